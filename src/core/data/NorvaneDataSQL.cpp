@@ -1,0 +1,69 @@
+#include "core/data/NorvaneDataSQL.h"
+
+#include <cctype>
+
+namespace quillon {
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  size_t at = text.find(from);
+  while (at != std::string::npos) {
+    text.replace(at, from.size(), to);
+    at = text.find(from, at + to.size());
+  }
+}
+
+}  // namespace
+
+std::string_view NorvaneSchemaPrefix(db::Dialect dialect) {
+  return dialect == db::Dialect::PostgreSQL ? kNorvaneSchemaPrefix : std::string_view();
+}
+
+std::string NorvaneWithoutSchemaPrefix(std::string_view sql) {
+  std::string text(sql);
+  ReplaceAll(text, kNorvaneSchemaPrefix, "");
+  return text;
+}
+
+std::string NorvaneReplaceLineSeparators(std::string text) {
+  ReplaceAll(text, "\xE2\x80\xA9", "\n");  // U+2029
+  ReplaceAll(text, "\xE2\x80\xA8", "\n");  // U+2028
+  return text;
+}
+
+TNorvaneUpdateStatement NorvaneChooseUpdateStatement(size_t dataCount, size_t positionCount) {
+  if ((dataCount > 0 && positionCount > 0) || dataCount == positionCount) return TNorvaneUpdateStatement::Full;
+  if (dataCount == 0) return TNorvaneUpdateStatement::Position;
+  return TNorvaneUpdateStatement::Data;
+}
+
+std::string NorvaneJoinConditions(const std::vector<std::string>& conditions) {
+  std::string joined;
+  for (const std::string& condition : conditions) {
+    if (!joined.empty()) joined += " AND ";
+    joined += condition;
+  }
+  return joined;
+}
+
+std::string NorvaneReassignResponsibilitiesSQL(std::string_view qualifiedTable, std::string_view column,
+                                               int32_t fromUser, int32_t forProject, int32_t toUser,
+                                               std::string_view projectColumn) {
+  std::vector<std::string> conditions;
+  if (fromUser > 0) conditions.push_back(std::string(column) + " = " + std::to_string(fromUser));
+  if (forProject > 0) conditions.push_back(std::string(projectColumn) + " = " + std::to_string(forProject));
+  if (conditions.empty()) return {};
+  return "UPDATE " + std::string(qualifiedTable) + " SET " + std::string(column) + " = " + std::to_string(toUser) +
+         " WHERE " + NorvaneJoinConditions(conditions) + ";";
+}
+
+bool NorvaneSameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace quillon

@@ -1,0 +1,56 @@
+#pragma once
+
+// Small pure helpers shared by the table objects: statement choice of positioned tables, text
+// conversions of reads, the conditions of the reassignment statements and the schema prefix of
+// the two dialects.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/db/Connection.h"
+
+namespace quillon {
+
+// The schema every table of the full edition lives in, as statements write it before a table name.
+inline constexpr std::string_view kNorvaneSchemaPrefix = "quillon.";
+
+// "quillon." for the full edition (PostgreSQL), "" for the demo edition (SQLite).
+std::string_view NorvaneSchemaPrefix(db::Dialect dialect);
+
+// The text with every "quillon." removed: the demo edition's form of a full-edition statement.
+std::string NorvaneWithoutSchemaPrefix(std::string_view sql);
+
+// Multi-line text as the program holds it: every U+2029 (paragraph separator) and then every
+// U+2028 (line separator) becomes a line feed.
+std::string NorvaneReplaceLineSeparators(std::string text);
+
+// Which UPDATE a save of a positioned table sends.
+enum class TNorvaneUpdateStatement : uint8_t {
+  Full,      // every column, the position included
+  Data,      // every column but PositionX and PositionY
+  Position,  // PositionX and PositionY only
+};
+
+// dataCount and positionCount count the rows (not deleted) whose IsUpdatedData, respectively
+// IsUpdatedPosition, is set. Both above 0, or equal (0 and 0 included): Full; otherwise dataCount 0:
+// Position; otherwise Data.
+TNorvaneUpdateStatement NorvaneChooseUpdateStatement(size_t dataCount, size_t positionCount);
+
+// The conditions joined by " AND "; empty for none.
+std::string NorvaneJoinConditions(const std::vector<std::string>& conditions);
+
+// "UPDATE <table> SET <column> = <to> WHERE <column> = <from> AND <projectColumn> = <project>;"
+// where the condition on the column is present when fromUser > 0 and the one on the project when
+// forProject > 0. With neither the result is empty: an UPDATE without condition would hand every
+// row to toUser, and one with an empty WHERE cannot run, so nothing is produced at all.
+std::string NorvaneReassignResponsibilitiesSQL(std::string_view qualifiedTable, std::string_view column,
+                                               int32_t fromUser, int32_t forProject, int32_t toUser,
+                                               std::string_view projectColumn = "PrjId");
+
+// ASCII case-insensitive equality, as field names are compared.
+bool NorvaneSameName(std::string_view a, std::string_view b);
+
+}  // namespace quillon

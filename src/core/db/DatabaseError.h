@@ -1,0 +1,22 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace quillon::db {
+
+// Raised by the data-access layer for every failed database operation. what() is the server's or
+// the driver's own message; SqlState() is the five-character SQLSTATE where the server gave one.
+class DatabaseError : public std::runtime_error {
+ public:
+  explicit DatabaseError(const std::string& message, std::string sqlState = {})
+      : std::runtime_error(message), sqlState_(std::move(sqlState)) {}
+  const std::string& SqlState() const { return sqlState_; }
+  // True when the session was lost (server gone, connection terminated) rather than the statement failing.
+  bool IsConnectionLost() const { return sqlState_.starts_with("08") || sqlState_ == "57P01"; }
+
+ private:
+  std::string sqlState_;
+};
+
+}  // namespace quillon::db
