@@ -3,7 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
+
+#include "core/Clock.h"
 
 namespace quillon::db {
 
@@ -106,6 +110,11 @@ void SqliteConnection::Exec(const char* sql) {
   }
 }
 
+void SqliteConnection::NowFunction(sqlite3_context* context, int, sqlite3_value**) {
+  const std::string now = FormatIsoDateTime(quillon::Now());
+  sqlite3_result_text(context, now.c_str(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
+}
+
 void SqliteConnection::Open() {
   if (db_ != nullptr) return;
   const std::string& file = Params().file;
@@ -122,8 +131,22 @@ void SqliteConnection::Open() {
   db_ = db;
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, std::max(0, Params().busyTimeoutMs));
+  // Statements shared with PostgreSQL ask the server's time with NOW(): here the program's own
+  // clock answers, as wall-clock text like every other stored date-time.
+  sqlite3_create_function_v2(db_, "NOW", 0, SQLITE_UTF8, nullptr, &NowFunction, nullptr, nullptr, nullptr);
   try {
-    Exec("PRAGMA journal_mode=WAL");
+    // Switching a fresh file to WAL takes an exclusive lock that the busy handler does not wait
+    // for: sessions opened at the same moment retry for up to the busy time-out.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Params().busyTimeoutMs);
+    for (;;) {
+      try {
+        Exec("PRAGMA journal_mode=WAL");
+        break;
+      } catch (const DatabaseError&) {
+        if ((sqlite3_errcode(db_) & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) throw;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
     Exec("PRAGMA foreign_keys=ON");
   } catch (const DatabaseError&) {
     Close();

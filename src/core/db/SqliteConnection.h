@@ -18,6 +18,8 @@
 #include "core/db/DatabaseError.h"
 
 struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace quillon::db {
 
@@ -44,6 +46,8 @@ class SqliteConnection final : public Connection {
   ResultSet Run(const BoundStatement& statement) override;
 
  private:
+  // SQL function NOW(): the program clock's date-time as "YYYY-MM-DD HH:MM:SS[.mmm]".
+  static void NowFunction(sqlite3_context* context, int argc, sqlite3_value** argv);
   void RequireOpen() const;
   // Runs SQL without parameters or results; throws DatabaseError.
   void Exec(const char* sql);

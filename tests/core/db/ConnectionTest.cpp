@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Clock.h"
 #include "core/DateTime.h"
 #include "core/db/Connection.h"
 #include "core/db/DatabaseError.h"
@@ -374,6 +375,53 @@ INSTANTIATE_TEST_SUITE_P(Dialects, ConnectionTest,
                          ::testing::Values(Backend{Dialect::PostgreSQL, "PostgreSQL"},
                                            Backend{Dialect::SQLite, "SQLite"}),
                          [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillon::db
+
+namespace quillon::db {
+namespace {
+
+// Statements shared by both editions ask the server's time with NOW(); in the demo edition the
+// program's clock answers it, so a fixed clock fixes the stored stamps too.
+TEST(SqliteNowTest, NowAnswersWithTheProgramClock) {
+  const TDateTime fixed = EncodeDateTime({2026, 12, 16, 9, 30, 15, 250});
+  SetClock(std::make_shared<FixedClock>(fixed));
+  test::TempSqliteFile file;
+  Query query(file.Connect());
+  query.OpenSQL("SELECT NOW() AS LastRead;");
+  SetClock(nullptr);
+  ASSERT_FALSE(query.Eof());
+  EXPECT_EQ(query.FieldByName("LastRead").AsString(), "2026-12-16 09:30:15.250");
+  EXPECT_DOUBLE_EQ(query.FieldByName("LastRead").AsDateTime(), fixed);
+}
+
+}  // namespace
+}  // namespace quillon::db
+
+namespace quillon::db {
+namespace {
+
+// Pooled sessions are opened on several threads at once; the first of them turns a fresh file to WAL.
+TEST(SqliteOpenTest, SessionsOpenedTogetherOnAFreshFileAllSucceed) {
+  for (int round = 0; round < 5; ++round) {
+    test::TempSqliteFile file;
+    constexpr int kSessions = 12;
+    std::atomic<int> opened{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kSessions; ++i) {
+      threads.emplace_back([&] {
+        try {
+          file.Connect();
+          ++opened;
+        } catch (const DatabaseError&) {
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(opened.load(), kSessions) << "round " << round;
+  }
+}
 
 }  // namespace
 }  // namespace quillon::db

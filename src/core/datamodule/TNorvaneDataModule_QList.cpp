@@ -1,0 +1,216 @@
+#include "core/datamodule/TNorvaneDataModule_QList.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "core/LogPrint.h"
+
+namespace quillon {
+
+std::shared_ptr<TNorvaneDataModule_QList> TNorvaneDataModule_QList::Create(
+    std::shared_ptr<TNorvaneBackgroundWork> Work) {
+  if (!Work) Work = std::make_shared<TNorvaneBackgroundWork>();
+  return std::shared_ptr<TNorvaneDataModule_QList>(new TNorvaneDataModule_QList(std::move(Work)));
+}
+
+TNorvaneDataModule_QList::~TNorvaneDataModule_QList() {
+  for (const std::shared_ptr<db::Query>& q : free_) Discard(q);
+}
+
+void TNorvaneDataModule_QList::SetMaxTotalCount(int32_t MaxTotal) {
+  {
+    std::lock_guard lock(mutex_);
+    maxTotal_ = MaxTotal;
+  }
+  changed_.notify_all();
+}
+
+int32_t TNorvaneDataModule_QList::GetMaxTotalCount() const {
+  std::lock_guard lock(mutex_);
+  return maxTotal_;
+}
+
+int32_t TNorvaneDataModule_QList::GetTotalConnectionCount() const {
+  std::lock_guard lock(mutex_);
+  return total_;
+}
+
+int32_t TNorvaneDataModule_QList::GetFreeConnectionCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int32_t>(free_.size());
+}
+
+int32_t TNorvaneDataModule_QList::GetPendingCreationCount() const {
+  std::lock_guard lock(mutex_);
+  return creating_;
+}
+
+void TNorvaneDataModule_QList::SetCreateQCallBack(TCreateQCallBack CallBack) {
+  std::lock_guard lock(mutex_);
+  createQCallBack_ = std::move(CallBack);
+}
+
+int32_t TNorvaneDataModule_QList::AddNewQReturnTotalCount(std::shared_ptr<db::Query> Q) {
+  if (!Q) return GetTotalConnectionCount();
+  std::unique_lock lock(mutex_);
+  if (closed_) {
+    const int32_t total = total_;
+    lock.unlock();
+    Discard(Q);
+    return total;
+  }
+  free_.push_back(std::move(Q));
+  const int32_t total = ++total_;
+  lock.unlock();
+  changed_.notify_all();
+  return total;
+}
+
+int32_t TNorvaneDataModule_QList::RemoveQReturnTotalCount() {
+  std::unique_lock lock(mutex_);
+  if (free_.empty()) return total_;
+  std::shared_ptr<db::Query> q = std::move(free_.front());
+  free_.pop_front();
+  const int32_t total = --total_;
+  lock.unlock();
+  Discard(q);
+  changed_.notify_all();
+  return total;
+}
+
+void TNorvaneDataModule_QList::ReturnQ(std::shared_ptr<db::Query> Q) {
+  if (!Q) return;
+  std::unique_lock lock(mutex_);
+  if (closed_) {
+    --total_;
+    lock.unlock();
+    Discard(Q);
+    return;
+  }
+  free_.push_back(std::move(Q));
+  lock.unlock();
+  changed_.notify_all();
+}
+
+TNorvaneWaitResult TNorvaneDataModule_QList::WaitForQ(std::shared_ptr<db::Query>& Q, int64_t TimeOut) {
+  Q.reset();
+  std::unique_lock lock(mutex_);
+  if (free_.empty() && !closed_ && createQCallBack_ && total_ + creating_ < maxTotal_) {
+    ++creating_;
+    TCreateQCallBack callBack = createQCallBack_;
+    lock.unlock();
+    LaunchCreations(1, callBack);
+    lock.lock();
+  }
+  const auto ready = [this] { return closed_ || !free_.empty(); };
+  if (TimeOut <= 0) {
+    if (!ready()) return TNorvaneWaitResult::wrTimeout;
+  } else if (!changed_.wait_for(lock, std::chrono::milliseconds(TimeOut), ready)) {
+    return TNorvaneWaitResult::wrTimeout;
+  }
+  if (free_.empty()) return TNorvaneWaitResult::wrAbandoned;
+  Q = std::move(free_.front());
+  free_.pop_front();
+  return TNorvaneWaitResult::wrSignaled;
+}
+
+int32_t TNorvaneDataModule_QList::StartCreations(int32_t Count) {
+  TCreateQCallBack callBack;
+  int32_t started = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_ || !createQCallBack_) return 0;
+    const int32_t room = maxTotal_ - total_ - creating_;
+    started = std::max(0, std::min(Count, room));
+    creating_ += started;
+    callBack = createQCallBack_;
+  }
+  LaunchCreations(started, callBack);
+  return started;
+}
+
+void TNorvaneDataModule_QList::LaunchCreations(int32_t Count, const TCreateQCallBack& CallBack) {
+  for (int32_t i = 0; i < Count; ++i) {
+    work_->Enter();
+    try {
+      std::thread([self = shared_from_this(), create = CallBack, work = work_]() mutable {
+        std::shared_ptr<db::Query> q;
+        try {
+          q = create();
+        } catch (...) {
+          // The callback reports its own failures; a query that was not made is simply not counted.
+        }
+        create = nullptr;
+        self->FinishCreation(std::move(q));
+        self.reset();
+        work->Leave();
+      }).detach();
+    } catch (const std::system_error& e) {
+      work_->Leave();
+      LogPrint(std::string("Exception: no thread for a pooled query: ") + e.what(), LogPrintLevel_Error);
+      FinishCreation(nullptr);
+    }
+  }
+}
+
+void TNorvaneDataModule_QList::FinishCreation(std::shared_ptr<db::Query> Q) {
+  std::unique_lock lock(mutex_);
+  --creating_;
+  if (Q && !closed_) {
+    free_.push_back(std::move(Q));
+    ++total_;
+    Q.reset();
+  }
+  lock.unlock();
+  changed_.notify_all();
+  if (Q) Discard(Q);
+}
+
+bool TNorvaneDataModule_QList::WaitForPendingCreations(int64_t TimeOut) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(std::max<int64_t>(0, TimeOut)),
+                           [this] { return creating_ == 0; });
+}
+
+int32_t TNorvaneDataModule_QList::ShrinkToMax() {
+  std::unique_lock lock(mutex_);
+  while (total_ > maxTotal_) {
+    changed_.wait(lock, [this] { return closed_ || !free_.empty() || total_ <= maxTotal_; });
+    if (closed_ || total_ <= maxTotal_) break;
+    std::shared_ptr<db::Query> q = std::move(free_.front());
+    free_.pop_front();
+    --total_;
+    lock.unlock();
+    Discard(q);
+    lock.lock();
+  }
+  return total_;
+}
+
+void TNorvaneDataModule_QList::Close() {
+  std::deque<std::shared_ptr<db::Query>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    total_ -= static_cast<int32_t>(free_.size());
+    dropped.swap(free_);
+  }
+  changed_.notify_all();
+  for (const std::shared_ptr<db::Query>& q : dropped) Discard(q);
+}
+
+void TNorvaneDataModule_QList::Discard(const std::shared_ptr<db::Query>& Q) {
+  if (!Q) return;
+  try {
+    Q->Close();
+    Q->GetConnection().Close();
+  } catch (...) {
+    // Closing never fails the caller.
+  }
+}
+
+}  // namespace quillon

@@ -1,0 +1,430 @@
+#include "core/writelog/TNorvaneWriteLogData.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <exception>
+#include <utility>
+
+#include "core/LogPrint.h"
+#include "core/writelog/SQLFieldAsDateTime.h"
+
+namespace quillon {
+
+namespace {
+
+struct TCategoryColumn {
+  TNorvaneWriteLogCategorie Category;
+  const char* Column;
+};
+
+// The stamp columns in the order statements name them.
+constexpr TCategoryColumn kCategoryColumns[] = {
+    {NWLC_STRUCTURAL, "TSStructural"},
+    {NWLC_SCHEDULE, "TSSchedule"},
+    {NWLC_REPORTS, "TSReports"},
+    {NWLC_WORK, "TSWork"},
+};
+
+constexpr std::string_view kSplitMark = "--SPLIT";
+
+// The server's current time as the dialect writes it. SQLite has no NOW(): CURRENT_TIMESTAMP gives
+// the local database's time (UTC) as "YYYY-MM-DD hh:mm:ss" text.
+std::string_view ServerNow(db::Dialect dialect) {
+  return dialect == db::Dialect::SQLite ? "CURRENT_TIMESTAMP" : "NOW()";
+}
+
+std::string_view SchemaPrefix(db::Dialect dialect) { return dialect == db::Dialect::SQLite ? "" : "quillon."; }
+
+bool IsBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A whole decimal 32-bit integer with an optional sign; nothing for anything else.
+std::optional<int32_t> ParseInt32(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int32_t number = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+TDateTime TNorvaneWriteLogStamps::Stamp(TNorvaneWriteLogCategorie category) const {
+  switch (category) {
+    case NWLC_STRUCTURAL:
+      return TSStructural;
+    case NWLC_SCHEDULE:
+      return TSSchedule;
+    case NWLC_REPORTS:
+      return TSReports;
+    case NWLC_WORK:
+      return TSWork;
+  }
+  return 0;
+}
+
+// The callback the listener thread calls through; shared with that thread so that a notification
+// being delivered while the callback is cleared never touches freed memory.
+struct TNorvaneWriteLogData::TCallbackHolder {
+  // Guards callback; held only to copy or replace it, never while it runs.
+  std::mutex mutex;
+  TNotifyCallback callback;
+
+  void Set(TNotifyCallback value) {
+    std::lock_guard lock(mutex);
+    callback = std::move(value);
+  }
+  TNotifyCallback Get() {
+    std::lock_guard lock(mutex);
+    return callback;
+  }
+  // Listener thread.
+  void Deliver(const db::Notification& notification) {
+    const TNotifyCallback current = Get();
+    if (!current) return;
+    const std::optional<int32_t> personId =
+        NorvaneWriteLog_NotifiedPersonId(notification.channel, notification.payload);
+    if (personId) current(*personId);
+  }
+};
+
+TNorvaneWriteLogData::TNorvaneWriteLogData(std::shared_ptr<db::Connection> connection)
+    : connection_(std::move(connection)),
+      dialect_(connection_->GetDialect()),
+      callback_(std::make_shared<TCallbackHolder>()) {}
+
+TNorvaneWriteLogData::~TNorvaneWriteLogData() {
+  std::unique_ptr<db::NotificationListener> listener;
+  {
+    std::lock_guard lock(listenerMutex_);
+    listener = std::move(listener_);
+  }
+  listener.reset();
+}
+
+std::string TNorvaneWriteLogData::GetPrivileges(TNorvaneDataRoles role) const {
+  switch (role) {
+    case NDROLE_READONLY:
+      return "";
+    case NDROLE_USER:
+      return "SELECT, INSERT, UPDATE";
+    case NDROLE_MANAGER:
+      return "SELECT, INSERT, UPDATE, DELETE";
+    case NDROLE_ADMIN:
+      return "ALL PRIVILEGES";
+  }
+  return "";
+}
+
+TNorvanePendingSave TNorvaneWriteLogData::UpdateSQL(db::Query&, bool, TNorvaneWriteLogCategories&) { return {}; }
+
+TNorvanePendingSave TNorvaneWriteLogData::UpdateCalculatedSQL(db::Query&, bool, TNorvaneWriteLogCategories&) {
+  return {};
+}
+
+const std::vector<std::string>& TNorvaneWriteLogData::TriggerScriptLines() {
+  static const std::vector<std::string> lines = {
+      "  --SPLIT",
+      "  CREATE OR REPLACE FUNCTION notify_writelog_change()",
+      "  RETURNS trigger AS $$",
+      "  DECLARE",
+      "    payload text;",
+      "  BEGIN",
+      "    IF TG_OP = 'INSERT' OR TG_OP = 'UPDATE' THEN",
+      "      payload := 'PersonId=' || NEW.PersonId;",
+      "",
+      "    ELSIF TG_OP = 'DELETE' THEN",
+      "      payload := 'PersonId=' || OLD.PersonId;",
+      "    END IF;",
+      "",
+      "    PERFORM pg_notify('writelog_update', payload);",
+      "",
+      "    RETURN NEW;",
+      "  END;",
+      "  $$ LANGUAGE plpgsql;",
+      "",
+      "  --SPLIT",
+      "  DROP TRIGGER IF EXISTS writelog_update_trigger ON WriteLog;",
+      "",
+      "  --SPLIT",
+      "  CREATE TRIGGER writelog_update_trigger",
+      "  AFTER INSERT OR UPDATE OR DELETE ON WriteLog",
+      "  FOR EACH ROW EXECUTE PROCEDURE notify_writelog_change();",
+  };
+  return lines;
+}
+
+int32_t TNorvaneWriteLogData::GetCreateSQL(int32_t fromVersion, std::vector<std::string>& script) {
+  if (fromVersion < 0) return fromVersion;
+  switch (fromVersion) {
+    case 0:
+      script.push_back(IsDemo() ? "CREATE TABLE IF NOT EXISTS WriteLog("
+                                : "CREATE TABLE IF NOT EXISTS quillon.WriteLog(");
+      script.push_back("  WriteLogId\t\tINTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY, ");
+      script.push_back("  PersonId\t\t\tINTEGER UNIQUE, ");
+      script.push_back("  TSStructural\t\ttimestamp with time zone, ");
+      script.push_back("  TSSchedule\t\ttimestamp with time zone, ");
+      script.push_back("  TSReports\t\t\ttimestamp with time zone, ");
+      script.push_back("  TSWork\t\t\ttimestamp with time zone, ");
+      script.push_back("  Version\t\t\tINTEGER");
+      script.push_back(");");
+      script.push_back("");
+      return 1;
+    case 1:
+      // The trigger script as one entry; the demo edition has no trigger and no notification.
+      if (!IsDemo()) {
+        std::string text;
+        for (const std::string& line : TriggerScriptLines()) text += line + "\n";
+        script.push_back(text);
+      }
+      return 2;
+    case 2:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+std::optional<TDateTime> TNorvaneWriteLogData::ReadServerTime(db::Query& q) const {
+  q.SetSQL(IsDemo() ? "SELECT CURRENT_TIMESTAMP AS LastRead;" : "SELECT NOW() AS LastRead;");
+  q.Open();
+  if (!q.Active()) return std::nullopt;
+  q.First();
+  if (q.Eof()) return std::nullopt;
+  // Time stamps reach us rounded to the millisecond: a stamp written within the same millisecond as
+  // this reading would compare equal and never count as newer. Kept one millisecond early, such a
+  // stamp is reported (at worst once too often) instead of missed.
+  return IncMilliseconds(SQLFieldAsDateTime(q, "LastRead"), -1);
+}
+
+void TNorvaneWriteLogData::MarkReadStart(db::Query& q) {
+  const std::optional<TDateTime> now = ReadServerTime(q);
+  std::lock_guard lock(mutex_);
+  markedReadStart_ = now;
+}
+
+int32_t TNorvaneWriteLogData::ReadData(db::Query& q) {
+  std::optional<TDateTime> readTime;
+  {
+    std::lock_guard lock(mutex_);
+    readTime.swap(markedReadStart_);
+  }
+  if (!readTime) readTime = ReadServerTime(q);
+  if (!readTime) return 0;
+  {
+    std::lock_guard lock(mutex_);
+    lastRead_ = *readTime;
+  }
+  currentUpdatedCategories_.store(0);
+  return 1;
+}
+
+void TNorvaneWriteLogData::ShiftTime(db::Query&, int32_t) {}
+
+TDateTime TNorvaneWriteLogData::GetLastRead() const {
+  std::lock_guard lock(mutex_);
+  return lastRead_;
+}
+
+TNorvaneWriteLogStamps TNorvaneWriteLogData::GetCheckedStamps() const {
+  std::lock_guard lock(mutex_);
+  return stamps_;
+}
+
+void TNorvaneWriteLogData::PrepareUpdate(int32_t userID, int32_t dbVersion) {
+  currentUserID_.store(userID);
+  currentDBVersion_.store(dbVersion);
+}
+
+void TNorvaneWriteLogData::PrepareUpdatedCategories(TNorvaneWriteLogCategories categories) {
+  currentUpdatedCategories_.store(categories.Bits());
+}
+
+void TNorvaneWriteLogData::AddUpdatedCategories(TNorvaneWriteLogCategories categories) {
+  currentUpdatedCategories_.fetch_or(categories.Bits());
+}
+
+TNorvaneWriteLogCategories TNorvaneWriteLogData::GetCurrentUpdatedCategories() const {
+  return TNorvaneWriteLogCategories::FromBits(currentUpdatedCategories_.load());
+}
+
+int32_t TNorvaneWriteLogData::WriteUpdate(db::Query& q, TNorvaneWriteLogCategories updatedCategories, int32_t userID,
+                                          int32_t dbVersion, bool execute) {
+  q.SetSQL(NorvaneWriteLog_UpsertSQL(dialect_, updatedCategories, userID, dbVersion));
+  if (execute) q.Execute();
+  return 1;
+}
+
+TNorvanePendingSave TNorvaneWriteLogData::WritePreparedUpdate(db::Query& q, bool doExecute) {
+  WriteUpdate(q, GetCurrentUpdatedCategories(), currentUserID_.load(), currentDBVersion_.load(), doExecute);
+  return {};
+}
+
+bool TNorvaneWriteLogData::CheckForUpdates(db::Query& q, TNorvaneWriteLogCategories inCategories, int32_t userID,
+                                           int32_t /*dbVersion*/) {
+  if (IsDemo()) return false;
+  q.SetSQL(std::string("SELECT ") + "  MAX(TSStructural) AS Structural, " + "  MAX(TSSchedule) AS Schedule, " +
+           "  MAX(TSReports) AS Reports, " + "  MAX(TSWork) AS Work, " + "  MAX(Version) AS Version " + "FROM " +
+           "quillon." + "WriteLog" + " WHERE PersonId != " + std::to_string(userID) + "; ");
+  q.Open();
+  std::optional<TNorvaneWriteLogStamps> read;
+  if (q.Active()) {
+    q.First();
+    if (!q.Eof()) {
+      TNorvaneWriteLogStamps stamps;
+      stamps.TSStructural = SQLFieldAsDateTime(q, "Structural");
+      stamps.TSSchedule = SQLFieldAsDateTime(q, "Schedule");
+      stamps.TSReports = SQLFieldAsDateTime(q, "Reports");
+      stamps.TSWork = SQLFieldAsDateTime(q, "Work");
+      stamps.Version = q.FieldByName("Version").AsInteger();
+      read = stamps;
+    }
+  }
+  std::lock_guard lock(mutex_);
+  if (read) stamps_ = *read;
+  return NorvaneWriteLog_HasNewerData(lastRead_, stamps_, currentDBVersion_.load(), inCategories);
+}
+
+bool TNorvaneWriteLogData::CheckForUpdates(db::Query& q, TNorvaneWriteLogCategories inCategories) {
+  return CheckForUpdates(q, inCategories, currentUserID_.load(), currentDBVersion_.load());
+}
+
+void TNorvaneWriteLogData::SetOnNotifyCallback(TNotifyCallback callback) {
+  if (!callback) {
+    std::unique_ptr<db::NotificationListener> listener;
+    {
+      std::lock_guard lock(listenerMutex_);
+      listener = std::move(listener_);
+    }
+    listener.reset();  // stops and joins the listener thread
+    callback_->Set(nullptr);
+    return;
+  }
+  callback_->Set(std::move(callback));
+  if (IsDemo()) return;
+  std::lock_guard lock(listenerMutex_);
+  if (!listener_) {
+    listener_ = std::make_unique<db::NotificationListener>(
+        connection_->Params(), std::vector<std::string>{std::string(kNorvaneWriteLogChannel)},
+        [holder = callback_](const db::Notification& notification) { holder->Deliver(notification); });
+  }
+  listener_->Start();
+}
+
+bool TNorvaneWriteLogData::HasNotifyCallback() const { return static_cast<bool>(callback_->Get()); }
+
+int32_t TNorvaneWriteLogData::CheckAndReconnectNotifyConnection() {
+  std::lock_guard lock(listenerMutex_);
+  if (!listener_) return 0;
+  if (listener_->IsRunning()) return 1;
+  try {
+    listener_->Start();
+    return 1;
+  } catch (const std::exception& error) {
+    LogPrint(std::string("CheckAndReconnectNotifyConnection ERROR ") + error.what(), LogPrintLevel_Error);
+    return -1;
+  }
+}
+
+bool TNorvaneWriteLogData::TriggerFunctionExist(db::Query& q) {
+  if (IsDemo()) return false;
+  q.OpenSQL(
+      "SELECT EXISTS (  SELECT 1 FROM pg_proc p   JOIN pg_namespace n ON n.oid = p.pronamespace   WHERE p.proname = "
+      "'notify_writelog_change'     AND n.nspname = 'quillon'     AND pg_get_function_identity_arguments(p.oid) = '' "
+      ") AS exists;");
+  q.First();
+  const bool exists = q.Active() && !q.Eof() && q.FieldByName("exists").AsBoolean();
+  q.Close();
+  return exists;
+}
+
+bool TNorvaneWriteLogData::TriggerExist(db::Query& q) {
+  if (IsDemo()) return false;
+  q.OpenSQL(
+      "SELECT EXISTS (  SELECT 1 FROM pg_trigger t   JOIN pg_class c ON c.oid = t.tgrelid   JOIN pg_namespace n ON "
+      "n.oid = c.relnamespace   WHERE t.tgname = 'writelog_update_trigger'     AND c.relname = 'writelog'     AND "
+      "n.nspname = 'quillon'     AND NOT t.tgisinternal ) AS exists;");
+  q.First();
+  const bool exists = q.Active() && !q.Eof() && q.FieldByName("exists").AsBoolean();
+  q.Close();
+  return exists;
+}
+
+bool TNorvaneWriteLogData::CreateFunctionsAndTrigger(db::Query& q) {
+  if (IsDemo()) return false;
+  std::string text;
+  for (const std::string& line : TriggerScriptLines()) text += line + "\n";
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find(kSplitMark, start);
+    const std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!IsBlank(piece)) {
+      LogPrint(piece, LogPrintLevel_Verbose);
+      q.ExecSQL(piece);
+    }
+    if (end == std::string::npos) break;
+    start = end + kSplitMark.size();
+  }
+  return true;
+}
+
+std::string NorvaneWriteLog_UpsertSQL(db::Dialect dialect, TNorvaneWriteLogCategories categories, int32_t userID,
+                                      int32_t dbVersion) {
+  const std::string schema(SchemaPrefix(dialect));
+  const std::string now(ServerNow(dialect));
+  const std::string user = std::to_string(userID);
+  const std::string version = std::to_string(dbVersion);
+
+  std::string sql = "INSERT INTO " + schema + "WriteLog (PersonID";
+  for (const TCategoryColumn& c : kCategoryColumns) {
+    if (categories.Contains(c.Category)) sql += std::string(", ") + c.Column;
+  }
+  sql += ", Version) ";
+  sql += " VALUES (" + user + ", ";
+  for (const TCategoryColumn& c : kCategoryColumns) {
+    if (categories.Contains(c.Category)) sql += " " + now + ", ";
+  }
+  sql += version + ") ";
+  sql += "ON CONFLICT (PersonID) DO ";
+  sql += "UPDATE ";
+  sql += "SET ";
+  for (const TCategoryColumn& c : kCategoryColumns) {
+    if (categories.Contains(c.Category)) sql += std::string(c.Column) + " = " + now + ", ";
+  }
+  sql += " Version = " + version + " ";
+  sql += " WHERE " + schema + "WriteLog" + ".PersonID = " + user + ";";
+  return sql;
+}
+
+bool NorvaneWriteLog_HasNewerData(TDateTime lastRead, const TNorvaneWriteLogStamps& stamps, int32_t currentDBVersion,
+                                  TNorvaneWriteLogCategories inCategories) {
+  if (lastRead > 0) {
+    for (const TCategoryColumn& c : kCategoryColumns) {
+      if (inCategories.Contains(c.Category) && lastRead < stamps.Stamp(c.Category)) return true;
+    }
+  }
+  return currentDBVersion > 0 && stamps.Version > currentDBVersion;
+}
+
+std::optional<int32_t> NorvaneWriteLog_NotifiedPersonId(std::string_view channel, std::string_view payload) {
+  if (channel != kNorvaneWriteLogChannel) return std::nullopt;
+  if (!payload.starts_with("PersonId")) return std::nullopt;
+  const size_t equals = payload.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  const std::optional<int32_t> id = ParseInt32(payload.substr(equals + 1));
+  if (!id || *id < 0) return std::nullopt;
+  return id;
+}
+
+int32_t NorvaneWriteLog_DBVersion(std::string_view appVersion) {
+  const size_t firstDot = appVersion.find('.');
+  if (firstDot == std::string_view::npos) return 0;
+  std::string_view second = appVersion.substr(firstDot + 1);
+  const size_t nextDot = second.find('.');
+  if (nextDot != std::string_view::npos) second = second.substr(0, nextDot);
+  return ParseInt32(second).value_or(0);
+}
+
+}  // namespace quillon
