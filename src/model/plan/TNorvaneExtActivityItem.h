@@ -1,0 +1,162 @@
+#pragma once
+
+// One row of table ExtActivity in memory (see INorvaneExtActivityItem.h for what the setters do).
+// Owned by the external-activities table object's Items (shared_ptr) and by whoever holds the
+// row; the placeholder of CreateDummy belongs to no table object.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/DateTime.h"
+#include "core/data/INorvaneDataItem.h"
+#include "core/data/TNorvaneDataItem.h"
+#include "model/plan/INorvaneExtActivityItem.h"
+#include "model/plan/TNorvaneActProbType.h"
+
+namespace quillon {
+
+class TNorvaneExtActivityData;
+
+class TNorvaneExtActivityItem final : public TNorvanePositionedDataItem<INorvaneExtActivityItem>,
+                                      public INorvaneCascadedItemInterface {
+ public:
+  // A row of that id with SchedulerError 0 and every other field zero, false or empty; no mark set.
+  explicit TNorvaneExtActivityItem(int32_t id) : extActId_(id) {}
+
+  // A placeholder row that is never stored: ExtActId 0, a gamma estimate of 8/16/24 hours, the
+  // name "External activity". It ends marked changed (its data too) with StatisticsValid set.
+  static std::shared_ptr<TNorvaneExtActivityItem> CreateDummy();
+
+  // --- Setters ---
+  void SetActManager(int32_t value) override { MarkDataChanged(); actManager_ = value; }
+  void SetDateDone_Exp(TDateTime value) override { dateDone_Exp_ = value; statisticsValid_ = true; }
+  void SetDateDone_P10(TDateTime value) override { dateDone_P10_ = value; statisticsValid_ = true; }
+  void SetDateDone_P25(TDateTime value) override { dateDone_P25_ = value; statisticsValid_ = true; }
+  void SetDateDone_P50(TDateTime value) override { dateDone_P50_ = value; statisticsValid_ = true; }
+  void SetDateDone_P75(TDateTime value) override { dateDone_P75_ = value; statisticsValid_ = true; }
+  void SetDateDone_P90(TDateTime value) override { dateDone_P90_ = value; statisticsValid_ = true; }
+  void SetDescription(const std::string& value) override { MarkDataChanged(); description_ = value; }
+  void SetExtActName(const std::string& value) override { MarkDataChanged(); extActName_ = value; }
+  void SetParentId(int32_t value) override { MarkDataChanged(); parentId_ = value; }
+  void SetPositionX(double value) override { MarkPositionChanged(); positionX_ = value; }
+  void SetPositionY(double value) override { MarkPositionChanged(); positionY_ = value; }
+  void SetPrjId(int32_t value) override { MarkDataChanged(); prjId_ = value; }
+  void SetReady(bool value) override { ready_ = value; statisticsValid_ = true; }
+  void SetStartDate(TDateTime value) override { startDate_ = value; statisticsValid_ = true; }
+  void SetStatisticsValid(bool value) override { statisticsValid_ = value; }
+  void SetScenarioId(int32_t value) override { MarkEstimateChanged(); scenarioId_ = value; }
+  void SetTimeEst_P1(double value) override { MarkEstimateChanged(); timeEst_P1_ = value; }
+  void SetTimeEst_P2(double value) override { MarkEstimateChanged(); timeEst_P2_ = value; }
+  void SetTimeEst_P3(double value) override { MarkEstimateChanged(); timeEst_P3_ = value; }
+  void SetTimeEst_Type(TNorvaneActProbType value) override { MarkEstimateChanged(); timeEst_Type_ = value; }
+  void SetTimeLeft_Exp(double value) override { timeLeft_Exp_ = value; statisticsValid_ = true; }
+  void SetTimeLeft_P10(double value) override { timeLeft_P10_ = value; statisticsValid_ = true; }
+  void SetTimeLeft_P25(double value) override { timeLeft_P25_ = value; statisticsValid_ = true; }
+  void SetTimeLeft_P75(double value) override { timeLeft_P75_ = value; statisticsValid_ = true; }
+  void SetTimeLeft_P90(double value) override { timeLeft_P90_ = value; statisticsValid_ = true; }
+  void SetReadyDate(TDateTime value) override { readyDate_ = value; statisticsValid_ = true; }
+  void SetSimStartDate(TDateTime value) override { simStartDate_ = value; }
+  void SetSimReadyDate(TDateTime value) override { simReadyDate_ = value; }
+  void SetReplacesId(int32_t value) override { MarkDataChanged(); replacesId_ = value; }
+
+  // --- Getters ---
+  int32_t GetExtActId() const override { return extActId_; }
+  int32_t GetPrjId() const override { return prjId_; }
+  int32_t GetParentId() const override { return parentId_; }
+  int32_t GetScenarioId() const override { return scenarioId_; }
+  int32_t GetReplacesId() const override { return replacesId_; }
+  int32_t GetActManager() const override { return actManager_; }
+  std::string GetExtActName() const override { return extActName_; }
+  std::string GetDescription() const override { return description_; }
+  TNorvaneActProbType GetTimeEst_Type() const override { return timeEst_Type_; }
+  double GetTimeEst_P1() const override { return timeEst_P1_; }
+  double GetTimeEst_P2() const override { return timeEst_P2_; }
+  double GetTimeEst_P3() const override { return timeEst_P3_; }
+  double GetTimeLeft_Exp() const override { return timeLeft_Exp_; }
+  TDateTime GetDateDone_Exp() const override { return dateDone_Exp_; }
+  bool GetStatisticsValid() const override { return statisticsValid_; }
+  double GetTimeLeft_P25() const override { return timeLeft_P25_; }
+  double GetTimeLeft_P75() const override { return timeLeft_P75_; }
+  double GetTimeLeft_P10() const override { return timeLeft_P10_; }
+  double GetTimeLeft_P90() const override { return timeLeft_P90_; }
+  TDateTime GetDateDone_P25() const override { return dateDone_P25_; }
+  TDateTime GetDateDone_P50() const override { return dateDone_P50_; }
+  TDateTime GetDateDone_P75() const override { return dateDone_P75_; }
+  TDateTime GetDateDone_P10() const override { return dateDone_P10_; }
+  TDateTime GetDateDone_P90() const override { return dateDone_P90_; }
+  TDateTime GetStartDate() const override { return startDate_; }
+  bool GetReady() const override { return ready_; }
+  TDateTime GetReadyDate() const override { return readyDate_; }
+  TDateTime GetSimStartDate() const override { return simStartDate_; }
+  TDateTime GetSimReadyDate() const override { return simReadyDate_; }
+  double GetPositionX() const override { return positionX_; }
+  double GetPositionY() const override { return positionY_; }
+
+  void SetSchedulerError(float value) override { schedulerError_ = value; }
+  float GetSchedulerError() const override { return schedulerError_; }
+
+  // --- INorvaneCascadedItemInterface ---
+  std::string GetTableName() const override { return "ExtActivity"; }
+  int32_t GetPrimaryId() const override { return extActId_; }
+  bool IsShadowed() const override { return shadowed_; }
+  void SetShadowed(bool value) override { shadowed_ = value; }
+
+ private:
+  // NewItem stores what the INSERT gave straight into the fields, without the setters' marks.
+  friend class TNorvaneExtActivityData;
+
+  // The estimate or the scenario changed: the scheduler's results no longer fit.
+  void MarkEstimateChanged() {
+    MarkDataChanged();
+    statisticsValid_ = false;
+  }
+
+  int32_t extActId_;
+  int32_t prjId_ = 0;
+  int32_t parentId_ = 0;
+  int32_t scenarioId_ = 0;
+  int32_t replacesId_ = 0;
+  int32_t actManager_ = 0;
+  std::string extActName_;
+  std::string description_;
+  TNorvaneActProbType timeEst_Type_ = ACTRISKTYPE_CERTAIN;
+  double timeEst_P1_ = 0;
+  double timeEst_P2_ = 0;
+  double timeEst_P3_ = 0;
+  double timeLeft_Exp_ = 0;
+  TDateTime dateDone_Exp_ = 0;
+  bool statisticsValid_ = false;
+  double timeLeft_P25_ = 0;
+  double timeLeft_P75_ = 0;
+  double timeLeft_P10_ = 0;
+  double timeLeft_P90_ = 0;
+  TDateTime dateDone_P25_ = 0;
+  TDateTime dateDone_P50_ = 0;
+  TDateTime dateDone_P75_ = 0;
+  TDateTime dateDone_P10_ = 0;
+  TDateTime dateDone_P90_ = 0;
+  float schedulerError_ = 0;
+  TDateTime startDate_ = 0;
+  bool ready_ = false;
+  TDateTime readyDate_ = 0;
+  TDateTime simStartDate_ = 0;
+  TDateTime simReadyDate_ = 0;
+  double positionX_ = 0;
+  double positionY_ = 0;
+  bool shadowed_ = false;
+};
+
+inline std::shared_ptr<TNorvaneExtActivityItem> TNorvaneExtActivityItem::CreateDummy() {
+  auto row = std::make_shared<TNorvaneExtActivityItem>(0);
+  row->timeEst_Type_ = ACTRISKTYPE_GAMMA;
+  row->SetTimeEst_P1(8.0);
+  row->SetTimeEst_P2(16.0);
+  row->SetTimeEst_P3(24.0);
+  row->SetStatisticsValid(false);
+  row->extActName_ = "External activity";
+  row->SetReady(false);
+  return row;
+}
+
+}  // namespace quillon

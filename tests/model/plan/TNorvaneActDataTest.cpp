@@ -1,0 +1,720 @@
+#include "model/plan/TNorvaneActData.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "NorvaneActTestTables.h"
+#include "core/DateTime.h"
+#include "core/data/NorvaneCascade.h"
+#include "core/data/NorvaneDataSQL.h"
+#include "model/plan/NorvaneActReportsScenario.h"
+
+namespace quillon::test {
+namespace {
+
+// The statements as the activities table is specified to send them (full edition).
+constexpr std::string_view kUpsertText =
+    "INSERT INTO quillon.Activities ( PrjId, ParentId,  ScenarioId,  ReplacesId,  DeveloperId, "
+    " AutoAssign,  ActName,  Description,  PrefixNo,  WorkTypeId,  Status,  Sheduled,  TimeEst_Type, "
+    " TimeEst_P1,  TimeEst_P2,  TimeEst_P3,  TimeLeft_Exp,  DateDone_Exp,  StatisticsValid, "
+    " TimeLeft_P25,  TimeLeft_P75,  TimeLeft_P10,  TimeLeft_P90,  DateDone_P25,  DateDone_P50, "
+    " DateDone_P75,  DateDone_P10,  DateDone_P90, PositionX,  PositionY,  Billable  ) VALUES (:P0, :P1, "
+    ":P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13, :P14, :P15, :P16, :P17, :P18, :P19, "
+    ":P20, :P21, :P22, :P23, :P24, :P25, :P26, :P27, :P28, :P29, "
+    ":P30)  ON CONFLICT ON CONSTRAINT unique_scenario_act DO  UPDATE SET  PrjId = :P31, ParentId = :P32, "
+    " DeveloperId = :P33,  AutoAssign = :P34,  ActName = :P35,  Description = :P36,  PrefixNo = :P37, "
+    " WorkTypeId = :P38,  Status = :P39,  Sheduled = :P40,  TimeEst_Type = :P41,  TimeEst_P1 = :P42, "
+    " TimeEst_P2 = :P43,  TimeEst_P3 = :P44,  TimeLeft_Exp = :P45,  DateDone_Exp = :P46, "
+    " StatisticsValid = :47,  TimeLeft_P25 = :P48,  TimeLeft_P75 = :P49,  TimeLeft_P10 = :P50, "
+    " TimeLeft_P90 = :P51,  DateDone_P25 = :P52,  DateDone_P50 = :P53,  DateDone_P75 = :P54, "
+    " DateDone_P10 = :P55,  DateDone_P90 = :P56, PositionX = :P57,  PositionY = :P58, "
+    " Billable = :P59  WHERE Activities.ReplacesId = :P60 AND Activities.ScenarioId = :P61;";
+constexpr std::string_view kScenarioCalculatedText =
+    "UPDATE quillon.Activities SET  StatisticsValid = :P0,  TimeLeft_P25 = :P1,  TimeLeft_P75 = :P2, "
+    " TimeLeft_P10 = :P3,  TimeLeft_P90 = :P4,  DateDone_P25 = :P5,  DateDone_P50 = :P6, "
+    " DateDone_P75 = :P7,  DateDone_P10 = :P8,  DateDone_P90 = :P9,  DateDone_Exp = :P10, "
+    "TimeLeft_Exp = :P11, Sheduled     = :P12 WHERE Activities.ReplacesId = :P13 AND "
+    "Activities.ScenarioId = :P14;";
+constexpr std::string_view kCloneCopiesHeadText =
+    "INSERT INTO quillon.Activities ( PrjId, ParentId,  ScenarioId,  ReplacesId,  DeveloperId, "
+    " AutoAssign,  ActName,  Description,  PrefixNo,  WorkTypeId,  Status,  Sheduled,  TimeEst_Type, "
+    " TimeEst_P1,  TimeEst_P2,  TimeEst_P3,  TimeLeft_Exp,  DateDone_Exp,  StatisticsValid, "
+    " TimeLeft_P25,  TimeLeft_P75,  TimeLeft_P10,  TimeLeft_P90,  DateDone_P25,  DateDone_P50, "
+    " DateDone_P75,  DateDone_P10,  DateDone_P90, PositionX,  PositionY,  Billable  ) ( SELECT  PrjId, "
+    "ParentId,  ";
+constexpr std::string_view kCloneCopiesMiddleText =
+    ",  ReplacesId,  DeveloperId,  AutoAssign,  ActName,  Description,  PrefixNo,  WorkTypeId,  Status, "
+    " Sheduled,  TimeEst_Type,  TimeEst_P1,  TimeEst_P2,  TimeEst_P3,  TimeLeft_Exp,  DateDone_Exp, "
+    " StatisticsValid,  TimeLeft_P25,  TimeLeft_P75,  TimeLeft_P10,  TimeLeft_P90,  DateDone_P25, "
+    " DateDone_P50,  DateDone_P75,  DateDone_P10,  DateDone_P90, PositionX,  PositionY, "
+    " Billable  FROM quillon.Activities WHERE  ScenarioId = ";
+constexpr std::string_view kActReportsHeadText =
+    " SELECT quillon.Activities.ActId, Numbered.Date AS RepDate, Numbered.TimeEst_P1, "
+    "Numbered.TimeEst_P2, Numbered.NewState, Numbered.ScenarioID FROM  (    SELECT  "
+    "quillon.ActReport.ActId, quillon.ActReport.date, quillon.ActReport.TimeEst_P1, "
+    "quillon.ActReport.TimeEst_P2, quillon.ActReport.NewState, quillon.ActReport.ScenarioID, "
+    "ROW_NUMBER () OVER (      PARTITION BY ActId      ORDER BY Date DESC, "
+    "ScenarioID ASC    ) n    FROM quillon.ActReport WHERE ScenarioID ISNULL OR ScenarioID = ";
+constexpr std::string_view kActReportsTailText =
+    " ) AS Numbered JOIN quillon.Activities ON Numbered.ActID = quillon.Activities.ActID WHERE n = 1 ";
+constexpr std::string_view kPostReportWorkHeadText =
+    "SELECT A.ActId, SUM(Time) AS WorkDone, MAX(TimeEst_P1) AS TimeEst_P1, "
+    "MAX(TimeEst_P2) AS TimeEst_P2, MAX(A.RepDate) AS Date FROM (   SELECT Rep.ActID, Rep.TimeEst_P1, "
+    "Rep.TimeEst_P2, quillon.reportedwork.Time, quillon.reportedwork.Date AS WorkDate, RepDate, "
+    "comitted   FROM   (     SELECT quillon.Activities.ActId, Numbered.Date AS RepDate, "
+    "Numbered.TimeEst_P1, Numbered.TimeEst_P2 FROM     (       SELECT  quillon.ActReport.ActId, "
+    "quillon.ActReport.date, quillon.ActReport.TimeEst_P1, quillon.ActReport.TimeEst_P2, "
+    "quillon.ActReport.ScenarioID,  ROW_NUMBER () OVER (           PARTITION BY ActId           ORDER BY "
+    "Date DESC, actreportid DESC         ) n       FROM quillon.ActReport WHERE actreport.ScenarioID IS "
+    "NULL OR actreport.ScenarioID = ";
+constexpr std::string_view kPostReportWorkTailText =
+    "    ) AS Numbered JOIN quillon.Activities ON Numbered.ActID = quillon.Activities.ActID    WHERE n = "
+    "1   ) AS Rep   JOIN quillon.reportedwork ON quillon.reportedwork.ActId = Rep.ActId WHERE comitted = "
+    "true ) AS A WHERE A.WorkDate > A.RepDate and comitted = true GROUP BY A.ActId;";
+constexpr std::string_view kLastWorkReportText =
+    "SELECT ComittedWork.ActId, Max(Date) AS LastDate FROM quillon.Activities JOIN (         SELECT "
+    "ActId, Date FROM quillon.reportedwork WHERE Comitted = true      ) AS ComittedWork ON "
+    "ComittedWork.ActId = quillon.Activities.ActId GROUP BY ComittedWork.ActId; ";
+constexpr std::string_view kReportedCostsText =
+    "SELECT actid, SUM(x) AS TotCost FROM (                                      SELECT actid, "
+    "hourcost * time AS x FROM quillon.reportedwork WHERE comitted = true ) AS y GROUP BY actid; ";
+constexpr std::string_view kUpdateFullText =
+    "UPDATE quillon.Activities SET PrjId = :P0, ParentId = :P1,  ScenarioId = :P2,  ReplacesId = :P3, "
+    " DeveloperId = :P4,  AutoAssign = :P5,  ActName = :P6,  Description = :P7,  PrefixNo = :P8, "
+    " WorkTypeId = :P9,  Status = :P10,  Sheduled = :P11,  TimeEst_Type = :P12,  TimeEst_P1 = :P13, "
+    " TimeEst_P2 = :P14,  TimeEst_P3 = :P15,  TimeLeft_Exp = :P16,  DateDone_Exp = :P17, "
+    " StatisticsValid = :P18,  TimeLeft_P25 = :P19,  TimeLeft_P75 = :P20,  TimeLeft_P10 = :P21, "
+    " TimeLeft_P90 = :P22,  DateDone_P25 = :P23,  DateDone_P50 = :P24,  DateDone_P75 = :P25, "
+    " DateDone_P10 = :P26,  DateDone_P90 = :P27, PositionX = :P28,  PositionY = :P29, "
+    " Billable = :P30  WHERE ActId = :31;";
+constexpr std::string_view kUpdateDataText =
+    "UPDATE quillon.Activities SET PrjId = :P0, ParentId = :P1,  ScenarioId = :P2,  ReplacesId = :P3, "
+    " DeveloperId = :P4,  AutoAssign = :P5,  ActName = :P6,  Description = :P7,  PrefixNo = :P8, "
+    " WorkTypeId = :P9,  Status = :P10,  Sheduled = :P11,  TimeEst_Type = :P12,  TimeEst_P1 = :P13, "
+    " TimeEst_P2 = :P14,  TimeEst_P3 = :P15,  TimeLeft_Exp = :P16,  DateDone_Exp = :P17, "
+    " StatisticsValid = :P18,  TimeLeft_P25 = :P19,  TimeLeft_P75 = :P20,  TimeLeft_P10 = :P21, "
+    " TimeLeft_P90 = :P22,  DateDone_P25 = :P23,  DateDone_P50 = :P24,  DateDone_P75 = :P25, "
+    " DateDone_P10 = :P26,  DateDone_P90 = :P27, Billable = :P28  WHERE ActId = :29;";
+constexpr std::string_view kUpdatePositionText =
+    "UPDATE quillon.Activities SET PositionX = :P0,  PositionY = :P1  WHERE ActId = :P2;";
+constexpr std::string_view kUpdateCalculatedText =
+    "UPDATE quillon.Activities SET  StatisticsValid = :P0,  TimeLeft_P25 = :P1,  TimeLeft_P75 = :P2, "
+    " TimeLeft_P10 = :P3,  TimeLeft_P90 = :P4,  DateDone_P25 = :P5,  DateDone_P50 = :P6, "
+    " DateDone_P75 = :P7,  DateDone_P10 = :P8,  DateDone_P90 = :P9,  DateDone_Exp = :P10, "
+    "TimeLeft_Exp = :P11, Sheduled     = :P12 WHERE ActId = :P13;";
+constexpr std::string_view kExportHeadText =
+    "SELECT developerid, prjname, actname, Activities.description, status, "
+    "datedone_exp FROM quillon.Activities   LEFT JOIN quillon.projects on projects.prjid = "
+    "Activities.prjid  WHERE developerid = ";
+
+// The text in the dialect: the demo edition's statements name the table without the schema.
+std::string InDialect(std::string_view full, db::Dialect dialect) {
+  return dialect == db::Dialect::PostgreSQL ? std::string(full) : NorvaneWithoutSchemaPrefix(full);
+}
+
+class ActTableTest : public ::testing::TestWithParam<db::Dialect> {
+ protected:
+  void SetUp() override {
+    QUILLON_SKIP_PLAN_DIALECT(GetParam());
+    t_ = std::make_unique<NorvaneActTestTables>(GetParam());
+  }
+  bool IsFull() const { return GetParam() == db::Dialect::PostgreSQL; }
+  std::string Id(int32_t id) const { return std::to_string(id); }
+
+  std::unique_ptr<NorvaneActTestTables> t_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialects, ActTableTest, ::testing::ValuesIn(PlanDialects()), PlanDialectName);
+
+// --- Contract slots ---
+
+TEST_P(ActTableTest, NamesVersionPrivilegesAndSchemaSteps) {
+  TNorvaneActData& acts = t_->Acts();
+  EXPECT_EQ(acts.GetTableName(), "Activities");
+  EXPECT_EQ(acts.GetVersion(), 5);
+  EXPECT_EQ(acts.GetPrivileges(NDROLE_READONLY), "");
+  EXPECT_EQ(acts.GetPrivileges(NDROLE_USER), "SELECT, INSERT, UPDATE, DELETE");
+  EXPECT_EQ(acts.GetPrivileges(NDROLE_MANAGER), "SELECT, INSERT, UPDATE, DELETE");
+  EXPECT_EQ(acts.GetPrivileges(NDROLE_ADMIN), "ALL PRIVILEGES");
+
+  std::vector<std::string> script;
+  EXPECT_EQ(acts.GetCreateSQL(5, script), 5);
+  EXPECT_TRUE(script.empty());
+  EXPECT_EQ(acts.GetCreateSQL(6, script), -1);
+  EXPECT_EQ(acts.GetCreateSQL(0, script), 1);
+  EXPECT_EQ(script.front(), "CREATE TABLE IF NOT EXISTS " + t_->P() + "Activities(");
+  EXPECT_EQ(script.back(), ");");
+  EXPECT_EQ(script.size(), 33u) << "one line per column of the first version";
+
+  const std::vector<std::vector<std::string>> fullSteps = {
+      {"ALTER TABLE quillon.Activities", "  ADD COLUMN DateDone_P50\t    TIMESTAMP;"},
+      {"UPDATE quillon.Activities SET replacesid = actid WHERE scenarioid ISNULL;"},
+      {"ALTER TABLE quillon.Activities ALTER COLUMN replacesid SET DEFAULT "
+       "currval(pg_get_serial_sequence('quillon.Activities', 'actid'));"},
+      {"ALTER TABLE quillon.Activities ADD CONSTRAINT unique_scenario_act UNIQUE(ScenarioId, ReplacesId);"},
+  };
+  const std::vector<std::vector<std::string>> demoSteps = {
+      {"ALTER TABLE Activities", "  ADD COLUMN DateDone_P50\t    TIMESTAMP;"},
+      {"UPDATE Activities SET replacesid = actid WHERE scenarioid ISNULL;"},
+      {},
+      {"CREATE UNIQUE INDEX IF NOT EXISTS unique_scenario_act ON Activities (ScenarioId, ReplacesId);"},
+  };
+  for (int32_t k = 1; k <= 4; ++k) {
+    std::vector<std::string> step;
+    EXPECT_EQ(acts.GetCreateSQL(k, step), k + 1);
+    EXPECT_EQ(step, (IsFull() ? fullSteps : demoSteps)[static_cast<size_t>(k - 1)]) << "step " << k;
+  }
+}
+
+TEST_P(ActTableTest, ExportAndReassignmentTexts) {
+  TNorvaneActData& acts = t_->Acts();
+  EXPECT_EQ(acts.GetExportUserDataSQL(5), InDialect(std::string(kExportHeadText) + "5;", GetParam()));
+  const std::string table = t_->P() + "Activities";
+  EXPECT_EQ(acts.GetReassignResponsibilitiesSQL(5, 0, 7), "UPDATE " + table + " SET DeveloperId = 7 WHERE DeveloperId = 5;");
+  EXPECT_EQ(acts.GetReassignResponsibilitiesSQL(5, 3, 7),
+            "UPDATE " + table + " SET DeveloperId = 7 WHERE DeveloperId = 5 AND PrjId = 3;");
+  EXPECT_EQ(acts.GetReassignResponsibilitiesSQL(0, 3, 7), "UPDATE " + table + " SET DeveloperId = 7 WHERE PrjId = 3;");
+  EXPECT_EQ(acts.GetReassignResponsibilitiesSQL(0, 0, 7), "") << "no condition: nothing to run";
+}
+
+// --- NewItem, save, read back ---
+
+TEST_P(ActTableTest, NewItemInsertsAtOnceAndLeavesTheRowMarkedWithTheDefaults) {
+  const auto act = t_->NewAct("Design", true);
+  ASSERT_NE(act, nullptr);
+  const int32_t id = act->GetActId();
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(t_->Acts().FindAct(id), act);
+  EXPECT_EQ(act->GetPrjId(), t_->ProjectId());
+  EXPECT_EQ(act->GetParentId(), t_->GroupId());
+  EXPECT_EQ(act->GetDeveloperId(), t_->Person());
+  EXPECT_EQ(act->GetWorkTypeId(), 1);
+  EXPECT_EQ(act->GetActName(), "Design");
+  EXPECT_EQ(act->GetScenarioId(), 0);
+  EXPECT_EQ(act->GetTimeEst_Type(), ACTRISKTYPE_GAMMA);
+  EXPECT_DOUBLE_EQ(act->GetTimeEst_P1(), 4.0);
+  EXPECT_DOUBLE_EQ(act->GetTimeEst_P2(), 8.0);
+  EXPECT_DOUBLE_EQ(act->GetTimeEst_P3(), 16.0);
+  EXPECT_DOUBLE_EQ(act->GetTimeLeft_Exp(), 7.75);
+  EXPECT_FALSE(act->GetStatisticsValid());
+  EXPECT_TRUE(act->GetIsUpdated()) << "the next save writes the whole row";
+  EXPECT_TRUE(act->GetIsUpdatedData());
+  EXPECT_EQ(t_->Db().Scalar("SELECT ReplacesId FROM " + t_->P() + "Activities WHERE ActId = " + Id(id) + ";").AsInt32(), id)
+      << "a main-plan row holds its own id in ReplacesId from the insert on";
+
+  EXPECT_EQ(t_->Acts().NewItem(t_->ProjectId(), 0, t_->Person(), 1, "", 0), nullptr);
+  EXPECT_EQ(t_->Acts().NewItem(0, 0, t_->Person(), 1, "x", 0), nullptr);
+  EXPECT_EQ(t_->Acts().NewItem(t_->ProjectId(), 0, 0, 1, "x", 0), nullptr);
+  EXPECT_EQ(t_->Acts().NewItem(t_->ProjectId(), 0, t_->Person(), 0, "x", 0), nullptr);
+  EXPECT_EQ(t_->CountActs("TRUE"), 1) << "missing arguments insert nothing";
+}
+
+TEST_P(ActTableTest, EveryColumnIsSavedAndReadBackWithTheEstimateRecomputed) {
+  const auto act = t_->NewAct("Build", true);
+  const TDateTime finish = EncodeDateTime({2024, 5, 6, 16, 30, 0, 0});
+  act->SetAutoAssign(true);
+  act->SetDescription("first\nsecond");
+  act->SetPrefixNo(12);
+  act->SetBillable(true);
+  act->SetStatus(ACTSTATUS_ONGOING);
+  act->SetScheduled(true);
+  act->SetTimeEst_P1(10);
+  act->SetTimeEst_P2(22);
+  act->SetTimeEst_P3(40);
+  act->SetTimeLeft_Exp(99);  // recomputed by the read
+  act->SetDateDone_Exp(finish);
+  act->SetDateDone_P10(finish - 2);
+  act->SetDateDone_P25(finish - 1);
+  act->SetDateDone_P50(finish);
+  act->SetDateDone_P75(finish + 1);
+  act->SetDateDone_P90(finish + 2);
+  act->SetPositionX(120.5);
+  act->SetPositionY(-40);
+  EXPECT_EQ(t_->Save(t_->Acts()), TNorvaneWriteLogCategories{NWLC_STRUCTURAL});
+  EXPECT_FALSE(act->GetIsUpdated());
+  EXPECT_EQ(t_->CountActs("ScenarioId IS NULL AND ReplacesId = ActId"), 1);
+
+  const auto other = t_->OtherActs();
+  EXPECT_EQ(other->ReadData(t_->Pooled()), 1);
+  const auto read = other->FindAct(act->GetActId());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetPrjId(), t_->ProjectId());
+  EXPECT_EQ(read->GetParentId(), t_->GroupId());
+  EXPECT_EQ(read->GetScenarioId(), 0);
+  EXPECT_EQ(read->GetReplacesId(), act->GetActId());
+  EXPECT_EQ(read->GetDeveloperId(), t_->Person());
+  EXPECT_TRUE(read->GetAutoAssign());
+  EXPECT_EQ(read->GetActName(), "Build");
+  EXPECT_EQ(read->GetDescription(), "first\nsecond");
+  EXPECT_EQ(read->GetPrefixNo(), 12);
+  EXPECT_TRUE(read->GetBillable());
+  EXPECT_EQ(read->GetWorkTypeId(), 1);
+  EXPECT_EQ(read->GetStatus(), ACTSTATUS_ONGOING);
+  EXPECT_TRUE(read->GetScheduled());
+  EXPECT_EQ(read->GetTimeEst_Type(), ACTRISKTYPE_GAMMA);
+  EXPECT_DOUBLE_EQ(read->GetTimeEst_P1(), 10);
+  EXPECT_DOUBLE_EQ(read->GetTimeEst_P2(), 22);
+  EXPECT_DOUBLE_EQ(read->GetTimeEst_P3(), 40);
+  EXPECT_NEAR(read->GetTimeLeft_Exp(), 19.967002, 1e-5) << "recomputed from the estimate, whatever the column held";
+  EXPECT_NEAR(read->GetTimeLeft_P10(), 11.0501284, 1e-5);
+  EXPECT_NEAR(read->GetTimeLeft_P90(), 32.9498704, 1e-5);
+  EXPECT_EQ(FormatIsoDateTime(read->GetDateDone_Exp()), "2024-05-06 16:30:00");
+  EXPECT_EQ(FormatIsoDateTime(read->GetDateDone_P10()), "2024-05-04 16:30:00");
+  EXPECT_EQ(FormatIsoDateTime(read->GetDateDone_P50()), "2024-05-06 16:30:00");
+  EXPECT_EQ(FormatIsoDateTime(read->GetDateDone_P90()), "2024-05-08 16:30:00");
+  EXPECT_DOUBLE_EQ(read->GetPositionX(), 120.5);
+  EXPECT_DOUBLE_EQ(read->GetPositionY(), -40);
+  EXPECT_EQ(read->GetWorkDone(), 0) << "no committed work";
+  EXPECT_TRUE(read->GetStatisticsValid()) << "every row read ends with it set";
+  EXPECT_FALSE(read->GetIsUpdated());
+  EXPECT_FALSE(read->GetIsUpdatedData());
+  EXPECT_FALSE(read->GetIsUpdatedPosition());
+
+  // A main-plan row outside a group stores ParentId as NULL.
+  read->SetParentId(0);
+  t_->Save(*other);
+  EXPECT_EQ(t_->CountActs("ParentId IS NULL"), 1);
+}
+
+TEST_P(ActTableTest, DescriptionsReadFromTheMainPlanHaveTheirLineSeparatorsReplaced) {
+  const auto act = t_->NewAct("Text");
+  act->SetDescription("para\u2029line\u2028end");
+  t_->Save(t_->Acts());
+  const auto other = t_->OtherActs();
+  other->ReadData(t_->Pooled());
+  EXPECT_EQ(other->FindAct(act->GetActId())->GetDescription(), "para\nline\nend");
+}
+
+TEST_P(ActTableTest, ReadingOneProjectMarksOnlyItsRowsDeletedBeforehand) {
+  const auto kept = t_->NewAct("Kept");
+  const int32_t otherProject = t_->Projects().NewItem(PlanTestPerson::Make(t_->Person()), 0)->GetPrjID();
+  const auto elsewhere = t_->Acts().NewItem(otherProject, 0, t_->Person(), 1, "Elsewhere", 0);
+  const auto gone = t_->NewAct("Gone");
+  const auto other = t_->OtherActs();
+  ASSERT_EQ(other->ReadData(t_->Pooled()), 3);
+  t_->Db().Exec("DELETE FROM " + t_->P() + "Activities WHERE ActId = " + Id(gone->GetActId()) + ";");
+  t_->Db().Exec("DELETE FROM " + t_->P() + "Activities WHERE ActId = " + Id(elsewhere->GetActId()) + ";");
+
+  const int32_t count = other->ReadProjectData(t_->Pooled(), t_->ProjectId());
+  EXPECT_FALSE(other->FindAct(kept->GetActId())->GetIsDeleted());
+  EXPECT_TRUE(other->FindAct(gone->GetActId())->GetIsDeleted()) << "a row of the project no longer found";
+  EXPECT_FALSE(other->FindAct(elsewhere->GetActId())->GetIsDeleted()) << "rows of other projects are not looked at";
+  // The full edition reads only the project; the demo statement has no project condition.
+  EXPECT_EQ(count, 1);
+}
+
+// --- Status reports and reported work applied on read ---
+
+TEST_P(ActTableTest, AReadAppliesWorkDoneStatusReportsPostReportWorkLastWorkAndCosts) {
+  const auto a1 = t_->NewAct("Reported and worked after");
+  const auto a2 = t_->NewAct("Nothing reported");
+  const auto a3 = t_->NewAct("Report newer than the work");
+  const auto a4 = t_->NewAct("Work on the report's day");
+  t_->Save(t_->Acts());
+  t_->Db().Exec("UPDATE " + t_->P() + "Activities SET TimeLeft_Exp = 99 WHERE ActId = " + Id(a2->GetActId()) + ";");
+
+  t_->InsertWork(a1->GetActId(), EncodeDate(2024, 3, 1), 2, 100, true);
+  t_->InsertWork(a1->GetActId(), EncodeDate(2024, 3, 5), 3, 50, true);
+  t_->InsertWork(a1->GetActId(), EncodeDate(2024, 3, 6), 7, 10, false);  // not committed: counts nowhere
+  t_->InsertReport(a1->GetActId(), EncodeDate(2024, 3, 3), ACTSTATUS_ONGOING, 10, 20);
+  t_->InsertWork(a3->GetActId(), EncodeDate(2024, 3, 1), 1, 80, true);
+  t_->InsertReport(a3->GetActId(), EncodeDate(2024, 3, 4), ACTSTATUS_NORMAL, 6, 6);
+  t_->InsertWork(a4->GetActId(), EncodeDate(2024, 3, 4), 2, 80, true);
+  t_->InsertReport(a4->GetActId(), EncodeDate(2024, 3, 4), ACTSTATUS_COMPLEBUTRISK, 5, 9);
+
+  const auto other = t_->OtherActs();
+  ASSERT_EQ(other->ReadData(t_->Pooled()), 4);
+
+  const auto r1 = other->FindAct(a1->GetActId());
+  EXPECT_FLOAT_EQ(r1->GetWorkDone(), 5);
+  EXPECT_EQ(r1->GetStatus(), ACTSTATUS_ONGOING);
+  EXPECT_DOUBLE_EQ(r1->GetTimeEst_P1(), 10);
+  EXPECT_DOUBLE_EQ(r1->GetTimeEst_P2(), 20);
+  EXPECT_EQ(FormatIsoDate(r1->GetReportDate()), "2024-03-03");
+  EXPECT_FLOAT_EQ(r1->GetPostReportWork(), 3) << "only the committed work dated after the report";
+  EXPECT_NEAR(r1->GetTimeLeft_Exp(), 10 + 10 * 0.8305835 - 3, 1e-5);
+  EXPECT_NEAR(r1->GetTimeLeft_P90(), 10 + 10 * 1.9124892 - 3, 1e-5);
+  EXPECT_EQ(FormatIsoDate(r1->GetLastWorkDate()), "2024-03-05");
+  EXPECT_FLOAT_EQ(r1->GetReportedCost(), 2 * 100 + 3 * 50);
+  EXPECT_TRUE(r1->GetStatisticsValid());
+  EXPECT_FALSE(r1->GetIsUpdated()) << "the passes leave the rows unchanged";
+
+  const auto r2 = other->FindAct(a2->GetActId());
+  EXPECT_EQ(r2->GetWorkDone(), 0);
+  EXPECT_EQ(r2->GetPostReportWork(), 0);
+  EXPECT_EQ(r2->GetReportDate(), 0);
+  EXPECT_EQ(r2->GetLastWorkDate(), 0);
+  EXPECT_EQ(r2->GetReportedCost(), 0);
+  EXPECT_NEAR(r2->GetTimeLeft_Exp(), 4 + 4 * 0.8305835, 1e-5) << "the default estimate's expected value";
+
+  const auto r3 = other->FindAct(a3->GetActId());
+  EXPECT_EQ(r3->GetPostReportWork(), 0) << "the report is newer than all work";
+  EXPECT_DOUBLE_EQ(r3->GetTimeLeft_Exp(), 6);
+  EXPECT_FLOAT_EQ(r3->GetWorkDone(), 1);
+  EXPECT_FLOAT_EQ(r3->GetReportedCost(), 80);
+
+  const auto r4 = other->FindAct(a4->GetActId());
+  EXPECT_EQ(r4->GetPostReportWork(), 0) << "work on the report's own day is not after it";
+  EXPECT_EQ(r4->GetStatus(), ACTSTATUS_COMPLEBUTRISK);
+  EXPECT_EQ(FormatIsoDate(r4->GetLastWorkDate()), "2024-03-04");
+
+  EXPECT_EQ(other->ReadAndApplyPostReportWork(t_->Pooled(), 0), 1);
+  EXPECT_EQ(other->ReadAndApplyActReports(t_->Pooled(), 0), 3);
+  EXPECT_EQ(other->ReadLastWorkReport(t_->Pooled()), 3);
+  EXPECT_EQ(other->ReadAndApplyReportedCosts(t_->Pooled()), 3);
+}
+
+TEST_P(ActTableTest, AnEstimateTypeThatCannotTakeReportDataKeepsItsValuesAndTheOthersStillGetTheirs) {
+  const auto certain = t_->NewAct("Certain");
+  const auto gamma = t_->NewAct("Gamma");
+  certain->SetTimeEst_Type(ACTRISKTYPE_CERTAIN);
+  t_->Save(t_->Acts());
+  for (const auto& act : {certain, gamma}) {
+    t_->InsertReport(act->GetActId(), EncodeDate(2024, 3, 2), ACTSTATUS_ONGOING, 2, 4);
+    t_->InsertWork(act->GetActId(), EncodeDate(2024, 3, 3), 1, 10, true);
+  }
+
+  const auto other = t_->OtherActs();
+  ASSERT_NO_THROW(other->ReadData(t_->Pooled()));
+
+  const auto c = other->FindAct(certain->GetActId());
+  EXPECT_EQ(c->GetTimeEst_Type(), ACTRISKTYPE_CERTAIN);
+  EXPECT_EQ(c->GetPostReportWork(), 0) << "no report data applied";
+  EXPECT_DOUBLE_EQ(c->GetTimeEst_P1(), 2) << "the status report's estimate stays";
+  EXPECT_NEAR(c->GetTimeLeft_Exp(), 2 + 2 * 0.8305835, 1e-5) << "not reduced by the work";
+  EXPECT_FALSE(c->GetIsUpdated());
+
+  const auto g = other->FindAct(gamma->GetActId());
+  EXPECT_FLOAT_EQ(g->GetPostReportWork(), 1);
+  EXPECT_NEAR(g->GetTimeLeft_Exp(), 2 + 2 * 0.8305835 - 1, 1e-5);
+  EXPECT_EQ(other->ReadAndApplyPostReportWork(t_->Pooled(), 0), 1) << "the refused row is not counted";
+}
+
+TEST_P(ActTableTest, OnOneDateTheStatusPassPrefersTheScenariosReportAndThePostReportPassTheLaterOne) {
+  if (!IsFull()) GTEST_SKIP() << "the demo edition keeps one report per activity and day";
+  const int32_t scenario = t_->Db().InsertScenario(t_->Person());
+  const auto act = t_->NewAct("Reported twice");
+  t_->Save(t_->Acts());
+  const TDateTime day = EncodeDate(2024, 3, 2);
+  t_->InsertReport(act->GetActId(), day, ACTSTATUS_ONGOING, 3, 5, scenario);
+  t_->InsertReport(act->GetActId(), day, ACTSTATUS_NORMAL, 2, 4);
+  t_->InsertReport(act->GetActId(), day, ACTSTATUS_COMPLEBUTRISK, 1, 7);  // later inserted, same day
+  t_->InsertWork(act->GetActId(), EncodeDate(2024, 3, 3), 1, 10, true);
+
+  const auto other = t_->OtherActs();
+  other->ReadData(t_->Pooled());
+  const auto row = other->FindItem(act->GetActId());
+
+  // The status pass with the scenario takes the scenario's report first and shadows the row.
+  row->SetShadowed(false);
+  EXPECT_EQ(other->ReadAndApplyActReports(t_->Pooled(), scenario), 1);
+  EXPECT_EQ(row->GetStatus(), ACTSTATUS_ONGOING);
+  EXPECT_DOUBLE_EQ(row->GetTimeEst_P1(), 3);
+  EXPECT_TRUE(row->IsShadowed());
+
+  // The post-report pass takes the report with the higher ActReportId.
+  EXPECT_EQ(other->ReadAndApplyPostReportWork(t_->Pooled(), 0), 1);
+  EXPECT_DOUBLE_EQ(row->GetTimeEst_P1(), 1);
+  EXPECT_DOUBLE_EQ(row->GetTimeEst_P2(), 7);
+  EXPECT_FLOAT_EQ(row->GetPostReportWork(), 1);
+}
+
+TEST_P(ActTableTest, UnreadableFinishDatesAreAllZeroAndTheReadGoesOn) {
+  if (IsFull()) GTEST_SKIP() << "the server keeps time stamps typed; only the demo file can hold a bad one";
+  const auto act = t_->NewAct("Bad date");
+  act->SetDateDone_P10(EncodeDate(2024, 1, 2));
+  act->SetDateDone_P90(EncodeDate(2024, 1, 9));
+  t_->Save(t_->Acts());
+  t_->Db().Exec("UPDATE Activities SET DateDone_P50 = 'not a date' WHERE ActId = " + Id(act->GetActId()) + ";");
+  const auto next = t_->NewAct("Next");
+
+  const auto other = t_->OtherActs();
+  EXPECT_EQ(other->ReadData(t_->Pooled()), 2);
+  const auto row = other->FindAct(act->GetActId());
+  EXPECT_EQ(row->GetDateDone_P10(), 0);
+  EXPECT_EQ(row->GetDateDone_P90(), 0);
+  EXPECT_EQ(row->GetDateDone_P50(), 0);
+  EXPECT_NE(other->FindAct(next->GetActId()), nullptr);
+}
+
+TEST_P(ActTableTest, ReportPassStatementTexts) {
+  TNorvaneActData& acts = t_->Acts();
+  db::Query& q = t_->Pooled();
+  acts.ReadAndApplyActReports(q, 7);
+  std::string reports = std::string(kActReportsHeadText) + "7" + std::string(kActReportsTailText);
+  if (!IsFull()) {
+    reports = NorvaneWithoutSchemaPrefix(reports);
+    const std::string ascending = "ScenarioID ASC";
+    reports.replace(reports.find(ascending), ascending.size(), "ScenarioID DESC");
+  }
+  EXPECT_EQ(q.SQL(), reports);
+  acts.ReadAndApplyPostReportWork(q, 7);
+  EXPECT_EQ(q.SQL(), InDialect(std::string(kPostReportWorkHeadText) + "7" + std::string(kPostReportWorkTailText), GetParam()));
+  acts.ReadLastWorkReport(q);
+  EXPECT_EQ(q.SQL(), InDialect(kLastWorkReportText, GetParam()));
+  acts.ReadAndApplyReportedCosts(q);
+  EXPECT_EQ(q.SQL(), InDialect(kReportedCostsText, GetParam()));
+}
+
+// --- Saves ---
+
+// Which UPDATE a save sends for the changes of two freshly read rows.
+enum class ExpectedStatement { Full, Data, Position, None };
+
+struct ChoiceCase {
+  std::string name;
+  std::function<void(INorvaneActItem& a, INorvaneActItem& b)> change;
+  ExpectedStatement statement;
+  size_t rows;
+};
+
+class ActUpdateChoiceTest : public ::testing::TestWithParam<std::tuple<db::Dialect, ChoiceCase>> {};
+
+TEST_P(ActUpdateChoiceTest, OneStatementForAllChangedRowsChosenFromTheirKindsOfChange) {
+  const auto [dialect, c] = GetParam();
+  QUILLON_SKIP_PLAN_DIALECT(dialect);
+  NorvaneActTestTables t(dialect);
+  t.NewAct("A");
+  t.NewAct("B");
+  t.Save(t.Acts());
+  const auto table = t.OtherActs();
+  table->ReadData(t.Pooled());
+  const auto a = table->Items().begin()->second;
+  const auto b = std::next(table->Items().begin())->second;
+
+  c.change(*a, *b);
+  db::Query q(t.Db().Connect());
+  TNorvaneWriteLogCategories categories{NWLC_WORK};
+  ASSERT_TRUE(table->UpdateSQL(q, true, categories).IsEmpty());
+
+  switch (c.statement) {
+    case ExpectedStatement::Full:
+      EXPECT_EQ(q.SQL(), InDialect(kUpdateFullText, dialect));
+      break;
+    case ExpectedStatement::Data:
+      EXPECT_EQ(q.SQL(), InDialect(kUpdateDataText, dialect));
+      break;
+    case ExpectedStatement::Position:
+      EXPECT_EQ(q.SQL(), InDialect(kUpdatePositionText, dialect));
+      break;
+    case ExpectedStatement::None:
+      EXPECT_TRUE(q.SQL().empty());
+      EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_WORK}) << "untouched without a row to write";
+      return;
+  }
+  EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_STRUCTURAL});
+  EXPECT_EQ(q.ArraySize(), c.rows);
+  for (const auto& row : {a, b}) {
+    EXPECT_FALSE(row->GetIsUpdated());
+    EXPECT_FALSE(row->GetIsUpdatedData());
+    EXPECT_FALSE(row->GetIsUpdatedPosition());
+  }
+  // What the statement wrote is what another reader finds.
+  const auto check = t.OtherActs();
+  check->ReadData(t.Pooled());
+  for (const auto& row : {a, b}) {
+    const auto read = check->FindAct(row->GetActId());
+    EXPECT_EQ(read->GetActName(), row->GetActName());
+    EXPECT_DOUBLE_EQ(read->GetPositionX(), row->GetPositionX());
+    EXPECT_DOUBLE_EQ(read->GetPositionY(), row->GetPositionY());
+    EXPECT_DOUBLE_EQ(read->GetTimeEst_P1(), row->GetTimeEst_P1());
+  }
+}
+
+std::vector<ChoiceCase> ChoiceCases() {
+  return {
+      {"OneMovedOneRenamedGoesFull",
+       [](INorvaneActItem& a, INorvaneActItem& b) {
+         a.SetPositionX(30);
+         b.SetActName("renamed");
+       },
+       ExpectedStatement::Full, 2},
+      {"OnlyMovesGoPosition",
+       [](INorvaneActItem& a, INorvaneActItem& b) {
+         a.SetPositionX(30);
+         b.SetPositionY(-4);
+       },
+       ExpectedStatement::Position, 2},
+      {"OnlyDataGoesData",
+       [](INorvaneActItem& a, INorvaneActItem& b) {
+         a.SetActName("renamed");
+         b.SetTimeEst_P1(2.5);
+       },
+       ExpectedStatement::Data, 2},
+      {"OneRowMovedAndRenamedGoesFull",
+       [](INorvaneActItem& a, INorvaneActItem&) {
+         a.SetPositionY(12);
+         a.SetActName("renamed");
+       },
+       ExpectedStatement::Full, 1},
+      {"MarkedWithoutKindGoesFull", [](INorvaneActItem& a, INorvaneActItem&) { a.SetIsUpdated(true); },
+       ExpectedStatement::Full, 1},
+      {"DeletedRowsAreNotWritten",
+       [](INorvaneActItem& a, INorvaneActItem&) {
+         a.SetActName("renamed");
+         a.SetIsDeleted(true);
+       },
+       ExpectedStatement::None, 0},
+      {"ScheduledWithTheHeldValueWritesNothing",
+       [](INorvaneActItem& a, INorvaneActItem&) { a.SetScheduled(a.GetScheduled()); }, ExpectedStatement::None, 0},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ActUpdateChoiceTest,
+                         ::testing::Combine(::testing::ValuesIn(PlanDialects()), ::testing::ValuesIn(ChoiceCases())),
+                         [](const ::testing::TestParamInfo<std::tuple<db::Dialect, ChoiceCase>>& info) {
+                           return std::get<1>(info.param).name + "_" +
+                                  (std::get<0>(info.param) == db::Dialect::PostgreSQL ? "PostgreSQL" : "SQLite");
+                         });
+
+TEST_P(ActTableTest, CalculatedSaveWritesTheSchedulersColumnsOfValidRowsAndLeavesChangeMarks) {
+  const auto valid = t_->NewAct("Valid");
+  const auto edited = t_->NewAct("Edited");
+  const auto deleted = t_->NewAct("Deleted");
+  t_->Save(t_->Acts());
+  const auto table = t_->OtherActs();
+  table->ReadData(t_->Pooled());
+  const auto v = table->FindAct(valid->GetActId());
+  const auto e = table->FindAct(edited->GetActId());
+  table->FindAct(deleted->GetActId())->SetIsDeleted(true);
+
+  const TDateTime finish = EncodeDateTime({2024, 6, 3, 12, 0, 0, 0});
+  v->SetDateDone_P50(finish);
+  v->SetTimeLeft_P10(1.5);
+  v->SetScheduled(true);  // a new value: marks the row
+  e->SetTimeLeft_P10(9);
+  e->SetTimeEst_P1(5);  // clears StatisticsValid: left out until the scheduler runs again
+
+  db::Query q(t_->Db().Connect());
+  TNorvaneWriteLogCategories categories{NWLC_WORK};
+  ASSERT_TRUE(table->UpdateCalculatedSQL(q, true, categories).IsEmpty());
+  EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_SCHEDULE});
+  EXPECT_EQ(q.SQL(), InDialect(kUpdateCalculatedText, GetParam()));
+  EXPECT_EQ(q.ArraySize(), 1u);
+  EXPECT_TRUE(v->GetIsUpdated()) << "change marks are not touched";
+  EXPECT_TRUE(e->GetIsUpdated());
+
+  const std::string where = " WHERE ActId = " + Id(valid->GetActId()) + ";";
+  EXPECT_EQ(FormatIsoDateTime(t_->Db().Scalar("SELECT DateDone_P50 FROM " + t_->P() + "Activities" + where).AsDateTime()),
+            "2024-06-03 12:00:00");
+  EXPECT_DOUBLE_EQ(t_->Db().Scalar("SELECT TimeLeft_P10 FROM " + t_->P() + "Activities" + where).AsDouble(), 1.5);
+  EXPECT_TRUE(t_->Db().Scalar("SELECT Sheduled FROM " + t_->P() + "Activities" + where).AsBool());
+  EXPECT_EQ(t_->CountActs("ActId = " + Id(edited->GetActId()) + " AND TimeLeft_P10 = 9"), 0)
+      << "the edited row is not written";
+
+  // No valid row: nothing is prepared and the categories stay.
+  v->SetStatisticsValid(false);
+  db::Query empty(t_->Db().Connect());
+  TNorvaneWriteLogCategories untouched{NWLC_WORK};
+  EXPECT_TRUE(table->UpdateCalculatedSQL(empty, true, untouched).IsEmpty());
+  EXPECT_TRUE(empty.SQL().empty());
+  EXPECT_EQ(untouched, TNorvaneWriteLogCategories{NWLC_WORK});
+}
+
+// --- Delete, cascade, work types ---
+
+TEST_P(ActTableTest, DeletingAMainPlanActivityWithAScenarioCopyDeletesBothAndSucceeds) {
+  const int32_t scenario = t_->Db().InsertScenario(t_->Person());
+  const auto act = t_->NewAct("Copied");
+  t_->Save(t_->Acts());
+  act->SetActName("In the scenario");
+  ASSERT_TRUE(t_->Acts().ScenarioUpdateSQL(t_->Pooled(), true, scenario).IsEmpty());
+  ASSERT_EQ(t_->CountActs("ReplacesId = " + Id(act->GetActId())), 2);
+
+  db::Query q(t_->Db().Connect());
+  EXPECT_TRUE(t_->Acts().DeleteItem(act, &q)) << "two rows went: still a success";
+  EXPECT_EQ(t_->CountActs("TRUE"), 0);
+  EXPECT_TRUE(act->GetIsDeleted());
+  EXPECT_EQ(t_->Acts().FindAct(act->GetActId()), act) << "the row stays in Items";
+
+  EXPECT_FALSE(t_->Acts().DeleteItem(nullptr, &q));
+  EXPECT_FALSE(t_->Acts().DeleteItem(t_->NewAct("No query"), nullptr));
+}
+
+TEST_P(ActTableTest, DeletingARowMadeInsideAScenarioDeletesOnlyThatRow) {
+  const int32_t scenario = t_->Db().InsertScenario(t_->Person());
+  t_->NewAct("Main");
+  const auto inside = t_->NewAct("Inside", false, scenario);
+  EXPECT_EQ(t_->CountActs("ScenarioId = " + Id(scenario) + " AND ReplacesId = ActId"), 1)
+      << "stored as a row of the scenario holding its own id";
+  db::Query q(t_->Db().Connect());
+  EXPECT_TRUE(t_->Acts().DeleteItem(inside, &q));
+  EXPECT_EQ(t_->CountActs("TRUE"), 1);
+}
+
+// A row of another table as the registry offers it to the cascade.
+class CascadeSource final : public INorvaneCascadedItemInterface {
+ public:
+  CascadeSource(std::string table, int32_t id) : table_(std::move(table)), id_(id) {}
+  std::string GetTableName() const override { return table_; }
+  int32_t GetPrimaryId() const override { return id_; }
+  bool IsShadowed() const override { return false; }
+  void SetShadowed(bool) override {}
+
+ private:
+  std::string table_;
+  int32_t id_;
+};
+
+TEST_P(ActTableTest, CascadeMarksTheActivitiesOfADeletedProjectOrGroup) {
+  const auto inGroup = t_->NewAct("In group", true);
+  const auto direct = t_->NewAct("Directly under the project");
+  std::vector<int32_t> marked;
+  const TOnDeleteCascadeCallback collect = [&marked](const std::shared_ptr<INorvaneCascadedItemInterface>& row) {
+    EXPECT_EQ(row->GetTableName(), "Activities");
+    marked.push_back(row->GetPrimaryId());
+  };
+
+  t_->Acts().CascadeMarkDeleted(std::make_shared<CascadeSource>("ActGroups", t_->GroupId()), collect);
+  EXPECT_EQ(marked, std::vector<int32_t>{inGroup->GetActId()});
+  EXPECT_TRUE(inGroup->GetIsDeleted());
+  EXPECT_FALSE(direct->GetIsDeleted());
+
+  marked.clear();
+  t_->Acts().CascadeMarkDeleted(std::make_shared<CascadeSource>("Projects", t_->ProjectId()), collect);
+  EXPECT_EQ(marked, (std::vector<int32_t>{inGroup->GetActId(), direct->GetActId()})) << "already deleted ones again";
+  EXPECT_TRUE(direct->GetIsDeleted());
+
+  marked.clear();
+  t_->Acts().CascadeMarkDeleted(std::make_shared<CascadeSource>("Milestones", t_->ProjectId()), collect);
+  EXPECT_TRUE(marked.empty()) << "other tables select nothing";
+}
+
+TEST_P(ActTableTest, ReplaceWorkTypeReportsWhetherAnyActivityHadTheOldType) {
+  const int32_t newType = t_->Db().InsertWorkType("Design");
+  const auto act = t_->NewAct("Typed");
+  EXPECT_TRUE(t_->Acts().ReplaceWorkType(1, newType));
+  EXPECT_EQ(t_->CountActs("WorkTypeId = " + Id(newType)), 1);
+  EXPECT_EQ(act->GetWorkTypeId(), 1) << "memory is not changed";
+  EXPECT_FALSE(t_->Acts().ReplaceWorkType(1, newType));
+}
+
+TEST_P(ActTableTest, DeleteScenarioActReportsRemovesOnlyThatScenariosReportsOfTheActivity) {
+  const int32_t scenario = t_->Db().InsertScenario(t_->Person());
+  const auto act = t_->NewAct("Reported");
+  const auto otherAct = t_->NewAct("Other");
+  t_->InsertReport(act->GetActId(), EncodeDate(2024, 3, 1), ACTSTATUS_NORMAL, 1, 2, scenario);
+  t_->InsertReport(act->GetActId(), EncodeDate(2024, 3, 2), ACTSTATUS_NORMAL, 1, 2);
+  t_->InsertReport(otherAct->GetActId(), EncodeDate(2024, 3, 1), ACTSTATUS_NORMAL, 1, 2, scenario);
+  db::Query q(t_->Db().Connect());
+
+  EXPECT_FALSE(DeleteScenarioActReports(&q, 0, act->GetActId()));
+  EXPECT_FALSE(DeleteScenarioActReports(&q, scenario, 0));
+  EXPECT_FALSE(DeleteScenarioActReports(nullptr, scenario, act->GetActId()));
+  EXPECT_EQ(t_->Db().Count("ActReport"), 3);
+
+  EXPECT_TRUE(DeleteScenarioActReports(&q, scenario, act->GetActId()));
+  EXPECT_EQ(q.SQL(), "DELETE FROM " + t_->P() + "ActReport WHERE ScenarioID = " + Id(scenario) +
+                         " AND ActId = " + Id(act->GetActId()) + ";");
+  EXPECT_EQ(t_->Db().Count("ActReport"), 2);
+  EXPECT_FALSE(DeleteScenarioActReports(&q, scenario, act->GetActId())) << "nothing left to delete";
+}
+
+}  // namespace
+}  // namespace quillon::test
