@@ -89,6 +89,15 @@ struct Workstation {
     WriteLog->PrepareUpdate(personId, 12);
   }
 
+  // Background work (pooled sessions still being opened, late writes) ends before the test's
+  // database is dropped and the process exits.
+  ~Workstation() {
+    Module->GetConnectionPool()->WaitForPendingCreations(30000);
+    Module->GetConnectionPool()->WaitForBackgroundWork(30000);
+  }
+  Workstation(const Workstation&) = delete;
+  Workstation& operator=(const Workstation&) = delete;
+
   // The registry's save: every table, then the stamp of the categories saved, in the background.
   bool Save() {
     if (!Module->UpdateAllData(true)) return false;
