@@ -1,0 +1,232 @@
+#include "core/accounts/NorvaneRoles.h"
+
+#include <array>
+
+#include "core/LogPrint.h"
+#include "core/db/DatabaseError.h"
+#include "core/db/PgConnection.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr std::array<TNorvaneDataRoles, 4> kLevels = {NDROLE_READONLY, NDROLE_USER, NDROLE_MANAGER, NDROLE_ADMIN};
+
+std::string AsciiLower(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) { return AsciiLower(a) == AsciiLower(b); }
+
+std::string Quoted(db::Query& Q, std::string_view name) { return Q.GetConnection().QuoteIdentifier(name); }
+
+// The driver-encrypted form of the password as a quoted literal. PostgreSQL only.
+std::string EncryptedPasswordLiteral(db::Query& Q, std::string_view password, const std::string& account) {
+  auto* pg = dynamic_cast<db::PgConnection*>(&Q.GetConnection());
+  if (pg == nullptr) throw db::DatabaseError("Database accounts need a PostgreSQL connection");
+  return pg->QuoteLiteral(pg->EncryptPassword(password, account));
+}
+
+// Opens a one-row look-up with the names bound in order and returns its boolean column, false when
+// there is no row.
+bool LookUp(db::Query& Q, const std::string& sql, const std::vector<std::string>& names, std::string_view column) {
+  Q.Close();
+  Q.SetSQL(sql);
+  for (size_t i = 0; i < names.size(); ++i) Q.SetParam(i, db::Value(names[i]));
+  Q.Open();
+  const bool answer = Q.Active() && !Q.Eof() && Q.FieldByName(column).AsBoolean();
+  Q.Close();
+  return answer;
+}
+
+void Grant(db::Query& Q, std::string_view database, const std::string& account, TNorvaneDataRoles level) {
+  const std::string quotedAccount = Quoted(Q, account);
+  if (level == NDROLE_ADMIN) {
+    Q.ExecSQL("GRANT " + Quoted(Q, GetDatabaseRoleName(NDROLE_ADMIN, database)) + ", " +
+              Quoted(Q, GetDatabaseRoleName(NDROLE_MANAGER, database)) + ", " +
+              Quoted(Q, GetDatabaseRoleName(NDROLE_USER, database)) + ", " +
+              Quoted(Q, GetDatabaseRoleName(NDROLE_READONLY, database)) + " TO " + quotedAccount +
+              " WITH ADMIN OPTION;");
+  } else {
+    Q.ExecSQL("GRANT " + Quoted(Q, GetDatabaseRoleName(level, database)) + " TO " + quotedAccount + ";");
+  }
+}
+
+// The guard of the persons table's rights columns (see CreateDatabaseRoles). The administrator
+// role's name is worked out inside the function, so no name is written into its text.
+constexpr std::string_view kPersonRightsGuardFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_person_rights() RETURNS trigger LANGUAGE plpgsql AS $guard$\n"
+    "BEGIN\n"
+    "  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND (rolsuper OR rolcreaterole))\n"
+    "     OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = 'qzk_admin_' || lower(current_database())\n"
+    "                AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER')) THEN\n"
+    "    RETURN NEW;\n"
+    "  END IF;\n"
+    "  IF TG_OP = 'INSERT' THEN\n"
+    "    IF COALESCE(NEW.Admin, false) OR COALESCE(NEW.Manager, false) THEN\n"
+    "      RAISE EXCEPTION 'Not authorised to grant administrator or manager rights.' USING ERRCODE = '42501';\n"
+    "    END IF;\n"
+    "  ELSIF NEW.Admin IS DISTINCT FROM OLD.Admin OR NEW.Manager IS DISTINCT FROM OLD.Manager\n"
+    "        OR NEW.UserName IS DISTINCT FROM OLD.UserName THEN\n"
+    "    RAISE EXCEPTION 'Not authorised to change rights or user names.' USING ERRCODE = '42501';\n"
+    "  END IF;\n"
+    "  RETURN NEW;\n"
+    "END\n"
+    "$guard$;";
+
+void InstallPersonRightsGuard(db::Query& Q, const std::string& tableName) {
+  const std::string qualified = "quillon." + tableName;
+  if (!LookUp(Q, "SELECT to_regclass(:P1) IS NOT NULL AS present;", {qualified}, "present")) return;
+  Q.ExecSQL(std::string(kPersonRightsGuardFunction));
+  Q.ExecSQL("DROP TRIGGER IF EXISTS qzk_guard_person_rights ON " + qualified + ";");
+  Q.ExecSQL("CREATE TRIGGER qzk_guard_person_rights BEFORE INSERT OR UPDATE ON " + qualified +
+            " FOR EACH ROW EXECUTE FUNCTION quillon.qzk_guard_person_rights();");
+}
+
+}  // namespace
+
+std::string_view GetDatabaseRolePrefix(TNorvaneDataRoles level) {
+  switch (level) {
+    case NDROLE_READONLY:
+      return "qzk_readonly_";
+    case NDROLE_USER:
+      return "qzk_user_";
+    case NDROLE_MANAGER:
+      return "qzk_manager_";
+    case NDROLE_ADMIN:
+      return "qzk_admin_";
+  }
+  return "qzk_readonly_";
+}
+
+std::string GetDatabaseRoleName(TNorvaneDataRoles level, std::string_view database) {
+  return std::string(GetDatabaseRolePrefix(level)) + AsciiLower(database);
+}
+
+std::string MakeDatabaseUserName(std::string_view userName, std::string_view database) {
+  return AsciiLower(database) + "_" + std::string(userName);
+}
+
+bool PgRoleExists(db::Query& Q, const std::string& roleName) {
+  return LookUp(Q, "SELECT EXISTS(SELECT 1 FROM pg_roles WHERE rolname = :P1);", {roleName}, "exists");
+}
+
+bool DatabaseRoleExists(db::Query& Q, TNorvaneDataRoles level, std::string_view database) {
+  return PgRoleExists(Q, GetDatabaseRoleName(level, database));
+}
+
+bool CanCreateRole(db::Query& Q, const std::string& roleName) {
+  return LookUp(Q, "SELECT rolcreaterole FROM pg_catalog.pg_roles WHERE rolname = :P0;", {roleName}, "rolcreaterole");
+}
+
+bool HasCreatePrivilege(db::Query& Q, const std::string& account, const std::string& database) {
+  return LookUp(Q, "SELECT has_database_privilege(:P1, :P2, 'CREATE');", {account, database},
+                "has_database_privilege");
+}
+
+void SetDatabaseRole(db::Query& Q, std::string_view database, TNorvaneDataRoles level) {
+  Q.ExecSQL("SET ROLE " + Quoted(Q, GetDatabaseRoleName(level, database)) + ";");
+}
+
+void ResetDatabaseRole(db::Query& Q) { Q.ExecSQL("RESET ROLE;"); }
+
+TNorvaneDatabaseRoleScope::TNorvaneDatabaseRoleScope(db::Query& Q, std::string_view database, TNorvaneDataRoles level)
+    : q_(Q) {
+  SetDatabaseRole(Q, database, level);
+}
+
+TNorvaneDatabaseRoleScope::~TNorvaneDatabaseRoleScope() {
+  try {
+    try {
+      ResetDatabaseRole(q_);
+      return;
+    } catch (const db::DatabaseError&) {
+      // A failed statement inside a transaction blocks every later one until the rollback, which
+      // also undoes the SET ROLE made inside it; try once more after it.
+      if (!q_.GetConnection().InTransaction()) throw;
+    }
+    q_.GetConnection().Rollback();
+    ResetDatabaseRole(q_);
+  } catch (const std::exception& e) {
+    LogPrint(std::string("RESET ROLE failed, closing the session: ") + e.what(), LogPrintLevel_Error);
+    try {
+      q_.GetConnection().Close();
+    } catch (...) {
+      // Nothing more can be done; the session is unusable either way.
+    }
+  }
+}
+
+void CreateDatabaseRoles(db::Query& Q, std::string_view database,
+                         const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables) {
+  std::array<std::string, 4> roles;
+  for (const TNorvaneDataRoles level : kLevels) {
+    roles[static_cast<size_t>(level)] = Quoted(Q, GetDatabaseRoleName(level, database));
+  }
+  const std::string quotedDatabase = Quoted(Q, database);
+  for (const TNorvaneDataRoles level : kLevels) {
+    const std::string& role = roles[static_cast<size_t>(level)];
+    if (!PgRoleExists(Q, GetDatabaseRoleName(level, database))) {
+      Q.ExecSQL("CREATE ROLE " + role +
+                (level == NDROLE_ADMIN ? " WITH NOSUPERUSER NOCREATEDB CREATEROLE NOINHERIT NOLOGIN NOREPLICATION;"
+                                       : " WITH NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOLOGIN NOREPLICATION;"));
+    }
+    Q.ExecSQL("GRANT CONNECT ON DATABASE " + quotedDatabase + " TO " + role + ";");
+    Q.ExecSQL("GRANT USAGE ON SCHEMA quillon TO " + role + ";");
+    Q.ExecSQL("GRANT SELECT ON ALL TABLES IN SCHEMA quillon TO " + role + ";");
+    if (level == NDROLE_READONLY) {
+      Q.ExecSQL("ALTER DEFAULT PRIVILEGES IN SCHEMA quillon GRANT SELECT ON TABLES TO " + role + ";");
+    } else {
+      Q.ExecSQL(std::string("ALTER DEFAULT PRIVILEGES IN SCHEMA quillon GRANT ") +
+                (level == NDROLE_ADMIN ? "ALL" : "SELECT") + " ON TABLES TO " + role + ";");
+      Q.ExecSQL("ALTER DEFAULT PRIVILEGES IN SCHEMA quillon GRANT USAGE ON SEQUENCES TO " + role + ";");
+      Q.ExecSQL("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA quillon TO " + role + ";");
+    }
+  }
+  for (const auto& table : tables) {
+    if (!table) continue;
+    for (const TNorvaneDataRoles level : kLevels) {
+      const std::string privileges = table->GetPrivileges(level);
+      if (privileges.empty()) continue;
+      Q.ExecSQL("GRANT " + privileges + " ON TABLE " + table->GetTableName() + " TO " +
+                roles[static_cast<size_t>(level)] + ";");
+    }
+    if (EqualsIgnoringCase(table->GetTableName(), "Persons")) InstallPersonRightsGuard(Q, table->GetTableName());
+  }
+}
+
+bool CreateDatabaseUser(db::Query& Q, std::string_view database, const std::string& account,
+                        std::string_view password, TNorvaneDataRoles level) {
+  Q.ExecSQL("CREATE USER " + Quoted(Q, account) + " PASSWORD " + EncryptedPasswordLiteral(Q, password, account) +
+            ";");
+  Grant(Q, database, account, level);
+  return true;
+}
+
+bool ChangeDatabaseUserPassword(db::Query& Q, const std::string& account, std::string_view password) {
+  Q.ExecSQL("ALTER USER " + Quoted(Q, account) + " WITH PASSWORD " +
+            EncryptedPasswordLiteral(Q, password, account) + ";");
+  return true;
+}
+
+bool SetDatabaseUserLevel(db::Query& Q, std::string_view database, const std::string& account,
+                          TNorvaneDataRoles level) {
+  const std::string quotedAccount = Quoted(Q, account);
+  for (const TNorvaneDataRoles other : kLevels) {
+    if (other == level) continue;
+    Q.ExecSQL("REVOKE " + Quoted(Q, GetDatabaseRoleName(other, database)) + " FROM " + quotedAccount + ";");
+  }
+  Grant(Q, database, account, level);
+  return true;
+}
+
+bool DropDatabaseUser(db::Query& Q, const std::string& account) {
+  Q.ExecSQL("DROP USER " + Quoted(Q, account) + ";");
+  return true;
+}
+
+}  // namespace quillon

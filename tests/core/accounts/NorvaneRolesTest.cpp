@@ -1,0 +1,282 @@
+#include "core/accounts/NorvaneRoles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/accounts/NorvanePostGresStringUtil.h"
+#include "core/db/DatabaseError.h"
+#include "core/db/Query.h"
+#include "support/TestDatabase.h"
+
+namespace quillon {
+namespace {
+
+TEST(NorvaneRoleNames, FollowTheLevelPrefixAndTheLowerCaseDatabaseName) {
+  EXPECT_EQ(GetDatabaseRoleName(NDROLE_READONLY, "Plans"), "qzk_readonly_plans");
+  EXPECT_EQ(GetDatabaseRoleName(NDROLE_USER, "Plans"), "qzk_user_plans");
+  EXPECT_EQ(GetDatabaseRoleName(NDROLE_MANAGER, "Plans"), "qzk_manager_plans");
+  EXPECT_EQ(GetDatabaseRoleName(NDROLE_ADMIN, "Plans"), "qzk_admin_plans");
+  EXPECT_EQ(MakeDatabaseUserName("Anna", "Plans"), "plans_Anna");
+}
+
+// A table object that only names its table and its grants.
+class TGrantTable final : public INorvaneDataInterface {
+ public:
+  TGrantTable(std::string name, std::vector<std::string> privileges)
+      : name_(std::move(name)), privileges_(std::move(privileges)) {}
+  int32_t GetVersion() const override { return 1; }
+  std::string GetTableName() const override { return name_; }
+  std::string GetPrivileges(TNorvaneDataRoles role) const override { return privileges_[static_cast<size_t>(role)]; }
+  TNorvanePendingSave UpdateSQL(db::Query&, bool, TNorvaneWriteLogCategories&) override { return {}; }
+  TNorvanePendingSave UpdateCalculatedSQL(db::Query&, bool, TNorvaneWriteLogCategories&) override { return {}; }
+  int32_t GetCreateSQL(int32_t fromVersion, std::vector<std::string>&) override { return fromVersion; }
+  int32_t ReadData(db::Query&) override { return 0; }
+  void ShiftTime(db::Query&, int32_t) override {}
+
+ private:
+  std::string name_;
+  std::vector<std::string> privileges_;
+};
+
+// A database with a persons table and a notes table, the group roles made by CreateDatabaseRoles,
+// and every cluster-wide role the test made dropped at the end (after the database, which holds
+// their grants).
+class NorvaneRolesServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::PostgresAvailable()) GTEST_SKIP() << "no PostgreSQL";
+    database_ = std::make_unique<test::TempPgDatabase>();
+    name_ = database_->Name();
+    owner_ = database_->Connect();
+    owner_->ExecuteScript(
+        "CREATE SCHEMA quillon;"
+        "CREATE TABLE quillon.Persons(PersonId INTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY, UserName TEXT,"
+        " Admin BOOL DEFAULT FALSE, Manager BOOL DEFAULT FALSE, ToDoNotes TEXT);"
+        "CREATE TABLE quillon.Notes(NoteId INTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY, Body TEXT);");
+    owner_->ExecuteScript("SET search_path TO quillon,public;");
+    q_ = std::make_unique<db::Query>(owner_);
+    tables_ = {std::make_shared<TGrantTable>("Persons", std::vector<std::string>{"", "SELECT, INSERT, UPDATE",
+                                                                                 "SELECT, INSERT, UPDATE",
+                                                                                 "ALL PRIVILEGES"}),
+               std::make_shared<TGrantTable>("Notes", std::vector<std::string>{"", "SELECT, INSERT", "ALL PRIVILEGES",
+                                                                               "ALL PRIVILEGES"})};
+  }
+
+  void TearDown() override {
+    if (!database_) return;
+    q_.reset();
+    owner_.reset();
+    database_.reset();
+    try {
+      auto server = db::Connection::Create(test::PostgresServerParams());
+      server->Open();
+      for (const std::string& account : accounts_) {
+        server->ExecuteScript("DROP ROLE IF EXISTS " + server->QuoteIdentifier(account) + ";");
+      }
+      for (const TNorvaneDataRoles level : {NDROLE_READONLY, NDROLE_USER, NDROLE_MANAGER, NDROLE_ADMIN}) {
+        server->ExecuteScript("DROP ROLE IF EXISTS " + server->QuoteIdentifier(GetDatabaseRoleName(level, name_)) +
+                              ";");
+      }
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "cleaning up the roles failed: " << e.what();
+    }
+  }
+
+  std::string Account(const std::string& user) {
+    const std::string account = MakeDatabaseUserName(user, name_);
+    accounts_.push_back(account);
+    return account;
+  }
+
+  // A session of the account with the password; throws DatabaseError when the login is refused.
+  std::shared_ptr<db::Connection> LoginAs(const std::string& account, const std::string& password) const {
+    db::ConnectionParams params = database_->Params();
+    params.user = account;
+    params.password = password;
+    auto connection = db::Connection::Create(params);
+    connection->Open();
+    connection->ExecuteScript("SET search_path TO quillon,public;");
+    return connection;
+  }
+
+  bool Scalar(db::Connection& connection, const std::string& sql) const {
+    db::Query q(std::shared_ptr<db::Connection>(&connection, [](db::Connection*) {}));
+    q.OpenSQL(sql);
+    return q.Fields(0).AsBoolean();
+  }
+  std::string Text(db::Connection& connection, const std::string& sql) const {
+    db::Query q(std::shared_ptr<db::Connection>(&connection, [](db::Connection*) {}));
+    q.OpenSQL(sql);
+    return q.Fields(0).AsString();
+  }
+  bool IsMember(const std::string& account, TNorvaneDataRoles level) const {
+    db::Query q(owner_);
+    q.SetSQL("SELECT pg_has_role(:P1, :P2, 'MEMBER') AS m;");
+    q.SetParam(0, db::Value(account));
+    q.SetParam(1, db::Value(GetDatabaseRoleName(level, name_)));
+    q.Open();
+    return q.FieldByName("m").AsBoolean();
+  }
+
+  std::unique_ptr<test::TempPgDatabase> database_;
+  std::string name_;
+  std::shared_ptr<db::Connection> owner_;
+  std::unique_ptr<db::Query> q_;
+  std::vector<std::shared_ptr<INorvaneDataInterface>> tables_;
+  std::vector<std::string> accounts_;
+};
+
+TEST_F(NorvaneRolesServerTest, GroupRolesAreCreatedOnceAndGrantsRepeatWithoutError) {
+  EXPECT_FALSE(DatabaseRoleExists(*q_, NDROLE_ADMIN, name_));
+  CreateDatabaseRoles(*q_, name_, tables_);
+  CreateDatabaseRoles(*q_, name_, tables_);
+  for (const TNorvaneDataRoles level : {NDROLE_READONLY, NDROLE_USER, NDROLE_MANAGER, NDROLE_ADMIN}) {
+    EXPECT_TRUE(DatabaseRoleExists(*q_, level, name_));
+  }
+  EXPECT_TRUE(CanCreateRole(*q_, GetDatabaseRoleName(NDROLE_ADMIN, name_)));
+  EXPECT_FALSE(CanCreateRole(*q_, GetDatabaseRoleName(NDROLE_MANAGER, name_)));
+  EXPECT_FALSE(CanCreateRole(*q_, "no_such_role_anywhere"));
+  EXPECT_FALSE(PgRoleExists(*q_, "no_such_role_anywhere"));
+  const std::string user = GetDatabaseRoleName(NDROLE_USER, name_);
+  const std::string readonly = GetDatabaseRoleName(NDROLE_READONLY, name_);
+  EXPECT_TRUE(Scalar(*owner_, "SELECT has_table_privilege('" + user + "', 'quillon.notes', 'INSERT');"));
+  EXPECT_FALSE(Scalar(*owner_, "SELECT has_table_privilege('" + user + "', 'quillon.notes', 'DELETE');"));
+  // An empty privilege text gives no table grant: the schema-wide SELECT still covers it.
+  EXPECT_FALSE(Scalar(*owner_, "SELECT has_table_privilege('" + readonly + "', 'quillon.notes', 'INSERT');"));
+  EXPECT_TRUE(Scalar(*owner_, "SELECT has_table_privilege('" + readonly + "', 'quillon.notes', 'SELECT');"));
+}
+
+TEST_F(NorvaneRolesServerTest, AnAccountIsCreatedLeveledRepasswordedAndDropped) {
+  CreateDatabaseRoles(*q_, name_, tables_);
+  const std::string account = Account("Anna");
+  const std::string typed = "s3cret \xC3\xA9";
+  const std::string derived = MakeDatabasePassword(typed);
+  ASSERT_TRUE(CreateDatabaseUser(*q_, name_, account, derived, NDROLE_USER));
+  EXPECT_TRUE(PgRoleExists(*q_, account));
+  EXPECT_TRUE(IsMember(account, NDROLE_USER));
+  EXPECT_FALSE(IsMember(account, NDROLE_MANAGER));
+  // Stored as the server's own hash, never the password or its md5 form.
+  const std::string stored = Text(*owner_, "SELECT rolpassword FROM pg_authid WHERE rolname = '" + account + "';");
+  EXPECT_EQ(stored.rfind("SCRAM-SHA-256$", 0), 0U) << stored.substr(0, 14);
+
+  // The derived password logs in; the typed one does not.
+  auto session = LoginAs(account, derived);
+  EXPECT_EQ(Text(*session, "SELECT current_user;"), account);
+  session.reset();
+  EXPECT_THROW(LoginAs(account, typed), db::DatabaseError);
+
+  ASSERT_TRUE(SetDatabaseUserLevel(*q_, name_, account, NDROLE_ADMIN));
+  for (const TNorvaneDataRoles level : {NDROLE_READONLY, NDROLE_USER, NDROLE_MANAGER, NDROLE_ADMIN}) {
+    EXPECT_TRUE(IsMember(account, level));
+  }
+  ASSERT_TRUE(SetDatabaseUserLevel(*q_, name_, account, NDROLE_READONLY));
+  EXPECT_TRUE(IsMember(account, NDROLE_READONLY));
+  EXPECT_FALSE(IsMember(account, NDROLE_USER));
+  EXPECT_FALSE(IsMember(account, NDROLE_MANAGER));
+  EXPECT_FALSE(IsMember(account, NDROLE_ADMIN));
+
+  const std::string renewed = MakeDatabasePassword("another one");
+  ASSERT_TRUE(ChangeDatabaseUserPassword(*q_, account, renewed));
+  EXPECT_NO_THROW(LoginAs(account, renewed));
+  EXPECT_THROW(LoginAs(account, derived), db::DatabaseError);
+
+  ASSERT_TRUE(DropDatabaseUser(*q_, account));
+  EXPECT_FALSE(PgRoleExists(*q_, account));
+  EXPECT_THROW(DropDatabaseUser(*q_, account), db::DatabaseError);
+}
+
+TEST_F(NorvaneRolesServerTest, AServiceAccountNeedsRoleCreationAndDatabaseCreate) {
+  const std::string owner = Text(*owner_, "SELECT current_user;");
+  EXPECT_TRUE(CanCreateRole(*q_, owner));
+  EXPECT_TRUE(HasCreatePrivilege(*q_, owner, name_));
+  CreateDatabaseRoles(*q_, name_, tables_);
+  const std::string account = Account("Bo");
+  CreateDatabaseUser(*q_, name_, account, MakeDatabasePassword("pw"), NDROLE_ADMIN);
+  EXPECT_FALSE(CanCreateRole(*q_, account));
+  EXPECT_FALSE(HasCreatePrivilege(*q_, account, name_));
+}
+
+TEST_F(NorvaneRolesServerTest, AUserLevelAccountCannotRaiseItsOwnRights) {
+  CreateDatabaseRoles(*q_, name_, tables_);
+  const std::string account = Account("Cleo");
+  const std::string password = MakeDatabasePassword("pw");
+  CreateDatabaseUser(*q_, name_, account, password, NDROLE_USER);
+  q_->ExecSQL("INSERT INTO quillon.Persons(UserName) VALUES ('Cleo'), ('Dan');");
+
+  auto session = LoginAs(account, password);
+  db::Query q(session);
+  const std::string self = session->QuoteIdentifier(account);
+  const std::string admin = session->QuoteIdentifier(GetDatabaseRoleName(NDROLE_ADMIN, name_));
+  EXPECT_THROW(q.ExecSQL("GRANT " + admin + " TO " + self + ";"), db::DatabaseError);
+  EXPECT_THROW(q.ExecSQL("SET ROLE " + admin + ";"), db::DatabaseError);
+  EXPECT_THROW(q.ExecSQL("ALTER ROLE " + self + " CREATEROLE;"), db::DatabaseError);
+  EXPECT_THROW(q.ExecSQL("UPDATE quillon.Persons SET Admin = true WHERE UserName = 'Cleo';"), db::DatabaseError);
+  EXPECT_THROW(q.ExecSQL("UPDATE quillon.Persons SET Manager = true WHERE UserName = 'Cleo';"), db::DatabaseError);
+  EXPECT_THROW(q.ExecSQL("UPDATE quillon.Persons SET UserName = 'Cleo' WHERE UserName = 'Dan';"), db::DatabaseError);
+  EXPECT_THROW(q.ExecSQL("INSERT INTO quillon.Persons(UserName, Admin) VALUES ('Cleo', true);"), db::DatabaseError);
+  // A whole-row save that leaves the rights as they are still works.
+  q.ExecSQL("UPDATE quillon.Persons SET ToDoNotes = 'buy milk', Admin = false, Manager = false, UserName = 'Cleo'"
+            " WHERE UserName = 'Cleo';");
+  EXPECT_EQ(q.RowsAffected(), 1);
+  EXPECT_FALSE(Scalar(*owner_, "SELECT bool_or(Admin OR Manager) FROM quillon.Persons;"));
+
+  // An administrator may change the rights.
+  const std::string chief = Account("Chief");
+  CreateDatabaseUser(*q_, name_, chief, password, NDROLE_ADMIN);
+  auto chiefSession = LoginAs(chief, password);
+  db::Query cq(chiefSession);
+  cq.ExecSQL("UPDATE quillon.Persons SET Manager = true WHERE UserName = 'Cleo';");
+  EXPECT_EQ(cq.RowsAffected(), 1);
+}
+
+TEST_F(NorvaneRolesServerTest, AnAdministratorAccountCreatesAccountsUnderTheRoleAndTheRoleIsResetAfterwards) {
+  CreateDatabaseRoles(*q_, name_, tables_);
+  const std::string chief = Account("Chief");
+  const std::string password = MakeDatabasePassword("pw");
+  CreateDatabaseUser(*q_, name_, chief, password, NDROLE_ADMIN);
+  const std::string newcomer = Account("Newcomer");
+
+  auto session = LoginAs(chief, password);
+  db::Query q(session);
+  EXPECT_THROW(CreateDatabaseUser(q, name_, newcomer, password, NDROLE_USER), db::DatabaseError);
+  {
+    TNorvaneDatabaseRoleScope asAdmin(q, name_, NDROLE_ADMIN);
+    EXPECT_EQ(Text(*session, "SELECT current_user;"), GetDatabaseRoleName(NDROLE_ADMIN, name_));
+    CreateDatabaseUser(q, name_, newcomer, password, NDROLE_USER);
+  }
+  EXPECT_EQ(Text(*session, "SELECT current_user;"), chief);
+  EXPECT_TRUE(IsMember(newcomer, NDROLE_USER));
+
+  // A failed statement inside a transaction does not keep the role: the scope rolls back and resets.
+  session->StartTransaction();
+  {
+    TNorvaneDatabaseRoleScope asAdmin(q, name_, NDROLE_ADMIN);
+    EXPECT_THROW(q.ExecSQL("SELECT no_such_function();"), db::DatabaseError);
+  }
+  EXPECT_FALSE(session->InTransaction());
+  EXPECT_EQ(Text(*session, "SELECT current_user;"), chief);
+  {
+    TNorvaneDatabaseRoleScope asAdmin(q, name_, NDROLE_ADMIN);
+    DropDatabaseUser(q, newcomer);
+  }
+  EXPECT_FALSE(PgRoleExists(*q_, newcomer));
+}
+
+TEST_F(NorvaneRolesServerTest, NamesWithQuotesAreQuotedNotInjected) {
+  CreateDatabaseRoles(*q_, name_, tables_);
+  const std::string account = Account("x\"; DROP TABLE quillon.Notes; --");
+  CreateDatabaseUser(*q_, name_, account, MakeDatabasePassword("it's"), NDROLE_USER);
+  EXPECT_TRUE(PgRoleExists(*q_, account));
+  EXPECT_TRUE(Scalar(*owner_, "SELECT to_regclass('quillon.notes') IS NOT NULL;"));
+  auto session = LoginAs(account, MakeDatabasePassword("it's"));
+  EXPECT_EQ(Text(*session, "SELECT current_user;"), account);
+  session.reset();
+  DropDatabaseUser(*q_, account);
+  EXPECT_FALSE(PgRoleExists(*q_, account));
+}
+
+}  // namespace
+}  // namespace quillon
