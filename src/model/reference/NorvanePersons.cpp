@@ -1,0 +1,200 @@
+#include "model/reference/NorvanePersons.h"
+
+#include <utility>
+
+namespace quillon {
+
+namespace {
+
+using P = TNorvanePersonsItem;
+
+// The columns the user and manager levels may not update.
+bool IsRightsColumn(const std::string& name) {
+  return name == "HourCostId" || name == "Manager" || name == "Admin" || name == "UserName";
+}
+
+constexpr char kPlainUpdate[] =
+    "UPDATE quillon.Persons SET FirstName = :P0, LastName = :P1,  Initials = :P2,  EMail = :P3,  Notes = :P4,  "
+    "Developer = :P5,  Availability = :P6,  Regular = :P7,  Vacant = :P8,  Team = :P9,  Imaginary = :P10,  "
+    "Colour = :P11,  ToDoNotes = :P12  WHERE PersonID = :P13;";
+
+TNorvaneTableDescription<P> PersonsDescription() {
+  using C = TNorvaneColumns<P>;
+  std::vector<std::vector<std::string>> full = {
+      {
+          "CREATE TABLE IF NOT EXISTS quillon.Persons(",
+          "\tPersonId\tINTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
+          "\tFirstName\tTEXT,",
+          "\tLastName\tTEXT,",
+          "\tInitials\tTEXT NOT NULL,",
+          "\tEMail\t\tTEXT,",
+          "\tNotes\t\tTEXT,",
+          "\tDeveloper\tBOOL DEFAULT TRUE,",
+          "\tAvailability\tFLOAT DEFAULT 1.0,",
+          "\tHourCostId\tINTEGER REFERENCES HourCost (HourCostId) ON DELETE RESTRICT,",
+          "\tRegular\t\tBOOL DEFAULT TRUE,",
+          "\tVacant\t\tBOOL DEFAULT FALSE,",
+          "\tTeam\t\tBOOL DEFAULT FALSE,",
+          "\tToDoNotes\tTEXT",
+          ");",
+      },
+      {
+          "ALTER TABLE quillon.Persons",
+          "  ADD COLUMN Imaginary\t    BOOL DEFAULT FALSE,",
+          "  ADD COLUMN Colour\t        INTEGER;",
+          "INSERT INTO quillon.Persons (FirstName, LastName, Initials, Developer, Imaginary) VALUES  ('Someone', "
+          "'Imaginary', 'I',   true,      true);",
+      },
+      {
+          "ALTER TABLE quillon.Persons",
+          "  ADD COLUMN Manager  \t    BOOL DEFAULT FALSE,",
+          "  ADD COLUMN Admin    \t    BOOL DEFAULT FALSE,",
+          "  ADD COLUMN UserName       TEXT;",
+      },
+      {
+          "ALTER TABLE quillon.Persons",
+          "  ALTER COLUMN Colour SET DATA TYPE bigint;",
+      },
+  };
+  std::vector<std::vector<std::string>> demo = {
+      NorvaneReferenceDemoSteps({full[0]})[0],
+      {
+          "ALTER TABLE Persons  ADD COLUMN Imaginary\t    BOOL DEFAULT FALSE;",
+          "ALTER TABLE Persons  ADD COLUMN Colour\t        bigint;",
+          "INSERT INTO Persons (FirstName, LastName, Initials, Developer, Imaginary) VALUES  ('Someone', "
+          "'Imaginary', 'I',   true,      true);",
+      },
+      {
+          "ALTER TABLE Persons  ADD COLUMN Manager  \t    BOOL DEFAULT FALSE;",
+          "ALTER TABLE Persons  ADD COLUMN Admin    \t    BOOL DEFAULT FALSE;",
+          "ALTER TABLE Persons  ADD COLUMN UserName       TEXT;",
+      },
+      {},
+  };
+  // Users and managers: every column but the rights, the login name and the rate.
+  const std::string limited =
+      "SELECT, UPDATE (FirstName, LastName, Initials, EMail, Notes, Developer, Availability, Regular, Vacant, Team, "
+      "Imaginary, Colour, ToDoNotes)";
+  auto d = NorvaneReferenceDescription<P>(
+      "Persons", "TNorvanePersonsData", "PersonId", "PersonID", {"", limited, limited},
+      "UPDATE quillon.Persons SET FirstName = :P0, LastName = :P1,  Initials = :P2,  EMail = :P3,  Notes = :P4,  "
+      "Developer = :P5,  Availability = :P6,  HourCostId = :P7,  Regular = :P8,  Vacant = :P9,  Team = :P10,  "
+      "Imaginary = :P11,  Colour = :P12,  Manager = :P13,  Admin = :P14,  UserName = :P15,  ToDoNotes = :P16  "
+      "WHERE PersonID = :P17;",
+      std::move(full), std::move(demo));
+  d.Columns = {
+      C::Text("FirstName", &P::SetFirstName, &P::GetFirstName),
+      C::Text("LastName", &P::SetLastName, &P::GetLastName),
+      C::Text("Initials", &P::SetInitials, &P::GetInitials),
+      C::Text("EMail", &P::SetEMail, &P::GetEMail),
+      C::MultiLineText("Notes", &P::SetNotes, &P::GetNotes),
+      C::Boolean("Developer", &P::SetDeveloper, &P::GetDeveloper),
+      C::Float("Availability", &P::SetAvailability, &P::GetAvailability),
+      C::Reference("HourCostId", &P::SetHourCostId, &P::GetHourCostId),
+      C::Boolean("Regular", &P::SetRegular, &P::GetRegular),
+      C::Boolean("Vacant", &P::SetVacant, &P::GetVacant),
+      C::Boolean("Team", &P::SetTeam, &P::GetTeam),
+      C::Boolean("Imaginary", &P::SetImaginary, &P::GetImaginary),
+      C::LargeInt("Colour", &P::SetColor, &P::GetColor),
+      C::Boolean("Manager", &P::SetManager, &P::GetManager),
+      C::Boolean("Admin", &P::SetAdmin, &P::GetAdmin),
+      C::Text("UserName", &P::SetUserName, &P::GetUserName),
+      // A person without a stored colour gets the generated colour of its own id.
+      C::ReadStep("ColourDefault",
+                  [](P& row, const db::Query&, const TNorvaneReadOptions&) {
+                    if (row.GetColor() == 0) row.SetColor(row.GetPersonID());
+                  }),
+      C::Text("ToDoNotes", &P::SetToDoNotes, &P::GetToDoNotes),
+  };
+  d.Id = &P::GetPersonID;
+  return d;
+}
+
+}  // namespace
+
+void TNorvanePersonsItem::SetIsUpdated(bool value) {
+  if (value) {
+    Marks().Raise(TNorvaneChangeMarks::kUpdated);
+  } else {
+    Marks().Lower(TNorvaneChangeMarks::kUpdated | TNorvaneChangeMarks::kUpdatedData);
+  }
+}
+
+// The rights mark uses the data mark's bit, which persons (not positioned) have no other use for:
+// a successful save clears it together with IsUpdated (TNorvaneChangeMarks::LowerIfUnchanged).
+bool TNorvanePersonsItem::GetIsRightsUpdated() const { return Marks().Has(TNorvaneChangeMarks::kUpdatedData); }
+
+void TNorvanePersonsItem::MarkRightsChanged() {
+  Marks().Raise(TNorvaneChangeMarks::kUpdatedData);
+}
+
+void TNorvanePersonsItem::SetHourCostId(int32_t value) {
+  if (value != hourCostId_) MarkRightsChanged();
+  hourCostId_ = value;
+  MarkChanged();
+}
+
+void TNorvanePersonsItem::SetManager(bool value) {
+  if (value != manager_) MarkRightsChanged();
+  manager_ = value;
+  MarkChanged();
+}
+
+void TNorvanePersonsItem::SetAdmin(bool value) {
+  if (value != admin_) MarkRightsChanged();
+  admin_ = value;
+  MarkChanged();
+}
+
+void TNorvanePersonsItem::SetUserName(const std::string& value) {
+  if (value != userName_) MarkRightsChanged();
+  userName_ = value;
+  MarkChanged();
+}
+
+TNorvanePersonsData::TNorvanePersonsData(db::Query& q) : TNorvaneReferenceTableData(q, PersonsDescription()) {
+  for (const TColumn* column : FullParams()) {
+    if (!IsRightsColumn(column->Name)) plainParams_.push_back(column);
+  }
+}
+
+TNorvanePendingSave TNorvanePersonsData::UpdateSQL(db::Query& q, bool doExecute,
+                                                   TNorvaneWriteLogCategories& categories) {
+  std::vector<TRowRef> rows;
+  bool rights = false;
+  for (const auto& [id, row] : Items()) {
+    if (row->GetIsDeleted() || !row->GetIsUpdated()) continue;
+    rows.push_back({id, row});
+    rights = rights || row->GetIsRightsUpdated();
+  }
+  if (rows.empty()) return {};
+  categories = TNorvaneWriteLogCategories{NWLC_STRUCTURAL};
+  if (rights) return WriteRows(q, doExecute, Statements().Update, FullParams(), rows, "Update Persons ID:");
+  const std::string plain = GetDialect() == db::Dialect::PostgreSQL ? std::string(kPlainUpdate)
+                                                                     : NorvaneWithoutSchemaPrefix(kPlainUpdate);
+  return WriteRows(q, doExecute, plain, plainParams_, rows, "Update Persons ID:");
+}
+
+std::shared_ptr<INorvanePersonsItem> TNorvanePersonsData::NewItem(const std::string& initials) {
+  static const TNorvaneInsertStatements kInsert{
+      "INSERT INTO quillon.Persons(Initials) VALUES (:P1) RETURNING PersonId;",
+      "",
+      "INSERT INTO Persons(Initials) VALUES (:P1);",
+  };
+  const int32_t id = InsertRow(kInsert, {db::Value(initials)}, 0);
+  std::shared_ptr<TNorvanePersonsItem> row = AddRow(id);
+  row->InitNew(initials);
+  row->SetDeveloper(true);
+  row->SetRegular(true);
+  return row;
+}
+
+std::string TNorvanePersonsData::GetExportUserDataSQL(int32_t user) const {
+  const std::string prefix = GetDialect() == db::Dialect::PostgreSQL ? "quillon." : "";
+  return std::string("SELECT personid, firstname, lastname, initials, username, email, developer, manager, admin, "
+                     "regular, colour, costcategory, hourcost ") +
+         " FROM " + prefix + "Persons" + " LEFT JOIN " + prefix + "HourCost" + " on " + "HourCost" +
+         ".hourcostid = " + "Persons" + ".hourcostid " + " WHERE personid = " + std::to_string(user) + ";";
+}
+
+}  // namespace quillon
