@@ -11,7 +11,7 @@
 #include "core/LogPrint.h"
 #include "core/data/NorvaneDataSQL.h"
 #include "core/writelog/SQLFieldAsDateTime.h"
-#include "model/plan/NorvaneActReportsScenario.h"
+#include "model/reports/TNorvaneActReports.h"
 
 namespace quillon {
 
@@ -426,7 +426,7 @@ void TNorvaneActData::AfterReadScenarioData(db::Query& q, int32_t scenarioId) {
 }
 
 void TNorvaneActData::OnScenarioRowRemoved(db::Query& q, int32_t scenarioId, int32_t actId) {
-  DeleteScenarioActReports(&q, scenarioId, actId);
+  TNorvaneActReports::DeleteScenarioActReports(&q, scenarioId, actId);
 }
 
 void TNorvaneActData::ApplyReportPasses(db::Query& q) {

@@ -13,7 +13,7 @@
 #include "core/DateTime.h"
 #include "core/data/NorvaneCascade.h"
 #include "core/data/NorvaneDataSQL.h"
-#include "model/plan/NorvaneActReportsScenario.h"
+#include "model/reports/TNorvaneActReports.h"
 
 namespace quillon::test {
 namespace {
@@ -704,16 +704,16 @@ TEST_P(ActTableTest, DeleteScenarioActReportsRemovesOnlyThatScenariosReportsOfTh
   t_->InsertReport(otherAct->GetActId(), EncodeDate(2024, 3, 1), ACTSTATUS_NORMAL, 1, 2, scenario);
   db::Query q(t_->Db().Connect());
 
-  EXPECT_FALSE(DeleteScenarioActReports(&q, 0, act->GetActId()));
-  EXPECT_FALSE(DeleteScenarioActReports(&q, scenario, 0));
-  EXPECT_FALSE(DeleteScenarioActReports(nullptr, scenario, act->GetActId()));
+  EXPECT_FALSE(TNorvaneActReports::DeleteScenarioActReports(&q, 0, act->GetActId()));
+  EXPECT_FALSE(TNorvaneActReports::DeleteScenarioActReports(&q, scenario, 0));
+  EXPECT_FALSE(TNorvaneActReports::DeleteScenarioActReports(nullptr, scenario, act->GetActId()));
   EXPECT_EQ(t_->Db().Count("ActReport"), 3);
 
-  EXPECT_TRUE(DeleteScenarioActReports(&q, scenario, act->GetActId()));
+  EXPECT_TRUE(TNorvaneActReports::DeleteScenarioActReports(&q, scenario, act->GetActId()));
   EXPECT_EQ(q.SQL(), "DELETE FROM " + t_->P() + "ActReport WHERE ScenarioID = " + Id(scenario) +
                          " AND ActId = " + Id(act->GetActId()) + ";");
   EXPECT_EQ(t_->Db().Count("ActReport"), 2);
-  EXPECT_FALSE(DeleteScenarioActReports(&q, scenario, act->GetActId())) << "nothing left to delete";
+  EXPECT_FALSE(TNorvaneActReports::DeleteScenarioActReports(&q, scenario, act->GetActId())) << "nothing left to delete";
 }
 
 }  // namespace
