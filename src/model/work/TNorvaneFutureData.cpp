@@ -10,6 +10,7 @@
 
 #include "core/LogPrint.h"
 #include "model/work/NorvaneEntryFilter.h"
+#include "model/work/NorvaneEntryStore.h"
 
 namespace quillon {
 
@@ -42,26 +43,11 @@ struct TNorvaneFutureData::TWriteQueue {
 
 namespace {
 
-int32_t IntOrZero(const db::Query& q, const char* name) {
-  const db::Field f = q.FieldByName(name);
-  return f.IsNull() ? 0 : f.AsInteger();
-}
-float FloatOrZero(const db::Query& q, const char* name) {
-  const db::Field f = q.FieldByName(name);
-  return f.IsNull() ? 0.0f : static_cast<float>(f.AsFloat());
-}
-
 std::shared_ptr<INorvaneFutureEntry> EntryFromRecord(const db::Query& q) {
   auto entry = std::make_shared<TNorvaneFutureEntry>();
-  entry->SetPersonId(IntOrZero(q, "PersonId"));
-  entry->SetActId(IntOrZero(q, "ActId"));
-  entry->SetWorkTypeId(IntOrZero(q, "WorkTypeId"));
-  entry->SetDate(q.FieldByName("Date").IsNull() ? 0.0 : q.FieldByName("Date").AsDateTime());
-  entry->SetTime(FloatOrZero(q, "Time"));
-  entry->SetScenarioId(IntOrZero(q, "ScenarioId"));
-  entry->SetBillable(!q.FieldByName("Billable").IsNull() && q.FieldByName("Billable").AsBoolean());
-  entry->SetFutureEntryId(IntOrZero(q, "FutureId"));
-  entry->SetPrjId(IntOrZero(q, "PrjId"));
+  NorvaneReadTimeEntry(q, *entry);
+  entry->SetScenarioId(NorvaneIntOrZero(q, "ScenarioId"));
+  entry->SetFutureEntryId(NorvaneIntOrZero(q, "FutureId"));
   return entry;
 }
 
@@ -77,15 +63,7 @@ TNorvaneFutureData::TNorvaneFutureData(db::Query& q, std::shared_ptr<TNorvaneDat
 TNorvaneFutureData::~TNorvaneFutureData() = default;
 
 std::string TNorvaneFutureData::GetPrivileges(TNorvaneDataRoles role) const {
-  switch (static_cast<int>(role)) {
-    case 1:
-    case 2:
-      return "SELECT, INSERT, UPDATE, DELETE";
-    case 3:
-      return "ALL PRIVILEGES";
-    default:
-      return {};
-  }
+  return NorvaneEntryStorePrivileges(role);
 }
 
 int32_t TNorvaneFutureData::GetCreateSQL(int32_t fromVersion, std::vector<std::string>& script) {
@@ -120,25 +98,14 @@ double TNorvaneFutureData::GetWorkSum(int32_t personId, int32_t prjId, int32_t a
                                       int32_t scenarioId, TDateTime fromDate, TDateTime toDate,
                                       TNorvaneTimelineBillableCondition billable, bool) {
   const TNorvaneEntryFilter filter{personId, prjId, actId, workTypeId, fromDate, toDate, billable, false};
-  q_->OpenSQL("SELECT SUM(Time) AS Total FROM " + table_ + " WHERE" +
-              NorvaneFutureFilterText(filter, scenarioId, dialect_) + ";");
-  q_->First();
-  if (q_->Eof()) return 0;
-  const db::Field total = q_->FieldByName("Total");
-  return total.IsNull() ? 0.0 : total.AsFloat();
+  return NorvaneReadWorkSum(*q_, table_, NorvaneFutureFilterText(filter, scenarioId, dialect_));
 }
 
 int32_t TNorvaneFutureData::GetWorkCount(float& total, int32_t personId, int32_t prjId, int32_t actId,
                                          int32_t workTypeId, TDateTime fromDate, TDateTime toDate, int32_t scenarioId,
                                          TNorvaneTimelineBillableCondition billable) {
   const TNorvaneEntryFilter filter{personId, prjId, actId, workTypeId, fromDate, toDate, billable, false};
-  q_->OpenSQL("SELECT SUM(Time) AS Total, COUNT(Time) AS EntryCount FROM " + table_ + " WHERE" +
-              NorvaneFutureFilterText(filter, scenarioId, dialect_) + ";");
-  total = 0;
-  q_->First();
-  if (q_->Eof()) return 0;
-  total = FloatOrZero(*q_, "Total");
-  return IntOrZero(*q_, "EntryCount");
+  return NorvaneReadWorkCount(*q_, table_, NorvaneFutureFilterText(filter, scenarioId, dialect_), total);
 }
 
 bool TNorvaneFutureData::GetEntries(const std::shared_ptr<TNorvaneFutureEntryList>& list, int32_t personId,
@@ -146,11 +113,11 @@ bool TNorvaneFutureData::GetEntries(const std::shared_ptr<TNorvaneFutureEntryLis
                                     TDateTime toDate, int32_t scenarioId, TNorvaneTimelineBillableCondition billable,
                                     db::Query* q) {
   if (!list) return false;
-  db::Query& query = q != nullptr ? *q : *q_;
   const TNorvaneEntryFilter filter{personId, prjId, actId, workTypeId, fromDate, toDate, billable, false};
-  query.OpenSQL("SELECT * FROM " + table_ + " WHERE" + NorvaneFutureFilterText(filter, scenarioId, dialect_) +
-                " ORDER BY Date;");
-  for (query.First(); !query.Eof(); query.Next()) list->push_back(EntryFromRecord(query));
+  NorvaneAppendEntries(q != nullptr ? *q : *q_,
+                       "SELECT * FROM " + table_ + " WHERE" + NorvaneFutureFilterText(filter, scenarioId, dialect_) +
+                           " ORDER BY Date;",
+                       *list, EntryFromRecord);
   return true;
 }
 
@@ -197,14 +164,11 @@ void TNorvaneFutureData::BindInsert(db::Query& q, const std::vector<TInsertRow>&
   q.SetParamType(7, db::FieldType::Int32);
   for (size_t k = 0; k < rows.size(); ++k) {
     const TInsertRow& r = rows[k];
-    q.SetParam(size_t{0}, db::Value::FromDateTime(DateOf(r.Date)), k);
-    q.SetParam(1, db::Value(static_cast<double>(r.Time)), k);
-    q.SetParam(2, db::Value(r.PersonId), k);
+    NorvaneBindTimeEntryColumns(q, r.Date, r.Time, r.PersonId, r.Billable, k);
     q.SetParam(3, db::Value(r.ActId), k);
     q.SetParam(4, db::Value(r.PrjId), k);
     // The column is nullable: an activity without work type is stored as NULL, not as a missing row 0.
     if (r.WorkTypeId > 0) q.SetParam(5, db::Value(r.WorkTypeId), k);
-    q.SetParam(6, db::Value(r.Billable), k);
     if (r.ScenarioId > 0) q.SetParam(7, db::Value(r.ScenarioId), k);
   }
 }
@@ -265,10 +229,7 @@ bool TNorvaneFutureData::ReplaceSchedule(int32_t scenarioId, const std::shared_p
 }
 
 bool TNorvaneFutureData::ReplaceWorkType(int32_t oldWorkTypeId, int32_t newWorkTypeId) {
-  q_->Clear();
-  q_->ExecSQL("UPDATE " + table_ + " SET WorkTypeId = " + std::to_string(newWorkTypeId) +
-              " WHERE WorkTypeId = " + std::to_string(oldWorkTypeId) + ";");
-  return q_->RowsAffected() > 0;
+  return NorvaneReplaceWorkType(*q_, table_, oldWorkTypeId, newWorkTypeId);
 }
 
 bool TNorvaneFutureData::GetReferenceArray(int32_t scenarioId, TNorvaneTimeDataReferenceArray& references) {
@@ -280,11 +241,11 @@ bool TNorvaneFutureData::GetReferenceArray(int32_t scenarioId, TNorvaneTimeDataR
   for (q_->First(); !q_->Eof(); q_->Next()) {
     TNorvaneTimeEntryReference r;
     r.Date = q_->FieldByName("Date").AsDateTime();
-    r.PersonId = IntOrZero(*q_, "PersonId");
-    r.PrjId = IntOrZero(*q_, "PrjId");
-    r.ActId = IntOrZero(*q_, "ActId");
-    r.WorkTypeId = IntOrZero(*q_, "WorkTypeId");
-    r.Work = FloatOrZero(*q_, "Time");
+    r.PersonId = NorvaneIntOrZero(*q_, "PersonId");
+    r.PrjId = NorvaneIntOrZero(*q_, "PrjId");
+    r.ActId = NorvaneIntOrZero(*q_, "ActId");
+    r.WorkTypeId = NorvaneIntOrZero(*q_, "WorkTypeId");
+    r.Work = NorvaneFloatOrZero(*q_, "Time");
     r.Cost = 0;
     references.push_back(r);
   }
@@ -300,15 +261,15 @@ bool TNorvaneFutureData::GetExtendedReferenceArray(int32_t scenarioId,
   references.reserve(q_->RecordCount());
   for (q_->First(); !q_->Eof(); q_->Next()) {
     TNorvaneExtendedTimeEntryReference r;
-    r.EntryID = IntOrZero(*q_, "FutureId");
+    r.EntryID = NorvaneIntOrZero(*q_, "FutureId");
     r.IsFuture = true;
     r.Date = q_->FieldByName("Date").AsDateTime();
-    r.PersonId = IntOrZero(*q_, "PersonId");
-    r.PrjId = IntOrZero(*q_, "PrjId");
-    r.ActId = IntOrZero(*q_, "ActId");
-    r.Work = FloatOrZero(*q_, "Time");
-    r.WorkTypeId = IntOrZero(*q_, "WorkTypeId");
-    r.Billable = !q_->FieldByName("Billable").IsNull() && q_->FieldByName("Billable").AsBoolean();
+    r.PersonId = NorvaneIntOrZero(*q_, "PersonId");
+    r.PrjId = NorvaneIntOrZero(*q_, "PrjId");
+    r.ActId = NorvaneIntOrZero(*q_, "ActId");
+    r.Work = NorvaneFloatOrZero(*q_, "Time");
+    r.WorkTypeId = NorvaneIntOrZero(*q_, "WorkTypeId");
+    r.Billable = NorvaneBoolOrFalse(*q_, "Billable");
     references.push_back(r);
   }
   return true;

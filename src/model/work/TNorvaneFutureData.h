@@ -27,6 +27,7 @@
 #include "core/datamodule/TNorvaneDataModule_ConnectionPool.h"
 #include "core/db/Query.h"
 #include "model/work/NorvaneTimelineInterface.h"
+#include "model/work/TNorvaneTimeEntryBase.h"
 
 namespace quillon {
 
@@ -40,22 +41,8 @@ class INorvaneFutureEntry : public INorvaneTimeEntry {
 
 using TNorvaneFutureEntryList = std::vector<std::shared_ptr<INorvaneFutureEntry>>;
 
-class TNorvaneFutureEntry final : public INorvaneFutureEntry {
+class TNorvaneFutureEntry final : public TNorvaneTimeEntryBase<INorvaneFutureEntry> {
  public:
-  void SetDate(TDateTime value) override { date_ = value; }
-  void SetTime(float value) override { time_ = value; }
-  void SetPersonId(int32_t value) override { personId_ = value; }
-  void SetActId(int32_t value) override { actId_ = value; }
-  void SetPrjId(int32_t value) override { prjId_ = value; }
-  void SetWorkTypeId(int32_t value) override { workTypeId_ = value; }
-  void SetBillable(bool value) override { billable_ = value; }
-  TDateTime GetDate() const override { return date_; }
-  float GetTime() const override { return time_; }
-  int32_t GetPersonId() const override { return personId_; }
-  int32_t GetActId() const override { return actId_; }
-  int32_t GetPrjId() const override { return prjId_; }
-  int32_t GetWorkTypeId() const override { return workTypeId_; }
-  bool GetBillable() const override { return billable_; }
   int32_t GetFutureEntryId() const override { return futureEntryId_; }
   void SetFutureEntryId(int32_t value) override { futureEntryId_ = value; }
   int32_t GetScenarioId() const override { return scenarioId_; }
@@ -64,13 +51,6 @@ class TNorvaneFutureEntry final : public INorvaneFutureEntry {
  private:
   int32_t futureEntryId_ = 0;
   int32_t scenarioId_ = 0;
-  TDateTime date_ = 0;
-  float time_ = 0;
-  int32_t personId_ = 0;
-  int32_t actId_ = 0;
-  int32_t prjId_ = 0;
-  int32_t workTypeId_ = 0;
-  bool billable_ = false;
 };
 
 class TNorvaneFutureData final : public INorvaneTimelineData<TNorvaneFutureEntryList>,

@@ -5,27 +5,11 @@
 #include "core/Clock.h"
 #include "core/LogPrint.h"
 #include "model/work/NorvaneEntryFilter.h"
+#include "model/work/NorvaneEntryStore.h"
 
 namespace quillon {
 
 namespace {
-
-int32_t IntOrZero(const db::Query& q, const char* name) {
-  const db::Field f = q.FieldByName(name);
-  return f.IsNull() ? 0 : f.AsInteger();
-}
-float FloatOrZero(const db::Query& q, const char* name) {
-  const db::Field f = q.FieldByName(name);
-  return f.IsNull() ? 0.0f : static_cast<float>(f.AsFloat());
-}
-bool BoolOrFalse(const db::Query& q, const char* name) {
-  const db::Field f = q.FieldByName(name);
-  return f.IsNull() ? false : f.AsBoolean();
-}
-TDateTime DateOrZero(const db::Query& q, const char* name) {
-  const db::Field f = q.FieldByName(name);
-  return f.IsNull() ? 0.0 : f.AsDateTime();
-}
 
 // An id bound only when above 0, else NULL.
 db::Value OptionalId(int32_t id) { return id > 0 ? db::Value(id) : db::Value::Null(db::FieldType::Int32); }
@@ -36,13 +20,10 @@ void SetIfNotNull(db::Query& q, size_t position, db::Value value, size_t element
 
 // The fifteen column values of an entry as :P1 … :P15 of element k.
 void BindEntry(db::Query& q, const INorvaneTimeReportEntry& e, size_t k) {
-  q.SetParam(size_t{0}, db::Value::FromDateTime(DateOf(e.GetDate())), k);
-  q.SetParam(1, db::Value(static_cast<double>(e.GetTime())), k);
-  q.SetParam(2, db::Value(e.GetPersonId()), k);
+  NorvaneBindTimeEntryColumns(q, e.GetDate(), e.GetTime(), e.GetPersonId(), e.GetBillable(), k);
   SetIfNotNull(q, 3, OptionalId(e.GetActId()), k);
   SetIfNotNull(q, 4, OptionalId(e.GetPrjId()), k);
   SetIfNotNull(q, 5, OptionalId(e.GetWorkTypeId()), k);
-  q.SetParam(6, db::Value(e.GetBillable()), k);
   q.SetParam(7, db::Value::FromDateTime(DateOf(e.GetTimeStamp())), k);
   q.SetParam(8, db::Value(e.GetComment()), k);
   q.SetParam(9, db::Value(e.GetActState()), k);
@@ -97,15 +78,7 @@ TNorvaneReportedData::TNorvaneReportedData(db::Query& q)
       table_(dialect_ == db::Dialect::PostgreSQL ? "quillon.reportedwork" : "reportedwork") {}
 
 std::string TNorvaneReportedData::GetPrivileges(TNorvaneDataRoles role) const {
-  switch (static_cast<int>(role)) {
-    case 1:
-    case 2:
-      return "SELECT, INSERT, UPDATE, DELETE";
-    case 3:
-      return "ALL PRIVILEGES";
-    default:
-      return {};
-  }
+  return NorvaneEntryStorePrivileges(role);
 }
 
 int32_t TNorvaneReportedData::GetCreateSQL(int32_t fromVersion, std::vector<std::string>& script) {
@@ -147,25 +120,14 @@ double TNorvaneReportedData::GetWorkSum(int32_t personId, int32_t prjId, int32_t
                                         TDateTime fromDate, TDateTime toDate,
                                         TNorvaneTimelineBillableCondition billable, bool onlyCommitted) {
   const TNorvaneEntryFilter filter{personId, prjId, actId, workTypeId, fromDate, toDate, billable, onlyCommitted};
-  q_->OpenSQL("SELECT SUM(Time) AS Total FROM " + table_ + " WHERE" +
-              NorvaneReadFilter(NorvaneEntryFilterText(filter, dialect_)) + ";");
-  q_->First();
-  if (q_->Eof()) return 0;
-  const db::Field total = q_->FieldByName("Total");
-  return total.IsNull() ? 0.0 : total.AsFloat();
+  return NorvaneReadWorkSum(*q_, table_, NorvaneReadFilter(NorvaneEntryFilterText(filter, dialect_)));
 }
 
 int32_t TNorvaneReportedData::GetWorkCount(float& total, int32_t personId, int32_t prjId, int32_t actId,
                                            int32_t workTypeId, TDateTime fromDate, TDateTime toDate, int32_t,
                                            TNorvaneTimelineBillableCondition billable) {
   const TNorvaneEntryFilter filter{personId, prjId, actId, workTypeId, fromDate, toDate, billable, false};
-  q_->OpenSQL("SELECT SUM(Time) AS Total, COUNT(Time) AS EntryCount FROM " + table_ + " WHERE" +
-              NorvaneReadFilter(NorvaneEntryFilterText(filter, dialect_)) + ";");
-  total = 0;
-  q_->First();
-  if (q_->Eof()) return 0;
-  total = FloatOrZero(*q_, "Total");
-  return IntOrZero(*q_, "EntryCount");
+  return NorvaneReadWorkCount(*q_, table_, NorvaneReadFilter(NorvaneEntryFilterText(filter, dialect_)), total);
 }
 
 bool TNorvaneReportedData::GetEntries(const std::shared_ptr<TNorvaneTimeReportEntryList>& list, int32_t personId,
@@ -198,29 +160,22 @@ std::shared_ptr<INorvaneTimeReportEntry> TNorvaneReportedData::GetNewEntry(int32
 
 std::shared_ptr<INorvaneTimeReportEntry> TNorvaneReportedData::EntryFromRecord(const db::Query& q) {
   auto entry = std::make_shared<TNorvaneTimeReportEntry>();
-  entry->SetPersonId(IntOrZero(q, "PersonId"));
-  entry->SetActId(IntOrZero(q, "ActId"));
-  entry->SetWorkTypeId(IntOrZero(q, "WorkTypeId"));
-  entry->SetDate(DateOrZero(q, "Date"));
-  entry->SetTime(FloatOrZero(q, "Time"));
-  entry->SetBillable(BoolOrFalse(q, "Billable"));
-  entry->SetTimeReportId(IntOrZero(q, "TimeReportId"));
-  entry->SetPrjId(IntOrZero(q, "PrjId"));
-  entry->SetTimeStamp(DateOrZero(q, "TimeStamp"));
+  NorvaneReadTimeEntry(q, *entry);
+  entry->SetTimeReportId(NorvaneIntOrZero(q, "TimeReportId"));
+  entry->SetTimeStamp(NorvaneDateOrZero(q, "TimeStamp"));
   const db::Field comment = q.FieldByName("Comment");
   entry->SetComment(comment.IsNull() ? std::string() : comment.AsString());
-  entry->SetActState(IntOrZero(q, "ActState"));
-  entry->SetAssignedTo(IntOrZero(q, "AssignedTo"));
-  entry->SetProbLevel(FloatOrZero(q, "ProbLevel"));
-  entry->SetComitted(BoolOrFalse(q, "Comitted"));
-  entry->SetGuiRef(IntOrZero(q, "GuiRef"));
-  entry->SetHourCost(FloatOrZero(q, "HourCost"));
+  entry->SetActState(NorvaneIntOrZero(q, "ActState"));
+  entry->SetAssignedTo(NorvaneIntOrZero(q, "AssignedTo"));
+  entry->SetProbLevel(NorvaneFloatOrZero(q, "ProbLevel"));
+  entry->SetComitted(NorvaneBoolOrFalse(q, "Comitted"));
+  entry->SetGuiRef(NorvaneIntOrZero(q, "GuiRef"));
+  entry->SetHourCost(NorvaneFloatOrZero(q, "HourCost"));
   return entry;
 }
 
 void TNorvaneReportedData::AppendEntries(db::Query& q, const std::string& sql, TNorvaneTimeReportEntryList& list) {
-  q.OpenSQL(sql);
-  for (q.First(); !q.Eof(); q.Next()) list.push_back(EntryFromRecord(q));
+  NorvaneAppendEntries(q, sql, list, EntryFromRecord);
 }
 
 bool TNorvaneReportedData::SaveEntries(const std::shared_ptr<TNorvaneTimeReportEntryList>& list,
@@ -279,10 +234,7 @@ bool TNorvaneReportedData::DeleteEntry(int32_t timeReportId) {
 }
 
 bool TNorvaneReportedData::ReplaceWorkType(int32_t oldWorkTypeId, int32_t newWorkTypeId) {
-  q_->Clear();
-  q_->ExecSQL("UPDATE " + table_ + " SET WorkTypeId = " + std::to_string(newWorkTypeId) +
-              " WHERE WorkTypeId = " + std::to_string(oldWorkTypeId) + ";");
-  return q_->RowsAffected() > 0;
+  return NorvaneReplaceWorkType(*q_, table_, oldWorkTypeId, newWorkTypeId);
 }
 
 bool TNorvaneReportedData::GetEntryData(int32_t prjId, int32_t personId, int32_t actId, int32_t workTypeId,
@@ -309,13 +261,13 @@ bool TNorvaneReportedData::GetReferenceArray(int32_t prjId, int32_t personId, in
   references.reserve(q_->RecordCount());
   for (q_->First(); !q_->Eof(); q_->Next()) {
     TNorvaneTimeEntryReference r;
-    r.Date = DateOrZero(*q_, "Date");
-    r.PersonId = IntOrZero(*q_, "PersonId");
-    r.PrjId = IntOrZero(*q_, "PrjId");
-    r.ActId = IntOrZero(*q_, "ActId");
-    r.WorkTypeId = IntOrZero(*q_, "WorkTypeId");
-    r.Work = FloatOrZero(*q_, "Time");
-    r.Cost = FloatOrZero(*q_, "HourCost") * r.Work;
+    r.Date = NorvaneDateOrZero(*q_, "Date");
+    r.PersonId = NorvaneIntOrZero(*q_, "PersonId");
+    r.PrjId = NorvaneIntOrZero(*q_, "PrjId");
+    r.ActId = NorvaneIntOrZero(*q_, "ActId");
+    r.WorkTypeId = NorvaneIntOrZero(*q_, "WorkTypeId");
+    r.Work = NorvaneFloatOrZero(*q_, "Time");
+    r.Cost = NorvaneFloatOrZero(*q_, "HourCost") * r.Work;
     references.push_back(r);
   }
   return true;
@@ -335,19 +287,19 @@ bool TNorvaneReportedData::GetExtendedReferenceArray(int32_t prjId, int32_t pers
   references.reserve(q_->RecordCount());
   for (q_->First(); !q_->Eof(); q_->Next()) {
     TNorvaneExtendedTimeEntryReference r;
-    r.EntryID = IntOrZero(*q_, "TimeReportId");
+    r.EntryID = NorvaneIntOrZero(*q_, "TimeReportId");
     r.IsFuture = false;
-    r.Date = DateOrZero(*q_, "Date");
-    r.PersonId = IntOrZero(*q_, "PersonId");
-    r.PrjId = IntOrZero(*q_, "PrjId");
-    r.ActId = IntOrZero(*q_, "ActId");
-    r.WorkTypeId = IntOrZero(*q_, "WorkTypeId");
-    r.Work = FloatOrZero(*q_, "Time");
-    r.Cost = FloatOrZero(*q_, "HourCost") * r.Work;
-    r.Probability = FloatOrZero(*q_, "ProbLevel");
-    r.ActStatus = IntOrZero(*q_, "ActState");
-    r.AssignedTo = IntOrZero(*q_, "AssignedTo");
-    r.Billable = BoolOrFalse(*q_, "Billable");
+    r.Date = NorvaneDateOrZero(*q_, "Date");
+    r.PersonId = NorvaneIntOrZero(*q_, "PersonId");
+    r.PrjId = NorvaneIntOrZero(*q_, "PrjId");
+    r.ActId = NorvaneIntOrZero(*q_, "ActId");
+    r.WorkTypeId = NorvaneIntOrZero(*q_, "WorkTypeId");
+    r.Work = NorvaneFloatOrZero(*q_, "Time");
+    r.Cost = NorvaneFloatOrZero(*q_, "HourCost") * r.Work;
+    r.Probability = NorvaneFloatOrZero(*q_, "ProbLevel");
+    r.ActStatus = NorvaneIntOrZero(*q_, "ActState");
+    r.AssignedTo = NorvaneIntOrZero(*q_, "AssignedTo");
+    r.Billable = NorvaneBoolOrFalse(*q_, "Billable");
     references.push_back(r);
   }
   return true;
@@ -362,7 +314,7 @@ bool TNorvaneReportedData::ReadWorkAfterBy(int32_t personId, std::vector<TNorvan
   sql += " GROUP BY actid ORDER BY actid;";
   q_->OpenSQL(sql);
   sums.reserve(q_->RecordCount());
-  for (q_->First(); !q_->Eof(); q_->Next()) sums.push_back({IntOrZero(*q_, "actid"), FloatOrZero(*q_, "STime")});
+  for (q_->First(); !q_->Eof(); q_->Next()) sums.push_back({NorvaneIntOrZero(*q_, "actid"), NorvaneFloatOrZero(*q_, "STime")});
   return true;
 }
 
@@ -380,7 +332,7 @@ bool TNorvaneReportedData::ReadCommentsFor(const std::vector<TNorvaneExtendedTim
   size_t k = 0;
   for (q_->First(); !q_->Eof() && k < n; q_->Next(), ++k) {
     const db::Field comment = q_->FieldByName("comment");
-    comments[k] = {IntOrZero(*q_, "TimeReportId"), comment.IsNull() ? std::string() : comment.AsString()};
+    comments[k] = {NorvaneIntOrZero(*q_, "TimeReportId"), comment.IsNull() ? std::string() : comment.AsString()};
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/work/NorvaneTimelineInterface.h"
+#include "model/work/TNorvaneTimeEntryBase.h"
 
 namespace quillon {
 
@@ -35,23 +36,8 @@ class INorvaneTimeReportEntry : public INorvaneTimeEntry {
 
 using TNorvaneTimeReportEntryList = std::vector<std::shared_ptr<INorvaneTimeReportEntry>>;
 
-class TNorvaneTimeReportEntry final : public INorvaneTimeReportEntry {
+class TNorvaneTimeReportEntry final : public TNorvaneTimeEntryBase<INorvaneTimeReportEntry> {
  public:
-  void SetDate(TDateTime value) override { date_ = value; }
-  void SetTime(float value) override { time_ = value; }
-  void SetPersonId(int32_t value) override { personId_ = value; }
-  void SetActId(int32_t value) override { actId_ = value; }
-  void SetPrjId(int32_t value) override { prjId_ = value; }
-  void SetWorkTypeId(int32_t value) override { workTypeId_ = value; }
-  void SetBillable(bool value) override { billable_ = value; }
-  TDateTime GetDate() const override { return date_; }
-  float GetTime() const override { return time_; }
-  int32_t GetPersonId() const override { return personId_; }
-  int32_t GetActId() const override { return actId_; }
-  int32_t GetPrjId() const override { return prjId_; }
-  int32_t GetWorkTypeId() const override { return workTypeId_; }
-  bool GetBillable() const override { return billable_; }
-
   void SetTimeStamp(TDateTime value) override { timeStamp_ = value; }
   void SetComment(const std::string& value) override { comment_ = value; }
   void SetActState(int32_t value) override { actState_ = value; }
@@ -74,13 +60,6 @@ class TNorvaneTimeReportEntry final : public INorvaneTimeReportEntry {
   void SetTimeReportId(int32_t value) { timeReportId_ = value; }
 
  private:
-  TDateTime date_ = 0;
-  float time_ = 0;
-  int32_t personId_ = 0;
-  int32_t actId_ = 0;
-  int32_t prjId_ = 0;
-  int32_t workTypeId_ = 0;
-  bool billable_ = false;
   int32_t timeReportId_ = 0;
   TDateTime timeStamp_ = 0;
   std::string comment_;
