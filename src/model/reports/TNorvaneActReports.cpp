@@ -1,14 +1,10 @@
 #include "model/reports/TNorvaneActReports.h"
 
-#include <exception>
-#include <thread>
+#include <initializer_list>
 #include <utility>
 
 #include "core/Clock.h"
-#include "core/LogPrint.h"
 #include "core/data/NorvaneDataSQL.h"
-#include "model/reports/NorvaneSqliteInsertSelect.h"
-#include "core/db/DatabaseError.h"
 #include "model/plan/INorvaneActGroupsItem.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -47,9 +43,9 @@ const char* const kUpdateEntries =
     "NewState = :P5,  TimeEst_Type = :P6,  TimeEst_P1 = :P7,  TimeEst_P2 = :P8,  TimeEst_P3 = :P9,  Comment = :P10,  "
     "AssignedToId = :P11,  ScenarioId = :P12  WHERE ActReportId = :P13;";
 
-// The demo edition's table from version 6: the unique index below instead of c_oneperday.
-std::vector<std::string> DemoColumns(const std::string& table) {
-  return {"CREATE TABLE IF NOT EXISTS " + table + " (",
+// The table's head and columns up to Comment, in every edition's CREATE TABLE.
+std::vector<std::string> ColumnLines(const std::string& head) {
+  return {head,
           "\tActReportId INTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
           "\tActId       INTEGER NOT NULL REFERENCES Activities (ActId) ON DELETE CASCADE,",
           "\tPersonId  \tINTEGER NOT NULL REFERENCES Persons (PersonId) ON DELETE RESTRICT,",
@@ -61,10 +57,20 @@ std::vector<std::string> DemoColumns(const std::string& table) {
           "\tTimeEst_P1  FLOAT NOT NULL DEFAULT 4.0,",
           "\tTimeEst_P2  FLOAT NOT NULL DEFAULT 8.0,",
           "\tTimeEst_P3  FLOAT NOT NULL DEFAULT 16.0,",
-          "\tComment     TEXT,",
-          "\tAssignedToId INTEGER REFERENCES Persons (PersonId) ON DELETE RESTRICT,",
-          "\tScenarioId\tINTEGER REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE",
-          ");"};
+          "\tComment     TEXT,"};
+}
+
+// Lines appended to ColumnLines.
+std::vector<std::string> WithLines(std::vector<std::string> lines, std::initializer_list<const char*> more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+// The demo edition's table from version 6: the unique index below instead of c_oneperday.
+std::vector<std::string> DemoColumns(const std::string& table) {
+  return WithLines(ColumnLines("CREATE TABLE IF NOT EXISTS " + table + " ("),
+                   {"\tAssignedToId INTEGER REFERENCES Persons (PersonId) ON DELETE RESTRICT,",
+                    "\tScenarioId\tINTEGER REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE", ");"});
 }
 
 const char* const kAllColumns =
@@ -74,14 +80,8 @@ const char* const kAllColumns =
 std::vector<std::vector<std::string>> CreateSteps(db::Dialect dialect) {
   if (dialect == db::Dialect::PostgreSQL) {
     return {
-        {"CREATE TABLE IF NOT EXISTS quillon.ActReport (", "\tActReportId INTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
-         "\tActId       INTEGER NOT NULL REFERENCES Activities (ActId) ON DELETE CASCADE,",
-         "\tPersonId  \tINTEGER NOT NULL REFERENCES Persons (PersonId) ON DELETE RESTRICT,",
-         "\tPrjId       INTEGER NOT NULL REFERENCES Projects (PrjId) ON DELETE CASCADE,", "\tDate        DATE NOT NULL,",
-         "\tCreationTimeStamp  TIMESTAMP,", "\tNewState    INTEGER NOT NULL DEFAULT 0.0,",
-         "\tTimeEst_Type INTEGER DEFAULT 1,", "\tTimeEst_P1  FLOAT NOT NULL DEFAULT 4.0,",
-         "\tTimeEst_P2  FLOAT NOT NULL DEFAULT 8.0,", "\tTimeEst_P3  FLOAT NOT NULL DEFAULT 16.0,", "\tComment     TEXT,",
-         "\tAssignedToId INTEGER REFERENCES Persons (PersonId) ON DELETE RESTRICT", ");"},
+        WithLines(ColumnLines("CREATE TABLE IF NOT EXISTS quillon.ActReport ("),
+                  {"\tAssignedToId INTEGER REFERENCES Persons (PersonId) ON DELETE RESTRICT", ");"}),
         {"DELETE                                           FROM                                                 "
          "quillon.ActReport a                    USING quillon.ActReport b    WHERE                                  "
          "              a.ActReportId < b.ActReportId                    AND a.ActId = b.ActId                       "
@@ -102,15 +102,9 @@ std::vector<std::vector<std::string>> CreateSteps(db::Dialect dialect) {
   rebuild.push_back("ALTER TABLE ActReport_v6 RENAME TO ActReport;");
   rebuild.push_back("CREATE UNIQUE INDEX IF NOT EXISTS c_oneperday_sc ON ActReport (ActId, Date, IFNULL(ScenarioId, 0));");
   return {
-      {"CREATE TABLE IF NOT EXISTS ActReport (", "\tActReportId INTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
-       "\tActId       INTEGER NOT NULL REFERENCES Activities (ActId) ON DELETE CASCADE,",
-       "\tPersonId  \tINTEGER NOT NULL REFERENCES Persons (PersonId) ON DELETE RESTRICT,",
-       "\tPrjId       INTEGER NOT NULL REFERENCES Projects (PrjId) ON DELETE CASCADE,", "\tDate        DATE NOT NULL,",
-       "\tCreationTimeStamp  TIMESTAMP,", "\tNewState    INTEGER NOT NULL DEFAULT 0.0,",
-       "\tTimeEst_Type INTEGER DEFAULT 1,", "\tTimeEst_P1  FLOAT NOT NULL DEFAULT 4.0,",
-       "\tTimeEst_P2  FLOAT NOT NULL DEFAULT 8.0,", "\tTimeEst_P3  FLOAT NOT NULL DEFAULT 16.0,", "\tComment     TEXT,",
-       "\tAssignedToId INTEGER REFERENCES Persons (PersonId) ON DELETE RESTRICT",
-       "  ,CONSTRAINT c_oneperday UNIQUE (ActId, Date)", ");"},
+      WithLines(ColumnLines("CREATE TABLE IF NOT EXISTS ActReport ("),
+                {"\tAssignedToId INTEGER REFERENCES Persons (PersonId) ON DELETE RESTRICT",
+                 "  ,CONSTRAINT c_oneperday UNIQUE (ActId, Date)", ");"}),
       {},
       {},
       {"ALTER TABLE ActReport",
@@ -120,8 +114,28 @@ std::vector<std::vector<std::string>> CreateSteps(db::Dialect dialect) {
   };
 }
 
-db::Value ScenarioValue(int32_t scenarioId) {
-  return scenarioId > 0 ? db::Value(scenarioId) : db::Value::Null(db::FieldType::Int32);
+using TStore = TNorvaneDatedReportStore<TNorvaneActReportEntryList>;
+
+// The copied columns of CloneScenario.
+const char* const kCloneColumns =
+    "ActId,  PersonId,  PrjId,  Date,  CreationTimeStamp,  NewState,  TimeEst_Type,  TimeEst_P1,  TimeEst_P2,  "
+    "TimeEst_P3,  Comment,  AssignedToId,  ";
+
+// Binds the thirteen columns shared by the upsert and the rewrite; stamp is :P4.
+void BindEntry(db::Query& q, const INorvaneActReportEntry& e, TDateTime stamp, size_t i) {
+  q.SetParam(size_t{0}, db::Value(e.GetActId()), i);
+  q.SetParam(1, db::Value(e.GetPersonID()), i);
+  q.SetParam(2, db::Value(e.GetPrjId()), i);
+  q.SetParam(3, db::Value::FromDateTime(DateOf(e.GetDate())), i);
+  q.SetParam(4, db::Value::FromDateTime(stamp), i);
+  q.SetParam(5, db::Value(e.GetNewState()), i);
+  q.SetParam(6, db::Value(e.GetTimeEst_Type()), i);
+  q.SetParam(7, db::Value(static_cast<double>(static_cast<float>(e.GetTimeEst_P1()))), i);
+  q.SetParam(8, db::Value(static_cast<double>(static_cast<float>(e.GetTimeEst_P2()))), i);
+  q.SetParam(9, db::Value(static_cast<double>(static_cast<float>(e.GetTimeEst_P3()))), i);
+  q.SetParam(10, db::Value(e.GetComment()), i);
+  q.SetParam(11, db::Value(e.GetAssignedTo()), i);
+  q.SetParam(12, TStore::ScenarioValue(e.GetScenarioId()), i);
 }
 
 // Fills the rewrite of the entries into q (see SaveEntries).
@@ -130,44 +144,19 @@ void FillUpdate(db::Query& q, const std::string& sql, const TNorvaneActReportEnt
   q.SetArraySize(entries.size());
   q.SetParamType(12, db::FieldType::Int32);
   for (size_t i = 0; i < entries.size(); ++i) {
-    const INorvaneActReportEntry& e = *entries[i];
-    q.SetParam(size_t{0}, db::Value(e.GetActId()), i);
-    q.SetParam(1, db::Value(e.GetPersonID()), i);
-    q.SetParam(2, db::Value(e.GetPrjId()), i);
-    q.SetParam(3, db::Value::FromDateTime(DateOf(e.GetDate())), i);
-    q.SetParam(4, db::Value::FromDateTime(e.GetCreationTimeStamp()), i);
-    q.SetParam(5, db::Value(e.GetNewState()), i);
-    q.SetParam(6, db::Value(e.GetTimeEst_Type()), i);
-    q.SetParam(7, db::Value(static_cast<double>(static_cast<float>(e.GetTimeEst_P1()))), i);
-    q.SetParam(8, db::Value(static_cast<double>(static_cast<float>(e.GetTimeEst_P2()))), i);
-    q.SetParam(9, db::Value(static_cast<double>(static_cast<float>(e.GetTimeEst_P3()))), i);
-    q.SetParam(10, db::Value(e.GetComment()), i);
-    q.SetParam(11, db::Value(e.GetAssignedTo()), i);
-    q.SetParam(12, ScenarioValue(e.GetScenarioId()), i);
-    q.SetParam(13, db::Value(e.GetActRepId()), i);
+    BindEntry(q, *entries[i], entries[i]->GetCreationTimeStamp(), i);
+    q.SetParam(13, db::Value(entries[i]->GetActRepId()), i);
   }
 }
 
 }  // namespace
 
 TNorvaneActReports::TNorvaneActReports(db::Query& q, std::shared_ptr<IConnectionPoolInterface> pool)
-    : q_(&q), dialect_(q.GetConnection().GetDialect()), pool_(std::move(pool)) {}
+    : store_(q, std::move(pool)) {}
 
 int32_t TNorvaneActReports::GetVersion() const { return 6; }
 
-std::string TNorvaneActReports::GetPrivileges(TNorvaneDataRoles role) const {
-  switch (role) {
-    case TNorvaneDataRoles::NDROLE_USER:
-    case TNorvaneDataRoles::NDROLE_MANAGER:
-      return "SELECT, INSERT, UPDATE, DELETE";
-    case TNorvaneDataRoles::NDROLE_ADMIN:
-      return "ALL PRIVILEGES";
-    default:
-      return {};
-  }
-}
-
-std::string TNorvaneActReports::Prefix() const { return std::string(NorvaneSchemaPrefix(dialect_)); }
+std::string TNorvaneActReports::GetPrivileges(TNorvaneDataRoles role) const { return TStore::Privileges(role); }
 
 std::string TNorvaneActReports::UpsertSQL(db::Dialect dialect) {
   return dialect == db::Dialect::PostgreSQL ? kFullUpsert : kDemoUpsert;
@@ -176,13 +165,7 @@ std::string TNorvaneActReports::UpsertSQL(db::Dialect dialect) {
 std::string TNorvaneActReports::DuplicateRemovalSQL() { return kDuplicateRemoval; }
 
 int32_t TNorvaneActReports::GetCreateSQL(int32_t fromVersion, std::vector<std::string>& script) {
-  const int32_t current = GetVersion();
-  if (fromVersion > current) return -1;
-  if (fromVersion < 0 || fromVersion == current) return fromVersion;
-  const auto steps = CreateSteps(dialect_);
-  const auto& step = steps[static_cast<size_t>(fromVersion)];
-  script.insert(script.end(), step.begin(), step.end());
-  return fromVersion + 1;
+  return store_.CreateSQL(GetVersion(), fromVersion, script, &CreateSteps);
 }
 
 void TNorvaneActReports::AddReportToBeStored(TDateTime date, int32_t actId, int32_t personId, int32_t assignedTo,
@@ -203,20 +186,12 @@ void TNorvaneActReports::AddReportToBeStored(TDateTime date, int32_t actId, int3
   entry->SetTimeEst_P3(timeEstP3);
   entry->SetComment(comment);
   entry->SetScenarioId(scenarioId);
-  std::lock_guard lock(queueMutex_);
-  for (auto& queued : queue_) {
-    if (queued->GetActId() == actId && queued->GetDate() == date) {
-      queued = std::move(entry);
-      return;
-    }
-  }
-  queue_.push_back(std::move(entry));
+  store_.EnqueueReplacing(std::move(entry), [actId, date](const INorvaneActReportEntry& queued) {
+    return queued.GetActId() == actId && queued.GetDate() == date;
+  });
 }
 
-size_t TNorvaneActReports::QueuedCount() const {
-  std::lock_guard lock(queueMutex_);
-  return queue_.size();
-}
+size_t TNorvaneActReports::QueuedCount() const { return store_.QueuedCount(); }
 
 TNorvanePendingSave TNorvaneActReports::UpdateSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) {
   return WriteQueue(q, doExecute, &categories);
@@ -226,60 +201,11 @@ TNorvanePendingSave TNorvaneActReports::ScenarioUpdateSQL(db::Query& q, bool doE
   return WriteQueue(q, doExecute, nullptr);
 }
 
+// The main-plan duplicate removal runs on the query that wrote, right after it (full edition; the
+// demo's unique index leaves no duplicates).
 TNorvanePendingSave TNorvaneActReports::WriteQueue(db::Query& q, bool doExecute, TNorvaneWriteLogCategories* categories) {
-  TNorvaneActReportEntryList written;
-  {
-    std::lock_guard lock(queueMutex_);
-    written = queue_;
-  }
-  if (written.empty()) return {};
-  if (categories != nullptr) *categories = TNorvaneWriteLogCategories{NWLC_WORK};
-
-  q.SetSQL(UpsertSQL(dialect_));
-  q.SetArraySize(written.size());
-  q.SetParamType(12, db::FieldType::Int32);
-  const TDateTime now = Now();
-  for (size_t i = 0; i < written.size(); ++i) {
-    const INorvaneActReportEntry& e = *written[i];
-    q.SetParam(size_t{0}, db::Value(e.GetActId()), i);
-    q.SetParam(1, db::Value(e.GetPersonID()), i);
-    q.SetParam(2, db::Value(e.GetPrjId()), i);
-    q.SetParam(3, db::Value::FromDateTime(DateOf(e.GetDate())), i);
-    q.SetParam(4, db::Value::FromDateTime(now), i);
-    q.SetParam(5, db::Value(e.GetNewState()), i);
-    q.SetParam(6, db::Value(e.GetTimeEst_Type()), i);
-    q.SetParam(7, db::Value(static_cast<double>(static_cast<float>(e.GetTimeEst_P1()))), i);
-    q.SetParam(8, db::Value(static_cast<double>(static_cast<float>(e.GetTimeEst_P2()))), i);
-    q.SetParam(9, db::Value(static_cast<double>(static_cast<float>(e.GetTimeEst_P3()))), i);
-    q.SetParam(10, db::Value(e.GetComment()), i);
-    q.SetParam(11, db::Value(e.GetAssignedTo()), i);
-    q.SetParam(12, ScenarioValue(e.GetScenarioId()), i);
-  }
-
-  // Drops the written entries from the queue; an entry replaced meanwhile is a new object and stays.
-  // The main-plan duplicate removal runs on the query that wrote, right after it (full edition; the
-  // demo's unique index leaves no duplicates).
-  const bool full = dialect_ == db::Dialect::PostgreSQL;
-  auto confirm = [this, written, full](db::Query* writer) {
-    if (full && writer != nullptr) writer->ExecSQL(kDuplicateRemoval);
-    std::lock_guard lock(queueMutex_);
-    for (const auto& entry : written) {
-      for (auto it = queue_.begin(); it != queue_.end(); ++it) {
-        if (*it == entry) {
-          queue_.erase(it);
-          break;
-        }
-      }
-    }
-  };
-  if (!doExecute) {
-    // Whoever executes q confirms on q's thread while q is still theirs.
-    db::Query* writer = &q;
-    return TNorvanePendingSave(written.size(), [confirm, writer]() { confirm(writer); });
-  }
-  q.Execute();
-  confirm(&q);
-  return {};
+  return store_.WriteQueue(q, doExecute, categories, TNorvaneWriteLogCategories{NWLC_WORK}, UpsertSQL(store_.Dialect()),
+                           12, kDuplicateRemoval, &BindEntry);
 }
 
 std::shared_ptr<TNorvaneActReportEntryList> TNorvaneActReports::GetNewEntryList() const {
@@ -292,40 +218,24 @@ std::shared_ptr<INorvaneActReportEntry> TNorvaneActReports::MakeNewEntry(TDateTi
                                                                          float timeEstP2, float timeEstP3,
                                                                          int32_t scenarioId) {
   if (actId <= 0 || personId <= 0) return nullptr;
-  db::Query& q = *q_;
-  const bool full = dialect_ == db::Dialect::PostgreSQL;
-  const std::string p = Prefix();
   const std::string columns =
       "ActReport(Date, ActId, PersonId, PrjId, CreationTimeStamp, NewState, TimeEst_Type, TimeEst_P1, TimeEst_P2, "
       "TimeEst_P3";
-  std::string sql = "INSERT INTO " + p + columns;
-  if (scenarioId > 0) {
-    sql += ", ScenarioID) VALUES (:P1, :P2, :P3, :P4, NOW(), :P5, :P6, :P7, :P8, :P9, :P10)";
-  } else {
-    sql += ") VALUES (:P1, :P2, :P3, :P4, NOW(), :P5, :P6, :P7, :P8, :P9)";
-  }
-  sql += full ? " RETURNING ActReportId;" : ";";
-  q.SetSQL(sql);
-  q.SetParam(size_t{0}, db::Value::FromDateTime(DateOf(date)));
-  q.SetParam(1, db::Value(actId));
-  q.SetParam(2, db::Value(personId));
-  q.SetParam(3, db::Value(prjId));
-  q.SetParam(4, db::Value(newState));
-  q.SetParam(5, db::Value(timeEstType));
-  q.SetParam(6, db::Value(static_cast<double>(timeEstP1)));
-  q.SetParam(7, db::Value(static_cast<double>(timeEstP2)));
-  q.SetParam(8, db::Value(static_cast<double>(timeEstP3)));
-  if (scenarioId > 0) q.SetParam(9, db::Value(scenarioId));
-  if (full) {
-    q.Open();
-  } else {
-    q.Execute();
-    q.OpenSQL("SELECT last_insert_rowid() AS ActReportId;");
-  }
-  q.First();
-  if (q.Eof()) throw db::DatabaseError("TNorvaneActReports.MakeNewEntry returned no ActReportId");
+  const int32_t id = store_.InsertReturningId(
+      "INSERT INTO " + store_.Prefix() + columns, "ActReportId", scenarioId,
+      "TNorvaneActReports.MakeNewEntry returned no ActReportId", [&](db::Query& q) {
+        q.SetParam(size_t{0}, db::Value::FromDateTime(DateOf(date)));
+        q.SetParam(1, db::Value(actId));
+        q.SetParam(2, db::Value(personId));
+        q.SetParam(3, db::Value(prjId));
+        q.SetParam(4, db::Value(newState));
+        q.SetParam(5, db::Value(timeEstType));
+        q.SetParam(6, db::Value(static_cast<double>(timeEstP1)));
+        q.SetParam(7, db::Value(static_cast<double>(timeEstP2)));
+        q.SetParam(8, db::Value(static_cast<double>(timeEstP3)));
+      });
   auto entry = std::make_shared<TNorvaneActReportEntry>();
-  entry->SetActRepId(q.FieldByName("ActReportId").AsInteger());
+  entry->SetActRepId(id);
   entry->SetActId(actId);
   entry->SetPersonID(personId);
   entry->SetPrjId(prjId);
@@ -337,35 +247,13 @@ std::shared_ptr<INorvaneActReportEntry> TNorvaneActReports::MakeNewEntry(TDateTi
   entry->SetTimeEst_P3(timeEstP3);
   entry->SetScenarioId(scenarioId);
   entry->SetCreationTimeStamp(Now());
-  if (full) q.ExecSQL(kDuplicateRemoval);
+  if (store_.Full()) store_.Query().ExecSQL(kDuplicateRemoval);
   return entry;
 }
 
 bool TNorvaneActReports::SaveEntries(const TNorvaneActReportEntryList& entries, bool async, bool doExecute) {
-  if (entries.empty() || !doExecute) return false;
-  const std::string sql = dialect_ == db::Dialect::PostgreSQL ? std::string(kUpdateEntries)
-                                                               : NorvaneWithoutSchemaPrefix(kUpdateEntries);
-  if (async && pool_) {
-    std::shared_ptr<db::Query> pooled = pool_->GetFreeQuery();
-    try {
-      FillUpdate(*pooled, sql, entries);
-    } catch (...) {
-      pool_->ReturnQuery(pooled);
-      throw;
-    }
-    std::thread([pool = pool_, pooled]() {
-      try {
-        pooled->Execute();
-      } catch (const std::exception& e) {
-        LogPrint(std::string("TNorvaneActReports.SaveEntries failed: ") + e.what(), LogPrintLevel_Error);
-      }
-      pool->ReturnQuery(pooled);
-    }).detach();
-    return true;
-  }
-  FillUpdate(*q_, sql, entries);
-  q_->Execute();
-  return q_->RowsAffected() > 0;
+  return store_.SaveEntries(entries, async, doExecute, kUpdateEntries, "TNorvaneActReports.SaveEntries failed: ",
+                            [&entries](db::Query& q, const std::string& sql) { FillUpdate(q, sql, entries); });
 }
 
 int32_t TNorvaneActReports::AppendEntries(db::Query& q, TNorvaneActReportEntryList& entries, bool readScenario,
@@ -396,40 +284,32 @@ int32_t TNorvaneActReports::AppendEntries(db::Query& q, TNorvaneActReportEntryLi
 }
 
 std::shared_ptr<INorvaneActReportEntry> TNorvaneActReports::ReadEntry(int32_t actReportId) {
-  q_->SetSQL("SELECT * FROM " + Prefix() + "ActReport WHERE ActReportId = " + std::to_string(actReportId) + ";");
+  db::Query& q = store_.Query();
+  q.SetSQL("SELECT * FROM " + store_.Prefix() + "ActReport WHERE ActReportId = " + std::to_string(actReportId) + ";");
   TNorvaneActReportEntryList entries;
-  AppendEntries(*q_, entries, true, true);
+  AppendEntries(q, entries, true, true);
   return entries.empty() ? nullptr : entries.front();
 }
 
 bool TNorvaneActReports::DeleteEntry(int32_t actReportId) {
-  q_->ExecSQL("DELETE FROM " + Prefix() + "ActReport WHERE ActReportId = " + std::to_string(actReportId) + ";");
-  return q_->RowsAffected() == 1;
+  db::Query& q = store_.Query();
+  q.ExecSQL("DELETE FROM " + store_.Prefix() + "ActReport WHERE ActReportId = " + std::to_string(actReportId) + ";");
+  return q.RowsAffected() == 1;
 }
 
 bool TNorvaneActReports::ReadEntryData(int32_t project, int32_t act, int32_t scenario,
                                        TNorvaneActReportEntryList* entries) {
   if (entries == nullptr) return false;
-  std::string condition;
-  if (act > 0) {
-    condition = " ActId = " + std::to_string(act);
-  } else if (project > 0) {
-    condition = " PrjId = " + std::to_string(project);
-  }
-  if (!condition.empty()) {
-    condition += " AND (ScenarioID ISNULL OR ScenarioID = " + std::to_string(scenario) + " )";
-  } else {
-    condition = "ScenarioID ISNULL OR ScenarioID = " + std::to_string(scenario) + " ";
-  }
-  q_->SetSQL("SELECT * FROM " + Prefix() + "ActReport WHERE " + condition + ";");
-  return AppendEntries(*q_, *entries, true, false) > 0;
+  const std::string condition = TStore::EntryCondition("ActId", act, project, scenario);
+  store_.Query().SetSQL("SELECT * FROM " + store_.Prefix() + "ActReport WHERE " + condition + ";");
+  return AppendEntries(store_.Query(), *entries, true, false) > 0;
 }
 
 bool TNorvaneActReports::ReadEntryiesOfInterest(int32_t personId, int32_t limit, TNorvaneActReportEntryList* entries) {
   if (entries == nullptr || personId <= 0 || limit == 0) return false;
   const std::string person = std::to_string(personId);
   std::string sql;
-  if (dialect_ == db::Dialect::PostgreSQL) {
+  if (store_.Dialect() == db::Dialect::PostgreSQL) {
     sql = "SELECT * FROM (  SELECT DISTINCT ON (ar.actid) ar.*  FROM quillon.actreport AS ar  WHERE scenarioid isnull "
           "AND (      (          EXISTS (              SELECT 1              FROM quillon.activities AS a              "
           "WHERE a.actid = ar.actid                AND a.developerid = " +
@@ -458,8 +338,8 @@ bool TNorvaneActReports::ReadEntryiesOfInterest(int32_t personId, int32_t limit,
           "LIMIT " +
           std::to_string(limit) + ";";
   }
-  q_->SetSQL(sql);
-  return AppendEntries(*q_, *entries, false, false) > 0;
+  store_.Query().SetSQL(sql);
+  return AppendEntries(store_.Query(), *entries, false, false) > 0;
 }
 
 int32_t TNorvaneActReports::CountEntryiesOfInterest(int32_t personId, int32_t prjId) {
@@ -469,16 +349,17 @@ int32_t TNorvaneActReports::CountEntryiesOfInterest(int32_t personId, int32_t pr
   if (prjId > 0) condition += " PrjId = " + std::to_string(prjId);
   if (!condition.empty()) condition += " AND";
   condition += " ScenarioID ISNULL";
-  q_->OpenSQL("SELECT COUNT(ActReportId) AS ReportCount FROM " + Prefix() + "ActReport WHERE " + condition + ";");
-  q_->First();
-  return q_->Eof() ? 0 : q_->FieldByName("ReportCount").AsInteger();
+  db::Query& q = store_.Query();
+  q.OpenSQL("SELECT COUNT(ActReportId) AS ReportCount FROM " + store_.Prefix() + "ActReport WHERE " + condition + ";");
+  q.First();
+  return q.Eof() ? 0 : q.FieldByName("ReportCount").AsInteger();
 }
 
 bool TNorvaneActReports::GetReportProgress(const std::shared_ptr<INorvaneDataItem>& dataItem,
                                            std::vector<TNorvaneActReportWorkSum>* entrySums) {
   if (!dataItem || entrySums == nullptr) return false;
   std::string condition;
-  const std::string p = Prefix();
+  const std::string p = store_.Prefix();
   if (auto act = std::dynamic_pointer_cast<INorvaneActItem>(dataItem)) {
     condition = " WHERE ar.actid = " + std::to_string(act->GetActId());
   } else if (auto prj = std::dynamic_pointer_cast<INorvaneProjectsItem>(dataItem)) {
@@ -490,7 +371,7 @@ bool TNorvaneActReports::GetReportProgress(const std::shared_ptr<INorvaneDataIte
     return false;
   }
   std::string select;
-  if (dialect_ == db::Dialect::PostgreSQL) {
+  if (store_.Dialect() == db::Dialect::PostgreSQL) {
     select = "  SELECT       ar.*,       COALESCE((           SELECT SUM(rw.time)           FROM quillon.reportedwork "
              "AS rw           WHERE rw.actid = ar.actid             AND rw.comitted = TRUE             AND rw.date <= "
              "ar.date       ), 0) AS reported_time_sum   FROM quillon.actreport AS ar ";
@@ -499,33 +380,23 @@ bool TNorvaneActReports::GetReportProgress(const std::shared_ptr<INorvaneDataIte
              "        WHERE rw.actid = ar.actid             AND rw.comitted = 1             AND date(rw.date) <= "
              "date(ar.date)       ), 0)  * 1.0 AS reported_time_sum   FROM actreport AS ar ";
   }
-  q_->SetSQL(select + condition + "    AND (ar.scenarioid IS NULL OR ar.scenarioid = 0) " + "  ORDER BY ar.date; ");
+  db::Query& q = store_.Query();
+  q.SetSQL(select + condition + "    AND (ar.scenarioid IS NULL OR ar.scenarioid = 0) " + "  ORDER BY ar.date; ");
   TNorvaneActReportEntryList entries;
-  AppendEntries(*q_, entries, false, false);
+  AppendEntries(q, entries, false, false);
   size_t i = 0;
-  for (q_->First(); !q_->Eof(); q_->Next(), ++i) {
-    entrySums->push_back({entries[i], q_->FieldByName("reported_time_sum").AsFloat()});
+  for (q.First(); !q.Eof(); q.Next(), ++i) {
+    entrySums->push_back({entries[i], q.FieldByName("reported_time_sum").AsFloat()});
   }
   return true;
 }
 
 void TNorvaneActReports::CloneScenario(db::Query& q, int32_t sourceScenarioId, int32_t targetScenarioId) {
-  if (sourceScenarioId <= 0 || targetScenarioId <= 0) return;
-  const std::string p = Prefix();
-  std::string sql = "INSERT INTO " + p +
-            "ActReport ( ActId,  PersonId,  PrjId,  Date,  CreationTimeStamp,  NewState,  TimeEst_Type,  TimeEst_P1,  "
-            "TimeEst_P2,  TimeEst_P3,  Comment,  AssignedToId,  ScenarioId  ) ( SELECT  ActId,  PersonId,  PrjId,  "
-            "Date,  CreationTimeStamp,  NewState,  TimeEst_Type,  TimeEst_P1,  TimeEst_P2,  TimeEst_P3,  Comment,  "
-            "AssignedToId,  " +
-            std::to_string(targetScenarioId) + " " + " FROM " + p + "ActReport" + " WHERE " + " ScenarioId = " +
-            std::to_string(sourceScenarioId) + ");";
-  // SQLite takes no parentheses around the SELECT of an INSERT.
-  if (dialect_ == db::Dialect::SQLite) sql = NorvaneSqliteInsertSelect(sql);
-  q.ExecSQL(sql);
+  store_.CloneScenario(q, sourceScenarioId, targetScenarioId, "ActReport", kCloneColumns);
 }
 
 std::string TNorvaneActReports::GetExportUserDataSQL(int32_t user) const {
-  const std::string p = Prefix();
+  const std::string p = store_.Prefix();
   return "SELECT personid, date, creationtimestamp, prjname, actname, comment FROM " + p + "ActReport   LEFT JOIN " +
          p + "activities on activities.actid = ActReport.actid    LEFT JOIN " + p +
          "projects on projects.prjid = ActReport.prjid  WHERE personid = " + std::to_string(user) + ";";
@@ -533,7 +404,7 @@ std::string TNorvaneActReports::GetExportUserDataSQL(int32_t user) const {
 
 std::string TNorvaneActReports::GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject,
                                                                int32_t toUser) const {
-  const std::string table = Prefix() + "ActReport";
+  const std::string table = store_.Prefix() + "ActReport";
   const std::string first = NorvaneReassignResponsibilitiesSQL(table, "PersonId", fromUser, forProject, toUser);
   const std::string second = NorvaneReassignResponsibilitiesSQL(table, "AssignedToId", fromUser, forProject, toUser);
   if (first.empty()) return {};
@@ -541,7 +412,7 @@ std::string TNorvaneActReports::GetReassignResponsibilitiesSQL(int32_t fromUser,
 }
 
 void TNorvaneActReports::ShiftTime(db::Query& q, int32_t days) {
-  if (dialect_ != db::Dialect::SQLite) return;
+  if (store_.Dialect() != db::Dialect::SQLite) return;
   TNorvaneActReportEntryList entries;
   q.SetSQL("SELECT * FROM ActReport;");
   AppendEntries(q, entries, true, false);
@@ -550,40 +421,33 @@ void TNorvaneActReports::ShiftTime(db::Query& q, int32_t days) {
     entry->SetDate(IncDay(entry->GetDate(), days));
     entry->SetCreationTimeStamp(IncDay(entry->GetCreationTimeStamp(), days));
   }
-  db::Connection& connection = q.GetConnection();
-  connection.StartTransaction();
-  try {
-    q.ExecSQL("DELETE FROM ActReport;");
-    q.SetSQL(
-        "INSERT INTO ActReport (ActId, PersonId, PrjId, Date, CreationTimeStamp, NewState, TimeEst_Type, TimeEst_P1, "
-        "TimeEst_P2, TimeEst_P3, Comment, AssignedToId, ScenarioId) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, "
-        ":P9, :P10, :P11, :P12);");
-    q.SetArraySize(entries.size());
-    q.SetParamType(11, db::FieldType::Int32);
-    q.SetParamType(12, db::FieldType::Int32);
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const INorvaneActReportEntry& e = *entries[i];
-      q.SetParam(size_t{0}, db::Value(e.GetActId()), i);
-      q.SetParam(1, db::Value(e.GetPersonID()), i);
-      q.SetParam(2, db::Value(e.GetPrjId()), i);
-      q.SetParam(3, db::Value::FromDateTime(e.GetDate()), i);
-      q.SetParam(4, db::Value::FromDateTime(e.GetCreationTimeStamp()), i);
-      q.SetParam(5, db::Value(e.GetNewState()), i);
-      q.SetParam(6, db::Value(e.GetTimeEst_Type()), i);
-      q.SetParam(7, db::Value(e.GetTimeEst_P1()), i);
-      q.SetParam(8, db::Value(e.GetTimeEst_P2()), i);
-      q.SetParam(9, db::Value(e.GetTimeEst_P3()), i);
-      q.SetParam(10, db::Value(e.GetComment()), i);
-      // A NULL assignee stays NULL (it read as 0).
-      q.SetParam(11, e.GetAssignedTo() > 0 ? db::Value(e.GetAssignedTo()) : db::Value::Null(db::FieldType::Int32), i);
-      q.SetParam(12, ScenarioValue(e.GetScenarioId()), i);
-    }
-    q.Execute();
-    connection.Commit();
-  } catch (...) {
-    connection.Rollback();
-    throw;
-  }
+  TStore::ReplaceAll(
+      q, "DELETE FROM ActReport;",
+      "INSERT INTO ActReport (ActId, PersonId, PrjId, Date, CreationTimeStamp, NewState, TimeEst_Type, TimeEst_P1, "
+      "TimeEst_P2, TimeEst_P3, Comment, AssignedToId, ScenarioId) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, "
+      ":P9, :P10, :P11, :P12);",
+      [&entries](db::Query& q) {
+        q.SetArraySize(entries.size());
+        q.SetParamType(11, db::FieldType::Int32);
+        q.SetParamType(12, db::FieldType::Int32);
+        for (size_t i = 0; i < entries.size(); ++i) {
+          const INorvaneActReportEntry& e = *entries[i];
+          q.SetParam(size_t{0}, db::Value(e.GetActId()), i);
+          q.SetParam(1, db::Value(e.GetPersonID()), i);
+          q.SetParam(2, db::Value(e.GetPrjId()), i);
+          q.SetParam(3, db::Value::FromDateTime(e.GetDate()), i);
+          q.SetParam(4, db::Value::FromDateTime(e.GetCreationTimeStamp()), i);
+          q.SetParam(5, db::Value(e.GetNewState()), i);
+          q.SetParam(6, db::Value(e.GetTimeEst_Type()), i);
+          q.SetParam(7, db::Value(e.GetTimeEst_P1()), i);
+          q.SetParam(8, db::Value(e.GetTimeEst_P2()), i);
+          q.SetParam(9, db::Value(e.GetTimeEst_P3()), i);
+          q.SetParam(10, db::Value(e.GetComment()), i);
+          // A NULL assignee stays NULL (it read as 0).
+          q.SetParam(11, e.GetAssignedTo() > 0 ? db::Value(e.GetAssignedTo()) : db::Value::Null(db::FieldType::Int32), i);
+          q.SetParam(12, TStore::ScenarioValue(e.GetScenarioId()), i);
+        }
+      });
 }
 
 bool TNorvaneActReports::DeleteScenarioActReports(db::Query* q, int32_t scenarioId, int32_t actId) {

@@ -11,13 +11,12 @@
 // (ActId, Date, IFNULL(ScenarioId, 0)), so a scenario's report and the main plan's of the same day
 // never replace each other.
 //
-// Threads: the store queue sits behind queueMutex_: AddReportToBeStored runs on the main thread,
+// Threads: the store queue is guarded inside store_: AddReportToBeStored runs on the main thread,
 // UpdateSQL on an updater thread of the data module. Everything else runs on the calling thread on
 // the object's own query (the data module's main query); two threads must not use those at once.
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "core/db/Query.h"
 #include "model/reports/INorvaneActReportEntry.h"
 #include "model/reports/INorvaneActReports.h"
+#include "model/reports/TNorvaneDatedReportStore.h"
 
 namespace quillon {
 
@@ -110,17 +110,13 @@ class TNorvaneActReports final : public INorvaneDataInterface,
 
  private:
   TNorvanePendingSave WriteQueue(db::Query& q, bool doExecute, TNorvaneWriteLogCategories* categories);
-  std::string Prefix() const;
   // Runs q's statement and appends every row as an entry (readScenario: also ScenarioId).
   int32_t AppendEntries(db::Query& q, TNorvaneActReportEntryList& entries, bool readScenario, bool replaceSeparators);
 
-  db::Query* q_;
-  db::Dialect dialect_;
-  std::shared_ptr<IConnectionPoolInterface> pool_;
-  // Guards queue_. Entries in the queue are never changed in place once queued: a replacement puts
-  // a new entry object in the same position, so a save in progress reads stable entries.
-  mutable std::mutex queueMutex_;
-  TNorvaneActReportEntryList queue_;
+  // The own query, dialect, pool and the store queue. Entries in the queue are never changed in
+  // place once queued: a replacement puts a new entry object in the same position, so a save in
+  // progress reads stable entries.
+  TNorvaneDatedReportStore<TNorvaneActReportEntryList> store_;
 };
 
 }  // namespace quillon

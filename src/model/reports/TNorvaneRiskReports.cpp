@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <thread>
 #include <utility>
 
 #include "core/Clock.h"
 #include "core/LogPrint.h"
 #include "core/data/NorvaneDataSQL.h"
-#include "model/reports/NorvaneSqliteInsertSelect.h"
-#include "core/db/DatabaseError.h"
 #include "model/reports/NorvaneRiskSnapshot.h"
 #include "model/reports/TNorvaneRiskReportEntry.h"
 
@@ -93,9 +90,12 @@ std::vector<std::vector<std::string>> CreateSteps(db::Dialect dialect) {
   return {std::move(create), std::move(rebuild)};
 }
 
-db::Value ScenarioValue(int32_t scenarioId) {
-  return scenarioId > 0 ? db::Value(scenarioId) : db::Value::Null(db::FieldType::Int32);
-}
+using TStore = TNorvaneDatedReportStore<TNorvaneRiskReportEntryList>;
+
+// The copied columns of CloneScenario.
+const char* const kCloneColumns =
+    "DiscRiskId,  PersonId,  PrjId,  Date,  CreationTimeStamp,  RiskChange,  NewRiskLevel,  NewRiskState,  "
+    "RiskActivityInfo,  Comment,  ";
 
 // Binds the eleven columns shared by the upsert and the rewrite; stamp is :P4.
 void BindEntry(db::Query& q, const INorvaneRiskReportEntry& e, TDateTime stamp, size_t i) {
@@ -109,7 +109,7 @@ void BindEntry(db::Query& q, const INorvaneRiskReportEntry& e, TDateTime stamp, 
   q.SetParam(7, db::Value(e.GetNewRiskState()), i);
   q.SetParam(8, db::Value(e.GetRiskActivityInfo()), i);
   q.SetParam(9, db::Value(e.GetComment()), i);
-  q.SetParam(10, ScenarioValue(e.GetScenarioId()), i);
+  q.SetParam(10, TStore::ScenarioValue(e.GetScenarioId()), i);
 }
 
 // The first entry (newest first) dated on or before the day.
@@ -134,39 +134,21 @@ struct TNorvaneRiskReports::TUpsert {
   int32_t NewRiskState = 0;
   const TNorvaneActRiskDict* Acts = nullptr;
   const TNorvaneRiskInfoDict* Risks = nullptr;
-  std::string Comment;
+  std::string Comment{};
   int32_t ScenarioId = 0;
 };
 
 TNorvaneRiskReports::TNorvaneRiskReports(db::Query& q, std::shared_ptr<IConnectionPoolInterface> pool)
-    : q_(&q), dialect_(q.GetConnection().GetDialect()), pool_(std::move(pool)) {}
+    : store_(q, std::move(pool)) {}
 
-std::string TNorvaneRiskReports::GetPrivileges(TNorvaneDataRoles role) const {
-  switch (role) {
-    case TNorvaneDataRoles::NDROLE_USER:
-    case TNorvaneDataRoles::NDROLE_MANAGER:
-      return "SELECT, INSERT, UPDATE, DELETE";
-    case TNorvaneDataRoles::NDROLE_ADMIN:
-      return "ALL PRIVILEGES";
-    default:
-      return {};
-  }
-}
-
-std::string TNorvaneRiskReports::Prefix() const { return std::string(NorvaneSchemaPrefix(dialect_)); }
+std::string TNorvaneRiskReports::GetPrivileges(TNorvaneDataRoles role) const { return TStore::Privileges(role); }
 
 std::string TNorvaneRiskReports::UpsertSQL(db::Dialect dialect) {
   return dialect == db::Dialect::PostgreSQL ? kFullUpsert : kDemoUpsert;
 }
 
 int32_t TNorvaneRiskReports::GetCreateSQL(int32_t fromVersion, std::vector<std::string>& script) {
-  const int32_t current = GetVersion();
-  if (fromVersion > current) return -1;
-  if (fromVersion < 0 || fromVersion == current) return fromVersion;
-  const auto steps = CreateSteps(dialect_);
-  const auto& step = steps[static_cast<size_t>(fromVersion)];
-  script.insert(script.end(), step.begin(), step.end());
-  return fromVersion + 1;
+  return store_.CreateSQL(GetVersion(), fromVersion, script, &CreateSteps);
 }
 
 TNorvanePendingSave TNorvaneRiskReports::UpdateSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) {
@@ -177,42 +159,14 @@ TNorvanePendingSave TNorvaneRiskReports::ScenarioUpdateSQL(db::Query& q, bool do
   return WriteQueue(q, doExecute, nullptr);
 }
 
-size_t TNorvaneRiskReports::QueuedCount() const {
-  std::lock_guard lock(queueMutex_);
-  return queue_.size();
-}
+size_t TNorvaneRiskReports::QueuedCount() const { return store_.QueuedCount(); }
 
+// Risk reports stamp no write-log category; the full edition removes older main-plan duplicates on
+// the query that wrote, right after it.
 TNorvanePendingSave TNorvaneRiskReports::WriteQueue(db::Query& q, bool doExecute,
                                                     TNorvaneWriteLogCategories* categories) {
-  TNorvaneRiskReportEntryList written;
-  {
-    std::lock_guard lock(queueMutex_);
-    written = queue_;
-  }
-  if (written.empty()) return {};
-  if (categories != nullptr) *categories = TNorvaneWriteLogCategories{};
-  q.SetSQL(UpsertSQL(dialect_));
-  q.SetArraySize(written.size());
-  q.SetParamType(10, db::FieldType::Int32);
-  const TDateTime now = Now();
-  for (size_t i = 0; i < written.size(); ++i) BindEntry(q, *written[i], now, i);
-
-  const bool full = dialect_ == db::Dialect::PostgreSQL;
-  auto confirm = [this, written, full](db::Query* writer) {
-    if (full && writer != nullptr) writer->ExecSQL(kDuplicateRemoval);
-    std::lock_guard lock(queueMutex_);
-    for (const auto& entry : written) {
-      const auto it = std::find(queue_.begin(), queue_.end(), entry);
-      if (it != queue_.end()) queue_.erase(it);
-    }
-  };
-  if (!doExecute) {
-    db::Query* writer = &q;
-    return TNorvanePendingSave(written.size(), [confirm, writer]() { confirm(writer); });
-  }
-  q.Execute();
-  confirm(&q);
-  return {};
+  return store_.WriteQueue(q, doExecute, categories, TNorvaneWriteLogCategories{}, UpsertSQL(store_.Dialect()), 10,
+                           kDuplicateRemoval, &BindEntry);
 }
 
 void TNorvaneRiskReports::SortNewestFirst(TNorvaneRiskReportEntryList& entries) {
@@ -264,19 +218,9 @@ float TNorvaneRiskReports::ActRiskEffectForDate(const TNorvaneRiskReportEntryLis
 bool TNorvaneRiskReports::ReadEntryData(int32_t project, int32_t discRisk, int32_t scenario,
                                         TNorvaneRiskReportEntryList* entries) {
   if (entries == nullptr) return false;
-  std::string condition;
-  if (discRisk > 0) {
-    condition = " DiscRiskId = " + std::to_string(discRisk);
-  } else if (project > 0) {
-    condition = " PrjId = " + std::to_string(project);
-  }
-  if (!condition.empty()) {
-    condition += " AND (ScenarioID ISNULL OR ScenarioID = " + std::to_string(scenario) + " )";
-  } else {
-    condition = "ScenarioID ISNULL OR ScenarioID = " + std::to_string(scenario) + " ";
-  }
-  db::Query& q = *q_;
-  q.OpenSQL("SELECT * FROM " + Prefix() + "RiskReport WHERE " + condition + ";");
+  const std::string condition = TStore::EntryCondition("DiscRiskId", discRisk, project, scenario);
+  db::Query& q = store_.Query();
+  q.OpenSQL("SELECT * FROM " + store_.Prefix() + "RiskReport WHERE " + condition + ";");
   int32_t count = 0;
   for (q.First(); !q.Eof(); q.Next()) {
     auto entry = std::make_shared<TNorvaneRiskReportEntry>();
@@ -313,37 +257,25 @@ std::shared_ptr<INorvaneRiskReportEntry> TNorvaneRiskReports::MakeNewEntry(
     const std::string& comment, int32_t scenarioId) {
   if (prjId <= 0 || personId <= 0) return nullptr;
   const std::string snapshot = NorvaneRiskSnapshot_ToJSON(acts, risks);
-  const bool full = dialect_ == db::Dialect::PostgreSQL;
-  db::Query& q = *q_;
   std::shared_ptr<TNorvaneRiskReportEntry> entry;
   try {
-    std::string sql = "INSERT INTO " + Prefix() +
-                      "RiskReport(Date, DiscRiskId, PersonId, PrjId, CreationTimeStamp, RiskChange, NewRiskLevel, "
-                      "NewRiskState, RiskActivityInfo, Comment";
-    sql += scenarioId > 0 ? ", ScenarioID) VALUES (:P1, :P2, :P3, :P4, NOW(), :P5, :P6, :P7, :P8, :P9, :P10)"
-                          : ") VALUES (:P1, :P2, :P3, :P4, NOW(), :P5, :P6, :P7, :P8, :P9)";
-    sql += full ? " RETURNING RiskReportId;" : ";";
-    q.SetSQL(sql);
-    q.SetParam(size_t{0}, db::Value::FromDateTime(DateOf(date)));
-    q.SetParam(1, db::Value(discRiskId));
-    q.SetParam(2, db::Value(personId));
-    q.SetParam(3, db::Value(prjId));
-    q.SetParam(4, db::Value(riskChange));
-    q.SetParam(5, db::Value(static_cast<double>(newRiskLevel)));
-    q.SetParam(6, db::Value(newRiskState));
-    q.SetParam(7, db::Value(snapshot));
-    q.SetParam(8, db::Value(comment));
-    if (scenarioId > 0) q.SetParam(9, db::Value(scenarioId));
-    if (full) {
-      q.Open();
-    } else {
-      q.Execute();
-      q.OpenSQL("SELECT last_insert_rowid() AS RiskReportId;");
-    }
-    q.First();
-    if (q.Eof()) throw db::DatabaseError("no RiskReportId returned");
+    const int32_t id = store_.InsertReturningId(
+        "INSERT INTO " + store_.Prefix() +
+            "RiskReport(Date, DiscRiskId, PersonId, PrjId, CreationTimeStamp, RiskChange, NewRiskLevel, "
+            "NewRiskState, RiskActivityInfo, Comment",
+        "RiskReportId", scenarioId, "no RiskReportId returned", [&](db::Query& q) {
+          q.SetParam(size_t{0}, db::Value::FromDateTime(DateOf(date)));
+          q.SetParam(1, db::Value(discRiskId));
+          q.SetParam(2, db::Value(personId));
+          q.SetParam(3, db::Value(prjId));
+          q.SetParam(4, db::Value(riskChange));
+          q.SetParam(5, db::Value(static_cast<double>(newRiskLevel)));
+          q.SetParam(6, db::Value(newRiskState));
+          q.SetParam(7, db::Value(snapshot));
+          q.SetParam(8, db::Value(comment));
+        });
     entry = std::make_shared<TNorvaneRiskReportEntry>();
-    entry->SetRiskRepId(q.FieldByName("RiskReportId").AsInteger());
+    entry->SetRiskRepId(id);
   } catch (const std::exception& e) {
     LogPrint(std::string("TNorvaneRiskReports.MakeNewEntry failed: ") + e.what(), LogPrintLevel_Verbose);
     entry = nullptr;
@@ -361,15 +293,12 @@ std::shared_ptr<INorvaneRiskReportEntry> TNorvaneRiskReports::MakeNewEntry(
     entry->SetComment(comment);
     entry->SetScenarioId(scenarioId);
   }
-  if (full) q.ExecSQL(kDuplicateRemoval);
+  if (store_.Full()) store_.Query().ExecSQL(kDuplicateRemoval);
   return entry;
 }
 
 bool TNorvaneRiskReports::SaveEntries(const TNorvaneRiskReportEntryList& entries, bool async, bool doExecute) {
-  if (entries.empty() || !doExecute) return false;
-  const std::string sql = dialect_ == db::Dialect::PostgreSQL ? std::string(kUpdateEntries)
-                                                               : NorvaneWithoutSchemaPrefix(kUpdateEntries);
-  auto fill = [&sql, &entries](db::Query& q) {
+  auto fill = [&entries](db::Query& q, const std::string& sql) {
     q.SetSQL(sql);
     q.SetArraySize(entries.size());
     q.SetParamType(10, db::FieldType::Int32);
@@ -379,27 +308,8 @@ bool TNorvaneRiskReports::SaveEntries(const TNorvaneRiskReportEntryList& entries
       q.SetParam(11, db::Value(entries[i]->GetRiskRepId()), i);
     }
   };
-  if (async && pool_) {
-    std::shared_ptr<db::Query> pooled = pool_->GetFreeQuery();
-    try {
-      fill(*pooled);
-    } catch (...) {
-      pool_->ReturnQuery(pooled);
-      throw;
-    }
-    std::thread([pool = pool_, pooled]() {
-      try {
-        pooled->Execute();
-      } catch (const std::exception& e) {
-        LogPrint(std::string("TNorvaneRiskReports.SaveEntries failed: ") + e.what(), LogPrintLevel_Error);
-      }
-      pool->ReturnQuery(pooled);
-    }).detach();
-    return true;
-  }
-  fill(*q_);
-  q_->Execute();
-  return q_->RowsAffected() > 0;
+  return store_.SaveEntries(entries, async, doExecute, kUpdateEntries, "TNorvaneRiskReports.SaveEntries failed: ",
+                            fill);
 }
 
 bool TNorvaneRiskReports::Upsert(TNorvaneRiskReportEntryList& entries, const TUpsert& args, bool retryAllowed) {
@@ -423,13 +333,11 @@ bool TNorvaneRiskReports::Upsert(TNorvaneRiskReportEntryList& entries, const TUp
       match->SetNewRiskState(args.NewRiskState);
       match->SetComment(args.Comment);
     }
-    {
-      std::lock_guard lock(queueMutex_);
-      queue_.push_back(match);
-    }
-    q_->Clear();
+    store_.Enqueue(match);
+    db::Query& q = store_.Query();
+    q.Clear();
     TNorvaneWriteLogCategories categories;
-    UpdateSQL(*q_, true, categories);
+    UpdateSQL(q, true, categories);
     return false;
   }
   auto created = MakeNewEntry(args.Day, args.OwnReport ? args.DiscRiskId : 0, args.PersonId, args.PrjId,
@@ -453,13 +361,8 @@ bool TNorvaneRiskReports::Upsert(TNorvaneRiskReportEntryList& entries, const TUp
 bool TNorvaneRiskReports::UpsertActivityEffects(TNorvaneRiskReportEntryList& entries, TDateTime date, int32_t personId,
                                                 int32_t prjId, int32_t scenarioId, const TNorvaneActRiskDict* acts,
                                                 const TNorvaneRiskInfoDict* risks) {
-  TUpsert args;
-  args.Day = DateOf(date);
-  args.PersonId = personId;
-  args.PrjId = prjId;
-  args.Acts = acts;
-  args.Risks = risks;
-  args.ScenarioId = scenarioId;
+  const TUpsert args{.Day = DateOf(date), .PersonId = personId, .PrjId = prjId, .Acts = acts, .Risks = risks,
+                     .ScenarioId = scenarioId};
   return Upsert(entries, args, true);
 }
 
@@ -468,24 +371,23 @@ bool TNorvaneRiskReports::UpsertActivityRisk(TNorvaneRiskReportEntryList& entrie
                                              int32_t newRiskState, const TNorvaneActRiskDict* acts,
                                              const TNorvaneRiskInfoDict* risks, const std::string& comment,
                                              int32_t scenarioId) {
-  TUpsert args;
-  args.Day = DateOf(date);
-  args.OwnReport = true;
-  args.DiscRiskId = discRiskId;
-  args.PersonId = personId;
-  args.PrjId = prjId;
-  args.RiskChange = riskChange;
-  args.NewRiskLevel = newRiskLevel;
-  args.NewRiskState = newRiskState;
-  args.Acts = acts;
-  args.Risks = risks;
-  args.Comment = comment;
-  args.ScenarioId = scenarioId;
+  const TUpsert args{.Day = DateOf(date),
+                     .OwnReport = true,
+                     .DiscRiskId = discRiskId,
+                     .PersonId = personId,
+                     .PrjId = prjId,
+                     .RiskChange = riskChange,
+                     .NewRiskLevel = newRiskLevel,
+                     .NewRiskState = newRiskState,
+                     .Acts = acts,
+                     .Risks = risks,
+                     .Comment = comment,
+                     .ScenarioId = scenarioId};
   return Upsert(entries, args, true);
 }
 
 void TNorvaneRiskReports::ShiftTime(db::Query& q, int32_t days) {
-  if (dialect_ != db::Dialect::SQLite) return;
+  if (store_.Dialect() != db::Dialect::SQLite) return;
   TNorvaneRiskReportEntryList entries;
   q.OpenSQL("SELECT * FROM RiskReport;");
   for (q.First(); !q.Eof(); q.Next()) {
@@ -504,42 +406,25 @@ void TNorvaneRiskReports::ShiftTime(db::Query& q, int32_t days) {
     entries.push_back(std::move(entry));
   }
   if (entries.empty()) return;
-  db::Connection& connection = q.GetConnection();
-  connection.StartTransaction();
-  try {
-    q.ExecSQL("DELETE FROM RiskReport;");
-    q.SetSQL(
-        "INSERT INTO RiskReport (DiscRiskId, PersonId, PrjId, Date, CreationTimeStamp, RiskChange, NewRiskLevel, "
-        "NewRiskState, RiskActivityInfo, Comment, ScenarioId) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, "
-        ":P10);");
-    q.SetArraySize(entries.size());
-    q.SetParamType(10, db::FieldType::Int32);
-    for (size_t i = 0; i < entries.size(); ++i) BindEntry(q, *entries[i], entries[i]->GetCreationTimeStamp(), i);
-    q.Execute();
-    connection.Commit();
-  } catch (...) {
-    connection.Rollback();
-    throw;
-  }
+  TStore::ReplaceAll(
+      q, "DELETE FROM RiskReport;",
+      "INSERT INTO RiskReport (DiscRiskId, PersonId, PrjId, Date, CreationTimeStamp, RiskChange, NewRiskLevel, "
+      "NewRiskState, RiskActivityInfo, Comment, ScenarioId) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, "
+      ":P10);",
+      [&entries](db::Query& q) {
+        q.SetArraySize(entries.size());
+        q.SetParamType(10, db::FieldType::Int32);
+        for (size_t i = 0; i < entries.size(); ++i) BindEntry(q, *entries[i], entries[i]->GetCreationTimeStamp(), i);
+      });
 }
 
 void TNorvaneRiskReports::CloneScenario(db::Query& q, int32_t sourceScenarioId, int32_t targetScenarioId) {
-  if (sourceScenarioId <= 0 || targetScenarioId <= 0) return;
-  const std::string p = Prefix();
-  std::string sql = "INSERT INTO " + p +
-            "RiskReport ( DiscRiskId,  PersonId,  PrjId,  Date,  CreationTimeStamp,  RiskChange,  NewRiskLevel,  "
-            "NewRiskState,  RiskActivityInfo,  Comment,  ScenarioId  ) ( SELECT  DiscRiskId,  PersonId,  PrjId,  Date,  "
-            "CreationTimeStamp,  RiskChange,  NewRiskLevel,  NewRiskState,  RiskActivityInfo,  Comment,  " +
-            std::to_string(targetScenarioId) + " " + " FROM " + p + "RiskReport" + " WHERE " + " ScenarioId = " +
-            std::to_string(sourceScenarioId) + ");";
-  // SQLite takes no parentheses around the SELECT of an INSERT.
-  if (dialect_ == db::Dialect::SQLite) sql = NorvaneSqliteInsertSelect(sql);
-  q.ExecSQL(sql);
+  store_.CloneScenario(q, sourceScenarioId, targetScenarioId, "RiskReport", kCloneColumns);
 }
 
 std::string TNorvaneRiskReports::GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject,
                                                                 int32_t toUser) const {
-  return NorvaneReassignResponsibilitiesSQL(Prefix() + "RiskReport", "PersonId", fromUser, forProject, toUser);
+  return NorvaneReassignResponsibilitiesSQL(store_.Prefix() + "RiskReport", "PersonId", fromUser, forProject, toUser);
 }
 
 }  // namespace quillon

@@ -8,13 +8,12 @@
 // by an upsert on (DiscRiskId, Date, ScenarioId) plus the removal of older main-plan duplicates, the
 // demo edition by a unique index on (DiscRiskId, Date, IFNULL(ScenarioId, 0)).
 //
-// Threads: the store queue sits behind queueMutex_ (the upserts queue on the calling thread,
+// Threads: the store queue is guarded inside store_ (the upserts queue on the calling thread,
 // UpdateSQL may run on an updater thread of the data module). Everything else runs on the calling
 // thread on the object's own query.
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "core/db/Query.h"
 #include "model/reports/INorvaneRiskReportEntry.h"
 #include "model/reports/INorvaneRiskReports.h"
+#include "model/reports/TNorvaneDatedReportStore.h"
 
 namespace quillon {
 
@@ -105,15 +105,10 @@ class TNorvaneRiskReports final : public INorvaneDataInterface,
   struct TUpsert;
   bool Upsert(TNorvaneRiskReportEntryList& entries, const TUpsert& args, bool retryAllowed);
   TNorvanePendingSave WriteQueue(db::Query& q, bool doExecute, TNorvaneWriteLogCategories* categories);
-  std::string Prefix() const;
   static void SortNewestFirst(TNorvaneRiskReportEntryList& entries);
 
-  db::Query* q_;
-  db::Dialect dialect_;
-  std::shared_ptr<IConnectionPoolInterface> pool_;
-  // Guards queue_; queued entries are copies owned by the queue.
-  mutable std::mutex queueMutex_;
-  TNorvaneRiskReportEntryList queue_;
+  // The own query, dialect, pool and the store queue (queued entries are the list's own objects).
+  TNorvaneDatedReportStore<TNorvaneRiskReportEntryList> store_;
 };
 
 }  // namespace quillon
