@@ -1,0 +1,36 @@
+#include "RegistryTestWorkstation.h"
+
+#include <stdexcept>
+
+#include "core/schema/NorvaneTableVersions.h"
+
+namespace quillon::test {
+
+RegistryTestWorkstation::RegistryTestWorkstation(const db::ConnectionParams& params, TSchema schema, int32_t personId,
+                                                 int32_t dbVersion) {
+  Module = TNorvaneDataModule::Create(params);
+  Module->GetConnectionPool()->SetSetPath([](db::Query& q) { NorvaneTableVersions_SetSearchPath(q); });
+  if (!Module->Connect()) throw std::runtime_error("cannot connect: " + Module->ConnectionErrorMsg());
+  const bool full = params.dialect == db::Dialect::PostgreSQL;
+  if (full && schema == TSchema::Create) NorvaneTableVersions_MoveToSchema(Module->GetQuery(), {});
+  NorvaneTableVersions_SetSearchPath(Module->GetQuery());
+  Registry = TNorvaneDataRegistry::Create(Module);
+  if (schema == TSchema::Create) NorvaneTableVersions_CreateTable(Module->GetQuery(), Module->GetRegisteredData());
+  Registry->Tables().NorvaneWriteLogData->PrepareUpdate(personId, dbVersion);
+}
+
+RegistryTestWorkstation::~RegistryTestWorkstation() {
+  Module->GetConnectionPool()->WaitForPendingCreations(30000);
+  Module->GetConnectionPool()->WaitForBackgroundWork(30000);
+}
+
+void RegistryTestWorkstation::WaitForBackgroundWork() const {
+  Module->GetConnectionPool()->WaitForBackgroundWork(30000);
+}
+
+void RegistryTestWorkstation::Exec(const std::string& fullSql, const std::string& demoSql) const {
+  Module->GetConnection()->ExecuteScript(Module->GetConnection()->GetDialect() == db::Dialect::PostgreSQL ? fullSql
+                                                                                                          : demoSql);
+}
+
+}  // namespace quillon::test
