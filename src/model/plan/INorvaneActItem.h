@@ -20,23 +20,20 @@
 
 #include "core/DateTime.h"
 #include "core/data/INorvaneDataItem.h"
+#include "model/plan/INorvaneScheduledResults.h"
 #include "model/plan/TNorvaneActProbType.h"
 #include "model/plan/TNorvaneActStatus.h"
 
 namespace quillon {
 
-class INorvaneActItem : public INorvaneProjectsSubItem, public INorvanePositionedDataItem {
+class INorvaneActItem : public INorvaneProjectsSubItem, public INorvanePositionedDataItem,
+                        public INorvaneScheduledResults {
  public:
-  // --- setters (SetParentId and SetPrjId come from INorvaneProjectsSubItem) ---
+  // --- setters (SetParentId and SetPrjId come from INorvaneProjectsSubItem; the scheduler's
+  // results and SchedulerError from INorvaneScheduledResults) ---
   virtual void SetActName(const std::string& value) = 0;
   virtual void SetAutoAssign(bool value) = 0;
   virtual void SetBillable(bool value) = 0;
-  virtual void SetDateDone_Exp(TDateTime value) = 0;
-  virtual void SetDateDone_P10(TDateTime value) = 0;
-  virtual void SetDateDone_P25(TDateTime value) = 0;
-  virtual void SetDateDone_P50(TDateTime value) = 0;
-  virtual void SetDateDone_P75(TDateTime value) = 0;
-  virtual void SetDateDone_P90(TDateTime value) = 0;
   virtual void SetDescription(const std::string& value) = 0;
   // The responsible person.
   virtual void SetDeveloperId(int32_t value) = 0;
@@ -48,20 +45,12 @@ class INorvaneActItem : public INorvaneProjectsSubItem, public INorvanePositione
   // Marks the row changed only when the value differs from the current one; then
   // StatisticsValid := StatisticsValid and value.
   virtual void SetScheduled(bool value) = 0;
-  // Stores the value and nothing else.
-  virtual void SetStatisticsValid(bool value) = 0;
   virtual void SetStatus(TNorvaneActStatus value) = 0;
   // Estimate minimum, 70 % value and third value, hours.
   virtual void SetTimeEst_P1(double value) = 0;
   virtual void SetTimeEst_P2(double value) = 0;
   virtual void SetTimeEst_P3(double value) = 0;
   virtual void SetTimeEst_Type(TNorvaneActProbType value) = 0;
-  // Remaining hours: expected value and quantiles.
-  virtual void SetTimeLeft_Exp(double value) = 0;
-  virtual void SetTimeLeft_P10(double value) = 0;
-  virtual void SetTimeLeft_P25(double value) = 0;
-  virtual void SetTimeLeft_P75(double value) = 0;
-  virtual void SetTimeLeft_P90(double value) = 0;
   virtual void SetWorkTypeId(int32_t value) = 0;
   // Board position.
   virtual void SetPositionX(double value) = 0;
@@ -89,18 +78,6 @@ class INorvaneActItem : public INorvaneProjectsSubItem, public INorvanePositione
   virtual double GetTimeEst_P1() const = 0;
   virtual double GetTimeEst_P2() const = 0;
   virtual double GetTimeEst_P3() const = 0;
-  virtual double GetTimeLeft_Exp() const = 0;
-  virtual TDateTime GetDateDone_Exp() const = 0;
-  virtual bool GetStatisticsValid() const = 0;
-  virtual double GetTimeLeft_P25() const = 0;
-  virtual double GetTimeLeft_P75() const = 0;
-  virtual double GetTimeLeft_P10() const = 0;
-  virtual double GetTimeLeft_P90() const = 0;
-  virtual TDateTime GetDateDone_P25() const = 0;
-  virtual TDateTime GetDateDone_P50() const = 0;
-  virtual TDateTime GetDateDone_P75() const = 0;
-  virtual TDateTime GetDateDone_P10() const = 0;
-  virtual TDateTime GetDateDone_P90() const = 0;
   virtual double GetPositionX() const = 0;
   virtual double GetPositionY() const = 0;
   virtual float GetWorkDone() const = 0;
@@ -108,8 +85,6 @@ class INorvaneActItem : public INorvaneProjectsSubItem, public INorvanePositione
   virtual bool GetIsConnectedToBeScheduled() const = 0;
 
   // --- values derived from reports and the scheduler; plain stores, never written ---
-  virtual void SetSchedulerError(float value) = 0;
-  virtual float GetSchedulerError() const = 0;
   // Date of the latest status report.
   virtual void SetReportDate(TDateTime value) = 0;
   // Committed hours reported after the latest status report.

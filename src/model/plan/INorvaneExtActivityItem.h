@@ -24,21 +24,17 @@
 
 #include "core/DateTime.h"
 #include "core/data/INorvaneDataItem.h"
+#include "model/plan/INorvaneScheduledResults.h"
 #include "model/plan/TNorvaneActProbType.h"
 
 namespace quillon {
 
-class INorvaneExtActivityItem : public INorvaneProjectsSubItem, public INorvanePositionedDataItem {
+class INorvaneExtActivityItem : public INorvaneProjectsSubItem, public INorvanePositionedDataItem,
+                                public INorvaneScheduledResults {
  public:
-  // --- Setters ---
+  // --- Setters (the scheduler's results and SchedulerError come from INorvaneScheduledResults) ---
   // The responsible person (a PersonId).
   virtual void SetActManager(int32_t value) = 0;
-  virtual void SetDateDone_Exp(TDateTime value) = 0;
-  virtual void SetDateDone_P10(TDateTime value) = 0;
-  virtual void SetDateDone_P25(TDateTime value) = 0;
-  virtual void SetDateDone_P50(TDateTime value) = 0;
-  virtual void SetDateDone_P75(TDateTime value) = 0;
-  virtual void SetDateDone_P90(TDateTime value) = 0;
   virtual void SetDescription(const std::string& value) = 0;
   // Stored in column ActName.
   virtual void SetExtActName(const std::string& value) = 0;
@@ -48,8 +44,6 @@ class INorvaneExtActivityItem : public INorvaneProjectsSubItem, public INorvaneP
   virtual void SetReady(bool value) = 0;
   // A whole day.
   virtual void SetStartDate(TDateTime value) = 0;
-  // The scheduler's results fit the current estimate.
-  virtual void SetStatisticsValid(bool value) = 0;
   // The scenario of a scenario row; 0 on the main plan.
   virtual void SetScenarioId(int32_t value) = 0;
   // The estimate's distribution kind and values in hours: the minimum, the 70 % value, a third
@@ -58,12 +52,6 @@ class INorvaneExtActivityItem : public INorvaneProjectsSubItem, public INorvaneP
   virtual void SetTimeEst_P2(double value) = 0;
   virtual void SetTimeEst_P3(double value) = 0;
   virtual void SetTimeEst_Type(TNorvaneActProbType value) = 0;
-  // The scheduler's time left in hours: expected and quantiles.
-  virtual void SetTimeLeft_Exp(double value) = 0;
-  virtual void SetTimeLeft_P10(double value) = 0;
-  virtual void SetTimeLeft_P25(double value) = 0;
-  virtual void SetTimeLeft_P75(double value) = 0;
-  virtual void SetTimeLeft_P90(double value) = 0;
   // A whole day: when the external activity is expected to be ready.
   virtual void SetReadyDate(TDateTime value) = 0;
   // Memory only, for the scheduler.
@@ -83,18 +71,6 @@ class INorvaneExtActivityItem : public INorvaneProjectsSubItem, public INorvaneP
   virtual double GetTimeEst_P1() const = 0;
   virtual double GetTimeEst_P2() const = 0;
   virtual double GetTimeEst_P3() const = 0;
-  virtual double GetTimeLeft_Exp() const = 0;
-  virtual TDateTime GetDateDone_Exp() const = 0;
-  virtual bool GetStatisticsValid() const = 0;
-  virtual double GetTimeLeft_P25() const = 0;
-  virtual double GetTimeLeft_P75() const = 0;
-  virtual double GetTimeLeft_P10() const = 0;
-  virtual double GetTimeLeft_P90() const = 0;
-  virtual TDateTime GetDateDone_P25() const = 0;
-  virtual TDateTime GetDateDone_P50() const = 0;
-  virtual TDateTime GetDateDone_P75() const = 0;
-  virtual TDateTime GetDateDone_P10() const = 0;
-  virtual TDateTime GetDateDone_P90() const = 0;
   virtual TDateTime GetStartDate() const = 0;
   virtual bool GetReady() const = 0;
   virtual TDateTime GetReadyDate() const = 0;
@@ -102,10 +78,6 @@ class INorvaneExtActivityItem : public INorvaneProjectsSubItem, public INorvaneP
   virtual TDateTime GetSimReadyDate() const = 0;
   virtual double GetPositionX() const = 0;
   virtual double GetPositionY() const = 0;
-
-  // Memory only: the scheduling error the scheduler recorded.
-  virtual void SetSchedulerError(float value) = 0;
-  virtual float GetSchedulerError() const = 0;
 };
 
 }  // namespace quillon

@@ -16,10 +16,12 @@
 #include "core/data/INorvaneDataItem.h"
 #include "core/data/TNorvaneDataItem.h"
 #include "model/plan/INorvaneActItem.h"
+#include "model/plan/TNorvaneScheduledResults.h"
 
 namespace quillon {
 
-class TNorvaneActItem final : public TNorvanePositionedDataItem<INorvaneActItem>, public INorvaneCascadedItemInterface {
+class TNorvaneActItem final : public TNorvaneScheduledResults<TNorvanePositionedDataItem<INorvaneActItem>>,
+                              public INorvaneCascadedItemInterface {
  public:
   // The row of that id; every other field zero, empty or false.
   explicit TNorvaneActItem(int32_t id) : actId_(id) {}
@@ -50,28 +52,14 @@ class TNorvaneActItem final : public TNorvanePositionedDataItem<INorvaneActItem>
   void SetTimeEst_P3(double value) override { timeEst_P3_ = value; MarkEstimateChanged(); }
   void SetTimeEst_Type(TNorvaneActProbType value) override { timeEst_Type_ = value; MarkEstimateChanged(); }
   void SetScheduled(bool value) override;
-  void SetStatisticsValid(bool value) override { statisticsValid_ = value; }
   void SetPositionX(double value) override { positionX_ = value; MarkPositionChanged(); }
   void SetPositionY(double value) override { positionY_ = value; MarkPositionChanged(); }
 
-  // --- computed by the scheduler: set StatisticsValid, no change mark ---
-  void SetDateDone_Exp(TDateTime value) override { dateDone_Exp_ = value; statisticsValid_ = true; }
-  void SetDateDone_P10(TDateTime value) override { dateDone_P10_ = value; statisticsValid_ = true; }
-  void SetDateDone_P25(TDateTime value) override { dateDone_P25_ = value; statisticsValid_ = true; }
-  void SetDateDone_P50(TDateTime value) override { dateDone_P50_ = value; statisticsValid_ = true; }
-  void SetDateDone_P75(TDateTime value) override { dateDone_P75_ = value; statisticsValid_ = true; }
-  void SetDateDone_P90(TDateTime value) override { dateDone_P90_ = value; statisticsValid_ = true; }
-  void SetTimeLeft_Exp(double value) override { timeLeft_Exp_ = value; statisticsValid_ = true; }
-  void SetTimeLeft_P10(double value) override { timeLeft_P10_ = value; statisticsValid_ = true; }
-  void SetTimeLeft_P25(double value) override { timeLeft_P25_ = value; statisticsValid_ = true; }
-  void SetTimeLeft_P75(double value) override { timeLeft_P75_ = value; statisticsValid_ = true; }
-  void SetTimeLeft_P90(double value) override { timeLeft_P90_ = value; statisticsValid_ = true; }
 
   // --- plain stores ---
   void SetWorkDone(float value) override { workDone_ = value; }
   void SetIsConnectedToPrioPoint(bool value) override { isConnectedToPrioPoint_ = value; }
   void SetIsConnectedToBeScheduled(bool value) override { isConnectedToBeScheduled_ = value; }
-  void SetSchedulerError(float value) override { schedulerError_ = value; }
   void SetReportDate(TDateTime value) override { reportDate_ = value; }
   void SetPostReportWork(float value) override { postReportWork_ = value; }
   void SetLastWorkDate(TDateTime value) override { lastWorkDate_ = value; }
@@ -96,24 +84,11 @@ class TNorvaneActItem final : public TNorvanePositionedDataItem<INorvaneActItem>
   double GetTimeEst_P1() const override { return timeEst_P1_; }
   double GetTimeEst_P2() const override { return timeEst_P2_; }
   double GetTimeEst_P3() const override { return timeEst_P3_; }
-  double GetTimeLeft_Exp() const override { return timeLeft_Exp_; }
-  TDateTime GetDateDone_Exp() const override { return dateDone_Exp_; }
-  bool GetStatisticsValid() const override { return statisticsValid_; }
-  double GetTimeLeft_P25() const override { return timeLeft_P25_; }
-  double GetTimeLeft_P75() const override { return timeLeft_P75_; }
-  double GetTimeLeft_P10() const override { return timeLeft_P10_; }
-  double GetTimeLeft_P90() const override { return timeLeft_P90_; }
-  TDateTime GetDateDone_P25() const override { return dateDone_P25_; }
-  TDateTime GetDateDone_P50() const override { return dateDone_P50_; }
-  TDateTime GetDateDone_P75() const override { return dateDone_P75_; }
-  TDateTime GetDateDone_P10() const override { return dateDone_P10_; }
-  TDateTime GetDateDone_P90() const override { return dateDone_P90_; }
   double GetPositionX() const override { return positionX_; }
   double GetPositionY() const override { return positionY_; }
   float GetWorkDone() const override { return workDone_; }
   bool GetIsConnectedToPrioPoint() const override { return isConnectedToPrioPoint_; }
   bool GetIsConnectedToBeScheduled() const override { return isConnectedToBeScheduled_; }
-  float GetSchedulerError() const override { return schedulerError_; }
   TDateTime GetReportDate() const override { return reportDate_; }
   float GetPostReportWork() const override { return postReportWork_; }
   float GetReportedCost() const override { return reportedCost_; }
@@ -144,30 +119,18 @@ class TNorvaneActItem final : public TNorvanePositionedDataItem<INorvaneActItem>
 
   TNorvaneActProbType timeEst_Type_ = ACTRISKTYPE_CERTAIN;
   int32_t prefixNo_ = 0;
-  TDateTime dateDone_P10_ = 0;
-  TDateTime dateDone_P25_ = 0;
-  TDateTime dateDone_P50_ = 0;
-  double timeLeft_P90_ = 0;
   int32_t scenarioId_ = 0;
   int32_t replacesId_ = 0;
-  TDateTime dateDone_P75_ = 0;
-  double timeLeft_P10_ = 0;
-  bool statisticsValid_ = false;
-  double timeLeft_P25_ = 0;
-  TDateTime dateDone_Exp_ = 0;
   std::string actName_;
   TNorvaneActStatus status_ = ACTSTATUS_NORMAL;
   std::string description_;
   bool autoAssign_ = false;
-  double timeLeft_P75_ = 0;
   bool billable_ = false;
   int32_t parentId_ = 0;
-  double timeLeft_Exp_ = 0;
   double timeEst_P2_ = 0;
   bool scheduled_ = false;
   int32_t developerId_ = 0;
   double timeEst_P3_ = 0;
-  TDateTime dateDone_P90_ = 0;
   int32_t workTypeId_ = 0;
   double timeEst_P1_ = 0;
   int32_t prjId_ = 0;
@@ -177,7 +140,6 @@ class TNorvaneActItem final : public TNorvanePositionedDataItem<INorvaneActItem>
   float workDone_ = 0;
   bool isConnectedToPrioPoint_ = false;
   bool isConnectedToBeScheduled_ = false;
-  float schedulerError_ = 0;
   TDateTime reportDate_ = 0;
   float postReportWork_ = 0;
   TDateTime lastWorkDate_ = 0;

@@ -12,13 +12,14 @@
 #include "core/data/INorvaneDataItem.h"
 #include "core/data/TNorvaneDataItem.h"
 #include "model/plan/INorvaneExtActivityItem.h"
+#include "model/plan/TNorvaneScheduledResults.h"
 #include "model/plan/TNorvaneActProbType.h"
 
 namespace quillon {
 
 class TNorvaneExtActivityData;
 
-class TNorvaneExtActivityItem final : public TNorvanePositionedDataItem<INorvaneExtActivityItem>,
+class TNorvaneExtActivityItem final : public TNorvaneScheduledResults<TNorvanePositionedDataItem<INorvaneExtActivityItem>>,
                                       public INorvaneCascadedItemInterface {
  public:
   // A row of that id with SchedulerError 0 and every other field zero, false or empty; no mark set.
@@ -30,12 +31,6 @@ class TNorvaneExtActivityItem final : public TNorvanePositionedDataItem<INorvane
 
   // --- Setters ---
   void SetActManager(int32_t value) override { MarkDataChanged(); actManager_ = value; }
-  void SetDateDone_Exp(TDateTime value) override { dateDone_Exp_ = value; statisticsValid_ = true; }
-  void SetDateDone_P10(TDateTime value) override { dateDone_P10_ = value; statisticsValid_ = true; }
-  void SetDateDone_P25(TDateTime value) override { dateDone_P25_ = value; statisticsValid_ = true; }
-  void SetDateDone_P50(TDateTime value) override { dateDone_P50_ = value; statisticsValid_ = true; }
-  void SetDateDone_P75(TDateTime value) override { dateDone_P75_ = value; statisticsValid_ = true; }
-  void SetDateDone_P90(TDateTime value) override { dateDone_P90_ = value; statisticsValid_ = true; }
   void SetDescription(const std::string& value) override { MarkDataChanged(); description_ = value; }
   void SetExtActName(const std::string& value) override { MarkDataChanged(); extActName_ = value; }
   void SetParentId(int32_t value) override { MarkDataChanged(); parentId_ = value; }
@@ -44,17 +39,11 @@ class TNorvaneExtActivityItem final : public TNorvanePositionedDataItem<INorvane
   void SetPrjId(int32_t value) override { MarkDataChanged(); prjId_ = value; }
   void SetReady(bool value) override { ready_ = value; statisticsValid_ = true; }
   void SetStartDate(TDateTime value) override { startDate_ = value; statisticsValid_ = true; }
-  void SetStatisticsValid(bool value) override { statisticsValid_ = value; }
   void SetScenarioId(int32_t value) override { MarkEstimateChanged(); scenarioId_ = value; }
   void SetTimeEst_P1(double value) override { MarkEstimateChanged(); timeEst_P1_ = value; }
   void SetTimeEst_P2(double value) override { MarkEstimateChanged(); timeEst_P2_ = value; }
   void SetTimeEst_P3(double value) override { MarkEstimateChanged(); timeEst_P3_ = value; }
   void SetTimeEst_Type(TNorvaneActProbType value) override { MarkEstimateChanged(); timeEst_Type_ = value; }
-  void SetTimeLeft_Exp(double value) override { timeLeft_Exp_ = value; statisticsValid_ = true; }
-  void SetTimeLeft_P10(double value) override { timeLeft_P10_ = value; statisticsValid_ = true; }
-  void SetTimeLeft_P25(double value) override { timeLeft_P25_ = value; statisticsValid_ = true; }
-  void SetTimeLeft_P75(double value) override { timeLeft_P75_ = value; statisticsValid_ = true; }
-  void SetTimeLeft_P90(double value) override { timeLeft_P90_ = value; statisticsValid_ = true; }
   void SetReadyDate(TDateTime value) override { readyDate_ = value; statisticsValid_ = true; }
   void SetSimStartDate(TDateTime value) override { simStartDate_ = value; }
   void SetSimReadyDate(TDateTime value) override { simReadyDate_ = value; }
@@ -73,18 +62,6 @@ class TNorvaneExtActivityItem final : public TNorvanePositionedDataItem<INorvane
   double GetTimeEst_P1() const override { return timeEst_P1_; }
   double GetTimeEst_P2() const override { return timeEst_P2_; }
   double GetTimeEst_P3() const override { return timeEst_P3_; }
-  double GetTimeLeft_Exp() const override { return timeLeft_Exp_; }
-  TDateTime GetDateDone_Exp() const override { return dateDone_Exp_; }
-  bool GetStatisticsValid() const override { return statisticsValid_; }
-  double GetTimeLeft_P25() const override { return timeLeft_P25_; }
-  double GetTimeLeft_P75() const override { return timeLeft_P75_; }
-  double GetTimeLeft_P10() const override { return timeLeft_P10_; }
-  double GetTimeLeft_P90() const override { return timeLeft_P90_; }
-  TDateTime GetDateDone_P25() const override { return dateDone_P25_; }
-  TDateTime GetDateDone_P50() const override { return dateDone_P50_; }
-  TDateTime GetDateDone_P75() const override { return dateDone_P75_; }
-  TDateTime GetDateDone_P10() const override { return dateDone_P10_; }
-  TDateTime GetDateDone_P90() const override { return dateDone_P90_; }
   TDateTime GetStartDate() const override { return startDate_; }
   bool GetReady() const override { return ready_; }
   TDateTime GetReadyDate() const override { return readyDate_; }
@@ -93,8 +70,6 @@ class TNorvaneExtActivityItem final : public TNorvanePositionedDataItem<INorvane
   double GetPositionX() const override { return positionX_; }
   double GetPositionY() const override { return positionY_; }
 
-  void SetSchedulerError(float value) override { schedulerError_ = value; }
-  float GetSchedulerError() const override { return schedulerError_; }
 
   // --- INorvaneCascadedItemInterface ---
   std::string GetTableName() const override { return "ExtActivity"; }
@@ -124,19 +99,6 @@ class TNorvaneExtActivityItem final : public TNorvanePositionedDataItem<INorvane
   double timeEst_P1_ = 0;
   double timeEst_P2_ = 0;
   double timeEst_P3_ = 0;
-  double timeLeft_Exp_ = 0;
-  TDateTime dateDone_Exp_ = 0;
-  bool statisticsValid_ = false;
-  double timeLeft_P25_ = 0;
-  double timeLeft_P75_ = 0;
-  double timeLeft_P10_ = 0;
-  double timeLeft_P90_ = 0;
-  TDateTime dateDone_P25_ = 0;
-  TDateTime dateDone_P50_ = 0;
-  TDateTime dateDone_P75_ = 0;
-  TDateTime dateDone_P10_ = 0;
-  TDateTime dateDone_P90_ = 0;
-  float schedulerError_ = 0;
   TDateTime startDate_ = 0;
   bool ready_ = false;
   TDateTime readyDate_ = 0;
