@@ -20,18 +20,14 @@
 #include <vector>
 
 #include "core/DateTime.h"
-#include "core/data/INorvaneDataRegistryServices.h"
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/datamodule/TNorvaneDataModuleTypes.h"
+#include "model/registry/INorvaneModelStore.h"
 #include "model/registry/TNorvaneRegistryTables.h"
 
 namespace quillon {
 
-// Receives true when a background deletion removed the row (or it was already marked deleted),
-// false when it failed. Runs on the background thread.
-using TNorvaneAsyncDeleteCallback = std::function<void(bool Success)>;
-
-class TNorvaneDataRegistry final : public INorvaneDataRegistryServices,
+class TNorvaneDataRegistry final : public INorvaneDataStore,
                                    public std::enable_shared_from_this<TNorvaneDataRegistry> {
   struct TPrivate {};
 
@@ -49,16 +45,16 @@ class TNorvaneDataRegistry final : public INorvaneDataRegistryServices,
   // user's change-log row on a pooled query (executed in the background after the bulk operation
   // running at the moment). Always true; the outcome of the stamp goes to the log. Throws
   // "TimeOut in GetFreeQuery" when no pooled query is handed out in time.
-  bool UpdateWriteLog(TNorvaneWriteLogCategories UpdatedCategories);
+  bool UpdateWriteLog(TNorvaneWriteLogCategories UpdatedCategories) override;
 
   // Empties the rows in memory of every table but the schedule rules, the favourites, the four
   // dated-entry stores and the change log, whose rows stay. Nothing is written. Done by replacing
   // the shown table set with a new one that keeps those objects (row objects of the emptied tables
   // are not reused by the next read).
-  void Clear();
+  void Clear() override;
   // Reads every table (in scenario mode the scenario over the main plan), with RELOAD raised for
   // the duration. Blocking. False when any table failed to read.
-  bool UpdateFromStorage(bool ReadParalell);
+  bool UpdateFromStorage(bool ReadParalell) override;
   // Reads every table into a fresh set of table objects on a background thread; returns at once.
   // The main thread never sees a half-loaded registry: on success the fresh set replaces the shown
   // one in one step on the main thread (through MainThreadDispatcher), and UpdateDoneCallback then
@@ -70,114 +66,114 @@ class TNorvaneDataRegistry final : public INorvaneDataRegistryServices,
   // log object and the favourites' active person carry over; status reports queued and not yet
   // saved do not.
   void UpdateFromStorageNonBlocking(TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
-                                    TNorvaneModel_UpdateExtraTask ExtraAnyncTask);
+                                    TNorvaneModel_UpdateExtraTask ExtraAnyncTask) override;
   // Applies the latest status reports, the work reported after them and the reported costs to the
   // activities, on the main query. Blocking.
-  void UpdatePostReportWorkBlocking();
+  void UpdatePostReportWorkBlocking() override;
   // Writes every changed row on pooled queries in parallel, then queues the change-log stamp of the
   // pending set. Blocking for the rows. False when any table failed; its rows stay marked.
   bool SaveToStorage() override;
   // Writes every changed row on the main query, in registration order, then writes the stamp on the
   // main query before returning. False when any table or the stamp failed.
-  bool SaveToStorageBlocking();
+  bool SaveToStorageBlocking() override;
   // Writes the scheduler's columns (Async: in the background after the statements are built), then
   // queues the stamp. False when any statement could not be built or (Async false) written.
-  bool SaveCalculatedValues(bool Async);
+  bool SaveCalculatedValues(bool Async) override;
   // As UpdateFromStorage for the rows of one project.
-  bool UpdateProjectDataFromStorage(int32_t PrjId, bool ReadParalell);
+  bool UpdateProjectDataFromStorage(int32_t PrjId, bool ReadParalell) override;
   // The non-blocking read for one project. So that the main thread never sees a half-loaded
   // registry this reads the whole registry fresh (a superset of the project's rows), exactly as
   // UpdateFromStorageNonBlocking.
   void UpdateProjectDataFromStorageNonBlocking(int32_t PrjId, TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
-                                               TNorvaneModel_UpdateExtraTask ExtraAnyncTask);
+                                               TNorvaneModel_UpdateExtraTask ExtraAnyncTask) override;
   // Queues the milestones' priorities for writing in the background; always true. No stamp.
-  bool SaveMilestonePriorities();
+  bool SaveMilestonePriorities() override;
 
   // --- Typed access: look-up by id (nullptr when absent; deleted rows are returned) ---
 
-  std::shared_ptr<INorvaneCategoryItem> GetCategoryItem(int32_t Id) const;
-  std::shared_ptr<INorvaneHourCostItem> GetHourCostItem(int32_t Id) const;
-  std::shared_ptr<INorvanePersonsItem> GetPersonsItem(int32_t Id) const;
-  std::shared_ptr<INorvaneProjectsItem> GetProjectsItem(int32_t Id) const;
-  std::shared_ptr<INorvaneActGroupsItem> GetActGroupsItem(int32_t Id) const;
-  std::shared_ptr<INorvaneWorkTypeItem> GetWorkTypeItem(int32_t Id) const;
-  std::shared_ptr<INorvaneActItem> GetActItem(int32_t Id) const;
-  std::shared_ptr<INorvaneMilestonesItem> GetMilestonesItem(int32_t Id) const;
-  std::shared_ptr<INorvaneDiscRiskItem> GetDiscRiskItem(int32_t Id) const;
-  std::shared_ptr<INorvaneExtActivityItem> GetExtActivityItem(int32_t Id) const;
-  std::shared_ptr<INorvaneDependenciesItem> GetDependenciesItem(int32_t Id) const;
-  std::shared_ptr<INorvaneScheduleRuleItem> GetScheduleRuleItem(int32_t Id) const;
-  std::shared_ptr<INorvaneTempScenarioItem> GetTempScenarioItem(int32_t Id) const;
-  std::shared_ptr<INorvaneConfigurationSettingsItem> GetConfigurationSettingsItem(int32_t Id) const;
-  std::shared_ptr<INorvaneProjectReportItem> GetProjectReportItem(int32_t Id) const;
-  std::shared_ptr<INorvaneProjectReportElementItem> GetProjectReportElementItem(int32_t Id) const;
-  std::shared_ptr<INorvaneIntegrationDefItem> GetIntegrationDefItem(int32_t Id) const;
-  std::shared_ptr<INorvaneIntegrationInstanceItem> GetIntegrationInstanceItem(int32_t Id) const;
+  std::shared_ptr<INorvaneCategoryItem> GetCategoryItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneHourCostItem> GetHourCostItem(int32_t Id) const override;
+  std::shared_ptr<INorvanePersonsItem> GetPersonsItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneProjectsItem> GetProjectsItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneActGroupsItem> GetActGroupsItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneWorkTypeItem> GetWorkTypeItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneActItem> GetActItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneMilestonesItem> GetMilestonesItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneDiscRiskItem> GetDiscRiskItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneExtActivityItem> GetExtActivityItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneDependenciesItem> GetDependenciesItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneScheduleRuleItem> GetScheduleRuleItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneTempScenarioItem> GetTempScenarioItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneConfigurationSettingsItem> GetConfigurationSettingsItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneProjectReportItem> GetProjectReportItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneProjectReportElementItem> GetProjectReportElementItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneIntegrationDefItem> GetIntegrationDefItem(int32_t Id) const override;
+  std::shared_ptr<INorvaneIntegrationInstanceItem> GetIntegrationInstanceItem(int32_t Id) const override;
 
   // --- Collections: every row in id order, deleted rows included (callers skip them) ---
 
-  std::vector<std::shared_ptr<INorvaneCategoryItem>> GetCategoryList() const;
-  std::vector<std::shared_ptr<INorvanePersonsItem>> GetPersonsList() const;
-  std::vector<std::shared_ptr<INorvaneProjectsItem>> GetProjectsList() const;
-  std::vector<std::shared_ptr<INorvaneActGroupsItem>> GetActGroupsList() const;
-  std::vector<std::shared_ptr<INorvaneWorkTypeItem>> GetWorkTypeList() const;
-  std::vector<std::shared_ptr<INorvaneActItem>> GetActList() const;
-  std::vector<std::shared_ptr<INorvaneMilestonesItem>> GetMilestonesList() const;
-  std::vector<std::shared_ptr<INorvaneScheduleRuleItem>> GetScheduleRulesList() const;
-  std::vector<std::shared_ptr<INorvaneHourCostItem>> GetHourCostList() const;
-  std::vector<std::shared_ptr<INorvaneDiscRiskItem>> GetDiscRiskList() const;
-  std::vector<std::shared_ptr<INorvaneExtActivityItem>> GetExtActivityList() const;
-  std::vector<std::shared_ptr<INorvaneDependenciesItem>> GetDependenciesList() const;
-  std::vector<std::shared_ptr<INorvaneProjectReportItem>> GetProjectReportList() const;
-  std::vector<std::shared_ptr<INorvaneProjectReportElementItem>> GetProjectReportElementList() const;
-  std::vector<std::shared_ptr<INorvaneScenarioDeletedItem>> GetScenarioDeletedList() const;
-  std::vector<std::shared_ptr<INorvaneTempScenarioItem>> GetTempScenarioList() const;
-  std::vector<std::shared_ptr<INorvaneIntegrationDefItem>> GetIntegrationDefList() const;
-  std::vector<std::shared_ptr<INorvaneIntegrationInstanceItem>> GetIntegrationInstanceList() const;
+  std::vector<std::shared_ptr<INorvaneCategoryItem>> GetCategoryList() const override;
+  std::vector<std::shared_ptr<INorvanePersonsItem>> GetPersonsList() const override;
+  std::vector<std::shared_ptr<INorvaneProjectsItem>> GetProjectsList() const override;
+  std::vector<std::shared_ptr<INorvaneActGroupsItem>> GetActGroupsList() const override;
+  std::vector<std::shared_ptr<INorvaneWorkTypeItem>> GetWorkTypeList() const override;
+  std::vector<std::shared_ptr<INorvaneActItem>> GetActList() const override;
+  std::vector<std::shared_ptr<INorvaneMilestonesItem>> GetMilestonesList() const override;
+  std::vector<std::shared_ptr<INorvaneScheduleRuleItem>> GetScheduleRulesList() const override;
+  std::vector<std::shared_ptr<INorvaneHourCostItem>> GetHourCostList() const override;
+  std::vector<std::shared_ptr<INorvaneDiscRiskItem>> GetDiscRiskList() const override;
+  std::vector<std::shared_ptr<INorvaneExtActivityItem>> GetExtActivityList() const override;
+  std::vector<std::shared_ptr<INorvaneDependenciesItem>> GetDependenciesList() const override;
+  std::vector<std::shared_ptr<INorvaneProjectReportItem>> GetProjectReportList() const override;
+  std::vector<std::shared_ptr<INorvaneProjectReportElementItem>> GetProjectReportElementList() const override;
+  std::vector<std::shared_ptr<INorvaneScenarioDeletedItem>> GetScenarioDeletedList() const override;
+  std::vector<std::shared_ptr<INorvaneTempScenarioItem>> GetTempScenarioList() const override;
+  std::vector<std::shared_ptr<INorvaneIntegrationDefItem>> GetIntegrationDefList() const override;
+  std::vector<std::shared_ptr<INorvaneIntegrationInstanceItem>> GetIntegrationInstanceList() const override;
   std::vector<std::shared_ptr<INorvaneConfigurationSettingsItem>> GetConfigurationSettingsList() const override;
 
   // --- Creation: the row is inserted at once (in the active scenario for plan rows); a database
   // refusal throws db::DatabaseError and adds nothing. No stamp. ---
 
-  std::shared_ptr<INorvaneCategoryItem> NewCategoryItem(const std::string& CategoryName);
-  std::shared_ptr<INorvanePersonsItem> NewPersonsItem(const std::string& Initials);
-  std::shared_ptr<INorvaneProjectsItem> NewProjectsItem(const std::shared_ptr<INorvanePersonsItem>& Administrator);
+  std::shared_ptr<INorvaneCategoryItem> NewCategoryItem(const std::string& CategoryName) override;
+  std::shared_ptr<INorvanePersonsItem> NewPersonsItem(const std::string& Initials) override;
+  std::shared_ptr<INorvaneProjectsItem> NewProjectsItem(const std::shared_ptr<INorvanePersonsItem>& Administrator) override;
   std::shared_ptr<INorvaneActGroupsItem> NewActGroupsItem(const std::string& GrpName,
                                                           const std::shared_ptr<INorvaneProjectsItem>& Project,
-                                                          const std::shared_ptr<INorvaneActGroupsItem>& Parent);
+                                                          const std::shared_ptr<INorvaneActGroupsItem>& Parent) override;
   std::shared_ptr<INorvaneActItem> NewActItem(const std::shared_ptr<INorvaneProjectsItem>& Project,
                                               const std::string& Name,
                                               const std::shared_ptr<INorvanePersonsItem>& Developer,
                                               const std::shared_ptr<INorvaneWorkTypeItem>& WorkType,
-                                              const std::shared_ptr<INorvaneActGroupsItem>& Parent);
+                                              const std::shared_ptr<INorvaneActGroupsItem>& Parent) override;
   std::shared_ptr<INorvaneScheduleRuleItem> NewScheduleRuleItem(const std::shared_ptr<INorvanePersonsItem>& Person,
-                                                                int32_t RuleType);
+                                                                int32_t RuleType) override;
   std::shared_ptr<INorvaneConfigurationSettingsItem> NewConfigurationSettingsItem(
       const std::string& settingName) override;
-  std::shared_ptr<INorvaneHourCostItem> NewHourCostItem();
+  std::shared_ptr<INorvaneHourCostItem> NewHourCostItem() override;
   std::shared_ptr<INorvaneWorkTypeItem> NewWorkTypeItem(const std::string& WorkTypeName,
-                                                        const std::shared_ptr<INorvaneWorkTypeItem>& Parent);
+                                                        const std::shared_ptr<INorvaneWorkTypeItem>& Parent) override;
   std::shared_ptr<INorvaneMilestonesItem> NewMilestonesItem(const std::shared_ptr<INorvaneProjectsItem>& Project,
                                                             const std::string& Name,
-                                                            const std::shared_ptr<INorvaneActGroupsItem>& Parent);
+                                                            const std::shared_ptr<INorvaneActGroupsItem>& Parent) override;
   std::shared_ptr<INorvaneDiscRiskItem> NewDiscRiskItem(const std::shared_ptr<INorvaneProjectsItem>& Project,
                                                         const std::shared_ptr<INorvanePersonsItem>& Manager,
                                                         const std::string& Name,
-                                                        const std::shared_ptr<INorvaneActGroupsItem>& Parent);
+                                                        const std::shared_ptr<INorvaneActGroupsItem>& Parent) override;
   std::shared_ptr<INorvaneExtActivityItem> NewExtActivityItem(const std::shared_ptr<INorvaneProjectsItem>& Project,
                                                               const std::shared_ptr<INorvanePersonsItem>& Manager,
                                                               const std::string& Name,
-                                                              const std::shared_ptr<INorvaneActGroupsItem>& Parent);
+                                                              const std::shared_ptr<INorvaneActGroupsItem>& Parent) override;
   std::shared_ptr<INorvaneProjectReportItem> NewProjectReportItem(const std::shared_ptr<INorvanePersonsItem>& Author,
                                                                   const std::shared_ptr<INorvaneProjectsItem>& Prj,
-                                                                  TDateTime ReportDate);
+                                                                  TDateTime ReportDate) override;
   std::shared_ptr<INorvaneProjectReportElementItem> NewProjectReportElementItem(
-      const std::shared_ptr<INorvaneProjectReportItem>& PrjRep);
-  std::shared_ptr<INorvaneTempScenarioItem> NewTempScenarioItem(const std::shared_ptr<INorvanePersonsItem>& Person);
+      const std::shared_ptr<INorvaneProjectReportItem>& PrjRep) override;
+  std::shared_ptr<INorvaneTempScenarioItem> NewTempScenarioItem(const std::shared_ptr<INorvanePersonsItem>& Person) override;
   // One operation for every pairing of end kinds (activity, external activity, milestone, discrete
   // risk): the ends convert to TNorvaneDependencyElement. nullptr for ends of two projects.
   std::shared_ptr<INorvaneDependenciesItem> NewDependenciesItem(const TNorvaneDependencyElement& Source,
-                                                                const TNorvaneDependencyElement& Target);
+                                                                const TNorvaneDependencyElement& Target) override;
 
   // --- Deletion ---
 
@@ -186,35 +182,35 @@ class TNorvaneDataRegistry final : public INorvaneDataRegistryServices,
   // the deletion or the stamp raised. Without a callback: on the main query, then the stamp.
   // In a scenario: as the scenario-aware deletions below, then AsyncCallback(true) on a new thread.
   void DeleteProjectsItem(const std::shared_ptr<INorvaneProjectsItem>& Item,
-                          TNorvaneAsyncDeleteCallback AsyncCallback = {});
+                          TNorvaneAsyncDeleteCallback AsyncCallback = {}) override;
 
   // Plain deletions on the main query, each followed by the stamp of its table's category
   // (structural; none for the integration tables). The table object's result is not reported.
-  void DeleteCategoryItem(const std::shared_ptr<INorvaneCategoryItem>& Item);
-  void DeleteHourCostItem(const std::shared_ptr<INorvaneHourCostItem>& Item);
-  void DeletePersonsItem(const std::shared_ptr<INorvanePersonsItem>& Item);
-  void DeleteWorkTypeItem(const std::shared_ptr<INorvaneWorkTypeItem>& Item);
-  void DeleteTempScenarioItem(const std::shared_ptr<INorvaneTempScenarioItem>& Item);
-  void DeleteConfigurationSettingsItem(const std::shared_ptr<INorvaneConfigurationSettingsItem>& Item);
+  void DeleteCategoryItem(const std::shared_ptr<INorvaneCategoryItem>& Item) override;
+  void DeleteHourCostItem(const std::shared_ptr<INorvaneHourCostItem>& Item) override;
+  void DeletePersonsItem(const std::shared_ptr<INorvanePersonsItem>& Item) override;
+  void DeleteWorkTypeItem(const std::shared_ptr<INorvaneWorkTypeItem>& Item) override;
+  void DeleteTempScenarioItem(const std::shared_ptr<INorvaneTempScenarioItem>& Item) override;
+  void DeleteConfigurationSettingsItem(const std::shared_ptr<INorvaneConfigurationSettingsItem>& Item) override;
   // Stamped with the reports category.
-  void DeleteProjectReportItem(const std::shared_ptr<INorvaneProjectReportItem>& Item);
-  void DeleteProjectReportElementItem(const std::shared_ptr<INorvaneProjectReportElementItem>& Item);
+  void DeleteProjectReportItem(const std::shared_ptr<INorvaneProjectReportItem>& Item) override;
+  void DeleteProjectReportElementItem(const std::shared_ptr<INorvaneProjectReportElementItem>& Item) override;
   // Not stamped.
-  void DeleteIntegrationDefItem(const std::shared_ptr<INorvaneIntegrationDefItem>& Item);
-  void DeleteIntegrationInstanceItem(const std::shared_ptr<INorvaneIntegrationInstanceItem>& Item);
+  void DeleteIntegrationDefItem(const std::shared_ptr<INorvaneIntegrationDefItem>& Item) override;
+  void DeleteIntegrationInstanceItem(const std::shared_ptr<INorvaneIntegrationInstanceItem>& Item) override;
 
   // Scenario-aware deletions. Main plan: the table object deletes the row (and its scenario
   // copies). In a scenario: a row made in the scenario is deleted outright and its dependants are
   // marked deleted in memory; for a main-plan row only the scenario's copy goes, the deletion is
   // recorded in ScenarioDeleted and the records are applied to memory. Then the stamp (schedule for
   // rules, structural for the rest). Main thread; database errors throw db::DatabaseError.
-  void DeleteActGroupsItem(const std::shared_ptr<INorvaneActGroupsItem>& Item);
-  void DeleteActItem(const std::shared_ptr<INorvaneActItem>& Item);
-  void DeleteMilestonesItem(const std::shared_ptr<INorvaneMilestonesItem>& Item);
-  void DeleteDiscRiskItem(const std::shared_ptr<INorvaneDiscRiskItem>& Item);
-  void DeleteExtActivityItem(const std::shared_ptr<INorvaneExtActivityItem>& Item);
-  void DeleteDependenciesItem(const std::shared_ptr<INorvaneDependenciesItem>& Item);
-  void DeleteScheduleRuleItem(const std::shared_ptr<INorvaneScheduleRuleItem>& Item);
+  void DeleteActGroupsItem(const std::shared_ptr<INorvaneActGroupsItem>& Item) override;
+  void DeleteActItem(const std::shared_ptr<INorvaneActItem>& Item) override;
+  void DeleteMilestonesItem(const std::shared_ptr<INorvaneMilestonesItem>& Item) override;
+  void DeleteDiscRiskItem(const std::shared_ptr<INorvaneDiscRiskItem>& Item) override;
+  void DeleteExtActivityItem(const std::shared_ptr<INorvaneExtActivityItem>& Item) override;
+  void DeleteDependenciesItem(const std::shared_ptr<INorvaneDependenciesItem>& Item) override;
+  void DeleteScheduleRuleItem(const std::shared_ptr<INorvaneScheduleRuleItem>& Item) override;
 
   // --- Scenarios (main thread) ---
 
@@ -222,82 +218,82 @@ class TNorvaneDataRegistry final : public INorvaneDataRegistryServices,
   // row shows again after the next read); any other row loses its scenario copy, in one
   // transaction on the main connection (rolled back and rethrown on failure). Memory keeps the
   // overlaid values until the next read.
-  void RemoveScenarioShadow(const std::shared_ptr<INorvaneCascadedItemInterface>& Item);
+  void RemoveScenarioShadow(const std::shared_ptr<INorvaneCascadedItemInterface>& Item) override;
   // Writes the active scenario into the main plan: the main-plan rows it deleted are deleted in the
   // database, its copies and new rows become main-plan rows, the level returns to 0 and every
   // changed row is saved (sequentially, on the main query). No stamp. False when the save failed;
   // nothing happens (true) outside a scenario.
-  bool ApplyActiveScenarioToMainPlan();
+  bool ApplyActiveScenarioToMainPlan() override;
   // Copies the source scenario's rows and deletion records into the target scenario; the copies'
   // parents are re-pointed at the copied groups. Memory is untouched. The row copy runs in one
   // transaction on the main connection (rolled back and rethrown on failure).
-  void CloneScenario(int32_t SourceScenarioID, int32_t TargetScenarioID);
+  void CloneScenario(int32_t SourceScenarioID, int32_t TargetScenarioID) override;
   // Whether the active scenario overlays, adds or deletes any plan row or schedule rule.
-  bool ActiveScenarioAffectsSchedule() const;
+  bool ActiveScenarioAffectsSchedule() const override;
 
   // --- Favourites, status-report queue, placeholders, dated-entry stores ---
 
-  void SetFavouriteActActivePerson(int32_t PersonId);
-  std::vector<std::shared_ptr<INorvaneFavouriteActItem>> GetFavouriteActList() const;
-  std::shared_ptr<INorvaneFavouriteActItem> AddNewFavouriteAct(int32_t PersonId, int32_t ActId);
+  void SetFavouriteActActivePerson(int32_t PersonId) override;
+  std::vector<std::shared_ptr<INorvaneFavouriteActItem>> GetFavouriteActList() const override;
+  std::shared_ptr<INorvaneFavouriteActItem> AddNewFavouriteAct(int32_t PersonId, int32_t ActId) override;
   // Removes every favourite row of the pair (duplicates included), on the main query.
-  void RemoveFavouriteAct(int32_t PersonId, int32_t ActId);
+  void RemoveFavouriteAct(int32_t PersonId, int32_t ActId) override;
   // Queues a status report, in the active scenario, for the status-report store's next save.
   void AddActReportToBeStored(TDateTime Date, int32_t ActId, int32_t PersonId, int32_t AssignedTo, int32_t PrjId,
                               int32_t NewState, int32_t TimeEst_Type, float TimeEst_P1, float TimeEst_P2,
-                              float TimeEst_P3, const std::string& Comment);
+                              float TimeEst_P3, const std::string& Comment) override;
   // New rows with every field zero or empty, held by no table object and never written; a new
   // object on every call.
-  std::shared_ptr<INorvaneProjectsItem> GetDummyPrjItem() const;
-  std::shared_ptr<INorvaneActGroupsItem> GetDummyActGroupItem() const;
-  std::shared_ptr<INorvaneActItem> GetDummyActItem() const;
-  std::shared_ptr<INorvaneMilestonesItem> GetDummyMilestonesItem() const;
-  std::shared_ptr<INorvaneExtActivityItem> GetDummyExtActivityItem() const;
-  std::shared_ptr<INorvaneDiscRiskItem> GetDummyDiskRiskItem() const;
-  std::shared_ptr<INorvanePersonsItem> GetDummyPersonItem() const;
+  std::shared_ptr<INorvaneProjectsItem> GetDummyPrjItem() const override;
+  std::shared_ptr<INorvaneActGroupsItem> GetDummyActGroupItem() const override;
+  std::shared_ptr<INorvaneActItem> GetDummyActItem() const override;
+  std::shared_ptr<INorvaneMilestonesItem> GetDummyMilestonesItem() const override;
+  std::shared_ptr<INorvaneExtActivityItem> GetDummyExtActivityItem() const override;
+  std::shared_ptr<INorvaneDiscRiskItem> GetDummyDiskRiskItem() const override;
+  std::shared_ptr<INorvanePersonsItem> GetDummyPersonItem() const override;
   // The dated-entry stores of the shown table set.
-  std::shared_ptr<TNorvaneFutureData> GetFutureData() const { return Tables().NorvaneFutureData; }
-  std::shared_ptr<TNorvaneReportedData> GetReportedData() const { return Tables().NorvaneReportedData; }
-  std::shared_ptr<TNorvaneActReports> GetActReports() const { return Tables().NorvaneActReportData; }
-  std::shared_ptr<TNorvaneRiskReports> GetRiskReports() const { return Tables().NorvaneRiskReportData; }
+  std::shared_ptr<TNorvaneFutureData> GetFutureData() const override { return Tables().NorvaneFutureData; }
+  std::shared_ptr<TNorvaneReportedData> GetReportedData() const override { return Tables().NorvaneReportedData; }
+  std::shared_ptr<TNorvaneActReports> GetActReports() const override { return Tables().NorvaneActReportData; }
+  std::shared_ptr<TNorvaneRiskReports> GetRiskReports() const override { return Tables().NorvaneRiskReportData; }
 
   // --- Database-wide questions ---
 
   // Whether another user stamped a category of InCategories after this program's last full read,
   // or runs a newer program version. Blocking, on a pooled query.
-  bool CheckForNewData(TNorvaneWriteLogCategories InCategories);
+  bool CheckForNewData(TNorvaneWriteLogCategories InCategories) override;
   // This program's version number minus the highest one of other users the last check found.
-  int32_t CompareSWandActualDBVersion() const;
+  int32_t CompareSWandActualDBVersion() const override;
 
   // Server information, forwarded to the data module (Async: on a pooled query, any thread).
-  std::string GetServerVersion(bool Async);
-  int32_t GetServerInfoMaxConnections(bool Async);
-  int32_t GetServerInfoUsedConnections(bool Async);
+  std::string GetServerVersion(bool Async) override;
+  int32_t GetServerInfoMaxConnections(bool Async) override;
+  int32_t GetServerInfoUsedConnections(bool Async) override;
   // The creation time of the oldest status report; 0 without any (the demo edition: the current
   // time when the stored text is not a date). Main query.
-  TDateTime GetFirstUseDate();
+  TDateTime GetFirstUseDate() override;
   // Moves every activity of one work type to another in the database; true when a row changed.
-  bool ReplaceWorkType(int32_t WorkTypeToReplace, int32_t NewWorkType);
+  bool ReplaceWorkType(int32_t WorkTypeToReplace, int32_t NewWorkType) override;
 
   // The latest date of a status report with new state 1 among the source activities of the
   // milestone's dependencies; 0 without one. Main query.
-  TDateTime GetMilestoneReachedDate(const std::shared_ptr<INorvaneMilestonesItem>& MilestoneItem);
+  TDateTime GetMilestoneReachedDate(const std::shared_ptr<INorvaneMilestonesItem>& MilestoneItem) override;
   // Demo edition: shifts every stored date by Days; nothing in the full edition.
-  void ShiftTime(int32_t Days);
+  void ShiftTime(int32_t Days) override;
   // Forwarded to the data module's user-data operations: each runs on a background thread with a
   // pooled query and reports to ProgressCallback there; nothing is reloaded.
   void ReassignResponsibilities(const std::shared_ptr<INorvanePersonsItem>& FromUser,
                                 const std::shared_ptr<INorvaneProjectsItem>& ForProject,
                                 const std::shared_ptr<INorvanePersonsItem>& ToUser,
-                                std::function<void(float)> ProgressCallback);
+                                std::function<void(float)> ProgressCallback) override;
   void ReassignWorkHistory(const std::shared_ptr<INorvanePersonsItem>& FromUser,
                            const std::shared_ptr<INorvaneProjectsItem>& ForProject, TDateTime BeforeDate,
                            const std::shared_ptr<INorvanePersonsItem>& ToUser,
-                           std::function<void(float)> ProgressCallback);
+                           std::function<void(float)> ProgressCallback) override;
   void DeleteWorkHistory(const std::shared_ptr<INorvanePersonsItem>& FromUser,
                          const std::shared_ptr<INorvaneProjectsItem>& ForProject, TDateTime BeforeDate,
-                         std::function<void(float)> ProgressCallback);
-  void ExportUserData(int32_t UserId, const std::string& FileName, std::function<void(float)> ProgressCallback);
+                         std::function<void(float)> ProgressCallback) override;
+  void ExportUserData(int32_t UserId, const std::string& FileName, std::function<void(float)> ProgressCallback) override;
 
   // Deletes a person on a background thread and returns at once; nothing at all without User or
   // ProgressCallback. A person with a user name first loses the database login (under the
@@ -307,7 +303,7 @@ class TNorvaneDataRegistry final : public INorvaneDataRegistryServices,
   // thread) receives 0.2 after the role switch, 0.6 after the login went, and finally 1, or -1
   // when the login or the row could not be removed (the row is then kept).
   void DeleteUser(const std::shared_ptr<INorvanePersonsItem>& User,
-                  const std::shared_ptr<INorvanePersonsItem>& CurrentUser, std::function<void(float)> ProgressCallback);
+                  const std::shared_ptr<INorvanePersonsItem>& CurrentUser, std::function<void(float)> ProgressCallback) override;
 
   // The active scenario's id (0 in the main plan).
   int32_t GetScenarioLevel() const override;

@@ -110,7 +110,8 @@ class INorvaneTimelineData : public INorvaneDataInterface {
 class INorvaneWriteLogInterface {
  public:
   virtual ~INorvaneWriteLogInterface() = default;
-  virtual void UpdateWriteLog(TNorvaneWriteLogCategories categories) = 0;
+  // Stamps the categories; false when the stamp could not be queued or written.
+  virtual bool UpdateWriteLog(TNorvaneWriteLogCategories categories) = 0;
 };
 
 }  // namespace quillon

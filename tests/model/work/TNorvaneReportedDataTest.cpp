@@ -19,9 +19,10 @@ TDateTime D(int year, int month, int day) { return EncodeDate(year, month, day);
 
 class CountingWriteLog final : public INorvaneWriteLogInterface {
  public:
-  void UpdateWriteLog(TNorvaneWriteLogCategories categories) override {
+  bool UpdateWriteLog(TNorvaneWriteLogCategories categories) override {
     ++calls;
     last = categories;
+    return true;
   }
   int calls = 0;
   TNorvaneWriteLogCategories last;
