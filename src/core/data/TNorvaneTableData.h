@@ -136,6 +136,27 @@ class TNorvaneTableData : public INorvaneDataInterface {
   }
   db::Dialect GetDialect() const { return dialect_; }
 
+  // Forgets every row held in memory: Items becomes empty and nothing is written. The next read
+  // creates new row objects; objects held elsewhere stay valid but are no longer this table's.
+  void ClearItems() { items_.clear(); }
+
+  // Takes over what a per-project read (ReadProjectData) of the same table into source found,
+  // without reading again: the rows here that such a read covers (those of project prjId when the
+  // description has a ProjectId, else every row) and that source does not hold are marked deleted,
+  // as the read marks the rows it no longer finds; every row of source then replaces the object
+  // held under its id here, or is added. Source is left empty. For a read done on another thread
+  // into a fresh object and handed over on the thread that owns this one: holders of the replaced
+  // row objects look them up again.
+  void AdoptProjectRows(TNorvaneTableData& source, int32_t prjId) {
+    const auto& projectOf = description_.ProjectId;
+    for (const auto& [id, row] : items_) {
+      if (source.items_.count(id) != 0) continue;
+      if (!projectOf || projectOf(*row) == prjId) row->SetIsDeleted(true);
+    }
+    for (auto& [id, row] : source.items_) items_[id] = std::move(row);
+    source.items_.clear();
+  }
+
   // Deletes the row in the database at once by the table's TNorvaneDeleteRule, on q, and marks it
   // deleted in memory (it stays in Items). A missing row or query gives false and runs nothing.
   // The rows that hang on it are marked by the registry's cascade (NorvaneCascade.h).

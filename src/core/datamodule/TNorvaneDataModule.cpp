@@ -219,6 +219,30 @@ std::vector<std::shared_ptr<INorvaneDataInterface>> TNorvaneDataModule::GetRegis
   return registeredDataTypes_;
 }
 
+bool TNorvaneDataModule::UnregisterData(const std::shared_ptr<INorvaneDataInterface>& DataType) {
+  std::lock_guard lock(registeredMutex_);
+  return std::erase(registeredDataTypes_, DataType) > 0;
+}
+
+bool TNorvaneDataModule::ReplaceRegisteredData(const std::vector<std::shared_ptr<INorvaneDataInterface>>& Old,
+                                               const std::vector<std::shared_ptr<INorvaneDataInterface>>& New) {
+  if (Old.size() != New.size()) return false;
+  std::lock_guard lock(registeredMutex_);
+  std::vector<std::shared_ptr<INorvaneDataInterface>> replaced = registeredDataTypes_;
+  // A place takes one replacement: a new object is never taken for an old one.
+  std::vector<bool> taken(replaced.size(), false);
+  for (size_t i = 0; i < Old.size(); ++i) {
+    if (!Old[i] || !New[i]) return false;
+    size_t at = 0;
+    while (at < replaced.size() && (taken[at] || replaced[at] != Old[i])) ++at;
+    if (at == replaced.size()) return false;
+    replaced[at] = New[i];
+    taken[at] = true;
+  }
+  registeredDataTypes_ = std::move(replaced);
+  return true;
+}
+
 // --- Bulk operations ---
 
 std::shared_ptr<TNorvaneDataModule::TBulkOperation> TNorvaneDataModule::StartOperation(TBulkKind Kind, int32_t PrjId) {

@@ -81,6 +81,15 @@ class TNorvaneDataModule final : public std::enable_shared_from_this<TNorvaneDat
   void RegisterData(std::shared_ptr<INorvaneDataInterface> DataType);
   // The registered table objects in registration order. Any thread.
   std::vector<std::shared_ptr<INorvaneDataInterface>> GetRegisteredData() const;
+  // Removes every registration of the table object; false when it was not registered. Operations
+  // already running keep the list they started with.
+  bool UnregisterData(const std::shared_ptr<INorvaneDataInterface>& DataType);
+  // Puts New[i] where Old[i] is registered, for every i, so the registration order stays (for a
+  // table set read elsewhere that takes the place of the registered one). All or nothing: false,
+  // and the list unchanged, when the lists differ in length, an entry is empty or an Old object is
+  // not registered. Operations already running keep the list they started with.
+  bool ReplaceRegisteredData(const std::vector<std::shared_ptr<INorvaneDataInterface>>& Old,
+                             const std::vector<std::shared_ptr<INorvaneDataInterface>>& New);
 
   // Reads every registered table object (in scenario mode the scenario rows over them), in
   // parallel on pooled queries or, with ReadParalell false, in order on the main query. Blocking

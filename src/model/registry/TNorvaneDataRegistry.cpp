@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "core/GlobalStates.h"
@@ -92,7 +93,25 @@ bool TNorvaneDataRegistry::UpdateWriteLog(TNorvaneWriteLogCategories UpdatedCate
 }
 
 void TNorvaneDataRegistry::Clear() {
-  tables_ = std::make_shared<TNorvaneRegistryTables>(TNorvaneDataModule::Clone(adm_), *tables_);
+  TNorvaneRegistryTables& t = Tables();
+  t.NorvaneHourCostData->ClearItems();
+  t.NorvanePersonsData->ClearItems();
+  t.NorvaneTempScenarioData->ClearItems();
+  t.NorvaneProjectsData->ClearItems();
+  t.NorvaneActGroupsData->ClearItems();
+  t.NorvaneWorkTypeData->ClearItems();
+  t.NorvaneActData->ClearItems();
+  t.NorvaneMilestonesData->ClearItems();
+  t.NorvaneDiscRiskData->ClearItems();
+  t.NorvaneExtActivityData->ClearItems();
+  t.NorvaneDependenciesData->ClearItems();
+  t.NorvaneCategoryData->ClearItems();
+  t.NorvaneConfigurationSettingsData->ClearItems();
+  t.NorvaneProjectReportElementsData->ClearItems();
+  t.NorvaneProjectReportsData->ClearItems();
+  t.NorvaneScenarioDeletedData->ClearItems();
+  t.NorvaneIntegrationDefData->ClearItems();
+  t.NorvaneIntegrationInstanceData->ClearItems();
 }
 
 bool TNorvaneDataRegistry::UpdateFromStorage(bool ReadParalell) {
@@ -112,29 +131,38 @@ bool TNorvaneDataRegistry::UpdateFromStorage(bool ReadParalell) {
 void TNorvaneDataRegistry::UpdateFromStorageNonBlocking(TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
                                                         TNorvaneModel_UpdateExtraTask ExtraAnyncTask) {
   LogPrint("Calling ADM.ReadAllDataNonBlocking", LogPrintLevel_Verbose);
-  ReadFreshNonBlocking(std::move(UpdateDoneCallback), std::move(ExtraAnyncTask));
+  ReadFreshNonBlocking(std::nullopt, std::move(UpdateDoneCallback), std::move(ExtraAnyncTask));
 }
 
 void TNorvaneDataRegistry::UpdateProjectDataFromStorageNonBlocking(int32_t PrjId,
                                                                    TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
                                                                    TNorvaneModel_UpdateExtraTask ExtraAnyncTask) {
-  LogPrint("Calling ADM.ReadProjectDataNonBlocking " + std::to_string(PrjId), LogPrintLevel_Verbose);
-  ReadFreshNonBlocking(std::move(UpdateDoneCallback), std::move(ExtraAnyncTask));
+  LogPrint("Calling ADM.ReadProjectDataNonBlocking", LogPrintLevel_Verbose);
+  ReadFreshNonBlocking(PrjId, std::move(UpdateDoneCallback), std::move(ExtraAnyncTask));
 }
 
 // The rows the main thread sees are never written by the reading thread: the read fills a fresh
 // table set, registered with a clone of the data module (same connection and pool, so the pool
-// still runs one bulk operation at a time), and the main thread swaps it in through the
+// still runs one bulk operation at a time), and the main thread takes it over through the
 // dispatcher. The change log object is shared, so its read time, pending set, current user and
 // listener carry over.
-void TNorvaneDataRegistry::ReadFreshNonBlocking(TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
+//
+// A full read (no PrjId) hands over the whole set: it becomes the shown set, and the data module
+// given to Create gets its objects registered in place of the old ones, so that it never keeps
+// table objects nobody shows. A project read fills only the objects that read per project (the
+// project's plan rows and the reference tables they read whole); the main thread moves their rows
+// into the shown objects (AdoptProjectRows), applies the deletion records there, and drops the
+// rest of the fresh set with its clone.
+void TNorvaneDataRegistry::ReadFreshNonBlocking(std::optional<int32_t> PrjId,
+                                                TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
                                                 TNorvaneModel_UpdateExtraTask ExtraAnyncTask) {
   SetGlobalState(NorvaneGlobalState_RELOAD, true);
+  const std::string readName = PrjId ? "ReadProjectDataNonBlocking" : "ReadAllDataNonBlocking";
   std::shared_ptr<TNorvaneRegistryTables> fresh;
   try {
     fresh = std::make_shared<TNorvaneRegistryTables>(TNorvaneDataModule::Clone(adm_), tables_->NorvaneWriteLogData);
   } catch (const std::exception& e) {
-    LogPrint(std::string("Exception in ReadAllDataNonBlocking: ") + e.what(), LogPrintLevel_Error);
+    LogPrint("Exception in " + readName + ": " + e.what(), LogPrintLevel_Error);
     PostToMainThread([UpdateDoneCallback] {
       SetGlobalState(NorvaneGlobalState_RELOAD, false);
       if (UpdateDoneCallback) UpdateDoneCallback(false);
@@ -152,27 +180,98 @@ void TNorvaneDataRegistry::ReadFreshNonBlocking(TNorvaneModel_UpdateDoneCallback
     };
   }
   // Keeps the fresh set alive until the main thread has taken it or dropped it.
-  auto done = [weak, fresh, UpdateDoneCallback](bool success) mutable {
-    // The fresh set is still private to this thread: the deletion records go on before the swap.
-    if (success && InScenario()) {
+  auto done = [weak, fresh, PrjId, readName, UpdateDoneCallback](bool success) mutable {
+    // The fresh set of a full read is still private to this thread: its deletion records go on
+    // before the hand-over. A project read's set lacks the other projects' rows the records may
+    // name, so its records are applied after the hand-over, on the main thread.
+    if (success && !PrjId && InScenario()) {
       try {
         ApplyShadowDeletes(*fresh, false);
       } catch (const std::exception& e) {
-        LogPrint(std::string("Exception in ReadAllDataNonBlocking: ") + e.what(), LogPrintLevel_Error);
+        LogPrint("Exception in " + readName + ": " + e.what(), LogPrintLevel_Error);
         success = false;
       }
     }
-    PostToMainThread([weak, fresh = std::move(fresh), UpdateDoneCallback, success]() mutable {
+    PostToMainThread([weak, fresh = std::move(fresh), PrjId, readName, UpdateDoneCallback, success]() mutable {
       const auto self = weak.lock();
-      const bool taken = success && self != nullptr;
-      if (taken) self->tables_ = std::move(fresh);
+      bool taken = success && self != nullptr;
+      if (taken) {
+        try {
+          if (PrjId) {
+            self->AdoptProjectRead(*fresh, *PrjId);
+          } else {
+            self->TakeFreshTables(std::move(fresh));
+          }
+        } catch (const std::exception& e) {
+          LogPrint("Exception in " + readName + ": " + e.what(), LogPrintLevel_Error);
+          taken = false;
+        }
+      }
+      fresh.reset();
       SetGlobalState(NorvaneGlobalState_RELOAD, false);
       if (UpdateDoneCallback) UpdateDoneCallback(taken);
     });
     fresh.reset();
   };
   TNorvaneDataModule& module = *fresh->ADM;
-  module.ReadAllDataNonBlocking(std::move(done), std::move(extra));
+  if (PrjId) {
+    module.ReadProjectDataNonBlocking(*PrjId, std::move(done), std::move(extra));
+  } else {
+    module.ReadAllDataNonBlocking(std::move(done), std::move(extra));
+  }
+}
+
+void TNorvaneDataRegistry::TakeFreshTables(std::shared_ptr<TNorvaneRegistryTables> Fresh) {
+  // The module's other registrations, should it have any, keep their places.
+  if (!adm_->ReplaceRegisteredData(tables_->Registered, Fresh->Registered)) {
+    LogPrint("ReadAllDataNonBlocking: the data module did not hold the shown table objects; registering the new ones",
+             LogPrintLevel_Error);
+    for (const auto& table : tables_->Registered) adm_->UnregisterData(table);
+    for (const auto& table : Fresh->Registered) adm_->RegisterData(table);
+  }
+  tables_ = std::move(Fresh);
+}
+
+namespace {
+
+// Moves the rows a project read found in fresh into shown, for each table object that reads per
+// project (INorvaneProjectDataItem); the other objects of fresh read nothing.
+template <class Table>
+void AdoptIfReadPerProject(Table& shown, Table& fresh, int32_t prjId) {
+  if constexpr (std::is_base_of_v<INorvaneProjectDataItem, Table>) shown.AdoptProjectRows(fresh, prjId);
+}
+
+}  // namespace
+
+void TNorvaneDataRegistry::AdoptProjectRead(TNorvaneRegistryTables& Fresh, int32_t PrjId) {
+  TNorvaneRegistryTables& t = *tables_;
+  AdoptIfReadPerProject(*t.NorvaneCategoryData, *Fresh.NorvaneCategoryData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneHourCostData, *Fresh.NorvaneHourCostData, PrjId);
+  AdoptIfReadPerProject(*t.NorvanePersonsData, *Fresh.NorvanePersonsData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneTempScenarioData, *Fresh.NorvaneTempScenarioData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneProjectsData, *Fresh.NorvaneProjectsData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneActGroupsData, *Fresh.NorvaneActGroupsData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneWorkTypeData, *Fresh.NorvaneWorkTypeData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneActData, *Fresh.NorvaneActData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneMilestonesData, *Fresh.NorvaneMilestonesData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneDiscRiskData, *Fresh.NorvaneDiscRiskData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneExtActivityData, *Fresh.NorvaneExtActivityData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneDependenciesData, *Fresh.NorvaneDependenciesData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneScheduleRuleData, *Fresh.NorvaneScheduleRuleData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneFavouriteActData, *Fresh.NorvaneFavouriteActData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneConfigurationSettingsData, *Fresh.NorvaneConfigurationSettingsData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneProjectReportsData, *Fresh.NorvaneProjectReportsData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneProjectReportElementsData, *Fresh.NorvaneProjectReportElementsData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneIntegrationDefData, *Fresh.NorvaneIntegrationDefData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneIntegrationInstanceData, *Fresh.NorvaneIntegrationInstanceData, PrjId);
+  AdoptIfReadPerProject(*t.NorvaneScenarioDeletedData, *Fresh.NorvaneScenarioDeletedData, PrjId);
+  // The dated-entry stores and the change log read nothing per project.
+  static_assert(!std::is_base_of_v<INorvaneProjectDataItem, TNorvaneFutureData> &&
+                !std::is_base_of_v<INorvaneProjectDataItem, TNorvaneReportedData> &&
+                !std::is_base_of_v<INorvaneProjectDataItem, TNorvaneActReports> &&
+                !std::is_base_of_v<INorvaneProjectDataItem, TNorvaneRiskReports> &&
+                !std::is_base_of_v<INorvaneProjectDataItem, TNorvaneWriteLogData>);
+  if (InScenario()) ApplyShadowDeletes(t, false);
 }
 
 void TNorvaneDataRegistry::UpdatePostReportWorkBlocking() {
@@ -674,6 +773,46 @@ void TNorvaneDataRegistry::DeleteUser(const std::shared_ptr<INorvanePersonsItem>
   } catch (const std::system_error& e) {
     LogPrint(std::string("DeleteUser: no thread: ") + e.what(), LogPrintLevel_Error);
     ProgressCallback(-1);
+  }
+}
+
+void TNorvaneDataRegistry::MergeWorkEntriesAsync(TDateTime StartDate, TDateTime BeforeDate, int32_t PrjId,
+                                                 int32_t PersonId, bool MergeWeek,
+                                                 std::function<void(float)> ProgressCallback) {
+  auto fail = [](const std::function<void(float)>& callback) {
+    if (callback) PostToMainThread([callback] { callback(-1); });
+  };
+  // The thread owns the table set it merges with and is counted with the pool's background work.
+  std::shared_ptr<TNorvaneRegistryTables> tables = tables_;
+  const std::shared_ptr<TNorvaneBackgroundWork> work = tables->ADM->GetConnectionPool()->BackgroundWork();
+  auto body = [tables, work, StartDate, BeforeDate, PrjId, PersonId, MergeWeek, ProgressCallback, fail]() mutable {
+    {
+      const std::shared_ptr<TNorvaneDataModule_ConnectionPool> pool = tables->ADM->GetConnectionPool();
+      std::shared_ptr<db::Query> q;
+      try {
+        q = pool->GetFreeQuery();
+        tables->NorvaneReportedData->MergeEntriesAsync(StartDate, BeforeDate, PrjId, PersonId, MergeWeek, *q,
+                                                       ProgressCallback);
+      } catch (const std::exception& e) {
+        LogPrint(std::string("Exception in MergeWorkEntriesAsync: ") + e.what(), LogPrintLevel_Error);
+        fail(ProgressCallback);
+      } catch (...) {
+        LogPrint("Exception in MergeWorkEntriesAsync", LogPrintLevel_Error);
+        fail(ProgressCallback);
+      }
+      if (q) pool->ReturnQuery(q);
+    }
+    ProgressCallback = nullptr;
+    tables.reset();
+    work->Leave();
+  };
+  work->Enter();
+  try {
+    std::thread(std::move(body)).detach();
+  } catch (const std::system_error& e) {
+    work->Leave();
+    LogPrint(std::string("MergeWorkEntriesAsync: no thread: ") + e.what(), LogPrintLevel_Error);
+    fail(ProgressCallback);
   }
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,8 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   bool UpdateWriteLog(TNorvaneWriteLogCategories UpdatedCategories) override;
 
   // Empties the rows in memory of every table but the schedule rules, the favourites, the four
-  // dated-entry stores and the change log, whose rows stay. Nothing is written. Done by replacing
-  // the shown table set with a new one that keeps those objects (row objects of the emptied tables
-  // are not reused by the next read).
+  // dated-entry stores and the change log, whose rows stay. Nothing is written. The table objects
+  // stay (and stay registered); row objects of the emptied tables are not reused by the next read.
   void Clear() override;
   // Reads every table (in scenario mode the scenario over the main plan), with RELOAD raised for
   // the duration. Blocking. False when any table failed to read.
@@ -64,7 +64,8 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   // Row objects are new after such a read: holders of rows look them up again in the callback, and
   // unsaved edits made while the read ran are not carried over (save before reloading). The change
   // log object and the favourites' active person carry over; status reports queued and not yet
-  // saved do not.
+  // saved do not. The data module given to Create then holds the fresh set's table objects, in the
+  // places of the old set's, and no longer the old ones.
   void UpdateFromStorageNonBlocking(TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
                                     TNorvaneModel_UpdateExtraTask ExtraAnyncTask) override;
   // Applies the latest status reports, the work reported after them and the reported costs to the
@@ -79,11 +80,21 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   // Writes the scheduler's columns (Async: in the background after the statements are built), then
   // queues the stamp. False when any statement could not be built or (Async false) written.
   bool SaveCalculatedValues(bool Async) override;
-  // As UpdateFromStorage for the rows of one project.
+  // As UpdateFromStorage for the rows of one project: the project's plan rows (in scenario mode with
+  // the scenario over them and the deletion records applied) and the reference tables the project
+  // read covers (persons, categories, work types, deletion records), read whole. Rows of the project
+  // no longer in the database are marked deleted; other projects' rows are not touched. Blocking.
   bool UpdateProjectDataFromStorage(int32_t PrjId, bool ReadParalell) override;
-  // The non-blocking read for one project. So that the main thread never sees a half-loaded
-  // registry this reads the whole registry fresh (a superset of the project's rows), exactly as
-  // UpdateFromStorageNonBlocking.
+  // The non-blocking read for one project. Reads what UpdateProjectDataFromStorage reads into fresh
+  // table objects on a background thread and returns at once; the main thread never sees a
+  // half-loaded project: on success the rows read replace, on the main thread and in one step,
+  // the shown rows of the same ids (rows of the project no longer found are marked deleted, the
+  // deletion records are applied), then UpdateDoneCallback runs there with true. On failure nothing
+  // shown changes and the callback receives false. RELOAD is cleared on the main thread first in
+  // both cases. ExtraAnyncTask runs on the reading thread after a successful read; registry calls it
+  // makes there see only what was read (the project's rows and those reference tables). Row objects
+  // of what was read are new: holders look them up again in the callback; unsaved edits of those
+  // rows are lost, as in any read.
   void UpdateProjectDataFromStorageNonBlocking(int32_t PrjId, TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
                                                TNorvaneModel_UpdateExtraTask ExtraAnyncTask) override;
   // Queues the milestones' priorities for writing in the background; always true. No stamp.
@@ -219,10 +230,13 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   // transaction on the main connection (rolled back and rethrown on failure). Memory keeps the
   // overlaid values until the next read.
   void RemoveScenarioShadow(const std::shared_ptr<INorvaneCascadedItemInterface>& Item) override;
-  // Writes the active scenario into the main plan: the main-plan rows it deleted are deleted in the
-  // database, its copies and new rows become main-plan rows, the level returns to 0 and every
-  // changed row is saved (sequentially, on the main query). No stamp. False when the save failed;
-  // nothing happens (true) outside a scenario.
+  // Writes the active scenario into the main plan: pending edits are first saved into the scenario;
+  // then, in one transaction on the main connection, the main-plan rows it deleted are deleted, its
+  // copies and new rows become main-plan rows, the level returns to 0 and every changed row is saved
+  // (sequentially, on the main query). No stamp. True when committed; nothing happens (true)
+  // outside a scenario. False when any step failed: the transaction is rolled back (the main plan
+  // is as before), the level is the scenario's again and the scenario is read again, so memory
+  // matches the database. Blocking.
   bool ApplyActiveScenarioToMainPlan() override;
   // Copies the source scenario's rows and deletion records into the target scenario; the copies'
   // parents are re-pointed at the copied groups. Memory is untouched. The row copy runs in one
@@ -305,6 +319,16 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   void DeleteUser(const std::shared_ptr<INorvanePersonsItem>& User,
                   const std::shared_ptr<INorvanePersonsItem>& CurrentUser, std::function<void(float)> ProgressCallback) override;
 
+  // Merges the committed reported work of the range (StartDate 0: from the earliest entry, BeforeDate
+  // inclusive; of PrjId and PersonId when above 0) into one entry per activity, person and week
+  // (MergeWeek) or calendar month, on a new thread with a pooled query, and returns at once. The
+  // whole merge is one transaction. ProgressCallback (may be empty) is called on the main thread,
+  // queued: fractions below 1 while it runs, then 1, or -1 when the merge failed or no pooled query
+  // was handed out in time (nothing is then changed). The query goes back to the pool in every case.
+  // model store:
+  void MergeWorkEntriesAsync(TDateTime StartDate, TDateTime BeforeDate, int32_t PrjId, int32_t PersonId,
+                             bool MergeWeek, std::function<void(float)> ProgressCallback);
+
   // The active scenario's id (0 in the main plan).
   int32_t GetScenarioLevel() const override;
 
@@ -315,9 +339,15 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   const std::shared_ptr<TNorvaneDataModule>& DataModule() const { return adm_; }
 
  private:
-  // The shared body of the non-blocking reads.
-  void ReadFreshNonBlocking(TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
+  // The shared body of the non-blocking reads: the whole registry, or the rows of project PrjId.
+  void ReadFreshNonBlocking(std::optional<int32_t> PrjId, TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
                             TNorvaneModel_UpdateExtraTask ExtraAnyncTask);
+  // Main thread: Fresh, read in full, becomes the shown set, and the data module given to Create
+  // holds Fresh's objects in place of the shown set's.
+  void TakeFreshTables(std::shared_ptr<TNorvaneRegistryTables> Fresh);
+  // Main thread: moves the rows a project read found in Fresh into the shown set and applies the
+  // active scenario's deletion records there.
+  void AdoptProjectRead(TNorvaneRegistryTables& Fresh, int32_t PrjId);
   // Applies the active scenario's deletion records to tables: marks the rows deleted (and their
   // dependants in memory), or with DeleteInDatabase deletes them in the database. Records whose row
   // is gone are marked deleted, so they are never applied again. Any thread that owns tables.

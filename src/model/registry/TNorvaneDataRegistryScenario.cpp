@@ -7,6 +7,7 @@
 
 #include "core/LogPrint.h"
 #include "core/ScenarioMode.h"
+#include "core/db/Connection.h"
 #include "core/data/NorvaneCascade.h"
 #include "core/datamodule/TNorvaneDataModule_UserData.h"
 #include "model/registry/TNorvaneDataRegistry.h"
@@ -269,19 +270,61 @@ bool TNorvaneDataRegistry::ApplyActiveScenarioToMainPlan() {
   const int32_t level = GetScenarioLevel();
   if (level <= 0) return true;
   TNorvaneRegistryTables& t = Tables();
-  ApplyShadowDeletes(t, true);
-  ForEachScenarioRow(t, [level](const auto& row, int32_t ownId) {
-    const bool qualifies = !row->GetIsDeleted() && (IsShadowedRow(*row) || (row->GetScenarioId() == level &&
-                                                                             ReplacesIdOf(*row) == ownId));
-    if (qualifies) {
-      row->SetIsUpdated(true);
-      row->SetScenarioId(0);
-      SetReplacesIdOf(*row, ownId);
-    }
+  // Edits not yet saved are first saved into the scenario, so that a failed apply loses none of
+  // them when it reloads (below). Nothing of the main plan is touched when this save fails.
+  if (!t.ADM->UpdateAllData(false)) {
+    LogPrint("ApplyActiveScenarioToMainPlan: the scenario's pending edits could not be saved; nothing applied",
+             LogPrintLevel_Error);
     return false;
-  });
-  TScenarioMode::Instance().SetScenarioLevel(0);
-  return t.ADM->UpdateAllData(false);
+  }
+  // The deletions and the save run in one transaction on the main connection, which the main query
+  // and the sequential save use: the main plan takes the whole scenario or nothing of it.
+  db::Connection& connection = t.ADM->GetQuery().GetConnection();
+  bool started = false;
+  bool applied = false;
+  try {
+    connection.StartTransaction();
+    started = true;
+    ApplyShadowDeletes(t, true);
+    ForEachScenarioRow(t, [level](const auto& row, int32_t ownId) {
+      const bool qualifies = !row->GetIsDeleted() && (IsShadowedRow(*row) || (row->GetScenarioId() == level &&
+                                                                               ReplacesIdOf(*row) == ownId));
+      if (qualifies) {
+        row->SetIsUpdated(true);
+        row->SetScenarioId(0);
+        SetReplacesIdOf(*row, ownId);
+      }
+      return false;
+    });
+    TScenarioMode::Instance().SetScenarioLevel(0);
+    applied = t.ADM->UpdateAllData(false);
+    if (applied) connection.Commit();
+  } catch (const std::exception& e) {
+    LogPrint(std::string("Exception in ApplyActiveScenarioToMainPlan: ") + e.what(), LogPrintLevel_Error);
+    applied = false;
+  }
+  if (applied) return true;
+  if (started) {
+    try {
+      connection.Rollback();
+    } catch (const std::exception& e) {
+      LogPrint(std::string("ApplyActiveScenarioToMainPlan: rollback failed: ") + e.what(), LogPrintLevel_Error);
+    }
+  }
+  // Memory is reloaded, not restored: the rows were re-pointed to the main plan, deletion records
+  // dropped, rows marked deleted and change marks cleared by statements the rollback undid. Back in
+  // the scenario, a full read makes memory match the database again, the pending edits included
+  // (saved into the scenario above).
+  TScenarioMode::Instance().SetScenarioLevel(level);
+  try {
+    if (!UpdateFromStorage(false)) {
+      LogPrint("ApplyActiveScenarioToMainPlan: the scenario could not be read again", LogPrintLevel_Error);
+    }
+  } catch (const std::exception& e) {
+    LogPrint(std::string("ApplyActiveScenarioToMainPlan: the scenario could not be read again: ") + e.what(),
+             LogPrintLevel_Error);
+  }
+  return false;
 }
 
 void TNorvaneDataRegistry::CloneScenario(int32_t SourceScenarioID, int32_t TargetScenarioID) {

@@ -5,8 +5,8 @@
 // and writers hand the objects out in that order.
 //
 // The registry holds the set it shows to the main thread; a non-blocking read builds a second set
-// over a clone of the data module, reads it on its own thread and hands it to the main thread whole
-// (TNorvaneDataRegistry.h). The change log is the one object two sets share: it only records read
+// over a clone of the data module, reads it on its own thread and hands it to the main thread, whole
+// after a full read, as rows to take over after a project read (TNorvaneDataRegistry.h). The change log is the one object two sets share: it only records read
 // times and pending categories, and it is safe from any thread.
 //
 // Threads: created on the main thread, or on the thread that reads it before anybody else sees it.
@@ -49,17 +49,14 @@ struct TNorvaneRegistryTables {
   // module's category callback and read-start hook at the change log.
   explicit TNorvaneRegistryTables(std::shared_ptr<TNorvaneDataModule> Module,
                                   std::shared_ptr<TNorvaneWriteLogData> WriteLog = nullptr);
-  // The same, but the objects whose rows a clearing keeps (schedule rules, favourites, the four
-  // dated-entry stores and the change log) are Kept's own objects, registered at their places.
-  TNorvaneRegistryTables(std::shared_ptr<TNorvaneDataModule> Module, const TNorvaneRegistryTables& Kept);
   TNorvaneRegistryTables(const TNorvaneRegistryTables&) = delete;
   TNorvaneRegistryTables& operator=(const TNorvaneRegistryTables&) = delete;
 
   // The data module the objects are registered with; it outlives them (table objects keep a
   // reference to its main query).
   const std::shared_ptr<TNorvaneDataModule> ADM;
-  // Modules whose main query kept objects still refer to (see the second constructor).
-  std::vector<std::shared_ptr<TNorvaneDataModule>> KeptModules;
+  // The 25 objects below in registration order, as registered with ADM.
+  std::vector<std::shared_ptr<INorvaneDataInterface>> Registered;
 
   std::shared_ptr<TNorvaneHourCostData> NorvaneHourCostData;
   std::shared_ptr<TNorvanePersonsData> NorvanePersonsData;
@@ -86,9 +83,6 @@ struct TNorvaneRegistryTables {
   std::shared_ptr<TNorvaneIntegrationInstanceData> NorvaneIntegrationInstanceData;
   std::shared_ptr<TNorvaneScenarioDeletedData> NorvaneScenarioDeletedData;
   std::shared_ptr<TNorvaneWriteLogData> NorvaneWriteLogData;
-
- private:
-  void Compose(const TNorvaneRegistryTables* Kept, std::shared_ptr<TNorvaneWriteLogData> WriteLog);
 };
 
 }  // namespace quillon

@@ -134,7 +134,8 @@ void BindEntry(db::Query& q, const INorvaneActReportEntry& e, TDateTime stamp, s
   q.SetParam(8, db::Value(static_cast<double>(static_cast<float>(e.GetTimeEst_P2()))), i);
   q.SetParam(9, db::Value(static_cast<double>(static_cast<float>(e.GetTimeEst_P3()))), i);
   q.SetParam(10, db::Value(e.GetComment()), i);
-  q.SetParam(11, db::Value(e.GetAssignedTo()), i);
+  // Nobody assigned is stored as NULL: 0 names no person and would break the foreign key.
+  q.SetParam(11, e.GetAssignedTo() > 0 ? db::Value(e.GetAssignedTo()) : db::Value::Null(db::FieldType::Int32), i);
   q.SetParam(12, TStore::ScenarioValue(e.GetScenarioId()), i);
 }
 

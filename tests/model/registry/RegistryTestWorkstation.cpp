@@ -6,6 +6,20 @@
 
 namespace quillon::test {
 
+RegistryDatabase::RegistryDatabase(db::Dialect dialect) {
+  if (dialect == db::Dialect::PostgreSQL) {
+    pg_ = std::make_unique<TempPgDatabase>();
+  } else {
+    sqlite_ = std::make_unique<TempSqliteFile>();
+  }
+}
+
+const db::ConnectionParams& RegistryDatabase::Params() const { return pg_ ? pg_->Params() : sqlite_->Params(); }
+
+std::shared_ptr<db::Connection> RegistryDatabase::Connect() const { return pg_ ? pg_->Connect() : sqlite_->Connect(); }
+
+std::string DialectName(db::Dialect dialect) { return dialect == db::Dialect::PostgreSQL ? "PostgreSQL" : "SQLite"; }
+
 RegistryTestWorkstation::RegistryTestWorkstation(const db::ConnectionParams& params, TSchema schema, int32_t personId,
                                                  int32_t dbVersion) {
   Module = TNorvaneDataModule::Create(params);

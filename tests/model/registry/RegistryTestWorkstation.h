@@ -8,11 +8,43 @@
 #include <memory>
 #include <string>
 
+#include "core/MainThreadDispatcher.h"
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/db/Connection.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "support/TestDatabase.h"
 
 namespace quillon::test {
+
+// A test database of one dialect; callers skip PostgreSQL cases without a server first.
+class RegistryDatabase {
+ public:
+  explicit RegistryDatabase(db::Dialect dialect);
+  const db::ConnectionParams& Params() const;
+  // Another open session on the database, without the search path.
+  std::shared_ptr<db::Connection> Connect() const;
+
+ private:
+  std::unique_ptr<TempPgDatabase> pg_;
+  std::unique_ptr<TempSqliteFile> sqlite_;
+};
+
+// "PostgreSQL" or "SQLite", for the names of parameterised cases.
+std::string DialectName(db::Dialect dialect);
+
+// A manual main-thread dispatcher installed for one test.
+class DispatcherScope {
+ public:
+  DispatcherScope() : dispatcher_(std::make_shared<ManualDispatcher>()) { MainThreadDispatcher::Install(dispatcher_); }
+  ~DispatcherScope() { MainThreadDispatcher::Install(nullptr); }
+  DispatcherScope(const DispatcherScope&) = delete;
+  DispatcherScope& operator=(const DispatcherScope&) = delete;
+  ManualDispatcher& operator*() const { return *dispatcher_; }
+  ManualDispatcher* operator->() const { return dispatcher_.get(); }
+
+ private:
+  std::shared_ptr<ManualDispatcher> dispatcher_;
+};
 
 struct RegistryTestWorkstation {
   enum class TSchema { Create, Existing };

@@ -73,10 +73,14 @@ TEST_F(RegistryAccessTest, ClearingForgetsPlanRowsButKeepsScheduleRulesAndSavesO
   auto& r = *station_->Registry;
   const auto rule = r.NewScheduleRuleItem(person_, 1);
   const int32_t projectId = project_->GetPrjID();
+  const auto registered = station_->Module->GetRegisteredData();
   r.Clear();
   EXPECT_EQ(r.GetProjectsItem(projectId), nullptr);
+  EXPECT_TRUE(r.GetActList().empty());
   EXPECT_EQ(r.GetScheduleRuleItem(rule->GetScheduleRuleId()), rule);
-  EXPECT_EQ(r.Tables().ADM->GetRegisteredData().size(), 25u);
+  // Emptied in place: the data module holds the same 25 table objects.
+  EXPECT_EQ(station_->Module->GetRegisteredData(), registered);
+  EXPECT_EQ(r.Tables().ADM, station_->Module);
   ASSERT_TRUE(r.UpdateFromStorage(false));
   ASSERT_NE(r.GetProjectsItem(projectId), nullptr);
   r.GetProjectsItem(projectId)->SetPrjName("After clearing");

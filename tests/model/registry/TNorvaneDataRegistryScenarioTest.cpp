@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "RegistryTestWorkstation.h"
@@ -211,6 +212,66 @@ TEST_F(ScenarioRegistryTest, ApplyingTheScenarioWritesItIntoTheMainPlan) {
   const auto gone = r.GetActItem(DeletedId);
   EXPECT_TRUE(gone == nullptr || gone->GetIsDeleted());
   EXPECT_FALSE(r.GetActItem(UntouchedId)->GetIsDeleted());
+}
+
+TEST_F(ScenarioRegistryTest, AnApplyThatFailsPartWayLeavesTheMainPlanAsItWas) {
+  TNorvaneDataRegistry& r = LoadScenarioElsewhere();
+  // An edit not yet saved: the apply first saves it into the scenario, so the failure loses it not.
+  r.GetActItem(UntouchedId)->SetActName("Survey, repeated");
+  // The main plan refuses the copied activity's new name (its scenario copy was stored before).
+  // The deletion of the deleted activity runs before, in the same transaction.
+  viewer_->Exec("ALTER TABLE quillon.Activities ADD CONSTRAINT not_deeper_in_main_plan "
+                "CHECK (ActName <> 'Dredging, deeper' OR ActId <> ReplacesId) NOT VALID;",
+                "");
+  db::Query q(database_->Connect());
+  auto mainPlan = [&q]() {
+    std::string rows;
+    q.OpenSQL("SELECT ActId, ActName FROM quillon.Activities WHERE ScenarioId IS NULL ORDER BY ActId;");
+    for (q.First(); !q.Eof(); q.Next()) rows += q.FieldByName("ActName").AsString() + ";";
+    return rows;
+  };
+  const std::string before = mainPlan();
+  ASSERT_EQ(before, "Dredging;Old crane;Survey;");
+
+  EXPECT_FALSE(r.ApplyActiveScenarioToMainPlan());
+  EXPECT_EQ(mainPlan(), before);
+  EXPECT_EQ(GetScenarioLevel(), Scenario);
+  // Memory was read again from the scenario.
+  EXPECT_EQ(r.GetActItem(CopiedId)->GetActName(), "Dredging, deeper");
+  EXPECT_TRUE(r.GetActItem(DeletedId)->GetIsDeleted());
+  EXPECT_TRUE(r.GetDependenciesItem(DependencyId)->GetIsDeleted());
+  EXPECT_EQ(r.GetActItem(CreatedId)->GetScenarioId(), Scenario);
+  EXPECT_EQ(r.GetActItem(UntouchedId)->GetActName(), "Survey, repeated");
+  EXPECT_FALSE(r.GetActItem(UntouchedId)->GetIsUpdated());
+  EXPECT_EQ(r.GetScenarioDeletedList().size(), 1u);
+
+  // Once the database accepts it, the same scenario applies whole.
+  viewer_->Exec("ALTER TABLE quillon.Activities DROP CONSTRAINT not_deeper_in_main_plan;", "");
+  ASSERT_TRUE(r.ApplyActiveScenarioToMainPlan());
+  EXPECT_EQ(GetScenarioLevel(), 0);
+  EXPECT_EQ(mainPlan(), "Dredging, deeper;Survey, repeated;New pier;");
+}
+
+TEST_F(ScenarioRegistryTest, ANonBlockingProjectReadLaysTheScenarioOverTheProjectsRows) {
+  test::DispatcherScope dispatcher;
+  SetScenarioLevel(0);
+  TNorvaneDataRegistry& r = LoadScenarioElsewhere();
+  ASSERT_EQ(r.GetActItem(CopiedId)->GetActName(), "Dredging");
+  ASSERT_FALSE(r.GetActItem(DeletedId)->GetIsDeleted());
+  SetScenarioLevel(Scenario);
+  std::optional<bool> outcome;
+  r.UpdateProjectDataFromStorageNonBlocking(r.GetActItem(CopiedId)->GetPrjId(),
+                                            [&outcome](bool success) { outcome = success; }, {});
+  ASSERT_TRUE(dispatcher->PumpUntil([&] { return outcome.has_value(); }, 30000));
+  ASSERT_TRUE(*outcome);
+  EXPECT_EQ(r.GetActItem(CopiedId)->GetActName(), "Dredging, deeper");
+  const auto deleted = r.GetActItem(DeletedId);
+  EXPECT_TRUE(deleted->GetIsDeleted());
+  EXPECT_TRUE(std::dynamic_pointer_cast<INorvaneCascadedItemInterface>(deleted)->IsShadowed());
+  EXPECT_TRUE(r.GetDependenciesItem(DependencyId)->GetIsDeleted());
+  ASSERT_NE(r.GetActItem(CreatedId), nullptr);
+  EXPECT_FALSE(r.GetActItem(CreatedId)->GetIsDeleted());
+  EXPECT_TRUE(r.ActiveScenarioAffectsSchedule());
 }
 
 TEST_F(ScenarioRegistryTest, ACloneCarriesTheCopiesAndTheDeletionRecords) {

@@ -30,36 +30,9 @@ using TSchema = RegistryTestWorkstation::TSchema;
 
 constexpr int kPatienceMs = 30000;
 
-// A test database of one dialect; PostgreSQL tests skip without a server.
-class RegistryDatabase {
- public:
-  explicit RegistryDatabase(db::Dialect dialect) {
-    if (dialect == db::Dialect::PostgreSQL) {
-      pg_ = std::make_unique<test::TempPgDatabase>();
-    } else {
-      sqlite_ = std::make_unique<test::TempSqliteFile>();
-    }
-  }
-  const db::ConnectionParams& Params() const { return pg_ ? pg_->Params() : sqlite_->Params(); }
-
- private:
-  std::unique_ptr<test::TempPgDatabase> pg_;
-  std::unique_ptr<test::TempSqliteFile> sqlite_;
-};
-
-std::string DialectName(db::Dialect dialect) { return dialect == db::Dialect::PostgreSQL ? "PostgreSQL" : "SQLite"; }
-
-// The main thread's dispatcher for one test.
-class DispatcherScope {
- public:
-  DispatcherScope() : dispatcher_(std::make_shared<ManualDispatcher>()) { MainThreadDispatcher::Install(dispatcher_); }
-  ~DispatcherScope() { MainThreadDispatcher::Install(nullptr); }
-  ManualDispatcher& operator*() const { return *dispatcher_; }
-  ManualDispatcher* operator->() const { return dispatcher_.get(); }
-
- private:
-  std::shared_ptr<ManualDispatcher> dispatcher_;
-};
+using test::DialectName;
+using test::DispatcherScope;
+using test::RegistryDatabase;
 
 // A small portfolio made through the registry: a person, a category, a project in it with one
 // group, an activity in the group and one directly under the project.

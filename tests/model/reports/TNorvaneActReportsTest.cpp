@@ -60,6 +60,17 @@ TEST_P(ActReportsTest, TwoQueuedReportsOfOneActivityAndDayGiveOneRowWithTheSecon
   EXPECT_EQ(entries[0]->GetScenarioId(), 0);
 }
 
+TEST_P(ActReportsTest, AReportAssignedToNobodySavesAndReadsBackAsNobody) {
+  store_->AddReportToBeStored(day_, t_->Act1(), t_->Person(), 0, t_->PrjId(), 3, 1, 1.0f, 2.0f, 4.0f, "unassigned", 0);
+  Save();
+  EXPECT_EQ(store_->QueuedCount(), 0u);
+  EXPECT_EQ(Rows("AssignedToId IS NULL"), 1);
+  TNorvaneActReportEntryList entries;
+  ASSERT_TRUE(store_->ReadEntryData(0, t_->Act1(), 0, &entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]->GetAssignedTo(), 0);
+}
+
 TEST_P(ActReportsTest, TwoSavesOfOneActivityAndDayInTheMainPlanLeaveOneRow) {
   Queue(t_->Act1(), day_, 1.0f, "first");
   Save();
