@@ -29,6 +29,10 @@ float NorvaneHypoExpDist_ExcessFromP70(float min, float p70) {
   return static_cast<float>((static_cast<long double>(p70) - min) * kNorvaneHypoExpDist_ExpectedFactor);
 }
 
+float NorvaneHypoExpDist_P70FromExpected(float min, float expected) {
+  return static_cast<float>(min + (static_cast<long double>(expected) - min) / kNorvaneHypoExpDist_ExpectedFactor);
+}
+
 float NorvaneHypoExpDist_ExpCDF(float mean, float x) {
   if (mean <= 0) return 1.0F;
   return static_cast<float>(1.0L - std::exp(-static_cast<long double>(x) / mean));

@@ -5,7 +5,8 @@
 // equals P70 (TimeEst_P2): My = (P70 - Min) x 0.8305835, where 0.8305835 = 1 / ln(10/3).
 //
 // Hours in and out as 32-bit floats; arithmetic inside runs in extended precision and only the
-// result is rounded to 32 bits. Pure, no state, any thread.
+// result is rounded to 32 bits. Pure, no state, any thread. The random draws from this model live
+// with the scheduler (scheduling/NorvaneHypoExpDistRandom.h).
 
 namespace quillon {
 
@@ -24,6 +25,9 @@ float NorvaneHypoExpDist_Quantiles(float min, float p70, float& p10, float& p25,
 // My = (P70 - Min) x 0.8305835, the mean of the exponential part. Not clamped: a P70 below Min
 // gives a negative My.
 float NorvaneHypoExpDist_ExcessFromP70(float min, float p70);
+
+// The P70 that gives this expected work: Min + (Expected - Min) / 0.8305835. Not clamped.
+float NorvaneHypoExpDist_P70FromExpected(float min, float expected);
 
 // The probability that the exponential part with mean My is at most X: 1 when My <= 0, otherwise
 // 1 - exp(-X / My). X is not clamped (X below 0 gives a value below 0).

@@ -271,6 +271,13 @@ class INorvaneModelStore : public INorvaneWriteLogInterface, public INorvaneData
   // when the login or the row could not be removed (the row is then kept).
   virtual void DeleteUser(const std::shared_ptr<INorvanePersonsItem>& User,
                   const std::shared_ptr<INorvanePersonsItem>& CurrentUser, std::function<void(float)> ProgressCallback) = 0;
+  // Merges the committed reported work of the range (StartDate 0: from the earliest entry, BeforeDate
+  // inclusive; of PrjId and PersonId when above 0) into one entry per activity, person and week
+  // (MergeWeek) or calendar month, on a new thread, and returns at once. The whole merge is one
+  // transaction. ProgressCallback (may be empty) is called on the main thread, queued: fractions
+  // below 1 while it runs, then 1, or -1 when the merge failed (nothing is then changed).
+  virtual void MergeWorkEntriesAsync(TDateTime StartDate, TDateTime BeforeDate, int32_t PrjId, int32_t PersonId,
+                                     bool MergeWeek, std::function<void(float)> ProgressCallback) = 0;
 };
 
 // The model store with the dated-entry stores and the scenario operations.

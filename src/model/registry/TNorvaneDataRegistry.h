@@ -325,9 +325,8 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   // whole merge is one transaction. ProgressCallback (may be empty) is called on the main thread,
   // queued: fractions below 1 while it runs, then 1, or -1 when the merge failed or no pooled query
   // was handed out in time (nothing is then changed). The query goes back to the pool in every case.
-  // model store:
   void MergeWorkEntriesAsync(TDateTime StartDate, TDateTime BeforeDate, int32_t PrjId, int32_t PersonId,
-                             bool MergeWeek, std::function<void(float)> ProgressCallback);
+                             bool MergeWeek, std::function<void(float)> ProgressCallback) override;
 
   // The active scenario's id (0 in the main plan).
   int32_t GetScenarioLevel() const override;

@@ -69,6 +69,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, NorvaneHypoExpDistExcessTest,
                                            ScalarCase{"P70BelowMinGivesANegativeMean", 10, 8, -1.661167F}),
                          [](const ::testing::TestParamInfo<ScalarCase>& info) { return info.param.name; });
 
+class NorvaneHypoExpDistP70FromExpectedTest : public ::testing::TestWithParam<ScalarCase> {};
+
+TEST_P(NorvaneHypoExpDistP70FromExpectedTest, InvertsTheExpectedValue) {
+  const ScalarCase& c = GetParam();
+  EXPECT_FLOAT_EQ(NorvaneHypoExpDist_P70FromExpected(c.a, c.b), c.result);
+  float p10, p25, p50, p75, p90;
+  if (c.result >= c.a) {
+    EXPECT_NEAR(NorvaneHypoExpDist_Quantiles(c.a, c.result, p10, p25, p50, p75, p90), c.b, 1e-4);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NorvaneHypoExpDistP70FromExpectedTest,
+                         ::testing::Values(ScalarCase{"Min10Expected19967", 10, 19.967002F, 22},
+                                           ScalarCase{"ExpectedAtMinGivesMin", 4, 4, 4},
+                                           ScalarCase{"ExpectedBelowMinIsNotClamped", 10, 9, 8.796027F}),
+                         [](const ::testing::TestParamInfo<ScalarCase>& info) { return info.param.name; });
+
 class NorvaneHypoExpDistExpCDFTest : public ::testing::TestWithParam<ScalarCase> {};
 
 TEST_P(NorvaneHypoExpDistExpCDFTest, IsOneMinusTheExponentialTailOrOneWithoutAMean) {

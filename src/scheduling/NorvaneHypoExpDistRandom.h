@@ -1,0 +1,42 @@
+#pragma once
+
+// Random draws from the shifted-exponential estimate model (model/plan/NorvaneHypoExpDist.h) on the
+// process-wide uniform generator: the scheduler's random durations and the per-project time
+// distributions draw here. The analyses use their own TNorvanePRNGenerator objects instead.
+//
+// The uniform generator: every U is a 32-bit random integer divided by 2^32, so U lies in [0, 1)
+// and 1 - U is never 0. Each thread draws from a generator of its own (xorshift64*), so any number
+// of threads may draw at once without a lock and without disturbing each other. A thread that
+// calls NorvaneHypoExpDist_SeedThread gets a reproducible sequence from then on; a thread that never
+// does starts from a seed of its own, distinct from every other thread's (no two threads replay the
+// same numbers), that differs between program runs.
+//
+// Hours in and out as 32-bit floats; arithmetic inside runs in extended precision and only the
+// result is rounded to 32 bits.
+
+#include <cstdint>
+
+namespace quillon {
+
+// Seeds the calling thread's uniform generator: the same seed gives the same sequence of U on any
+// thread. Affects the calling thread only.
+void NorvaneHypoExpDist_SeedThread(uint64_t Seed);
+
+// One uniform draw in [0, 1) from the calling thread's generator: k / 2^32 with k a 32-bit random
+// integer. Any thread, lock-free.
+double NorvaneHypoExpDist_Uniform();
+
+// One draw of the exponential part of mean My: -My x ln(1 - U). My 0 gives 0; a negative My (an
+// estimate whose P70 lies below its minimum) gives a value at or below 0.
+float NorvaneHypoExpDist_RandomExcess(float My);
+
+// One draw of the whole estimate: Min + NorvaneHypoExpDist_RandomExcess(My).
+float NorvaneHypoExpDist_Random(float Min, float My);
+
+// One draw of the whole estimate that joins its group's shared draw with probability Cov: draws U1;
+// when U1 < Cov, h = 1 - SharedDraw, otherwise h = 1 - U2 with a fresh U2. Returns Min - My x ln(h).
+// SharedDraw is a uniform number in [0, 1) that the caller draws once for a whole group (one
+// activity group, one scheduler pass). Cov 0 never uses SharedDraw; Cov 1 or more always does.
+float NorvaneHypoExpDist_RandomWithCov(float Min, float My, float Cov, float SharedDraw);
+
+}  // namespace quillon

@@ -1,0 +1,172 @@
+#include "scheduling/NorvaneScheduleDeveloper.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "core/data/INorvanePersonsItem.h"
+#include "model/registry/INorvaneModelStore.h"
+#include "scheduling/NorvaneWorkSchedule.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr int32_t kClean = std::numeric_limits<int32_t>::max();
+
+}  // namespace
+
+TDevSchedInstance::TDevSchedInstance(std::shared_ptr<const INorvaneModelStore> DR, int32_t ScheduleLength,
+                                     TDateTime StartDate)
+    : DR(std::move(DR)), ScheduleLength(std::max(ScheduleLength, 0)), StartDate(StartDate) {
+  if (this->DR) {
+    for (const std::shared_ptr<INorvanePersonsItem>& person : this->DR->GetPersonsList()) {
+      if (person && person->GetDeveloper()) DevIdLookup.push_back(person);
+    }
+  }
+  DevCount = static_cast<int32_t>(DevIdLookup.size());
+  DevIsImaginary.reserve(DevIdLookup.size());
+  for (const std::shared_ptr<INorvanePersonsItem>& person : DevIdLookup) {
+    DevIsImaginary.push_back(person->GetImaginary() ? 1 : 0);
+  }
+  const size_t cells = static_cast<size_t>(DevCount) * static_cast<size_t>(this->ScheduleLength);
+  BaseSchedule.assign(static_cast<size_t>(this->ScheduleLength), 0.0F);
+  DevAvailability_.assign(cells, 0.0F);
+  DevScheduledAvailability_.assign(cells, 0.0F);
+  DevScheduledFirstDayAvailability_.assign(static_cast<size_t>(DevCount), 0.0F);
+  DevBusyCount_.assign(cells, 0);
+  DevScheduleError.assign(static_cast<size_t>(DevCount), 0);
+  DirtyFirst_.assign(static_cast<size_t>(DevCount), kClean);
+  DirtyLast_.assign(static_cast<size_t>(DevCount), -1);
+}
+
+void TDevSchedInstance::MakeBaseSchedule() {
+  if (!DR) return;
+  NorvaneWorkSchedule_BuildBaseSchedule(*DR, ScheduleLength, BaseSchedule, StartDate);
+  for (int32_t p = 0; p < DevCount; ++p) {
+    const std::span<float> row = Row(DevScheduledAvailability_, p);
+    NorvaneWorkSchedule_BuildPersonSchedule(*DR, ScheduleLength, BaseSchedule, DevIdLookup[p]->GetPersonID(), row,
+                                            StartDate);
+    DevScheduledFirstDayAvailability_[p] = ScheduleLength > 0 ? row[0] : 0.0F;
+    // The planned row changed: the next reset copies all of it.
+    MarkWholeRowDirty(p);
+  }
+}
+
+void TDevSchedInstance::ResetDevSchedules() {
+  if (ScheduleLength == 0) return;
+  const auto length = static_cast<size_t>(ScheduleLength);
+  for (int32_t p = 0; p < DevCount; ++p) {
+    const size_t rowStart = static_cast<size_t>(p) * length;
+    const double firstDay = static_cast<double>(DevScheduledFirstDayAvailability_[p]) - RemoveTimeFirstDay;
+    DevScheduledAvailability_[rowStart] = static_cast<float>(std::max(0.0, firstDay));
+    DevAvailability_[rowStart] = DevScheduledAvailability_[rowStart];
+    const int32_t first = std::max(DirtyFirst_[p], 1);
+    const int32_t last = DirtyLast_[p];
+    if (first <= last) {
+      std::memcpy(&DevAvailability_[rowStart + static_cast<size_t>(first)],
+                  &DevScheduledAvailability_[rowStart + static_cast<size_t>(first)],
+                  static_cast<size_t>(last - first + 1) * sizeof(float));
+    }
+    DirtyFirst_[p] = kClean;
+    DirtyLast_[p] = -1;
+  }
+}
+
+void TDevSchedInstance::ResetBusyCounts() {
+  std::fill(DevBusyCount_.begin(), DevBusyCount_.end(), 0);
+  DevBusySimCount = 0;
+}
+
+int32_t TDevSchedInstance::FindDevIndex(int32_t PersonId) const {
+  for (int32_t p = 0; p < DevCount; ++p) {
+    if (DevIdLookup[p]->GetPersonID() == PersonId) return p;
+  }
+  return -1;
+}
+
+int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIndex, int32_t ActId) {
+  if (!(Hours > 0)) return StartDay;
+  if (DevIndex < 0 || DevIndex >= DevCount) return -1;
+  const size_t rowStart = static_cast<size_t>(DevIndex) * static_cast<size_t>(ScheduleLength);
+  float* const free = DevAvailability_.data() + rowStart;
+  int32_t* const busy = DevBusyCount_.data() + rowStart;
+  const bool imaginary = DevIsImaginary[DevIndex] != 0;
+  const int32_t devId = StoreFuture ? DevIdLookup[DevIndex]->GetPersonID() : 0;
+  float h = Hours;
+  int32_t d = std::max(StartDay, 0);
+  int32_t consumedFirst = kClean;
+  int32_t consumedLast = -1;
+  int32_t answer = -1;
+  for (; d < ScheduleLength && h > 0; ++d) {
+    const float f = free[d];
+    if (!(f > 0)) continue;
+    if (h > f) {
+      h -= f;
+      if (StoreFuture) AddFutureEntry(devId, ActId, StartDate + d, f);
+      if (!imaginary) free[d] = 0;
+    } else {
+      if (!imaginary) free[d] = f - h;
+      if (StoreFuture) AddFutureEntry(devId, ActId, StartDate + d, h);
+      answer = d;
+      h = 0;
+    }
+    if (!imaginary) {
+      consumedFirst = std::min(consumedFirst, d);
+      consumedLast = d;
+    }
+    if (free[d] == 0 || imaginary) ++busy[d];
+  }
+  if (consumedFirst <= consumedLast) {
+    DirtyFirst_[DevIndex] = std::min(DirtyFirst_[DevIndex], consumedFirst);
+    DirtyLast_[DevIndex] = std::max(DirtyLast_[DevIndex], consumedLast);
+  }
+  return answer;
+}
+
+int32_t TDevSchedInstance::WhenWouldItBeDone(int32_t StartDay, int32_t DevIndex, float Hours) const {
+  if (!(Hours > 0)) return StartDay;
+  if (DevIndex < 0 || DevIndex >= DevCount) return -1;
+  const float* const free = DevAvailability_.data() + static_cast<size_t>(DevIndex) * static_cast<size_t>(ScheduleLength);
+  float sum = 0;
+  for (int32_t d = std::max(StartDay, 0); d < ScheduleLength; ++d) {
+    sum += free[d];
+    if (sum >= Hours) return d;
+  }
+  return -1;
+}
+
+int32_t TDevSchedInstance::WhenWouldItBeDoneUnassigned(float Hours, int32_t StartDay) const {
+  if (Hours == 0) return StartDay;
+  if (!(Hours > 0)) return -1;
+  float sum = 0;
+  for (int32_t d = std::max(StartDay, 0); d < ScheduleLength; ++d) {
+    sum += BaseSchedule[static_cast<size_t>(d)];
+    if (sum >= Hours) return d;
+  }
+  return -1;
+}
+
+void TDevSchedInstance::AddFutureEntry(int32_t DevId, int32_t ActId, TDateTime Date, float Time) {
+  Future.push_back(TDevScheduleFutureEntry{DevId, ActId, Date, Time});
+}
+
+void TDevSchedInstance::AddBusyCounts(const TDevSchedInstance& Other) {
+  if (Other.DevCount != DevCount || Other.ScheduleLength != ScheduleLength) {
+    throw std::invalid_argument("TDevSchedInstance::AddBusyCounts: schedules of different shape");
+  }
+  for (size_t i = 0; i < DevBusyCount_.size(); ++i) DevBusyCount_[i] += Other.DevBusyCount_[i];
+}
+
+std::span<float> TDevSchedInstance::WritableDevAvailability(int32_t DevIndex) {
+  MarkWholeRowDirty(DevIndex);
+  return Row(DevAvailability_, DevIndex);
+}
+
+void TDevSchedInstance::MarkWholeRowDirty(int32_t DevIndex) {
+  DirtyFirst_[DevIndex] = 0;
+  DirtyLast_[DevIndex] = ScheduleLength - 1;
+}
+
+}  // namespace quillon

@@ -1,0 +1,268 @@
+#include "scheduling/NorvaneScheduleDeveloper.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture/PlanFixture.h"
+#include "model/work/TNorvaneWorkScheduleRuleType.h"
+
+namespace quillon {
+namespace {
+
+// 2024-01-05 is a Friday: days 1 and 2 are the weekend, day 3 Monday.
+const TDateTime kFriday = EncodeDate(2024, 1, 5);
+constexpr int32_t kLength = 20;
+constexpr int32_t kAct = 501;
+
+TPlanFixture::TPersonSpec Person(const std::string& initials, int32_t id, bool developer = true) {
+  TPlanFixture::TPersonSpec spec;
+  spec.Initials = initials;
+  spec.Developer = developer;
+  spec.Id = id;
+  return spec;
+}
+
+TPlanFixture::TScheduleRuleSpec Rule(int32_t person, TNorvaneWorkScheduleRuleType type, TDateTime a = 0,
+                                     TDateTime b = 0, int32_t dow = 0, float effect = 0) {
+  TPlanFixture::TScheduleRuleSpec spec;
+  spec.Person = person;
+  spec.RuleType = static_cast<int32_t>(type);
+  spec.ConditionDateA = a;
+  spec.ConditionDateB = b;
+  spec.ConditionDoW = dow;
+  spec.Effect = effect;
+  return spec;
+}
+
+class TDevSchedInstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plan->AddScheduleRule(Rule(0, TNWS_DOWHOLIDAY, 0, 0, 6));
+    plan->AddScheduleRule(Rule(0, TNWS_DOWFFREE, 0, 0, 5));
+    dev = plan->AddPerson(Person("DV", 11));
+    plan->AddPerson(Person("NO", 12, false));
+    ghost = plan->AddPerson(Person("IM", 13));
+    ghost->SetImaginary(true);
+  }
+
+  // A capacity with its rows made and a pass started.
+  TDevSchedInstance Make(int32_t length = kLength) {
+    TDevSchedInstance sched(plan, length, kFriday);
+    sched.MakeBaseSchedule();
+    sched.ResetDevSchedules();
+    return sched;
+  }
+
+  static std::vector<float> Row(std::span<const float> row) { return {row.begin(), row.end()}; }
+
+  std::shared_ptr<TPlanFixture> plan = TPlanFixture::Create();
+  std::shared_ptr<TNorvanePersonsItem> dev;
+  std::shared_ptr<TNorvanePersonsItem> ghost;
+};
+
+TEST_F(TDevSchedInstanceTest, PersonsAreTheDevelopersInListOrder) {
+  const TDevSchedInstance sched = Make();
+  EXPECT_EQ(sched.GetDevCount(), 2);
+  EXPECT_EQ(sched.FindDevIndex(11), 0);
+  EXPECT_EQ(sched.FindDevIndex(13), 1);
+  EXPECT_EQ(sched.FindDevIndex(12), -1);  // not a developer
+  EXPECT_EQ(sched.FindDevIndex(99), -1);
+  EXPECT_FALSE(sched.IsDevImaginary(0));
+  EXPECT_TRUE(sched.IsDevImaginary(1));
+  EXPECT_EQ(sched.GetDev(0), dev);
+}
+
+TEST_F(TDevSchedInstanceTest, RowsFollowTheRules) {
+  plan->AddScheduleRule(Rule(11, TNWS_LEAVE_VACATION, kFriday + 3, kFriday + 3));
+  const TDevSchedInstance sched = Make();
+  EXPECT_EQ(Row(sched.GetBaseSchedule()).size(), static_cast<size_t>(kLength));
+  const std::vector<float> expectedStart{8, 0, 0, 0, 8, 8};
+  std::vector<float> row = Row(sched.DevScheduledAvailability(0));
+  EXPECT_EQ(std::vector<float>(row.begin(), row.begin() + 6), expectedStart);
+  EXPECT_EQ(Row(sched.DevAvailability(0)), row);
+  EXPECT_FLOAT_EQ(sched.GetBaseSchedule()[3], 8);
+}
+
+// Schedule(hours, start day) for the 8-hour developer from a Friday with a free weekend.
+struct ScheduleCase {
+  std::string name;
+  float hours;
+  int32_t startDay;
+  int32_t answer;
+  std::vector<float> freeAfter;  // days 0..5
+  std::vector<int32_t> busyAfter;
+};
+
+class TDevSchedInstanceScheduleTest : public TDevSchedInstanceTest,
+                                      public ::testing::WithParamInterface<ScheduleCase> {};
+
+TEST_P(TDevSchedInstanceScheduleTest, ConsumesTheFreeHoursDayByDay) {
+  const ScheduleCase& c = GetParam();
+  TDevSchedInstance sched = Make();
+  EXPECT_EQ(sched.Schedule(c.hours, c.startDay, 0, kAct), c.answer);
+  const std::vector<float> free = Row(sched.DevAvailability(0));
+  EXPECT_EQ(std::vector<float>(free.begin(), free.begin() + 6), c.freeAfter);
+  const auto busy = sched.DevBusyCount(0);
+  EXPECT_EQ(std::vector<int32_t>(busy.begin(), busy.begin() + 6), c.busyAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TDevSchedInstanceScheduleTest,
+    ::testing::Values(ScheduleCase{"TenHoursFromAFridayEndOnMonday", 10, 0, 3, {0, 0, 0, 6, 8, 8}, {1, 0, 0, 0, 0, 0}},
+                      ScheduleCase{"ExactlyOneDay", 8, 0, 0, {0, 0, 0, 8, 8, 8}, {1, 0, 0, 0, 0, 0}},
+                      ScheduleCase{"StartingOnTheWeekend", 3, 1, 3, {8, 0, 0, 5, 8, 8}, {0, 0, 0, 0, 0, 0}},
+                      ScheduleCase{"ZeroHoursAnswerTheStartDay", 0, 4, 4, {8, 0, 0, 8, 8, 8}, {0, 0, 0, 0, 0, 0}},
+                      ScheduleCase{"NegativeHoursAnswerTheStartDay", -2, 2, 2, {8, 0, 0, 8, 8, 8}, {0, 0, 0, 0, 0, 0}},
+                      ScheduleCase{"ANegativeStartDayCountsAsDayZero", 4, -3, 0, {4, 0, 0, 8, 8, 8}, {0, 0, 0, 0, 0, 0}}),
+    [](const ::testing::TestParamInfo<ScheduleCase>& info) { return info.param.name; });
+
+TEST_F(TDevSchedInstanceTest, ZeroHoursAnswerTheStartDayEvenWithoutCapacity) {
+  TDevSchedInstance sched = Make();
+  ASSERT_EQ(sched.Schedule(1000, 0, 0, kAct), -1);
+  EXPECT_EQ(sched.Schedule(0, 5, 0, kAct), 5);
+}
+
+TEST_F(TDevSchedInstanceTest, WorkBeyondTheHorizonAnswersMinusOneAndStaysConsumed) {
+  TDevSchedInstance sched = Make(7);  // Fri .. Thu: 5 work days
+  EXPECT_EQ(sched.Schedule(41, 0, 0, kAct), -1);
+  for (float f : sched.DevAvailability(0)) EXPECT_EQ(f, 0);
+  EXPECT_EQ(sched.Schedule(1, 0, 0, kAct), -1);
+}
+
+TEST_F(TDevSchedInstanceTest, NoPersonIndexPlacesNothing) {
+  TDevSchedInstance sched = Make();
+  EXPECT_EQ(sched.Schedule(4, 0, -1, kAct), -1);
+  EXPECT_EQ(sched.Schedule(4, 0, 2, kAct), -1);
+  EXPECT_EQ(sched.WhenWouldItBeDone(0, -1, 4), -1);
+}
+
+TEST_F(TDevSchedInstanceTest, FirstDayReductionLowersDayZeroFromTheNextPass) {
+  TDevSchedInstance sched = Make();
+  sched.AdjustDevSchedulesFirstDay(3);
+  EXPECT_EQ(sched.DevAvailability(0)[0], 8);  // not before the reset
+  sched.ResetDevSchedules();
+  EXPECT_EQ(sched.DevAvailability(0)[0], 5);
+  EXPECT_EQ(sched.DevScheduledAvailability(0)[0], 5);
+  EXPECT_EQ(sched.DevScheduledFirstDayAvailability(0), 8);
+  EXPECT_EQ(sched.Schedule(6, 0, 0, kAct), 3);
+  sched.AdjustDevSchedulesFirstDay(10);
+  sched.ResetDevSchedules();
+  EXPECT_EQ(sched.DevAvailability(0)[0], 0);  // a negative remainder gives 0
+  sched.AdjustDevSchedulesFirstDay(0);
+  sched.ResetDevSchedules();
+  EXPECT_EQ(sched.DevAvailability(0)[0], 8);
+}
+
+TEST_F(TDevSchedInstanceTest, AnImaginaryPersonTakesOverlappingWorkAndIsBusyEveryDayItWorks) {
+  TDevSchedInstance sched = Make();
+  EXPECT_EQ(sched.Schedule(10, 0, 1, kAct), 3);
+  EXPECT_EQ(sched.Schedule(10, 0, 1, kAct + 1), 3);
+  EXPECT_EQ(Row(sched.DevAvailability(1)), Row(sched.DevScheduledAvailability(1)));
+  const auto busy = sched.DevBusyCount(1);
+  EXPECT_EQ(std::vector<int32_t>(busy.begin(), busy.begin() + 5), (std::vector<int32_t>{2, 0, 0, 2, 0}));
+}
+
+TEST_F(TDevSchedInstanceTest, ResetRestoresEveryConsumedDay) {
+  TDevSchedInstance sched = Make();
+  const std::vector<float> planned = Row(sched.DevScheduledAvailability(0));
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    sched.Schedule(12, 4, 0, kAct);
+    sched.Schedule(30, 2 + pass, 0, kAct);
+    sched.Schedule(3, 0, 0, kAct);
+    ASSERT_NE(Row(sched.DevAvailability(0)), planned);
+    sched.ResetDevSchedules();
+    EXPECT_EQ(Row(sched.DevAvailability(0)), planned);
+  }
+  // A row changed from outside is restored whole.
+  for (float& f : sched.WritableDevAvailability(0)) f *= 1.5F;
+  sched.ResetDevSchedules();
+  EXPECT_EQ(Row(sched.DevAvailability(0)), planned);
+}
+
+TEST_F(TDevSchedInstanceTest, MakeBaseScheduleTakesChangedRulesAtTheNextReset) {
+  TDevSchedInstance sched = Make();
+  plan->AddScheduleRule(Rule(11, TNWS_BASEMODIFIER, 0, 0, 0, 50));
+  sched.MakeBaseSchedule();
+  sched.ResetDevSchedules();
+  EXPECT_EQ(sched.DevAvailability(0)[10], 4);
+  EXPECT_EQ(sched.DevAvailability(0)[0], 4);
+}
+
+TEST_F(TDevSchedInstanceTest, ACopyIsIndependent) {
+  TDevSchedInstance sched = Make();
+  TDevSchedInstance copy = sched;
+  copy.Schedule(10, 0, 0, kAct);
+  EXPECT_EQ(sched.DevAvailability(0)[0], 8);
+  EXPECT_EQ(copy.DevAvailability(0)[0], 0);
+  EXPECT_EQ(sched.DevBusyCount(0)[0], 0);
+  copy.ResetDevSchedules();
+  EXPECT_EQ(Row(copy.DevAvailability(0)), Row(sched.DevAvailability(0)));
+}
+
+TEST_F(TDevSchedInstanceTest, BusyCountsAddUpAndReset) {
+  TDevSchedInstance sched = Make();
+  TDevSchedInstance worker = sched;
+  for (int pass = 0; pass < 3; ++pass) {
+    worker.ResetDevSchedules();
+    worker.Schedule(10, 0, 0, kAct);
+  }
+  sched.Schedule(8, 0, 0, kAct);
+  sched.AddBusyCounts(worker);
+  EXPECT_EQ(sched.DevBusyCount(0)[0], 4);
+  EXPECT_EQ(sched.DevBusyCount(0)[3], 0);
+  sched.DevBusySimCount = 4;
+  sched.ResetBusyCounts();
+  EXPECT_EQ(sched.DevBusyCount(0)[0], 0);
+  EXPECT_EQ(sched.DevBusySimCount, 0);
+  EXPECT_THROW(sched.AddBusyCounts(Make(kLength + 1)), std::invalid_argument);
+}
+
+TEST_F(TDevSchedInstanceTest, StoreFutureRecordsEachDaysPiece) {
+  TDevSchedInstance sched = Make();
+  sched.Schedule(3, 0, 0, kAct);
+  EXPECT_TRUE(sched.Future.empty());
+  sched.StoreFuture = true;
+  sched.Schedule(10, 0, 0, kAct);
+  ASSERT_EQ(sched.Future.size(), 2U);
+  EXPECT_EQ(sched.Future[0].DevId, 11);
+  EXPECT_EQ(sched.Future[0].ActId, kAct);
+  EXPECT_EQ(sched.Future[0].Date, kFriday);
+  EXPECT_EQ(sched.Future[0].Time, 5);
+  EXPECT_EQ(sched.Future[1].Date, kFriday + 3);
+  EXPECT_EQ(sched.Future[1].Time, 5);
+}
+
+struct WhenCase {
+  std::string name;
+  int32_t startDay;
+  float hours;
+  int32_t assigned;    // WhenWouldItBeDone for the developer after 4 hours were placed on day 0
+  int32_t unassigned;  // WhenWouldItBeDoneUnassigned
+};
+
+class TDevSchedInstanceWhenTest : public TDevSchedInstanceTest, public ::testing::WithParamInterface<WhenCase> {};
+
+TEST_P(TDevSchedInstanceWhenTest, AnswersWithoutConsuming) {
+  const WhenCase& c = GetParam();
+  TDevSchedInstance sched = Make();
+  sched.Schedule(4, 0, 0, kAct);
+  const std::vector<float> before = Row(sched.DevAvailability(0));
+  EXPECT_EQ(sched.WhenWouldItBeDone(c.startDay, 0, c.hours), c.assigned);
+  EXPECT_EQ(sched.WhenWouldItBeDoneUnassigned(c.hours, c.startDay), c.unassigned);
+  EXPECT_EQ(Row(sched.DevAvailability(0)), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TDevSchedInstanceWhenTest,
+                         ::testing::Values(WhenCase{"ZeroHoursAnswerTheStartDay", 2, 0, 2, 2},
+                                           WhenCase{"FitsTheFirstDay", 0, 4, 0, 0},
+                                           WhenCase{"SpillsOverTheWeekend", 0, 10, 3, 3},
+                                           WhenCase{"ExactlyTwoDays", 0, 16, 4, 3},
+                                           WhenCase{"NegativeHours", 0, -1, 0, -1},
+                                           WhenCase{"BeyondTheHorizon", 0, 1000, -1, -1}),
+                         [](const ::testing::TestParamInfo<WhenCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace quillon
