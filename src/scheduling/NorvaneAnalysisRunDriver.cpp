@@ -1,0 +1,142 @@
+#include "scheduling/NorvaneAnalysisRunDriver.h"
+
+#include <atomic>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "core/BlockingQueue.h"
+#include "core/LogPrint.h"
+#include "core/MainThreadDispatcher.h"
+#include "scheduling/NorvaneAnalysisMath.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr int64_t kPollMs = 50;
+
+struct TRunState {
+  explicit TRunState(TNorvaneAnalysisRunSpec Spec)
+      : Spec(std::move(Spec)),
+        Workers(std::max(this->Spec.WorkerCount, 1)),
+        FreeSlots(static_cast<size_t>(Workers) + 1),
+        FinishedSlots(static_cast<size_t>(Workers) + 1),
+        Status(static_cast<size_t>(Workers)) {
+    for (auto& status : Status) status.store(STS_Idle);
+  }
+
+  bool Aborted() const { return Spec.IsAborted && Spec.IsAborted(); }
+
+  void Fail(const std::string& What) {
+    Failed.store(true);
+    LogPrint("Analysis run failed: " + What, LogPrintLevel_Error);
+    if (Spec.OnFailure) Spec.OnFailure(What);
+  }
+
+  void Notify(std::function<void()> Apply, float Value) {
+    PostToMainThread([Callback = Spec.Callback, Apply = std::move(Apply), Value] {
+      if (Apply) Apply();
+      if (Callback) Callback(Value);
+    });
+  }
+
+  TNorvaneAnalysisRunSpec Spec;
+  const int32_t Workers;
+  // The work queue: the next item index to hand out.
+  std::atomic<int32_t> NextItem{0};
+  BlockingQueue<int32_t> FreeSlots;
+  BlockingQueue<int32_t> FinishedSlots;
+  // Written by each slot's worker, read by the coordinator.
+  std::vector<std::atomic<SchedThreadStatus>> Status;
+  std::atomic<bool> Failed{false};
+};
+
+std::string Describe(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+void Work(const std::shared_ptr<TRunState>& Run) {
+  const std::optional<int32_t> slot = Run->FreeSlots.Pop();
+  if (!slot) return;
+  const auto s = static_cast<size_t>(*slot);
+  Run->Status[s].store(STS_Active);
+  try {
+    while (true) {
+      const int32_t k = Run->NextItem.fetch_add(1);
+      if (k >= Run->Spec.ItemCount) break;
+      if (Run->Aborted()) break;
+      std::function<void()> store = Run->Spec.TestItem(k);
+      if (!store || Run->Aborted()) break;
+      Run->Notify(std::move(store), static_cast<float>(k));
+    }
+  } catch (...) {
+    Run->Fail("worker " + std::to_string(*slot) + ": " + Describe(std::current_exception()));
+  }
+  Run->Status[s].store(STS_Done);
+  Run->FinishedSlots.Push(*slot);
+}
+
+void Coordinate(const std::shared_ptr<TRunState>& Run, const std::shared_ptr<INorvaneSchedulerExecutor>& Executor) {
+  try {
+    std::function<void()> apply = Run->Spec.Reference ? Run->Spec.Reference() : std::function<void()>();
+    Run->Notify(std::move(apply), kNorvaneAnalysis_ProgressReferenceDone);
+    if (!Run->Aborted() && Run->Spec.ItemCount > 0) {
+      int32_t started = 0;
+      for (int32_t s = 0; s < Run->Workers; ++s) {
+        Run->FreeSlots.Push(s);
+        try {
+          Executor->Run([Run] { Work(Run); });
+          ++started;
+        } catch (...) {
+          // The slot was never taken: no worker will hand it back.
+          Run->FreeSlots.TryPop(0);
+          Run->Status[static_cast<size_t>(s)].store(STS_Done);
+          Run->Fail("worker " + std::to_string(s) + " did not start: " + Describe(std::current_exception()));
+        }
+      }
+      // Every started worker hands its slot back, also after an abort or a failure; the workers
+      // read state the owner keeps only while the coordinator runs.
+      for (int32_t finished = 0; finished < started;) {
+        if (Run->FinishedSlots.TryPop(kPollMs)) ++finished;
+      }
+    }
+  } catch (...) {
+    Run->Fail("coordinator: " + Describe(std::current_exception()));
+  }
+  if (Run->Failed.load()) Run->Notify({}, kNorvaneAnalysis_ProgressFailed);
+  PostToMainThread([Callback = Run->Spec.Callback, OnEnd = Run->Spec.OnEndDelivered] {
+    if (Callback) Callback(kNorvaneScheduler_ProgressDone);
+    if (OnEnd) OnEnd();
+  });
+  // After the end notice is queued: whoever waits for the run's end finds it queued.
+  if (Run->Spec.OnCoordinatorEnd) Run->Spec.OnCoordinatorEnd();
+}
+
+}  // namespace
+
+void NorvaneAnalysis_StartRun(TNorvaneAnalysisRunSpec Spec) {
+  std::shared_ptr<INorvaneSchedulerExecutor> executor =
+      Spec.Executor ? Spec.Executor : NorvaneSchedulerDefaultExecutor();
+  auto run = std::make_shared<TRunState>(std::move(Spec));
+  try {
+    executor->Run([run, executor] { Coordinate(run, executor); });
+  } catch (...) {
+    // No coordinator: end the run here, with its failure.
+    run->Fail("coordinator did not start: " + Describe(std::current_exception()));
+    run->Notify({}, kNorvaneAnalysis_ProgressFailed);
+    PostToMainThread([Callback = run->Spec.Callback, OnEnd = run->Spec.OnEndDelivered] {
+      if (Callback) Callback(kNorvaneScheduler_ProgressDone);
+      if (OnEnd) OnEnd();
+    });
+    if (run->Spec.OnCoordinatorEnd) run->Spec.OnCoordinatorEnd();
+  }
+}
+
+}  // namespace quillon

@@ -1,0 +1,313 @@
+// The background runs of the analysis scheduler instance: a reference and one test per item, each
+// L iterations on its own clone, on the thread scheme of NorvaneAnalysisRunDriver.
+//
+// Where the work happens. The start methods (main thread) build the schedule tree and copy what
+// the passes need of the plan rows; the coordinator only runs the reference on a clone; each worker
+// makes the clone of an item when it takes the item, so at most one clone per worker (and the
+// reference's) holds its completion days at a time, whatever the number of items. Every clone
+// starts from the same prepared tree and the same generator state, so the order in which the
+// clones are made does not change any result.
+
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "core/Clock.h"
+#include "core/LogPrint.h"
+#include "core/MainThreadDispatcher.h"
+#include "model/registry/INorvaneModelStore.h"
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "model/work/INorvaneScheduleRuleItem.h"
+#include "scheduling/NorvaneAnalysisMath.h"
+#include "scheduling/NorvaneAnalysisRunDriver.h"
+#include "scheduling/NorvaneAnalysisScheduler.h"
+#include "scheduling/NorvaneHypoExpDistRandom.h"
+#include "model/work/TNorvaneWorkScheduleRuleType.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr int32_t kAbortWaitSteps = 300;
+constexpr auto kAbortWaitStep = std::chrono::milliseconds(100);
+
+// Copies the sums and statistics of a reference run's copy into the item the views read.
+template <class Item>
+void CopySums(Item& Target, const Item& Source) {
+  Target.ProjectSums = Source.ProjectSums;
+  Target.PrjP10 = Source.PrjP10;
+  Target.PrjP25 = Source.PrjP25;
+  Target.PrjP50 = Source.PrjP50;
+  Target.PrjP75 = Source.PrjP75;
+  Target.PrjP90 = Source.PrjP90;
+  Target.PrjExp = Source.PrjExp;
+  Target.TotalSums = Source.TotalSums;
+  Target.TotP10 = Source.TotP10;
+  Target.TotP25 = Source.TotP25;
+  Target.TotP50 = Source.TotP50;
+  Target.TotP75 = Source.TotP75;
+  Target.TotP90 = Source.TotP90;
+  Target.TotExp = Source.TotExp;
+}
+
+// The person the bottleneck tests hand activities to: the last live imaginary person, else id 1.
+int32_t FindImaginaryFriendID(const INorvaneModelStore& DR) {
+  int32_t id = 1;
+  for (const auto& person : DR.GetPersonsList()) {
+    if (person && person->GetImaginary() && !person->GetIsDeleted()) id = person->GetPersonID();
+  }
+  return id;
+}
+
+// Hours in a work day for the bottleneck score: the first live base-day rule's hours when above 1,
+// else 8.
+float FindHoursPerDay(const INorvaneModelStore& DR) {
+  for (const auto& rule : DR.GetScheduleRulesList()) {
+    if (!rule || rule->GetIsDeleted() || rule->GetRuleType() != static_cast<int32_t>(TNWS_BASEDAY)) continue;
+    return rule->GetEffect() > 1 ? rule->GetEffect() : 8.0F;
+  }
+  return 8.0F;
+}
+
+}  // namespace
+
+// The reference mean of a run, written by the coordinator before any worker starts.
+struct TNorvaneAnalysisReferenceMean {
+  float Mean = 0;
+};
+using TReference = TNorvaneAnalysisReferenceMean;
+
+// The common part of the three runs, filled by the start methods.
+struct TNorvaneAnalysisScheduler_SchedulerInstance::TRunSetup {
+  int32_t L = 0;
+  int32_t ItemCount = 0;
+  TNorvaneScheduler_ProgressCallback Callback;
+  std::function<std::function<void()>(int32_t JobId, const std::shared_ptr<TReference>& Reference)> MakeReference;
+  std::function<std::function<void()>(int32_t JobId, const std::shared_ptr<TReference>& Reference, int32_t Item)> TestItem;
+};
+
+bool TNorvaneAnalysisScheduler_SchedulerInstance::GetBGJobActive() const {
+  return AnalysisGate->Active.load() || TNorvaneScheduler_SchedulerInstance::GetBGJobActive();
+}
+
+void TNorvaneAnalysisScheduler_SchedulerInstance::SetExecutor(std::shared_ptr<INorvaneSchedulerExecutor> Executor) {
+  AnalysisExecutor = Executor;
+  TNorvaneScheduler_SchedulerInstance::SetExecutor(std::move(Executor));
+}
+
+std::string TNorvaneAnalysisScheduler_SchedulerInstance::GetLastRunError() const {
+  std::lock_guard lock(AnalysisReport->Mutex);
+  return AnalysisReport->LastError;
+}
+
+void TNorvaneAnalysisScheduler_SchedulerInstance::AbortRunInBackground() {
+  if (TNorvaneScheduler_SchedulerInstance::GetBGJobActive()) TNorvaneScheduler_SchedulerInstance::AbortRunInBackground();
+  if (!AnalysisGate->Active.load()) return;
+  ActiveAnalysisJobId->fetch_add(1);
+  std::unique_lock lock(AnalysisGate->Mutex);
+  if (!AnalysisGate->Idle.wait_for(lock, kAbortWaitStep * kAbortWaitSteps,
+                                   [this] { return !AnalysisGate->Active.load(); })) {
+    LogPrint("TNorvaneAnalysisScheduler_SchedulerInstance.AbortRunInBackground: the run did not end in time",
+             LogPrintLevel_Error);
+  }
+}
+
+void TNorvaneAnalysisScheduler_SchedulerInstance::StartRun(TRunSetup& Setup) {
+  const auto refuse = [&Setup](const std::string& Why) {
+    LogPrint("TNorvaneAnalysisScheduler_SchedulerInstance: " + Why, LogPrintLevel_Error);
+    PostToMainThread([Callback = Setup.Callback] {
+      if (!Callback) return;
+      Callback(kNorvaneAnalysis_ProgressFailed);
+      Callback(kNorvaneScheduler_ProgressDone);
+    });
+  };
+  if (GetBGJobActive()) {
+    refuse("analysis refused while a run is active");
+    return;
+  }
+  {
+    std::lock_guard lock(AnalysisReport->Mutex);
+    AnalysisReport->LastError.clear();
+  }
+  const int32_t jobId = static_cast<int32_t>(NorvaneHypoExpDist_Uniform() * 2147483647.0);
+  ActiveAnalysisJobId->store(jobId);
+  PRNGenerator = std::make_unique<TNorvanePRNGenerator>(static_cast<uint64_t>(std::trunc(Now() * 86400000.0)));
+  MCPassCount = Setup.L;
+  ReferenceMean = 0;
+  ReferenceFailedPasses = 0;
+  // The tree is built here, on the thread that may read plan rows; the run reads only copies.
+  try {
+    AllocateScheduleTreeSpace();
+    BuildScheduleTree();
+    PrepareAnalysisTree();
+  } catch (const std::exception& e) {
+    {
+      std::lock_guard lock(AnalysisReport->Mutex);
+      AnalysisReport->LastError = e.what();
+    }
+    refuse(std::string("building the schedule tree failed: ") + e.what());
+    return;
+  }
+
+  AnalysisGate->Active.store(true);
+  auto reference = std::make_shared<TReference>();
+  TNorvaneAnalysisRunSpec spec;
+  spec.ItemCount = Setup.ItemCount;
+  spec.WorkerCount = WorkerCountOverride > 0 ? WorkerCountOverride : NorvaneAnalysis_WorkerCount();
+  spec.IsAborted = [current = ActiveAnalysisJobId, jobId] { return current->load() != jobId; };
+  spec.Reference = [make = std::move(Setup.MakeReference), jobId, reference] { return make(jobId, reference); };
+  spec.TestItem = [test = std::move(Setup.TestItem), jobId, reference](int32_t k) { return test(jobId, reference, k); };
+  spec.Callback = Setup.Callback;
+  spec.OnEndDelivered = [this, alive = std::weak_ptr<int>(AliveToken)] {
+    if (alive.lock()) ScedulerCompleteTimestamp = Now();
+  };
+  spec.OnFailure = [report = AnalysisReport](const std::string& What) {
+    std::lock_guard lock(report->Mutex);
+    if (!report->LastError.empty()) report->LastError += "; ";
+    report->LastError += What;
+  };
+  spec.OnCoordinatorEnd = [gate = AnalysisGate] {
+    {
+      std::lock_guard lock(gate->Mutex);
+      gate->Active.store(false);
+    }
+    gate->Idle.notify_all();
+  };
+  spec.Executor = AnalysisExecutor;
+  NorvaneAnalysis_StartRun(std::move(spec));
+}
+
+void TNorvaneAnalysisScheduler_SchedulerInstance::RunCriticalityAnalysisInBackGround(
+    int32_t PPId, const TNorvaneAnalysis_CriticalityItemList& CriticalityItems, TNorvaneScheduler_ProgressCallback Callback,
+    int32_t L) {
+  TRunSetup setup;
+  setup.L = L;
+  setup.ItemCount = static_cast<int32_t>(CriticalityItems.size());
+  setup.Callback = std::move(Callback);
+  setup.MakeReference = [this, PPId, L](int32_t JobId, const std::shared_ptr<TReference>& Reference) {
+    auto clone = CreateTestClone(JobId);
+    clone->RunPreparedMonteCarloScheduling(L, nullptr);
+    int32_t failed = 0;
+    Reference->Mean = clone->GetMCResultMeanWorkDay(PPId, TNS_MILESTONE, L, &failed);
+    return std::function<void()>([this, alive = std::weak_ptr<int>(AliveToken), mean = Reference->Mean, failed] {
+      if (!alive.lock()) return;
+      ReferenceMean = mean;
+      ReferenceFailedPasses = failed;
+    });
+  };
+  setup.TestItem = [this, PPId, L, items = CriticalityItems](int32_t JobId, const std::shared_ptr<TReference>& Reference,
+                                                            int32_t k) {
+    const std::shared_ptr<TNorvaneAnalysis_CriticalityItem>& item = items[static_cast<size_t>(k)];
+    auto clone = CreateTestClone(JobId);
+    const int32_t ran = clone->RunPreparedMonteCarloScheduling(L, item.get());
+    if (ran < L || clone->IsRunAborted()) return std::function<void()>();
+    int32_t failed = 0;
+    const float mean = clone->GetMCResultMeanWorkDay(PPId, TNS_MILESTONE, L, &failed);
+    const float score = NorvaneAnalysis_CriticalityScore(mean, Reference->Mean);
+    return std::function<void()>([item, mean, score, failed] {
+      item->CriticalityResult = mean;
+      item->CriticalityScore = score;
+      item->FailedPasses = failed;
+    });
+  };
+  StartRun(setup);
+}
+
+void TNorvaneAnalysisScheduler_SchedulerInstance::RunBottleneckAnalysisInBackGround(
+    int32_t PPId, const TNorvaneAnalysis_BottleneckItemList& BottleneckItems, TNorvaneScheduler_ProgressCallback Callback,
+    int32_t L) {
+  const int32_t imaginaryFriendID = DR ? FindImaginaryFriendID(*DR) : 1;
+  const float hoursPerDay = DR ? FindHoursPerDay(*DR) : 8.0F;
+  TRunSetup setup;
+  setup.L = L;
+  setup.ItemCount = static_cast<int32_t>(BottleneckItems.size());
+  setup.Callback = std::move(Callback);
+  setup.MakeReference = [this, PPId, L](int32_t JobId, const std::shared_ptr<TReference>& Reference) {
+    auto clone = CreateTestClone(JobId);
+    clone->RunPreparedMonteCarloScheduling(L, nullptr);
+    int32_t failed = 0;
+    Reference->Mean = clone->GetMCResultMeanWorkDay(PPId, TNS_MILESTONE, L, &failed);
+    return std::function<void()>([this, alive = std::weak_ptr<int>(AliveToken), mean = Reference->Mean, failed] {
+      if (!alive.lock()) return;
+      ReferenceMean = mean;
+      ReferenceFailedPasses = failed;
+    });
+  };
+  setup.TestItem = [this, PPId, L, items = BottleneckItems, imaginaryFriendID, hoursPerDay](
+                       int32_t JobId, const std::shared_ptr<TReference>& Reference, int32_t k) {
+    const std::shared_ptr<TNorvaneAnalysis_BottleneckItem>& item = items[static_cast<size_t>(k)];
+    auto clone = CreateTestClone(JobId);
+    const int32_t ran = clone->RunPreparedBottleneckMonteCarloScheduling(L, item.get(), imaginaryFriendID);
+    if (ran < L || clone->IsRunAborted()) return std::function<void()>();
+    int32_t failed = 0;
+    const float mean = clone->GetMCResultMeanWorkDay(PPId, TNS_MILESTONE, L, &failed);
+    const float days = mean - Reference->Mean;
+    const float ratio = NorvaneAnalysis_BottleneckRatio(days, item->ScheduledWork, hoursPerDay);
+    return std::function<void()>([item, days, ratio, failed] {
+      item->BottleneckResultDays = days;
+      item->BottleneckResultRatio = ratio;
+      item->FailedPasses = failed;
+      item->ResultCalculated = true;
+    });
+  };
+  StartRun(setup);
+}
+
+void TNorvaneAnalysisScheduler_SchedulerInstance::RunKeyPersonAnalysisInBackGround(
+    int32_t PPId, const TNorvaneAnalysis_KeyPersonItemList& KeyPersonItems, TNorvaneScheduler_ProgressCallback Callback,
+    int32_t PrjId, int32_t L) {
+  if (!GetBGJobActive()) PrepareWorkTypeAnalysis(L);
+  TRunSetup setup;
+  setup.L = L;
+  setup.ItemCount = static_cast<int32_t>(KeyPersonItems.size());
+  setup.Callback = std::move(Callback);
+  setup.MakeReference = [this, PPId, L, PrjId, items = KeyPersonItems, workTypes = WorkTypeAnalysisItems](
+                            int32_t JobId, const std::shared_ptr<TReference>& Reference) {
+    auto clone = CreateTestClone(JobId);
+    // The reference writes its sums into copies; the items themselves change on the main thread.
+    TNorvaneAnalysis_KeyPersonItemList itemCopies;
+    for (const auto& item : items) {
+      itemCopies.push_back(item ? std::make_shared<TNorvaneAnalysis_KeyPersonItem>(*item) : nullptr);
+    }
+    for (const auto& workType : workTypes) {
+      clone->WorkTypeAnalysisItems.push_back(
+          workType ? std::make_shared<TNorvaneAnalysisScheduler_WorkTypeAnalysisItem>(*workType) : nullptr);
+    }
+    clone->RunReferenceKeyPersonMonteCarloScheduling(L, itemCopies, PrjId);
+    int32_t failed = 0;
+    Reference->Mean = clone->GetMCResultMeanWorkDay(PPId, TNS_MILESTONE, L, &failed);
+    return std::function<void()>([this, alive = std::weak_ptr<int>(AliveToken), mean = Reference->Mean, failed, items,
+                                  itemCopies, workTypes, workTypeCopies = clone->WorkTypeAnalysisItems] {
+      for (size_t k = 0; k < items.size(); ++k) {
+        if (items[k] && itemCopies[k]) CopySums(*items[k], *itemCopies[k]);
+      }
+      for (size_t w = 0; w < workTypes.size(); ++w) {
+        if (workTypes[w] && workTypeCopies[w]) CopySums(*workTypes[w], *workTypeCopies[w]);
+      }
+      if (!alive.lock()) return;
+      ReferenceMean = mean;
+      ReferenceFailedPasses = failed;
+    });
+  };
+  setup.TestItem = [this, PPId, L, items = KeyPersonItems](int32_t JobId, const std::shared_ptr<TReference>& Reference,
+                                                          int32_t k) {
+    const std::shared_ptr<TNorvaneAnalysis_KeyPersonItem>& item = items[static_cast<size_t>(k)];
+    auto clone = CreateTestClone(JobId);
+    const int32_t ran = clone->RunPreparedKeyPersonMonteCarloScheduling(L, item.get());
+    if (ran < L || clone->IsRunAborted()) return std::function<void()>();
+    int32_t failed = 0;
+    const float mean = clone->GetMCResultMeanWorkDay(PPId, TNS_MILESTONE, L, &failed);
+    const float days = mean - Reference->Mean;
+    const float ratio = NorvaneAnalysis_KeyPersonRatio(days, Reference->Mean);
+    return std::function<void()>([item, days, ratio, failed] {
+      item->KeyPersonResultDays = days;
+      item->KeyPersonResultRatio = ratio;
+      item->FailedPasses = failed;
+      item->ResultCalculated = true;
+    });
+  };
+  StartRun(setup);
+}
+
+}  // namespace quillon

@@ -1,0 +1,384 @@
+#pragma once
+
+// The scheduler instance: turns the plan held by the model store into a compact, array-based
+// schedule tree of what must still be done before the priority points (milestones marked as
+// priority points in active and ongoing projects), schedules it over the people's day capacity
+// priority point by priority point, and repeats that many times on worker threads to give dates,
+// percentiles and error shares on the plan rows.
+//
+// A run has four stages: collecting and ordering the priority points and building the tree
+// (NorvaneSchedulerV2.cpp); setting every entry's duration, expected or drawn (same file); one pass
+// over the capacity (NorvaneSchedulerV2Pass.cpp); the background Monte-Carlo run that merges the
+// passes of its workers into results (NorvaneSchedulerV2Background.cpp).
+//
+// Threads. Preparation (priority points, start date, tree building) runs on the main thread, and so
+// does everything that reads or writes plan rows. A background run's coordinator works on the
+// instance's own arrays and capacity only; what it computes for plan rows is handed to the main
+// thread through MainThreadDispatcher, in order, together with the progress callback. While a
+// coordinator is active (GetBGJobActive) the preparation operations refuse to change the instance
+// (they log and do nothing) and the results of the instance must not be read except through
+// GetDonePropabilityForItem, which answers -1 then. Each worker has its own copy of the instance.
+// The plain passes (ScheduleAll and the duration setters) are for one thread at a time.
+//
+// Lifetime. The destructor aborts a running background run and waits until its coordinator has
+// finished with the instance; the run's workers and queued calls keep only their own state alive.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "scheduling/NorvaneScheduleDeveloper.h"
+#include "scheduling/NorvaneSchedulerV2Executor.h"
+#include "scheduling/NorvaneSchedulerV2Types.h"
+#include "scheduling/StackSet.h"
+
+namespace quillon {
+
+class INorvaneModelStore;
+class INorvaneDataItem;
+class INorvanePTNode;
+class INorvanePTDependentNode;
+class INorvanePTDependencyNode;
+
+// The process-wide plan length in days that every capacity row spans: 0 until the first scheduler
+// instance is created (which makes it 1024); 2048 while the database-wide setting "UseLongPlan" is
+// on. Readable from any thread; written on the main thread.
+int32_t NorvaneScheduler_GetScheduleLength();
+void NorvaneScheduler_SetScheduleLength(int32_t Days);
+
+// The number of the first Count entries of a row sorted ascending that are not greater than Day.
+int32_t FindLast(const std::vector<int32_t>& Row, int32_t Day, int32_t Count);
+
+class TNorvaneScheduler_SchedulerInstance {
+ public:
+  // Builds the capacity of every person for StartDate (whole days; no first-day reduction until
+  // SetStartDate or RefreshDevSched) from the rules of DR. Main thread.
+  TNorvaneScheduler_SchedulerInstance(std::shared_ptr<INorvaneModelStore> DR, std::shared_ptr<INorvanePTNode> TreeRoot,
+                                      TDateTime StartDate);
+  // Aborts a background run and waits, without time limit, until its coordinator has let go of the
+  // instance. Main thread.
+  virtual ~TNorvaneScheduler_SchedulerInstance();
+
+  TNorvaneScheduler_SchedulerInstance(const TNorvaneScheduler_SchedulerInstance&) = delete;
+  TNorvaneScheduler_SchedulerInstance& operator=(const TNorvaneScheduler_SchedulerInstance&) = delete;
+
+  // --- Preparation (main thread; each does nothing and logs while a coordinator is active) ---
+  //
+  // Every caller prepares a run in this order: AbortRunInBackground, AddAllActivePrioPoints,
+  // SortPrioPoints, RenumberPriorities, AllocateScheduleTreeSpace, SetStartDate(today, hours gone
+  // today), then RunInBackground, which builds the tree itself.
+
+  // Refills PrioPoints (open priority points) and ReachedPrioPoints (Prio -1) from the tree: the
+  // milestones marked as priority points, not deleted, in active and ongoing projects.
+  void AddAllActivePrioPoints();
+  // Open priority points by Prio (equal priorities keep their order); reached ones by project name
+  // and milestone name, case-insensitively.
+  void SortPrioPoints();
+  // Numbers the open priority points 1, 2, 3 ... and writes the numbers to the milestones.
+  void RenumberPriorities();
+  // Sizes every array of the tree for the open priority points' projects and empties the tree.
+  void AllocateScheduleTreeSpace();
+  // Enters every open priority point with everything it still depends on. Arrays grow when the walk
+  // reaches more than the allocation counted (rows of other projects, deleted rows that a live
+  // dependency still names). A dependency that closes a cycle without a discrete risk in it is
+  // entered as satisfied (it never blocks) and logged.
+  void BuildScheduleTree();
+  // Clears StatisticsValid and Scheduled of the plan rows.
+  void ClearStatisticsValidFlags();
+  // Moves day 0 to floor(Date), with LostHours of it already gone; rebuilds the capacity when either
+  // value changed.
+  void SetStartDate(TDateTime Date, double LostHours);
+  TDateTime GetStartDate() const { return StartDate; }
+  // Whether the plan length no longer matches the setting "UseLongPlan"; in every case sets it from
+  // the setting.
+  bool HasPlanLengthSettingChanged();
+  // Rebuilds the capacity for the current start date, plan length and persons (not while a
+  // coordinator is active) and clears the signal that persons changed.
+  void RefreshDevSched();
+  // The day index of a date; -1 before day 0 or beyond the plan length.
+  int32_t DateToSimIndex(TDateTime Date) const;
+  // Hours placed on the item's entry in the last pass; 0 when the item is not in the tree.
+  float GetScheduledWorkForAct(const INorvaneDataItem* Item) const;
+  // A background run has been started on this instance.
+  bool HasBeenRun() const { return SchedulerHasBeenRun; }
+
+  // --- Durations of a pass ---
+
+  // Durations = expected values; writes each activity's TimeLeft_Exp (and, with StoreFuture, each
+  // risk's SimRiskResult).
+  void SetAllTimeToScheduleToExpected();
+  // Durations = one random draw (the calling thread's generator).
+  void SetAllTimeToScheduleToRandom();
+
+  // --- One pass (NorvaneSchedulerV2Pass.cpp) ---
+
+  // Schedules the tree once, priority point by priority point, into the fresh capacity. SimIndex -1
+  // is the expected pass; otherwise the completion days go to column SimIndex of NodeMCDoneDates.
+  // True when no priority point failed. Throws std::runtime_error "INTERNAL ERROR: No Free Node"
+  // when nothing can be worked on while a priority point is open, and "Too deep DiscRisk nesting"
+  // when more than 32 discrete risks nest on one weight walk. Allocates only when the free-node
+  // array must grow.
+  bool ScheduleAll(int32_t SimIndex);
+  // Marks the unfinished part of the tree below Entry with CurrentMark, adds up each person's
+  // expected work and seeds the free-node set; returns the number of entries it added to the set.
+  int32_t FindMarkSumAndAddFreeNodesFor(int32_t Entry);
+
+  // --- Background runs and results (NorvaneSchedulerV2Background.cpp) ---
+
+  // Main thread. Starts a run of ThreadCount workers of PassesPerThread passes each (callers use 12
+  // and 833): builds the tree here, then a coordinator runs the expected pass and merges the workers'
+  // passes one job at a time. ProgressCallback runs on the main thread (see
+  // TNorvaneScheduler_ProgressCallback). Refused (logged, callback -1) while an earlier coordinator
+  // is still active; a failure to build the tree is reported the same way.
+  void RunInBackground(int32_t ThreadCount, int32_t PassesPerThread, TNorvaneScheduler_ProgressCallback ProgressCallback);
+  // Main thread. Supersedes the current run and waits (100 ms steps, about 30 s at most) until its
+  // coordinator has finished. Blocks.
+  virtual void AbortRunInBackground();
+  // Runs PassCount random passes on the instance itself, on the calling thread; no results.
+  void RunMonteCarloScheduling(int32_t PassCount);
+  // Percentile dates and deadline probabilities on the plan rows from the first PassCount columns of
+  // NodeMCDoneDates (sorting them). Main thread.
+  void GetMCResults(int32_t PassCount);
+  // Expected dates on the plan rows from the current DayCompleted. Main thread.
+  void GetExpectedSimResults();
+  // Error shares of the rows and persons over PassCount passes, and the scheduler-error signal.
+  // Main thread.
+  void GetErrorResults(int32_t PassCount, INorvaneModelStore& Store);
+  // The share of merged passes in which the item was done by the date (passes in which it was not
+  // needed count as done); -1 while a coordinator is active, before any merged pass, for an item
+  // not in the tree, and when a single pass was merged. A date before day 0 asks about day -1 (the
+  // passes in which the item was not needed); a date beyond the plan length about its own day.
+  float GetDonePropabilityForItem(const INorvaneDataItem* Item, TDateTime Date) const;
+
+  // --- Run control ---
+
+  // Where coordinator and workers execute (default: a thread per job). Main thread, between runs.
+  virtual void SetExecutor(std::shared_ptr<INorvaneSchedulerExecutor> Executor);
+  // With a seed, worker k of every run draws from a generator seeded from (Seed, k), so that a run
+  // gives the same results every time; without one, every worker draws from its thread's own
+  // generator. Main thread, between runs.
+  void SetRandomSeed(std::optional<uint64_t> Seed) { RandomSeed = Seed; }
+  // A coordinator is working on this instance. Any thread.
+  virtual bool GetBGJobActive() const;
+  // The number of the current run; incremented to abort or supersede a run. Any thread.
+  virtual int32_t GetActiveBGJobId() const;
+  // Passes merged into NodeMCDoneDates by the last run (only passes that ran to their end count).
+  // Main thread, while no coordinator is active.
+  int32_t GetMergedPassCount() const { return MergedPassCount; }
+  // Why the last run failed or lost passes; empty when it went well. Main thread.
+  virtual std::string GetLastRunError() const;
+
+  // --- State (see the threads note at the top) ---
+
+  std::shared_ptr<INorvaneModelStore> DR;
+  std::shared_ptr<INorvanePTNode> NPTreeRoot;
+  // Visit mark; incremented before every marking walk; only grows.
+  int32_t CurrentMark = 0;
+  // Day 0 of the schedule, always a whole date.
+  TDateTime StartDate = 0;
+  // Hours of day 0 that are already gone.
+  double LostFirstDay = 0;
+  bool SchedulerHasBeenRun = false;
+  // The capacity of all persons; owned.
+  std::unique_ptr<TDevSchedInstance> DevSched;
+  TNorvaneScheduler_ScheduleTree ScheduleTree;
+  // Open priority points, sorted by Prio (PrioPointCount used).
+  std::vector<TNorvaneScheduler_PrioPoint> PrioPoints;
+  int32_t PrioPointCount = 0;
+  // Priority points whose milestone is reached (ReachedPrioPointCount used).
+  std::vector<TNorvaneScheduler_PrioPoint> ReachedPrioPoints;
+  int32_t ReachedPrioPointCount = 0;
+  // Per schedulable, per pass: the day it was completed.
+  std::vector<std::vector<int32_t>> NodeMCDoneDates;
+
+ protected:
+  // --- Tree building ---
+  void CollectPrioPoints(INorvanePTNode* Node);
+  void AddPrioPoint(const std::shared_ptr<INorvanePTMilestoneNode>& Node);
+  void AddReachedPrioPoint(const std::shared_ptr<INorvanePTMilestoneNode>& Node);
+  int32_t GetSpaceForDependencies(int32_t Count);
+  void EnterDependency(const INorvanePTDependencyNode& DependencyNode, int32_t Position);
+  int32_t EnterSchedulableToTree(INorvanePTNode& Node, int32_t BlockStart, int32_t BlockCount);
+  int32_t FindSchedulableIndex(const INorvaneDataItem* Item) const;
+  int32_t FindRiskSchedulable(const INorvanePTNode* RiskNode) const;
+  static bool ShouldBeScheduled(const INorvanePTNode* Node);
+  int32_t FindOrAddGroup(const INorvanePTNode& GroupNode);
+  // The index of the dependents of every entry, and the per-entry scratch arrays of the passes.
+  void PrepareForPasses();
+
+  // --- One pass (NorvaneSchedulerV2Pass.cpp) ---
+  void ResetPossibleStartDays();
+  bool IsDependencySatisfied(int32_t Position);
+  bool IsDependencyBlocking(int32_t Position) const;
+  bool CanBecomeFree(int32_t Entry);
+  bool AddFreeNode(int32_t Entry);
+  void RemoveFreeNode(int32_t Entry);
+  void ClearFreeNodes();
+  void ClearDevTotalWork();
+  int32_t NextFreeNonActivity() const;
+  int32_t ChooseNextActivity();
+  int32_t BusiestPerson();
+  int32_t BusiestIdlePerson();
+  int32_t CountFreeActivitiesOf(int32_t Person) const;
+  void ComputeWeightSelf(int32_t Entry, int32_t Filter, int32_t Person);
+  float DependentWeight(int32_t Position, int32_t Person, TStackSet& Stack);
+  float PathWorkSum(int32_t Entry, TStackSet& Stack);
+  bool ScheduleNode(int32_t Entry);
+  float GetWorkChunk(int32_t Entry) const;
+  int32_t EarliestStartDay(int32_t Entry) const;
+  void UpdatePossibleStartDays(int32_t Entry, int32_t Day);
+  void FreeReadyDependents(int32_t Entry);
+  void SetError(int32_t Entry, bool InSimulation, int32_t Kind);
+  void StoreIterationDays(int32_t SimIndex);
+
+  // Helpers of the pass.
+  bool IsDone(int32_t Entry) const { return Entry < 0 || ScheduleTree.Schedulable[Entry].DayCompleted >= 0; }
+  float Remaining(int32_t Entry) const {
+    const auto& entry = ScheduleTree.Schedulable[Entry];
+    return entry.TimeToSchedule - entry.TimeScheduled;
+  }
+  // The positions of the dependents of Entry, ascending.
+  const int32_t* DependentsBegin(int32_t Entry) const;
+  const int32_t* DependentsEnd(int32_t Entry) const;
+  // Whether a dependent at Position is followed on the path from a discrete risk Entry.
+  bool OnPath(int32_t Entry, int32_t Position, TNorvaneScheduler_DiskRiskPath Path) const;
+
+  // --- Results ---
+
+  // Where the writes of a pass to plan rows go: straight to the rows (a caller on the main thread),
+  // or into ExpectedRowWrites for the main thread to apply (the coordinator).
+  enum class TRowWriteMode : uint8_t { Direct, Deferred };
+  struct TExpectedRowWrite {
+    enum : uint16_t {
+      kTimeLeftExp = 1,
+      kSimRiskResult = 2,
+      kSimStartDate = 4,
+      kSimReadyDate = 8,
+      kDateDoneSim = 16,
+      kSimResultDate = 32,
+      kSimResolvedDate = 64,
+      kDateDoneExp = 128,
+      kScheduled = 256,
+    };
+    uint16_t Fields = 0;
+    bool SimRiskResult = false;
+    float TimeLeftExp = 0;
+    TDateTime SimStartDate = 0;
+    TDateTime SimReadyDate = 0;
+    TDateTime DateDoneSim = 0;
+    TDateTime SimResultDate = 0;
+    TDateTime SimResolvedDate = 0;
+    TDateTime DateDoneExp = 0;
+  };
+  void WriteRowValue(int32_t Entry, uint16_t Field, double Value);
+  static void ApplyExpectedRowWrite(const TNorvaneScheduler_Schedulable_Row& Row, const TExpectedRowWrite& Write);
+
+  // Sorts the first Count columns of every row, knowing the first SortedColumns are sorted already.
+  void SortDoneDates(int32_t Count);
+
+ private:
+  friend struct TNorvaneSchedulerRunAccess;
+
+  // A copy for one worker of a background run: the tree, the priority points and the capacity
+  // (without any pass results), NodeMCDoneDates of PassCount columns. Reads only this instance.
+  explicit TNorvaneScheduler_SchedulerInstance(const TNorvaneScheduler_SchedulerInstance& Source, int32_t PassCount);
+
+  // Grows the schedulable arrays (and the pass scratch arrays) to hold at least Count entries.
+  void EnsureSchedulableCapacity(int32_t Count);
+  void EnsureDependencyCapacity(int32_t Count);
+  // Refuses a change of the instance while a coordinator is active; logs What.
+  bool RefuseWhileActive(const char* What) const;
+
+  // --- Background run state ---
+  struct TGate;
+  // Counts active coordinators; the destructor waits for it to reach 0.
+  std::shared_ptr<TGate> Gate;
+  // The number of the current run, shared with the run's workers (which may outlive the instance).
+  std::shared_ptr<std::atomic<int32_t>> ActiveBGJobId;
+  std::shared_ptr<INorvaneSchedulerExecutor> Executor;
+  std::optional<uint64_t> RandomSeed;
+  // What the last run reported as failure; shared with the run, which may outlive the instance.
+  struct TRunReport;
+  std::shared_ptr<TRunReport> RunReport;
+  int32_t MergedPassCount = 0;
+  // The first SortedColumns columns of every row of NodeMCDoneDates are sorted ascending.
+  int32_t SortedColumns = 0;
+  std::vector<int32_t> MergeScratch;
+
+  TRowWriteMode RowWriteMode = TRowWriteMode::Direct;
+  std::vector<TExpectedRowWrite> ExpectedRowWrites;
+
+  // --- Tree building state ---
+  std::unordered_map<const INorvaneDataItem*, int32_t> ItemIndex;
+  std::unordered_map<int32_t, int32_t> RiskIndex;   // DiscRiskId -> entry
+  std::unordered_map<int32_t, int32_t> GroupIndex;  // ActGrpId -> Groups entry
+  // Items whose dependencies are being entered (a dependency back to one closes a cycle).
+  std::unordered_set<const INorvaneDataItem*> Entering;
+
+  // --- Pass scratch (sized with the tree; nothing allocates during a pass) ---
+  std::vector<uint8_t> InFreeSet;
+  std::vector<int32_t> FreeActivitiesPerDev;
+  int32_t FreeNonActivityCount = 0;
+  int32_t FreeActivityCount = 0;
+  // The persons with work left in the current priority point (see ActivePersonList).
+  std::vector<int32_t> ActivePersons;
+  bool ActivePersonsValid = false;
+  const std::vector<int32_t>& ActivePersonList();
+  int32_t FreeHoleCount = 0;
+  // Memo of the arbiter's weight walks, valid for one arbitration step (stamp ArbiterStamp).
+  uint32_t ArbiterStamp = 0;
+  struct TPathMemo {
+    uint32_t Stamp = 0;
+    float Value = 0;
+    uint8_t Need = 0;  // risks the walk below the entry pushes at most
+  };
+  std::vector<TPathMemo> PathMemo;
+  std::vector<uint32_t> WeightStamp;
+  std::vector<float> WeightValue;
+  std::vector<uint8_t> WeightNeed;
+  // The activities of each person that the weight walk from each entry stops at (see NearestWorkOf):
+  // an open-addressed table from Entry * TerminalPersons + Person + 1 to an offset into TerminalPool
+  // and a count, for the pairs met so far. Valid for the tree and assignment of people hashed in
+  // TerminalHash.
+  struct TTerminalSlot {
+    int64_t Key = -1;
+    int32_t Offset = 0;
+    int32_t Count = 0;
+  };
+  std::vector<TTerminalSlot> TerminalSlots;
+  size_t TerminalUsedSlots = 0;
+  std::vector<int32_t> TerminalPool;
+  size_t TerminalSlotOf(int64_t Key) const;
+  void GrowTerminalSlots();
+  size_t TerminalPersons = 0;
+  uint64_t TerminalHash = 0;
+  int32_t RiskCountInTree = 0;
+  std::vector<uint32_t> ReachMark;
+  std::vector<int32_t> ReachQueue;
+  uint32_t ReachStamp = 0;
+  std::pair<int32_t, int32_t> NearestWorkOf(int32_t Entry, int32_t Person);
+  void PrepareNearestWork();
+
+  // Depth of the running weight walk (a guard against a damaged tree).
+  int32_t WalkDepth = 0;
+  struct TWalkDepth;
+
+  // What a weight walk below an entry tells its caller: the most risks it pushes on one path, and
+  // the lowest stack level at which it was cut short because it met a risk already on the stack
+  // (INT32_MAX: never).
+  struct TWalkResult {
+    uint8_t Need = 0;
+    int32_t LowestCut = INT32_MAX;
+  };
+  void NewArbitrationStamp();
+  float DependentWeightOf(int32_t Target, int32_t Person, TStackSet& Stack, TWalkResult& Walk);
+  float PathWorkSumOf(int32_t Entry, TStackSet& Stack, TWalkResult& Walk);
+};
+
+}  // namespace quillon

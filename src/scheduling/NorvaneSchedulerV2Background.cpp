@@ -1,0 +1,579 @@
+// Background Monte-Carlo runs and the results they write to the plan rows.
+//
+// A run: RunInBackground (main thread) prepares and builds the tree, then a coordinator schedules the
+// tree once with expected durations, hands one job of passes to each worker (each on its own copy
+// of the instance) and merges the finished jobs one by one into NodeMCDoneDates, recomputing the
+// percentile dates after each. Everything meant for plan rows is computed on the coordinator and
+// applied on the main thread through MainThreadDispatcher, in the order computed, right before the
+// progress callback that announces it.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "core/BlockingQueue.h"
+#include "core/CountDownLatch.h"
+#include "core/GlobalStates.h"
+#include "core/LogPrint.h"
+#include "core/MainThreadDispatcher.h"
+#include "model/registry/INorvaneModelStore.h"
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "scheduling/NorvaneHypoExpDistRandom.h"
+#include "scheduling/NorvaneSchedulerV2Internal.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr int32_t kAbortWaitSteps = 301;
+constexpr auto kAbortWaitStep = std::chrono::milliseconds(100);
+constexpr float kErrorShareFloor = 0.005F;
+
+// The seed of worker Slot's generator in a run seeded with Seed (splitmix64 of the two).
+uint64_t WorkerSeed(uint64_t Seed, int32_t Slot) {
+  uint64_t z = Seed + 0x9E3779B97F4A7C15ULL * static_cast<uint64_t>(Slot + 1);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+int32_t FindLast(const std::vector<int32_t>& Row, int32_t Day, int32_t Count) {
+  const auto end = Row.begin() + std::clamp<int64_t>(Count, 0, static_cast<int64_t>(Row.size()));
+  return static_cast<int32_t>(std::upper_bound(Row.begin(), end, Day) - Row.begin());
+}
+
+// The rows of a run's entries, kept alive for the calls queued to the main thread.
+struct TNorvaneSchedulerRunRows {
+  std::vector<std::shared_ptr<INorvaneDataItem>> Items;
+  std::vector<TNorvaneScheduler_Schedulable_Row> Rows;
+};
+
+// Percentile dates of one entry (TNS_ACTIVITY, TNS_EXTERNAL, TNS_MILESTONE, TNS_STARTPOINT).
+struct TNorvaneSchedulerMCResult {
+  int32_t Entry = 0;
+  TDateTime Dates[5] = {0, 0, 0, 0, 0};  // P10, P25, P50, P75, P90
+  bool HasDeadlineProbability = false;
+  float DeadlineProbability = 0;
+};
+
+// Error shares of the rows and persons of a run.
+struct TNorvaneSchedulerErrorResults {
+  std::vector<std::pair<int32_t, float>> EntryErrors;  // entry -> SchedulerError
+  std::vector<int32_t> NotDeveloperIds;                // DeveloperIds of unassignable activities
+  std::vector<std::pair<std::shared_ptr<INorvanePersonsItem>, int32_t>> Persons;
+  bool AnyError = false;
+};
+
+// Everything one background run shares between its coordinator, its workers and the calls queued to
+// the main thread. Kept alive by each of them (shared_ptr); never touches the instance.
+struct TNorvaneSchedulerRun {
+  TNorvaneSchedulerRun(int32_t ThreadCount, int32_t PassesPerThread)
+      : ThreadCount(ThreadCount),
+        PassesPerThread(PassesPerThread),
+        WorkQueue(static_cast<size_t>(ThreadCount) + 1),
+        DoneQueue(static_cast<size_t>(ThreadCount) + 1),
+        Copies(static_cast<size_t>(ThreadCount)),
+        Status(static_cast<size_t>(ThreadCount)),
+        PassesRun(static_cast<size_t>(ThreadCount), 0),
+        WorkerErrors(static_cast<size_t>(ThreadCount)),
+        WorkersDone(ThreadCount) {}
+
+  const int32_t ThreadCount;
+  const int32_t PassesPerThread;
+  int32_t JobId = 0;
+  TNorvaneScheduler_ProgressCallback Callback;
+  std::shared_ptr<std::atomic<int32_t>> ActiveJobId;
+  std::optional<uint64_t> Seed;
+  std::shared_ptr<INorvaneSchedulerExecutor> Executor;
+  std::shared_ptr<TNorvaneSchedulerRunRows> Rows;
+  std::shared_ptr<INorvaneModelStore> DR;
+  std::shared_ptr<INorvanePTNode> Root;
+
+  // Slot numbers: handed to the workers, and handed back when a worker has finished its job.
+  BlockingQueue<int32_t> WorkQueue;
+  BlockingQueue<int32_t> DoneQueue;
+  // Per slot. Copies[s] is made by the coordinator before worker s starts and freed by it after it
+  // took s back from DoneQueue; PassesRun[s] and WorkerErrors[s] are written by worker s before it
+  // hands s back (the queue orders the two).
+  std::vector<std::shared_ptr<TNorvaneScheduler_SchedulerInstance>> Copies;
+  std::vector<std::atomic<SchedThreadStatus>> Status;
+  std::vector<int32_t> PassesRun;
+  std::vector<std::string> WorkerErrors;
+  CountDownLatch WorkersDone;
+
+  bool IsCurrent() const { return JobId == ActiveJobId->load(); }
+
+  void Post(std::function<void()> Apply, float Progress) const {
+    PostToMainThread([Apply = std::move(Apply), Callback = Callback, Progress] {
+      if (Apply) Apply();
+      if (Callback) Callback(Progress);
+    });
+  }
+};
+
+namespace {
+
+void ApplyMCResults(const TNorvaneSchedulerRunRows& Rows, const std::vector<TNorvaneSchedulerMCResult>& Results) {
+  for (const auto& result : Results) {
+    const auto& row = Rows.Rows[static_cast<size_t>(result.Entry)];
+    INorvaneScheduledResults* scheduled = row.Act != nullptr ? static_cast<INorvaneScheduledResults*>(row.Act)
+                                                             : static_cast<INorvaneScheduledResults*>(row.ExtAct);
+    if (scheduled != nullptr) {
+      scheduled->SetDateDone_P10(result.Dates[0]);
+      scheduled->SetDateDone_P25(result.Dates[1]);
+      scheduled->SetDateDone_P50(result.Dates[2]);
+      scheduled->SetDateDone_P75(result.Dates[3]);
+      scheduled->SetDateDone_P90(result.Dates[4]);
+    } else if (row.Milestone != nullptr) {
+      row.Milestone->SetDateDone_P10(result.Dates[0]);
+      row.Milestone->SetDateDone_P25(result.Dates[1]);
+      row.Milestone->SetDateDone_P50(result.Dates[2]);
+      row.Milestone->SetDateDone_P75(result.Dates[3]);
+      row.Milestone->SetDateDone_P90(result.Dates[4]);
+      if (result.HasDeadlineProbability) row.Milestone->SetDeadlineProbability(result.DeadlineProbability);
+    }
+  }
+}
+
+void ApplyErrorResults(const TNorvaneSchedulerRunRows& Rows, const TNorvaneSchedulerErrorResults& Errors,
+                       const INorvaneModelStore* Store) {
+  for (const auto& [entry, error] : Errors.EntryErrors) {
+    const auto& row = Rows.Rows[static_cast<size_t>(entry)];
+    if (row.Act != nullptr) row.Act->SetSchedulerError(error);
+    if (row.ExtAct != nullptr) row.ExtAct->SetSchedulerError(error);
+    if (row.Milestone != nullptr) row.Milestone->SetSchedulerError(error);
+  }
+  if (Store != nullptr) {
+    for (const int32_t id : Errors.NotDeveloperIds) {
+      if (auto person = Store->GetPersonsItem(id)) person->SetSchedulerError(-2);
+    }
+  }
+  for (const auto& [person, error] : Errors.Persons) {
+    if (person) person->SetSchedulerError(error);
+  }
+  SetGlobalState(NorvaneGlobalState_SCHEDULEERROR, Errors.AnyError);
+}
+
+}  // namespace
+
+// Gives the run's coordinator and workers access to the instance's internals.
+struct TNorvaneSchedulerRunAccess {
+  static std::shared_ptr<TNorvaneSchedulerRunRows> SnapshotRows(const TNorvaneScheduler_SchedulerInstance& Instance) {
+    auto rows = std::make_shared<TNorvaneSchedulerRunRows>();
+    const auto used = static_cast<size_t>(Instance.ScheduleTree.UsedSchedulables);
+    rows->Items.assign(Instance.ScheduleTree.Schedulable_Item.begin(), Instance.ScheduleTree.Schedulable_Item.begin() + static_cast<std::ptrdiff_t>(used));
+    rows->Rows.assign(Instance.ScheduleTree.Schedulable_Rows.begin(), Instance.ScheduleTree.Schedulable_Rows.begin() + static_cast<std::ptrdiff_t>(used));
+    return rows;
+  }
+
+  static std::vector<TNorvaneSchedulerMCResult> ComputeMCResults(TNorvaneScheduler_SchedulerInstance& Instance,
+                                                                 int32_t PassCount);
+  static TNorvaneSchedulerErrorResults ComputeErrorResults(TNorvaneScheduler_SchedulerInstance& Instance,
+                                                           int32_t PassCount);
+  static void Coordinator(TNorvaneScheduler_SchedulerInstance& Instance, const std::shared_ptr<TNorvaneSchedulerRun>& Run);
+  static void Worker(const std::shared_ptr<TNorvaneSchedulerRun>& Run);
+  static std::shared_ptr<TNorvaneScheduler_SchedulerInstance> MakeCopy(const TNorvaneScheduler_SchedulerInstance& Source,
+                                                                       int32_t PassCount) {
+    return std::shared_ptr<TNorvaneScheduler_SchedulerInstance>(new TNorvaneScheduler_SchedulerInstance(Source, PassCount));
+  }
+  static void MergeCopy(TNorvaneScheduler_SchedulerInstance& Instance, const TNorvaneScheduler_SchedulerInstance& Copy,
+                        int32_t Passes);
+};
+
+// --- Results ---
+
+void TNorvaneScheduler_SchedulerInstance::SortDoneDates(int32_t Count) {
+  if (Count <= SortedColumns) return;
+  for (auto& row : NodeMCDoneDates) {
+    const int32_t count = std::min<int32_t>(Count, static_cast<int32_t>(row.size()));
+    if (count <= SortedColumns) continue;
+    const auto begin = row.begin();
+    const auto middle = begin + SortedColumns;
+    const auto end = begin + count;
+    std::sort(middle, end);
+    if (SortedColumns > 0 && *(middle - 1) > *middle) {
+      MergeScratch.resize(static_cast<size_t>(count));
+      std::merge(begin, middle, middle, end, MergeScratch.begin());
+      std::copy(MergeScratch.begin(), MergeScratch.begin() + count, begin);
+    }
+  }
+  SortedColumns = Count;
+}
+
+std::vector<TNorvaneSchedulerMCResult> TNorvaneSchedulerRunAccess::ComputeMCResults(
+    TNorvaneScheduler_SchedulerInstance& Instance, int32_t PassCount) {
+  std::vector<TNorvaneSchedulerMCResult> results;
+  const auto& tree = Instance.ScheduleTree;
+  const int32_t n = PassCount;
+  if (n <= 0 || static_cast<int32_t>(Instance.NodeMCDoneDates.size()) < tree.UsedSchedulables) return results;
+  Instance.SortDoneDates(n);
+  results.reserve(static_cast<size_t>(tree.UsedSchedulables));
+  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
+    const auto& entry = tree.Schedulable[static_cast<size_t>(i)];
+    if (entry.NodeType == TNS_RISK || entry.NodeType == TNS_RISKFAILED) continue;
+    const auto& facts = tree.Schedulable_Facts[static_cast<size_t>(i)];
+    TNorvaneSchedulerMCResult result;
+    result.Entry = i;
+    if (entry.NodeType == TNS_STARTPOINT) {
+      std::fill(std::begin(result.Dates), std::end(result.Dates), facts.DeadlineDate);
+      results.push_back(result);
+      continue;
+    }
+    const auto& row = Instance.NodeMCDoneDates[static_cast<size_t>(i)];
+    if (static_cast<int32_t>(row.size()) < n) continue;
+    // Passes in which the entry was not needed (day -1) are left out of its percentiles.
+    const int32_t base = row[0] == -1 ? FindLast(row, -1, n) : 0;
+    const int32_t rest = n - base;
+    const int32_t positions[5] = {base + rest / 10, base + rest / 4, base + rest / 2, n - rest / 4, n - rest / 10};
+    for (int k = 0; k < 5; ++k) {
+      result.Dates[k] = Instance.StartDate + row[static_cast<size_t>(std::min(positions[k], n - 1))];
+    }
+    if (entry.NodeType == TNS_MILESTONE) {
+      result.HasDeadlineProbability = true;
+      if (n == 1) {
+        result.DeadlineProbability = -1;
+      } else if (facts.Deadline) {
+        const auto deadlineDay = static_cast<int32_t>(std::floor(facts.DeadlineDate - Instance.StartDate));
+        result.DeadlineProbability = static_cast<float>(FindLast(row, deadlineDay, n)) / static_cast<float>(n);
+      } else {
+        result.DeadlineProbability = 0;
+      }
+    }
+    results.push_back(result);
+  }
+  return results;
+}
+
+TNorvaneSchedulerErrorResults TNorvaneSchedulerRunAccess::ComputeErrorResults(TNorvaneScheduler_SchedulerInstance& Instance,
+                                                                              int32_t PassCount) {
+  TNorvaneSchedulerErrorResults results;
+  auto& tree = Instance.ScheduleTree;
+  auto& devErrors = Instance.DevSched->DevScheduleError;
+  std::fill(devErrors.begin(), devErrors.end(), 0);
+  const float passes = static_cast<float>(std::max(PassCount, 1));
+  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
+    const auto& entry = tree.Schedulable[static_cast<size_t>(i)];
+    float error = static_cast<float>(tree.Schedulable_Errors[static_cast<size_t>(i)]);
+    if (error > 0) {
+      error /= passes;
+      if (error < kErrorShareFloor) error = 0;
+    }
+    if (error != 0) results.AnyError = true;
+    switch (entry.NodeType) {
+      case TNS_EXTERNAL:
+      case TNS_MILESTONE:
+      case TNS_STARTPOINT:
+        results.EntryErrors.emplace_back(i, error);
+        break;
+      case TNS_ACTIVITY:
+        results.EntryErrors.emplace_back(i, error);
+        if (entry.DevIdx < 0) {
+          if (error == -2) results.NotDeveloperIds.push_back(tree.Schedulable_Facts[static_cast<size_t>(i)].DeveloperId);
+        } else if (error == -1) {
+          devErrors[static_cast<size_t>(entry.DevIdx)] = -1;
+        } else if (error > 0 && devErrors[static_cast<size_t>(entry.DevIdx)] >= 0) {
+          devErrors[static_cast<size_t>(entry.DevIdx)] = 1;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  for (int32_t p = 0; p < Instance.DevSched->GetDevCount(); ++p) {
+    const int32_t error = devErrors[static_cast<size_t>(p)];
+    results.Persons.emplace_back(Instance.DevSched->GetDev(p), error);
+    if (error != 0) results.AnyError = true;
+  }
+  return results;
+}
+
+void TNorvaneScheduler_SchedulerInstance::GetMCResults(int32_t PassCount) {
+  const auto results = TNorvaneSchedulerRunAccess::ComputeMCResults(*this, PassCount);
+  const auto rows = TNorvaneSchedulerRunAccess::SnapshotRows(*this);
+  ApplyMCResults(*rows, results);
+}
+
+void TNorvaneScheduler_SchedulerInstance::GetExpectedSimResults() {
+  const auto& tree = ScheduleTree;
+  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
+    const auto& entry = tree.Schedulable[static_cast<size_t>(i)];
+    switch (entry.NodeType) {
+      case TNS_ACTIVITY:
+        WriteRowValue(i, TExpectedRowWrite::kDateDoneExp, entry.DayCompleted < 0 ? -1.0 : StartDate + entry.DayCompleted);
+        WriteRowValue(i, TExpectedRowWrite::kScheduled, 1);
+        break;
+      case TNS_MILESTONE:
+      case TNS_STARTPOINT:
+        WriteRowValue(i, TExpectedRowWrite::kDateDoneExp, StartDate + entry.DayCompleted);
+        WriteRowValue(i, TExpectedRowWrite::kScheduled, 1);
+        break;
+      case TNS_EXTERNAL:
+        WriteRowValue(i, TExpectedRowWrite::kDateDoneExp, StartDate + entry.DayCompleted);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void TNorvaneScheduler_SchedulerInstance::GetErrorResults(int32_t PassCount, INorvaneModelStore& Store) {
+  const auto errors = TNorvaneSchedulerRunAccess::ComputeErrorResults(*this, PassCount);
+  const auto rows = TNorvaneSchedulerRunAccess::SnapshotRows(*this);
+  ApplyErrorResults(*rows, errors, &Store);
+}
+
+float TNorvaneScheduler_SchedulerInstance::GetDonePropabilityForItem(const INorvaneDataItem* Item,
+                                                                     TDateTime Date) const {
+  if (GetBGJobActive()) return -1;
+  const int32_t n = MergedPassCount;
+  if (n <= 0) return -1;
+  const int32_t index = FindSchedulableIndex(Item);
+  if (index < 0 || index >= static_cast<int32_t>(NodeMCDoneDates.size())) return -1;
+  if (n == 1) return -1;
+  const auto& row = NodeMCDoneDates[static_cast<size_t>(index)];
+  if (static_cast<int32_t>(row.size()) < n) return -1;
+  const auto day = static_cast<int32_t>(std::max(-1.0, std::floor(Date) - std::floor(StartDate)));
+  int32_t done = 0;
+  if (SortedColumns >= n) {
+    done = FindLast(row, day, n);
+  } else {
+    done = static_cast<int32_t>(std::count_if(row.begin(), row.begin() + n, [day](int32_t d) { return d <= day; }));
+  }
+  return static_cast<float>(done) / static_cast<float>(n);
+}
+
+void TNorvaneScheduler_SchedulerInstance::RunMonteCarloScheduling(int32_t PassCount) {
+  const int32_t n = std::max(PassCount, 0);
+  NodeMCDoneDates.assign(static_cast<size_t>(ScheduleTree.UsedSchedulables), std::vector<int32_t>(static_cast<size_t>(n), 0));
+  SortedColumns = 0;
+  MergedPassCount = n;
+  DevSched->ResetBusyCounts();
+  DevSched->StoreFuture = false;
+  for (int32_t i = 0; i < n; ++i) {
+    SetAllTimeToScheduleToRandom();
+    DevSched->ResetDevSchedules();
+    ScheduleAll(i);
+  }
+}
+
+// --- Running in the background ---
+
+void TNorvaneScheduler_SchedulerInstance::RunInBackground(int32_t ThreadCount, int32_t PassesPerThread,
+                                                          TNorvaneScheduler_ProgressCallback ProgressCallback) {
+  const auto fail = [&](const std::string& Error) {
+    LogPrint("TNorvaneScheduler_SchedulerInstance.RunInBackground: " + Error, LogPrintLevel_Error);
+    RunReport->Set(Error);
+    PostToMainThread([Callback = ProgressCallback] {
+      if (Callback) Callback(kNorvaneScheduler_ProgressFailed);
+    });
+  };
+  if (GetBGJobActive()) {
+    fail("an earlier scheduler run is still active");
+    return;
+  }
+  SchedulerHasBeenRun = true;
+  SetGlobalState(NorvaneGlobalState_RECALC, false);
+  if (GetGlobalState(NorvaneGlobalState_PERSONCHANGED) || HasPlanLengthSettingChanged()) RefreshDevSched();
+  DevSched->MakeBaseSchedule();
+  if (NPTreeRoot) {
+    ClearScheduledDates(NPTreeRoot.get());
+    ++CurrentMark;
+    UpdateMilestonesReached(NPTreeRoot.get(), CurrentMark);
+    NPTreeRoot->SetMark(CurrentMark);
+    ++CurrentMark;
+  }
+  RunReport->Set({});
+  const int32_t jobId = ActiveBGJobId->fetch_add(1) + 1;
+
+  // The tree is built here, on the main thread, because building reads the registry's collections
+  // and rows, which only the main thread may touch.
+  try {
+    ClearStatisticsValidFlags();
+    AllocateScheduleTreeSpace();
+    BuildScheduleTree();
+  } catch (const std::exception& e) {
+    fail(e.what());
+    return;
+  }
+
+  const int32_t threads = std::max(ThreadCount, 0);
+  auto run = std::make_shared<TNorvaneSchedulerRun>(threads, std::max(PassesPerThread, 0));
+  run->JobId = jobId;
+  run->Callback = std::move(ProgressCallback);
+  run->ActiveJobId = ActiveBGJobId;
+  run->Seed = RandomSeed;
+  run->Executor = Executor;
+  run->Rows = TNorvaneSchedulerRunAccess::SnapshotRows(*this);
+  run->DR = DR;
+  run->Root = NPTreeRoot;
+
+  Gate->Enter();
+  try {
+    Executor->Run([this, run] { TNorvaneSchedulerRunAccess::Coordinator(*this, run); });
+  } catch (const std::exception& e) {
+    Gate->Leave();
+    fail(e.what());
+  }
+}
+
+void TNorvaneScheduler_SchedulerInstance::AbortRunInBackground() {
+  ActiveBGJobId->fetch_add(1);
+  for (int32_t i = 0; i < kAbortWaitSteps && GetBGJobActive(); ++i) std::this_thread::sleep_for(kAbortWaitStep);
+}
+
+void TNorvaneSchedulerRunAccess::MergeCopy(TNorvaneScheduler_SchedulerInstance& Instance,
+                                           const TNorvaneScheduler_SchedulerInstance& Copy, int32_t Passes) {
+  const auto& tree = Instance.ScheduleTree;
+  const int32_t at = Instance.MergedPassCount;
+  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
+    const auto& from = Copy.NodeMCDoneDates[static_cast<size_t>(i)];
+    auto& to = Instance.NodeMCDoneDates[static_cast<size_t>(i)];
+    std::copy(from.begin(), from.begin() + Passes, to.begin() + at);
+  }
+  Instance.MergedPassCount = at + Passes;
+  auto& errors = Instance.ScheduleTree.Schedulable_Errors;
+  const auto& copyErrors = Copy.ScheduleTree.Schedulable_Errors;
+  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
+    auto& code = errors[static_cast<size_t>(i)];
+    const int32_t other = copyErrors[static_cast<size_t>(i)];
+    code = code < 0 ? std::min(code, other) : code + other;
+  }
+}
+
+void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance& Instance,
+                                             const std::shared_ptr<TNorvaneSchedulerRun>& Run) {
+  using TExpectedRowWrite = TNorvaneScheduler_SchedulerInstance::TExpectedRowWrite;
+  auto& self = Instance;
+  std::string lostPasses;
+  try {
+    // The expected pass, recording the placed work and the simulated dates.
+    self.DevSched->Future.clear();
+    self.DevSched->StoreFuture = true;
+    const auto used = static_cast<size_t>(self.ScheduleTree.UsedSchedulables);
+    std::fill(self.ExpectedRowWrites.begin(), self.ExpectedRowWrites.end(), TExpectedRowWrite{});
+    self.RowWriteMode = TNorvaneScheduler_SchedulerInstance::TRowWriteMode::Deferred;
+    self.SetAllTimeToScheduleToExpected();
+    const int32_t total = Run->ThreadCount * Run->PassesPerThread;
+    self.NodeMCDoneDates.assign(used, std::vector<int32_t>(static_cast<size_t>(total), 0));
+    self.SortedColumns = 0;
+    self.MergedPassCount = 0;
+    self.DevSched->ResetBusyCounts();
+    self.DevSched->ResetDevSchedules();
+    for (int32_t s = 0; s < Run->ThreadCount; ++s) {
+      Run->Copies[static_cast<size_t>(s)] = MakeCopy(self, Run->PassesPerThread);
+    }
+    self.ScheduleAll(-1);
+    self.GetExpectedSimResults();
+    self.RowWriteMode = TNorvaneScheduler_SchedulerInstance::TRowWriteMode::Direct;
+    {
+      std::vector<TExpectedRowWrite> writes(self.ExpectedRowWrites.begin(),
+                                            self.ExpectedRowWrites.begin() + static_cast<std::ptrdiff_t>(used));
+      Run->Post(
+          [rows = Run->Rows, writes = std::move(writes)] {
+            for (size_t i = 0; i < writes.size(); ++i) {
+              TNorvaneScheduler_SchedulerInstance::ApplyExpectedRowWrite(rows->Rows[i], writes[i]);
+            }
+          },
+          0.0F);
+    }
+
+    // The workers.
+    for (int32_t s = 0; s < Run->ThreadCount; ++s) Run->Status[static_cast<size_t>(s)] = STS_Idle;
+    for (int32_t s = 0; s < Run->ThreadCount; ++s) {
+      Run->WorkQueue.Push(s);
+      Run->Executor->Run([Run] { Worker(Run); });
+    }
+
+    // Merge the jobs as they finish; only passes that ran to their end are merged.
+    int32_t busyPasses = 0;
+    for (int32_t k = 1; k <= Run->ThreadCount; ++k) {
+      const std::optional<int32_t> slot = Run->DoneQueue.Pop();
+      if (!Run->IsCurrent()) break;
+      if (!slot) continue;
+      const auto s = static_cast<size_t>(*slot);
+      const auto copy = std::move(Run->Copies[s]);
+      const int32_t passes = std::clamp(Run->PassesRun[s], 0, Run->PassesPerThread);
+      if (!Run->WorkerErrors[s].empty()) {
+        lostPasses += "worker " + std::to_string(*slot) + " stopped after " + std::to_string(passes) + " of " +
+                      std::to_string(Run->PassesPerThread) + " passes: " + Run->WorkerErrors[s] + "; ";
+      }
+      if (copy) {
+        MergeCopy(self, *copy, passes);
+        // A worker that failed keeps the busy days of its failed pass: its counts are left out, and
+        // DevBusySimCount counts only the passes whose busy days were added.
+        if (Run->WorkerErrors[s].empty()) {
+          self.DevSched->AddBusyCounts(*copy->DevSched);
+          busyPasses += passes;
+        }
+        self.DevSched->DevBusySimCount = busyPasses;
+      }
+      auto results = std::make_shared<std::vector<TNorvaneSchedulerMCResult>>(
+          ComputeMCResults(self, self.MergedPassCount));
+      Run->Post([rows = Run->Rows, results] { ApplyMCResults(*rows, *results); },
+                static_cast<float>(k) / static_cast<float>(Run->ThreadCount));
+    }
+
+    auto errors = std::make_shared<TNorvaneSchedulerErrorResults>(ComputeErrorResults(self, self.MergedPassCount));
+    Run->WorkersDone.Wait();
+    for (auto& copy : Run->Copies) copy.reset();
+    if (!lostPasses.empty()) {
+      const std::string message = "Scheduler run merged " + std::to_string(self.MergedPassCount) + " passes; " + lostPasses;
+      LogPrint(message, LogPrintLevel_Error);
+      self.RunReport->Set(message);
+    }
+    // The coordinator's last touch of the instance; from here on only the run's own state.
+    self.Gate->Leave();
+    Run->Post(
+        [rows = Run->Rows, errors, store = Run->DR, root = Run->Root] {
+          ApplyErrorResults(*rows, *errors, store.get());
+          if (root) UpdateSchedulerErrorSums(root.get());
+        },
+        kNorvaneScheduler_ProgressDone);
+  } catch (const std::exception& e) {
+    const std::string message = std::string("Scheduler run failed: ") + e.what();
+    self.RowWriteMode = TNorvaneScheduler_SchedulerInstance::TRowWriteMode::Direct;
+    LogPrint(message, LogPrintLevel_Error);
+    self.RunReport->Set(message);
+    self.Gate->Leave();
+    Run->Post({}, kNorvaneScheduler_ProgressFailed);
+  }
+}
+
+void TNorvaneSchedulerRunAccess::Worker(const std::shared_ptr<TNorvaneSchedulerRun>& Run) {
+  const std::optional<int32_t> slot = Run->WorkQueue.Pop();
+  if (!slot) return;
+  const auto s = static_cast<size_t>(*slot);
+  Run->Status[s] = STS_Active;
+  const std::shared_ptr<TNorvaneScheduler_SchedulerInstance> copy = Run->Copies[s];
+  if (copy && Run->IsCurrent()) {
+    auto& errors = copy->ScheduleTree.Schedulable_Errors;
+    std::vector<int32_t> errorsBefore(errors);
+    try {
+      if (Run->Seed) NorvaneHypoExpDist_SeedThread(WorkerSeed(*Run->Seed, *slot));
+      copy->DevSched->ResetBusyCounts();
+      copy->DevSched->StoreFuture = false;
+      for (int32_t i = 0; i < Run->PassesPerThread && Run->IsCurrent(); ++i) {
+        std::copy(errors.begin(), errors.end(), errorsBefore.begin());
+        copy->SetAllTimeToScheduleToRandom();
+        copy->DevSched->ResetDevSchedules();
+        copy->ScheduleAll(i);
+        Run->PassesRun[s] = i + 1;
+      }
+    } catch (const std::exception& e) {
+      // The failed pass counts nowhere: its error counts are taken back, its days were never stored.
+      std::copy(errorsBefore.begin(), errorsBefore.end(), errors.begin());
+      Run->WorkerErrors[s] = e.what();
+      if (Run->WorkerErrors[s].empty()) Run->WorkerErrors[s] = "unknown error";
+    }
+  }
+  Run->DoneQueue.Push(*slot);
+  Run->Status[s] = STS_Done;
+  Run->WorkersDone.CountDown();
+}
+
+}  // namespace quillon

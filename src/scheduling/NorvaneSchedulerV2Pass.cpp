@@ -1,0 +1,921 @@
+// One scheduling pass over the schedule tree: priority point by priority point, the work each one
+// depends on is placed in chunks into the people's day capacity; after each chunk the arbiter picks
+// the next activity. Nothing here allocates except a growing free-node array.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "scheduling/NorvaneSchedulerV2.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr int32_t kNoFilter = std::numeric_limits<int32_t>::min();
+constexpr int32_t kFreeNodeGrowth = 32;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+[[noreturn]] void ThrowTooDeep() { throw std::runtime_error("Too deep DiscRisk nesting"); }
+
+// The deepest a weight walk may recurse. The tree holds no cycle without a discrete risk (the build
+// cuts them) and risks stop the walks, so only a damaged tree gets here; it fails the pass instead
+// of overflowing the thread's stack.
+constexpr int32_t kMaxWalkDepth = 50000;
+
+}  // namespace
+
+// Counts the depth of the weight walks on the instance.
+struct TNorvaneScheduler_SchedulerInstance::TWalkDepth {
+  explicit TWalkDepth(int32_t& Depth) : Depth(Depth) {
+    if (++Depth > kMaxWalkDepth) {
+      --Depth;
+      throw std::runtime_error("Scheduler: dependency walk too deep");
+    }
+  }
+  ~TWalkDepth() { --Depth; }
+  TWalkDepth(const TWalkDepth&) = delete;
+  TWalkDepth& operator=(const TWalkDepth&) = delete;
+  int32_t& Depth;
+};
+
+namespace {
+
+}  // namespace
+
+const int32_t* TNorvaneScheduler_SchedulerInstance::DependentsBegin(int32_t Entry) const {
+  return ScheduleTree.DependentPositions.data() + ScheduleTree.DependentStart[static_cast<size_t>(Entry)];
+}
+
+const int32_t* TNorvaneScheduler_SchedulerInstance::DependentsEnd(int32_t Entry) const {
+  return ScheduleTree.DependentPositions.data() + ScheduleTree.DependentStart[static_cast<size_t>(Entry) + 1];
+}
+
+bool TNorvaneScheduler_SchedulerInstance::OnPath(int32_t Entry, int32_t Position,
+                                                 TNorvaneScheduler_DiskRiskPath Path) const {
+  if (Path == TNS_PATH_ALL || ScheduleTree.Schedulable[static_cast<size_t>(Entry)].NodeType != TNS_RISK) return true;
+  const TNorvaneDependencyType type = ScheduleTree.Dependency[static_cast<size_t>(Position)].SourceDependencyType;
+  if (Path == TNS_PATH_SUCCESS) return type != DEPENDENCY_RISKFAILED;
+  return type != DEPENDENCY_RISKRESOLVED;
+}
+
+// --- Dependencies ---
+
+void TNorvaneScheduler_SchedulerInstance::ResetPossibleStartDays() {
+  auto& tree = ScheduleTree;
+  for (int32_t p = 0; p < tree.UsedDependencies; ++p) {
+    auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    dependency.PossibleStartDay = dependency.TargetOffset > 0 ? 0 : -1;
+  }
+}
+
+bool TNorvaneScheduler_SchedulerInstance::IsDependencySatisfied(int32_t Position) {
+  auto& dependency = ScheduleTree.Dependency[static_cast<size_t>(Position)];
+  const int32_t source = dependency.SourceIndex;
+  if (source < 0) {
+    dependency.PossibleStartDay = 0;
+    return true;
+  }
+  const int32_t done = ScheduleTree.Schedulable[static_cast<size_t>(source)].DayCompleted;
+  if (done < 0) return false;
+  dependency.PossibleStartDay = dependency.PossibleStartDay < 0 ? done : std::min(dependency.PossibleStartDay, done);
+  return true;
+}
+
+namespace {
+
+// Whether a dependency stops its target (see IsDependencyBlocking). Inline: the weight walks call it
+// for every dependency they pass.
+inline bool DependencyBlocks(const TNorvaneScheduler_ScheduleTree& Tree, const TNorvaneScheduler_Dependency& Dependency) {
+  const int32_t source = Dependency.SourceIndex;
+  if (source < 0) return false;
+  const auto s = static_cast<size_t>(source);
+  const auto& sourceEntry = Tree.Schedulable[s];
+  const bool sourceDone = sourceEntry.DayCompleted >= 0;
+  bool sourceBlocks;
+  switch (Dependency.SourceDependencyType) {
+    case DEPENDENCY_ACT_COMPLETE:
+      sourceBlocks = !sourceDone && Dependency.SourceOffset <= sourceEntry.TimeToSchedule - sourceEntry.TimeScheduled;
+      break;
+    case DEPENDENCY_ACT_START:
+      sourceBlocks = !sourceDone && sourceEntry.TimeScheduled <= Dependency.SourceOffset;
+      break;
+    case DEPENDENCY_EXTACT:
+    case DEPENDENCY_MILESTONE:
+    case DEPENDENCY_RISKRESOLVED:
+      sourceBlocks = !sourceDone;
+      break;
+    case DEPENDENCY_RISK:
+      sourceBlocks = false;
+      break;
+    case DEPENDENCY_RISKFAILED:
+      sourceBlocks = !(Tree.Schedulable_RiskDayResolved[s] >= 0 && Tree.Schedulable_RiskFailed[s] != 0);
+      break;
+    default:
+      sourceBlocks = true;
+      break;
+  }
+  if (!sourceBlocks) return false;
+  const auto& target = Tree.Schedulable[static_cast<size_t>(Dependency.TargetIndex)];
+  switch (Dependency.TargetDependencyType) {
+    case DEPENDENCY_ACT_COMPLETE:
+      return target.TimeToSchedule - target.TimeScheduled > Dependency.TargetOffset;
+    case DEPENDENCY_ACT_START:
+      return target.TimeScheduled >= Dependency.TargetOffset;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+bool TNorvaneScheduler_SchedulerInstance::IsDependencyBlocking(int32_t Position) const {
+  return DependencyBlocks(ScheduleTree, ScheduleTree.Dependency[static_cast<size_t>(Position)]);
+}
+
+bool TNorvaneScheduler_SchedulerInstance::CanBecomeFree(int32_t Entry) {
+  const auto& tree = ScheduleTree;
+  const auto e = static_cast<size_t>(Entry);
+  const auto& entry = tree.Schedulable[e];
+  const bool risk = entry.NodeType == TNS_RISK;
+  const int32_t decided = tree.Schedulable_RiskDayResolved[e];
+  const bool failed = tree.Schedulable_RiskFailed[e] != 0;
+  bool free = true;
+  for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
+    if (risk) {
+      const TNorvaneDependencyType type = tree.Dependency[static_cast<size_t>(p)].TargetDependencyType;
+      const bool counted = (type == DEPENDENCY_RISK && decided < 0) ||
+                           (type == DEPENDENCY_RISKRESOLVED && failed && decided >= 0);
+      if (!counted) continue;
+    }
+    // The satisfied-test runs for every counted dependency (it records the possible start day).
+    if (!IsDependencySatisfied(p) && free && IsDependencyBlocking(p)) free = false;
+  }
+  return free;
+}
+
+// --- The free-node set ---
+
+bool TNorvaneScheduler_SchedulerInstance::AddFreeNode(int32_t Entry) {
+  auto& tree = ScheduleTree;
+  const auto e = static_cast<size_t>(Entry);
+  if (IsDone(Entry) || InFreeSet[e] != 0) return false;
+  if (FreeHoleCount > 0) {
+    for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
+      if (tree.FreeNodes[static_cast<size_t>(s)] < 0) {
+        tree.FreeNodes[static_cast<size_t>(s)] = Entry;
+        --FreeHoleCount;
+        break;
+      }
+    }
+  } else {
+    if (tree.UsedFreeNodes >= tree.MaxFreeNodes) {
+      tree.MaxFreeNodes += kFreeNodeGrowth;
+      tree.FreeNodes.resize(static_cast<size_t>(tree.MaxFreeNodes), -1);
+    }
+    tree.FreeNodes[static_cast<size_t>(tree.UsedFreeNodes++)] = Entry;
+  }
+  InFreeSet[e] = 1;
+  const auto& entry = tree.Schedulable[e];
+  if (entry.NodeType != TNS_ACTIVITY) {
+    ++FreeNonActivityCount;
+  } else {
+    ++FreeActivityCount;
+    if (entry.DevIdx >= 0 && entry.DevIdx < static_cast<int32_t>(FreeActivitiesPerDev.size())) {
+      ++FreeActivitiesPerDev[static_cast<size_t>(entry.DevIdx)];
+    }
+  }
+  return true;
+}
+
+void TNorvaneScheduler_SchedulerInstance::RemoveFreeNode(int32_t Entry) {
+  auto& tree = ScheduleTree;
+  const auto e = static_cast<size_t>(Entry);
+  if (InFreeSet[e] == 0) return;
+  for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
+    if (tree.FreeNodes[static_cast<size_t>(s)] != Entry) continue;
+    tree.FreeNodes[static_cast<size_t>(s)] = -1;
+    if (s == tree.UsedFreeNodes - 1) {
+      --tree.UsedFreeNodes;
+    } else {
+      ++FreeHoleCount;
+    }
+    break;
+  }
+  InFreeSet[e] = 0;
+  const auto& entry = tree.Schedulable[e];
+  if (entry.NodeType != TNS_ACTIVITY) {
+    --FreeNonActivityCount;
+  } else {
+    --FreeActivityCount;
+    if (entry.DevIdx >= 0 && entry.DevIdx < static_cast<int32_t>(FreeActivitiesPerDev.size())) {
+      --FreeActivitiesPerDev[static_cast<size_t>(entry.DevIdx)];
+    }
+  }
+}
+
+void TNorvaneScheduler_SchedulerInstance::ClearFreeNodes() {
+  auto& tree = ScheduleTree;
+  for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
+    const int32_t entry = tree.FreeNodes[static_cast<size_t>(s)];
+    if (entry >= 0) InFreeSet[static_cast<size_t>(entry)] = 0;
+    tree.FreeNodes[static_cast<size_t>(s)] = -1;
+  }
+  tree.UsedFreeNodes = 0;
+  FreeNonActivityCount = 0;
+  FreeActivityCount = 0;
+  FreeHoleCount = 0;
+  std::fill(FreeActivitiesPerDev.begin(), FreeActivitiesPerDev.end(), 0);
+}
+
+void TNorvaneScheduler_SchedulerInstance::ClearDevTotalWork() {
+  std::fill(ScheduleTree.DevTotalWork.begin(), ScheduleTree.DevTotalWork.end(), 0.0F);
+  ActivePersonsValid = false;
+}
+
+// The persons whose DevTotalWork is above 0, in index order. Totals only grow in the marking walk
+// (which invalidates the list) and only shrink while a priority point is scheduled, so nobody else
+// can become the busiest.
+const std::vector<int32_t>& TNorvaneScheduler_SchedulerInstance::ActivePersonList() {
+  if (ActivePersonsValid) return ActivePersons;
+  ActivePersons.clear();
+  const auto& totals = ScheduleTree.DevTotalWork;
+  for (size_t p = 0; p < totals.size(); ++p) {
+    if (totals[p] > 0) ActivePersons.push_back(static_cast<int32_t>(p));
+  }
+  ActivePersonsValid = true;
+  return ActivePersons;
+}
+
+int32_t TNorvaneScheduler_SchedulerInstance::NextFreeNonActivity() const {
+  if (FreeNonActivityCount <= 0) return -1;
+  const auto& tree = ScheduleTree;
+  for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
+    const int32_t entry = tree.FreeNodes[static_cast<size_t>(s)];
+    if (entry >= 0 && tree.Schedulable[static_cast<size_t>(entry)].NodeType != TNS_ACTIVITY) return entry;
+  }
+  return -1;
+}
+
+// --- The arbiter ---
+
+int32_t TNorvaneScheduler_SchedulerInstance::BusiestPerson() {
+  const auto& totals = ScheduleTree.DevTotalWork;
+  int32_t best = 0;
+  float most = 0;
+  for (const int32_t p : ActivePersonList()) {
+    if (totals[static_cast<size_t>(p)] > most) {
+      most = totals[static_cast<size_t>(p)];
+      best = p;
+    }
+  }
+  return best;
+}
+
+int32_t TNorvaneScheduler_SchedulerInstance::BusiestIdlePerson() {
+  const auto& totals = ScheduleTree.DevTotalWork;
+  int32_t best = -1;
+  float most = 0;
+  for (const int32_t p : ActivePersonList()) {
+    if (FreeActivitiesPerDev[static_cast<size_t>(p)] == 0 && totals[static_cast<size_t>(p)] > most) {
+      most = totals[static_cast<size_t>(p)];
+      best = p;
+    }
+  }
+  return best;
+}
+
+int32_t TNorvaneScheduler_SchedulerInstance::CountFreeActivitiesOf(int32_t Person) const {
+  if (Person < 0 || Person >= static_cast<int32_t>(FreeActivitiesPerDev.size())) return 0;
+  return FreeActivitiesPerDev[static_cast<size_t>(Person)];
+}
+
+void TNorvaneScheduler_SchedulerInstance::NewArbitrationStamp() {
+  if (++ArbiterStamp != 0) return;
+  // The stamp wrapped: forget every old stamp.
+  std::fill(PathMemo.begin(), PathMemo.end(), TPathMemo{});
+  std::fill(WeightStamp.begin(), WeightStamp.end(), 0U);
+  ArbiterStamp = 1;
+}
+
+int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
+  const auto& tree = ScheduleTree;
+  const int32_t busiest = BusiestPerson();
+  const int32_t count = CountFreeActivitiesOf(busiest);
+  if (count == 1) {
+    for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
+      const int32_t entry = tree.FreeNodes[static_cast<size_t>(s)];
+      if (entry >= 0 && tree.Schedulable[static_cast<size_t>(entry)].NodeType == TNS_ACTIVITY &&
+          tree.Schedulable[static_cast<size_t>(entry)].DevIdx == busiest) {
+        return entry;
+      }
+    }
+  }
+  const bool filtered = count >= 2;
+  // A single candidate wins whatever its weight; without the weights nothing else differs when no
+  // walk can nest more than 32 risks (the tree holds no more).
+  if (!filtered && FreeActivityCount == 1 && RiskCountInTree <= static_cast<int32_t>(TStackSet::Capacity)) {
+    for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
+      const int32_t entry = tree.FreeNodes[static_cast<size_t>(s)];
+      if (entry >= 0 && tree.Schedulable[static_cast<size_t>(entry)].NodeType == TNS_ACTIVITY) return entry;
+    }
+  }
+  // Within one step nothing changes the state the weight walks read, so each walk's answer for an
+  // entry is kept (stamped with the step) and reused by the other candidates.
+  NewArbitrationStamp();
+  const int32_t filter = filtered ? busiest : kNoFilter;
+  const int32_t person = filtered ? BusiestIdlePerson() : busiest;
+  for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
+    const int32_t entry = tree.FreeNodes[static_cast<size_t>(s)];
+    if (entry >= 0) ComputeWeightSelf(entry, filter, person);
+  }
+  int32_t chosen = -1;
+  float bestWeight = kInfinity;
+  double bestArbiter = -std::numeric_limits<double>::infinity();
+  for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
+    const int32_t entry = tree.FreeNodes[static_cast<size_t>(s)];
+    if (entry < 0) continue;
+    const auto& candidate = tree.Schedulable[static_cast<size_t>(entry)];
+    if (candidate.NodeType != TNS_ACTIVITY || (filtered && candidate.DevIdx != busiest)) continue;
+    if (candidate.WeightSelf < bestWeight ||
+        (candidate.WeightSelf == bestWeight && candidate.WeightArbiter > bestArbiter)) {
+      chosen = entry;
+      bestWeight = candidate.WeightSelf;
+      bestArbiter = candidate.WeightArbiter;
+    }
+  }
+  return chosen;
+}
+
+void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32_t Filter, int32_t Person) {
+  auto& entry = ScheduleTree.Schedulable[static_cast<size_t>(Entry)];
+  if (entry.NodeType != TNS_ACTIVITY) return;
+  entry.WeightSelf = 0;
+  if (Filter != kNoFilter && entry.DevIdx != Filter) return;
+  float weight = kInfinity;
+  if (RiskCountInTree <= static_cast<int32_t>(TStackSet::Capacity)) {
+    // The nearest work of the person that the entry leads to depends on the tree alone: found once,
+    // then only the work before it is weighed.
+    const auto [first, count] = NearestWorkOf(Entry, Person);
+    for (int32_t i = first; i < first + count; ++i) {
+      TStackSet fresh;
+      TWalkResult walk;
+      weight = std::min(weight, PathWorkSumOf(TerminalPool[static_cast<size_t>(i)], fresh, walk));
+    }
+  } else {
+    for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
+      TStackSet stack;
+      weight = std::min(weight, DependentWeight(*p, Person, stack));
+    }
+  }
+  ScheduleTree.Schedulable[static_cast<size_t>(Entry)].WeightSelf = weight;
+}
+
+// The activities of Person that the weight walk from Entry stops at: reachable forward through the
+// dependents, not walking past such an activity. With at most 32 risks in the tree the walk's risk
+// stack only keeps it from entering a risk twice on one path, and every activity reachable by a
+// path that repeats a risk is reachable by one that does not, so plain reachability gives the same
+// set. Person -1 stands for the unassigned activities.
+std::pair<int32_t, int32_t> TNorvaneScheduler_SchedulerInstance::NearestWorkOf(int32_t Entry, int32_t Person) {
+  if (TerminalPersons != static_cast<size_t>(DevSched->GetDevCount()) + 1 || TerminalSlots.empty()) {
+    PrepareNearestWork();
+  }
+  const int64_t key = static_cast<int64_t>(Entry) * static_cast<int64_t>(TerminalPersons) + (Person + 1);
+  size_t slot = TerminalSlotOf(key);
+  if (TerminalSlots[slot].Key == key) return {TerminalSlots[slot].Offset, TerminalSlots[slot].Count};
+  const auto& tree = ScheduleTree;
+  if (++ReachStamp == 0) {
+    std::fill(ReachMark.begin(), ReachMark.end(), 0U);
+    ReachStamp = 1;
+  }
+  const auto first = static_cast<int32_t>(TerminalPool.size());
+  size_t queueEnd = 0;
+  const auto visit = [&](int32_t From) {
+    for (const int32_t* p = DependentsBegin(From); p != DependentsEnd(From); ++p) {
+      const int32_t target = tree.Dependency[static_cast<size_t>(*p)].TargetIndex;
+      if (target < 0 || ReachMark[static_cast<size_t>(target)] == ReachStamp) continue;
+      ReachMark[static_cast<size_t>(target)] = ReachStamp;
+      const auto& entry = tree.Schedulable[static_cast<size_t>(target)];
+      if (entry.NodeType == TNS_ACTIVITY && entry.DevIdx == Person) {
+        TerminalPool.push_back(target);
+      } else {
+        ReachQueue[queueEnd++] = target;
+      }
+    }
+  };
+  visit(Entry);
+  for (size_t next = 0; next < queueEnd; ++next) visit(ReachQueue[next]);
+  const int32_t count = static_cast<int32_t>(TerminalPool.size()) - first;
+  // Kept at most half full, so that probing stays short.
+  if (2 * (TerminalUsedSlots + 1) > TerminalSlots.size()) {
+    GrowTerminalSlots();
+    slot = TerminalSlotOf(key);
+  }
+  TerminalSlots[slot] = {key, first, count};
+  ++TerminalUsedSlots;
+  return {first, count};
+}
+
+// The slot of Key in the open-addressed table: its own, or the empty one where it belongs.
+size_t TNorvaneScheduler_SchedulerInstance::TerminalSlotOf(int64_t Key) const {
+  const size_t mask = TerminalSlots.size() - 1;
+  size_t slot = static_cast<size_t>((static_cast<uint64_t>(Key) * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+  while (TerminalSlots[slot].Key != Key && TerminalSlots[slot].Key != -1) slot = (slot + 1) & mask;
+  return slot;
+}
+
+void TNorvaneScheduler_SchedulerInstance::GrowTerminalSlots() {
+  std::vector<TTerminalSlot> old(TerminalSlots.size() * 2);
+  old.swap(TerminalSlots);
+  for (const auto& entry : old) {
+    if (entry.Key != -1) TerminalSlots[TerminalSlotOf(entry.Key)] = entry;
+  }
+}
+
+void TNorvaneScheduler_SchedulerInstance::PrepareNearestWork() {
+  const auto& tree = ScheduleTree;
+  // The cache holds for one tree and one assignment of people (an analysis may move an activity to
+  // another person between passes).
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
+    hash = (hash ^ static_cast<uint32_t>(tree.Schedulable[static_cast<size_t>(i)].DevIdx)) * 0x100000001b3ULL;
+  }
+  const size_t persons = static_cast<size_t>(DevSched->GetDevCount()) + 1;
+  if (hash == TerminalHash && persons == TerminalPersons && !TerminalSlots.empty()) return;
+  TerminalHash = hash;
+  TerminalPersons = persons;
+  // Room for a few persons per entry before the table grows (a power of two).
+  size_t slots = 64;
+  while (slots < static_cast<size_t>(tree.UsedSchedulables) * 8) slots *= 2;
+  TerminalSlots.assign(slots, TTerminalSlot{});
+  TerminalUsedSlots = 0;
+  TerminalPool.clear();
+  TerminalPool.reserve(static_cast<size_t>(tree.UsedSchedulables) * 4);
+  ReachMark.assign(static_cast<size_t>(tree.UsedSchedulables), 0U);
+  ReachQueue.assign(static_cast<size_t>(tree.UsedSchedulables), 0);
+  ReachStamp = 0;
+  RiskCountInTree = 0;
+  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
+    if (tree.Schedulable[static_cast<size_t>(i)].NodeType == TNS_RISK) ++RiskCountInTree;
+  }
+}
+
+float TNorvaneScheduler_SchedulerInstance::DependentWeight(int32_t Position, int32_t Person, TStackSet& Stack) {
+  TWalkResult walk;
+  return DependentWeightOf(ScheduleTree.Dependency[static_cast<size_t>(Position)].TargetIndex, Person, Stack, walk);
+}
+
+namespace {
+
+// The position of Value in the stack (from the bottom), -1 when absent.
+int32_t StackLevelOf(const TStackSet& Stack, int32_t Value) {
+  for (uint32_t i = Stack.MemberCount; i > 0; --i) {
+    if (Stack.StackArray[i - 1] == Value) return static_cast<int32_t>(i - 1);
+  }
+  return -1;
+}
+
+}  // namespace
+
+// The least blocking work before the nearest work of Person that Target leads to (see
+// ComputeWeightSelf).
+//
+// The answer for an entry is remembered for the rest of the arbitration step when it cannot depend
+// on the walk that reached it: when no part of its walk was cut short at a risk pushed before the
+// entry was entered (Walk.LowestCut below the entry's stack level). Walk.Need keeps how many risks
+// the entry's walk pushes at most, so that a remembered answer raises "Too deep DiscRisk nesting"
+// exactly where walking again would.
+float TNorvaneScheduler_SchedulerInstance::DependentWeightOf(int32_t Target, int32_t Person, TStackSet& Stack,
+                                                             TWalkResult& Walk) {
+  Walk = {};
+  if (Target < 0) return kInfinity;
+  if (const int32_t level = StackLevelOf(Stack, Target); level >= 0) {
+    Walk.LowestCut = level;
+    return kInfinity;
+  }
+  const auto t = static_cast<size_t>(Target);
+  if (WeightStamp[t] == ArbiterStamp) {
+    Walk.Need = WeightNeed[t];
+    if (Stack.MemberCount + Walk.Need > TStackSet::Capacity) ThrowTooDeep();
+    return WeightValue[t];
+  }
+  const TWalkDepth depth(WalkDepth);
+  const int32_t entryLevel = static_cast<int32_t>(Stack.MemberCount);
+
+  const auto& target = ScheduleTree.Schedulable[t];
+  float weight = kInfinity;
+  TWalkResult below;
+  const auto walk = [&](TNorvaneScheduler_DiskRiskPath Path) {
+    for (const int32_t* p = DependentsBegin(Target); p != DependentsEnd(Target); ++p) {
+      if (!OnPath(Target, *p, Path)) continue;
+      TWalkResult child;
+      weight = std::min(weight, DependentWeightOf(ScheduleTree.Dependency[static_cast<size_t>(*p)].TargetIndex, Person,
+                                                  Stack, child));
+      below.Need = std::max(below.Need, child.Need);
+      below.LowestCut = std::min(below.LowestCut, child.LowestCut);
+    }
+  };
+  if (target.NodeType == TNS_ACTIVITY && target.DevIdx == Person) {
+    TStackSet fresh;
+    TWalkResult path;
+    weight = PathWorkSumOf(Target, fresh, path);
+  } else if (target.NodeType == TNS_RISK) {
+    if (!Stack.Push(Target)) ThrowTooDeep();
+    walk(TNS_PATH_SUCCESS);
+    walk(TNS_PATH_FAIL);
+    Stack.Pop();
+    below.Need = static_cast<uint8_t>(std::min<int32_t>(below.Need + 1, TStackSet::Capacity + 1));
+  } else {
+    walk(TNS_PATH_ALL);
+  }
+  Walk.Need = below.Need;
+  if (below.LowestCut >= entryLevel) {
+    WeightStamp[t] = ArbiterStamp;
+    WeightValue[t] = weight;
+    WeightNeed[t] = below.Need;
+  } else {
+    Walk.LowestCut = below.LowestCut;
+  }
+  return weight;
+}
+
+float TNorvaneScheduler_SchedulerInstance::PathWorkSum(int32_t Entry, TStackSet& Stack) {
+  TWalkResult walk;
+  return PathWorkSumOf(Entry, Stack, walk);
+}
+
+// The blocking work still standing before Entry: over its blocking dependencies, the work before
+// each source plus the source's own unplaced expected work (activities). Remembered as in
+// DependentWeightOf.
+float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSet& Stack, TWalkResult& Walk) {
+  Walk = {};
+  if (Stack.MemberCount > 0) {
+    if (const int32_t level = StackLevelOf(Stack, Entry); level >= 0) {
+      Walk.LowestCut = level;
+      return 0;
+    }
+  }
+  const auto e = static_cast<size_t>(Entry);
+  if (const TPathMemo& memo = PathMemo[e]; memo.Stamp == ArbiterStamp) {
+    Walk.Need = memo.Need;
+    if (Stack.MemberCount + Walk.Need > TStackSet::Capacity) ThrowTooDeep();
+    return memo.Value;
+  }
+  const TWalkDepth depth(WalkDepth);
+  const int32_t entryLevel = static_cast<int32_t>(Stack.MemberCount);
+
+  const auto& tree = ScheduleTree;
+  const auto& entry = tree.Schedulable[e];
+  const bool risk = entry.NodeType == TNS_RISK;
+  float sum = 0;
+  TWalkResult below;
+  bool pushed = false;
+  const int32_t blockEnd = entry.DependencyIndex + entry.DependencyCount;
+  for (int32_t p = std::max(entry.DependencyIndex, 0); p < blockEnd; ++p) {
+    const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    if (!DependencyBlocks(tree, dependency)) continue;
+    const int32_t source = dependency.SourceIndex;
+    TWalkResult child;
+    float before;
+    if (risk) {
+      if (!Stack.Push(Entry)) ThrowTooDeep();
+      pushed = true;
+      before = PathWorkSumOf(source, Stack, child);
+      Stack.Pop();
+    } else {
+      before = PathWorkSumOf(source, Stack, child);
+    }
+    below.Need = std::max(below.Need, child.Need);
+    below.LowestCut = std::min(below.LowestCut, child.LowestCut);
+    const auto& sourceEntry = tree.Schedulable[static_cast<size_t>(source)];
+    const float own =
+        sourceEntry.NodeType == TNS_ACTIVITY ? std::max(0.0F, sourceEntry.ExpectedTime - sourceEntry.TimeScheduled) : 0.0F;
+    sum += before + own;
+  }
+  if (pushed) below.Need = static_cast<uint8_t>(std::min<int32_t>(below.Need + 1, TStackSet::Capacity + 1));
+  Walk.Need = below.Need;
+  if (below.LowestCut >= entryLevel) {
+    PathMemo[e] = {ArbiterStamp, sum, below.Need};
+  } else {
+    Walk.LowestCut = below.LowestCut;
+  }
+  return sum;
+}
+
+// --- Placing work ---
+
+float TNorvaneScheduler_SchedulerInstance::GetWorkChunk(int32_t Entry) const {
+  const auto& tree = ScheduleTree;
+  const auto& entry = tree.Schedulable[static_cast<size_t>(Entry)];
+  const float remaining = Remaining(Entry);
+  float chunk = remaining;
+  if (entry.NodeType != TNS_ACTIVITY) return chunk;
+  const float done = entry.TimeScheduled + tree.Schedulable_Time[static_cast<size_t>(Entry)].TimeAlreadyDone;
+  for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
+    const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    if (dependency.TargetOffset <= 0) continue;
+    if (dependency.TargetDependencyType == DEPENDENCY_ACT_START && dependency.TargetOffset > done) {
+      chunk = std::min(chunk, dependency.TargetOffset - done);
+    } else if (dependency.TargetDependencyType == DEPENDENCY_ACT_COMPLETE && remaining > dependency.TargetOffset) {
+      chunk = std::min(chunk, remaining - dependency.TargetOffset);
+    }
+  }
+  for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
+    const auto& dependency = tree.Dependency[static_cast<size_t>(*p)];
+    if (dependency.SourceOffset <= 0) continue;
+    if (dependency.SourceDependencyType == DEPENDENCY_ACT_START && dependency.SourceOffset > done) {
+      chunk = std::min(chunk, dependency.SourceOffset - done);
+    } else if (dependency.SourceDependencyType == DEPENDENCY_ACT_COMPLETE && dependency.SourceOffset < remaining) {
+      chunk = std::min(chunk, remaining - dependency.SourceOffset);
+    }
+  }
+  return chunk;
+}
+
+int32_t TNorvaneScheduler_SchedulerInstance::EarliestStartDay(int32_t Entry) const {
+  const auto& tree = ScheduleTree;
+  const auto& entry = tree.Schedulable[static_cast<size_t>(Entry)];
+  int32_t day = 0;
+  for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
+    const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    if (dependency.SourceIndex < 0 || dependency.PossibleStartDay < 0 || dependency.PossibleStartDay <= day) continue;
+    day = dependency.PossibleStartDay;
+    // A hand-over between people, or from a milestone, risk or external activity, costs a day; the
+    // same person continues on the same day.
+    if (entry.NodeType == TNS_EXTERNAL ||
+        (entry.NodeType == TNS_ACTIVITY &&
+         tree.Schedulable[static_cast<size_t>(dependency.SourceIndex)].DevIdx != entry.DevIdx)) {
+      ++day;
+    }
+  }
+  return day;
+}
+
+void TNorvaneScheduler_SchedulerInstance::UpdatePossibleStartDays(int32_t Entry, int32_t Day) {
+  auto& tree = ScheduleTree;
+  const auto e = static_cast<size_t>(Entry);
+  const auto& entry = tree.Schedulable[e];
+  const bool open = entry.DayCompleted < 0;
+  const float remaining = Remaining(Entry);
+  const float done = entry.TimeScheduled + tree.Schedulable_Time[e].TimeAlreadyDone;
+  for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
+    auto& dependency = tree.Dependency[static_cast<size_t>(*p)];
+    const TNorvaneDependencyType type = dependency.SourceDependencyType;
+    if (open) {
+      if (type == DEPENDENCY_RISKFAILED) {
+        if (dependency.PossibleStartDay < 0) dependency.PossibleStartDay = tree.Schedulable_RiskDayResolved[e];
+      } else if (type == DEPENDENCY_ACT_START) {
+        if (dependency.SourceOffset > 0 && done >= dependency.SourceOffset &&
+            (dependency.PossibleStartDay == -1 || dependency.PossibleStartDay > Day)) {
+          dependency.PossibleStartDay = Day + 1;
+        }
+      } else if (type == DEPENDENCY_ACT_COMPLETE) {
+        if (dependency.SourceOffset > 0 && dependency.SourceOffset >= remaining &&
+            (dependency.PossibleStartDay == -1 || dependency.PossibleStartDay > Day)) {
+          dependency.PossibleStartDay = Day + 1;
+        }
+      }
+      continue;
+    }
+    if (dependency.PossibleStartDay >= 0) continue;
+    if (type == DEPENDENCY_ACT_COMPLETE && entry.TimeToSchedule - dependency.SourceOffset >= entry.TimeScheduled) {
+      dependency.PossibleStartDay =
+          dependency.TargetDependencyType == DEPENDENCY_ACT_START && dependency.TargetOffset > entry.TimeScheduled ? 0
+                                                                                                                  : Day;
+    } else if (type == DEPENDENCY_ACT_START && dependency.SourceOffset <= entry.TimeScheduled) {
+      dependency.PossibleStartDay = Day;
+    } else if (type != DEPENDENCY_RISKFAILED) {
+      dependency.PossibleStartDay = entry.DayCompleted;
+    }
+  }
+  if (!open) return;
+  for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
+    auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    const int32_t source = dependency.SourceIndex;
+    if (source < 0) {
+      dependency.PossibleStartDay = 0;
+    } else if (dependency.TargetDependencyType == DEPENDENCY_ACT_START &&
+               dependency.TargetOffset <= entry.TimeScheduled) {
+      dependency.PossibleStartDay = tree.Schedulable[static_cast<size_t>(source)].DayCompleted;
+    } else if (dependency.TargetDependencyType == DEPENDENCY_ACT_COMPLETE && remaining <= dependency.TargetOffset) {
+      dependency.PossibleStartDay = tree.Schedulable[static_cast<size_t>(source)].DayCompleted;
+    }
+  }
+}
+
+bool TNorvaneScheduler_SchedulerInstance::ScheduleNode(int32_t Entry) {
+  auto& tree = ScheduleTree;
+  const auto e = static_cast<size_t>(Entry);
+  if (tree.Schedulable[e].DayCompleted >= 1) return true;
+  switch (tree.Schedulable[e].NodeType) {
+    case TNS_ACTIVITY: {
+      const float chunk = GetWorkChunk(Entry);
+      const int32_t start = EarliestStartDay(Entry);
+      auto& entry = tree.Schedulable[e];
+      const int32_t day =
+          DevSched->Schedule(chunk, start, entry.DevIdx, DevSched->StoreFuture ? tree.Schedulable_Facts[e].ActId : 0);
+      if (day < 0) return false;
+      entry.TimeScheduled += chunk;
+      if (entry.TimeToSchedule <= entry.TimeScheduled) {
+        entry.DayCompleted = day;
+        tree.DevTotalWork[static_cast<size_t>(entry.DevIdx)] -= entry.ExpectedTime;
+      }
+      UpdatePossibleStartDays(Entry, day);
+      return true;
+    }
+    case TNS_EXTERNAL: {
+      auto& entry = tree.Schedulable[e];
+      int32_t start = 0;
+      int32_t day;
+      if (entry.TimeToSchedule >= 0) {
+        start = EarliestStartDay(Entry);
+        day = DevSched->WhenWouldItBeDoneUnassigned(Remaining(Entry), start);
+      } else {
+        day = static_cast<int32_t>(std::nearbyint(-entry.TimeToSchedule));
+      }
+      entry.DayCompleted = day;
+      if (day < 0) return false;
+      UpdatePossibleStartDays(Entry, day);
+      if (DevSched->StoreFuture) {
+        WriteRowValue(Entry, TExpectedRowWrite::kSimStartDate, StartDate + start);
+        WriteRowValue(Entry, TExpectedRowWrite::kSimReadyDate, StartDate + day);
+      }
+      return true;
+    }
+    case TNS_MILESTONE: {
+      const int32_t day = EarliestStartDay(Entry);
+      tree.Schedulable[e].DayCompleted = day;
+      UpdatePossibleStartDays(Entry, -1);
+      if (DevSched->StoreFuture) WriteRowValue(Entry, TExpectedRowWrite::kDateDoneSim, StartDate + day);
+      return true;
+    }
+    case TNS_RISK: {
+      const int32_t day = EarliestStartDay(Entry);
+      if (tree.Schedulable_RiskDayResolved[e] < 0) {
+        tree.Schedulable_RiskDayResolved[e] = day;
+        if (DevSched->StoreFuture) WriteRowValue(Entry, TExpectedRowWrite::kSimResultDate, StartDate + day);
+      }
+      if (tree.Schedulable_RiskFailed[e] != 0) {
+        // A failed risk stays failed (and open) only while all the work that resolves it blocks.
+        const auto& entry = tree.Schedulable[e];
+        bool allBlocking = false;
+        for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
+          if (tree.Dependency[static_cast<size_t>(p)].TargetDependencyType != DEPENDENCY_RISKRESOLVED) continue;
+          if (!IsDependencyBlocking(p)) {
+            allBlocking = false;
+            break;
+          }
+          allBlocking = true;
+        }
+        tree.Schedulable_RiskFailed[e] = allBlocking ? 1 : 0;
+      }
+      if (tree.Schedulable_RiskFailed[e] == 0) {
+        tree.Schedulable[e].DayCompleted = day;
+        if (DevSched->StoreFuture) WriteRowValue(Entry, TExpectedRowWrite::kSimResolvedDate, StartDate + day);
+      }
+      UpdatePossibleStartDays(Entry, -1);
+      return true;
+    }
+    case TNS_STARTPOINT:
+      UpdatePossibleStartDays(Entry, -1);
+      return true;
+    default:
+      return true;
+  }
+}
+
+void TNorvaneScheduler_SchedulerInstance::FreeReadyDependents(int32_t Entry) {
+  const auto& tree = ScheduleTree;
+  const bool failed = tree.Schedulable_RiskFailed[static_cast<size_t>(Entry)] != 0;
+  for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
+    const auto& dependency = tree.Dependency[static_cast<size_t>(*p)];
+    const int32_t target = dependency.TargetIndex;
+    if (target < 0 || tree.Schedulable[static_cast<size_t>(target)].Mark != CurrentMark) continue;
+    if (!CanBecomeFree(target)) continue;
+    if (dependency.SourceDependencyType == DEPENDENCY_RISKFAILED && !failed) continue;
+    if (dependency.SourceDependencyType == DEPENDENCY_RISKRESOLVED && failed) continue;
+    AddFreeNode(target);
+  }
+}
+
+void TNorvaneScheduler_SchedulerInstance::SetError(int32_t Entry, bool InSimulation, int32_t Kind) {
+  int32_t& code = ScheduleTree.Schedulable_Errors[static_cast<size_t>(Entry)];
+  if (!InSimulation) {
+    code = Kind == 1 ? -2 : -1;
+  } else if (code >= 0) {
+    ++code;
+  }
+}
+
+void TNorvaneScheduler_SchedulerInstance::StoreIterationDays(int32_t SimIndex) {
+  const auto& tree = ScheduleTree;
+  if (SimIndex < 0 || static_cast<int32_t>(NodeMCDoneDates.size()) < tree.UsedSchedulables) return;
+  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
+    auto& row = NodeMCDoneDates[static_cast<size_t>(i)];
+    if (SimIndex < static_cast<int32_t>(row.size())) row[static_cast<size_t>(SimIndex)] = tree.Schedulable[static_cast<size_t>(i)].DayCompleted;
+  }
+  SortedColumns = std::min(SortedColumns, SimIndex);
+}
+
+// --- The marking walk and the pass ---
+
+int32_t TNorvaneScheduler_SchedulerInstance::FindMarkSumAndAddFreeNodesFor(int32_t Entry) {
+  auto& tree = ScheduleTree;
+  const auto e = static_cast<size_t>(Entry);
+  if (tree.Schedulable[e].Mark == CurrentMark) return 0;
+  tree.Schedulable[e].Mark = CurrentMark;
+  const auto& entry = tree.Schedulable[e];
+  if (entry.NodeType == TNS_ACTIVITY && entry.DevIdx >= 0) {
+    tree.DevTotalWork[static_cast<size_t>(entry.DevIdx)] += entry.ExpectedTime;
+    ActivePersonsValid = false;
+  }
+  const int32_t first = entry.DependencyIndex;
+  const int32_t last = entry.DependencyIndex + entry.DependencyCount;
+  int32_t added = 0;
+  // Recurses into the unsatisfied dependencies of one target type (every type: Any); true when none
+  // of them blocks. Blocking is tested only while the earlier ones permitted.
+  const auto walk = [&](bool Any, TNorvaneDependencyType Type) {
+    bool free = true;
+    for (int32_t p = first; p >= 0 && p < last; ++p) {
+      if (!Any && tree.Dependency[static_cast<size_t>(p)].TargetDependencyType != Type) continue;
+      if (IsDependencySatisfied(p)) continue;
+      added += FindMarkSumAndAddFreeNodesFor(tree.Dependency[static_cast<size_t>(p)].SourceIndex);
+      if (free && IsDependencyBlocking(p)) free = false;
+    }
+    return free;
+  };
+  if (entry.NodeType == TNS_RISK) {
+    if (tree.Schedulable_RiskDayResolved[e] < 0) {
+      if (walk(false, DEPENDENCY_RISK) && AddFreeNode(Entry)) ++added;
+      walk(false, DEPENDENCY_RISKRESOLVED);
+    } else if (walk(false, DEPENDENCY_RISKRESOLVED) && AddFreeNode(Entry)) {
+      ++added;
+    }
+  } else if (walk(true, DEPENDENCY_NONE) && AddFreeNode(Entry)) {
+    ++added;
+  }
+  return added;
+}
+
+bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
+  auto& tree = ScheduleTree;
+  if (!tree.DependentsValid) PrepareForPasses();
+  if (static_cast<int32_t>(InFreeSet.size()) < tree.UsedSchedulables ||
+      static_cast<int32_t>(FreeActivitiesPerDev.size()) != DevSched->GetDevCount() ||
+      static_cast<int32_t>(tree.DevTotalWork.size()) != DevSched->GetDevCount()) {
+    PrepareForPasses();
+  }
+  PrepareNearestWork();
+  // A pass starts with an empty free-node set, whatever an earlier pass (or one that raised) left.
+  ClearFreeNodes();
+  std::fill(InFreeSet.begin(), InFreeSet.end(), 0);
+  const bool inSimulation = SimIndex >= 0;
+  bool ok = true;
+  ResetPossibleStartDays();
+  for (int32_t i = 0; i < PrioPointCount; ++i) {
+    const int32_t milestone = PrioPoints[static_cast<size_t>(i)].SchedulableIndex;
+    if (milestone < 0) continue;
+    auto& point = tree.Schedulable[static_cast<size_t>(milestone)];
+    ClearFreeNodes();
+    ClearDevTotalWork();
+    ++CurrentMark;
+    FindMarkSumAndAddFreeNodesFor(milestone);
+    const auto failPoint = [&](int32_t Entry, int32_t Kind) {
+      SetError(Entry, inSimulation, Kind);
+      point.DayCompleted = kNorvaneScheduler_FailedDay;
+      SetError(milestone, inSimulation, Kind);
+      ok = false;
+    };
+    while (point.DayCompleted == -1) {
+      for (int32_t r = NextFreeNonActivity(); r >= 0; r = NextFreeNonActivity()) {
+        if (!ScheduleNode(r)) {
+          failPoint(r, 0);
+          break;
+        }
+        RemoveFreeNode(r);
+        FreeReadyDependents(r);
+      }
+      const int32_t chosen = ChooseNextActivity();
+      if (chosen < 0) {
+        if (point.DayCompleted < 0) throw std::runtime_error("INTERNAL ERROR: No Free Node");
+        break;
+      }
+      if (tree.Schedulable[static_cast<size_t>(chosen)].DevIdx < 0) {
+        failPoint(chosen, 1);
+        continue;
+      }
+      if (!ScheduleNode(chosen)) failPoint(chosen, 0);
+      if (IsDone(chosen)) {
+        RemoveFreeNode(chosen);
+        FreeReadyDependents(chosen);
+      }
+    }
+  }
+  // The days of a pass are final after its last priority point: stored once.
+  if (inSimulation && PrioPointCount > 0) StoreIterationDays(SimIndex);
+  return ok;
+}
+
+}  // namespace quillon

@@ -1,0 +1,161 @@
+#include "scheduling/NorvaneAnalysisRunDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/MainThreadDispatcher.h"
+#include "scheduling/NorvaneAnalysisMath.h"
+
+namespace quillon {
+namespace {
+
+// Runs the coordinator inline; worker jobs inline too, or refused after the first Accept jobs.
+class TestExecutor final : public INorvaneSchedulerExecutor {
+ public:
+  explicit TestExecutor(int Accept = 1000) : accept_(Accept) {}
+  void Run(std::function<void()> Job) override {
+    if (calls_++ >= accept_) throw std::runtime_error("no thread");
+    Job();
+  }
+
+ private:
+  int accept_;
+  int calls_ = 0;
+};
+
+class NorvaneAnalysisRunDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dispatcher = std::make_shared<ManualDispatcher>();
+    MainThreadDispatcher::Install(dispatcher);
+  }
+  void TearDown() override { MainThreadDispatcher::Install(nullptr); }
+
+  // A run over ItemCount items whose results land in stored[k] (on the main thread).
+  TNorvaneAnalysisRunSpec Spec(int32_t ItemCount) {
+    stored.assign(static_cast<size_t>(ItemCount), -1);
+    TNorvaneAnalysisRunSpec spec;
+    spec.ItemCount = ItemCount;
+    spec.WorkerCount = 2;
+    spec.IsAborted = [this] { return aborted.load(); };
+    spec.Reference = [this] { return std::function<void()>([this] { referenceApplied = true; }); };
+    spec.TestItem = [this](int32_t k) {
+      return std::function<void()>([this, k] { stored[static_cast<size_t>(k)] = k * 10; });
+    };
+    spec.Callback = [this](float value) {
+      // A notice arrives only after its results are stored.
+      if (value >= 0 && value < kNorvaneScheduler_ProgressDone) {
+        EXPECT_EQ(stored[static_cast<size_t>(value)], value * 10);
+      }
+      if (value == kNorvaneAnalysis_ProgressReferenceDone) {
+        EXPECT_TRUE(referenceApplied);
+      }
+      notices.push_back(value);
+    };
+    spec.OnEndDelivered = [this] { endDelivered = notices.size(); };
+    spec.OnFailure = [this](const std::string& what) { failures.push_back(what); };
+    spec.OnCoordinatorEnd = [this] { ++coordinatorEnds; };
+    spec.Executor = std::make_shared<TestExecutor>();
+    return spec;
+  }
+
+  std::shared_ptr<ManualDispatcher> dispatcher;
+  std::vector<int32_t> stored;
+  std::vector<float> notices;
+  std::vector<std::string> failures;
+  std::atomic<bool> aborted{false};
+  std::atomic<int> coordinatorEnds{0};
+  bool referenceApplied = false;
+  size_t endDelivered = 0;
+};
+
+TEST_F(NorvaneAnalysisRunDriverTest, NoticesComeInOrderAndOnlyOnTheMainThread) {
+  NorvaneAnalysis_StartRun(Spec(3));
+  EXPECT_TRUE(notices.empty());  // queued, not run inline
+  dispatcher->Pump();
+  EXPECT_EQ(notices, (std::vector<float>{-1, 0, 1, 2, kNorvaneScheduler_ProgressDone}));
+  EXPECT_EQ(endDelivered, notices.size());
+  EXPECT_EQ(coordinatorEnds.load(), 1);
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(NorvaneAnalysisRunDriverTest, AnEmptyListStillRunsTheReference) {
+  NorvaneAnalysis_StartRun(Spec(0));
+  dispatcher->Pump();
+  EXPECT_EQ(notices, (std::vector<float>{-1, kNorvaneScheduler_ProgressDone}));
+}
+
+TEST_F(NorvaneAnalysisRunDriverTest, AFailingWorkerStoresNothingForItsItemAndTheRunReportsIt) {
+  TNorvaneAnalysisRunSpec spec = Spec(3);
+  spec.TestItem = [this](int32_t k) -> std::function<void()> {
+    if (k == 1) throw std::runtime_error("INTERNAL ERROR: No Free Node");
+    return [this, k] { stored[static_cast<size_t>(k)] = k * 10; };
+  };
+  NorvaneAnalysis_StartRun(std::move(spec));
+  dispatcher->Pump();
+  // The first worker died at item 1; the second took item 2.
+  EXPECT_EQ(notices, (std::vector<float>{-1, 0, 2, kNorvaneAnalysis_ProgressFailed, kNorvaneScheduler_ProgressDone}));
+  EXPECT_EQ(stored, (std::vector<int32_t>{0, -1, 20}));
+  ASSERT_EQ(failures.size(), 1U);
+  EXPECT_NE(failures[0].find("No Free Node"), std::string::npos);
+  EXPECT_EQ(coordinatorEnds.load(), 1);
+}
+
+TEST_F(NorvaneAnalysisRunDriverTest, AFailingReferenceEndsTheRunWithAFailureNotice) {
+  TNorvaneAnalysisRunSpec spec = Spec(2);
+  int tests = 0;
+  spec.Reference = []() -> std::function<void()> { throw std::runtime_error("Too deep DiscRisk nesting"); };
+  spec.TestItem = [&tests](int32_t) { ++tests; return std::function<void()>([] {}); };
+  NorvaneAnalysis_StartRun(std::move(spec));
+  dispatcher->Pump();
+  EXPECT_EQ(notices, (std::vector<float>{kNorvaneAnalysis_ProgressFailed, kNorvaneScheduler_ProgressDone}));
+  EXPECT_EQ(tests, 0);
+  EXPECT_EQ(failures.size(), 1U);
+  EXPECT_EQ(coordinatorEnds.load(), 1);
+}
+
+TEST_F(NorvaneAnalysisRunDriverTest, WorkersThatCannotStartEndTheRunInsteadOfHangingIt) {
+  TNorvaneAnalysisRunSpec spec = Spec(2);
+  spec.Executor = std::make_shared<TestExecutor>(1);  // the coordinator only
+  NorvaneAnalysis_StartRun(std::move(spec));
+  dispatcher->Pump();
+  EXPECT_EQ(notices, (std::vector<float>{-1, kNorvaneAnalysis_ProgressFailed, kNorvaneScheduler_ProgressDone}));
+  EXPECT_EQ(failures.size(), 2U);
+}
+
+TEST_F(NorvaneAnalysisRunDriverTest, AnAbortedRunStoresNothingMoreAndStillEnds) {
+  TNorvaneAnalysisRunSpec spec = Spec(4);
+  spec.TestItem = [this](int32_t k) -> std::function<void()> {
+    if (k == 1) aborted = true;  // the abort arrives while item 1 is tested
+    return [this, k] { stored[static_cast<size_t>(k)] = k * 10; };
+  };
+  NorvaneAnalysis_StartRun(std::move(spec));
+  dispatcher->Pump();
+  EXPECT_EQ(notices, (std::vector<float>{-1, 0, kNorvaneScheduler_ProgressDone}));
+  EXPECT_EQ(stored, (std::vector<int32_t>{0, -1, -1, -1}));
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(NorvaneAnalysisRunDriverTest, WorkerThreadsDeliverEveryItemOnce) {
+  TNorvaneAnalysisRunSpec spec = Spec(40);
+  spec.WorkerCount = 4;
+  spec.Executor = nullptr;  // a thread each
+  NorvaneAnalysis_StartRun(std::move(spec));
+  ASSERT_TRUE(dispatcher->PumpUntil([this] { return endDelivered > 0; }, 20000));
+  while (coordinatorEnds.load() == 0) std::this_thread::yield();
+  ASSERT_EQ(notices.size(), 42U);
+  EXPECT_EQ(notices.front(), -1);
+  EXPECT_EQ(notices.back(), kNorvaneScheduler_ProgressDone);
+  const std::set<float> items(notices.begin() + 1, notices.end() - 1);
+  EXPECT_EQ(items.size(), 40U);
+}
+
+}  // namespace
+}  // namespace quillon
