@@ -28,6 +28,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,6 +40,8 @@
 #include "scheduling/NorvaneSchedulerV2.h"
 
 namespace quillon {
+
+struct TNorvaneAnalysisReferenceMean;
 
 class TNorvaneAnalysisScheduler_SchedulerInstance : public TNorvaneScheduler_SchedulerInstance {
  public:
@@ -183,6 +186,9 @@ class TNorvaneAnalysisScheduler_SchedulerInstance : public TNorvaneScheduler_Sch
   // The run's common part: refuses while active, builds the tree, starts the driver.
   struct TRunSetup;
   void StartRun(TRunSetup& Setup);
+  // Makes the reference step shared by the criticality and bottleneck runs (runs on a worker).
+  std::function<std::function<void()>(int32_t JobId, const std::shared_ptr<TNorvaneAnalysisReferenceMean>& Reference)>
+  MilestoneMeanReference(int32_t PPId, int32_t L);
   // A clone for a worker's test: CreateClone without the work-type items, bound to run JobId.
   std::unique_ptr<TNorvaneAnalysisScheduler_SchedulerInstance> CreateTestClone(int32_t JobId) const;
   // One plain iteration's start: the random pass.

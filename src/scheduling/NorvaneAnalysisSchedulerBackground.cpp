@@ -178,14 +178,11 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::StartRun(TRunSetup& Setup) {
   NorvaneAnalysis_StartRun(std::move(spec));
 }
 
-void TNorvaneAnalysisScheduler_SchedulerInstance::RunCriticalityAnalysisInBackGround(
-    int32_t PPId, const TNorvaneAnalysis_CriticalityItemList& CriticalityItems, TNorvaneScheduler_ProgressCallback Callback,
-    int32_t L) {
-  TRunSetup setup;
-  setup.L = L;
-  setup.ItemCount = static_cast<int32_t>(CriticalityItems.size());
-  setup.Callback = std::move(Callback);
-  setup.MakeReference = [this, PPId, L](int32_t JobId, const std::shared_ptr<TReference>& Reference) {
+// The reference run of the criticality and bottleneck analyses: L passes of the unchanged plan, whose
+// mean completion work day of the priority point's milestone every item is compared with.
+std::function<std::function<void()>(int32_t, const std::shared_ptr<TNorvaneAnalysisReferenceMean>&)>
+TNorvaneAnalysisScheduler_SchedulerInstance::MilestoneMeanReference(int32_t PPId, int32_t L) {
+  return [this, PPId, L](int32_t JobId, const std::shared_ptr<TReference>& Reference) {
     auto clone = CreateTestClone(JobId);
     clone->RunPreparedMonteCarloScheduling(L, nullptr);
     int32_t failed = 0;
@@ -196,6 +193,16 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::RunCriticalityAnalysisInBackGr
       ReferenceFailedPasses = failed;
     });
   };
+}
+
+void TNorvaneAnalysisScheduler_SchedulerInstance::RunCriticalityAnalysisInBackGround(
+    int32_t PPId, const TNorvaneAnalysis_CriticalityItemList& CriticalityItems, TNorvaneScheduler_ProgressCallback Callback,
+    int32_t L) {
+  TRunSetup setup;
+  setup.L = L;
+  setup.ItemCount = static_cast<int32_t>(CriticalityItems.size());
+  setup.Callback = std::move(Callback);
+  setup.MakeReference = MilestoneMeanReference(PPId, L);
   setup.TestItem = [this, PPId, L, items = CriticalityItems](int32_t JobId, const std::shared_ptr<TReference>& Reference,
                                                             int32_t k) {
     const std::shared_ptr<TNorvaneAnalysis_CriticalityItem>& item = items[static_cast<size_t>(k)];
@@ -223,17 +230,7 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::RunBottleneckAnalysisInBackGro
   setup.L = L;
   setup.ItemCount = static_cast<int32_t>(BottleneckItems.size());
   setup.Callback = std::move(Callback);
-  setup.MakeReference = [this, PPId, L](int32_t JobId, const std::shared_ptr<TReference>& Reference) {
-    auto clone = CreateTestClone(JobId);
-    clone->RunPreparedMonteCarloScheduling(L, nullptr);
-    int32_t failed = 0;
-    Reference->Mean = clone->GetMCResultMeanWorkDay(PPId, TNS_MILESTONE, L, &failed);
-    return std::function<void()>([this, alive = std::weak_ptr<int>(AliveToken), mean = Reference->Mean, failed] {
-      if (!alive.lock()) return;
-      ReferenceMean = mean;
-      ReferenceFailedPasses = failed;
-    });
-  };
+  setup.MakeReference = MilestoneMeanReference(PPId, L);
   setup.TestItem = [this, PPId, L, items = BottleneckItems, imaginaryFriendID, hoursPerDay](
                        int32_t JobId, const std::shared_ptr<TReference>& Reference, int32_t k) {
     const std::shared_ptr<TNorvaneAnalysis_BottleneckItem>& item = items[static_cast<size_t>(k)];

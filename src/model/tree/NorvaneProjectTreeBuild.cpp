@@ -43,17 +43,17 @@ TNorvanePTNodeType NodeTypeNamedBy(TNorvaneDependencyType type) {
   }
 }
 
-// Every node in the child lists below Start (Start itself included), by (type, id), the first in
-// depth-first child-list order winning, as NorvaneProjectTree_Find would find it. Explicit stack.
-std::unordered_map<uint64_t, std::shared_ptr<INorvanePTNode>> IndexBelow(const std::shared_ptr<INorvanePTNode>& start) {
-  std::unordered_map<uint64_t, std::shared_ptr<INorvanePTNode>> index;
-  index.emplace(Key(start->GetNodeType(), start->GetNodeId()), start);
+// Walks the child lists below Start depth first, in child-list order, descending only into
+// categories, projects and groups (the lists NorvaneProjectTree_Find searches). Visit(child) answers
+// true to stop the walk; the result says whether it was stopped. Explicit stack, so any depth fits.
+template <class Visit>
+bool WalkChildLists(INorvanePTNode& Start, Visit&& visit) {
   struct Frame {
     TNorvanePTNodeList* list;
     size_t next;
   };
   std::vector<Frame> stack;
-  if (TNorvanePTNodeList* children = start->Children()) stack.push_back({children, 0});
+  if (TNorvanePTNodeList* children = Start.Children()) stack.push_back({children, 0});
   while (!stack.empty()) {
     Frame& frame = stack.back();
     if (frame.next >= frame.list->size()) {
@@ -62,12 +62,24 @@ std::unordered_map<uint64_t, std::shared_ptr<INorvanePTNode>> IndexBelow(const s
     }
     const std::shared_ptr<INorvanePTNode>& child = (*frame.list)[frame.next++];
     if (!child) continue;
-    index.emplace(Key(child->GetNodeType(), child->GetNodeId()), child);
+    if (visit(child)) return true;
     const TNorvanePTNodeType type = child->GetNodeType();
     if (type == NPTNODE_CATEGORY || type == NPTNODE_PROJECT || type == NPTNODE_ACTGROUP) {
       if (TNorvanePTNodeList* below = child->Children()) stack.push_back({below, 0});
     }
   }
+  return false;
+}
+
+// Every node in the child lists below Start (Start itself included), by (type, id), the first in
+// depth-first child-list order winning, as NorvaneProjectTree_Find would find it.
+std::unordered_map<uint64_t, std::shared_ptr<INorvanePTNode>> IndexBelow(const std::shared_ptr<INorvanePTNode>& start) {
+  std::unordered_map<uint64_t, std::shared_ptr<INorvanePTNode>> index;
+  index.emplace(Key(start->GetNodeType(), start->GetNodeId()), start);
+  WalkChildLists(*start, [&index](const std::shared_ptr<INorvanePTNode>& child) {
+    index.emplace(Key(child->GetNodeType(), child->GetNodeId()), child);
+    return false;
+  });
   return index;
 }
 
@@ -123,30 +135,11 @@ bool NorvaneProjectTree_Find(int32_t Id, TNorvanePTNodeType NodeType, INorvanePT
     return true;
   }
   if (NodeType < NPTNODE_CATEGORY || NodeType > NPTNODE_DEPENDENCY) return false;
-  struct Frame {
-    TNorvanePTNodeList* list;
-    size_t next;
-  };
-  std::vector<Frame> stack;
-  if (TNorvanePTNodeList* children = StartNode->Children()) stack.push_back({children, 0});
-  while (!stack.empty()) {
-    Frame& frame = stack.back();
-    if (frame.next >= frame.list->size()) {
-      stack.pop_back();
-      continue;
-    }
-    const std::shared_ptr<INorvanePTNode>& child = (*frame.list)[frame.next++];
-    if (!child) continue;
-    const TNorvanePTNodeType type = child->GetNodeType();
-    if (type == NodeType && child->GetNodeId() == Id) {
-      NodeFound = child;
-      return true;
-    }
-    if (type == NPTNODE_CATEGORY || type == NPTNODE_PROJECT || type == NPTNODE_ACTGROUP) {
-      if (TNorvanePTNodeList* below = child->Children()) stack.push_back({below, 0});
-    }
-  }
-  return false;
+  return WalkChildLists(*StartNode, [&](const std::shared_ptr<INorvanePTNode>& child) {
+    if (child->GetNodeType() != NodeType || child->GetNodeId() != Id) return false;
+    NodeFound = child;
+    return true;
+  });
 }
 
 // --- Linking ---
