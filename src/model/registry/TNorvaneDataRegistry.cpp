@@ -62,6 +62,26 @@ std::shared_ptr<Interface> ItemOf(const Table& table, int32_t id) {
   return table.FindItem(id);
 }
 
+// Runs Body on a detached thread counted with the pool's background work, so the program can wait
+// for it before it ends. Body and everything it holds are released before the thread leaves the
+// count. False, with nothing started, when no thread could be made.
+bool StartCountedThread(const std::shared_ptr<TNorvaneBackgroundWork>& Work, std::function<void()> Body,
+                        const char* What) {
+  Work->Enter();
+  try {
+    std::thread([Work, Body = std::move(Body)]() mutable {
+      Body();
+      Body = nullptr;
+      Work->Leave();
+    }).detach();
+    return true;
+  } catch (const std::system_error& e) {
+    Work->Leave();
+    LogPrint(std::string(What) + ": no thread: " + e.what(), LogPrintLevel_Error);
+    return false;
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<TNorvaneDataRegistry> TNorvaneDataRegistry::Create(std::shared_ptr<TNorvaneDataModule> DataModule) {
@@ -553,8 +573,8 @@ void TNorvaneDataRegistry::DeleteProjectsItem(const std::shared_ptr<INorvaneProj
     StampOn(*tables, {NWLC_STRUCTURAL});
     return;
   }
-  // The thread owns what it uses: the table set and the callback. Every path ends in the callback,
-  // so its caller never waits for ever.
+  // The thread owns what it uses: the table set and the callback, and is counted with the pool's
+  // background work. Every path ends in the callback, so its caller never waits for ever.
   auto body = [tables, Item, AsyncCallback]() {
     bool success = false;
     try {
@@ -581,10 +601,7 @@ void TNorvaneDataRegistry::DeleteProjectsItem(const std::shared_ptr<INorvaneProj
       LogPrint("Exception in DeleteProjectsItem callback", LogPrintLevel_Error);
     }
   };
-  try {
-    std::thread(std::move(body)).detach();
-  } catch (const std::system_error& e) {
-    LogPrint(std::string("DeleteProjectsItem: no thread: ") + e.what(), LogPrintLevel_Error);
+  if (!StartCountedThread(tables->ADM->GetConnectionPool()->BackgroundWork(), std::move(body), "DeleteProjectsItem")) {
     AsyncCallback(false);
   }
 }
@@ -714,7 +731,8 @@ void TNorvaneDataRegistry::DeleteUser(const std::shared_ptr<INorvanePersonsItem>
                                       const std::shared_ptr<INorvanePersonsItem>& CurrentUser,
                                       std::function<void(float)> ProgressCallback) {
   if (!User || !ProgressCallback) return;
-  // The thread owns the table set, the rows and the callback it uses.
+  // The thread owns the table set, the rows and the callback it uses, and is counted with the pool's
+  // background work.
   auto body = [tables = tables_, User, withAdminRole = CurrentUser != nullptr, ProgressCallback]() {
     auto report = [&ProgressCallback](float value) {
       try {
@@ -768,10 +786,7 @@ void TNorvaneDataRegistry::DeleteUser(const std::shared_ptr<INorvanePersonsItem>
     if (q) pool->ReturnQuery(q);
     report(progress);
   };
-  try {
-    std::thread(std::move(body)).detach();
-  } catch (const std::system_error& e) {
-    LogPrint(std::string("DeleteUser: no thread: ") + e.what(), LogPrintLevel_Error);
+  if (!StartCountedThread(tables_->ADM->GetConnectionPool()->BackgroundWork(), std::move(body), "DeleteUser")) {
     ProgressCallback(-1);
   }
 }
@@ -784,34 +799,23 @@ void TNorvaneDataRegistry::MergeWorkEntriesAsync(TDateTime StartDate, TDateTime 
   };
   // The thread owns the table set it merges with and is counted with the pool's background work.
   std::shared_ptr<TNorvaneRegistryTables> tables = tables_;
-  const std::shared_ptr<TNorvaneBackgroundWork> work = tables->ADM->GetConnectionPool()->BackgroundWork();
-  auto body = [tables, work, StartDate, BeforeDate, PrjId, PersonId, MergeWeek, ProgressCallback, fail]() mutable {
-    {
-      const std::shared_ptr<TNorvaneDataModule_ConnectionPool> pool = tables->ADM->GetConnectionPool();
-      std::shared_ptr<db::Query> q;
-      try {
-        q = pool->GetFreeQuery();
-        tables->NorvaneReportedData->MergeEntriesAsync(StartDate, BeforeDate, PrjId, PersonId, MergeWeek, *q,
-                                                       ProgressCallback);
-      } catch (const std::exception& e) {
-        LogPrint(std::string("Exception in MergeWorkEntriesAsync: ") + e.what(), LogPrintLevel_Error);
-        fail(ProgressCallback);
-      } catch (...) {
-        LogPrint("Exception in MergeWorkEntriesAsync", LogPrintLevel_Error);
-        fail(ProgressCallback);
-      }
-      if (q) pool->ReturnQuery(q);
+  auto body = [tables, StartDate, BeforeDate, PrjId, PersonId, MergeWeek, ProgressCallback, fail]() {
+    const std::shared_ptr<TNorvaneDataModule_ConnectionPool> pool = tables->ADM->GetConnectionPool();
+    std::shared_ptr<db::Query> q;
+    try {
+      q = pool->GetFreeQuery();
+      tables->NorvaneReportedData->MergeEntriesAsync(StartDate, BeforeDate, PrjId, PersonId, MergeWeek, *q,
+                                                     ProgressCallback);
+    } catch (const std::exception& e) {
+      LogPrint(std::string("Exception in MergeWorkEntriesAsync: ") + e.what(), LogPrintLevel_Error);
+      fail(ProgressCallback);
+    } catch (...) {
+      LogPrint("Exception in MergeWorkEntriesAsync", LogPrintLevel_Error);
+      fail(ProgressCallback);
     }
-    ProgressCallback = nullptr;
-    tables.reset();
-    work->Leave();
+    if (q) pool->ReturnQuery(q);
   };
-  work->Enter();
-  try {
-    std::thread(std::move(body)).detach();
-  } catch (const std::system_error& e) {
-    work->Leave();
-    LogPrint(std::string("MergeWorkEntriesAsync: no thread: ") + e.what(), LogPrintLevel_Error);
+  if (!StartCountedThread(tables->ADM->GetConnectionPool()->BackgroundWork(), std::move(body), "MergeWorkEntriesAsync")) {
     fail(ProgressCallback);
   }
 }

@@ -116,6 +116,8 @@ TEST_P(MergeWorkEntriesTest, WithoutAnyReportedWorkReportsFailureAndChangesNothi
 TEST_P(MergeWorkEntriesTest, WhenNoPooledQueryIsHandedOutInTimeReportsFailureAndChangesNothing) {
   Report({{D(2024, 6, 3), 2}, {D(2024, 6, 7), 3}});
   const auto& pool = station_->Module->GetConnectionPool();
+  // Queries still being made in the background would otherwise join the pool after it shrank.
+  ASSERT_TRUE(pool->WaitForBackgroundWork(kPatienceMs));
   pool->SetMaxConnections(1);
   pool->AdjustPool();
   pool->SetFreeQueryTimeOut(50);

@@ -278,6 +278,25 @@ TEST_F(TNorvaneDataRegistryNonBlocking, AThreadedProjectDeletionAlwaysCallsItsCa
   writer_->WaitForBackgroundWork();
 }
 
+TEST_F(TNorvaneDataRegistryNonBlocking, AThreadedProjectDeletionIsCountedUntilItsThreadEnds) {
+  const auto registry = writer_->Registry;
+  const auto work = writer_->Module->GetConnectionPool()->BackgroundWork();
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<bool> called;
+  registry->DeleteProjectsItem(registry->GetProjectsItem(portfolio_.ProjectId), [&called, released](bool success) {
+    called.set_value(success);
+    released.wait();
+  });
+  auto outcome = called.get_future();
+  ASSERT_EQ(outcome.wait_for(std::chrono::milliseconds(kPatienceMs)), std::future_status::ready);
+  EXPECT_TRUE(outcome.get());
+  // The thread still runs its callback, so whoever waits for the pool's background work waits for it.
+  EXPECT_FALSE(work->WaitIdle(50));
+  release.set_value();
+  EXPECT_TRUE(work->WaitIdle(kPatienceMs));
+}
+
 // --- Two workstations ---
 
 TEST_F(TNorvaneDataRegistryNonBlocking, ASaveOnOneWorkstationIsFoundByTheOthersNewDataCheck) {
