@@ -10,17 +10,29 @@
 // Counters: items (tests run besides the reference), workers, peak_rss_MB (the process's peak
 // resident size after the run; run one benchmark per process, --benchmark_filter, for a figure of
 // that benchmark alone) and rss_growth_MB (how far the run raised the peak).
+//
+//   analysis_run [--portfolio FILE] [Google Benchmark options]
+//
+// With --portfolio the analyses run instead on a demo-edition (SQLite) database such as
+// make_portfolio writes, loaded through the registry; the analysed priority point is again the one
+// of middle priority.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/Clock.h"
 #include "core/MainThreadDispatcher.h"
+#include "core/datamodule/TNorvaneDataModule.h"
 #include "core/settings/NorvaneSystemConfig.h"
+#include "model/registry/TNorvaneDataRegistry.h"
 #include "fixture/PlanFixture.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "scheduling/NorvaneAnalysis.h"
@@ -41,9 +53,45 @@ double PeakRssMb() {
 
 struct Portfolio {
   std::shared_ptr<TPlanFixture> Plan = TPlanFixture::Create();
+  std::shared_ptr<INorvaneModelStore> Store = Plan;
+  std::shared_ptr<TNorvaneDataModule> Module;  // only for a portfolio read from a file
   std::shared_ptr<TNorvaneProjectTree> Tree;
   std::shared_ptr<INorvanePTMilestoneNode> Analysed;
 };
+
+// The database file given with --portfolio; empty for the portfolios made in memory.
+std::string gPortfolioFile;
+
+// The priority point of middle priority among the open ones of Store.
+int32_t MiddlePriorityPoint(const INorvaneModelStore& Store) {
+  std::vector<std::pair<int32_t, int32_t>> points;  // (priority, id)
+  for (const auto& milestone : Store.GetMilestonesList()) {
+    if (milestone && !milestone->GetIsDeleted() && milestone->GetPriopoint() && !milestone->GetMilestoneReached()) {
+      points.emplace_back(milestone->GetPriority(), milestone->GetMilestoneId());
+    }
+  }
+  if (points.empty()) throw std::runtime_error("the portfolio has no open priority point");
+  std::sort(points.begin(), points.end());
+  return points[points.size() / 2].second;
+}
+
+Portfolio LoadPortfolio(const std::string& File) {
+  Portfolio portfolio;
+  db::ConnectionParams params;
+  params.dialect = db::Dialect::SQLite;
+  params.file = File;
+  portfolio.Module = TNorvaneDataModule::Create(params);
+  if (!portfolio.Module->Connect()) throw std::runtime_error("cannot open " + File);
+  auto registry = TNorvaneDataRegistry::Create(portfolio.Module);
+  if (!registry->UpdateFromStorage(false)) throw std::runtime_error("the registry could not be read");
+  portfolio.Store = registry;
+  portfolio.Tree = TNorvaneProjectTree::Create(registry);
+  portfolio.Tree->BuildFullTree();
+  std::shared_ptr<INorvanePTNode> found;
+  portfolio.Tree->FindChild(MiddlePriorityPoint(*registry), NPTNODE_MILESTONE, found);
+  portfolio.Analysed = std::static_pointer_cast<INorvanePTMilestoneNode>(found);
+  return portfolio;
+}
 
 Portfolio MakePortfolio(int32_t Projects, int32_t Acts) {
   Portfolio portfolio;
@@ -107,9 +155,11 @@ enum class Analysis { Criticality, Bottleneck, KeyPerson };
 void RunAnalysis(benchmark::State& State, Analysis Kind, bool Fast) {
   auto dispatcher = std::make_shared<ManualDispatcher>();
   MainThreadDispatcher::Install(dispatcher);
-  SetClock(std::make_shared<FixedClock>(kMonday));
+  if (gPortfolioFile.empty()) SetClock(std::make_shared<FixedClock>(kMonday));
   InitSystemConfigDefaults();
-  Portfolio portfolio = MakePortfolio(static_cast<int32_t>(State.range(0)), static_cast<int32_t>(State.range(1)));
+  Portfolio portfolio = gPortfolioFile.empty()
+                            ? MakePortfolio(static_cast<int32_t>(State.range(0)), static_cast<int32_t>(State.range(1)))
+                            : LoadPortfolio(gPortfolioFile);
   int32_t items = 0;
   const double before = PeakRssMb();
   for (auto _ : State) {
@@ -117,13 +167,13 @@ void RunAnalysis(benchmark::State& State, Analysis Kind, bool Fast) {
     auto callback = [&done](float value) { done = done || value == kNorvaneScheduler_ProgressDone; };
     switch (Kind) {
       case Analysis::Criticality:
-        items = NorvaneAnalysis_RunCriticalityAnalysis(portfolio.Analysed, portfolio.Plan, callback, Fast);
+        items = NorvaneAnalysis_RunCriticalityAnalysis(portfolio.Analysed, portfolio.Store, callback, Fast);
         break;
       case Analysis::Bottleneck:
-        items = NorvaneAnalysis_RunBottleneckAnalysis(portfolio.Analysed, portfolio.Plan, callback, Fast);
+        items = NorvaneAnalysis_RunBottleneckAnalysis(portfolio.Analysed, portfolio.Store, callback, Fast);
         break;
       case Analysis::KeyPerson:
-        items = NorvaneAnalysis_RunKeyPersonAnalysis(portfolio.Analysed, portfolio.Plan, callback, Fast);
+        items = NorvaneAnalysis_RunKeyPersonAnalysis(portfolio.Analysed, portfolio.Store, callback, Fast);
         break;
     }
     if (!dispatcher->PumpUntil([&done] { return done; }, 24 * 3600 * 1000)) State.SkipWithError("the run did not end");
@@ -133,13 +183,19 @@ void RunAnalysis(benchmark::State& State, Analysis Kind, bool Fast) {
   State.counters["peak_rss_MB"] = PeakRssMb();
   State.counters["rss_growth_MB"] = PeakRssMb() - before;
   NorvaneAnalysis_FinalizeStore();
+  if (portfolio.Module) portfolio.Module->GetConnectionPool()->WaitForBackgroundWork(30000);
   MainThreadDispatcher::Install(nullptr);
   SetClock(nullptr);
 }
 
-// Portfolio sizes: {projects, activities per project}.
+// Portfolio sizes: {projects, activities per project}; one run on the file given with --portfolio.
 void Sizes(benchmark::internal::Benchmark* Bench) {
-  Bench->Args({10, 20})->Args({20, 40})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+  if (gPortfolioFile.empty()) {
+    Bench->Args({10, 20})->Args({20, 40});
+  } else {
+    Bench->Args({0, 0});
+  }
+  Bench->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 }
 
 void BM_CriticalityFast(benchmark::State& State) { RunAnalysis(State, Analysis::Criticality, true); }
@@ -149,14 +205,38 @@ void BM_BottleneckFull(benchmark::State& State) { RunAnalysis(State, Analysis::B
 void BM_KeyPersonFast(benchmark::State& State) { RunAnalysis(State, Analysis::KeyPerson, true); }
 void BM_KeyPersonFull(benchmark::State& State) { RunAnalysis(State, Analysis::KeyPerson, false); }
 
-BENCHMARK(BM_CriticalityFast)->Apply(Sizes);
-BENCHMARK(BM_CriticalityFull)->Apply(Sizes);
-BENCHMARK(BM_BottleneckFast)->Apply(Sizes);
-BENCHMARK(BM_BottleneckFull)->Apply(Sizes);
-BENCHMARK(BM_KeyPersonFast)->Apply(Sizes);
-BENCHMARK(BM_KeyPersonFull)->Apply(Sizes);
+void RegisterAll() {
+  benchmark::RegisterBenchmark("BM_CriticalityFast", BM_CriticalityFast)->Apply(Sizes);
+  benchmark::RegisterBenchmark("BM_CriticalityFull", BM_CriticalityFull)->Apply(Sizes);
+  benchmark::RegisterBenchmark("BM_BottleneckFast", BM_BottleneckFast)->Apply(Sizes);
+  benchmark::RegisterBenchmark("BM_BottleneckFull", BM_BottleneckFull)->Apply(Sizes);
+  benchmark::RegisterBenchmark("BM_KeyPersonFast", BM_KeyPersonFast)->Apply(Sizes);
+  benchmark::RegisterBenchmark("BM_KeyPersonFull", BM_KeyPersonFull)->Apply(Sizes);
+}
 
 }  // namespace
 }  // namespace quillon
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Takes --portfolio FILE out of the arguments before Google Benchmark reads them.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--portfolio") == 0 && i + 1 < argc) {
+      quillon::gPortfolioFile = argv[++i];
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  int count = static_cast<int>(args.size());
+  quillon::RegisterAll();
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  try {
+    benchmark::RunSpecifiedBenchmarks();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "analysis_run: %s\n", e.what());
+    return 1;
+  }
+  benchmark::Shutdown();
+  return 0;
+}
