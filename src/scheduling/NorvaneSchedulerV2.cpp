@@ -100,8 +100,8 @@ TNorvaneScheduler_SchedulerInstance::TNorvaneScheduler_SchedulerInstance(const T
       Executor(Source.Executor),
       RunReport(std::make_shared<TRunReport>()) {
   DevSched->Future.clear();
-  NodeMCDoneDates.assign(static_cast<size_t>(ScheduleTree.UsedSchedulables),
-                         std::vector<int32_t>(static_cast<size_t>(std::max(PassCount, 0)), 0));
+  WorkerPassColumns = std::max(PassCount, 0);
+  WorkerPassDays.assign(static_cast<size_t>(ScheduleTree.UsedSchedulables) * static_cast<size_t>(WorkerPassColumns), 0);
   EnsureSchedulableCapacity(ScheduleTree.MaxSchedulables);
 }
 
@@ -313,6 +313,9 @@ void TNorvaneScheduler_SchedulerInstance::EnsureSchedulableCapacity(int32_t Coun
   if (InFreeSet.size() < size) {
     InFreeSet.resize(size, 0);
     PathMemo.resize(size);
+    ForgetMark.resize(size, 0);
+    PathForgotten.resize(size, 0);
+    ForgetQueue.resize(size, 0);
     WeightStamp.resize(size, 0);
     WeightValue.resize(size, 0);
     WeightNeed.resize(size, 0);

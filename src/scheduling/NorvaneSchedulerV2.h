@@ -155,6 +155,9 @@ class TNorvaneScheduler_SchedulerInstance {
   // not in the tree, and when a single pass was merged. A date before day 0 asks about day -1 (the
   // passes in which the item was not needed); a date beyond the plan length about its own day.
   float GetDonePropabilityForItem(const INorvaneDataItem* Item, TDateTime Date) const;
+  // The stored completion day of Entry in column Pass of NodeMCDoneDates (0 outside the rows). Main
+  // thread, while no coordinator is active.
+  int32_t GetMCDoneDay(int32_t Entry, int32_t Pass) const;
 
   // --- Run control ---
 
@@ -194,7 +197,10 @@ class TNorvaneScheduler_SchedulerInstance {
   // Priority points whose milestone is reached (ReachedPrioPointCount used).
   std::vector<TNorvaneScheduler_PrioPoint> ReachedPrioPoints;
   int32_t ReachedPrioPointCount = 0;
-  // Per schedulable, per pass: the day it was completed.
+  // Per schedulable, per pass: the day it was completed. During a background run a row holds the
+  // merged passes only (its room for all of them reserved, untouched until filled); the rows are
+  // completed to T x I columns when the merging ends. A worker copy keeps its passes in
+  // WorkerPassDays instead, so that every completion day exists once.
   std::vector<std::vector<int32_t>> NodeMCDoneDates;
 
  protected:
@@ -309,6 +315,10 @@ class TNorvaneScheduler_SchedulerInstance {
   int32_t MergedPassCount = 0;
   // The first SortedColumns columns of every row of NodeMCDoneDates are sorted ascending.
   int32_t SortedColumns = 0;
+  // A worker copy's completion days: WorkerPassColumns per schedulable, row after row, in pass
+  // order (one block, handed back to the system when the copy is freed). Empty on other instances.
+  std::vector<int32_t> WorkerPassDays;
+  int32_t WorkerPassColumns = 0;
   std::vector<int32_t> MergeScratch;
 
   TRowWriteMode RowWriteMode = TRowWriteMode::Direct;
@@ -331,14 +341,46 @@ class TNorvaneScheduler_SchedulerInstance {
   bool ActivePersonsValid = false;
   const std::vector<int32_t>& ActivePersonList();
   int32_t FreeHoleCount = 0;
-  // Memo of the arbiter's weight walks, valid for one arbitration step (stamp ArbiterStamp).
+  // Memo of the arbiter's weight walks towards a person (DependentWeightOf), valid for one
+  // arbitration step (stamp ArbiterStamp).
   uint32_t ArbiterStamp = 0;
+  // Memo of the blocking work before each entry (PathWorkSumOf). A sum reads only the state of the
+  // entry and of the entries it waits for, so it holds across arbitration steps until one of those
+  // is placed: an entry's memo is valid while its Stamp is PathStamp, and placing an entry forgets
+  // the memo of everything that waits for it (RefreshPathMemo). A new priority point, or a new
+  // pass (new durations), starts afresh (PathMark differs from CurrentMark).
+  uint32_t PathStamp = 0;
+  int32_t PathMark = 0;
   struct TPathMemo {
     uint32_t Stamp = 0;
     float Value = 0;
     uint8_t Need = 0;  // risks the walk below the entry pushes at most
   };
   std::vector<TPathMemo> PathMemo;
+  // Entries whose state changed since the memo was last brought up to date; when more changed
+  // than the list holds, every memo is forgotten instead.
+  static constexpr int32_t kChangedCapacity = 64;
+  int32_t ChangedEntries[kChangedCapacity] = {};
+  int32_t ChangedCount = 0;
+  bool ChangedOverflow = false;
+  // PathForgotten[e]: the memo of e and of everything that read e's state has been forgotten since;
+  // the forgetting walk stops there. Cleared for an entry and its sources whenever its sum is
+  // computed (they are read again).
+  std::vector<uint8_t> PathForgotten;
+  std::vector<uint32_t> ForgetMark;
+  std::vector<int32_t> ForgetQueue;
+  uint32_t ForgetStamp = 0;
+  // Records that the state of Entry changed (placed work, completion, risk decision).
+  void NoteChanged(int32_t Entry) {
+    if (ChangedCount > 0 && ChangedEntries[ChangedCount - 1] == Entry) return;
+    if (ChangedCount < kChangedCapacity) {
+      ChangedEntries[ChangedCount++] = Entry;
+    } else {
+      ChangedOverflow = true;
+    }
+  }
+  void ForgetAllPathMemos();
+  void RefreshPathMemo();
   std::vector<uint32_t> WeightStamp;
   std::vector<float> WeightValue;
   std::vector<uint8_t> WeightNeed;
@@ -363,6 +405,10 @@ class TNorvaneScheduler_SchedulerInstance {
   std::vector<int32_t> ReachQueue;
   uint32_t ReachStamp = 0;
   std::pair<int32_t, int32_t> NearestWorkOf(int32_t Entry, int32_t Person);
+  // The last answer of NearestWorkOf per entry (the person asked about changes seldom between
+  // steps): the person (INT32_MIN: none yet), and the offset and count into TerminalPool.
+  std::vector<int32_t> NearestPerson;
+  std::vector<std::pair<int32_t, int32_t>> NearestAnswer;
   void PrepareNearestWork();
 
   // Depth of the running weight walk (a guard against a damaged tree).

@@ -183,6 +183,14 @@ struct TNorvaneSchedulerRunAccess {
   }
   static void MergeCopy(TNorvaneScheduler_SchedulerInstance& Instance, const TNorvaneScheduler_SchedulerInstance& Copy,
                         int32_t Passes);
+  // Gives every row of NodeMCDoneDates its T x I columns (passes never merged hold 0).
+  static void CompleteDoneDateRows(TNorvaneScheduler_SchedulerInstance& Instance, const TNorvaneSchedulerRun& Run) {
+    const auto total = static_cast<size_t>(Run.ThreadCount) * static_cast<size_t>(Run.PassesPerThread);
+    Instance.NodeMCDoneDates.resize(static_cast<size_t>(Instance.ScheduleTree.UsedSchedulables));
+    for (auto& row : Instance.NodeMCDoneDates) {
+      if (row.size() < total) row.resize(total, 0);
+    }
+  }
 };
 
 // --- Results ---
@@ -347,6 +355,12 @@ float TNorvaneScheduler_SchedulerInstance::GetDonePropabilityForItem(const INorv
   return static_cast<float>(done) / static_cast<float>(n);
 }
 
+int32_t TNorvaneScheduler_SchedulerInstance::GetMCDoneDay(int32_t Entry, int32_t Pass) const {
+  if (Entry < 0 || Pass < 0 || Entry >= static_cast<int32_t>(NodeMCDoneDates.size())) return 0;
+  const auto& row = NodeMCDoneDates[static_cast<size_t>(Entry)];
+  return Pass < static_cast<int32_t>(row.size()) ? row[static_cast<size_t>(Pass)] : 0;
+}
+
 void TNorvaneScheduler_SchedulerInstance::RunMonteCarloScheduling(int32_t PassCount) {
   const int32_t n = std::max(PassCount, 0);
   NodeMCDoneDates.assign(static_cast<size_t>(ScheduleTree.UsedSchedulables), std::vector<int32_t>(static_cast<size_t>(n), 0));
@@ -430,10 +444,13 @@ void TNorvaneSchedulerRunAccess::MergeCopy(TNorvaneScheduler_SchedulerInstance& 
                                            const TNorvaneScheduler_SchedulerInstance& Copy, int32_t Passes) {
   const auto& tree = Instance.ScheduleTree;
   const int32_t at = Instance.MergedPassCount;
+  const auto columns = static_cast<size_t>(Copy.WorkerPassColumns);
   for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
-    const auto& from = Copy.NodeMCDoneDates[static_cast<size_t>(i)];
+    const int32_t* from = Copy.WorkerPassDays.data() + static_cast<size_t>(i) * columns;
     auto& to = Instance.NodeMCDoneDates[static_cast<size_t>(i)];
-    std::copy(from.begin(), from.begin() + Passes, to.begin() + at);
+    // Within the room reserved for the run: no reallocation.
+    if (static_cast<int32_t>(to.size()) < at + Passes) to.resize(static_cast<size_t>(at + Passes), 0);
+    std::copy(from, from + Passes, to.begin() + at);
   }
   Instance.MergedPassCount = at + Passes;
   auto& errors = Instance.ScheduleTree.Schedulable_Errors;
@@ -450,6 +467,7 @@ void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance
   using TExpectedRowWrite = TNorvaneScheduler_SchedulerInstance::TExpectedRowWrite;
   auto& self = Instance;
   std::string lostPasses;
+  bool rowsReserved = false;
   try {
     // The expected pass, recording the placed work and the simulated dates.
     self.DevSched->Future.clear();
@@ -458,8 +476,10 @@ void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance
     std::fill(self.ExpectedRowWrites.begin(), self.ExpectedRowWrites.end(), TExpectedRowWrite{});
     self.RowWriteMode = TNorvaneScheduler_SchedulerInstance::TRowWriteMode::Deferred;
     self.SetAllTimeToScheduleToExpected();
-    const int32_t total = Run->ThreadCount * Run->PassesPerThread;
-    self.NodeMCDoneDates.assign(used, std::vector<int32_t>(static_cast<size_t>(total), 0));
+    // The rows are filled job by job as the workers' passes are merged (see CompleteDoneDateRows).
+    self.NodeMCDoneDates.assign(used, std::vector<int32_t>());
+    for (auto& row : self.NodeMCDoneDates) row.reserve(static_cast<size_t>(Run->ThreadCount * Run->PassesPerThread));
+    rowsReserved = true;
     self.SortedColumns = 0;
     self.MergedPassCount = 0;
     self.DevSched->ResetBusyCounts();
@@ -518,6 +538,7 @@ void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance
                 static_cast<float>(k) / static_cast<float>(Run->ThreadCount));
     }
 
+    CompleteDoneDateRows(self, *Run);
     auto errors = std::make_shared<TNorvaneSchedulerErrorResults>(ComputeErrorResults(self, self.MergedPassCount));
     Run->WorkersDone.Wait();
     for (auto& copy : Run->Copies) copy.reset();
@@ -537,6 +558,7 @@ void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance
   } catch (const std::exception& e) {
     const std::string message = std::string("Scheduler run failed: ") + e.what();
     self.RowWriteMode = TNorvaneScheduler_SchedulerInstance::TRowWriteMode::Direct;
+    if (rowsReserved) CompleteDoneDateRows(self, *Run);
     LogPrint(message, LogPrintLevel_Error);
     self.RunReport->Set(message);
     self.Gate->Leave();

@@ -295,9 +295,56 @@ int32_t TNorvaneScheduler_SchedulerInstance::CountFreeActivitiesOf(int32_t Perso
 void TNorvaneScheduler_SchedulerInstance::NewArbitrationStamp() {
   if (++ArbiterStamp != 0) return;
   // The stamp wrapped: forget every old stamp.
-  std::fill(PathMemo.begin(), PathMemo.end(), TPathMemo{});
   std::fill(WeightStamp.begin(), WeightStamp.end(), 0U);
   ArbiterStamp = 1;
+}
+
+void TNorvaneScheduler_SchedulerInstance::ForgetAllPathMemos() {
+  ChangedCount = 0;
+  ChangedOverflow = false;
+  if (++PathStamp != 0) return;
+  // The stamp wrapped: forget every old stamp.
+  std::fill(PathMemo.begin(), PathMemo.end(), TPathMemo{});
+  PathStamp = 1;
+}
+
+// Brings the path-sum memo up to date before a weight walk: forgets the sums of the changed entries
+// and of everything reachable from them through the dependents (all of which may read their state).
+// The walk need not go past an entry already forgotten (PathForgotten): no remembered sum has read
+// its state since, so none further on can depend on it through that entry.
+void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
+  if (PathMark != CurrentMark || PathStamp == 0 || ChangedOverflow) {
+    PathMark = CurrentMark;
+    ForgetAllPathMemos();
+    return;
+  }
+  if (ChangedCount == 0) return;
+  const auto& tree = ScheduleTree;
+  if (++ForgetStamp == 0) {
+    std::fill(ForgetMark.begin(), ForgetMark.end(), 0U);
+    ForgetStamp = 1;
+  }
+  size_t queueEnd = 0;
+  for (int32_t i = 0; i < ChangedCount; ++i) {
+    const auto e = static_cast<size_t>(ChangedEntries[i]);
+    if (ForgetMark[e] == ForgetStamp || PathForgotten[e] != 0) continue;
+    ForgetMark[e] = ForgetStamp;
+    ForgetQueue[queueEnd++] = ChangedEntries[i];
+  }
+  ChangedCount = 0;
+  for (size_t next = 0; next < queueEnd; ++next) {
+    const int32_t entry = ForgetQueue[next];
+    PathMemo[static_cast<size_t>(entry)].Stamp = 0;
+    PathForgotten[static_cast<size_t>(entry)] = 1;
+    for (const int32_t* p = DependentsBegin(entry); p != DependentsEnd(entry); ++p) {
+      const int32_t target = tree.Dependency[static_cast<size_t>(*p)].TargetIndex;
+      if (target < 0) continue;
+      const auto t = static_cast<size_t>(target);
+      if (ForgetMark[t] == ForgetStamp || PathForgotten[t] != 0) continue;
+      ForgetMark[t] = ForgetStamp;
+      ForgetQueue[queueEnd++] = target;
+    }
+  }
 }
 
 int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
@@ -325,6 +372,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   // Within one step nothing changes the state the weight walks read, so each walk's answer for an
   // entry is kept (stamped with the step) and reused by the other candidates.
   NewArbitrationStamp();
+  RefreshPathMemo();
   const int32_t filter = filtered ? busiest : kNoFilter;
   const int32_t person = filtered ? BusiestIdlePerson() : busiest;
   for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
@@ -382,9 +430,17 @@ std::pair<int32_t, int32_t> TNorvaneScheduler_SchedulerInstance::NearestWorkOf(i
   if (TerminalPersons != static_cast<size_t>(DevSched->GetDevCount()) + 1 || TerminalSlots.empty()) {
     PrepareNearestWork();
   }
+  const auto e = static_cast<size_t>(Entry);
+  const bool cached = e < NearestPerson.size();
+  if (cached && NearestPerson[e] == Person) return NearestAnswer[e];
   const int64_t key = static_cast<int64_t>(Entry) * static_cast<int64_t>(TerminalPersons) + (Person + 1);
   size_t slot = TerminalSlotOf(key);
-  if (TerminalSlots[slot].Key == key) return {TerminalSlots[slot].Offset, TerminalSlots[slot].Count};
+  if (TerminalSlots[slot].Key == key) {
+    if (!cached) return {TerminalSlots[slot].Offset, TerminalSlots[slot].Count};
+    NearestPerson[e] = Person;
+    NearestAnswer[e] = {TerminalSlots[slot].Offset, TerminalSlots[slot].Count};
+    return NearestAnswer[e];
+  }
   const auto& tree = ScheduleTree;
   if (++ReachStamp == 0) {
     std::fill(ReachMark.begin(), ReachMark.end(), 0U);
@@ -415,6 +471,10 @@ std::pair<int32_t, int32_t> TNorvaneScheduler_SchedulerInstance::NearestWorkOf(i
   }
   TerminalSlots[slot] = {key, first, count};
   ++TerminalUsedSlots;
+  if (cached) {
+    NearestPerson[e] = Person;
+    NearestAnswer[e] = {first, count};
+  }
   return {first, count};
 }
 
@@ -454,6 +514,8 @@ void TNorvaneScheduler_SchedulerInstance::PrepareNearestWork() {
   TerminalPool.clear();
   TerminalPool.reserve(static_cast<size_t>(tree.UsedSchedulables) * 4);
   ReachMark.assign(static_cast<size_t>(tree.UsedSchedulables), 0U);
+  NearestPerson.assign(static_cast<size_t>(tree.UsedSchedulables), std::numeric_limits<int32_t>::min());
+  NearestAnswer.assign(static_cast<size_t>(tree.UsedSchedulables), {0, 0});
   ReachQueue.assign(static_cast<size_t>(tree.UsedSchedulables), 0);
   ReachStamp = 0;
   RiskCountInTree = 0;
@@ -463,6 +525,7 @@ void TNorvaneScheduler_SchedulerInstance::PrepareNearestWork() {
 }
 
 float TNorvaneScheduler_SchedulerInstance::DependentWeight(int32_t Position, int32_t Person, TStackSet& Stack) {
+  RefreshPathMemo();
   TWalkResult walk;
   return DependentWeightOf(ScheduleTree.Dependency[static_cast<size_t>(Position)].TargetIndex, Person, Stack, walk);
 }
@@ -542,6 +605,7 @@ float TNorvaneScheduler_SchedulerInstance::DependentWeightOf(int32_t Target, int
 }
 
 float TNorvaneScheduler_SchedulerInstance::PathWorkSum(int32_t Entry, TStackSet& Stack) {
+  RefreshPathMemo();
   TWalkResult walk;
   return PathWorkSumOf(Entry, Stack, walk);
 }
@@ -558,7 +622,7 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
     }
   }
   const auto e = static_cast<size_t>(Entry);
-  if (const TPathMemo& memo = PathMemo[e]; memo.Stamp == ArbiterStamp) {
+  if (const TPathMemo& memo = PathMemo[e]; memo.Stamp == PathStamp) {
     Walk.Need = memo.Need;
     if (Stack.MemberCount + Walk.Need > TStackSet::Capacity) ThrowTooDeep();
     return memo.Value;
@@ -573,10 +637,13 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   TWalkResult below;
   bool pushed = false;
   const int32_t blockEnd = entry.DependencyIndex + entry.DependencyCount;
+  // The sum reads the state of the entry and of every source of its block.
+  PathForgotten[e] = 0;
   for (int32_t p = std::max(entry.DependencyIndex, 0); p < blockEnd; ++p) {
     const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
-    if (!DependencyBlocks(tree, dependency)) continue;
     const int32_t source = dependency.SourceIndex;
+    if (source >= 0) PathForgotten[static_cast<size_t>(source)] = 0;
+    if (!DependencyBlocks(tree, dependency)) continue;
     TWalkResult child;
     float before;
     if (risk) {
@@ -597,7 +664,7 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   if (pushed) below.Need = static_cast<uint8_t>(std::min<int32_t>(below.Need + 1, TStackSet::Capacity + 1));
   Walk.Need = below.Need;
   if (below.LowestCut >= entryLevel) {
-    PathMemo[e] = {ArbiterStamp, sum, below.Need};
+    PathMemo[e] = {PathStamp, sum, below.Need};
   } else {
     Walk.LowestCut = below.LowestCut;
   }
@@ -709,6 +776,7 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleNode(int32_t Entry) {
   auto& tree = ScheduleTree;
   const auto e = static_cast<size_t>(Entry);
   if (tree.Schedulable[e].DayCompleted >= 1) return true;
+  NoteChanged(Entry);
   switch (tree.Schedulable[e].NodeType) {
     case TNS_ACTIVITY: {
       const float chunk = GetWorkChunk(Entry);
@@ -811,7 +879,17 @@ void TNorvaneScheduler_SchedulerInstance::SetError(int32_t Entry, bool InSimulat
 
 void TNorvaneScheduler_SchedulerInstance::StoreIterationDays(int32_t SimIndex) {
   const auto& tree = ScheduleTree;
-  if (SimIndex < 0 || static_cast<int32_t>(NodeMCDoneDates.size()) < tree.UsedSchedulables) return;
+  if (SimIndex < 0) return;
+  if (WorkerPassColumns > 0) {
+    if (SimIndex >= WorkerPassColumns) return;
+    const auto columns = static_cast<size_t>(WorkerPassColumns);
+    int32_t* day = WorkerPassDays.data() + SimIndex;
+    for (int32_t i = 0; i < tree.UsedSchedulables; ++i, day += columns) {
+      *day = tree.Schedulable[static_cast<size_t>(i)].DayCompleted;
+    }
+    return;
+  }
+  if (static_cast<int32_t>(NodeMCDoneDates.size()) < tree.UsedSchedulables) return;
   for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
     auto& row = NodeMCDoneDates[static_cast<size_t>(i)];
     if (SimIndex < static_cast<int32_t>(row.size())) row[static_cast<size_t>(SimIndex)] = tree.Schedulable[static_cast<size_t>(i)].DayCompleted;
@@ -885,6 +963,7 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
     const auto failPoint = [&](int32_t Entry, int32_t Kind) {
       SetError(Entry, inSimulation, Kind);
       point.DayCompleted = kNorvaneScheduler_FailedDay;
+      NoteChanged(milestone);
       SetError(milestone, inSimulation, Kind);
       ok = false;
     };
