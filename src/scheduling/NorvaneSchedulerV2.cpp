@@ -270,6 +270,7 @@ void TNorvaneScheduler_SchedulerInstance::AllocateScheduleTreeSpace() {
   tree.MaxSchedulables = n;
   tree.UsedSchedulables = 0;
   tree.DevTotalWork.assign(static_cast<size_t>(DevSched->GetDevCount()), 0.0F);
+  BusiestValid = false;
   tree.Dependency.assign(static_cast<size_t>(dependencies + 1), {});
   tree.MaxDependencies = dependencies + 1;
   tree.UsedDependencies = 0;
@@ -313,7 +314,6 @@ void TNorvaneScheduler_SchedulerInstance::EnsureSchedulableCapacity(int32_t Coun
   if (InFreeSet.size() < size) {
     InFreeSet.resize(size, 0);
     PathMemo.resize(size);
-    ForgetMark.resize(size, 0);
     PathForgotten.resize(size, 0);
     ForgetQueue.resize(size, 0);
     WeightStamp.resize(size, 0);
@@ -656,6 +656,7 @@ void TNorvaneScheduler_SchedulerInstance::PrepareForPasses() {
   EnsureSchedulableCapacity(tree.UsedSchedulables);
   if (static_cast<int32_t>(tree.DevTotalWork.size()) != DevSched->GetDevCount()) {
     tree.DevTotalWork.assign(static_cast<size_t>(DevSched->GetDevCount()), 0.0F);
+    BusiestValid = false;
   }
   if (static_cast<int32_t>(FreeActivitiesPerDev.size()) != DevSched->GetDevCount()) {
     FreeActivitiesPerDev.assign(static_cast<size_t>(DevSched->GetDevCount()), 0);

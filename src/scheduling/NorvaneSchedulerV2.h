@@ -339,6 +339,10 @@ class TNorvaneScheduler_SchedulerInstance {
   // The persons with work left in the current priority point (see ActivePersonList).
   std::vector<int32_t> ActivePersons;
   bool ActivePersonsValid = false;
+  // BusiestPerson's last answer, valid while no total changed in a way that could change it.
+  int32_t BusiestCached = 0;
+  bool BusiestValid = false;
+  int32_t FindBusiestPerson();
   const std::vector<int32_t>& ActivePersonList();
   int32_t FreeHoleCount = 0;
   // Memo of the arbiter's weight walks towards a person (DependentWeightOf), valid for one
@@ -367,9 +371,13 @@ class TNorvaneScheduler_SchedulerInstance {
   // the forgetting walk stops there. Cleared for an entry and its sources whenever its sum is
   // computed (they are read again).
   std::vector<uint8_t> PathForgotten;
-  std::vector<uint32_t> ForgetMark;
+  // The forgetting walk marks an entry forgotten when it is queued, so the mark also keeps it from
+  // being queued twice.
   std::vector<int32_t> ForgetQueue;
-  uint32_t ForgetStamp = 0;
+  // DependentTargets[k]: the target of the dependency at DependentPositions[k] (built for each pass;
+  // spares the forgetting walk a look into the dependency records).
+  std::vector<int32_t> DependentTargets;
+  void PrepareDependentTargets();
   // Records that the state of Entry changed (placed work, completion, risk decision).
   void NoteChanged(int32_t Entry) {
     if (ChangedCount > 0 && ChangedEntries[ChangedCount - 1] == Entry) return;
@@ -425,6 +433,7 @@ class TNorvaneScheduler_SchedulerInstance {
   void NewArbitrationStamp();
   float DependentWeightOf(int32_t Target, int32_t Person, TStackSet& Stack, TWalkResult& Walk);
   float PathWorkSumOf(int32_t Entry, TStackSet& Stack, TWalkResult& Walk);
+  float PathWorkSumFresh(int32_t Entry, uint8_t& Need);
 };
 
 }  // namespace quillon

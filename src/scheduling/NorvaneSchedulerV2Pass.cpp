@@ -233,6 +233,7 @@ void TNorvaneScheduler_SchedulerInstance::ClearFreeNodes() {
 void TNorvaneScheduler_SchedulerInstance::ClearDevTotalWork() {
   std::fill(ScheduleTree.DevTotalWork.begin(), ScheduleTree.DevTotalWork.end(), 0.0F);
   ActivePersonsValid = false;
+  BusiestValid = false;
 }
 
 // The persons whose DevTotalWork is above 0, in index order. Totals only grow in the marking walk
@@ -262,6 +263,15 @@ int32_t TNorvaneScheduler_SchedulerInstance::NextFreeNonActivity() const {
 // --- The arbiter ---
 
 int32_t TNorvaneScheduler_SchedulerInstance::BusiestPerson() {
+  // Kept until a total that may change the answer changes (marking walk, clearing, the busiest
+  // person's own total going down, any total going up).
+  if (BusiestValid) return BusiestCached;
+  BusiestCached = FindBusiestPerson();
+  BusiestValid = true;
+  return BusiestCached;
+}
+
+int32_t TNorvaneScheduler_SchedulerInstance::FindBusiestPerson() {
   const auto& totals = ScheduleTree.DevTotalWork;
   int32_t best = 0;
   float most = 0;
@@ -319,31 +329,38 @@ void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
     return;
   }
   if (ChangedCount == 0) return;
-  const auto& tree = ScheduleTree;
-  if (++ForgetStamp == 0) {
-    std::fill(ForgetMark.begin(), ForgetMark.end(), 0U);
-    ForgetStamp = 1;
-  }
+  if (DependentTargets.size() != ScheduleTree.DependentPositions.size()) PrepareDependentTargets();
+  uint8_t* const forgotten = PathForgotten.data();
+  int32_t* const queue = ForgetQueue.data();
+  TPathMemo* const memos = PathMemo.data();
+  const int32_t* const starts = ScheduleTree.DependentStart.data();
+  const int32_t* const targets = DependentTargets.data();
   size_t queueEnd = 0;
   for (int32_t i = 0; i < ChangedCount; ++i) {
-    const auto e = static_cast<size_t>(ChangedEntries[i]);
-    if (ForgetMark[e] == ForgetStamp || PathForgotten[e] != 0) continue;
-    ForgetMark[e] = ForgetStamp;
-    ForgetQueue[queueEnd++] = ChangedEntries[i];
+    const int32_t changed = ChangedEntries[i];
+    if (forgotten[changed] != 0) continue;
+    forgotten[changed] = 1;
+    queue[queueEnd++] = changed;
   }
   ChangedCount = 0;
   for (size_t next = 0; next < queueEnd; ++next) {
-    const int32_t entry = ForgetQueue[next];
-    PathMemo[static_cast<size_t>(entry)].Stamp = 0;
-    PathForgotten[static_cast<size_t>(entry)] = 1;
-    for (const int32_t* p = DependentsBegin(entry); p != DependentsEnd(entry); ++p) {
-      const int32_t target = tree.Dependency[static_cast<size_t>(*p)].TargetIndex;
-      if (target < 0) continue;
-      const auto t = static_cast<size_t>(target);
-      if (ForgetMark[t] == ForgetStamp || PathForgotten[t] != 0) continue;
-      ForgetMark[t] = ForgetStamp;
-      ForgetQueue[queueEnd++] = target;
+    const int32_t entry = queue[next];
+    memos[entry].Stamp = 0;
+    const int32_t* const end = targets + starts[entry + 1];
+    for (const int32_t* p = targets + starts[entry]; p != end; ++p) {
+      const int32_t target = *p;
+      if (target < 0 || forgotten[target] != 0) continue;
+      forgotten[target] = 1;
+      queue[queueEnd++] = target;
     }
+  }
+}
+
+void TNorvaneScheduler_SchedulerInstance::PrepareDependentTargets() {
+  const auto& tree = ScheduleTree;
+  DependentTargets.resize(tree.DependentPositions.size());
+  for (size_t k = 0; k < DependentTargets.size(); ++k) {
+    DependentTargets[k] = tree.Dependency[static_cast<size_t>(tree.DependentPositions[k])].TargetIndex;
   }
 }
 
@@ -375,18 +392,22 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   RefreshPathMemo();
   const int32_t filter = filtered ? busiest : kNoFilter;
   const int32_t person = filtered ? BusiestIdlePerson() : busiest;
-  for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
-    const int32_t entry = tree.FreeNodes[static_cast<size_t>(s)];
-    if (entry >= 0) ComputeWeightSelf(entry, filter, person);
-  }
+  // Weights are computed in slot order and each candidate is compared as soon as its weight is
+  // known (a weight depends on no other candidate's).
   int32_t chosen = -1;
   float bestWeight = kInfinity;
   double bestArbiter = -std::numeric_limits<double>::infinity();
   for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
     const int32_t entry = tree.FreeNodes[static_cast<size_t>(s)];
     if (entry < 0) continue;
-    const auto& candidate = tree.Schedulable[static_cast<size_t>(entry)];
-    if (candidate.NodeType != TNS_ACTIVITY || (filtered && candidate.DevIdx != busiest)) continue;
+    auto& candidate = ScheduleTree.Schedulable[static_cast<size_t>(entry)];
+    if (candidate.NodeType != TNS_ACTIVITY) continue;
+    if (filtered && candidate.DevIdx != busiest) {
+      // What ComputeWeightSelf gives an activity the filter leaves out.
+      candidate.WeightSelf = 0;
+      continue;
+    }
+    ComputeWeightSelf(entry, filter, person);
     if (candidate.WeightSelf < bestWeight ||
         (candidate.WeightSelf == bestWeight && candidate.WeightArbiter > bestArbiter)) {
       chosen = entry;
@@ -408,9 +429,15 @@ void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32
     // then only the work before it is weighed.
     const auto [first, count] = NearestWorkOf(Entry, Person);
     for (int32_t i = first; i < first + count; ++i) {
-      TStackSet fresh;
-      TWalkResult walk;
-      weight = std::min(weight, PathWorkSumOf(TerminalPool[static_cast<size_t>(i)], fresh, walk));
+      const int32_t terminal = TerminalPool[static_cast<size_t>(i)];
+      // A remembered sum answered here, as PathWorkSumFresh would, spares the call.
+      if (const TPathMemo& memo = PathMemo[static_cast<size_t>(terminal)]; memo.Stamp == PathStamp) {
+        if (memo.Need > TStackSet::Capacity) ThrowTooDeep();
+        weight = std::min(weight, memo.Value);
+        continue;
+      }
+      uint8_t need = 0;
+      weight = std::min(weight, PathWorkSumFresh(terminal, need));
     }
   } else {
     for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
@@ -581,9 +608,8 @@ float TNorvaneScheduler_SchedulerInstance::DependentWeightOf(int32_t Target, int
     }
   };
   if (target.NodeType == TNS_ACTIVITY && target.DevIdx == Person) {
-    TStackSet fresh;
-    TWalkResult path;
-    weight = PathWorkSumOf(Target, fresh, path);
+    uint8_t need = 0;
+    weight = PathWorkSumFresh(Target, need);
   } else if (target.NodeType == TNS_RISK) {
     if (!Stack.Push(Target)) ThrowTooDeep();
     walk(TNS_PATH_SUCCESS);
@@ -639,11 +665,20 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   const int32_t blockEnd = entry.DependencyIndex + entry.DependencyCount;
   // The sum reads the state of the entry and of every source of its block.
   PathForgotten[e] = 0;
+  const TNorvaneScheduler_Schedulable* const entries = tree.Schedulable.data();
+  uint8_t* const forgotten = PathForgotten.data();
   for (int32_t p = std::max(entry.DependencyIndex, 0); p < blockEnd; ++p) {
     const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
     const int32_t source = dependency.SourceIndex;
-    if (source >= 0) PathForgotten[static_cast<size_t>(source)] = 0;
-    if (!DependencyBlocks(tree, dependency)) continue;
+    // Everything read of the source before its marker is cleared (a byte store), so that nothing
+    // needs to be read twice.
+    const bool blocks = DependencyBlocks(tree, dependency);
+    if (source < 0) continue;  // never blocks
+    forgotten[source] = 0;
+    if (!blocks) continue;
+    const auto& sourceEntry = entries[source];
+    const float own =
+        sourceEntry.NodeType == TNS_ACTIVITY ? std::max(0.0F, sourceEntry.ExpectedTime - sourceEntry.TimeScheduled) : 0.0F;
     TWalkResult child;
     float before;
     if (risk) {
@@ -656,9 +691,6 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
     }
     below.Need = std::max(below.Need, child.Need);
     below.LowestCut = std::min(below.LowestCut, child.LowestCut);
-    const auto& sourceEntry = tree.Schedulable[static_cast<size_t>(source)];
-    const float own =
-        sourceEntry.NodeType == TNS_ACTIVITY ? std::max(0.0F, sourceEntry.ExpectedTime - sourceEntry.TimeScheduled) : 0.0F;
     sum += before + own;
   }
   if (pushed) below.Need = static_cast<uint8_t>(std::min<int32_t>(below.Need + 1, TStackSet::Capacity + 1));
@@ -668,6 +700,53 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   } else {
     Walk.LowestCut = below.LowestCut;
   }
+  return sum;
+}
+
+// PathWorkSumOf on a fresh (empty) stack, without the stack bookkeeping: nothing can be cut short
+// at a level below an entry entered on an empty stack, so every answer is remembered, and only the
+// most risks pushed below (Need) is passed up. Risks, which push themselves, take the general walk.
+// Visits, remembers, clears and raises exactly as PathWorkSumOf does.
+float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint8_t& Need) {
+  const auto e = static_cast<size_t>(Entry);
+  if (const TPathMemo& memo = PathMemo[e]; memo.Stamp == PathStamp) {
+    Need = memo.Need;
+    if (Need > TStackSet::Capacity) ThrowTooDeep();
+    return memo.Value;
+  }
+  const auto& tree = ScheduleTree;
+  const TNorvaneScheduler_Schedulable* const entries = tree.Schedulable.data();
+  const auto& entry = entries[e];
+  if (entry.NodeType == TNS_RISK) {
+    TStackSet fresh;
+    TWalkResult walk;
+    const float sum = PathWorkSumOf(Entry, fresh, walk);
+    Need = walk.Need;
+    return sum;
+  }
+  const TWalkDepth depth(WalkDepth);
+  float sum = 0;
+  uint8_t need = 0;
+  const int32_t blockEnd = entry.DependencyIndex + entry.DependencyCount;
+  uint8_t* const forgotten = PathForgotten.data();
+  forgotten[e] = 0;
+  for (int32_t p = std::max(entry.DependencyIndex, 0); p < blockEnd; ++p) {
+    const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    const int32_t source = dependency.SourceIndex;
+    const bool blocks = DependencyBlocks(tree, dependency);
+    if (source < 0) continue;  // never blocks
+    forgotten[source] = 0;
+    if (!blocks) continue;
+    const auto& sourceEntry = entries[source];
+    const float own =
+        sourceEntry.NodeType == TNS_ACTIVITY ? std::max(0.0F, sourceEntry.ExpectedTime - sourceEntry.TimeScheduled) : 0.0F;
+    uint8_t childNeed = 0;
+    const float before = PathWorkSumFresh(source, childNeed);
+    need = std::max(need, childNeed);
+    sum += before + own;
+  }
+  Need = need;
+  PathMemo[e] = {PathStamp, sum, need};
   return sum;
 }
 
@@ -789,6 +868,8 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleNode(int32_t Entry) {
       if (entry.TimeToSchedule <= entry.TimeScheduled) {
         entry.DayCompleted = day;
         tree.DevTotalWork[static_cast<size_t>(entry.DevIdx)] -= entry.ExpectedTime;
+        // Another person's total going down leaves the busiest person as it was.
+        if (entry.DevIdx == BusiestCached || !(entry.ExpectedTime >= 0)) BusiestValid = false;
       }
       UpdatePossibleStartDays(Entry, day);
       return true;
@@ -908,6 +989,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::FindMarkSumAndAddFreeNodesFor(int32
   if (entry.NodeType == TNS_ACTIVITY && entry.DevIdx >= 0) {
     tree.DevTotalWork[static_cast<size_t>(entry.DevIdx)] += entry.ExpectedTime;
     ActivePersonsValid = false;
+    BusiestValid = false;
   }
   const int32_t first = entry.DependencyIndex;
   const int32_t last = entry.DependencyIndex + entry.DependencyCount;
@@ -946,6 +1028,7 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
     PrepareForPasses();
   }
   PrepareNearestWork();
+  PrepareDependentTargets();
   // A pass starts with an empty free-node set, whatever an earlier pass (or one that raised) left.
   ClearFreeNodes();
   std::fill(InFreeSet.begin(), InFreeSet.end(), 0);
