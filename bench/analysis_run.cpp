@@ -97,30 +97,30 @@ Portfolio MakePortfolio(int32_t Projects, int32_t Acts) {
   Portfolio portfolio;
   TPlanFixture& plan = *portfolio.Plan;
   for (int32_t dow : {5, 6}) {
-    TPlanFixture::TScheduleRuleSpec rule;
+    TPlanFixture::TScheduleRuleFields rule;
     rule.RuleType = static_cast<int32_t>(TNWS_DOWFFREE);
     rule.ConditionDoW = dow;
     plan.AddScheduleRule(rule);
   }
   std::vector<int32_t> persons;
   for (int32_t p = 0; p < kPersons; ++p) {
-    TPlanFixture::TPersonSpec spec;
-    spec.Initials = "P" + std::to_string(p);
-    persons.push_back(plan.AddPerson(spec)->GetPersonID());
+    TPlanFixture::TPersonFields fields;
+    fields.Initials = "P" + std::to_string(p);
+    persons.push_back(plan.AddPerson(fields)->GetPersonID());
   }
-  TPlanFixture::TPersonSpec imaginary;
+  TPlanFixture::TPersonFields imaginary;
   imaginary.Initials = "IF";
   plan.AddPerson(imaginary)->SetImaginary(true);
-  TPlanFixture::TCategorySpec category;
+  TPlanFixture::TCategoryFields category;
   category.Name = "Portfolio";
   const int32_t categoryId = plan.AddCategory(category)->GetCategoryId();
   int32_t analysedId = 0;
   for (int32_t j = 0; j < Projects; ++j) {
-    TPlanFixture::TProjectSpec project;
+    TPlanFixture::TProjectFields project;
     project.Name = "Project " + std::to_string(j);
     project.Category = categoryId;
     const int32_t prj = plan.AddProject(project)->GetPrjID();
-    TPlanFixture::TMilestoneSpec milestone;
+    TPlanFixture::TMilestoneFields milestone;
     milestone.Project = prj;
     milestone.Name = "Release";
     milestone.Priopoint = true;
@@ -129,7 +129,7 @@ Portfolio MakePortfolio(int32_t Projects, int32_t Acts) {
     if (j == Projects / 2) analysedId = release->GetMilestoneId();
     std::shared_ptr<TNorvaneActItem> previous;
     for (int32_t k = 0; k < Acts; ++k) {
-      TPlanFixture::TActSpec act;
+      TPlanFixture::TActFields act;
       act.Project = prj;
       act.Name = "A" + std::to_string(k);
       act.P1 = 4 + (k * 7) % 20;

@@ -17,31 +17,31 @@ namespace {
 constexpr int64_t kPollMs = 50;
 
 struct TRunState {
-  explicit TRunState(TNorvaneAnalysisRunSpec Spec)
-      : Spec(std::move(Spec)),
-        Workers(std::max(this->Spec.WorkerCount, 1)),
+  explicit TRunState(TNorvaneAnalysisRunRequest Request)
+      : Request(std::move(Request)),
+        Workers(std::max(this->Request.WorkerCount, 1)),
         FreeSlots(static_cast<size_t>(Workers) + 1),
         FinishedSlots(static_cast<size_t>(Workers) + 1),
         Status(static_cast<size_t>(Workers)) {
     for (auto& status : Status) status.store(STS_Idle);
   }
 
-  bool Aborted() const { return Spec.IsAborted && Spec.IsAborted(); }
+  bool Aborted() const { return Request.IsAborted && Request.IsAborted(); }
 
   void Fail(const std::string& What) {
     Failed.store(true);
     LogPrint("Analysis run failed: " + What, LogPrintLevel_Error);
-    if (Spec.OnFailure) Spec.OnFailure(What);
+    if (Request.OnFailure) Request.OnFailure(What);
   }
 
   void Notify(std::function<void()> Apply, float Value) {
-    PostToMainThread([Callback = Spec.Callback, Apply = std::move(Apply), Value] {
+    PostToMainThread([Callback = Request.Callback, Apply = std::move(Apply), Value] {
       if (Apply) Apply();
       if (Callback) Callback(Value);
     });
   }
 
-  TNorvaneAnalysisRunSpec Spec;
+  TNorvaneAnalysisRunRequest Request;
   const int32_t Workers;
   // The work queue: the next item index to hand out.
   std::atomic<int32_t> NextItem{0};
@@ -70,9 +70,9 @@ void Work(const std::shared_ptr<TRunState>& Run) {
   try {
     while (true) {
       const int32_t k = Run->NextItem.fetch_add(1);
-      if (k >= Run->Spec.ItemCount) break;
+      if (k >= Run->Request.ItemCount) break;
       if (Run->Aborted()) break;
-      std::function<void()> store = Run->Spec.TestItem(k);
+      std::function<void()> store = Run->Request.TestItem(k);
       if (!store || Run->Aborted()) break;
       Run->Notify(std::move(store), static_cast<float>(k));
     }
@@ -85,9 +85,9 @@ void Work(const std::shared_ptr<TRunState>& Run) {
 
 void Coordinate(const std::shared_ptr<TRunState>& Run, const std::shared_ptr<INorvaneSchedulerExecutor>& Executor) {
   try {
-    std::function<void()> apply = Run->Spec.Reference ? Run->Spec.Reference() : std::function<void()>();
+    std::function<void()> apply = Run->Request.Reference ? Run->Request.Reference() : std::function<void()>();
     Run->Notify(std::move(apply), kNorvaneAnalysis_ProgressReferenceDone);
-    if (!Run->Aborted() && Run->Spec.ItemCount > 0) {
+    if (!Run->Aborted() && Run->Request.ItemCount > 0) {
       int32_t started = 0;
       for (int32_t s = 0; s < Run->Workers; ++s) {
         Run->FreeSlots.Push(s);
@@ -111,31 +111,31 @@ void Coordinate(const std::shared_ptr<TRunState>& Run, const std::shared_ptr<INo
     Run->Fail("coordinator: " + Describe(std::current_exception()));
   }
   if (Run->Failed.load()) Run->Notify({}, kNorvaneAnalysis_ProgressFailed);
-  PostToMainThread([Callback = Run->Spec.Callback, OnEnd = Run->Spec.OnEndDelivered] {
+  PostToMainThread([Callback = Run->Request.Callback, OnEnd = Run->Request.OnEndDelivered] {
     if (Callback) Callback(kNorvaneScheduler_ProgressDone);
     if (OnEnd) OnEnd();
   });
   // After the end notice is queued: whoever waits for the run's end finds it queued.
-  if (Run->Spec.OnCoordinatorEnd) Run->Spec.OnCoordinatorEnd();
+  if (Run->Request.OnCoordinatorEnd) Run->Request.OnCoordinatorEnd();
 }
 
 }  // namespace
 
-void NorvaneAnalysis_StartRun(TNorvaneAnalysisRunSpec Spec) {
+void NorvaneAnalysis_StartRun(TNorvaneAnalysisRunRequest Request) {
   std::shared_ptr<INorvaneSchedulerExecutor> executor =
-      Spec.Executor ? Spec.Executor : NorvaneSchedulerDefaultExecutor();
-  auto run = std::make_shared<TRunState>(std::move(Spec));
+      Request.Executor ? Request.Executor : NorvaneSchedulerDefaultExecutor();
+  auto run = std::make_shared<TRunState>(std::move(Request));
   try {
     executor->Run([run, executor] { Coordinate(run, executor); });
   } catch (...) {
     // No coordinator: end the run here, with its failure.
     run->Fail("coordinator did not start: " + Describe(std::current_exception()));
     run->Notify({}, kNorvaneAnalysis_ProgressFailed);
-    PostToMainThread([Callback = run->Spec.Callback, OnEnd = run->Spec.OnEndDelivered] {
+    PostToMainThread([Callback = run->Request.Callback, OnEnd = run->Request.OnEndDelivered] {
       if (Callback) Callback(kNorvaneScheduler_ProgressDone);
       if (OnEnd) OnEnd();
     });
-    if (run->Spec.OnCoordinatorEnd) run->Spec.OnCoordinatorEnd();
+    if (run->Request.OnCoordinatorEnd) run->Request.OnCoordinatorEnd();
   }
 }
 

@@ -24,7 +24,7 @@
 
 namespace quillon {
 
-struct TNorvaneAnalysisRunSpec {
+struct TNorvaneAnalysisRunRequest {
   int32_t ItemCount = 0;
   // Worker threads (at least 1).
   int32_t WorkerCount = 2;
@@ -51,6 +51,6 @@ struct TNorvaneAnalysisRunSpec {
 };
 
 // Starts the coordinator and returns (with an inline executor, after the whole run).
-void NorvaneAnalysis_StartRun(TNorvaneAnalysisRunSpec Spec);
+void NorvaneAnalysis_StartRun(TNorvaneAnalysisRunRequest Request);
 
 }  // namespace quillon

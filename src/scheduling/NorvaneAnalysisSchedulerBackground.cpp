@@ -152,30 +152,30 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::StartRun(TRunSetup& Setup) {
 
   AnalysisGate->Active.store(true);
   auto reference = std::make_shared<TReference>();
-  TNorvaneAnalysisRunSpec spec;
-  spec.ItemCount = Setup.ItemCount;
-  spec.WorkerCount = WorkerCountOverride > 0 ? WorkerCountOverride : NorvaneAnalysis_WorkerCount();
-  spec.IsAborted = [current = ActiveAnalysisJobId, jobId] { return current->load() != jobId; };
-  spec.Reference = [make = std::move(Setup.MakeReference), jobId, reference] { return make(jobId, reference); };
-  spec.TestItem = [test = std::move(Setup.TestItem), jobId, reference](int32_t k) { return test(jobId, reference, k); };
-  spec.Callback = Setup.Callback;
-  spec.OnEndDelivered = [this, alive = std::weak_ptr<int>(AliveToken)] {
+  TNorvaneAnalysisRunRequest fields;
+  fields.ItemCount = Setup.ItemCount;
+  fields.WorkerCount = WorkerCountOverride > 0 ? WorkerCountOverride : NorvaneAnalysis_WorkerCount();
+  fields.IsAborted = [current = ActiveAnalysisJobId, jobId] { return current->load() != jobId; };
+  fields.Reference = [make = std::move(Setup.MakeReference), jobId, reference] { return make(jobId, reference); };
+  fields.TestItem = [test = std::move(Setup.TestItem), jobId, reference](int32_t k) { return test(jobId, reference, k); };
+  fields.Callback = Setup.Callback;
+  fields.OnEndDelivered = [this, alive = std::weak_ptr<int>(AliveToken)] {
     if (alive.lock()) ScedulerCompleteTimestamp = Now();
   };
-  spec.OnFailure = [report = AnalysisReport](const std::string& What) {
+  fields.OnFailure = [report = AnalysisReport](const std::string& What) {
     std::lock_guard lock(report->Mutex);
     if (!report->LastError.empty()) report->LastError += "; ";
     report->LastError += What;
   };
-  spec.OnCoordinatorEnd = [gate = AnalysisGate] {
+  fields.OnCoordinatorEnd = [gate = AnalysisGate] {
     {
       std::lock_guard lock(gate->Mutex);
       gate->Active.store(false);
     }
     gate->Idle.notify_all();
   };
-  spec.Executor = AnalysisExecutor;
-  NorvaneAnalysis_StartRun(std::move(spec));
+  fields.Executor = AnalysisExecutor;
+  NorvaneAnalysis_StartRun(std::move(fields));
 }
 
 // The reference run of the criticality and bottleneck analyses: L passes of the unchanged plan, whose

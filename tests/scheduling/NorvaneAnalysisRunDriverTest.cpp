@@ -39,17 +39,17 @@ class NorvaneAnalysisRunDriverTest : public ::testing::Test {
   void TearDown() override { MainThreadDispatcher::Install(nullptr); }
 
   // A run over ItemCount items whose results land in stored[k] (on the main thread).
-  TNorvaneAnalysisRunSpec Spec(int32_t ItemCount) {
+  TNorvaneAnalysisRunRequest Request(int32_t ItemCount) {
     stored.assign(static_cast<size_t>(ItemCount), -1);
-    TNorvaneAnalysisRunSpec spec;
-    spec.ItemCount = ItemCount;
-    spec.WorkerCount = 2;
-    spec.IsAborted = [this] { return aborted.load(); };
-    spec.Reference = [this] { return std::function<void()>([this] { referenceApplied = true; }); };
-    spec.TestItem = [this](int32_t k) {
+    TNorvaneAnalysisRunRequest fields;
+    fields.ItemCount = ItemCount;
+    fields.WorkerCount = 2;
+    fields.IsAborted = [this] { return aborted.load(); };
+    fields.Reference = [this] { return std::function<void()>([this] { referenceApplied = true; }); };
+    fields.TestItem = [this](int32_t k) {
       return std::function<void()>([this, k] { stored[static_cast<size_t>(k)] = k * 10; });
     };
-    spec.Callback = [this](float value) {
+    fields.Callback = [this](float value) {
       // A notice arrives only after its results are stored.
       if (value >= 0 && value < kNorvaneScheduler_ProgressDone) {
         EXPECT_EQ(stored[static_cast<size_t>(value)], value * 10);
@@ -59,11 +59,11 @@ class NorvaneAnalysisRunDriverTest : public ::testing::Test {
       }
       notices.push_back(value);
     };
-    spec.OnEndDelivered = [this] { endDelivered = notices.size(); };
-    spec.OnFailure = [this](const std::string& what) { failures.push_back(what); };
-    spec.OnCoordinatorEnd = [this] { ++coordinatorEnds; };
-    spec.Executor = std::make_shared<TestExecutor>();
-    return spec;
+    fields.OnEndDelivered = [this] { endDelivered = notices.size(); };
+    fields.OnFailure = [this](const std::string& what) { failures.push_back(what); };
+    fields.OnCoordinatorEnd = [this] { ++coordinatorEnds; };
+    fields.Executor = std::make_shared<TestExecutor>();
+    return fields;
   }
 
   std::shared_ptr<ManualDispatcher> dispatcher;
@@ -77,7 +77,7 @@ class NorvaneAnalysisRunDriverTest : public ::testing::Test {
 };
 
 TEST_F(NorvaneAnalysisRunDriverTest, NoticesComeInOrderAndOnlyOnTheMainThread) {
-  NorvaneAnalysis_StartRun(Spec(3));
+  NorvaneAnalysis_StartRun(Request(3));
   EXPECT_TRUE(notices.empty());  // queued, not run inline
   dispatcher->Pump();
   EXPECT_EQ(notices, (std::vector<float>{-1, 0, 1, 2, kNorvaneScheduler_ProgressDone}));
@@ -87,18 +87,18 @@ TEST_F(NorvaneAnalysisRunDriverTest, NoticesComeInOrderAndOnlyOnTheMainThread) {
 }
 
 TEST_F(NorvaneAnalysisRunDriverTest, AnEmptyListStillRunsTheReference) {
-  NorvaneAnalysis_StartRun(Spec(0));
+  NorvaneAnalysis_StartRun(Request(0));
   dispatcher->Pump();
   EXPECT_EQ(notices, (std::vector<float>{-1, kNorvaneScheduler_ProgressDone}));
 }
 
 TEST_F(NorvaneAnalysisRunDriverTest, AFailingWorkerStoresNothingForItsItemAndTheRunReportsIt) {
-  TNorvaneAnalysisRunSpec spec = Spec(3);
-  spec.TestItem = [this](int32_t k) -> std::function<void()> {
+  TNorvaneAnalysisRunRequest fields = Request(3);
+  fields.TestItem = [this](int32_t k) -> std::function<void()> {
     if (k == 1) throw std::runtime_error("INTERNAL ERROR: No Free Node");
     return [this, k] { stored[static_cast<size_t>(k)] = k * 10; };
   };
-  NorvaneAnalysis_StartRun(std::move(spec));
+  NorvaneAnalysis_StartRun(std::move(fields));
   dispatcher->Pump();
   // The first worker died at item 1; the second took item 2.
   EXPECT_EQ(notices, (std::vector<float>{-1, 0, 2, kNorvaneAnalysis_ProgressFailed, kNorvaneScheduler_ProgressDone}));
@@ -109,11 +109,11 @@ TEST_F(NorvaneAnalysisRunDriverTest, AFailingWorkerStoresNothingForItsItemAndThe
 }
 
 TEST_F(NorvaneAnalysisRunDriverTest, AFailingReferenceEndsTheRunWithAFailureNotice) {
-  TNorvaneAnalysisRunSpec spec = Spec(2);
+  TNorvaneAnalysisRunRequest fields = Request(2);
   int tests = 0;
-  spec.Reference = []() -> std::function<void()> { throw std::runtime_error("Too deep DiscRisk nesting"); };
-  spec.TestItem = [&tests](int32_t) { ++tests; return std::function<void()>([] {}); };
-  NorvaneAnalysis_StartRun(std::move(spec));
+  fields.Reference = []() -> std::function<void()> { throw std::runtime_error("Too deep DiscRisk nesting"); };
+  fields.TestItem = [&tests](int32_t) { ++tests; return std::function<void()>([] {}); };
+  NorvaneAnalysis_StartRun(std::move(fields));
   dispatcher->Pump();
   EXPECT_EQ(notices, (std::vector<float>{kNorvaneAnalysis_ProgressFailed, kNorvaneScheduler_ProgressDone}));
   EXPECT_EQ(tests, 0);
@@ -122,21 +122,21 @@ TEST_F(NorvaneAnalysisRunDriverTest, AFailingReferenceEndsTheRunWithAFailureNoti
 }
 
 TEST_F(NorvaneAnalysisRunDriverTest, WorkersThatCannotStartEndTheRunInsteadOfHangingIt) {
-  TNorvaneAnalysisRunSpec spec = Spec(2);
-  spec.Executor = std::make_shared<TestExecutor>(1);  // the coordinator only
-  NorvaneAnalysis_StartRun(std::move(spec));
+  TNorvaneAnalysisRunRequest fields = Request(2);
+  fields.Executor = std::make_shared<TestExecutor>(1);  // the coordinator only
+  NorvaneAnalysis_StartRun(std::move(fields));
   dispatcher->Pump();
   EXPECT_EQ(notices, (std::vector<float>{-1, kNorvaneAnalysis_ProgressFailed, kNorvaneScheduler_ProgressDone}));
   EXPECT_EQ(failures.size(), 2U);
 }
 
 TEST_F(NorvaneAnalysisRunDriverTest, AnAbortedRunStoresNothingMoreAndStillEnds) {
-  TNorvaneAnalysisRunSpec spec = Spec(4);
-  spec.TestItem = [this](int32_t k) -> std::function<void()> {
+  TNorvaneAnalysisRunRequest fields = Request(4);
+  fields.TestItem = [this](int32_t k) -> std::function<void()> {
     if (k == 1) aborted = true;  // the abort arrives while item 1 is tested
     return [this, k] { stored[static_cast<size_t>(k)] = k * 10; };
   };
-  NorvaneAnalysis_StartRun(std::move(spec));
+  NorvaneAnalysis_StartRun(std::move(fields));
   dispatcher->Pump();
   EXPECT_EQ(notices, (std::vector<float>{-1, 0, kNorvaneScheduler_ProgressDone}));
   EXPECT_EQ(stored, (std::vector<int32_t>{0, -1, -1, -1}));
@@ -144,10 +144,10 @@ TEST_F(NorvaneAnalysisRunDriverTest, AnAbortedRunStoresNothingMoreAndStillEnds) 
 }
 
 TEST_F(NorvaneAnalysisRunDriverTest, WorkerThreadsDeliverEveryItemOnce) {
-  TNorvaneAnalysisRunSpec spec = Spec(40);
-  spec.WorkerCount = 4;
-  spec.Executor = nullptr;  // a thread each
-  NorvaneAnalysis_StartRun(std::move(spec));
+  TNorvaneAnalysisRunRequest fields = Request(40);
+  fields.WorkerCount = 4;
+  fields.Executor = nullptr;  // a thread each
+  NorvaneAnalysis_StartRun(std::move(fields));
   ASSERT_TRUE(dispatcher->PumpUntil([this] { return endDelivered > 0; }, 20000));
   while (coordinatorEnds.load() == 0) std::this_thread::yield();
   ASSERT_EQ(notices.size(), 42U);

@@ -31,7 +31,7 @@ class AnalysisPlan {
     MainThreadDispatcher::Install(Dispatcher);
     SetClock(std::make_shared<FixedClock>(kMonday));
     InitSystemConfigDefaults();
-    TPlanFixture::TCategorySpec category;
+    TPlanFixture::TCategoryFields category;
     category.Name = "Portfolio";
     Category = Plan->AddCategory(category)->GetCategoryId();
     AddGeneralRule(TNWS_DOWFFREE, 5);
@@ -43,7 +43,7 @@ class AnalysisPlan {
   }
 
   void AddGeneralRule(TNorvaneWorkScheduleRuleType Type, int32_t DoW, float Effect = 0, int32_t Person = 0) {
-    TPlanFixture::TScheduleRuleSpec rule;
+    TPlanFixture::TScheduleRuleFields rule;
     rule.Person = Person;
     rule.RuleType = static_cast<int32_t>(Type);
     rule.ConditionDoW = DoW;
@@ -51,38 +51,38 @@ class AnalysisPlan {
     Plan->AddScheduleRule(rule);
   }
   int32_t AddProject(const std::string& Name, TNorvaneProjectStatus Status = PRJSTATUS_ACTIVE) {
-    TPlanFixture::TProjectSpec spec;
-    spec.Name = Name;
-    spec.Category = Category;
-    spec.Status = Status;
-    return Plan->AddProject(spec)->GetPrjID();
+    TPlanFixture::TProjectFields fields;
+    fields.Name = Name;
+    fields.Category = Category;
+    fields.Status = Status;
+    return Plan->AddProject(fields)->GetPrjID();
   }
   std::shared_ptr<TNorvanePersonsItem> AddPerson(const std::string& Initials, bool Imaginary = false) {
-    TPlanFixture::TPersonSpec spec;
-    spec.Initials = Initials;
-    auto person = Plan->AddPerson(spec);
+    TPlanFixture::TPersonFields fields;
+    fields.Initials = Initials;
+    auto person = Plan->AddPerson(fields);
     person->SetImaginary(Imaginary);
     return person;
   }
   // An activity of Min hours at least and a 70 % value of P70 (Min alone: exactly Min hours).
   std::shared_ptr<TNorvaneActItem> AddAct(int32_t Project, const std::string& Name, double Min, int32_t Person,
                                           double P70 = 0, int32_t WorkType = 1) {
-    TPlanFixture::TActSpec spec;
-    spec.Project = Project;
-    spec.Name = Name;
-    spec.P1 = Min;
-    spec.P70 = P70 > 0 ? P70 : Min;
-    spec.Developer = Person;
-    spec.WorkType = WorkType;
-    return Plan->AddAct(spec);
+    TPlanFixture::TActFields fields;
+    fields.Project = Project;
+    fields.Name = Name;
+    fields.P1 = Min;
+    fields.P70 = P70 > 0 ? P70 : Min;
+    fields.Developer = Person;
+    fields.WorkType = WorkType;
+    return Plan->AddAct(fields);
   }
   std::shared_ptr<TNorvaneMilestonesItem> AddPrioPoint(int32_t Project, const std::string& Name, int32_t Priority) {
-    TPlanFixture::TMilestoneSpec spec;
-    spec.Project = Project;
-    spec.Name = Name;
-    spec.Priopoint = true;
-    spec.Priority = Priority;
-    return Plan->AddMilestone(spec);
+    TPlanFixture::TMilestoneFields fields;
+    fields.Project = Project;
+    fields.Name = Name;
+    fields.Priopoint = true;
+    fields.Priority = Priority;
+    return Plan->AddMilestone(fields);
   }
   void DependsOn(const TNorvaneDependencyElement& Target, const TNorvaneDependencyElement& Source) {
     Plan->AddDependency(Source, Target);
@@ -314,10 +314,10 @@ TEST(NorvaneAnalysisSchedulerTest, KeyPersonReferenceRecordsTheWorkPerPersonAndW
   const int32_t other = plan.AddProject("Q");
   auto a = plan.AddPerson("A");
   auto b = plan.AddPerson("B");
-  TPlanFixture::TWorkTypeSpec design;
+  TPlanFixture::TWorkTypeFields design;
   design.Name = "Design";
   const int32_t designType = plan.Plan->AddWorkType(design)->GetWorkTypeId();
-  TPlanFixture::TWorkTypeSpec test;
+  TPlanFixture::TWorkTypeFields test;
   test.Name = "Test";
   const int32_t testType = plan.Plan->AddWorkType(test)->GetWorkTypeId();
   auto first = plan.AddPrioPoint(other, "Earlier", 1);

@@ -30,7 +30,7 @@ class NorvaneAnalysisTest : public ::testing::Test {
     SetClock(clock);
     InitSystemConfigDefaults();
     NorvaneAnalysis_SetRunExecutor(std::make_shared<TNorvaneInlineExecutor>());
-    TPlanFixture::TCategorySpec category;
+    TPlanFixture::TCategoryFields category;
     category.Name = "Portfolio";
     categoryId = plan->AddCategory(category)->GetCategoryId();
     AddRule(TNWS_DOWFFREE, 0, 5, 0);
@@ -44,7 +44,7 @@ class NorvaneAnalysisTest : public ::testing::Test {
   }
 
   void AddRule(TNorvaneWorkScheduleRuleType Type, int32_t Person, int32_t DoW, float Effect) {
-    TPlanFixture::TScheduleRuleSpec rule;
+    TPlanFixture::TScheduleRuleFields rule;
     rule.Person = Person;
     rule.RuleType = static_cast<int32_t>(Type);
     rule.ConditionDoW = DoW;
@@ -52,35 +52,35 @@ class NorvaneAnalysisTest : public ::testing::Test {
     plan->AddScheduleRule(rule);
   }
   int32_t AddProject(const std::string& Name, TNorvaneProjectStatus Status = PRJSTATUS_ACTIVE) {
-    TPlanFixture::TProjectSpec spec;
-    spec.Name = Name;
-    spec.Category = categoryId;
-    spec.Status = Status;
-    return plan->AddProject(spec)->GetPrjID();
+    TPlanFixture::TProjectFields fields;
+    fields.Name = Name;
+    fields.Category = categoryId;
+    fields.Status = Status;
+    return plan->AddProject(fields)->GetPrjID();
   }
   std::shared_ptr<TNorvanePersonsItem> AddPerson(const std::string& Initials) {
-    TPlanFixture::TPersonSpec spec;
-    spec.Initials = Initials;
-    return plan->AddPerson(spec);
+    TPlanFixture::TPersonFields fields;
+    fields.Initials = Initials;
+    return plan->AddPerson(fields);
   }
   std::shared_ptr<TNorvaneActItem> AddAct(int32_t Project, const std::string& Name, double Min, double P70,
                                           int32_t Person, int32_t Group = 0) {
-    TPlanFixture::TActSpec spec;
-    spec.Project = Project;
-    spec.Group = Group;
-    spec.Name = Name;
-    spec.P1 = Min;
-    spec.P70 = P70;
-    spec.Developer = Person;
-    return plan->AddAct(spec);
+    TPlanFixture::TActFields fields;
+    fields.Project = Project;
+    fields.Group = Group;
+    fields.Name = Name;
+    fields.P1 = Min;
+    fields.P70 = P70;
+    fields.Developer = Person;
+    return plan->AddAct(fields);
   }
   std::shared_ptr<TNorvaneMilestonesItem> AddPrioPoint(int32_t Project, const std::string& Name, int32_t Priority) {
-    TPlanFixture::TMilestoneSpec spec;
-    spec.Project = Project;
-    spec.Name = Name;
-    spec.Priopoint = true;
-    spec.Priority = Priority;
-    return plan->AddMilestone(spec);
+    TPlanFixture::TMilestoneFields fields;
+    fields.Project = Project;
+    fields.Name = Name;
+    fields.Priopoint = true;
+    fields.Priority = Priority;
+    return plan->AddMilestone(fields);
   }
   void DependsOn(const TNorvaneDependencyElement& Target, const TNorvaneDependencyElement& Source) {
     plan->AddDependency(Source, Target);
@@ -113,7 +113,7 @@ TEST_F(NorvaneAnalysisTest, StartsRefuseWhatIsNoOpenPrioPointOfAScheduledProject
   const int32_t active = AddProject("Active");
   const int32_t paused = AddProject("Paused", PRJSTATUS_PAUSED);
   AddPerson("A");
-  TPlanFixture::TMilestoneSpec plain;
+  TPlanFixture::TMilestoneFields plain;
   plain.Project = active;
   plain.Name = "Plain";
   auto notPrio = plan->AddMilestone(plain);
@@ -163,14 +163,14 @@ TEST_F(NorvaneAnalysisTest, PersonDayHoursFollowTheBaseDayAndTheLastBaseModifier
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TPlanFixture rules;
-    TPlanFixture::TScheduleRuleSpec baseDay;
+    TPlanFixture::TScheduleRuleFields baseDay;
     baseDay.RuleType = static_cast<int32_t>(TNWS_BASEDAY);
     baseDay.Effect = 6;  // replaced by the later base-day rule
     rules.AddScheduleRule(baseDay);
     baseDay.Effect = c.baseDay;
     rules.AddScheduleRule(baseDay);
     for (const auto& [person, percent] : c.modifiers) {
-      TPlanFixture::TScheduleRuleSpec modifier;
+      TPlanFixture::TScheduleRuleFields modifier;
       modifier.Person = person;
       modifier.RuleType = static_cast<int32_t>(TNWS_BASEMODIFIER);
       modifier.Effect = percent;
@@ -187,7 +187,7 @@ TEST_F(NorvaneAnalysisTest, CriticalityItemsAreWhatTheMilestoneDependsOnWithTheP
   auto half = AddPerson("H");
   auto full = AddPerson("F");
   AddRule(TNWS_BASEMODIFIER, half->GetPersonID(), 0, 50);
-  TPlanFixture::TGroupSpec group;
+  TPlanFixture::TGroupFields group;
   group.Project = prj;
   group.Name = "G";
   const int32_t groupId = plan->AddGroup(group)->GetActGrpId();
@@ -196,7 +196,7 @@ TEST_F(NorvaneAnalysisTest, CriticalityItemsAreWhatTheMilestoneDependsOnWithTheP
   auto done = AddAct(prj, "Done", 4, 8, full->GetPersonID());
   done->SetStatus(ACTSTATUS_COMPLETED);
   auto deleted = AddAct(prj, "Deleted", 4, 8, full->GetPersonID());
-  TPlanFixture::TExtActSpec ext;
+  TPlanFixture::TExtActFields ext;
   ext.Project = prj;
   ext.Name = "Supplier";
   auto supplier = plan->AddExtAct(ext);

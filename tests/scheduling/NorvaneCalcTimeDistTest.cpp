@@ -14,60 +14,60 @@ namespace {
 
 using TDist = TNorvaneModelInterfaceDistArray;
 
-// Builders without designated initialisers (the specs hold strings without default initialisers).
-TPlanFixture::TActSpec Act(int32_t project, double p1, double p70, int32_t group = 0,
+// Builders without designated initialisers (the fieldLists hold strings without default initialisers).
+TPlanFixture::TActFields Act(int32_t project, double p1, double p70, int32_t group = 0,
                            TNorvaneActStatus status = ACTSTATUS_NORMAL, int32_t developer = 0) {
-  TPlanFixture::TActSpec spec;
-  spec.Project = project;
-  spec.Group = group;
-  spec.Name = "A";
-  spec.P1 = p1;
-  spec.P70 = p70;
-  spec.Status = status;
-  spec.Developer = developer;
-  return spec;
+  TPlanFixture::TActFields fields;
+  fields.Project = project;
+  fields.Group = group;
+  fields.Name = "A";
+  fields.P1 = p1;
+  fields.P70 = p70;
+  fields.Status = status;
+  fields.Developer = developer;
+  return fields;
 }
 
 class NorvaneCalcTimeDistTest : public ::testing::Test {
  protected:
   void SetUp() override {
     NorvaneHypoExpDist_SeedThread(2024);
-    TPlanFixture::TCategorySpec category;
+    TPlanFixture::TCategoryFields category;
     category.Name = "Products";
     categoryId = plan->AddCategory(category)->GetCategoryId();
   }
 
   std::shared_ptr<TNorvaneProjectsItem> AddProject(TNorvaneProjectStatus status = PRJSTATUS_ACTIVE) {
-    TPlanFixture::TProjectSpec spec;
-    spec.Name = "P";
-    spec.Category = categoryId;
-    spec.Status = status;
-    return plan->AddProject(spec);
+    TPlanFixture::TProjectFields fields;
+    fields.Name = "P";
+    fields.Category = categoryId;
+    fields.Status = status;
+    return plan->AddProject(fields);
   }
   std::shared_ptr<TNorvaneActGroupsItem> AddGroup(int32_t project, double covariation, int32_t parent = 0) {
-    TPlanFixture::TGroupSpec spec;
-    spec.Project = project;
-    spec.Parent = parent;
-    spec.Name = "G";
-    spec.Covariation = covariation;
-    return plan->AddGroup(spec);
+    TPlanFixture::TGroupFields fields;
+    fields.Project = project;
+    fields.Parent = parent;
+    fields.Name = "G";
+    fields.Covariation = covariation;
+    return plan->AddGroup(fields);
   }
   std::shared_ptr<TNorvaneDiscRiskItem> AddRisk(int32_t project, double probability, bool resolved = false,
                                                 bool failed = false, int32_t group = 0) {
-    TPlanFixture::TDiscRiskSpec spec;
-    spec.Project = project;
-    spec.Group = group;
-    spec.Name = "R";
-    spec.Probability = probability;
-    spec.Resolved = resolved;
-    spec.Failed = failed;
-    return plan->AddDiscRisk(spec);
+    TPlanFixture::TDiscRiskFields fields;
+    fields.Project = project;
+    fields.Group = group;
+    fields.Name = "R";
+    fields.Probability = probability;
+    fields.Resolved = resolved;
+    fields.Failed = failed;
+    return plan->AddDiscRisk(fields);
   }
   // Target counts only when the risk fails.
   void DependOnFailure(const TNorvaneDependencyElement& risk, const TNorvaneDependencyElement& target) {
-    TPlanFixture::TDependencySpec spec;
-    spec.SourceType = DEPENDENCY_RISKFAILED;
-    plan->AddDependency(risk, target, spec);
+    TPlanFixture::TDependencyFields fields;
+    fields.SourceType = DEPENDENCY_RISKFAILED;
+    plan->AddDependency(risk, target, fields);
   }
 
   std::shared_ptr<INorvanePTNode> BuildTree() {
@@ -154,11 +154,11 @@ TEST_F(NorvaneCalcTimeDistTest, OnlyOpenLiveActivitiesCount) {
   plan->AddAct(Act(prj, 100, 200, 0, ACTSTATUS_COMPLETED));
   plan->AddAct(Act(prj, 100, 200, 0, ACTSTATUS_HIDDEN));
   plan->AddAct(Act(prj, 100, 200))->SetIsDeleted(true);
-  TPlanFixture::TMilestoneSpec milestone;
+  TPlanFixture::TMilestoneFields milestone;
   milestone.Project = prj;
   milestone.Name = "M";
   plan->AddMilestone(milestone);
-  TPlanFixture::TExtActSpec ext;
+  TPlanFixture::TExtActFields ext;
   ext.Project = prj;
   ext.Name = "E";
   ext.P1 = 50;
@@ -297,10 +297,10 @@ TEST_F(NorvaneCalcTimeDistTest, ARiskOfAnotherProjectLeavesTheActivityWhereItIs)
   const auto other = AddProject();
   const auto risk = AddRisk(other->GetPrjID(), 30);
   const auto act = plan->AddAct(Act(project->GetPrjID(), 10, 10));
-  TPlanFixture::TDependencySpec spec;
-  spec.SourceType = DEPENDENCY_RISKFAILED;
-  spec.PrjId = project->GetPrjID();
-  plan->AddDependency(risk, act, spec);
+  TPlanFixture::TDependencyFields fields;
+  fields.SourceType = DEPENDENCY_RISKFAILED;
+  fields.PrjId = project->GetPrjID();
+  plan->AddDependency(risk, act, fields);
   // The activity waits for a failure whose risk has no entry in this project's calculation.
   std::shared_ptr<INorvanePTNode> actNode;
   ASSERT_TRUE(NorvaneProjectTree_Find(act->GetActId(), NPTNODE_ACT, BuildTree().get(), actNode));
@@ -312,10 +312,10 @@ TEST_F(NorvaneCalcTimeDistTest, ARiskOfAnotherProjectLeavesTheActivityWhereItIs)
 }
 
 TEST_F(NorvaneCalcTimeDistTest, CostsUseTheHourCostCachedWhenTheCalculationIsBuilt) {
-  TPlanFixture::THourCostSpec rate;
+  TPlanFixture::THourCostFields rate;
   rate.HourCost = 100;
   const int32_t rateId = plan->AddHourCost(rate)->GetHourCostId();
-  TPlanFixture::TPersonSpec person;
+  TPlanFixture::TPersonFields person;
   person.Initials = "DV";
   person.HourCostId = rateId;
   const int32_t dev = plan->AddPerson(person)->GetPersonID();
@@ -335,10 +335,10 @@ TEST_F(NorvaneCalcTimeDistTest, CostsUseTheHourCostCachedWhenTheCalculationIsBui
 }
 
 TEST_F(NorvaneCalcTimeDistTest, TheRefreshKeepsTheCostOfActivitiesWithoutAUsablePerson) {
-  TPlanFixture::TPersonSpec noRate;
+  TPlanFixture::TPersonFields noRate;
   noRate.Initials = "NR";
   const int32_t personWithoutRate = plan->AddPerson(noRate)->GetPersonID();
-  TPlanFixture::TPersonSpec missingRate;
+  TPlanFixture::TPersonFields missingRate;
   missingRate.Initials = "MR";
   missingRate.HourCostId = 77;
   const int32_t personWithMissingRate = plan->AddPerson(missingRate)->GetPersonID();

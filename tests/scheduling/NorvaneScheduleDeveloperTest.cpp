@@ -16,24 +16,24 @@ const TDateTime kFriday = EncodeDate(2024, 1, 5);
 constexpr int32_t kLength = 20;
 constexpr int32_t kAct = 501;
 
-TPlanFixture::TPersonSpec Person(const std::string& initials, int32_t id, bool developer = true) {
-  TPlanFixture::TPersonSpec spec;
-  spec.Initials = initials;
-  spec.Developer = developer;
-  spec.Id = id;
-  return spec;
+TPlanFixture::TPersonFields Person(const std::string& initials, int32_t id, bool developer = true) {
+  TPlanFixture::TPersonFields fields;
+  fields.Initials = initials;
+  fields.Developer = developer;
+  fields.Id = id;
+  return fields;
 }
 
-TPlanFixture::TScheduleRuleSpec Rule(int32_t person, TNorvaneWorkScheduleRuleType type, TDateTime a = 0,
+TPlanFixture::TScheduleRuleFields Rule(int32_t person, TNorvaneWorkScheduleRuleType type, TDateTime a = 0,
                                      TDateTime b = 0, int32_t dow = 0, float effect = 0) {
-  TPlanFixture::TScheduleRuleSpec spec;
-  spec.Person = person;
-  spec.RuleType = static_cast<int32_t>(type);
-  spec.ConditionDateA = a;
-  spec.ConditionDateB = b;
-  spec.ConditionDoW = dow;
-  spec.Effect = effect;
-  return spec;
+  TPlanFixture::TScheduleRuleFields fields;
+  fields.Person = person;
+  fields.RuleType = static_cast<int32_t>(type);
+  fields.ConditionDateA = a;
+  fields.ConditionDateB = b;
+  fields.ConditionDoW = dow;
+  fields.Effect = effect;
+  return fields;
 }
 
 class TDevSchedInstanceTest : public ::testing::Test {

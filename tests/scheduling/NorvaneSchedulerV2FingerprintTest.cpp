@@ -104,26 +104,26 @@ Portfolio Build(SchedulerHarness& h, const PortfolioShape& Shape, uint64_t Seed)
       auto act = h.Plan->AddAct({.Project = prj, .Group = (a % 3 == 0) ? group : 0, .Name = "A" + std::to_string(a),
                                  .P1 = p1, .P70 = p70, .Developer = developer});
       if (!chain.empty()) {
-        TPlanFixture::TDependencySpec spec;
+        TPlanFixture::TDependencyFields fields;
         if (Shape.Rich) {
           switch (random.Pick(8)) {
             case 0:
-              spec.TargetType = DEPENDENCY_ACT_START;
-              spec.TargetOffset = 4;
+              fields.TargetType = DEPENDENCY_ACT_START;
+              fields.TargetOffset = 4;
               break;
             case 1:
-              spec.SourceType = DEPENDENCY_ACT_COMPLETE;
-              spec.SourceOffset = 6;
+              fields.SourceType = DEPENDENCY_ACT_COMPLETE;
+              fields.SourceOffset = 6;
               break;
             case 2:
-              spec.SourceType = DEPENDENCY_ACT_START;
-              spec.SourceOffset = 3;
+              fields.SourceType = DEPENDENCY_ACT_START;
+              fields.SourceOffset = 3;
               break;
             default:
               break;
           }
         }
-        h.Plan->AddDependency(chain.back(), act, spec);
+        h.Plan->AddDependency(chain.back(), act, fields);
       } else if (start) {
         h.Plan->AddDependency(start, act);
       }

@@ -20,7 +20,7 @@ constexpr int32_t kPerson = 7;
 
 TDateTime Jan(int day) { return EncodeDate(2024, 1, day); }
 
-using Rule = TPlanFixture::TScheduleRuleSpec;
+using Rule = TPlanFixture::TScheduleRuleFields;
 
 Rule MakeRule(int32_t person, int32_t type, TDateTime a, TDateTime b, int32_t dow, float effect) {
   Rule rule;
@@ -45,11 +45,11 @@ Rule Own(TNorvaneWorkScheduleRuleType type, TDateTime a, TDateTime b, float effe
   return MakeRule(person, static_cast<int32_t>(type), a, b, 0, effect);
 }
 
-TPlanFixture::TPersonSpec Person(int32_t id) {
-  TPlanFixture::TPersonSpec spec;
-  spec.Initials = "AB";
-  spec.Id = id;
-  return spec;
+TPlanFixture::TPersonFields Person(int32_t id) {
+  TPlanFixture::TPersonFields fields;
+  fields.Initials = "AB";
+  fields.Id = id;
+  return fields;
 }
 
 const std::vector<Rule> kWeekend{General(TNWS_DOWHOLIDAY, 6), General(TNWS_DOWFFREE, 5)};
@@ -393,9 +393,9 @@ TEST(NorvaneWorkScheduleDayMarkingTest, MarksByTheHighestMarkingRule) {
   TQuillon_StyleConfig& style = GlobalStyleConfig();
   style.CheckInit();
   TPlanFixture plan;
-  auto rule = [&plan](Rule spec, std::string name) {
-    spec.Name = std::move(name);
-    plan.AddScheduleRule(spec);
+  auto rule = [&plan](Rule fields, std::string name) {
+    fields.Name = std::move(name);
+    plan.AddScheduleRule(fields);
   };
   rule(General(TNWS_DOWFFREE, 5), "Saturday");
   rule(OnDate(TNWS_HOLIDAY, Jan(6)), "Epiphany");
