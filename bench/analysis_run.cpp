@@ -18,7 +18,7 @@
 // of middle priority.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include "BenchMeasure.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,11 +45,7 @@ namespace {
 const TDateTime kMonday = EncodeDate(2024, 1, 8);
 constexpr int32_t kPersons = 20;
 
-double PeakRssMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
+using bench::PeakMegabytes;
 
 struct Portfolio {
   std::shared_ptr<TPlanFixture> Plan = TPlanFixture::Create();
@@ -161,7 +157,7 @@ void RunAnalysis(benchmark::State& State, Analysis Kind, bool Fast) {
                             ? MakePortfolio(static_cast<int32_t>(State.range(0)), static_cast<int32_t>(State.range(1)))
                             : LoadPortfolio(gPortfolioFile);
   int32_t items = 0;
-  const double before = PeakRssMb();
+  const double before = PeakMegabytes();
   for (auto _ : State) {
     bool done = false;
     auto callback = [&done](float value) { done = done || value == kNorvaneScheduler_ProgressDone; };
@@ -180,8 +176,8 @@ void RunAnalysis(benchmark::State& State, Analysis Kind, bool Fast) {
   }
   State.counters["items"] = items;
   State.counters["workers"] = NorvaneAnalysis_WorkerCount();
-  State.counters["peak_rss_MB"] = PeakRssMb();
-  State.counters["rss_growth_MB"] = PeakRssMb() - before;
+  State.counters["peak_rss_MB"] = PeakMegabytes();
+  State.counters["rss_growth_MB"] = PeakMegabytes() - before;
   NorvaneAnalysis_FinalizeStore();
   if (portfolio.Module) portfolio.Module->GetConnectionPool()->WaitForBackgroundWork(30000);
   MainThreadDispatcher::Install(nullptr);

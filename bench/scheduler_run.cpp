@@ -10,7 +10,7 @@
 // The expected pass is timed in wall and in thread CPU time (the latter holds on a busy machine);
 // the background run in wall time and in the process's CPU time.
 
-#include <sys/resource.h>
+#include "BenchMeasure.h"
 #include <time.h>
 
 #include <algorithm>
@@ -82,18 +82,8 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using bench::PeakMegabytes;
+using bench::ProcessCpuSeconds;
 
 int Run(const Options& options) {
   InitSystemConfigDefaults();

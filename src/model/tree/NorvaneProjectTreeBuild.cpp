@@ -29,20 +29,6 @@ uint64_t Key(TNorvanePTNodeType type, int32_t id) {
   return (static_cast<uint64_t>(type) << 32) | static_cast<uint32_t>(id);
 }
 
-// The node kind an end type names (NPTNODE_EMPTY for DEPENDENCY_NONE and above).
-TNorvanePTNodeType NodeTypeNamedBy(TNorvaneDependencyType type) {
-  switch (type) {
-    case DEPENDENCY_ACT_COMPLETE:
-    case DEPENDENCY_ACT_START: return NPTNODE_ACT;
-    case DEPENDENCY_EXTACT: return NPTNODE_EXTACT;
-    case DEPENDENCY_MILESTONE: return NPTNODE_MILESTONE;
-    case DEPENDENCY_RISK:
-    case DEPENDENCY_RISKRESOLVED:
-    case DEPENDENCY_RISKFAILED: return NPTNODE_DISCRISK;
-    default: return NPTNODE_EMPTY;
-  }
-}
-
 // Walks the child lists below Start depth first, in child-list order, descending only into
 // categories, projects and groups (the lists NorvaneProjectTree_Find searches). Visit(child) answers
 // true to stop the walk; the result says whether it was stopped. Explicit stack, so any depth fits.
@@ -431,8 +417,8 @@ TEndIndex IndexEnds(const TNorvanePTDependencyList& deps) {
   for (const auto& dep : deps) {
     const INorvaneDependenciesItem* row = dep ? ptwalk::DepRow(*dep) : nullptr;
     if (row == nullptr) continue;
-    const TNorvanePTNodeType targetType = NodeTypeNamedBy(row->GetTargetType());
-    const TNorvanePTNodeType sourceType = NodeTypeNamedBy(row->GetSourceType());
+    const TNorvanePTNodeType targetType = DependencyTypeNodeType(row->GetTargetType());
+    const TNorvanePTNodeType sourceType = DependencyTypeNodeType(row->GetSourceType());
     const uint64_t targetKey = Key(targetType, row->GetTargetId());
     const uint64_t sourceKey = Key(sourceType, row->GetSourceId());
     if (targetType != NPTNODE_EMPTY) index[targetKey].push_back(&dep);

@@ -318,6 +318,8 @@ class TNorvanePTFailureLookup {
 // --- Procedures. Node arguments may be nullptr (then they do nothing, answer false,
 // 0 or the empty text). ---
 
+// The node kind a dependency end type names (NPTNODE_EMPTY for DEPENDENCY_NONE and above).
+TNorvanePTNodeType DependencyTypeNodeType(TNorvaneDependencyType DependencyType);
 // True when the dependency end type suits the node kind (activity: ACT_COMPLETE, ACT_START;
 // milestone: MILESTONE; external activity: EXTACT; risk: RISK, RISKRESOLVED, RISKFAILED).
 bool DependencyTypeFitsNodeType(TNorvanePTNodeType NodeType, TNorvaneDependencyType DependencyType);

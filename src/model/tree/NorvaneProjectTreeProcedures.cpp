@@ -286,16 +286,21 @@ void MarkConnectedToBeScheduled(INorvanePTDependentNode& start, ptwalk::TNorvane
 
 // --- Names and paths ---
 
-bool DependencyTypeFitsNodeType(TNorvanePTNodeType NodeType, TNorvaneDependencyType DependencyType) {
-  switch (NodeType) {
-    case NPTNODE_ACT: return DependencyType == DEPENDENCY_ACT_COMPLETE || DependencyType == DEPENDENCY_ACT_START;
-    case NPTNODE_MILESTONE: return DependencyType == DEPENDENCY_MILESTONE;
-    case NPTNODE_EXTACT: return DependencyType == DEPENDENCY_EXTACT;
-    case NPTNODE_DISCRISK:
-      return DependencyType == DEPENDENCY_RISK || DependencyType == DEPENDENCY_RISKRESOLVED ||
-             DependencyType == DEPENDENCY_RISKFAILED;
-    default: return false;
+TNorvanePTNodeType DependencyTypeNodeType(TNorvaneDependencyType DependencyType) {
+  switch (DependencyType) {
+    case DEPENDENCY_ACT_COMPLETE:
+    case DEPENDENCY_ACT_START: return NPTNODE_ACT;
+    case DEPENDENCY_EXTACT: return NPTNODE_EXTACT;
+    case DEPENDENCY_MILESTONE: return NPTNODE_MILESTONE;
+    case DEPENDENCY_RISK:
+    case DEPENDENCY_RISKRESOLVED:
+    case DEPENDENCY_RISKFAILED: return NPTNODE_DISCRISK;
+    default: return NPTNODE_EMPTY;
   }
+}
+
+bool DependencyTypeFitsNodeType(TNorvanePTNodeType NodeType, TNorvaneDependencyType DependencyType) {
+  return NodeType != NPTNODE_EMPTY && DependencyTypeNodeType(DependencyType) == NodeType;
 }
 
 std::string GetNodeDisplayName(const INorvanePTNode* Node) {
