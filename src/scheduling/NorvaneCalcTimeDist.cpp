@@ -165,15 +165,18 @@ int32_t TNorvaneCalcTimeDistProject::FindCalcNodeIndex(const TNorvaneCalcTimeDis
 
 void TNorvaneCalcTimeDistProject::Restructure() {
   std::vector<TNorvaneCalcTimeDistRestructureInfo> moves;
+  // One look-up for the whole walk: each node's failure dependency is worked out once, not once per
+  // node that reaches it.
+  TNorvanePTFailureLookup failures;
   // Parent before children, children in list order; the whole walk is done before anything moves.
-  const auto walk = [this, &moves](auto& self, TNorvaneCalcTimeDistNode& parent) -> void {
+  const auto walk = [this, &moves, &failures](auto& self, TNorvaneCalcTimeDistNode& parent) -> void {
     for (const auto& childPtr : parent.Children) {
       TNorvaneCalcTimeDistNode& child = *childPtr;
       const TNorvanePTNodeType type = child.Node->GetNodeType();
       if (type == NPTNODE_ACT || type == NPTNODE_DISCRISK) {
         const INorvanePTDependentNode* dependent = child.Node->AsDependentNode();
         std::shared_ptr<INorvanePTDependentNode> risk;
-        if (dependent && dependent->IsDependentOfFailure(risk) && risk) {
+        if (dependent && failures.IsDependentOfFailure(*dependent, risk) && risk) {
           // A risk outside this project has no entry here: the node stays where it is.
           const int32_t target = FindCalcNode(*risk);
           if (target >= 0) moves.push_back({&parent, &child, CalcNodes[static_cast<size_t>(target)].DistNode});
