@@ -120,8 +120,10 @@ TEST_P(MergeWorkEntriesTest, WhenNoPooledQueryIsHandedOutInTimeReportsFailureAnd
   ASSERT_TRUE(pool->WaitForBackgroundWork(kPatienceMs));
   pool->SetMaxConnections(1);
   pool->AdjustPool();
-  pool->SetFreeQueryTimeOut(50);
+  // The pool's only query is taken with the normal patience (it may still be being made); only then
+  // does the wait become short enough for the merge to give up.
   const std::shared_ptr<db::Query> taken = pool->GetFreeQuery();
+  pool->SetFreeQueryTimeOut(50);
   std::vector<float> progress;
   station_->Registry->MergeWorkEntriesAsync(D(2024, 6, 3), D(2024, 6, 30), 0, 0, true,
                                             [&progress](float value) { progress.push_back(value); });
