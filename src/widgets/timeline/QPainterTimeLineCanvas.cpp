@@ -1,0 +1,86 @@
+#include "widgets/timeline/QPainterTimeLineCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPixmap>
+#include <QPolygonF>
+
+namespace quillon {
+
+QPainterTimeLineCanvas::QPainterTimeLineCanvas(QPainter& painter, QSizeF size) : painter_(painter), size_(size) {
+  painter_.setRenderHint(QPainter::Antialiasing, true);
+  pen_.setCapStyle(Qt::FlatCap);
+  pen_.setJoinStyle(Qt::MiterJoin);
+  for (QFont& font : fonts_) font = painter_.font();
+  fonts_[static_cast<size_t>(TimeLineFont::Style::Bold)].setBold(true);
+  fonts_[static_cast<size_t>(TimeLineFont::Style::Italic)].setItalic(true);
+}
+
+void QPainterTimeLineCanvas::BeginScene() {
+  if (sceneDepth_++ == 0) painter_.save();
+}
+
+void QPainterTimeLineCanvas::EndScene() {
+  if (sceneDepth_ > 0 && --sceneDepth_ == 0) painter_.restore();
+}
+
+void QPainterTimeLineCanvas::FillRect(const QRectF& rect, uint32_t colour, float opacity) {
+  if (rect.width() <= 0 || rect.height() <= 0) return;
+  painter_.setOpacity(opacity);
+  painter_.fillRect(rect, QColor::fromRgba(colour));
+}
+
+void QPainterTimeLineCanvas::StrokeRect(const QRectF& rect, uint32_t colour, float thickness, float opacity) {
+  UsePen(colour, thickness, opacity);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawRect(rect);
+}
+
+void QPainterTimeLineCanvas::DrawLine(QPointF from, QPointF to, uint32_t colour, float thickness, float opacity) {
+  UsePen(colour, thickness, opacity);
+  painter_.drawLine(from, to);
+}
+
+void QPainterTimeLineCanvas::StrokePolygon(std::span<const QPointF> points, uint32_t colour, float thickness) {
+  UsePen(colour, thickness, 1);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawPolygon(points.data(), static_cast<int>(points.size()));
+}
+
+void QPainterTimeLineCanvas::StrokeEllipse(QPointF centre, float radius, uint32_t colour, float thickness) {
+  UsePen(colour, thickness, 1);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawEllipse(centre, radius, radius);
+}
+
+void QPainterTimeLineCanvas::DrawText(const QRectF& rect, const QString& text, TimeLineTextAlign align,
+                                      TimeLineFont font, uint32_t colour) {
+  UseFont(font);
+  UsePen(colour, 1, 1);
+  const int flags = Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignVCenter |
+                    (align == TimeLineTextAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
+  painter_.drawText(rect, flags, text);
+}
+
+void QPainterTimeLineCanvas::DrawImage(const QRectF& rect, const QPixmap& image, float opacity) {
+  if (image.isNull()) return;
+  painter_.setOpacity(opacity);
+  painter_.drawPixmap(rect, image, QRectF(image.rect()));
+}
+
+void QPainterTimeLineCanvas::UsePen(uint32_t colour, float thickness, float opacity) {
+  pen_.setColor(QColor::fromRgba(colour));
+  pen_.setWidthF(thickness);
+  painter_.setPen(pen_);
+  painter_.setOpacity(opacity);
+}
+
+void QPainterTimeLineCanvas::UseFont(TimeLineFont font) {
+  QFont& f = fonts_[static_cast<size_t>(font.FontStyle)];
+  const int pixels = std::max(1, static_cast<int>(std::lround(font.Size)));
+  if (f.pixelSize() != pixels) f.setPixelSize(pixels);
+  painter_.setFont(f);
+}
+
+}  // namespace quillon

@@ -1,0 +1,51 @@
+#pragma once
+
+// The timeline canvas over a QPainter: what every timeline control paints through in its
+// paintEvent. The painter keeps its device pixel ratio, so the shapes stay sharp on high-density
+// screens. Pens and fonts are kept in the object and changed in place, so a repaint of many rows
+// creates none per shape.
+//
+// Threads: the UI thread. The QPainter must outlive the canvas; the canvas restores nothing of the
+// painter's state except what BeginScene saved.
+
+#include <array>
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+#include <QSizeF>
+
+#include "widgets/timeline/TimeLineCanvas.h"
+
+namespace quillon {
+
+class QPainterTimeLineCanvas final : public ITimeLineCanvas {
+ public:
+  // size: the control's drawable size in logical pixels. Antialiasing is switched on.
+  QPainterTimeLineCanvas(QPainter& painter, QSizeF size);
+
+  float Width() const override { return static_cast<float>(size_.width()); }
+  float Height() const override { return static_cast<float>(size_.height()); }
+  void BeginScene() override;
+  void EndScene() override;
+  void FillRect(const QRectF& rect, uint32_t colour, float opacity) override;
+  void StrokeRect(const QRectF& rect, uint32_t colour, float thickness, float opacity) override;
+  void DrawLine(QPointF from, QPointF to, uint32_t colour, float thickness, float opacity) override;
+  void StrokePolygon(std::span<const QPointF> points, uint32_t colour, float thickness) override;
+  void StrokeEllipse(QPointF centre, float radius, uint32_t colour, float thickness) override;
+  void DrawText(const QRectF& rect, const QString& text, TimeLineTextAlign align, TimeLineFont font,
+                uint32_t colour) override;
+  void DrawImage(const QRectF& rect, const QPixmap& image, float opacity) override;
+
+ private:
+  void UsePen(uint32_t colour, float thickness, float opacity);
+  void UseFont(TimeLineFont font);
+
+  QPainter& painter_;
+  QSizeF size_;
+  QPen pen_;
+  std::array<QFont, 3> fonts_;  // by style, resized in place
+  int sceneDepth_ = 0;
+};
+
+}  // namespace quillon
