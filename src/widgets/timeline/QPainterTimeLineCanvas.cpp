@@ -10,6 +10,7 @@ namespace quillon {
 
 QPainterTimeLineCanvas::QPainterTimeLineCanvas(QPainter& painter, QSizeF size) : painter_(painter), size_(size) {
   painter_.setRenderHint(QPainter::Antialiasing, true);
+  opacity_ = static_cast<float>(painter_.opacity());
   pen_.setCapStyle(Qt::FlatCap);
   pen_.setJoinStyle(Qt::MiterJoin);
   for (QFont& font : fonts_) font = painter_.font();
@@ -22,12 +23,18 @@ void QPainterTimeLineCanvas::BeginScene() {
 }
 
 void QPainterTimeLineCanvas::EndScene() {
-  if (sceneDepth_ > 0 && --sceneDepth_ == 0) painter_.restore();
+  if (sceneDepth_ > 0 && --sceneDepth_ == 0) {
+    painter_.restore();
+    antialiasing_ = painter_.testRenderHint(QPainter::Antialiasing);
+    opacity_ = static_cast<float>(painter_.opacity());
+  }
 }
 
 void QPainterTimeLineCanvas::FillRect(const QRectF& rect, uint32_t colour, float opacity) {
   if (rect.width() <= 0 || rect.height() <= 0) return;
-  painter_.setOpacity(opacity);
+  // Axis-aligned fills need no antialiasing, and without it they take the raster engine's fast path.
+  UseAntialiasing(false);
+  UseOpacity(opacity);
   painter_.fillRect(rect, QColor::fromRgba(colour));
 }
 
@@ -65,7 +72,7 @@ void QPainterTimeLineCanvas::DrawText(const QRectF& rect, const QString& text, T
 
 void QPainterTimeLineCanvas::DrawImage(const QRectF& rect, const QPixmap& image, float opacity) {
   if (image.isNull()) return;
-  painter_.setOpacity(opacity);
+  UseOpacity(opacity);
   painter_.drawPixmap(rect, image, QRectF(image.rect()));
 }
 
@@ -73,6 +80,19 @@ void QPainterTimeLineCanvas::UsePen(uint32_t colour, float thickness, float opac
   pen_.setColor(QColor::fromRgba(colour));
   pen_.setWidthF(thickness);
   painter_.setPen(pen_);
+  UseAntialiasing(true);
+  UseOpacity(opacity);
+}
+
+void QPainterTimeLineCanvas::UseAntialiasing(bool on) {
+  if (antialiasing_ == on) return;
+  antialiasing_ = on;
+  painter_.setRenderHint(QPainter::Antialiasing, on);
+}
+
+void QPainterTimeLineCanvas::UseOpacity(float opacity) {
+  if (opacity_ == opacity) return;
+  opacity_ = opacity;
   painter_.setOpacity(opacity);
 }
 

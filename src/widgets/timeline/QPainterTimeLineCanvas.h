@@ -21,7 +21,8 @@ namespace quillon {
 
 class QPainterTimeLineCanvas final : public ITimeLineCanvas {
  public:
-  // size: the control's drawable size in logical pixels. Antialiasing is switched on.
+  // size: the control's drawable size in logical pixels. Lines, outlines and texts are antialiased;
+  // rectangle fills are not (they are axis-aligned).
   QPainterTimeLineCanvas(QPainter& painter, QSizeF size);
 
   float Width() const override { return static_cast<float>(size_.width()); }
@@ -40,12 +41,17 @@ class QPainterTimeLineCanvas final : public ITimeLineCanvas {
  private:
   void UsePen(uint32_t colour, float thickness, float opacity);
   void UseFont(TimeLineFont font);
+  // The painter's antialiasing and opacity change only when a shape needs other values.
+  void UseAntialiasing(bool on);
+  void UseOpacity(float opacity);
 
   QPainter& painter_;
   QSizeF size_;
   QPen pen_;
   std::array<QFont, 3> fonts_;  // by style, resized in place
   int sceneDepth_ = 0;
+  bool antialiasing_ = true;
+  float opacity_ = 1;
 };
 
 }  // namespace quillon
