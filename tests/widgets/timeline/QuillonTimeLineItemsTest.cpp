@@ -11,6 +11,9 @@
 #include "core/config/TQuillon_StyleConfig.h"
 #include "model/plan/TNorvaneDependenciesItem.h"
 #include "model/work/NorvaneTimelineInterface.h"
+#include "fixture/PlanFixture.h"
+#include "model/work/TNorvaneWorkScheduleRuleType.h"
+#include "scheduling/NorvaneScheduleDeveloper.h"
 #include "widgets/timeline/QuillonTimeLine.h"
 #include "widgets/timeline/RecordingTimeLineCanvas.h"
 #include "widgets/timeline/TimeLineSymbol.h"
@@ -146,6 +149,36 @@ TEST(DeveloperWorkDays, DrawsThePersonsDaysOfOneOrAllProjects) {
   PaintDeveloperWorkDays(1, 3, 0xFF00FF00, one, QPointF(0, 0), entries, 50, kStart, 10);
   ASSERT_EQ(one.OfKind(Kind::FillRect).size(), 1U);
   EXPECT_EQ(one.OfKind(Kind::FillRect)[0].Rect, QRectF(QPointF(10, 43), QPointF(20, 57)));
+}
+
+TEST(DeveloperBusyProbability, BandsAsOpaqueAsTheShareOfBusySimulations) {
+  TPlanFixture plan;
+  const auto person = plan.AddPerson({.Initials = "AB"});
+  plan.AddScheduleRule({.RuleType = static_cast<int32_t>(TNWS_BASEDAY), .Effect = 8});
+  TDevSchedInstance schedule(plan.Store(), 30, kStart);
+  schedule.MakeBaseSchedule();
+  schedule.ResetBusyCounts();
+  schedule.ResetDevSchedules();
+  const int32_t row = schedule.FindDevIndex(person->GetPersonID());
+  ASSERT_GE(row, 0);
+  schedule.Schedule(16, 1, row, 1);  // days 1 and 2 used up in one of two simulations
+  schedule.DevBusySimCount = 2;
+
+  RecordingTimeLineCanvas canvas(200, 100);
+  PaintDeveloperBusyProbability(person->GetPersonID(), 0xFF0000FF, canvas, QPointF(0, 0), &schedule, 50, kStart, 10,
+                                30, kStart);
+  const auto bands = canvas.OfKind(Kind::FillRect);
+  ASSERT_EQ(bands.size(), 4U);
+  EXPECT_EQ(bands[0].Rect, QRectF(QPointF(10, 35), QPointF(20, 43)));  // above the row
+  EXPECT_EQ(bands[1].Rect, QRectF(QPointF(10, 57), QPointF(20, 65)));  // below it
+  EXPECT_FLOAT_EQ(bands[0].Opacity, 0.5f);
+  EXPECT_EQ(bands[3].Rect.left(), 20);
+
+  RecordingTimeLineCanvas nobody(200, 100);
+  PaintDeveloperBusyProbability(99, 0xFF0000FF, nobody, QPointF(0, 0), &schedule, 50, kStart, 10, 30, kStart);
+  PaintDeveloperBusyProbability(person->GetPersonID(), 0xFF0000FF, nobody, QPointF(0, 0), nullptr, 50, kStart, 10, 30,
+                                kStart);
+  EXPECT_TRUE(nobody.Primitives().empty());
 }
 
 // ---- Dependency connectors ----
