@@ -5,6 +5,7 @@
 
 #include <QPixmap>
 #include <QPolygonF>
+#include <QRegion>
 
 namespace quillon {
 
@@ -36,6 +37,36 @@ void QPainterTimeLineCanvas::FillRect(const QRectF& rect, uint32_t colour, float
   UseAntialiasing(false);
   UseOpacity(opacity);
   painter_.fillRect(rect, QColor::fromRgba(colour));
+}
+
+void QPainterTimeLineCanvas::FillRects(std::span<const QRectF> rects, uint32_t colour, float opacity) {
+  pixelRects_.clear();
+  for (const QRectF& rect : rects) {
+    const QRect pixels = rect.toRect();
+    if (!pixels.isEmpty()) pixelRects_.push_back(pixels);
+  }
+  if (pixelRects_.empty()) return;
+  // QRegion::setRects takes only a banded list: one band (same top and height), sorted by x,
+  // neither overlapping nor touching. Anything else is filled rectangle by rectangle.
+  bool oneBand = pixelRects_.size() > 1;
+  for (size_t i = 1; oneBand && i < pixelRects_.size(); ++i) {
+    const QRect& previous = pixelRects_[i - 1];
+    const QRect& current = pixelRects_[i];
+    oneBand = current.top() == previous.top() && current.height() == previous.height() &&
+              current.left() > previous.right() + 1;
+  }
+  if (!oneBand) {
+    for (const QRect& pixels : pixelRects_) FillRect(QRectF(pixels), colour, opacity);
+    return;
+  }
+  QRegion region;
+  region.setRects(pixelRects_.data(), static_cast<int>(pixelRects_.size()));
+  UseAntialiasing(false);
+  UseOpacity(opacity);
+  painter_.save();
+  painter_.setClipRegion(region, Qt::IntersectClip);
+  painter_.fillRect(region.boundingRect(), QColor::fromRgba(colour));
+  painter_.restore();
 }
 
 void QPainterTimeLineCanvas::StrokeRect(const QRectF& rect, uint32_t colour, float thickness, float opacity) {

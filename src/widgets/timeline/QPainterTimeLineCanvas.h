@@ -9,6 +9,7 @@
 // painter's state except what BeginScene saved.
 
 #include <array>
+#include <vector>
 
 #include <QFont>
 #include <QPainter>
@@ -30,6 +31,9 @@ class QPainterTimeLineCanvas final : public ITimeLineCanvas {
   void BeginScene() override;
   void EndScene() override;
   void FillRect(const QRectF& rect, uint32_t colour, float opacity) override;
+  // One fill clipped to the union of the rectangles (rounded to whole pixels, as unantialiased
+  // fills are), so the raster engine walks the surface once instead of once per rectangle.
+  void FillRects(std::span<const QRectF> rects, uint32_t colour, float opacity) override;
   void StrokeRect(const QRectF& rect, uint32_t colour, float thickness, float opacity) override;
   void DrawLine(QPointF from, QPointF to, uint32_t colour, float thickness, float opacity) override;
   void StrokePolygon(std::span<const QPointF> points, uint32_t colour, float thickness) override;
@@ -49,6 +53,7 @@ class QPainterTimeLineCanvas final : public ITimeLineCanvas {
   QSizeF size_;
   QPen pen_;
   std::array<QFont, 3> fonts_;  // by style, resized in place
+  std::vector<QRect> pixelRects_;  // FillRects' buffer, kept between calls
   int sceneDepth_ = 0;
   bool antialiasing_ = true;
   float opacity_ = 1;

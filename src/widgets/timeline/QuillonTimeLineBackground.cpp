@@ -3,6 +3,7 @@
 // edge; the rule list is walked once per call.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <QString>
@@ -27,6 +28,33 @@ constexpr float kHeaderWeekBottom = 46;
 constexpr TimeLineFont kHeaderBold{12, TimeLineFont::Style::Bold};
 constexpr TimeLineFont kHeaderRegular{12, TimeLineFont::Style::Regular};
 constexpr TimeLineFont kHeaderItalic{12, TimeLineFont::Style::Italic};
+
+// Collects rectangles of one colour and hands them to the canvas in batches, so a canvas can fill
+// many day columns in one pass. Holds no memory beyond its fixed batch.
+class ColumnBatch {
+ public:
+  ColumnBatch(ITimeLineCanvas& canvas, uint32_t colour, float opacity)
+      : canvas_(canvas), colour_(colour), opacity_(opacity) {}
+  ~ColumnBatch() { Flush(); }
+  ColumnBatch(const ColumnBatch&) = delete;
+  ColumnBatch& operator=(const ColumnBatch&) = delete;
+
+  void Add(const QRectF& rect) {
+    if (count_ == rects_.size()) Flush();
+    rects_[count_++] = rect;
+  }
+  void Flush() {
+    if (count_ > 0) canvas_.FillRects(std::span<const QRectF>(rects_.data(), count_), colour_, opacity_);
+    count_ = 0;
+  }
+
+ private:
+  ITimeLineCanvas& canvas_;
+  uint32_t colour_;
+  float opacity_;
+  std::array<QRectF, 128> rects_;
+  size_t count_ = 0;
+};
 
 // Walks the first days of months: year, month and the day number of the first.
 struct MonthCursor {
@@ -99,9 +127,10 @@ void PaintGeneralScheduleDays(ITimeLineCanvas& canvas, const Axis& axis, TimeLin
     const uint32_t colour = GeneralRuleColour(type);
     if (rawType <= 4) {
       const double step = 7 * axis.PixelsPerDay;
+      ColumnBatch columns(canvas, colour, 1);
       for (double x = (monday - axis.StartDate + rule->GetConditionDoW()) * axis.PixelsPerDay - axis.Scroll.x();
            x < width; x += step)
-        canvas.FillRect(QRectF(x, top, axis.PixelsPerDay, bottom - top), colour, 1);
+        columns.Add(QRectF(x, top, axis.PixelsPerDay, bottom - top));
     } else {
       const TDateTime date = rule->GetConditionDateA();
       const double x = axis.X(date);
@@ -244,10 +273,12 @@ void PaintTimeLineBackground(ITimeLineCanvas& Canvas, QPointF Scroll, TimeLineRu
     if (x < width) Canvas.FillRect(QRectF(QPointF(x, top), QPointF(width, bottom)), Style().ColorQZK_Dark, 0.2f);
   }
   if (PixelsPerDay >= 20) {
-    // Lines at every whole multiple of the zoom; those left of the canvas are skipped.
+    // One-pixel lines at every whole multiple of the zoom (those left of the canvas are skipped),
+    // filled as one-pixel columns so the canvas can draw them in one pass.
     const double first = std::max(1.0, std::floor(Scroll.x() / PixelsPerDay));
+    ColumnBatch lines(Canvas, 0xFF000000, 0.1f);
     for (double x = first * PixelsPerDay - Scroll.x(); x < width; x += PixelsPerDay)
-      Canvas.DrawLine(QPointF(x, top), QPointF(x, bottom), 0xFF000000, 1, 0.1f);
+      lines.Add(QRectF(x - 0.5, top, 1, bottom - top));
   }
   Canvas.EndScene();
 }

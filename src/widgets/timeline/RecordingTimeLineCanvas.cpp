@@ -14,6 +14,10 @@ void RecordingTimeLineCanvas::FillRect(const QRectF& rect, uint32_t colour, floa
   primitives_.push_back({.What = Kind::FillRect, .Rect = rect, .Colour = colour, .Opacity = opacity});
 }
 
+void RecordingTimeLineCanvas::FillRects(std::span<const QRectF> rects, uint32_t colour, float opacity) {
+  for (const QRectF& rect : rects) FillRect(rect, colour, opacity);
+}
+
 void RecordingTimeLineCanvas::StrokeRect(const QRectF& rect, uint32_t colour, float thickness, float opacity) {
   primitives_.push_back(
       {.What = Kind::StrokeRect, .Rect = rect, .Colour = colour, .Opacity = opacity, .Thickness = thickness});

@@ -43,6 +43,8 @@ class RecordingTimeLineCanvas final : public ITimeLineCanvas {
   void BeginScene() override;
   void EndScene() override;
   void FillRect(const QRectF& rect, uint32_t colour, float opacity) override;
+  // Recorded as one FillRect per rectangle.
+  void FillRects(std::span<const QRectF> rects, uint32_t colour, float opacity) override;
   void StrokeRect(const QRectF& rect, uint32_t colour, float thickness, float opacity) override;
   void DrawLine(QPointF from, QPointF to, uint32_t colour, float thickness, float opacity) override;
   void StrokePolygon(std::span<const QPointF> points, uint32_t colour, float thickness) override;

@@ -48,6 +48,9 @@ class ITimeLineCanvas {
   virtual void EndScene() = 0;
 
   virtual void FillRect(const QRectF& rect, uint32_t colour, float opacity) = 0;
+  // Several rectangles of one colour in one go (day columns of a weekly rule, day lines): a canvas
+  // may fill them with one pass over the surface. The result equals FillRect of each.
+  virtual void FillRects(std::span<const QRectF> rects, uint32_t colour, float opacity) = 0;
   virtual void StrokeRect(const QRectF& rect, uint32_t colour, float thickness, float opacity) = 0;
   virtual void DrawLine(QPointF from, QPointF to, uint32_t colour, float thickness, float opacity) = 0;
   // A closed outline through the points (an arrowhead).

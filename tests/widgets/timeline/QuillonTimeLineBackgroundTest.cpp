@@ -186,14 +186,19 @@ TEST_F(TimeLineBackgroundTest, ShadesFromTheGivenDateButNeverForZero) {
 }
 
 TEST_F(TimeLineBackgroundTest, DayLinesOnlyFromTwentyPixelsADay) {
+  // One-pixel black columns at 10 % opacity on every day boundary.
   RecordingTimeLineCanvas wide(100, 50);
   PaintTimeLineBackground(wide, QPointF(0, 0), Rules(), 1, start, 20, 0);
-  std::vector<double> xs;
-  for (const auto& line : wide.OfKind(Kind::Line)) xs.push_back(line.From().x());
-  EXPECT_EQ(xs, (std::vector<double>{20, 40, 60, 80}));
+  std::vector<double> centres;
+  for (const auto& line : FillsOf(wide, 0xFF000000)) {
+    centres.push_back(line.Rect.center().x());
+    EXPECT_EQ(line.Rect.width(), 1);
+    EXPECT_FLOAT_EQ(line.Opacity, 0.1f);
+  }
+  EXPECT_EQ(centres, (std::vector<double>{20, 40, 60, 80}));
   RecordingTimeLineCanvas narrow(100, 50);
   PaintTimeLineBackground(narrow, QPointF(0, 0), Rules(), 1, start, 19, 0);
-  EXPECT_TRUE(narrow.OfKind(Kind::Line).empty());
+  EXPECT_TRUE(FillsOf(narrow, 0xFF000000).empty());
 }
 
 TEST_F(TimeLineBackgroundTest, MonthBandsCoverTheCanvasInMonthColours) {
