@@ -429,28 +429,19 @@ void TQuillonActivityReportForm::WriteEdits(const QString& minText, const QStrin
   eP70_->setText(p70Text);
 }
 
-void TQuillonActivityReportForm::MinTimeChanged() {
+void TQuillonActivityReportForm::MinTimeChanged() { ReadEstimateEdit(eMinTime_, false); }
+
+void TQuillonActivityReportForm::P70Changed() { ReadEstimateEdit(eP70_, true); }
+
+void TQuillonActivityReportForm::ReadEstimateEdit(QLineEdit* edit, bool singleValueIsP70) {
   if (blockTimeChangeEvents_ || !activeActNode_) return;
   float min = newMinTime_;
   float p70 = newP70Time_;
-  if (TextToEstimate(eMinTime_->text().toStdString(), min, p70, false)) {
+  if (TextToEstimate(edit->text().toStdString(), min, p70, singleValueIsP70)) {
     newMinTime_ = min;
     newP70Time_ = p70;
   } else {
     services_.Beep();  // the values stay as they were and are shown again
-  }
-  UpdateTimeEdits();
-}
-
-void TQuillonActivityReportForm::P70Changed() {
-  if (blockTimeChangeEvents_ || !activeActNode_) return;
-  float min = newMinTime_;
-  float p70 = newP70Time_;
-  if (TextToEstimate(eP70_->text().toStdString(), min, p70, true)) {
-    newMinTime_ = min;
-    newP70Time_ = p70;
-  } else {
-    services_.Beep();
   }
   UpdateTimeEdits();
 }

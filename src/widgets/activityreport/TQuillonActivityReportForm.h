@@ -98,6 +98,9 @@ class TQuillonActivityReportForm final : public QDialog {
   void PrepareStatusChoices();
   void MinTimeChanged();
   void P70Changed();
+  // Reads an edit's text into the estimate (a single number is the P70 when singleValueIsP70);
+  // invalid text beeps and keeps the values. Then the limits are applied and shown.
+  void ReadEstimateEdit(QLineEdit* edit, bool singleValueIsP70);
   void EditStep(QLineEdit* edit, bool up);
   void TrackBarChanged();
   void UpdateTimeEdits();

@@ -16,8 +16,8 @@
 // Cost: these run on every repaint of long scrolling timelines. Day, week and month loops start at
 // the left edge and stop at the right edge of the canvas; work entries (sorted by date, as the
 // stores hand them out) are searched for the first visible day and walked only up to the canvas
-// end. Nothing allocates per call except the texts of the header and a symbol's lookup; a page
-// takes the schedule-rule list once per repaint and hands it to every painter that needs it.
+// end. Nothing allocates per call except the header's texts; a page takes the schedule-rule list
+// once per repaint and hands it to every painter that needs it.
 //
 // Threads: the UI thread, inside a control's paint handler. No state is kept between calls.
 

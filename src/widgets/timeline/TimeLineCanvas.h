@@ -56,7 +56,7 @@ class ITimeLineCanvas {
   // A closed outline through the points (an arrowhead).
   virtual void StrokePolygon(std::span<const QPointF> points, uint32_t colour, float thickness) = 0;
   virtual void StrokeEllipse(QPointF centre, float radius, uint32_t colour, float thickness) = 0;
-  // The text inside rect, clipped to nothing (it may run over the cell), on one line.
+  // The text on one line, aligned in rect; it is not clipped (a long text may run over the cell).
   virtual void DrawText(const QRectF& rect, const QString& text, TimeLineTextAlign align, TimeLineFont font,
                         uint32_t colour) = 0;
   // The image scaled into rect.
