@@ -90,6 +90,10 @@ class TQuillonActivityReportForm final : public QDialog {
   // above on even values, else 1; the result is rounded down.
   static float WheelStep(float value, bool up);
 
+ public slots:
+  // Escape, the close button and Cancel all end the form with 2.
+  void reject() override { done(2); }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -425,6 +425,18 @@ TEST_F(ActivityReportFormTest, AServiceLoginStoresNothing) {
   EXPECT_EQ(act_->GetStatus(), ACTSTATUS_NORMAL);
 }
 
+TEST_F(ActivityReportFormTest, EscapeCancelsAndStoresNothing) {
+  MakePlan({});
+  OpenForm();
+  ClickStatus("Completed");
+  QTest::keyClick(form_.get(), Qt::Key_Escape);
+  EXPECT_EQ(form_->result(), 2);
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_TRUE(StoredReports().empty());
+  EXPECT_EQ(act_->GetStatus(), ACTSTATUS_NORMAL);
+  EXPECT_EQ(completedEvents, 0);
+}
+
 TEST(ActivityReportFormShow, NoActivityGivesCancelledWithoutShowing) {
   TQuillonActivityReportForm form;
   EXPECT_EQ(form.ShowActivity(nullptr, nullptr), 2);
