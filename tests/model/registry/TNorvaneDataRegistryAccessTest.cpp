@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "RegistryTestWorkstation.h"
+#include "model/support/RegistryTestWorkstation.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "support/TestDatabase.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "RegistryTestWorkstation.h"
+#include "model/support/RegistryTestWorkstation.h"
 #include "core/DateTime.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "support/TestDatabase.h"

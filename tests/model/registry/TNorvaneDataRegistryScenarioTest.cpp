@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "RegistryTestWorkstation.h"
+#include "model/support/RegistryTestWorkstation.h"
 #include "core/ScenarioMode.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "support/TestDatabase.h"

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "RegistryTestWorkstation.h"
+#include "model/support/RegistryTestWorkstation.h"
 #include "core/Clock.h"
 #include "core/DateTime.h"
 #include "model/registry/TNorvaneDataRegistry.h"

@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-#include "RegistryTestWorkstation.h"
+#include "model/support/RegistryTestWorkstation.h"
 #include "core/GlobalStates.h"
 #include "core/MainThreadDispatcher.h"
 #include "model/registry/TNorvaneDataRegistry.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "RegistryTestWorkstation.h"
+#include "model/support/RegistryTestWorkstation.h"
 #include "core/accounts/NorvaneRoles.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "support/TestDatabase.h"

@@ -1,4 +1,4 @@
-#include "RegistryTestWorkstation.h"
+#include "model/support/RegistryTestWorkstation.h"
 
 #include <stdexcept>
 

@@ -1,0 +1,456 @@
+// The activity status report form on a real registry over a SQLite file: the choices and heights,
+// the proposed estimate, the limits of the edits, wheel steps, and what Update stores.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Clock.h"
+#include "core/FormatSettings.h"
+#include "core/GlobalCallbacks.h"
+#include "core/GlobalStates.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "core/db/Query.h"
+#include "model/plan/INorvaneActItem.h"
+#include "model/plan/INorvaneMilestonesItem.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "model/support/RegistryTestWorkstation.h"
+#include "model/tree/NorvaneProjectTree.h"
+#include "support/TestDatabase.h"
+#include "widgets/TNorvane_TimeRangeTrackBar.h"
+#include "widgets/activityreport/StatusChoiceCircle.h"
+#include "widgets/activityreport/TQuillonActivityReportForm.h"
+
+namespace quillon {
+namespace {
+
+using test::RegistryTestWorkstation;
+
+int completedEvents = 0;
+
+// A plan of one project with one activity (estimate 10 to 20 hours, 4 hours reported since its last
+// status report), read by a registry over a SQLite file, and the form on it.
+class ActivityReportFormTest : public ::testing::Test {
+ protected:
+  struct PlanOptions {
+    bool ConnectedToPrioPoint = true;
+    bool CurrentIsProjectManager = false;
+    TNorvaneActStatus Status = ACTSTATUS_NORMAL;
+    TNorvaneProjectStatus ProjectStatus = PRJSTATUS_ACTIVE;
+  };
+
+  static void SetUpTestSuite() { RegisterGlobalCallback("ActCompleted", [](int32_t) { ++completedEvents; }); }
+
+  void SetUp() override {
+    station_ = std::make_unique<RegistryTestWorkstation>(file_.Params(), RegistryTestWorkstation::TSchema::Create);
+    ASSERT_TRUE(station_->Registry->UpdateFromStorage(false));
+    completedEvents = 0;
+    SetGlobalState(NorvaneGlobalState_RECALC, false);
+  }
+
+  void TearDown() override {
+    form_.reset();
+    ClearCurrentLogin();
+    SetGlobalState(NorvaneGlobalState_RECALC, false);
+    station_.reset();
+  }
+
+  TNorvaneDataRegistry& Registry() { return *station_->Registry; }
+
+  void MakePlan(const PlanOptions& options) {
+    auto& r = Registry();
+    manager_ = r.NewPersonsItem("PM");
+    developer_ = r.NewPersonsItem("DV");
+    auto project = r.NewProjectsItem(manager_);
+    project->SetCategory(1);
+    project->SetPrjStatus(options.ProjectStatus);
+    project->SetPrjName("Harbour");
+    act_ = r.NewActItem(project, "Paint the cranes", developer_, r.GetWorkTypeItem(1), nullptr);
+    act_->SetTimeEst_P1(10);
+    act_->SetTimeEst_P2(20);
+    act_->SetStatus(options.Status);
+    if (options.ConnectedToPrioPoint) {
+      auto launch = r.NewMilestonesItem(project, "Launch", nullptr);
+      launch->SetPriopoint(true);
+      ASSERT_NE(r.NewDependenciesItem(act_, launch), nullptr);
+    }
+    ASSERT_TRUE(r.SaveToStorageBlocking());
+    act_->SetPostReportWork(4);
+    SetCurrentLogin(options.CurrentIsProjectManager ? "PM" : "DV", "harbour", false);
+    SetCurrentUser(options.CurrentIsProjectManager ? manager_ : developer_);
+
+    tree_ = TNorvaneProjectTree::Create(station_->Registry);
+    tree_->BuildFullTree();
+    std::shared_ptr<INorvanePTNode> node;
+    ASSERT_TRUE(tree_->FindChild(act_->GetActId(), NPTNODE_ACT, node));
+    actNode_ = std::dynamic_pointer_cast<INorvanePTActNode>(node);
+    ASSERT_NE(actNode_, nullptr);
+  }
+
+  // The form prepared and shown (not modal), with its queued calls run.
+  void OpenForm() {
+    form_ = std::make_unique<TQuillonActivityReportForm>();
+    form_->SetServices({.ShowSaveFailure = [this](QWidget*, const QString& text) { failures_.push_back(text); },
+                        .Beep = [this] { ++beeps_; }});
+    ASSERT_TRUE(form_->PrepareActivity(actNode_, station_->Registry));
+    form_->show();
+    QApplication::processEvents();
+  }
+
+  template <typename T>
+  T* Find(const char* name) const {
+    T* widget = form_->findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  QLineEdit* MinEdit() const { return Find<QLineEdit>("eMinTime"); }
+  QLineEdit* P70Edit() const { return Find<QLineEdit>("eP70"); }
+  TNorvane_TimeRangeTrackBar* TrackBar() const { return Find<TNorvane_TimeRangeTrackBar>("TimeRangeTrackBar"); }
+
+  // Types the text into the edit and commits it with Return.
+  void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+
+  std::vector<std::string> ShownChoices() const {
+    std::vector<std::string> labels;
+    for (int i = 1; i <= TQuillonActivityReportForm::kStatusCount; ++i) {
+      const QLabel* label = Find<QLabel>(QStringLiteral("lStatus%1").arg(i).toUtf8().constData());
+      if (label->isVisibleTo(form_.get())) labels.push_back(label->text().toStdString());
+    }
+    return labels;
+  }
+
+  void ClickStatus(const char* label) {
+    for (int i = 1; i <= TQuillonActivityReportForm::kStatusCount; ++i) {
+      if (Find<QLabel>(QStringLiteral("lStatus%1").arg(i).toUtf8().constData())->text() == label) {
+        QTest::mouseClick(Find<StatusChoiceCircle>(QStringLiteral("Circle%1").arg(i).toUtf8().constData()),
+                          Qt::LeftButton);
+        return;
+      }
+    }
+    FAIL() << "no choice " << label;
+  }
+
+  void ClickUpdate() { QTest::mouseClick(Find<QPushButton>("bUpdate"), Qt::LeftButton); }
+
+  // The stored status reports of the activity: NewState, TimeEst_P1, TimeEst_P2, Comment.
+  struct StoredReport {
+    int32_t NewState;
+    double P1;
+    double P2;
+    std::string Comment;
+  };
+  std::vector<StoredReport> StoredReports() const {
+    db::Query query(file_.Connect());
+    query.SetSQL("SELECT NewState, TimeEst_P1, TimeEst_P2, Comment FROM ActReport WHERE ActId = :P0 ORDER BY Date");
+    query.SetParam("P0", db::Value(act_->GetActId()));
+    query.Open();
+    std::vector<StoredReport> reports;
+    for (; !query.Eof(); query.Next()) {
+      reports.push_back({query.FieldByName("NewState").AsInteger(), query.FieldByName("TimeEst_P1").AsFloat(),
+                         query.FieldByName("TimeEst_P2").AsFloat(), query.FieldByName("Comment").AsString()});
+    }
+    return reports;
+  }
+
+  test::TempSqliteFile file_;
+  test::DispatcherScope dispatcher_;
+  std::unique_ptr<RegistryTestWorkstation> station_;
+  std::shared_ptr<INorvanePersonsItem> manager_;
+  std::shared_ptr<INorvanePersonsItem> developer_;
+  std::shared_ptr<INorvaneActItem> act_;
+  std::shared_ptr<TNorvaneProjectTree> tree_;
+  std::shared_ptr<INorvanePTActNode> actNode_;
+  std::unique_ptr<TQuillonActivityReportForm> form_;
+  std::vector<QString> failures_;
+  int beeps_ = 0;
+};
+
+struct ChoiceCase {
+  const char* Name;
+  bool Connected;
+  bool ProjectManager;
+  TNorvaneActStatus Status;
+  std::vector<std::string> Choices;
+  int Height;
+};
+
+class ActivityReportChoicesTest : public ActivityReportFormTest,
+                                  public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ActivityReportChoicesTest, OffersTheStatusesThatApplyAndSizesTheForm) {
+  const ChoiceCase& c = GetParam();
+  MakePlan({.ConnectedToPrioPoint = c.Connected, .CurrentIsProjectManager = c.ProjectManager, .Status = c.Status});
+  OpenForm();
+  EXPECT_EQ(ShownChoices(), c.Choices);
+  EXPECT_EQ(form_->height(), c.Height);
+  EXPECT_EQ(form_->width(), 700);
+  EXPECT_EQ(form_->NewStatus(), c.Status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ActivityReportChoicesTest,
+    ::testing::Values(
+        ChoiceCase{"NotLeadingToAPriorityPoint", false, false, ACTSTATUS_NORMAL,
+                   {"Active", "Completed", "Ongoing"}, 404},
+        ChoiceCase{"NotLeadingToAPriorityPointForTheManager", false, true, ACTSTATUS_NORMAL,
+                   {"Active", "Completed", "Ongoing", "Hidden"}, 444},
+        ChoiceCase{"LeadingToAPriorityPoint", true, false, ACTSTATUS_NORMAL,
+                   {"Active", "Completed", "Completed, with risk for additional work"}, 404},
+        ChoiceCase{"OngoingLeadingToAPriorityPointForTheManager", true, true, ACTSTATUS_ONGOING,
+                   {"Active", "Completed", "Completed, with risk for additional work", "Ongoing", "Hidden"}, 484},
+        ChoiceCase{"HiddenKeepsItsOwnChoice", false, false, ACTSTATUS_HIDDEN,
+                   {"Completed", "Ongoing", "Hidden"}, 404}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(ActivityReportFormTest, ProposesTheEstimateLessTheWorkReportedSince) {
+  MakePlan({});
+  OpenForm();
+  EXPECT_EQ(MinEdit()->text(), "6");
+  EXPECT_EQ(P70Edit()->text(), "16");
+  EXPECT_FLOAT_EQ(TrackBar()->LowValue(), 6);
+  EXPECT_FLOAT_EQ(TrackBar()->HighValue(), 16);
+  const TQuillonReportTimeInfoPlotData& plot = form_->InfoPlotData();
+  EXPECT_TRUE(plot.DrawPlot);
+  EXPECT_FLOAT_EQ(plot.Scale, 2);
+  EXPECT_NEAR(plot.LeftExp, 6 + 10 * 0.8305835, 1e-4);
+  EXPECT_EQ(Find<QLabel>("lExpectedLeftText")->text(), "Expected work left: 14 hours");
+  EXPECT_EQ(Find<QLabel>("lActivityName")->text(), "Paint the cranes");
+}
+
+TEST_F(ActivityReportFormTest, CompletedZeroesAndLocksTheEstimateAndActiveRestoresIt) {
+  MakePlan({});
+  OpenForm();
+  ClickStatus("Completed");
+  EXPECT_EQ(form_->NewStatus(), ACTSTATUS_COMPLETED);
+  EXPECT_EQ(MinEdit()->text(), "0");
+  EXPECT_EQ(P70Edit()->text(), "0");
+  EXPECT_FALSE(MinEdit()->isEnabled());
+  EXPECT_FALSE(P70Edit()->isEnabled());
+  EXPECT_TRUE(TrackBar()->LowLocked());
+  EXPECT_TRUE(TrackBar()->HighLocked());
+
+  ClickStatus("Completed, with risk for additional work");
+  EXPECT_EQ(MinEdit()->text(), "0");
+  EXPECT_EQ(P70Edit()->text(), "16");
+  EXPECT_TRUE(P70Edit()->isEnabled());
+  EXPECT_FALSE(TrackBar()->HighLocked());
+
+  ClickStatus("Active");
+  EXPECT_EQ(MinEdit()->text(), "6");
+  EXPECT_EQ(P70Edit()->text(), "16");
+  EXPECT_TRUE(MinEdit()->isEnabled());
+  EXPECT_FALSE(TrackBar()->LowLocked());
+}
+
+struct Typing {
+  bool P70;
+  const char* Text;
+};
+
+struct LimitCase {
+  const char* Name;
+  std::vector<Typing> Steps;
+  const char* Min;
+  const char* P70;
+  int Beeps;
+};
+
+class ActivityReportLimitsTest : public ActivityReportFormTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(ActivityReportLimitsTest, KeepsTheEstimateWithinItsLimits) {
+  const LimitCase& c = GetParam();
+  MakePlan({});
+  OpenForm();
+  for (const Typing& step : c.Steps) Type(step.P70 ? P70Edit() : MinEdit(), QString::fromUtf8(step.Text));
+  EXPECT_EQ(MinEdit()->text(), c.Min);
+  EXPECT_EQ(P70Edit()->text(), c.P70);
+  EXPECT_EQ(beeps_, c.Beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ActivityReportLimitsTest,
+    ::testing::Values(
+        LimitCase{"MinimumAboveP70PushesP70Up", {{false, "1"}, {true, "3"}, {false, "5"}}, "5", "6", 0},
+        LimitCase{"P70CappedAt999", {{true, "1000"}}, "6", "999", 0},
+        LimitCase{"MinimumCappedAt998", {{false, "999"}}, "998", "999", 0},
+        LimitCase{"UnitsAndPairsAreRead", {{false, "1d:1w"}}, "8", "40", 0},
+        // P70 becomes 1.5 (the minimum plus one hour), shown without decimals.
+        LimitCase{"OnlyValuesBelowOneHourKeepADecimal", {{false, "0,5"}, {true, "1.2"}}, "0.5", "2", 0},
+        LimitCase{"InvalidTextBeepsAndKeepsTheValues", {{false, "3x"}}, "6", "16", 1}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.Name); });
+
+struct StepCase {
+  const char* Name;
+  float Value;
+  bool Up;
+  float Expected;
+};
+
+class WheelStepTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(WheelStepTest, StepsBySizeAndRoundsDown) {
+  EXPECT_FLOAT_EQ(TQuillonActivityReportForm::WheelStep(GetParam().Value, GetParam().Up), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WheelStepTest,
+                         ::testing::Values(StepCase{"HundredByFive", 100, true, 105},
+                                           StepCase{"HundredAndOneByOne", 101, true, 102},
+                                           StepCase{"FortyOneByOne", 41, true, 42},
+                                           StepCase{"FortyTwoByTwo", 42, true, 44},
+                                           StepCase{"HalvesRoundDown", 39.5f, true, 40},
+                                           StepCase{"DownFromHundredFifteen", 115, false, 110},
+                                           StepCase{"DownFromFortyFour", 44, false, 42}),
+                         [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(ActivityReportFormTest, WheelAndArrowKeysStepTheEditUnderThem) {
+  MakePlan({});
+  OpenForm();
+  QWheelEvent up(QPointF(5, 5), MinEdit()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(MinEdit(), &up);
+  EXPECT_EQ(MinEdit()->text(), "7");
+  P70Edit()->setFocus();
+  QTest::keyClick(P70Edit(), Qt::Key_Down);
+  EXPECT_EQ(P70Edit()->text(), "15");
+  EXPECT_TRUE(P70Edit()->hasFocus() || !QApplication::focusWidget());
+  EXPECT_FLOAT_EQ(form_->NewP70Time(), 15);
+}
+
+TEST_F(ActivityReportFormTest, UpdateQueuesTheReportSavesAndRecomputesThePlan) {
+  MakePlan({});
+  OpenForm();
+  Type(MinEdit(), "12");
+  Type(P70Edit(), "30");
+  Find<QPlainTextEdit>("mComment")->setPlainText("Second coat needed");
+  ClickUpdate();
+
+  EXPECT_EQ(form_->result(), 1);
+  EXPECT_TRUE(failures_.empty());
+  const auto reports = StoredReports();
+  ASSERT_EQ(reports.size(), 1U);
+  EXPECT_EQ(reports[0].NewState, static_cast<int32_t>(ACTSTATUS_NORMAL));
+  EXPECT_DOUBLE_EQ(reports[0].P1, 12);
+  EXPECT_DOUBLE_EQ(reports[0].P2, 30);
+  EXPECT_EQ(reports[0].Comment, "Second coat needed");
+  EXPECT_DOUBLE_EQ(act_->GetTimeEst_P1(), 12);
+  EXPECT_DOUBLE_EQ(act_->GetTimeEst_P2(), 30);
+  EXPECT_NEAR(act_->GetTimeLeft_Exp(), 12 + 18 * 0.8305835, 1e-3);
+  EXPECT_DOUBLE_EQ(act_->GetReportDate(), Today());
+  // The project's distribution was recomputed from the new estimate.
+  const auto project = Registry().GetProjectsItem(act_->GetPrjId());
+  EXPECT_FALSE(project->GetTimeLeftDist().empty());
+  EXPECT_TRUE(GetGlobalState(NorvaneGlobalState_RECALC));
+  EXPECT_EQ(completedEvents, 0);
+
+  // Another workstation reads the new estimate.
+  RegistryTestWorkstation other(file_.Params(), RegistryTestWorkstation::TSchema::Existing, 2);
+  ASSERT_TRUE(other.Registry->UpdateFromStorage(false));
+  EXPECT_DOUBLE_EQ(other.Registry->GetActItem(act_->GetActId())->GetTimeEst_P2(), 30);
+}
+
+TEST_F(ActivityReportFormTest, CompletingFiresTheCompletionEventAfterTheSave) {
+  MakePlan({.ConnectedToPrioPoint = false});
+  OpenForm();
+  ClickStatus("Completed");
+  ClickUpdate();
+  EXPECT_EQ(form_->result(), 1);
+  EXPECT_EQ(completedEvents, 1);
+  EXPECT_EQ(act_->GetStatus(), ACTSTATUS_COMPLETED);
+  ASSERT_EQ(StoredReports().size(), 1U);
+  EXPECT_EQ(StoredReports()[0].NewState, static_cast<int32_t>(ACTSTATUS_COMPLETED));
+  EXPECT_FALSE(GetGlobalState(NorvaneGlobalState_RECALC));  // not leading to a priority point
+}
+
+TEST_F(ActivityReportFormTest, AFailedSaveIsShownAndTheFormKeepsItsState) {
+  MakePlan({});
+  OpenForm();
+  ClickStatus("Completed");
+  Find<QPlainTextEdit>("mComment")->setPlainText("Done at last");
+  station_->Exec("", "ALTER TABLE Activities RENAME TO ActivitiesAway;");
+  ClickUpdate();
+  EXPECT_EQ(failures_.size(), 1U);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_NE(form_->result(), 1);
+  EXPECT_EQ(completedEvents, 0);
+  EXPECT_EQ(form_->NewStatus(), ACTSTATUS_COMPLETED);
+  EXPECT_EQ(Find<QPlainTextEdit>("mComment")->toPlainText(), "Done at last");
+
+  station_->Exec("", "ALTER TABLE ActivitiesAway RENAME TO Activities;");
+  ClickUpdate();
+  EXPECT_EQ(failures_.size(), 1U);
+  EXPECT_EQ(form_->result(), 1);
+  EXPECT_EQ(completedEvents, 1);
+  ASSERT_EQ(StoredReports().size(), 1U);
+  EXPECT_EQ(StoredReports()[0].Comment, "Done at last");
+}
+
+TEST_F(ActivityReportFormTest, OngoingActivityOfAnOngoingProjectDrawsNoPlotButStillStores) {
+  MakePlan({.Status = ACTSTATUS_ONGOING, .ProjectStatus = PRJSTATUS_ONGOING});
+  OpenForm();
+  EXPECT_FALSE(form_->InfoPlotData().DrawPlot);
+  ClickStatus("Active");
+  EXPECT_TRUE(form_->InfoPlotData().DrawPlot);
+  ClickStatus("Ongoing");
+  ClickUpdate();
+  EXPECT_EQ(form_->result(), 1);
+  ASSERT_EQ(StoredReports().size(), 1U);
+  EXPECT_EQ(StoredReports()[0].NewState, static_cast<int32_t>(ACTSTATUS_ONGOING));
+}
+
+TEST_F(ActivityReportFormTest, AServiceLoginStoresNothing) {
+  MakePlan({});
+  SetCurrentUser(nullptr);
+  SetCurrentLogin("postgres", "harbour", true);
+  OpenForm();
+  EXPECT_EQ(ShownChoices().back(), "Hidden");
+  ClickStatus("Completed");
+  ClickUpdate();
+  EXPECT_EQ(form_->result(), 1);
+  EXPECT_TRUE(StoredReports().empty());
+  EXPECT_EQ(act_->GetStatus(), ACTSTATUS_NORMAL);
+}
+
+TEST_F(ActivityReportFormTest, EscapeCancelsAndStoresNothing) {
+  MakePlan({});
+  OpenForm();
+  ClickStatus("Completed");
+  QTest::keyClick(form_.get(), Qt::Key_Escape);
+  EXPECT_EQ(form_->result(), 2);
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_TRUE(StoredReports().empty());
+  EXPECT_EQ(act_->GetStatus(), ACTSTATUS_NORMAL);
+  EXPECT_EQ(completedEvents, 0);
+}
+
+TEST(ActivityReportFormShow, NoActivityGivesCancelledWithoutShowing) {
+  TQuillonActivityReportForm form;
+  EXPECT_EQ(form.ShowActivity(nullptr, nullptr), 2);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST(ActivityReportFormHours, NoDecimalsExceptBelowOneHour) {
+  FormatSettings comma = DefaultFormatSettings();
+  comma.decimalSeparator = ",";
+  EXPECT_EQ(TQuillonActivityReportForm::FormatHours(0, comma), "0");
+  EXPECT_EQ(TQuillonActivityReportForm::FormatHours(0.4f, comma), "0,4");
+  EXPECT_EQ(TQuillonActivityReportForm::FormatHours(1, comma), "1");
+  EXPECT_EQ(TQuillonActivityReportForm::FormatHours(14.6f, comma), "15");
+}
+
+}  // namespace
+}  // namespace quillon
