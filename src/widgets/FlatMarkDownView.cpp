@@ -1,6 +1,7 @@
 #include "widgets/FlatMarkDownView.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,7 +33,15 @@ QString Escaped(const QString& text) {
   return html;
 }
 
-constexpr const char* kMonospace = "'Courier New','Liberation Mono',monospace";
+// "Courier New" where installed, otherwise the system's fixed-pitch family (Liberation Mono on
+// Debian, which is metrically the same).
+QString Monospace() {
+  static const QString family = [] {
+    const QString courier = QStringLiteral("Courier New");
+    return QFontDatabase::hasFamily(courier) ? courier : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  }();
+  return QStringLiteral("'%1'").arg(family);
+}
 
 // The to-do glyph of one code point as an image resource of the document, or an empty text when
 // there is no glyph for it.
@@ -139,7 +148,7 @@ void RenderFlatMarkDownToLabel(const TFlatMarkDownElements* list, FlatMarkDownVi
           css << QStringLiteral("color:%1").arg(Css(colour));
         } else {
           text = symbolMode ? QStringLiteral(" [") + data + QStringLiteral("]") : QStringLiteral("[") + data + QStringLiteral("]");
-          css << QStringLiteral("font-family:%1").arg(QLatin1String(kMonospace));
+          css << QStringLiteral("font-family:%1").arg(Monospace());
           if (!symbolMode) css << QStringLiteral("font-weight:600");
         }
         if (handler && handler->OnToDo) anchor = QStringLiteral("md:todo:%1").arg(todoOrdinal);
@@ -152,7 +161,7 @@ void RenderFlatMarkDownToLabel(const TFlatMarkDownElements* list, FlatMarkDownVi
         if (handler && handler->OnCopy) anchor = QStringLiteral("md:copy:%1").arg(i);
         break;
       case MDE_Code:
-        css << QStringLiteral("font-family:%1").arg(QLatin1String(kMonospace));
+        css << QStringLiteral("font-family:%1").arg(Monospace());
         if (handler && handler->OnCopy) anchor = QStringLiteral("md:copy:%1").arg(i);
         break;
       case MDE_H1: css << QStringLiteral("font-size:18pt") << QStringLiteral("font-weight:900"); break;
