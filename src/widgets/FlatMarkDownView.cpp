@@ -33,12 +33,15 @@ QString Escaped(const QString& text) {
   return html;
 }
 
-// "Courier New" where installed, otherwise the system's fixed-pitch family (Liberation Mono on
-// Debian, which is metrically the same).
+// "Courier New" where it is really installed, otherwise its metric twin Liberation Mono, otherwise
+// the system's fixed-pitch family. (Font substitution would answer "Courier New" with any mono.)
 QString Monospace() {
   static const QString family = [] {
-    const QString courier = QStringLiteral("Courier New");
-    return QFontDatabase::hasFamily(courier) ? courier : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& candidate : {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}) {
+      if (installed.contains(candidate)) return candidate;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
   }();
   return QStringLiteral("'%1'").arg(family);
 }

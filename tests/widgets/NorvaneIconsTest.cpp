@@ -58,7 +58,8 @@ TEST(NorvaneIconStoreTest, ListsHoldTheirPictures) {
   const std::vector<std::pair<const char*, int>> lists{{"ButtonIcons", 3}, {"HomeIcons24p", 2},
                                                        {"LatestUpdates24p", 6}, {"Report28", 3},
                                                        {"Report10p", 11}, {"Report24p", 3},
-                                                       {"ScenarioIcons16", 3}, {"DialogIcons", 1}};
+                                                       {"ScenarioIcons16", 3}, {"DialogIcons", 1},
+                                                       {"TreeViewIcons", 47}, {"WorkTypeIcons", 21}};
   for (const auto& [list, count] : lists) {
     EXPECT_EQ(store.Count(QLatin1String(list)), count) << list;
     for (int i = 0; i < count; ++i) {

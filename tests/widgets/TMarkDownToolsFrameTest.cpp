@@ -211,6 +211,21 @@ TEST_F(MarkDownToolsFrameTest, ToDoMarkersShowAsGlyphs) {
   EXPECT_TRUE(frame->View()->toHtml().contains(QStringLiteral("todo-glyph:1f532-ff8f6e9a")));
 }
 
+TEST_F(MarkDownToolsFrameTest, WordsTakeTheStyleOfTheirKind) {
+  memo->setPlainText(QStringLiteral("plain **bold** *it* `code`"));
+  QTextDocument* document = frame->View()->document();
+  const auto formatOf = [&](const QString& word) {
+    QTextCursor cursor = document->find(word);
+    EXPECT_FALSE(cursor.isNull()) << word.toStdString();
+    return cursor.charFormat();
+  };
+  EXPECT_EQ(formatOf(QStringLiteral("bold")).fontWeight(), 700);
+  EXPECT_TRUE(formatOf(QStringLiteral("it")).fontItalic());
+  EXPECT_FALSE(formatOf(QStringLiteral("plain")).fontItalic());
+  const QFontMetrics code(formatOf(QStringLiteral("code")).font());
+  EXPECT_EQ(code.horizontalAdvance(QLatin1Char('i')), code.horizontalAdvance(QLatin1Char('M')));
+}
+
 TEST_F(MarkDownToolsFrameTest, LinksAskBeforeOpeningAndOtherwiseCopy) {
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");

@@ -96,19 +96,29 @@ QWidget* MakeWidgetGallery() {
   tools->addStretch(1);
   column->addWidget(Section(QStringLiteral("Markdown tools and to-do glyphs"), tools));
 
+  auto* storeRows = new QVBoxLayout;
   auto* store = new QHBoxLayout;
+  auto* storeWide = new QHBoxLayout;
+  storeRows->addLayout(store);
+  storeRows->addLayout(storeWide);
   TNorvaneIconStore& iconStore = TNorvaneIconStore::Instance();
   for (const char* list : {"ButtonIcons", "HomeIcons24p", "LatestUpdates24p", "Report28", "Report10p", "Report24p",
-                           "ScenarioIcons16", "DialogIcons"}) {
+                           "ScenarioIcons16", "DialogIcons", "TreeViewIcons", "WorkTypeIcons"}) {
     auto* row = new QHBoxLayout;
     for (int i = 0; i < iconStore.Count(QLatin1String(list)); ++i)
       row->addWidget(Picture(iconStore.Pixmap(QLatin1String(list), i, QSize(20, 20), page->devicePixelRatioF())));
     auto* holder = new QWidget;
     holder->setLayout(row);
-    store->addWidget(Cell(holder, QLatin1String(list)));
+    row->setSpacing(2);
+    if (QByteArray(list) == "TreeViewIcons" || QByteArray(list) == "WorkTypeIcons") {
+      storeWide->addWidget(Cell(holder, QLatin1String(list)));
+    } else {
+      store->addWidget(Cell(holder, QLatin1String(list)));
+    }
   }
   store->addStretch(1);
-  column->addWidget(Section(QStringLiteral("Icon store"), store));
+  storeWide->addStretch(1);
+  column->addWidget(Section(QStringLiteral("Icon store"), storeRows));
 
   auto* controls = new QGridLayout;
   auto* track = new TNorvane_TimeRangeTrackBar;
