@@ -75,6 +75,8 @@ TCheckMarkObject::TCheckMarkObject(TAnimatedPaintBox* host, std::function<void()
   host->OnResized = [this] { ResizedHandler(); };
   host->OnFinish = [this] { FinishHandler(); };
   host->SetLoop(false);
+  Edge.setColorAt(1, QColor(40, 255, 0, 0));
+  Edge.setSpread(QGradient::PadSpread);
   ResizedHandler();
 }
 
@@ -96,14 +98,12 @@ void TCheckMarkObject::AnimatedPaintBoxAnimationDraw(QPainter& painter, double p
   const double fade = std::max(3 * progress - 2, 0.0);
   const int alpha = static_cast<int>(std::floor((1 - fade) * 128));
   if (alpha <= 0 || reveal <= 0) return;
-  const QColor colour(40, 255, 0, alpha);
   const double x1 = xleft + size * reveal;
-  QLinearGradient edge(QPointF(x1, 0), QPointF(x1 + 5, 0));
-  edge.setColorAt(0, colour);
-  edge.setColorAt(1, QColor(40, 255, 0, 0));
-  edge.setSpread(QGradient::PadSpread);
+  Edge.setStart(x1, 0);
+  Edge.setFinalStop(x1 + 5, 0);
+  Edge.setColorAt(0, QColor(40, 255, 0, alpha));
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillPath(CheckMark, edge);
+  painter.fillPath(CheckMark, Edge);
 }
 
 void TCheckMarkObject::FinishHandler() {

@@ -5,6 +5,7 @@
 // whole in the second, faded out in the last. The host is a TAnimatedPaintBox (hidden until
 // played); one TCheckMarkObject per host serves every later run. UI thread only.
 
+#include <QLinearGradient>
 #include <QPainterPath>
 #include <QWidget>
 
@@ -62,6 +63,7 @@ class TCheckMarkObject final : public QObject {
 
   std::function<void()> CallBack;
   TAnimatedPaintBox* Host;
+  QLinearGradient Edge;  // the soft reveal edge, kept between frames
 };
 
 // Plays the check mark once on `host`; `callBack` runs when the first object of this host was

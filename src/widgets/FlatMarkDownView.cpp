@@ -154,7 +154,8 @@ void RenderFlatMarkDownToLabel(const TFlatMarkDownElements* list, FlatMarkDownVi
           css << QStringLiteral("font-family:%1").arg(Monospace());
           if (!symbolMode) css << QStringLiteral("font-weight:600");
         }
-        if (handler && handler->OnToDo) anchor = QStringLiteral("md:todo:%1").arg(todoOrdinal);
+        // Read-only markers are not clickable-looking (and their clicks would be ignored).
+        if (handler && handler->OnToDo && !handler->ReadOnlyMode) anchor = QStringLiteral("md:todo:%1").arg(todoOrdinal);
         ++todoOrdinal;
         break;
       }

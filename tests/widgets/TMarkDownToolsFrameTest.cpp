@@ -201,6 +201,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   "\\[ \\* [ ]\n[p] \\#\n[X] c"}),
     [](const testing::TestParamInfo<ToDoClickCase>& info) { return info.param.name; });
 
+TEST_F(MarkDownToolsFrameTest, ReadOnlyMarkersAreNotClickable) {
+  memo->setReadOnly(true);
+  memo->setPlainText(QStringLiteral("[ ] a <https://x.org>"));
+  frame->UpdateMarkDown();
+  const QString html = frame->View()->toHtml();
+  EXPECT_FALSE(html.contains(QStringLiteral("md:todo:")));
+  EXPECT_TRUE(html.contains(QStringLiteral("md:link:")));
+  frame->GetHandler().OnToDo(u" ", 0);
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("[ ] a <https://x.org>"));
+}
+
 TEST_F(MarkDownToolsFrameTest, ToDoMarkersShowAsGlyphs) {
   memo->setPlainText(QStringLiteral("[ ] a [x] b [?] c"));
   const QStringList words = frame->View()->Words();
