@@ -1,5 +1,6 @@
 #include "widgets/TQuillon_CommonHint.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,9 +41,11 @@ TEST_F(CommonHintTest, LabelsSitLeftOfTheirControls) {
 }
 
 TEST_F(CommonHintTest, AllLabelsFadeInAfterTheMouseRests) {
+  QElapsedTimer rest;
+  rest.start();
   SendEnter(first);
-  QTest::qWait(300);
-  EXPECT_EQ(hint.CommonOpacity(), 0);  // still waiting for the 0.5 s delay
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hint.CommonOpacity() > 0; }, 3000));
+  EXPECT_GE(rest.elapsed(), 450);  // nothing shows before the mouse rested 0.5 s
   ASSERT_TRUE(QTest::qWaitFor([&] { return hint.CommonOpacity() == 1; }, 3000));
 
   // From one hinted control to the next: the fade-out is replaced by a fade-in.
