@@ -59,7 +59,8 @@ TEST(NorvaneIconStoreTest, ListsHoldTheirPictures) {
                                                        {"LatestUpdates24p", 6}, {"Report28", 3},
                                                        {"Report10p", 11}, {"Report24p", 3},
                                                        {"ScenarioIcons16", 3}, {"DialogIcons", 1},
-                                                       {"TreeViewIcons", 47}, {"WorkTypeIcons", 21}};
+                                                       {"TreeViewIcons", 47}, {"WorkTypeIcons", 21},
+                                                       {"Explore12p", 5}};
   for (const auto& [list, count] : lists) {
     EXPECT_EQ(store.Count(QLatin1String(list)), count) << list;
     for (int i = 0; i < count; ++i) {

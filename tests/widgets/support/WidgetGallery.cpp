@@ -103,7 +103,7 @@ QWidget* MakeWidgetGallery() {
   storeRows->addLayout(storeWide);
   TNorvaneIconStore& iconStore = TNorvaneIconStore::Instance();
   for (const char* list : {"ButtonIcons", "HomeIcons24p", "LatestUpdates24p", "Report28", "Report10p", "Report24p",
-                           "ScenarioIcons16", "DialogIcons", "TreeViewIcons", "WorkTypeIcons"}) {
+                           "ScenarioIcons16", "Explore12p", "DialogIcons", "TreeViewIcons", "WorkTypeIcons"}) {
     auto* row = new QHBoxLayout;
     for (int i = 0; i < iconStore.Count(QLatin1String(list)); ++i)
       row->addWidget(Picture(iconStore.Pixmap(QLatin1String(list), i, QSize(20, 20), page->devicePixelRatioF())));
