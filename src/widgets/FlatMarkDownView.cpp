@@ -10,22 +10,11 @@
 
 #include <cmath>
 
+#include "widgets/QtTextConvert.h"
 #include "widgets/TNorvanePathIcon.h"
 
 namespace quillon {
 namespace {
-
-QString FromU16(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString Css(uint32_t argb) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)")
-      .arg((argb >> 16) & 0xFF)
-      .arg((argb >> 8) & 0xFF)
-      .arg(argb & 0xFF)
-      .arg(((argb >> 24) & 0xFF) / 255.0, 0, 'f', 3);
-}
 
 QString Escaped(const QString& text) {
   QString html = text.toHtmlEscaped();
@@ -148,7 +137,7 @@ void RenderFlatMarkDownToLabel(const TFlatMarkDownElements* list, FlatMarkDownVi
             const QString glyph = GlyphImage(document, c, colour, glyphSize);
             inner += glyph.isEmpty() ? Escaped(QString::fromUcs4(&c, 1)) : glyph;
           }
-          css << QStringLiteral("color:%1").arg(Css(colour));
+          css << QStringLiteral("color:%1").arg(CssRgba(colour));
         } else {
           text = symbolMode ? QStringLiteral(" [") + data + QStringLiteral("]") : QStringLiteral("[") + data + QStringLiteral("]");
           css << QStringLiteral("font-family:%1").arg(Monospace());

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "widgets/FlatMarkDownView.h"
+#include "widgets/QtTextConvert.h"
 #include "widgets/TNorvanePathIcon.h"
 
 namespace quillon {
@@ -44,12 +45,6 @@ constexpr ToolDef kTools[] = {
 
 const QColor kActiveIcon = QColor::fromRgba(0xFF800000);
 const QColor kIcon = QColor::fromRgba(0xFF000000);
-
-QString FromU16(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string ToU16(const QString& text) { return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), text.size()); }
 
 struct SymbolRow {
   char16_t Name;

@@ -171,30 +171,28 @@ QWidget* MakeWidgetGallery() {
   radio->SetSelected(pictures[1]);
   controls->addWidget(Cell(selectorRow, QStringLiteral("Radio selector")), 1, 2);
 
-  auto* notes = new QWidget;
-  notes->setFixedSize(420, 150);
-  auto* notesColumn = new QVBoxLayout(notes);
-  notesColumn->setContentsMargins(0, 0, 0, 0);
-  auto* frame = new TMarkDownToolsFrame;
-  auto* memo = new QPlainTextEdit;
-  notesColumn->addWidget(frame);
-  notesColumn->addWidget(memo);
-  memo->setPlainText(QStringLiteral("# To-do\n[ ] Plan **review** with *team*\n[x] Send <https://example.org>\n"
-                                    "[>] Draft \"copy me\" and `code`\n[/] Dropped"));
-  frame->BindMemo(memo);
-  frame->SetTitle(QStringLiteral("Notes"));
-  controls->addWidget(Cell(notes, QStringLiteral("Markdown editor")), 2, 0);
-  auto* viewNotes = new QWidget;
-  viewNotes->setFixedSize(420, 150);
-  auto* viewColumn = new QVBoxLayout(viewNotes);
-  viewColumn->setContentsMargins(0, 0, 0, 0);
-  auto* viewFrame = new TMarkDownToolsFrame;
-  auto* viewMemo = new QPlainTextEdit;
-  viewColumn->addWidget(viewFrame);
-  viewColumn->addWidget(viewMemo);
-  viewMemo->setPlainText(memo->toPlainText());
-  viewFrame->BindMemo(viewMemo);
-  viewFrame->SetNoEdit(true);
+  const QString noteText = QStringLiteral("# To-do\n[ ] Plan **review** with *team*\n[x] Send <https://example.org>\n"
+                                          "[>] Draft \"copy me\" and `code`\n[/] Dropped");
+  const auto notesBox = [&](bool viewOnly) {
+    auto* box = new QWidget;
+    box->setFixedSize(420, 150);
+    auto* boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new TMarkDownToolsFrame;
+    auto* memo = new QPlainTextEdit;
+    boxColumn->addWidget(frame);
+    boxColumn->addWidget(memo);
+    memo->setPlainText(noteText);
+    frame->BindMemo(memo);
+    if (viewOnly) {
+      frame->SetNoEdit(true);
+    } else {
+      frame->SetTitle(QStringLiteral("Notes"));
+    }
+    return box;
+  };
+  controls->addWidget(Cell(notesBox(false), QStringLiteral("Markdown editor")), 2, 0);
+  auto* viewNotes = notesBox(true);
   controls->addWidget(Cell(viewNotes, QStringLiteral("Formatted view")), 2, 1);
 
   auto* html = new QWidget;
