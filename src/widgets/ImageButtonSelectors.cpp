@@ -1,6 +1,5 @@
 #include "widgets/ImageButtonSelectors.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,8 +51,15 @@ bool ImageButtonSelectorFrame::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void ImageButtonSelectorFrame::SetFrameOpacity(qreal opacity) {
+  Opacity = opacity;
+  update();
+}
+
 void ImageButtonSelectorFrame::paintEvent(QPaintEvent*) {
+  if (Opacity <= 0) return;
   QPainter painter(this);
+  painter.setOpacity(Opacity);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(Color, Thickness));
   painter.setBrush(Qt::NoBrush);
@@ -89,21 +95,18 @@ void Quillon_ImageButtonSelectorFrame_Radio::OnClickHandler(QObject* sender) {
 }
 
 Quillon_ImageButtonSelectorFrame_Check::Quillon_ImageButtonSelectorFrame_Check(QWidget* parent)
-    : ImageButtonSelectorFrame(parent), Opacity(new QGraphicsOpacityEffect(this)) {
-  Opacity->setOpacity(0);
-  setGraphicsEffect(Opacity);
-  PositionAni = new QPropertyAnimation(Opacity, "opacity", this);
+    : ImageButtonSelectorFrame(parent) {
+  Opacity = 0;
+  PositionAni = new QPropertyAnimation(this, "FrameOpacity", this);
   PositionAni->setDuration(300);
   PositionAni->setEasingCurve(QEasingCurve::InOutQuad);
 }
-
-double Quillon_ImageButtonSelectorFrame_Check::FrameOpacity() const { return Opacity->opacity(); }
 
 void Quillon_ImageButtonSelectorFrame_Check::SetSelected(QWidget* image, bool active) {
   IsActive = active;
   if (image) move(TargetFor(image));
   PositionAni->stop();
-  Opacity->setOpacity(active ? 1 : 0);
+  SetFrameOpacity(active ? 1 : 0);
 }
 
 void Quillon_ImageButtonSelectorFrame_Check::OnClickHandler(QObject* sender) {
@@ -112,23 +115,34 @@ void Quillon_ImageButtonSelectorFrame_Check::OnClickHandler(QObject* sender) {
   move(TargetFor(image));
   IsActive = !IsActive;
   PositionAni->stop();
-  PositionAni->setStartValue(Opacity->opacity());
+  PositionAni->setStartValue(Opacity);
   PositionAni->setEndValue(IsActive ? 1.0 : 0.0);
   PositionAni->start();
   if (OnChange) OnChange(ImageTag(image), IsActive);
 }
 
-// The highlight: a soft rounded square, 33 x 33 at its picture's top left.
+// The highlight: a soft rounded square, 33 x 33 at its picture's top left, faded by its own
+// painting.
 class HoverOverlay final : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(qreal OverlayOpacity READ OverlayOpacity WRITE SetOverlayOpacity)
+
  public:
   HoverOverlay() {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(33, 33);
   }
+  qreal OverlayOpacity() const { return FOpacity; }
+  void SetOverlayOpacity(qreal opacity) {
+    FOpacity = opacity;
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    if (FOpacity <= 0) return;
     QPainter painter(this);
+    painter.setOpacity(FOpacity);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 110));
@@ -137,6 +151,9 @@ class HoverOverlay final : public QWidget {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 7, 7);
   }
+
+ private:
+  qreal FOpacity = 0;
 };
 
 TNorvaneImageButtonEffect::TNorvaneImageButtonEffect() = default;
@@ -150,7 +167,9 @@ void TNorvaneImageButtonEffect::RegisterImageButton(QWidget* image) {
   if (image) image->installEventFilter(this);
 }
 
-double TNorvaneImageButtonEffect::OverlayOpacity() const { return OverlayEffect ? OverlayEffect->opacity() : 0; }
+double TNorvaneImageButtonEffect::OverlayOpacity() const {
+  return Overlay ? static_cast<HoverOverlay*>(Overlay.data())->OverlayOpacity() : 0;
+}
 
 bool TNorvaneImageButtonEffect::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Enter) OnMouseEnterHandler(watched);
@@ -164,10 +183,7 @@ void TNorvaneImageButtonEffect::OnMouseEnterHandler(QObject* sender) {
   if (!Overlay) {
     Overlay = new HoverOverlay();
     Overlay->setObjectName(QStringLiteral("iActiveButtonOverlay"));
-    OverlayEffect = new QGraphicsOpacityEffect(Overlay);
-    OverlayEffect->setOpacity(0);
-    Overlay->setGraphicsEffect(OverlayEffect);
-    OpacityAnimation = new QPropertyAnimation(OverlayEffect, "opacity", Overlay);
+    OpacityAnimation = new QPropertyAnimation(Overlay, "OverlayOpacity", Overlay);
     OpacityAnimation->setStartValue(0.0);
     OpacityAnimation->setEndValue(1.0);
     OpacityAnimation->setDuration(200);
@@ -188,3 +204,5 @@ void TNorvaneImageButtonEffect::OnMouseExitHandler(QObject*) {
 }
 
 }  // namespace quillon
+
+#include "ImageButtonSelectors.moc"

@@ -12,7 +12,6 @@
 
 #include <functional>
 
-class QGraphicsOpacityEffect;
 class QPropertyAnimation;
 
 namespace quillon {
@@ -24,6 +23,7 @@ int ImageTag(const QObject* object);
 // The outline both selectors draw; never takes the mouse.
 class ImageButtonSelectorFrame : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(qreal FrameOpacity READ FrameOpacity WRITE SetFrameOpacity)
 
  public:
   explicit ImageButtonSelectorFrame(QWidget* parent);
@@ -31,6 +31,9 @@ class ImageButtonSelectorFrame : public QWidget {
   // Routes the picture's clicks to OnClickHandler.
   void Watch(QWidget* image);
   virtual void OnClickHandler(QObject* sender) = 0;
+  // Painted opacity of the outline (graphics effects do not nest, and rows may sit in faded bars).
+  qreal FrameOpacity() const { return Opacity; }
+  void SetFrameOpacity(qreal opacity);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -42,6 +45,7 @@ class ImageButtonSelectorFrame : public QWidget {
   QColor Color = Qt::black;
   float Radius = 0;
   float Thickness = 1;
+  qreal Opacity = 1;
   QPropertyAnimation* PositionAni = nullptr;
 };
 
@@ -66,12 +70,8 @@ class Quillon_ImageButtonSelectorFrame_Check final : public ImageButtonSelectorF
   void SetSelected(QWidget* image, bool active);
   // Toggles, fades in or out (0.3 s) and reports the picture's tag and the new state.
   void OnClickHandler(QObject* sender) override;
-  double FrameOpacity() const;
   bool IsActive = false;
   std::function<void(int tag, bool active)> OnChange;
-
- private:
-  QGraphicsOpacityEffect* Opacity;
 };
 
 // The one hover highlight of the program: registered pictures get it while the mouse is on them.
@@ -95,7 +95,6 @@ class TNorvaneImageButtonEffect final : public QObject {
  private:
   TNorvaneImageButtonEffect();
   QPointer<QWidget> Overlay;
-  QGraphicsOpacityEffect* OverlayEffect = nullptr;
   QPropertyAnimation* OpacityAnimation = nullptr;
 };
 

@@ -320,12 +320,7 @@ void TMarkDownToolsFrame::UpdateToolButtons() {
     TNorvanePathIcon* button = ToolButtonArray[i];
     button->setEnabled(enabled);
     button->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect());
-    if (!effect) {
-      effect = new QGraphicsOpacityEffect(button);
-      button->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(enabled ? 1.0 : 0.2);
+    button->SetOpacity(enabled ? 1.0 : 0.2);
     button->SetStrokeColor(active != MDE_None && kind == active ? kActiveIcon : kIcon);
   }
 }

@@ -10,6 +10,8 @@
 // files that are neither executable nor desktop entries; anything else is copied to the
 // clipboard. UI thread only.
 
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -20,7 +22,6 @@
 
 class QGraphicsOpacityEffect;
 class QLabel;
-class QPlainTextEdit;
 class QPropertyAnimation;
 
 namespace quillon {
@@ -77,7 +78,7 @@ class TMarkDownToolsFrame final : public QWidget {
   bool HandleShortcut(int key);
   void SyncViewGeometry();
 
-  QPlainTextEdit* TargetMemo = nullptr;
+  QPointer<QPlainTextEdit> TargetMemo;  // may go before the frame
   FlatMarkDownView* ScrollBox = nullptr;
   TFlatMarkDownHandler Handler;
   QWidget* EditIconsLayout = nullptr;

@@ -69,6 +69,12 @@ void TNorvanePathIcon::SetStrokeColor(QColor stroke) {
   Reload();
 }
 
+void TNorvanePathIcon::SetOpacity(qreal opacity) {
+  if (opacity == FOpacity) return;
+  FOpacity = opacity;
+  update();
+}
+
 void TNorvanePathIcon::Reload() {
   Renderer = std::make_unique<QSvgRenderer>(RecolouredSvg(Source, Fill, Stroke));
   update();
@@ -78,6 +84,7 @@ void TNorvanePathIcon::paintEvent(QPaintEvent*) {
   if (!Renderer || !Renderer->isValid()) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  painter.setOpacity(FOpacity);
   QRectF box(rect());
   if (Wrap == TPathIconWrapMode::Fit) {
     // Keep the picture's proportions, centred.

@@ -28,6 +28,9 @@ class TNorvanePathIcon : public QWidget {
                   TPathIconWrapMode wrap = TPathIconWrapMode::Original);
   void SetFillColor(QColor fill);
   void SetStrokeColor(QColor stroke);
+  // Drawn at this opacity (0..1); painted, not a graphics effect, so icons can sit in a faded bar.
+  void SetOpacity(qreal opacity);
+  qreal Opacity() const { return FOpacity; }
 
   QString Picture() const { return Resource; }
   QColor FillColor() const { return Fill; }
@@ -51,6 +54,7 @@ class TNorvanePathIcon : public QWidget {
   QColor Stroke;
   QSize IconSize;
   TPathIconWrapMode Wrap = TPathIconWrapMode::Original;
+  qreal FOpacity = 1;
   std::unique_ptr<QSvgRenderer> Renderer;
 };
 

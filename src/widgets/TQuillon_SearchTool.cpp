@@ -93,6 +93,8 @@ void TQuillon_SearchTool::Init() {
   GlobalStyleConfig().CheckInit();
   TypeSelectorFrame = new Quillon_ImageButtonSelectorFrame_Radio(this);
   TypeSelectorFrame->setObjectName(QStringLiteral("TypeSelectorFrame"));
+  // Size 24, radius 10, thickness 2; the frame sits 2 points left of and above the 20-point
+  // mode pictures, which the row centres vertically.
   TypeSelectorFrame->Init(QColor::fromRgba(GlobalStyleConfig().ColorQZK_Pink), 24, 10, 2, -2, -2);
   TypeSelectorFrame->Watch(iSearchBegining);
   TypeSelectorFrame->Watch(iSearchAnywhere);

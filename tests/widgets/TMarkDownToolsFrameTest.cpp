@@ -4,6 +4,9 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFocusEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,6 +143,35 @@ TEST_F(MarkDownToolsFrameTest, ControlShortcuts) {
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("Title"));
   QTest::keyClick(memo, Qt::Key_M, Qt::ControlModifier);
   EXPECT_TRUE(frame->IsViewing());
+}
+
+TEST_F(MarkDownToolsFrameTest, FocusShowsTheToolsAndTellsTheOwner) {
+  int entered = 0, exited = 0, changes = 0;
+  QObject listener;  // ends the connections with the counters
+  QObject::connect(frame, &TMarkDownToolsFrame::entered, &listener, [&] { ++entered; });
+  QObject::connect(frame, &TMarkDownToolsFrame::exited, &listener, [&] { ++exited; });
+  QObject::connect(frame, &TMarkDownToolsFrame::changing, &listener, [&](QObject*) { ++changes; });
+  auto* tools = frame->findChild<QWidget*>(QStringLiteral("EditIconsLayout"));
+  auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(tools->graphicsEffect());
+  ASSERT_NE(opacity, nullptr);
+  EXPECT_EQ(opacity->opacity(), 0);  // the memo has no focus yet
+
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(memo, &in);
+  EXPECT_EQ(entered, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opacity->opacity() == 1; }, 2000));
+  memo->insertPlainText(QStringLiteral("x"));
+  Click("svgBold");
+  EXPECT_EQ(changes, 3);  // the typed text, and the tool's own edit and action
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(memo, &out);
+  EXPECT_EQ(exited, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opacity->opacity() == 0; }, 2000));
+
+  frame->SetTitle(QStringLiteral("Notes"));
+  frame->SetTitle(QStringLiteral("To-do"));
+  ASSERT_EQ(frame->findChildren<QLabel*>(QStringLiteral("lTitle")).size(), 1);
+  EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("lTitle"))->text(), QStringLiteral("To-do"));
 }
 
 TEST_F(MarkDownToolsFrameTest, ViewAndEditModes) {
