@@ -356,7 +356,7 @@ bool TMarkDownToolsFrame::HandleShortcut(int key) {
 
 void TMarkDownToolsFrame::ApplyTool(const QString& name) {
   if (!TargetMemo) return;
-  if (TargetMemo->document()->isEmpty()) TargetMemo->setPlainText(QString());
+  // An empty memo still has its one empty line (block), so the tools always have a line to work on.
   UpdateToolButtons();
   if (name == QLatin1String("svgH1")) HeadingTool(QStringLiteral("# "));
   else if (name == QLatin1String("svgH2")) HeadingTool(QStringLiteral("## "));

@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ToolCase{"NamedLinkAroundWord", "go home now", 3, 4, "svgNamedLink", "go [home]() now", 10, 0},
                     ToolCase{"NamedLinkRemoved", "[Doc](x.org)", 2, 0, "svgNamedLink", "Doc x.org", 0, 0},
                     ToolCase{"ToDoInserted", "task", 0, 0, "svgToDo", "[ ] task", 4, 0},
+                    ToolCase{"HeadingInEmptyMemo", "", 0, 0, "svgH2", "## ", 3, 0},
                     ToolCase{"ToDoRemoved", "[x] task", 1, 0, "svgToDo", "task", 0, 0}),
     [](const testing::TestParamInfo<ToolCase>& info) { return info.param.name; });
 
