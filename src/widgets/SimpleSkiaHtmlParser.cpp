@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "core/LogPrint.h"
+#include "widgets/QtTextConvert.h"
 
 namespace quillon {
 namespace {
@@ -125,14 +126,6 @@ std::optional<std::string> StyleProp(const TSimpleHtmlElement& element, std::str
   const std::optional<std::string> style = HtmlAttribute(element.Tag, "style");
   if (!style) return std::nullopt;
   return HtmlStyleProperty(*style, name);
-}
-
-QString CssColour(uint32_t argb) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)")
-      .arg((argb >> 16) & 0xFF)
-      .arg((argb >> 8) & 0xFF)
-      .arg(argb & 0xFF)
-      .arg(((argb >> 24) & 0xFF) / 255.0, 0, 'f', 3);
 }
 
 QString Decoration(const std::string& value) {
@@ -257,7 +250,7 @@ class Renderer {
 
     // The element's own text in the label's font, then its inline children restyled.
     QString html = WordHtml(QString::fromStdString(DecodeHtmlText(element.Inner)),
-                            {QStringLiteral("color:%1").arg(CssColour(colour)),
+                            {QStringLiteral("color:%1").arg(CssRgba(colour)),
                              QStringLiteral("text-decoration:%1").arg(decoration)});
     for (const TSimpleHtmlElement& child : element.Children) {
       if (child.TagType != Kind::none && child.TagType != Kind::span && child.TagType != Kind::b &&
@@ -288,14 +281,14 @@ class Renderer {
                     QStringLiteral("font-style:%1").arg(child.TagType == Kind::i ? "italic" : "normal")};
     uint32_t colour = 0xFF000000;
     if (const auto c = ColourOf(child)) colour = *c;
-    css << QStringLiteral("color:%1").arg(CssColour(colour));
+    css << QStringLiteral("color:%1").arg(CssRgba(colour));
     if (const auto d = StyleProp(child, "text-decoration")) css << QStringLiteral("text-decoration:%1").arg(Decoration(*d));
     const QString word = WordHtml(QString::fromStdString(DecodeHtmlText(child.Inner)), css);
     const auto command = HtmlAttribute(child.Tag, "OnClick");
     if (!label || !Click || !command) return word;
     const QString href = QStringLiteral("cmd:") + QString::fromStdString(*command);
     return QStringLiteral("<a href=\"%1\" style=\"text-decoration:none;color:%2\">%3</a>")
-        .arg(href.toHtmlEscaped(), CssColour(colour), word);
+        .arg(href.toHtmlEscaped(), CssRgba(colour), word);
   }
 
   void AddPicture(const TSimpleHtmlElement& element) {

@@ -1,5 +1,6 @@
 #include "widgets/SimpleSkiaHtmlParser.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -128,6 +129,18 @@ TEST_F(SimpleSkiaHtmlParserTest, ReplacementValuesCannotAddMarkup) {
   ASSERT_EQ(Blocks().size(), 1);
   EXPECT_TRUE(Blocks()[0]->text().contains(QStringLiteral("&lt;/p&gt;&lt;p OnClick=")));
   EXPECT_TRUE(target.findChildren<QWidget*>(QStringLiteral("HtmlPicture")).isEmpty());
+}
+
+TEST_F(SimpleSkiaHtmlParserTest, ReadsPagesFromFiles) {
+  QTemporaryDir dir;
+  QFile page(dir.filePath(QStringLiteral("info.html")));
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.write("<p>Caf\xc3\xa9 {who}</p>");
+  page.close();
+  const THtmlReplacements rows{{"who", "Bo"}};
+  EXPECT_TRUE(SimpleSkiaHtmlParser_ParseFile(page.fileName(), &target, &rows, nullptr));
+  ASSERT_EQ(Blocks().size(), 1);
+  EXPECT_TRUE(Blocks()[0]->text().contains(QString::fromUtf8("Caf\xc3\xa9 Bo")));
 }
 
 TEST_F(SimpleSkiaHtmlParserTest, MissingFileAndResource) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "widgets/text/DecimalText.h"
+#include "widgets/text/TextReplace.h"
 
 namespace quillon {
 namespace {
@@ -11,19 +12,6 @@ constexpr float kHoursPerDay = 8;
 constexpr float kHoursPerWeek = 40;
 // The share of (P70 - Min) that the scheduler's estimate distribution adds to Min on average.
 constexpr float kExpectedShare = 0.8305835f;
-
-std::string ReplaceAll(std::string text, char from, std::string_view to) {
-  std::string result;
-  result.reserve(text.size() + 8);
-  for (char c : text) {
-    if (c == from) {
-      result.append(to);
-    } else {
-      result += c;
-    }
-  }
-  return result;
-}
 
 bool TryReadFactor(std::string_view text, float& factor) {
   double value = 0;
@@ -50,12 +38,12 @@ bool StartsWithE(std::string_view text) { return !text.empty() && (text.front() 
 
 std::vector<std::string> NormalizeEstimateText(std::string_view text) {
   std::string spaced(text);
-  spaced = ReplaceAll(spaced, ',', ".");
-  spaced = ReplaceAll(spaced, '+', " + ");
-  spaced = ReplaceAll(spaced, '-', " -");
-  spaced = ReplaceAll(spaced, 'd', " d ");
-  spaced = ReplaceAll(spaced, 'w', " w ");
-  spaced = ReplaceAll(spaced, 'h', " h ");
+  spaced = ReplaceAll(spaced, ",", ".");
+  spaced = ReplaceAll(spaced, "+", " + ");
+  spaced = ReplaceAll(spaced, "-", " -");
+  spaced = ReplaceAll(spaced, "d", " d ");
+  spaced = ReplaceAll(spaced, "w", " w ");
+  spaced = ReplaceAll(spaced, "h", " h ");
   std::vector<std::string> tokens;
   size_t start = 0;
   while (start < spaced.size()) {

@@ -6,22 +6,10 @@
 
 #include "core/FormatSettings.h"
 #include "widgets/text/DecimalText.h"
+#include "widgets/text/TextReplace.h"
 
 namespace quillon {
 namespace {
-
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  std::string result;
-  result.reserve(text.size() + 8);
-  size_t start = 0;
-  for (size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
-    result.append(text.substr(start, at - start));
-    result.append(to);
-    start = at + from.size();
-  }
-  result.append(text.substr(start));
-  return result;
-}
 
 // The separator between hours and minutes in the long time format ("HH:mm:ss" gives ":").
 std::string TimeSeparator(const FormatSettings& settings) {

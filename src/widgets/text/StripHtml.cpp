@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "widgets/text/TextReplace.h"
+
 namespace quillon {
 namespace {
 
@@ -17,30 +19,6 @@ constexpr EntityRow kEntities[] = {
 
 constexpr std::string_view kLineBreakMark = "&crlf;";
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool MatchesIgnoringCase(std::string_view text, size_t at, std::string_view word) {
-  if (text.size() - at < word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i) {
-    if (LowerAscii(text[at + i]) != word[i]) return false;
-  }
-  return true;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (text.find(from) == std::string::npos) return;
-  std::string result;
-  result.reserve(text.size());
-  size_t start = 0;
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-    result.append(text, start, at - start);
-    result.append(to);
-    start = at + from.size();
-  }
-  result.append(text, start);
-  text = std::move(result);
-}
-
 // Step 1: the line-breaking tags become marks, "</a>" a blank; tags matched without regard to case.
 std::string MarkLineBreaks(std::string_view html) {
   constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kTags{{
@@ -51,7 +29,7 @@ std::string MarkLineBreaks(std::string_view html) {
     bool replaced = false;
     if (html[i] == '<') {
       for (const auto& [tag, replacement] : kTags) {
-        if (MatchesIgnoringCase(html, i, tag)) {
+        if (StartsWithIgnoringCase(html.substr(i), tag)) {
           result.append(replacement);
           i += tag.size();
           replaced = true;
@@ -88,8 +66,10 @@ std::string StripHtmlTags(std::string_view html) {
     if ((c == '\t' || c == ' ') && i + 1 < marked.size() && IsSpaceOrTag(marked[i + 1])) continue;
     text += c;
   }
-  for (const EntityRow& row : kEntities) ReplaceAll(text, row.Reference, row.Replacement);
-  ReplaceAll(text, kLineBreakMark, "\r\n");
+  for (const EntityRow& row : kEntities) {
+    if (text.find(row.Reference) != std::string::npos) text = ReplaceAll(text, row.Reference, row.Replacement);
+  }
+  text = ReplaceAll(text, kLineBreakMark, "\r\n");
   return text;
 }
 
