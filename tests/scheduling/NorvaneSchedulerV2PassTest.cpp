@@ -134,6 +134,75 @@ const std::vector<PassCase>& Cases() {
        true,
        0,
        {{"T", 0, 4.0F}, {"T", 1, 0.0F}, {"T", 2, 4.0F}}},
+      // Done on day 0 is a day like any other: the next person starts on day 1.
+      {"HandOverAfterWorkDoneOnDayZeroCostsADay",
+       [](SchedulerHarness& h, Items& items) {
+         const int32_t prj = h.AddProject("P");
+         auto a = h.AddAct(prj, "A", 4, h.AddPerson("X"));
+         auto b = h.AddAct(prj, "B", 4, h.AddPerson("Y"));
+         auto m = h.AddPrioPoint(prj, "M", 1);
+         h.Plan->AddDependency(a, b);
+         h.Plan->AddDependency(b, m);
+         items = {{"A", a}, {"B", b}, {"M", m}};
+       },
+       {{"A", 0}, {"B", 1}, {"M", 1}},
+       true,
+       0,
+       {{"B", 0, 0.0F}, {"B", 1, 4.0F}}},
+      // The target offset is used up after the first 4 hours: B waits for A, which X can start only after
+      // C; then B goes on the day after A is done. Every hour of A is placed.
+      {"TargetOffsetStopsTheTargetUntilItsSourceIsDone",
+       [](SchedulerHarness& h, Items& items) {
+         const int32_t prj = h.AddProject("P");
+         const int32_t x = h.AddPerson("X");
+         const int32_t y = h.AddPerson("Y");
+         auto c = h.AddAct(prj, "C", 40, x);
+         auto a = h.AddAct(prj, "A", 16, x);
+         auto b = h.AddAct(prj, "B", 100, y);
+         auto m = h.AddPrioPoint(prj, "M", 1);
+         h.Plan->AddDependency(c, a);
+         h.Plan->AddDependency(a, b, {.TargetType = DEPENDENCY_ACT_START, .TargetOffset = 4});
+         h.Plan->AddDependency(b, m);
+         items = {{"C", c}, {"A", a}, {"B", b}, {"M", m}};
+       },
+       {{"C", 4}, {"A", 6}, {"B", 18}, {"M", 18}},
+       true,
+       0,
+       {{"A", 5, 8.0F}, {"A", 6, 8.0F}, {"B", 0, 4.0F}, {"B", 1, 0.0F}, {"B", 6, 0.0F}, {"B", 7, 8.0F}, {"B", 18, 8.0F}, {"B", 19, 0.0F}}},
+      // Reported work counts towards the target offset: with 2 of its 4 hours reported, T does 2 hours early.
+      {"TargetOffsetCountsReportedWork",
+       [](SchedulerHarness& h, Items& items) {
+         const int32_t prj = h.AddProject("P");
+         auto s = h.AddAct(prj, "S", 16, h.AddPerson("X"));
+         auto t = h.AddAct(prj, "T", 10, h.AddPerson("Y"));
+         t->SetPostReportWork(2);
+         auto m = h.AddPrioPoint(prj, "M", 1);
+         h.Plan->AddDependency(s, t, {.TargetType = DEPENDENCY_ACT_START, .TargetOffset = 4});
+         h.Plan->AddDependency(t, m);
+         items = {{"S", s}, {"T", t}};
+       },
+       {{"S", 1}, {"T", 2}},
+       true,
+       0,
+       {{"T", 0, 2.0F}, {"T", 1, 0.0F}, {"T", 2, 6.0F}}},
+      // An imaginary person's capacity is never used up, yet one activity's chunks follow each other: A's
+      // second chunk goes on with the 4 hours left on day 1, and A is done on its last day of work.
+      {"ImaginaryPersonsActivityGoesOnFromItsLastDayOfWork",
+       [](SchedulerHarness& h, Items& items) {
+         const int32_t prj = h.AddProject("P");
+         auto x = h.Plan->AddPerson({.Initials = "X"});
+         x->SetImaginary(true);
+         auto a = h.AddAct(prj, "A", 20, x->GetPersonID());
+         auto b = h.AddAct(prj, "B", 4, x->GetPersonID());
+         auto m = h.AddPrioPoint(prj, "M", 1);
+         h.Plan->AddDependency(a, b, {.SourceType = DEPENDENCY_ACT_COMPLETE, .SourceOffset = 8});
+         h.Plan->AddDependency(b, m);
+         items = {{"A", a}, {"B", b}, {"M", m}};
+       },
+       {{"A", 2}, {"B", 2}, {"M", 2}},
+       true,
+       0,
+       {{"A", 0, 8.0F}, {"A", 1, 8.0F}, {"A", 2, 4.0F}, {"B", 2, 4.0F}}},
       {"RiskThatHoldsNeverFreesItsFailurePath", [](SchedulerHarness& h, Items& items) { RiskPlan(h, items, 30); },
        {{"A", 1}, {"R", 1}, {"B", -1}, {"C", 2}, {"M", 2}}},
       {"FailedRiskWaitsForTheWorkThatResolvesIt", [](SchedulerHarness& h, Items& items) { RiskPlan(h, items, 70); },
@@ -172,6 +241,24 @@ const std::vector<PassCase>& Cases() {
        },
        {{"A", -1, -1}, {"M", kNorvaneScheduler_FailedDay, -1}},
        false},
+      // A placement that fails records no work: the hours it took stay consumed (B finds no room), but
+      // none of them counts as A's.
+      {"FailedPlacementRecordsNoWork",
+       [](SchedulerHarness& h, Items& items) {
+         const int32_t prj = h.AddProject("P");
+         const int32_t x = h.AddPerson("X");
+         auto a = h.AddAct(prj, "A", 9000, x);
+         auto m1 = h.AddPrioPoint(prj, "M1", 1);
+         auto b = h.AddAct(prj, "B", 4, x);
+         auto m2 = h.AddPrioPoint(prj, "M2", 2);
+         h.Plan->AddDependency(a, m1);
+         h.Plan->AddDependency(b, m2);
+         items = {{"A", a}, {"M1", m1}, {"B", b}, {"M2", m2}};
+       },
+       {{"A", -1, -1}, {"M1", kNorvaneScheduler_FailedDay, -1}, {"B", -1, -1}, {"M2", kNorvaneScheduler_FailedDay, -1}},
+       false,
+       0,
+       {{"A", 0, 0.0F}, {"A", 1023, 0.0F}, {"B", 0, 0.0F}}},
       {"HoursAlreadyGoneShortenDayZero",
        [](SchedulerHarness& h, Items& items) {
          const int32_t prj = h.AddProject("P");
@@ -302,8 +389,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ExternalCase{"ReadyDateBeyondTheHorizon", 8, -2, 2000, 2000, -1, -1},
                       // Was ready "day -1", before it started: it ends beyond the horizon instead.
                       ExternalCase{"EstimateBeyondTheHorizon", 20000, 0, 0, 1024, -1, -1},
-                      // Started ten days ago on an 8-hour estimate: due now, not on day 72.
-                      ExternalCase{"OverdueWorkIsDueNow", 8, -10, 0, 0, 0, 0}),
+                      // Started ten days ago on an 8-hour estimate: due now, not on day 72; the hand-over
+                      // to the person costs a day as after any other ready day.
+                      ExternalCase{"OverdueWorkIsDueNow", 8, -10, 0, 0, 1, 0}),
     [](const auto& info) { return info.param.Name; });
 
 // A chain of Depth risks between an activity of one person and the work of the busiest person, so
@@ -328,7 +416,8 @@ TEST_P(SchedulerRiskNestingTest, WeightWalkThroughMoreThan32NestedRisksRaises) {
   h.Prepare();
   if (depth <= 32) {
     EXPECT_TRUE(h.RunExpectedPass());
-    EXPECT_EQ(h.Day(b), 12);
+    // The risks are decided on day 0, when A is done; the hand-over from the last one costs B a day.
+    EXPECT_EQ(h.Day(b), 13);
   } else {
     try {
       h.RunExpectedPass();
