@@ -795,19 +795,25 @@ int32_t TNorvaneScheduler_SchedulerInstance::EarliestStartDay(int32_t Entry) con
   const auto& entry = tree.Schedulable[static_cast<size_t>(Entry)];
   // -1: no dependency has given a day yet, so that a source done on day 0 still costs a hand-over.
   int32_t day = -1;
+  // Whether the day so far came from the activity's own person, without a hand-over.
+  bool ownPersonDay = false;
   for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
     const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
-    if (dependency.SourceIndex < 0 || dependency.PossibleStartDay < 0 || dependency.PossibleStartDay <= day) continue;
+    if (dependency.SourceIndex < 0 || dependency.PossibleStartDay < 0) continue;
     // Work that the target's own offset allows waits for no day of the source.
     if (entry.NodeType == TNS_ACTIVITY && TargetSideLetsWork(tree, dependency)) continue;
-    day = dependency.PossibleStartDay;
     // A hand-over between people, or from a milestone, risk or external activity, costs a day; the
     // same person continues on the same day.
-    if (entry.NodeType == TNS_EXTERNAL ||
-        (entry.NodeType == TNS_ACTIVITY &&
-         tree.Schedulable[static_cast<size_t>(dependency.SourceIndex)].DevIdx != entry.DevIdx)) {
-      ++day;
-    }
+    const bool handOver = entry.NodeType == TNS_EXTERNAL ||
+                          (entry.NodeType == TNS_ACTIVITY &&
+                           tree.Schedulable[static_cast<size_t>(dependency.SourceIndex)].DevIdx != entry.DevIdx);
+    // When the person's own work gave this day first, the person goes on that day, even though
+    // another source is also done on it.
+    if (handOver && ownPersonDay && dependency.PossibleStartDay == day) continue;
+    const int32_t candidate = dependency.PossibleStartDay + (handOver ? 1 : 0);
+    if (candidate <= day) continue;
+    day = candidate;
+    ownPersonDay = !handOver;
   }
   return std::max(day, 0);
 }

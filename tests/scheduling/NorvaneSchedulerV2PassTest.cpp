@@ -106,6 +106,21 @@ const std::vector<PassCase>& Cases() {
          items = {{"S1", s1}, {"S2", s2}, {"T", t}};
        },
        {{"S1", 5}, {"S2", 5}, {"T", 6}}},
+      // A day given with another person's hand-over is not the same person's day: B, done on the day A's
+      // hand-over gives, still costs its own hand-over.
+      {"HandOverFromEachOtherPersonIsCounted",
+       [](SchedulerHarness& h, Items& items) {
+         const int32_t prj = h.AddProject("P");
+         auto a = h.AddAct(prj, "A", 28, h.AddPerson("X"));
+         auto b = h.AddAct(prj, "B", 36, h.AddPerson("Y"));
+         auto t = h.AddAct(prj, "T", 4, h.AddPerson("Z"));
+         auto m = h.AddPrioPoint(prj, "M", 1);
+         h.Plan->AddDependency(a, t);
+         h.Plan->AddDependency(b, t);
+         h.Plan->AddDependency(t, m);
+         items = {{"A", a}, {"B", b}, {"T", t}};
+       },
+       {{"A", 3}, {"B", 4}, {"T", 5}}},
       {"SourceOffsetSplitsTheSourceAndLetsTheTargetStartEarlier",
        [](SchedulerHarness& h, Items& items) {
          const int32_t prj = h.AddProject("P");
