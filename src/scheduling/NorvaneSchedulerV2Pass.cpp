@@ -118,7 +118,10 @@ inline bool DependencyBlocks(const TNorvaneScheduler_ScheduleTree& Tree, const T
       sourceBlocks = !sourceDone && Dependency.SourceOffset <= sourceEntry.TimeToSchedule - sourceEntry.TimeScheduled;
       break;
     case DEPENDENCY_ACT_START:
-      sourceBlocks = !sourceDone && sourceEntry.TimeScheduled <= Dependency.SourceOffset;
+      // Reported work counts: the target waits until more than SourceOffset hours of the source
+      // are done.
+      sourceBlocks =
+          !sourceDone && sourceEntry.TimeScheduled + Tree.Schedulable_Time[s].TimeAlreadyDone <= Dependency.SourceOffset;
       break;
     case DEPENDENCY_EXTACT:
     case DEPENDENCY_MILESTONE:
@@ -1094,6 +1097,9 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
         RemoveFreeNode(r);
         FreeReadyDependents(r);
       }
+      // Reached (or failed) with that: no more work is placed for it, and nothing placed after it
+      // can fail it any more.
+      if (point.DayCompleted != -1) break;
       const int32_t chosen = ChooseNextActivity();
       if (chosen < 0) {
         if (point.DayCompleted < 0) throw std::runtime_error("INTERNAL ERROR: No Free Node");

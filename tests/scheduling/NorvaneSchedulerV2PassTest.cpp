@@ -135,6 +135,23 @@ const std::vector<PassCase>& Cases() {
        true,
        0,
        {{"S", 0, 8.0F}, {"S", 1, 8.0F}, {"S", 2, 8.0F}}},
+      // Reported work counts towards a start-type source offset: S has 4 of its 16 hours done, so 12 more
+      // (day 0 and half of day 1) let T go on from day 2, a day later for another person.
+      {"SourceStartOffsetCountsReportedWork",
+       [](SchedulerHarness& h, Items& items) {
+         const int32_t prj = h.AddProject("P");
+         auto s = h.AddAct(prj, "S", 40, h.AddPerson("X"));
+         s->SetPostReportWork(4);
+         auto t = h.AddAct(prj, "T", 4, h.AddPerson("Y"));
+         auto m = h.AddPrioPoint(prj, "M", 1);
+         h.Plan->AddDependency(s, t, {.SourceType = DEPENDENCY_ACT_START, .SourceOffset = 16});
+         h.Plan->AddDependency(t, m);
+         items = {{"S", s}, {"T", t}};
+       },
+       {{"S", 4}, {"T", 3}},
+       true,
+       0,
+       {{"S", 0, 8.0F}, {"S", 1, 8.0F}, {"T", 2, 0.0F}, {"T", 3, 4.0F}}},
       {"TargetOffsetLetsTheTargetDoItsFirstHoursEarly",
        [](SchedulerHarness& h, Items& items) {
          const int32_t prj = h.AddProject("P");
@@ -246,6 +263,21 @@ const std::vector<PassCase>& Cases() {
        },
        {{"U", -1, -2}, {"M1", kNorvaneScheduler_FailedDay, -2}, {"A", 0}, {"M2", 0}},
        false},
+      // M1 is reached when B is done; the unassigned U, which a source offset lets start at once, is not
+      // needed for it and must not fail it afterwards.
+      {"ReachedPrioPointIsNotFailedByWorkItDoesNotNeed",
+       [](SchedulerHarness& h, Items& items) {
+         const int32_t prj = h.AddProject("P");
+         auto u = h.AddAct(prj, "U", 8, 0);
+         auto b = h.AddAct(prj, "B", 40, h.AddPerson("X"));
+         auto m1 = h.AddPrioPoint(prj, "M1", 1);
+         auto m2 = h.AddPrioPoint(prj, "M2", 2);
+         h.Plan->AddDependency(u, b, {.SourceType = DEPENDENCY_ACT_COMPLETE, .SourceOffset = 14});
+         h.Plan->AddDependency(b, m1);
+         h.Plan->AddDependency(m1, m2);
+         items = {{"U", u}, {"B", b}, {"M1", m1}, {"M2", m2}};
+       },
+       {{"U", -1}, {"B", 4}, {"M1", 4}, {"M2", 4}}},
       {"WorkBeyondTheHorizonFailsItsPrioPoint",
        [](SchedulerHarness& h, Items& items) {
          const int32_t prj = h.AddProject("P");

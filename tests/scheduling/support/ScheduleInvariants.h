@@ -659,15 +659,23 @@ class TPassChecker {
     }
   }
 
-  // The day from which a dependency's source lets its target go on: kNone when it never holds it
-  // back, kNever when its condition did not come in this pass.
+  // The day from which a dependency's source lets its target go on, before any hand-over day:
+  // kNone when it never holds it back, kNever when its condition did not come in this pass. A
+  // source offset is reached on the day the source's work reaches it, and lets the target go on
+  // from the next day (or from the source's completion day, when that is the same day).
   static constexpr int32_t kNone = -2;
   static constexpr int32_t kNever = -3;
   int32_t ConditionDay(const TSpecDependency& D, int32_t Source) const {
     const auto s = static_cast<size_t>(Source);
     const auto& source = Tree.Schedulable[s];
     const int32_t done = source.DayCompleted;
+    const int32_t doneOrNever = done >= 0 ? done : kNever;
     const TSpecItem& item = Spec.Items[static_cast<size_t>(D.Source)];
+    const auto reached = [&](double Threshold) {
+      const int32_t day = FirstDayReaching(Work[static_cast<size_t>(D.Source)], Threshold);
+      if (day < 0) return doneOrNever;
+      return done >= 0 ? std::min(day + 1, done) : day + 1;
+    };
     switch (D.SourceType) {
       case DEPENDENCY_RISK:
         return kNone;
@@ -676,22 +684,20 @@ class TPassChecker {
         if (item.Resolved) return kNone;
         return Tree.Schedulable_RiskDayResolved[s] >= 0 ? Tree.Schedulable_RiskDayResolved[s] : kNever;
       case DEPENDENCY_ACT_COMPLETE: {
-        if (item.Kind != TSpecKind::Activity || D.SourceOffset <= 0) return done >= 0 ? done : kNever;
+        if (item.Kind != TSpecKind::Activity || D.SourceOffset <= 0) return doneOrNever;
         const double threshold = source.TimeToSchedule - D.SourceOffset;
         if (threshold <= kEps) return kNone;
-        const int32_t day = FirstDayReaching(Work[static_cast<size_t>(D.Source)], threshold);
-        return day >= 0 ? day : (done >= 0 ? done : kNever);
+        return reached(threshold);
       }
       case DEPENDENCY_ACT_START: {
-        if (item.Kind != TSpecKind::Activity) return done >= 0 ? done : kNever;
-        if (item.Reported > D.SourceOffset + kEps) return kNone;
-        const int32_t day = FirstDayBeyond(Work[static_cast<size_t>(D.Source)], item.Reported, D.SourceOffset);
-        return day >= 0 ? day : (done >= 0 ? done : kNever);
+        if (item.Kind != TSpecKind::Activity) return doneOrNever;
+        if (item.Reported >= D.SourceOffset - kEps) return kNone;
+        return reached(D.SourceOffset - item.Reported);
       }
       case DEPENDENCY_NONE:
         return kNever;
       default:
-        return done >= 0 ? done : kNever;
+        return doneOrNever;
     }
   }
 
@@ -741,7 +747,7 @@ class TPassChecker {
 
   // No target works (or is done) before its sources let it, with the hand-over day. An earlier
   // dependency of the same target from its own person's work, giving the same day, spares the
-  // hand-over day of a later one (a source offset reached on one day gives the next day).
+  // hand-over day of a later one.
   void CheckDependencies() {
     struct Given {
       int32_t Target;
@@ -754,7 +760,13 @@ class TPassChecker {
       if (source < 0 || target < 0) continue;
       const int32_t condition = ConditionDay(d, source);
       const int32_t handOver = HandOver(d, source, target);
-      if (condition >= 0 && handOver == 0) sameDayOwnPerson.push_back({d.Target, condition});
+      if (handOver == 0) {
+        // The day the link gives: its condition's day, or the source's completion day (which
+        // replaces an earlier day once the target has begun).
+        if (condition >= 0) sameDayOwnPerson.push_back({d.Target, condition});
+        const int32_t done = Tree.Schedulable[static_cast<size_t>(source)].DayCompleted;
+        if (done >= 0) sameDayOwnPerson.push_back({d.Target, done});
+      }
       const int32_t waiting = WaitingDay(d, target);
       if (waiting < 0 || condition == kNone) continue;
       ++Result.Counts.DependencyChecks;
@@ -767,9 +779,7 @@ class TPassChecker {
       }
       if (waiting >= condition + handOver) continue;
       bool spared = false;
-      for (const auto& given : sameDayOwnPerson) {
-        spared = spared || (given.Target == d.Target && (given.Day == condition || given.Day + 1 == condition));
-      }
+      for (const auto& given : sameDayOwnPerson) spared = spared || (given.Target == d.Target && given.Day == condition);
       if (spared && waiting >= condition) continue;
       Fail(link + ": the target goes on from day " + std::to_string(waiting) + ", its source lets it from day " +
            std::to_string(condition) + (handOver > 0 ? " with a hand-over day" : ""));
