@@ -51,6 +51,20 @@ void RiskPlan(SchedulerHarness& h, Items& items, double Probability) {
   items = {{"A", a}, {"R", r}, {"B", b}, {"C", c}, {"M", m}};
 }
 
+// S of person X, then T of person Y waiting for it through Link, then the priority point M.
+void HandOverPlan(SchedulerHarness& h, Items& items, double SHours, double THours,
+                  const TPlanFixture::TDependencyFields& Link = {}, float SReported = 0, float TReported = 0) {
+  const int32_t prj = h.AddProject("P");
+  auto s = h.AddAct(prj, "S", SHours, h.AddPerson("X"));
+  s->SetPostReportWork(SReported);
+  auto t = h.AddAct(prj, "T", THours, h.AddPerson("Y"));
+  t->SetPostReportWork(TReported);
+  auto m = h.AddPrioPoint(prj, "M", 1);
+  h.Plan->AddDependency(s, t, Link);
+  h.Plan->AddDependency(t, m);
+  items = {{"S", s}, {"T", t}, {"M", m}};
+}
+
 const std::vector<PassCase>& Cases() {
   static const std::vector<PassCase> cases = {
       {"SamePersonContinuesOnTheSameDay",
@@ -123,13 +137,7 @@ const std::vector<PassCase>& Cases() {
        {{"A", 3}, {"B", 4}, {"T", 5}}},
       {"SourceOffsetSplitsTheSourceAndLetsTheTargetStartEarlier",
        [](SchedulerHarness& h, Items& items) {
-         const int32_t prj = h.AddProject("P");
-         auto s = h.AddAct(prj, "S", 24, h.AddPerson("X"));
-         auto t = h.AddAct(prj, "T", 4, h.AddPerson("Y"));
-         auto m = h.AddPrioPoint(prj, "M", 1);
-         h.Plan->AddDependency(s, t, {.SourceType = DEPENDENCY_ACT_COMPLETE, .SourceOffset = 16});
-         h.Plan->AddDependency(t, m);
-         items = {{"S", s}, {"T", t}};
+         HandOverPlan(h, items, 24, 4, {.SourceType = DEPENDENCY_ACT_COMPLETE, .SourceOffset = 16});
        },
        {{"S", 2}, {"T", 2}},
        true,
@@ -139,14 +147,7 @@ const std::vector<PassCase>& Cases() {
       // (day 0 and half of day 1) let T go on from day 2, a day later for another person.
       {"SourceStartOffsetCountsReportedWork",
        [](SchedulerHarness& h, Items& items) {
-         const int32_t prj = h.AddProject("P");
-         auto s = h.AddAct(prj, "S", 40, h.AddPerson("X"));
-         s->SetPostReportWork(4);
-         auto t = h.AddAct(prj, "T", 4, h.AddPerson("Y"));
-         auto m = h.AddPrioPoint(prj, "M", 1);
-         h.Plan->AddDependency(s, t, {.SourceType = DEPENDENCY_ACT_START, .SourceOffset = 16});
-         h.Plan->AddDependency(t, m);
-         items = {{"S", s}, {"T", t}};
+         HandOverPlan(h, items, 40, 4, {.SourceType = DEPENDENCY_ACT_START, .SourceOffset = 16}, 4);
        },
        {{"S", 4}, {"T", 3}},
        true,
@@ -154,33 +155,18 @@ const std::vector<PassCase>& Cases() {
        {{"S", 0, 8.0F}, {"S", 1, 8.0F}, {"T", 2, 0.0F}, {"T", 3, 4.0F}}},
       {"TargetOffsetLetsTheTargetDoItsFirstHoursEarly",
        [](SchedulerHarness& h, Items& items) {
-         const int32_t prj = h.AddProject("P");
-         auto s = h.AddAct(prj, "S", 16, h.AddPerson("X"));
-         auto t = h.AddAct(prj, "T", 8, h.AddPerson("Y"));
-         auto m = h.AddPrioPoint(prj, "M", 1);
-         h.Plan->AddDependency(s, t, {.TargetType = DEPENDENCY_ACT_START, .TargetOffset = 4});
-         h.Plan->AddDependency(t, m);
-         items = {{"S", s}, {"T", t}};
+         HandOverPlan(h, items, 16, 8, {.TargetType = DEPENDENCY_ACT_START, .TargetOffset = 4});
        },
        {{"S", 1}, {"T", 2}},
        true,
        0,
        {{"T", 0, 4.0F}, {"T", 1, 0.0F}, {"T", 2, 4.0F}}},
       // Done on day 0 is a day like any other: the next person starts on day 1.
-      {"HandOverAfterWorkDoneOnDayZeroCostsADay",
-       [](SchedulerHarness& h, Items& items) {
-         const int32_t prj = h.AddProject("P");
-         auto a = h.AddAct(prj, "A", 4, h.AddPerson("X"));
-         auto b = h.AddAct(prj, "B", 4, h.AddPerson("Y"));
-         auto m = h.AddPrioPoint(prj, "M", 1);
-         h.Plan->AddDependency(a, b);
-         h.Plan->AddDependency(b, m);
-         items = {{"A", a}, {"B", b}, {"M", m}};
-       },
-       {{"A", 0}, {"B", 1}, {"M", 1}},
+      {"HandOverAfterWorkDoneOnDayZeroCostsADay", [](SchedulerHarness& h, Items& items) { HandOverPlan(h, items, 4, 4); },
+       {{"S", 0}, {"T", 1}, {"M", 1}},
        true,
        0,
-       {{"B", 0, 0.0F}, {"B", 1, 4.0F}}},
+       {{"T", 0, 0.0F}, {"T", 1, 4.0F}}},
       // The target offset is used up after the first 4 hours: B waits for A, which X can start only after
       // C; then B goes on the day after A is done. Every hour of A is placed.
       {"TargetOffsetStopsTheTargetUntilItsSourceIsDone",
@@ -204,14 +190,7 @@ const std::vector<PassCase>& Cases() {
       // Reported work counts towards the target offset: with 2 of its 4 hours reported, T does 2 hours early.
       {"TargetOffsetCountsReportedWork",
        [](SchedulerHarness& h, Items& items) {
-         const int32_t prj = h.AddProject("P");
-         auto s = h.AddAct(prj, "S", 16, h.AddPerson("X"));
-         auto t = h.AddAct(prj, "T", 10, h.AddPerson("Y"));
-         t->SetPostReportWork(2);
-         auto m = h.AddPrioPoint(prj, "M", 1);
-         h.Plan->AddDependency(s, t, {.TargetType = DEPENDENCY_ACT_START, .TargetOffset = 4});
-         h.Plan->AddDependency(t, m);
-         items = {{"S", s}, {"T", t}};
+         HandOverPlan(h, items, 16, 10, {.TargetType = DEPENDENCY_ACT_START, .TargetOffset = 4}, 0, 2);
        },
        {{"S", 1}, {"T", 2}},
        true,

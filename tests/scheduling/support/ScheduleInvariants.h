@@ -101,29 +101,17 @@ class TSpecRandom {
 
 namespace invariants_detail {
 
-inline TNorvaneDependencyType DefaultSourceType(TSpecKind Kind) {
+// The kind of dependency end an item is (start points are milestones).
+inline TNorvaneDependencyEndKind EndKind(TSpecKind Kind) {
   switch (Kind) {
     case TSpecKind::Activity:
-      return DEPENDENCY_ACT_COMPLETE;
+      return TNorvaneDependencyEndKind::Activity;
     case TSpecKind::External:
-      return DEPENDENCY_EXTACT;
+      return TNorvaneDependencyEndKind::ExtActivity;
     case TSpecKind::Risk:
-      return DEPENDENCY_RISKRESOLVED;
+      return TNorvaneDependencyEndKind::DiscRisk;
     default:
-      return DEPENDENCY_MILESTONE;
-  }
-}
-
-inline TNorvaneDependencyType DefaultTargetType(TSpecKind Kind) {
-  switch (Kind) {
-    case TSpecKind::Activity:
-      return DEPENDENCY_ACT_START;
-    case TSpecKind::External:
-      return DEPENDENCY_EXTACT;
-    case TSpecKind::Risk:
-      return DEPENDENCY_RISK;
-    default:
-      return DEPENDENCY_MILESTONE;
+      return TNorvaneDependencyEndKind::Milestone;
   }
 }
 
@@ -244,8 +232,8 @@ inline TPlanSpec MakeRandomPlanSpec(uint64_t Seed) {
     // Up to two sources among the earlier items of the project, dependencies of every kind.
     const auto link = [&](int32_t Source, int32_t Target) {
       TSpecDependency dependency{.Source = Source, .Target = Target,
-                                 .SourceType = DefaultSourceType(spec.Items[static_cast<size_t>(Source)].Kind),
-                                 .TargetType = DefaultTargetType(spec.Items[static_cast<size_t>(Target)].Kind)};
+                                 .SourceType = NorvaneNewSourceType(EndKind(spec.Items[static_cast<size_t>(Source)].Kind)),
+                                 .TargetType = NorvaneNewTargetType(EndKind(spec.Items[static_cast<size_t>(Target)].Kind))};
       const bool actToAct = spec.Items[static_cast<size_t>(Source)].Kind == TSpecKind::Activity &&
                             spec.Items[static_cast<size_t>(Target)].Kind == TSpecKind::Activity;
       if (actToAct) {
