@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ void RiskPlan(SchedulerHarness& h, Items& items, double Probability) {
   h.Plan->AddDependency(c, m);
   items = {{"A", a}, {"R", r}, {"B", b}, {"C", c}, {"M", m}};
 }
+
+// A failing case names itself rather than its bytes.
+void PrintTo(const PassCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 // S of person X, then T of person Y waiting for it through Link, then the priority point M.
 void HandOverPlan(SchedulerHarness& h, Items& items, double SHours, double THours,
@@ -187,6 +191,16 @@ const std::vector<PassCase>& Cases() {
        true,
        0,
        {{"A", 5, 8.0F}, {"A", 6, 8.0F}, {"B", 0, 4.0F}, {"B", 1, 0.0F}, {"B", 6, 0.0F}, {"B", 7, 8.0F}, {"B", 18, 8.0F}, {"B", 19, 0.0F}}},
+      // A completion-type target offset lets T do only its last 4 hours regardless of S: its first 8 hours
+      // wait for S (done on day 1) and the hand-over, the last 4 follow them.
+      {"CompletionTargetOffsetLeavesTheFirstHoursWaiting",
+       [](SchedulerHarness& h, Items& items) {
+         HandOverPlan(h, items, 16, 12, {.TargetType = DEPENDENCY_ACT_COMPLETE, .TargetOffset = 4});
+       },
+       {{"S", 1}, {"T", 3}},
+       true,
+       0,
+       {{"T", 0, 0.0F}, {"T", 1, 0.0F}, {"T", 2, 8.0F}, {"T", 3, 4.0F}}},
       // Reported work counts towards the target offset: with 2 of its 4 hours reported, T does 2 hours early.
       {"TargetOffsetCountsReportedWork",
        [](SchedulerHarness& h, Items& items) {
