@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "scheduling/support/ScheduleInvariants.h"
 
 namespace quillon::test {
@@ -27,6 +32,29 @@ TEST(SchedulerInvariantTest, RandomPortfoliosKeepEveryRuleInEveryPass) {
   EXPECT_GT(counts.CompletedActivities, 500);
   EXPECT_GT(counts.FailedPlacements, 0);
   EXPECT_GT(counts.Imaginary, 0);
+}
+
+// The smallest plan a failing seed prints reads back as the same plan, ready to be kept as a
+// golden scenario.
+TEST(SchedulerInvariantTest, PrintedPlansReadBackAsTheSamePlan) {
+  for (uint64_t seed = kFirstSeed; seed < kFirstSeed + 20; ++seed) {
+    const std::string text = WritePlanSpec(MakeRandomPlanSpec(seed));
+    std::istringstream in(text);
+    std::vector<TPlanTextLine> other;
+    const TPlanSpec read = ReadPlanSpec(in, other);
+    EXPECT_TRUE(other.empty()) << "seed " << seed;
+    EXPECT_EQ(WritePlanSpec(read), text.substr(text.find('\n') + 1).insert(0, "# seed 0\n")) << "seed " << seed;
+  }
+}
+
+TEST(SchedulerInvariantTest, UnreadablePlanLinesAreNamed) {
+  for (const std::string text : {"person X\nactivity A min lots person X\n", "activity A min 4 person Y\n",
+                                 "person X\nactivity A min 4 person X\nlink A complete 0 B start 0\n",
+                                 "person X\nactivity A min 4 person\n"}) {
+    std::istringstream in(text);
+    std::vector<TPlanTextLine> other;
+    EXPECT_THROW(ReadPlanSpec(in, other), std::runtime_error) << text;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Golden scenarios of one scheduling pass: each plan names the rule it pins and the day every item
 // must be done on (-1: never) in the expected pass. Day 0 is a Monday; people work 8 hours a day.
+// More scenarios live as plan files in golden/ (NorvaneSchedulerV2GoldenTest.cpp).
 
 #include <gtest/gtest.h>
 
@@ -57,12 +58,10 @@ void PrintTo(const PassCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 // S of person X, then T of person Y waiting for it through Link, then the priority point M.
 void HandOverPlan(SchedulerHarness& h, Items& items, double SHours, double THours,
-                  const TPlanFixture::TDependencyFields& Link = {}, float SReported = 0, float TReported = 0) {
+                  const TPlanFixture::TDependencyFields& Link) {
   const int32_t prj = h.AddProject("P");
   auto s = h.AddAct(prj, "S", SHours, h.AddPerson("X"));
-  s->SetPostReportWork(SReported);
   auto t = h.AddAct(prj, "T", THours, h.AddPerson("Y"));
-  t->SetPostReportWork(TReported);
   auto m = h.AddPrioPoint(prj, "M", 1);
   h.Plan->AddDependency(s, t, Link);
   h.Plan->AddDependency(t, m);
@@ -124,21 +123,6 @@ const std::vector<PassCase>& Cases() {
          items = {{"S1", s1}, {"S2", s2}, {"T", t}};
        },
        {{"S1", 5}, {"S2", 5}, {"T", 6}}},
-      // A day given with another person's hand-over is not the same person's day: B, done on the day A's
-      // hand-over gives, still costs its own hand-over.
-      {"HandOverFromEachOtherPersonIsCounted",
-       [](SchedulerHarness& h, Items& items) {
-         const int32_t prj = h.AddProject("P");
-         auto a = h.AddAct(prj, "A", 28, h.AddPerson("X"));
-         auto b = h.AddAct(prj, "B", 36, h.AddPerson("Y"));
-         auto t = h.AddAct(prj, "T", 4, h.AddPerson("Z"));
-         auto m = h.AddPrioPoint(prj, "M", 1);
-         h.Plan->AddDependency(a, t);
-         h.Plan->AddDependency(b, t);
-         h.Plan->AddDependency(t, m);
-         items = {{"A", a}, {"B", b}, {"T", t}};
-       },
-       {{"A", 3}, {"B", 4}, {"T", 5}}},
       {"SourceOffsetSplitsTheSourceAndLetsTheTargetStartEarlier",
        [](SchedulerHarness& h, Items& items) {
          HandOverPlan(h, items, 24, 4, {.SourceType = DEPENDENCY_ACT_COMPLETE, .SourceOffset = 16});
@@ -147,16 +131,6 @@ const std::vector<PassCase>& Cases() {
        true,
        0,
        {{"S", 0, 8.0F}, {"S", 1, 8.0F}, {"S", 2, 8.0F}}},
-      // Reported work counts towards a start-type source offset: S has 4 of its 16 hours done, so 12 more
-      // (day 0 and half of day 1) let T go on from day 2, a day later for another person.
-      {"SourceStartOffsetCountsReportedWork",
-       [](SchedulerHarness& h, Items& items) {
-         HandOverPlan(h, items, 40, 4, {.SourceType = DEPENDENCY_ACT_START, .SourceOffset = 16}, 4);
-       },
-       {{"S", 4}, {"T", 3}},
-       true,
-       0,
-       {{"S", 0, 8.0F}, {"S", 1, 8.0F}, {"T", 2, 0.0F}, {"T", 3, 4.0F}}},
       {"TargetOffsetLetsTheTargetDoItsFirstHoursEarly",
        [](SchedulerHarness& h, Items& items) {
          HandOverPlan(h, items, 16, 8, {.TargetType = DEPENDENCY_ACT_START, .TargetOffset = 4});
@@ -165,69 +139,6 @@ const std::vector<PassCase>& Cases() {
        true,
        0,
        {{"T", 0, 4.0F}, {"T", 1, 0.0F}, {"T", 2, 4.0F}}},
-      // Done on day 0 is a day like any other: the next person starts on day 1.
-      {"HandOverAfterWorkDoneOnDayZeroCostsADay", [](SchedulerHarness& h, Items& items) { HandOverPlan(h, items, 4, 4); },
-       {{"S", 0}, {"T", 1}, {"M", 1}},
-       true,
-       0,
-       {{"T", 0, 0.0F}, {"T", 1, 4.0F}}},
-      // The target offset is used up after the first 4 hours: B waits for A, which X can start only after
-      // C; then B goes on the day after A is done. Every hour of A is placed.
-      {"TargetOffsetStopsTheTargetUntilItsSourceIsDone",
-       [](SchedulerHarness& h, Items& items) {
-         const int32_t prj = h.AddProject("P");
-         const int32_t x = h.AddPerson("X");
-         const int32_t y = h.AddPerson("Y");
-         auto c = h.AddAct(prj, "C", 40, x);
-         auto a = h.AddAct(prj, "A", 16, x);
-         auto b = h.AddAct(prj, "B", 100, y);
-         auto m = h.AddPrioPoint(prj, "M", 1);
-         h.Plan->AddDependency(c, a);
-         h.Plan->AddDependency(a, b, {.TargetType = DEPENDENCY_ACT_START, .TargetOffset = 4});
-         h.Plan->AddDependency(b, m);
-         items = {{"C", c}, {"A", a}, {"B", b}, {"M", m}};
-       },
-       {{"C", 4}, {"A", 6}, {"B", 18}, {"M", 18}},
-       true,
-       0,
-       {{"A", 5, 8.0F}, {"A", 6, 8.0F}, {"B", 0, 4.0F}, {"B", 1, 0.0F}, {"B", 6, 0.0F}, {"B", 7, 8.0F}, {"B", 18, 8.0F}, {"B", 19, 0.0F}}},
-      // A completion-type target offset lets T do only its last 4 hours regardless of S: its first 8 hours
-      // wait for S (done on day 1) and the hand-over, the last 4 follow them.
-      {"CompletionTargetOffsetLeavesTheFirstHoursWaiting",
-       [](SchedulerHarness& h, Items& items) {
-         HandOverPlan(h, items, 16, 12, {.TargetType = DEPENDENCY_ACT_COMPLETE, .TargetOffset = 4});
-       },
-       {{"S", 1}, {"T", 3}},
-       true,
-       0,
-       {{"T", 0, 0.0F}, {"T", 1, 0.0F}, {"T", 2, 8.0F}, {"T", 3, 4.0F}}},
-      // Reported work counts towards the target offset: with 2 of its 4 hours reported, T does 2 hours early.
-      {"TargetOffsetCountsReportedWork",
-       [](SchedulerHarness& h, Items& items) {
-         HandOverPlan(h, items, 16, 10, {.TargetType = DEPENDENCY_ACT_START, .TargetOffset = 4}, 0, 2);
-       },
-       {{"S", 1}, {"T", 2}},
-       true,
-       0,
-       {{"T", 0, 2.0F}, {"T", 1, 0.0F}, {"T", 2, 6.0F}}},
-      // An imaginary person's capacity is never used up, yet one activity's chunks follow each other: A's
-      // second chunk goes on with the 4 hours left on day 1, and A is done on its last day of work.
-      {"ImaginaryPersonsActivityGoesOnFromItsLastDayOfWork",
-       [](SchedulerHarness& h, Items& items) {
-         const int32_t prj = h.AddProject("P");
-         auto x = h.Plan->AddPerson({.Initials = "X"});
-         x->SetImaginary(true);
-         auto a = h.AddAct(prj, "A", 20, x->GetPersonID());
-         auto b = h.AddAct(prj, "B", 4, x->GetPersonID());
-         auto m = h.AddPrioPoint(prj, "M", 1);
-         h.Plan->AddDependency(a, b, {.SourceType = DEPENDENCY_ACT_COMPLETE, .SourceOffset = 8});
-         h.Plan->AddDependency(b, m);
-         items = {{"A", a}, {"B", b}, {"M", m}};
-       },
-       {{"A", 2}, {"B", 2}, {"M", 2}},
-       true,
-       0,
-       {{"A", 0, 8.0F}, {"A", 1, 8.0F}, {"A", 2, 4.0F}, {"B", 2, 4.0F}}},
       {"RiskThatHoldsNeverFreesItsFailurePath", [](SchedulerHarness& h, Items& items) { RiskPlan(h, items, 30); },
        {{"A", 1}, {"R", 1}, {"B", -1}, {"C", 2}, {"M", 2}}},
       {"FailedRiskWaitsForTheWorkThatResolvesIt", [](SchedulerHarness& h, Items& items) { RiskPlan(h, items, 70); },
@@ -256,21 +167,6 @@ const std::vector<PassCase>& Cases() {
        },
        {{"U", -1, -2}, {"M1", kNorvaneScheduler_FailedDay, -2}, {"A", 0}, {"M2", 0}},
        false},
-      // M1 is reached when B is done; the unassigned U, which a source offset lets start at once, is not
-      // needed for it and must not fail it afterwards.
-      {"ReachedPrioPointIsNotFailedByWorkItDoesNotNeed",
-       [](SchedulerHarness& h, Items& items) {
-         const int32_t prj = h.AddProject("P");
-         auto u = h.AddAct(prj, "U", 8, 0);
-         auto b = h.AddAct(prj, "B", 40, h.AddPerson("X"));
-         auto m1 = h.AddPrioPoint(prj, "M1", 1);
-         auto m2 = h.AddPrioPoint(prj, "M2", 2);
-         h.Plan->AddDependency(u, b, {.SourceType = DEPENDENCY_ACT_COMPLETE, .SourceOffset = 14});
-         h.Plan->AddDependency(b, m1);
-         h.Plan->AddDependency(m1, m2);
-         items = {{"U", u}, {"B", b}, {"M1", m1}, {"M2", m2}};
-       },
-       {{"U", -1}, {"B", 4}, {"M1", 4}, {"M2", 4}}},
       {"WorkBeyondTheHorizonFailsItsPrioPoint",
        [](SchedulerHarness& h, Items& items) {
          const int32_t prj = h.AddProject("P");
@@ -281,24 +177,6 @@ const std::vector<PassCase>& Cases() {
        },
        {{"A", -1, -1}, {"M", kNorvaneScheduler_FailedDay, -1}},
        false},
-      // A placement that fails records no work: the hours it took stay consumed (B finds no room), but
-      // none of them counts as A's.
-      {"FailedPlacementRecordsNoWork",
-       [](SchedulerHarness& h, Items& items) {
-         const int32_t prj = h.AddProject("P");
-         const int32_t x = h.AddPerson("X");
-         auto a = h.AddAct(prj, "A", 9000, x);
-         auto m1 = h.AddPrioPoint(prj, "M1", 1);
-         auto b = h.AddAct(prj, "B", 4, x);
-         auto m2 = h.AddPrioPoint(prj, "M2", 2);
-         h.Plan->AddDependency(a, m1);
-         h.Plan->AddDependency(b, m2);
-         items = {{"A", a}, {"M1", m1}, {"B", b}, {"M2", m2}};
-       },
-       {{"A", -1, -1}, {"M1", kNorvaneScheduler_FailedDay, -1}, {"B", -1, -1}, {"M2", kNorvaneScheduler_FailedDay, -1}},
-       false,
-       0,
-       {{"A", 0, 0.0F}, {"A", 1023, 0.0F}, {"B", 0, 0.0F}}},
       {"HoursAlreadyGoneShortenDayZero",
        [](SchedulerHarness& h, Items& items) {
          const int32_t prj = h.AddProject("P");

@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <istream>
+#include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@ enum class TSpecKind : uint8_t { Activity, Milestone, StartPoint, Risk, External
 // One plan row. Indexes name other parts of the same TPlanSpec.
 struct TSpecItem {
   TSpecKind Kind = TSpecKind::Activity;
+  std::string Name{};  // empty: "I" and the item's index
   int32_t Project = 0;
   double P1 = 0;  // activities and external activities: hours
   double P70 = 0;
@@ -62,11 +66,23 @@ struct TPlanSpec {
   uint64_t Seed = 0;
   int32_t Projects = 1;
   std::vector<bool> Imaginary;  // one entry per person
+  std::vector<std::string> PersonNames;  // empty or one per person; an empty name is "P" and the index
   std::vector<TSpecItem> Items;
   std::vector<TSpecDependency> Dependencies;
   std::vector<TSpecRule> Rules;
   double LostHours = 0;  // hours of day 0 already gone
 };
+
+inline std::string ItemName(const TPlanSpec& Spec, int32_t Item) {
+  const std::string& name = Spec.Items[static_cast<size_t>(Item)].Name;
+  return name.empty() ? "I" + std::to_string(Item) : name;
+}
+
+inline std::string PersonName(const TPlanSpec& Spec, int32_t Person) {
+  if (Person < 0) return "nobody";
+  const auto p = static_cast<size_t>(Person);
+  return p < Spec.PersonNames.size() && !Spec.PersonNames[p].empty() ? Spec.PersonNames[p] : "P" + std::to_string(Person);
+}
 
 // A small deterministic generator (plans must not depend on the standard library's engines).
 class TSpecRandom {
@@ -113,6 +129,7 @@ inline const char* SpecKindName(TSpecKind Kind) {
   }
 }
 
+// One word per dependency end type, as plan texts name them.
 inline const char* DependencyTypeName(TNorvaneDependencyType Type) {
   switch (Type) {
     case DEPENDENCY_ACT_COMPLETE:
@@ -126,9 +143,9 @@ inline const char* DependencyTypeName(TNorvaneDependencyType Type) {
     case DEPENDENCY_RISK:
       return "risk";
     case DEPENDENCY_RISKRESOLVED:
-      return "risk resolved";
+      return "resolved";
     case DEPENDENCY_RISKFAILED:
-      return "risk failed";
+      return "failed";
     default:
       return "none";
   }
@@ -351,7 +368,7 @@ inline TBuiltPlan BuildPlanSpec(const TPlanSpec& Spec) {
   auto& plan = *built.Plan;
   const TDateTime start = InvariantPlanStart();
   for (size_t p = 0; p < Spec.Imaginary.size(); ++p) {
-    auto person = plan.AddPerson({.Initials = "P" + std::to_string(p)});
+    auto person = plan.AddPerson({.Initials = PersonName(Spec, static_cast<int32_t>(p))});
     person->SetImaginary(Spec.Imaginary[p]);
     built.PersonIds.push_back(person->GetPersonID());
   }
@@ -369,7 +386,7 @@ inline TBuiltPlan BuildPlanSpec(const TPlanSpec& Spec) {
   for (size_t i = 0; i < Spec.Items.size(); ++i) {
     const TSpecItem& item = Spec.Items[i];
     const int32_t prj = projects[static_cast<size_t>(item.Project)];
-    const std::string name = "I" + std::to_string(i);
+    const std::string name = ItemName(Spec, static_cast<int32_t>(i));
     switch (item.Kind) {
       case TSpecKind::Activity: {
         auto act = plan.AddAct({.Project = prj, .Name = name, .P1 = item.P1, .P70 = item.P70,
@@ -414,44 +431,182 @@ inline TBuiltPlan BuildPlanSpec(const TPlanSpec& Spec) {
   return built;
 }
 
-// The description as text, one line per person, rule, item and dependency.
-inline std::string DescribePlanSpec(const TPlanSpec& Spec) {
+// The plan as text, one line per setting, person, rule, item and dependency; ReadPlanSpec reads it
+// back. Words are separated by blanks; "#" starts a comment line. Days count from day 0, hours are
+// hours, dependency ends are named by "complete", "start", "external", "milestone", "risk",
+// "resolved", "failed" or "none":
+//   lost 3                                   hours of day 0 already gone
+//   person X imaginary yes                   ("imaginary yes" only for an imaginary person)
+//   rule everybody type 3 from 0 to 0 weekday 5 effect 0      (a rule of X: "rule X ...")
+//   activity A project 0 min 20 p70 30 person X reported 4    ("person nobody": unassigned)
+//   milestone M project 0 priority 1         ("priority" only for a priority point)
+//   startpoint S project 0 day 5
+//   risk R project 0 probability 70 resolved failed           ("resolved held"; none when open)
+//   external E project 0 min 16 p70 24 start -3 ready 10      (0: no date)
+//   link A complete 8 B start 0              A's completion less 8 hours lets B start
+inline std::string WritePlanSpec(const TPlanSpec& Spec) {
   std::ostringstream out;
-  out << "plan of seed " << Spec.Seed << ", " << Spec.LostHours << " h of day 0 gone\n";
-  for (size_t p = 0; p < Spec.Imaginary.size(); ++p) out << "  person P" << p << (Spec.Imaginary[p] ? " (imaginary)" : "") << "\n";
+  out << "# seed " << Spec.Seed << "\n";
+  if (Spec.LostHours != 0) out << "lost " << Spec.LostHours << "\n";
+  for (size_t p = 0; p < Spec.Imaginary.size(); ++p) {
+    out << "person " << PersonName(Spec, static_cast<int32_t>(p)) << (Spec.Imaginary[p] ? " imaginary yes" : "") << "\n";
+  }
   for (const auto& r : Spec.Rules) {
-    out << "  rule type " << static_cast<int32_t>(r.Type) << " of " << (r.Person < 0 ? std::string("everybody") : "P" + std::to_string(r.Person))
-        << ": days " << r.DayA << ".." << r.DayB << ", weekday " << r.DoW << ", effect " << r.Effect << "\n";
+    out << "rule " << (r.Person < 0 ? std::string("everybody") : PersonName(Spec, r.Person)) << " type "
+        << static_cast<int32_t>(r.Type) << " from " << r.DayA << " to " << r.DayB << " weekday " << r.DoW << " effect "
+        << r.Effect << "\n";
   }
   for (size_t i = 0; i < Spec.Items.size(); ++i) {
     const TSpecItem& item = Spec.Items[i];
-    out << "  I" << i << ": " << SpecKindName(item.Kind) << " of project " << item.Project;
+    const std::string name = ItemName(Spec, static_cast<int32_t>(i));
     switch (item.Kind) {
       case TSpecKind::Activity:
-        out << ", " << item.P1 << " to " << item.P70 << " h, "
-            << (item.Person < 0 ? std::string("nobody") : "P" + std::to_string(item.Person)) << ", " << item.Reported
-            << " h reported";
+        out << "activity " << name << " project " << item.Project << " min " << item.P1 << " p70 " << item.P70
+            << " person " << PersonName(Spec, item.Person) << " reported " << item.Reported;
         break;
       case TSpecKind::Milestone:
-        if (item.PrioPoint) out << ", priority point " << item.Priority;
+        out << "milestone " << name << " project " << item.Project;
+        if (item.PrioPoint) out << " priority " << item.Priority;
         break;
       case TSpecKind::StartPoint:
-        out << ", day " << item.Day;
+        out << "startpoint " << name << " project " << item.Project << " day " << item.Day;
         break;
       case TSpecKind::Risk:
-        out << ", " << item.Probability << " %" << (item.Resolved ? (item.Failed ? ", resolved failed" : ", resolved held") : "");
+        out << "risk " << name << " project " << item.Project << " probability " << item.Probability;
+        if (item.Resolved) out << " resolved " << (item.Failed ? "failed" : "held");
         break;
       case TSpecKind::External:
-        out << ", " << item.P1 << " to " << item.P70 << " h, start day " << item.Day << ", ready day " << item.ReadyDay;
+        out << "external " << name << " project " << item.Project << " min " << item.P1 << " p70 " << item.P70
+            << " start " << item.Day << " ready " << item.ReadyDay;
         break;
     }
     out << "\n";
   }
   for (const auto& d : Spec.Dependencies) {
-    out << "  I" << d.Source << " (" << DependencyTypeName(d.SourceType) << " " << d.SourceOffset << " h) -> I" << d.Target << " ("
-        << DependencyTypeName(d.TargetType) << " " << d.TargetOffset << " h)\n";
+    out << "link " << ItemName(Spec, d.Source) << " " << DependencyTypeName(d.SourceType) << " " << d.SourceOffset << " "
+        << ItemName(Spec, d.Target) << " " << DependencyTypeName(d.TargetType) << " " << d.TargetOffset << "\n";
   }
   return out.str();
+}
+
+// One line of a plan text that ReadPlanSpec left to its caller: its number and its words.
+struct TPlanTextLine {
+  int32_t Number = 0;
+  std::vector<std::string> Words;
+};
+
+// Reads a plan written as WritePlanSpec writes it. Lines whose first word is none of the plan's
+// are handed back in Other. Throws std::runtime_error naming the line on anything it cannot read.
+inline TPlanSpec ReadPlanSpec(std::istream& In, std::vector<TPlanTextLine>& Other) {
+  TPlanSpec spec;
+  std::map<std::string, int32_t> persons;
+  std::map<std::string, int32_t> items;
+  std::string text;
+  int32_t number = 0;
+  while (std::getline(In, text)) {
+    ++number;
+    std::istringstream line(text);
+    std::vector<std::string> words;
+    for (std::string word; line >> word;) words.push_back(word);
+    if (words.empty() || words[0][0] == '#') continue;
+    const auto fail = [&](const std::string& What) -> std::runtime_error {
+      return std::runtime_error("line " + std::to_string(number) + ": " + What + ": " + text);
+    };
+    const auto toNumber = [&](const std::string& Word) {
+      size_t used = 0;
+      double value = 0;
+      try {
+        value = std::stod(Word, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != Word.size()) throw fail("\"" + Word + "\" is no number");
+      return value;
+    };
+    // The values after the name, by key.
+    std::map<std::string, std::string> values;
+    const auto keyed = [&](size_t From) {
+      if ((words.size() - From) % 2 != 0) throw fail("a key without its value");
+      for (size_t k = From; k < words.size(); k += 2) values[words[k]] = words[k + 1];
+    };
+    const auto value = [&](const std::string& Key, const std::string& Default = {}) {
+      const auto found = values.find(Key);
+      if (found != values.end()) return found->second;
+      if (Default.empty()) throw fail("no " + Key);
+      return Default;
+    };
+    const auto person = [&](const std::string& Name) {
+      if (Name == "nobody") return -1;
+      const auto found = persons.find(Name);
+      if (found == persons.end()) throw fail("no person " + Name);
+      return found->second;
+    };
+    const auto item = [&](const std::string& Name) {
+      const auto found = items.find(Name);
+      if (found == items.end()) throw fail("no item " + Name);
+      return found->second;
+    };
+    const auto type = [&](const std::string& Word) {
+      for (const TNorvaneDependencyType t : {DEPENDENCY_ACT_COMPLETE, DEPENDENCY_ACT_START, DEPENDENCY_EXTACT, DEPENDENCY_MILESTONE,
+                                             DEPENDENCY_RISK, DEPENDENCY_RISKRESOLVED, DEPENDENCY_RISKFAILED, DEPENDENCY_NONE}) {
+        if (Word == DependencyTypeName(t)) return t;
+      }
+      throw fail("no dependency end " + Word);
+    };
+    const std::string& kind = words[0];
+    if (kind == "lost" && words.size() == 2) {
+      spec.LostHours = toNumber(words[1]);
+    } else if (kind == "person" && words.size() >= 2) {
+      keyed(2);
+      persons[words[1]] = static_cast<int32_t>(spec.Imaginary.size());
+      spec.Imaginary.push_back(value("imaginary", "no") == "yes");
+      spec.PersonNames.push_back(words[1]);
+    } else if (kind == "rule" && words.size() >= 2) {
+      keyed(2);
+      spec.Rules.push_back({.Person = words[1] == "everybody" ? -1 : person(words[1]),
+                            .Type = static_cast<TNorvaneWorkScheduleRuleType>(toNumber(value("type"))),
+                            .DayA = static_cast<int32_t>(toNumber(value("from", "0"))),
+                            .DayB = static_cast<int32_t>(toNumber(value("to", "0"))),
+                            .DoW = static_cast<int32_t>(toNumber(value("weekday", "0"))),
+                            .Effect = static_cast<float>(toNumber(value("effect", "0")))});
+    } else if (kind == "link" && words.size() == 7) {
+      spec.Dependencies.push_back({.Source = item(words[1]), .Target = item(words[4]), .SourceType = type(words[2]),
+                                   .TargetType = type(words[5]), .SourceOffset = toNumber(words[3]),
+                                   .TargetOffset = toNumber(words[6])});
+    } else if ((kind == "activity" || kind == "milestone" || kind == "startpoint" || kind == "risk" || kind == "external") &&
+               words.size() >= 2) {
+      keyed(2);
+      TSpecItem row{.Name = words[1], .Project = static_cast<int32_t>(toNumber(value("project", "0")))};
+      if (kind == "activity" || kind == "external") {
+        row.Kind = kind == "activity" ? TSpecKind::Activity : TSpecKind::External;
+        row.P1 = toNumber(value("min"));
+        row.P70 = toNumber(value("p70", value("min")));
+        row.Person = kind == "activity" ? person(value("person")) : -1;
+        row.Reported = toNumber(value("reported", "0"));
+        row.Day = static_cast<int32_t>(toNumber(value("start", "0")));
+        row.ReadyDay = static_cast<int32_t>(toNumber(value("ready", "0")));
+      } else if (kind == "milestone") {
+        row.Kind = TSpecKind::Milestone;
+        row.PrioPoint = values.contains("priority");
+        row.Priority = static_cast<int32_t>(toNumber(value("priority", "0")));
+      } else if (kind == "startpoint") {
+        row.Kind = TSpecKind::StartPoint;
+        row.Day = static_cast<int32_t>(toNumber(value("day")));
+      } else {
+        row.Kind = TSpecKind::Risk;
+        row.Probability = toNumber(value("probability"));
+        row.Resolved = values.contains("resolved");
+        row.Failed = value("resolved", "held") == "failed";
+      }
+      if (items.contains(row.Name)) throw fail("a second item " + row.Name);
+      items[row.Name] = static_cast<int32_t>(spec.Items.size());
+      spec.Projects = std::max(spec.Projects, row.Project + 1);
+      spec.Items.push_back(row);
+    } else {
+      Other.push_back({number, words});
+    }
+  }
+  return spec;
 }
 
 // The smallest plan found, by dropping dependencies, rules, items and persons one at a time, that

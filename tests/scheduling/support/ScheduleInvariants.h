@@ -96,7 +96,7 @@ class TPassChecker {
 
  private:
   void Fail(const std::string& What) { Result.Violations.push_back("seed " + std::to_string(Spec.Seed) + ", " + Pass + ": " + What); }
-  static std::string Name(int32_t Item) { return "I" + std::to_string(Item); }
+  std::string Name(int32_t Item) const { return ItemName(Spec, Item); }
 
   void IndexEntries() {
     EntryOf.assign(Spec.Items.size(), -1);
@@ -147,7 +147,7 @@ class TPassChecker {
       ++Result.Counts.PersonDays;
       const double capacity = S.DevSched->DevScheduledAvailability(person)[static_cast<size_t>(day)];
       if (hours > capacity + kEps) {
-        Fail("P" + std::to_string(person) + " works " + std::to_string(hours) + " h on day " + std::to_string(day) +
+        Fail(PersonName(Spec, person) + " works " + std::to_string(hours) + " h on day " + std::to_string(day) +
              " of " + std::to_string(capacity) + " h");
       }
     }
@@ -160,7 +160,7 @@ class TPassChecker {
       ++Result.Counts.Imaginary;
       const double capacity = S.DevSched->DevScheduledAvailability(person)[static_cast<size_t>(day)];
       if (hours > capacity + kEps) {
-        Fail(Name(item) + " of imaginary P" + std::to_string(person) + " works " + std::to_string(hours) + " h on day " +
+        Fail(Name(item) + " of imaginary " + PersonName(Spec, person) + " works " + std::to_string(hours) + " h on day " +
              std::to_string(day) + " of " + std::to_string(capacity) + " h");
       }
     }
@@ -407,7 +407,7 @@ inline TInvariantResult CheckPlanSpec(const TPlanSpec& Spec, int32_t RandomPasse
         dates = {ext->GetDateDone_P10(), ext->GetDateDone_P25(), ext->GetDateDone_P50(), ext->GetDateDone_P75(),
                  ext->GetDateDone_P90()};
       }
-      if (!std::is_sorted(dates.begin(), dates.end())) fail("the percentiles of I" + std::to_string(i) + " are out of order");
+      if (!std::is_sorted(dates.begin(), dates.end())) fail("the percentiles of " + ItemName(Spec, static_cast<int32_t>(i)) + " are out of order");
     }
 
     // Collapsed estimates: every pass gives the expected pass's days.
@@ -424,7 +424,7 @@ inline TInvariantResult CheckPlanSpec(const TPlanSpec& Spec, int32_t RandomPasse
         if (day == expected[static_cast<size_t>(e)]) continue;
         std::string name = "an entry";
         for (size_t i = 0; i < certain.Built.Rows.size(); ++i) {
-          if (tree.Schedulable_Item[static_cast<size_t>(e)] == certain.Built.Rows[i]) name = "I" + std::to_string(i);
+          if (tree.Schedulable_Item[static_cast<size_t>(e)] == certain.Built.Rows[i]) name = ItemName(Spec, static_cast<int32_t>(i));
         }
         fail("with collapsed estimates " + name + " is done on day " + std::to_string(day) + " in pass " +
              std::to_string(k + 1) + ", on day " + std::to_string(expected[static_cast<size_t>(e)]) + " in the expected pass");
@@ -465,7 +465,7 @@ inline TInvariantResult CheckSeed(uint64_t Seed, int32_t RandomPasses = 3) {
       break;
     }
   }
-  result.Violations.push_back("smallest plan found (" + first + "):\n" + DescribePlanSpec(smallest));
+  result.Violations.push_back("smallest plan found (" + first + "):\n" + WritePlanSpec(smallest));
   return result;
 }
 
