@@ -306,6 +306,13 @@ class TPassChecker {
         if (condition >= 0) sameDayOwnPerson.push_back({d.Target, condition});
         const int32_t done = Tree.Schedulable[static_cast<size_t>(source)].DayCompleted;
         if (done >= 0) sameDayOwnPerson.push_back({d.Target, done});
+        // A source offset that never held the target back still gives the day after a chunk of the
+        // source.
+        const bool offsetLink = (d.SourceType == DEPENDENCY_ACT_COMPLETE && d.SourceOffset > 0) ||
+                                d.SourceType == DEPENDENCY_ACT_START;
+        if (condition == kNone && offsetLink) {
+          for (const auto& piece : Work[static_cast<size_t>(d.Source)]) sameDayOwnPerson.push_back({d.Target, piece.first + 1});
+        }
       }
       const int32_t waiting = WaitingDay(d, target);
       if (waiting < 0 || condition == kNone) continue;
