@@ -87,6 +87,12 @@ int32_t TDevSchedInstance::FindDevIndex(int32_t PersonId) const {
 }
 
 int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIndex, int32_t ActId) {
+  float hoursOnDay = 0;
+  return Schedule(Hours, StartDay, DevIndex, ActId, hoursOnDay);
+}
+
+int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIndex, int32_t ActId,
+                                    float& HoursOnDay) {
   if (!(Hours > 0)) return StartDay;
   if (DevIndex < 0 || DevIndex >= DevCount) return -1;
   const size_t rowStart = static_cast<size_t>(DevIndex) * static_cast<size_t>(ScheduleLength);
@@ -94,13 +100,19 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
   int32_t* const busy = DevBusyCount_.data() + rowStart;
   const bool imaginary = DevIsImaginary[DevIndex] != 0;
   const int32_t devId = StoreFuture ? DevIdLookup[DevIndex]->GetPersonID() : 0;
+  const size_t futureBefore = Future.size();
   float h = Hours;
-  int32_t d = std::max(StartDay, 0);
+  const int32_t first = std::max(StartDay, 0);
+  // An imaginary person's day is not used up by other work, but this activity's own hours on its
+  // first day are already taken (a normal person's free hours already show them).
+  const float ownOnFirstDay = imaginary ? std::max(HoursOnDay, 0.0F) : 0.0F;
+  int32_t d = first;
   int32_t consumedFirst = kClean;
   int32_t consumedLast = -1;
   int32_t answer = -1;
+  float placedOnAnswerDay = 0;
   for (; d < ScheduleLength && h > 0; ++d) {
-    const float f = free[d];
+    const float f = d == first ? free[d] - ownOnFirstDay : free[d];
     if (!(f > 0)) continue;
     if (h > f) {
       h -= f;
@@ -110,6 +122,7 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
       if (!imaginary) free[d] = f - h;
       if (StoreFuture) AddFutureEntry(devId, ActId, StartDate + d, h);
       answer = d;
+      placedOnAnswerDay = h;
       h = 0;
     }
     if (!imaginary) {
@@ -122,6 +135,12 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
     DirtyFirst_[DevIndex] = std::min(DirtyFirst_[DevIndex], consumedFirst);
     DirtyLast_[DevIndex] = std::max(DirtyLast_[DevIndex], consumedLast);
   }
+  if (answer < 0) {
+    // Nothing of a failed placement counts as placed work.
+    Future.resize(futureBefore);
+    return -1;
+  }
+  HoursOnDay = answer == first ? HoursOnDay + placedOnAnswerDay : placedOnAnswerDay;
   return answer;
 }
 

@@ -64,12 +64,18 @@ class TDevSchedInstance final {
 
   // Places Hours of work for person DevIndex from StartDay on, day by day, taking each day's free
   // hours until the work is placed. Returns the day the work is completed; StartDay when Hours is
-  // not above 0; -1 when the horizon ends first (the hours placed so far stay consumed) or DevIndex
-  // is no person index. A StartDay below 0 counts as day 0. An imaginary person's hours are never
-  // consumed. A day after which nothing is free (or any day of an imaginary person) counts one more
+  // not above 0; -1 when the horizon ends first (the hours placed so far stay consumed, without
+  // future entries) or DevIndex is no person index. A StartDay below 0 counts as day 0. An
+  // imaginary person's hours are never consumed. A day after which nothing is free (or any day of an imaginary person) counts one more
   // busy pass. With StoreFuture each day's piece becomes a future entry of ActId. No allocation
   // unless StoreFuture is on.
   int32_t Schedule(float Hours, int32_t StartDay, int32_t DevIndex, int32_t ActId);
+  // Schedule for an activity that goes on from earlier work: HoursOnDay holds, on entry, the hours
+  // the activity already has on StartDay, and on return the hours it has on the answer day (one
+  // activity never works more than the day's hours, even for an imaginary person, whose capacity
+  // is otherwise never used up). A failed placement records no future entries: the hours it took
+  // stay consumed but are not counted as placed. Unchanged when the answer is -1.
+  int32_t Schedule(float Hours, int32_t StartDay, int32_t DevIndex, int32_t ActId, float& HoursOnDay);
 
   // The day person DevIndex would complete Hours of work started on StartDay, with the hours free
   // in this pass, without consuming them: the first day d >= StartDay on which the free hours of

@@ -433,13 +433,8 @@ void TNorvaneScheduler_SchedulerInstance::EnterDependency(const INorvanePTDepend
 
   auto& record = tree.Dependency[static_cast<size_t>(Position)];
   record.SourceIndex = sourceIndex;
-  if (record.SourceDependencyType == DEPENDENCY_ACT_START) {
-    record.SourceOffset =
-        std::max(0.0F, record.SourceOffset - tree.Schedulable_Time[static_cast<size_t>(sourceIndex)].TimeAlreadyDone);
-    if (tree.Schedulable[static_cast<size_t>(sourceIndex)].TimeToSchedule < record.SourceOffset) {
-      record.PossibleStartDay = 0;
-    }
-  }
+  // A start-type source offset stays the plan's hours of the source as a whole: the passes count
+  // the source's reported work against it, whichever dependency entered the source.
   if (record.TargetDependencyType == DEPENDENCY_ACT_START && record.TargetIndex >= 0) {
     record.TargetOffset = std::max(
         0.0F, record.TargetOffset - tree.Schedulable_Time[static_cast<size_t>(record.TargetIndex)].TimeAlreadyDone);

@@ -67,7 +67,9 @@ void TNorvaneScheduler_SchedulerInstance::ResetPossibleStartDays() {
   auto& tree = ScheduleTree;
   for (int32_t p = 0; p < tree.UsedDependencies; ++p) {
     auto& dependency = tree.Dependency[static_cast<size_t>(p)];
-    dependency.PossibleStartDay = dependency.TargetOffset > 0 ? 0 : -1;
+    // No day until the source gives one: a target offset lets the target work without any (see
+    // EarliestStartDay), and a day 0 kept here would outlive the source's real day.
+    dependency.PossibleStartDay = -1;
   }
 }
 
@@ -86,6 +88,22 @@ bool TNorvaneScheduler_SchedulerInstance::IsDependencySatisfied(int32_t Position
 
 namespace {
 
+// Whether the target's own offset lets it work whatever the source's state: the first TargetOffset
+// hours of the target's work (reported work included) with a start-type target end, its last
+// TargetOffset hours with a completion-type end.
+inline bool TargetSideLetsWork(const TNorvaneScheduler_ScheduleTree& Tree, const TNorvaneScheduler_Dependency& Dependency) {
+  const auto t = static_cast<size_t>(Dependency.TargetIndex);
+  const auto& target = Tree.Schedulable[t];
+  switch (Dependency.TargetDependencyType) {
+    case DEPENDENCY_ACT_COMPLETE:
+      return target.TimeToSchedule - target.TimeScheduled <= Dependency.TargetOffset;
+    case DEPENDENCY_ACT_START:
+      return target.TimeScheduled + Tree.Schedulable_Time[t].TimeAlreadyDone < Dependency.TargetOffset;
+    default:
+      return false;
+  }
+}
+
 // Whether a dependency stops its target (see IsDependencyBlocking). Inline: the weight walks call it
 // for every dependency they pass.
 inline bool DependencyBlocks(const TNorvaneScheduler_ScheduleTree& Tree, const TNorvaneScheduler_Dependency& Dependency) {
@@ -100,7 +118,10 @@ inline bool DependencyBlocks(const TNorvaneScheduler_ScheduleTree& Tree, const T
       sourceBlocks = !sourceDone && Dependency.SourceOffset <= sourceEntry.TimeToSchedule - sourceEntry.TimeScheduled;
       break;
     case DEPENDENCY_ACT_START:
-      sourceBlocks = !sourceDone && sourceEntry.TimeScheduled <= Dependency.SourceOffset;
+      // Reported work counts: the target waits until more than SourceOffset hours of the source
+      // are done.
+      sourceBlocks =
+          !sourceDone && sourceEntry.TimeScheduled + Tree.Schedulable_Time[s].TimeAlreadyDone <= Dependency.SourceOffset;
       break;
     case DEPENDENCY_EXTACT:
     case DEPENDENCY_MILESTONE:
@@ -118,15 +139,7 @@ inline bool DependencyBlocks(const TNorvaneScheduler_ScheduleTree& Tree, const T
       break;
   }
   if (!sourceBlocks) return false;
-  const auto& target = Tree.Schedulable[static_cast<size_t>(Dependency.TargetIndex)];
-  switch (Dependency.TargetDependencyType) {
-    case DEPENDENCY_ACT_COMPLETE:
-      return target.TimeToSchedule - target.TimeScheduled > Dependency.TargetOffset;
-    case DEPENDENCY_ACT_START:
-      return target.TimeScheduled >= Dependency.TargetOffset;
-    default:
-      return true;
-  }
+  return !TargetSideLetsWork(Tree, Dependency);
 }
 
 }  // namespace
@@ -783,20 +796,29 @@ float TNorvaneScheduler_SchedulerInstance::GetWorkChunk(int32_t Entry) const {
 int32_t TNorvaneScheduler_SchedulerInstance::EarliestStartDay(int32_t Entry) const {
   const auto& tree = ScheduleTree;
   const auto& entry = tree.Schedulable[static_cast<size_t>(Entry)];
-  int32_t day = 0;
+  // -1: no dependency has given a day yet, so that a source done on day 0 still costs a hand-over.
+  int32_t day = -1;
+  // Whether the day so far came from the activity's own person, without a hand-over.
+  bool ownPersonDay = false;
   for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
     const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
-    if (dependency.SourceIndex < 0 || dependency.PossibleStartDay < 0 || dependency.PossibleStartDay <= day) continue;
-    day = dependency.PossibleStartDay;
+    if (dependency.SourceIndex < 0 || dependency.PossibleStartDay < 0) continue;
+    // Work that the target's own offset allows waits for no day of the source.
+    if (entry.NodeType == TNS_ACTIVITY && TargetSideLetsWork(tree, dependency)) continue;
     // A hand-over between people, or from a milestone, risk or external activity, costs a day; the
     // same person continues on the same day.
-    if (entry.NodeType == TNS_EXTERNAL ||
-        (entry.NodeType == TNS_ACTIVITY &&
-         tree.Schedulable[static_cast<size_t>(dependency.SourceIndex)].DevIdx != entry.DevIdx)) {
-      ++day;
-    }
+    const bool handOver = entry.NodeType == TNS_EXTERNAL ||
+                          (entry.NodeType == TNS_ACTIVITY &&
+                           tree.Schedulable[static_cast<size_t>(dependency.SourceIndex)].DevIdx != entry.DevIdx);
+    // When the person's own work gave this day first, the person goes on that day, even though
+    // another source is also done on it.
+    if (handOver && ownPersonDay && dependency.PossibleStartDay == day) continue;
+    const int32_t candidate = dependency.PossibleStartDay + (handOver ? 1 : 0);
+    if (candidate <= day) continue;
+    day = candidate;
+    ownPersonDay = !handOver;
   }
-  return day;
+  return std::max(day, 0);
 }
 
 void TNorvaneScheduler_SchedulerInstance::UpdatePossibleStartDays(int32_t Entry, int32_t Day) {
@@ -826,10 +848,10 @@ void TNorvaneScheduler_SchedulerInstance::UpdatePossibleStartDays(int32_t Entry,
       continue;
     }
     if (dependency.PossibleStartDay >= 0) continue;
+    // Work the target's offset allows does not wait for this day (EarliestStartDay), so the day
+    // holds for the rest of the target's work.
     if (type == DEPENDENCY_ACT_COMPLETE && entry.TimeToSchedule - dependency.SourceOffset >= entry.TimeScheduled) {
-      dependency.PossibleStartDay =
-          dependency.TargetDependencyType == DEPENDENCY_ACT_START && dependency.TargetOffset > entry.TimeScheduled ? 0
-                                                                                                                  : Day;
+      dependency.PossibleStartDay = Day;
     } else if (type == DEPENDENCY_ACT_START && dependency.SourceOffset <= entry.TimeScheduled) {
       dependency.PossibleStartDay = Day;
     } else if (type != DEPENDENCY_RISKFAILED) {
@@ -842,11 +864,16 @@ void TNorvaneScheduler_SchedulerInstance::UpdatePossibleStartDays(int32_t Entry,
     const int32_t source = dependency.SourceIndex;
     if (source < 0) {
       dependency.PossibleStartDay = 0;
-    } else if (dependency.TargetDependencyType == DEPENDENCY_ACT_START &&
-               dependency.TargetOffset <= entry.TimeScheduled) {
-      dependency.PossibleStartDay = tree.Schedulable[static_cast<size_t>(source)].DayCompleted;
+      continue;
+    }
+    // An open source has no day to give yet: the day it gives when done (or when its offset is
+    // reached) stays.
+    const int32_t sourceDay = tree.Schedulable[static_cast<size_t>(source)].DayCompleted;
+    if (sourceDay < 0) continue;
+    if (dependency.TargetDependencyType == DEPENDENCY_ACT_START && dependency.TargetOffset <= done) {
+      dependency.PossibleStartDay = sourceDay;
     } else if (dependency.TargetDependencyType == DEPENDENCY_ACT_COMPLETE && remaining <= dependency.TargetOffset) {
-      dependency.PossibleStartDay = tree.Schedulable[static_cast<size_t>(source)].DayCompleted;
+      dependency.PossibleStartDay = sourceDay;
     }
   }
 }
@@ -859,11 +886,17 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleNode(int32_t Entry) {
   switch (tree.Schedulable[e].NodeType) {
     case TNS_ACTIVITY: {
       const float chunk = GetWorkChunk(Entry);
-      const int32_t start = EarliestStartDay(Entry);
       auto& entry = tree.Schedulable[e];
-      const int32_t day =
-          DevSched->Schedule(chunk, start, entry.DevIdx, DevSched->StoreFuture ? tree.Schedulable_Facts[e].ActId : 0);
+      // A later chunk goes on from the activity's last day of work.
+      const int32_t start = std::max(EarliestStartDay(Entry), entry.LastWorkDay);
+      float hoursOnDay = start == entry.LastWorkDay ? entry.HoursOnLastWorkDay : 0.0F;
+      const int32_t day = DevSched->Schedule(chunk, start, entry.DevIdx,
+                                             DevSched->StoreFuture ? tree.Schedulable_Facts[e].ActId : 0, hoursOnDay);
       if (day < 0) return false;
+      if (chunk > 0) {
+        entry.LastWorkDay = day;
+        entry.HoursOnLastWorkDay = hoursOnDay;
+      }
       entry.TimeScheduled += chunk;
       if (entry.TimeToSchedule <= entry.TimeScheduled) {
         entry.DayCompleted = day;
@@ -1034,6 +1067,11 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
   std::fill(InFreeSet.begin(), InFreeSet.end(), 0);
   const bool inSimulation = SimIndex >= 0;
   bool ok = true;
+  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
+    auto& entry = tree.Schedulable[static_cast<size_t>(i)];
+    entry.LastWorkDay = -1;
+    entry.HoursOnLastWorkDay = 0;
+  }
   ResetPossibleStartDays();
   for (int32_t i = 0; i < PrioPointCount; ++i) {
     const int32_t milestone = PrioPoints[static_cast<size_t>(i)].SchedulableIndex;
@@ -1059,6 +1097,9 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
         RemoveFreeNode(r);
         FreeReadyDependents(r);
       }
+      // Reached (or failed) with that: no more work is placed for it, and nothing placed after it
+      // can fail it any more.
+      if (point.DayCompleted != -1) break;
       const int32_t chosen = ChooseNextActivity();
       if (chosen < 0) {
         if (point.DayCompleted < 0) throw std::runtime_error("INTERNAL ERROR: No Free Node");
@@ -1068,10 +1109,14 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
         failPoint(chosen, 1);
         continue;
       }
-      if (!ScheduleNode(chosen)) failPoint(chosen, 0);
-      if (IsDone(chosen)) {
+      if (!ScheduleNode(chosen)) {
+        failPoint(chosen, 0);
+      } else if (IsDone(chosen)) {
         RemoveFreeNode(chosen);
         FreeReadyDependents(chosen);
+      } else if (!CanBecomeFree(chosen)) {
+        // Its target offset is used up: it waits again until its source frees it.
+        RemoveFreeNode(chosen);
       }
     }
   }

@@ -51,6 +51,11 @@ struct TNorvaneScheduler_Schedulable {
   float TimeToSchedule = 0;
   // Hours placed so far in this pass.
   float TimeScheduled = 0;
+  // Activities: the last day with placed work in this pass (-1: none yet) and the activity's hours
+  // on it. A later chunk goes on from there, so the work of one activity never runs backwards or
+  // overlaps itself, and its completion day is its last day of work.
+  int32_t LastWorkDay = -1;
+  float HoursOnLastWorkDay = 0;
   // Expected remaining hours; for an external activity with a known ready date: minus its day.
   float ExpectedTime = 0;
   // -1 open; else the day the entry was done; 100000 on a priority point's milestone whose priority

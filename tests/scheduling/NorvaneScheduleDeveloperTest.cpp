@@ -164,6 +164,48 @@ TEST_F(TDevSchedInstanceTest, AnImaginaryPersonTakesOverlappingWorkAndIsBusyEver
   EXPECT_EQ(std::vector<int32_t>(busy.begin(), busy.begin() + 5), (std::vector<int32_t>{2, 0, 0, 2, 0}));
 }
 
+// An activity that goes on from its own earlier work on its start day (Friday, day 0).
+struct GoOnCase {
+  std::string name;
+  int32_t person;  // 0 normal, 1 imaginary
+  float hours;
+  float hoursOnStartDay;
+  int32_t answer;
+  float hoursOnAnswerDay;
+};
+
+class TDevSchedInstanceGoOnTest : public TDevSchedInstanceTest, public ::testing::WithParamInterface<GoOnCase> {};
+
+TEST_P(TDevSchedInstanceGoOnTest, NeverWorksMoreThanTheDayOnOneActivity) {
+  const GoOnCase& c = GetParam();
+  TDevSchedInstance sched = Make();
+  float hoursOnDay = c.hoursOnStartDay;
+  EXPECT_EQ(sched.Schedule(c.hours, 0, c.person, kAct, hoursOnDay), c.answer);
+  EXPECT_FLOAT_EQ(hoursOnDay, c.hoursOnAnswerDay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TDevSchedInstanceGoOnTest,
+    ::testing::Values(GoOnCase{"ImaginaryPersonsDayHoldsOnlyWhatIsLeftOfIt", 1, 10, 3, 3, 5},
+                      GoOnCase{"ImaginaryPersonFinishesOnTheStartDay", 1, 4, 3, 0, 7},
+                      GoOnCase{"ImaginaryPersonsFullDayGoesOnAfterTheWeekend", 1, 2, 8, 3, 2},
+                      // A normal person's free hours already show the earlier work.
+                      GoOnCase{"NormalPersonUsesTheFreeHours", 0, 10, 3, 3, 2},
+                      GoOnCase{"NormalPersonFinishesOnTheStartDay", 0, 4, 3, 0, 7}),
+    [](const ::testing::TestParamInfo<GoOnCase>& info) { return info.param.name; });
+
+TEST_F(TDevSchedInstanceTest, FailedPlacementRecordsNoWorkButKeepsItsHoursConsumed) {
+  TDevSchedInstance sched = Make(7);  // Fri .. Thu: 5 work days
+  sched.StoreFuture = true;
+  ASSERT_EQ(sched.Schedule(4, 0, 0, kAct), 0);
+  float hoursOnDay = 4;
+  EXPECT_EQ(sched.Schedule(40, 0, 0, kAct + 1, hoursOnDay), -1);
+  EXPECT_FLOAT_EQ(hoursOnDay, 4);
+  ASSERT_EQ(sched.Future.size(), 1U);
+  EXPECT_EQ(sched.Future[0].ActId, kAct);
+  for (float f : sched.DevAvailability(0)) EXPECT_EQ(f, 0);
+}
+
 TEST_F(TDevSchedInstanceTest, ResetRestoresEveryConsumedDay) {
   TDevSchedInstance sched = Make();
   const std::vector<float> planned = Row(sched.DevScheduledAvailability(0));

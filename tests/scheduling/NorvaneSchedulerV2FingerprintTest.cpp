@@ -270,14 +270,14 @@ TEST(SchedulerFingerprintTest, RichPortfolioGivesTheRecordedResults) {
   EXPECT_GT(seen.Errors, 0);
   Coverage again;
   EXPECT_EQ(hash, RunAndHash(shape, 11, 5, 12, 30, again)) << "a seeded run must repeat itself";
-  EXPECT_EQ(hash, 1904528103215450434ULL);
+  EXPECT_EQ(hash, 542739956995532413ULL);
 }
 
 TEST(SchedulerFingerprintTest, BenchmarkSizedPortfolioGivesTheRecordedResults) {
   const PortfolioShape shape{.Projects = 20, .Activities = 100, .Persons = 30, .Chains = 4};
   Coverage seen;
   const uint64_t hash = RunAndHash(shape, 1, 9, 12, 8, seen);
-  EXPECT_EQ(hash, 8176024158932101333ULL);
+  EXPECT_EQ(hash, 3941311736380135167ULL);
 }
 
 }  // namespace

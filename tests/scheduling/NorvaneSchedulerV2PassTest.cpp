@@ -1,10 +1,12 @@
 // Golden scenarios of one scheduling pass: each plan names the rule it pins and the day every item
 // must be done on (-1: never) in the expected pass. Day 0 is a Monday; people work 8 hours a day.
+// More scenarios live as plan files in golden/ (NorvaneSchedulerV2GoldenTest.cpp).
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +51,21 @@ void RiskPlan(SchedulerHarness& h, Items& items, double Probability) {
   h.Plan->AddDependency(r, c);
   h.Plan->AddDependency(c, m);
   items = {{"A", a}, {"R", r}, {"B", b}, {"C", c}, {"M", m}};
+}
+
+// A failing case names itself rather than its bytes.
+void PrintTo(const PassCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+// S of person X, then T of person Y waiting for it through Link, then the priority point M.
+void HandOverPlan(SchedulerHarness& h, Items& items, double SHours, double THours,
+                  const TPlanFixture::TDependencyFields& Link) {
+  const int32_t prj = h.AddProject("P");
+  auto s = h.AddAct(prj, "S", SHours, h.AddPerson("X"));
+  auto t = h.AddAct(prj, "T", THours, h.AddPerson("Y"));
+  auto m = h.AddPrioPoint(prj, "M", 1);
+  h.Plan->AddDependency(s, t, Link);
+  h.Plan->AddDependency(t, m);
+  items = {{"S", s}, {"T", t}, {"M", m}};
 }
 
 const std::vector<PassCase>& Cases() {
@@ -108,13 +125,7 @@ const std::vector<PassCase>& Cases() {
        {{"S1", 5}, {"S2", 5}, {"T", 6}}},
       {"SourceOffsetSplitsTheSourceAndLetsTheTargetStartEarlier",
        [](SchedulerHarness& h, Items& items) {
-         const int32_t prj = h.AddProject("P");
-         auto s = h.AddAct(prj, "S", 24, h.AddPerson("X"));
-         auto t = h.AddAct(prj, "T", 4, h.AddPerson("Y"));
-         auto m = h.AddPrioPoint(prj, "M", 1);
-         h.Plan->AddDependency(s, t, {.SourceType = DEPENDENCY_ACT_COMPLETE, .SourceOffset = 16});
-         h.Plan->AddDependency(t, m);
-         items = {{"S", s}, {"T", t}};
+         HandOverPlan(h, items, 24, 4, {.SourceType = DEPENDENCY_ACT_COMPLETE, .SourceOffset = 16});
        },
        {{"S", 2}, {"T", 2}},
        true,
@@ -122,13 +133,7 @@ const std::vector<PassCase>& Cases() {
        {{"S", 0, 8.0F}, {"S", 1, 8.0F}, {"S", 2, 8.0F}}},
       {"TargetOffsetLetsTheTargetDoItsFirstHoursEarly",
        [](SchedulerHarness& h, Items& items) {
-         const int32_t prj = h.AddProject("P");
-         auto s = h.AddAct(prj, "S", 16, h.AddPerson("X"));
-         auto t = h.AddAct(prj, "T", 8, h.AddPerson("Y"));
-         auto m = h.AddPrioPoint(prj, "M", 1);
-         h.Plan->AddDependency(s, t, {.TargetType = DEPENDENCY_ACT_START, .TargetOffset = 4});
-         h.Plan->AddDependency(t, m);
-         items = {{"S", s}, {"T", t}};
+         HandOverPlan(h, items, 16, 8, {.TargetType = DEPENDENCY_ACT_START, .TargetOffset = 4});
        },
        {{"S", 1}, {"T", 2}},
        true,
@@ -302,8 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ExternalCase{"ReadyDateBeyondTheHorizon", 8, -2, 2000, 2000, -1, -1},
                       // Was ready "day -1", before it started: it ends beyond the horizon instead.
                       ExternalCase{"EstimateBeyondTheHorizon", 20000, 0, 0, 1024, -1, -1},
-                      // Started ten days ago on an 8-hour estimate: due now, not on day 72.
-                      ExternalCase{"OverdueWorkIsDueNow", 8, -10, 0, 0, 0, 0}),
+                      // Started ten days ago on an 8-hour estimate: due now, not on day 72; the hand-over
+                      // to the person costs a day as after any other ready day.
+                      ExternalCase{"OverdueWorkIsDueNow", 8, -10, 0, 0, 1, 0}),
     [](const auto& info) { return info.param.Name; });
 
 // A chain of Depth risks between an activity of one person and the work of the busiest person, so
@@ -328,7 +334,8 @@ TEST_P(SchedulerRiskNestingTest, WeightWalkThroughMoreThan32NestedRisksRaises) {
   h.Prepare();
   if (depth <= 32) {
     EXPECT_TRUE(h.RunExpectedPass());
-    EXPECT_EQ(h.Day(b), 12);
+    // The risks are decided on day 0, when A is done; the hand-over from the last one costs B a day.
+    EXPECT_EQ(h.Day(b), 13);
   } else {
     try {
       h.RunExpectedPass();

@@ -62,7 +62,9 @@ TEST(SchedulerTreeTest, SharedPredecessorIsEnteredOnceAndTheSecondDependencyKeep
   const auto& block2 = s.ScheduleTree.Dependency[static_cast<size_t>(h.Entry(m2).DependencyIndex)];
   EXPECT_EQ(block1.SourceIndex, h.IndexOf(a));
   EXPECT_EQ(block2.SourceIndex, h.IndexOf(a));
-  EXPECT_FLOAT_EQ(block1.SourceOffset, 4);  // lowered by the 2 hours already done when A was entered
+  // Both keep the plan's hours of A as a whole (the passes count A's reported work against them):
+  // the same link must not mean something else for the dependency that happened to enter A.
+  EXPECT_FLOAT_EQ(block1.SourceOffset, 6);
   EXPECT_FLOAT_EQ(block2.SourceOffset, 6);
 }
 
