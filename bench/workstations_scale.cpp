@@ -289,7 +289,13 @@ class Workstation {
       edits.emplace_back(actId, seq);
     }
     const double start = Now();
-    const bool saved = registry_->SaveToStorage();
+    bool saved = false;
+    try {
+      saved = registry_->SaveToStorage();
+    } catch (const std::exception& e) {
+      // The change-log stamp needs a pooled session; the rows stay marked for the next save.
+      std::fprintf(stderr, "workstation %d: save: %s\n", index_, e.what());
+    }
     samples_.Save.push_back(Now() - start);
     ++samples_.Saves;
     if (!saved) {

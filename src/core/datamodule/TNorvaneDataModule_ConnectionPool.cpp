@@ -271,6 +271,10 @@ void TNorvaneDataModule_ConnectionPool::SetMaxConnections(int32_t Value) {
   freeQList_->SetMaxTotalCount(std::max(1, Value));
 }
 
+void TNorvaneDataModule_ConnectionPool::SetSessionRetryDelay(int64_t Milliseconds) {
+  freeQList_->SetRetryDelay(Milliseconds);
+}
+
 void TNorvaneDataModule_ConnectionPool::SetSetPath(TNorvaneSetPathProcedure SetPath) {
   std::lock_guard lock(factory_->mutex);
   factory_->setPathProcedure = std::move(SetPath);

@@ -117,6 +117,9 @@ class TNorvaneDataModule_ConnectionPool final : public IConnectionPoolInterface,
   // The search-path routine (see TNorvaneSetPathProcedure); empty by default. Applies to sessions
   // opened from now on.
   void SetSetPath(TNorvaneSetPathProcedure SetPath);
+  // After the server refused a session, how long the pool waits before it tries one more beyond
+  // the sessions it has, in milliseconds; 10000 by default.
+  void SetSessionRetryDelay(int64_t Milliseconds);
   // How long GetFreeQuery waits, in milliseconds; 30000 by default.
   void SetFreeQueryTimeOut(int64_t TimeOut) { freeQueryTimeOut_.store(TimeOut, std::memory_order_release); }
   int64_t GetFreeQueryTimeOut() const { return freeQueryTimeOut_.load(std::memory_order_acquire); }

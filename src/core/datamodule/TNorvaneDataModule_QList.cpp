@@ -28,6 +28,7 @@ void TNorvaneDataModule_QList::SetMaxTotalCount(int32_t MaxTotal) {
     // A size set from the server's counts starts a new series: the next refused session is logged.
     if (MaxTotal > maxTotal_) lastCreationError_.clear();
     maxTotal_ = MaxTotal;
+    sizeTotal_ = MaxTotal;
   }
   changed_.notify_all();
 }
@@ -35,6 +36,11 @@ void TNorvaneDataModule_QList::SetMaxTotalCount(int32_t MaxTotal) {
 int32_t TNorvaneDataModule_QList::GetMaxTotalCount() const {
   std::lock_guard lock(mutex_);
   return maxTotal_;
+}
+
+void TNorvaneDataModule_QList::SetRetryDelay(int64_t Milliseconds) {
+  std::lock_guard lock(mutex_);
+  retryDelay_ = std::chrono::milliseconds(std::max<int64_t>(0, Milliseconds));
 }
 
 int32_t TNorvaneDataModule_QList::GetTotalConnectionCount() const {
@@ -107,6 +113,12 @@ void TNorvaneDataModule_QList::ReturnQ(std::shared_ptr<db::Query> Q) {
 TNorvaneWaitResult TNorvaneDataModule_QList::WaitForQ(std::shared_ptr<db::Query>& Q, int64_t TimeOut) {
   Q.reset();
   std::unique_lock lock(mutex_);
+  if (free_.empty() && !closed_ && createQCallBack_ && total_ + creating_ >= maxTotal_ &&
+      total_ + creating_ < sizeTotal_ && std::chrono::steady_clock::now() >= retryAt_) {
+    // Shrunk after a refusal and the delay has passed: one more try, as one session more.
+    retryAt_ = std::chrono::steady_clock::now() + retryDelay_;
+    maxTotal_ = total_ + creating_ + 1;
+  }
   if (free_.empty() && !closed_ && createQCallBack_ && total_ + creating_ < maxTotal_) {
     ++creating_;
     TCreateQCallBack callBack = createQCallBack_;
@@ -180,12 +192,15 @@ void TNorvaneDataModule_QList::FinishCreation(std::shared_ptr<db::Query> Q, cons
     ++total_;
     Q.reset();
     lastCreationError_.clear();
+    // The server takes sessions again: the size set last is the limit again.
+    maxTotal_ = std::max(maxTotal_, sizeTotal_);
   } else if (!Q && !closed_) {
     // The sessions that exist or are still being opened are all the pool can count on now.
     const int32_t reachable = std::max(1, total_ + creating_);
     const bool firstOfASeries = lastCreationError_.empty();
     lastCreationError_ = Error.empty() ? std::string("no session") : Error;
     maxTotal_ = std::min(maxTotal_, reachable);
+    retryAt_ = std::chrono::steady_clock::now() + retryDelay_;
     if (firstOfASeries) {
       shrunk = "Exception in CreatePooledQuery: " + lastCreationError_ + "; the query pool keeps " +
                std::to_string(maxTotal_) + " sessions";

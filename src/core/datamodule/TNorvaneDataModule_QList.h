@@ -9,11 +9,14 @@
 //
 // A session the server refuses (no free connection slots, a role's connection limit) is not counted:
 // the maximum shrinks to the sessions that exist or are being opened (at least one, so that the next
-// request tries again), and a waiter never waits for a session that cannot come. Raising the maximum
-// (the pool's size rule, after the next new-data check) lets the list grow again on demand.
+// request tries again), and a waiter never waits for a session that cannot come. The size set last
+// stays the aim: a request that finds the list empty tries one more session once the retry delay
+// has passed, and the first session opened again restores the size; setting a size (the pool's size
+// rule, after a new-data check) restores it at once.
 //
 // Thread-safe; held by shared_ptr because creation threads keep it alive.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -43,9 +46,13 @@ class TNorvaneDataModule_QList final : public std::enable_shared_from_this<TNorv
   TNorvaneDataModule_QList(const TNorvaneDataModule_QList&) = delete;
   TNorvaneDataModule_QList& operator=(const TNorvaneDataModule_QList&) = delete;
 
-  // How many queries may exist (and be in creation) before no more are created on demand.
+  // How many queries may exist (and be in creation) before no more are created on demand. Get
+  // answers the limit in force, lower than the size set while the server refuses sessions.
   void SetMaxTotalCount(int32_t MaxTotal);
   int32_t GetMaxTotalCount() const;
+  // How long after a refused session the list waits before trying another one beyond the sessions
+  // it has, in milliseconds; 10000 by default.
+  void SetRetryDelay(int64_t Milliseconds);
   // Queries created and not yet removed, free and handed out together.
   int32_t GetTotalConnectionCount() const;
   // Queries lying in the list.
@@ -105,7 +112,10 @@ class TNorvaneDataModule_QList final : public std::enable_shared_from_this<TNorv
   // All guarded by mutex_ (any thread: callers of the pool and creation threads).
   std::deque<std::shared_ptr<db::Query>> free_;
   int32_t total_ = 0;
-  int32_t maxTotal_ = 0;
+  int32_t maxTotal_ = 0;   // the limit in force
+  int32_t sizeTotal_ = 0;  // the size set last; maxTotal_ is lower only after a refused session
+  std::chrono::steady_clock::time_point retryAt_{};
+  std::chrono::milliseconds retryDelay_{10000};
   int32_t creating_ = 0;
   bool closed_ = false;
   // The last creation's failure; empty after a success. Set with the first failure of a series,

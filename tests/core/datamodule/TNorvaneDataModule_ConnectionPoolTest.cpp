@@ -383,6 +383,7 @@ TEST(PoolOnServerTest, ARefusedSessionShrinksThePoolToWhatItHasAndTheSizeRuleGro
   ASSERT_TRUE(log.Ok());
   auto pool = PoolFor(role.Params());
   pool->SetFreeQueryTimeOut(120000);
+  pool->SetSessionRetryDelay(200);
   const std::shared_ptr<db::Query> a = pool->GetFreeQuery();
   const std::shared_ptr<db::Query> b = pool->GetFreeQuery();
 
@@ -397,22 +398,30 @@ TEST(PoolOnServerTest, ARefusedSessionShrinksThePoolToWhatItHasAndTheSizeRuleGro
   EXPECT_EQ(third.get(), a);
   EXPECT_EQ(log.Count("TimeOut in GetFreeQuery"), 0u);
 
-  // Room again on the server, and the size rule raises the size: the pool grows on demand.
-  role.SetLimit(4);
-  pool->SetMaxConnections(4);
+  // Room again on the server: once the retry delay has passed, a request that finds no free
+  // session tries one more, and with it the pool has its full size again.
+  role.SetLimit(5);
   pool->ReturnQuery(b);
   const std::shared_ptr<db::Query> again = pool->GetFreeQuery();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const std::shared_ptr<db::Query> grown = pool->GetFreeQuery();
   EXPECT_NE(grown, a);
   EXPECT_NE(grown, b);
   EXPECT_EQ(pool->GetTotalConnectionCount(), 3);
+  EXPECT_EQ(pool->GetMaxConnections(), 12);
   grown->OpenSQL("SELECT 1 AS one;");
   EXPECT_EQ(grown->FieldByName("one").AsInteger(), 1);
   log.Settle();
   EXPECT_EQ(log.Count("the query pool keeps"), 1u) << "one line for one shortage";
+
+  // The size rule sets a size at once.
+  pool->SetMaxConnections(4);
+  const std::shared_ptr<db::Query> fourth = pool->GetFreeQuery();
+  EXPECT_EQ(pool->GetTotalConnectionCount(), 4);
   pool->ReturnQuery(a);
   pool->ReturnQuery(again);
   pool->ReturnQuery(grown);
+  pool->ReturnQuery(fourth);
   const auto work = pool->BackgroundWork();
   pool.reset();
   EXPECT_TRUE(work->WaitIdle(60000));
