@@ -118,6 +118,8 @@ struct TNorvaneDataModule::TBulkOperation {
 
   // The work queue: the index of the next table object to take.
   std::atomic<int32_t> NextIndex{0};
+  // Set by a worker that got no pooled session because none could be opened.
+  std::atomic<bool> NoSession{false};
 
   std::mutex ErrorsMutex;
   std::vector<std::string> Errors;  // guarded by ErrorsMutex (workers and the calling thread)
@@ -268,8 +270,14 @@ void TNorvaneDataModule::RunWorker(const std::shared_ptr<TBulkOperation>& Op) {
   std::shared_ptr<db::Query> q;
   try {
     q = op->Pool->GetFreeQuery();
+  } catch (const db::DatabaseError& e) {
+    // Its share is taken by the other workers. When the server refused every session, the objects
+    // left over run on the main session; after a time-out they make the operation fail.
+    if (e.SqlState() == kNorvaneNoPooledSessionState) op->NoSession.store(true, std::memory_order_release);
+    op->Latch->CountDown();
+    LogPrint(" Exception from ConnectionPool.GetFreeQuery", LogPrintLevel_Error);
+    return;
   } catch (...) {
-    // Its share is taken by the other workers; objects left over make the operation fail.
     op->Latch->CountDown();
     LogPrint(" Exception from ConnectionPool.GetFreeQuery", LogPrintLevel_Error);
     return;
@@ -326,6 +334,16 @@ bool TNorvaneDataModule::RunParallel(const std::shared_ptr<TBulkOperation>& Op) 
     }
   }
   const bool finished = Op->Latch->Wait(GetBulkWaitTimeOut());
+  if (finished && Op->NoSession.load(std::memory_order_acquire)) {
+    // Workers that got no pooled session (the server refused them) took nothing: what they would
+    // have taken runs on the main session, so a short pool makes the operation slower, not failed.
+    const int32_t next = Op->NextIndex.load(std::memory_order_acquire);
+    if (next < Op->Count()) {
+      LogPrint(" " + Op->Name + ": " + std::to_string(Op->Count() - next) + " table objects on the main session",
+               LogPrintLevel_Event);
+      RunSequential(*Op, next);
+    }
+  }
   if (!finished) {
     // Logged whenever a worker is unfinished, also a single one.
     switch (Op->Kind) {
@@ -343,10 +361,10 @@ bool TNorvaneDataModule::RunParallel(const std::shared_ptr<TBulkOperation>& Op) 
   return finished;
 }
 
-void TNorvaneDataModule::RunSequential(TBulkOperation& Op) {
+void TNorvaneDataModule::RunSequential(TBulkOperation& Op, int32_t First) {
   db::Query& q = *fdQuery_;
   if (Op.Kind != TBulkKind::UpdateAll) fdConnection_->Ping();
-  for (int32_t i = 0; i < Op.Count(); ++i) {
+  for (int32_t i = First; i < Op.Count(); ++i) {
     INorvaneDataInterface& data = *Op.Objects[static_cast<size_t>(i)];
     const std::string table = data.GetTableName();
     try {
@@ -382,8 +400,15 @@ bool TNorvaneDataModule::FinishOperation(TBulkOperation& Op, bool FinishedInTime
 void TNorvaneDataModule::RunReadStartHook(bool Parallel) {
   if (!OnReadAllDataStart) return;
   try {
+    std::shared_ptr<db::Query> q;
     if (Parallel) {
-      const std::shared_ptr<db::Query> q = connectionPool_->GetFreeQuery();
+      try {
+        q = connectionPool_->GetFreeQuery();
+      } catch (const db::DatabaseError&) {
+        // No pooled session to be had: the hook runs on the main session instead.
+      }
+    }
+    if (q) {
       try {
         OnReadAllDataStart(*q);
       } catch (...) {

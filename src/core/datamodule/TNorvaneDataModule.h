@@ -182,7 +182,8 @@ class TNorvaneDataModule final : public std::enable_shared_from_this<TNorvaneDat
   // left; a table object that raises is recorded and the worker goes on with the next one.
   static void RunWorker(const std::shared_ptr<TBulkOperation>& Op);
   bool RunParallel(const std::shared_ptr<TBulkOperation>& Op);
-  void RunSequential(TBulkOperation& Op);
+  // Runs the table objects from First on, one after the other, on the main session.
+  void RunSequential(TBulkOperation& Op, int32_t First = 0);
   // Runs OnReadAllDataStart (see there) for a full read that is about to start.
   void RunReadStartHook(bool Parallel);
   bool FinishOperation(TBulkOperation& Op, bool FinishedInTime);

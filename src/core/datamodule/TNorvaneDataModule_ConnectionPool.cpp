@@ -32,8 +32,9 @@ struct TNorvaneDataModule_ConnectionPool::TFactory {
   explicit TFactory(std::shared_ptr<db::Connection> connection) : templateConnection(std::move(connection)) {}
 
   // A new session with the template's parameters, opened, with SetPath run on a new query over it
-  // and bound to its reconnection. nullptr (and a log line) when any step fails.
-  std::shared_ptr<db::Query> CreatePooledQuery() {
+  // and bound to its reconnection. nullptr and the reason in Error when any step fails (the free
+  // list logs it).
+  std::shared_ptr<db::Query> CreatePooledQuery(std::string& Error) {
     db::ConnectionParams params;
     TNorvaneSetPathProcedure setPath;
     {
@@ -62,7 +63,7 @@ struct TNorvaneDataModule_ConnectionPool::TFactory {
       q->Clear();
       return q;
     } catch (...) {
-      LogPrint("Exception in CreatePooledQuery: " + CurrentExceptionText(), LogPrintLevel_Error);
+      Error = CurrentExceptionText();
       return nullptr;
     }
   }
@@ -100,7 +101,7 @@ TNorvaneDataModule_ConnectionPool::TNorvaneDataModule_ConnectionPool(std::shared
       factory_(std::make_shared<TFactory>(std::move(FDConnection))),
       freeQList_(TNorvaneDataModule_QList::Create(background_)) {
   freeQList_->SetMaxTotalCount(kDefaultMaxConnections);
-  freeQList_->SetCreateQCallBack([factory = factory_] { return factory->CreatePooledQuery(); });
+  freeQList_->SetCreateQCallBack([factory = factory_](std::string& error) { return factory->CreatePooledQuery(error); });
 }
 
 TNorvaneDataModule_ConnectionPool::~TNorvaneDataModule_ConnectionPool() {
@@ -113,7 +114,14 @@ TNorvaneDataModule_ConnectionPool::~TNorvaneDataModule_ConnectionPool() {
 
 std::shared_ptr<db::Query> TNorvaneDataModule_ConnectionPool::GetFreeQuery() {
   std::shared_ptr<db::Query> q;
-  if (freeQList_->WaitForQ(q, GetFreeQueryTimeOut()) != TNorvaneWaitResult::wrSignaled || !q) {
+  const TNorvaneWaitResult result = freeQList_->WaitForQ(q, GetFreeQueryTimeOut());
+  if (result == TNorvaneWaitResult::wrNoSession) {
+    // Nothing to wait for: the pool has no session and the server refused a new one.
+    const std::string text = "No database session for GetFreeQuery: " + freeQList_->GetLastCreationError();
+    LogPrint("Exception: " + text, LogPrintLevel_Error);
+    throw db::DatabaseError(text, std::string(kNorvaneNoPooledSessionState));
+  }
+  if (result != TNorvaneWaitResult::wrSignaled || !q) {
     LogPrint("Exception: TimeOut in GetFreeQuery ", LogPrintLevel_Error);
     throw db::DatabaseError("TimeOut in GetFreeQuery");
   }
@@ -257,10 +265,14 @@ bool TNorvaneDataModule_ConnectionPool::WaitForPendingCreations(int64_t TimeOut)
   return freeQList_->WaitForPendingCreations(TimeOut);
 }
 
+int32_t TNorvaneDataModule_ConnectionPool::GetMaxConnections() const { return freeQList_->GetMaxTotalCount(); }
+
 void TNorvaneDataModule_ConnectionPool::SetMaxConnections(int32_t Value) {
-  const int32_t size = std::max(1, Value);
-  maxConnections_.store(size, std::memory_order_release);
-  freeQList_->SetMaxTotalCount(size);
+  freeQList_->SetMaxTotalCount(std::max(1, Value));
+}
+
+void TNorvaneDataModule_ConnectionPool::SetSessionRetryDelay(int64_t Milliseconds) {
+  freeQList_->SetRetryDelay(Milliseconds);
 }
 
 void TNorvaneDataModule_ConnectionPool::SetSetPath(TNorvaneSetPathProcedure SetPath) {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/data/TNorvanePendingSave.h"
@@ -40,6 +41,10 @@ using TNorvaneSetPathProcedure = std::function<void(db::Query& Q)>;
 // The outcome of a write executed in the background: true when the statement and its commit
 // succeeded. Runs on the background thread (or on the calling thread when there was nothing to run).
 using TNorvaneExecuteDoneCallback = std::function<void(bool Success)>;
+
+// The SQLSTATE of GetFreeQuery's error when the pool has no session and none could be opened
+// (the server refused it), as opposed to a time-out while every session was handed out.
+inline constexpr std::string_view kNorvaneNoPooledSessionState = "08001";
 
 // When ExecuteQuery's background thread runs its statement.
 enum class TNorvaneExecuteOrder : uint8_t { AtOnce, AfterBulkOperation };
@@ -100,9 +105,10 @@ class TNorvaneDataModule_ConnectionPool final : public IConnectionPoolInterface,
   // Blocks at most TimeOut milliseconds until no session is being opened; true when none is.
   bool WaitForPendingCreations(int64_t TimeOut);
 
-  // Target size of the pool; 12 after construction. Values below 1 count as 1. Setting it also
-  // sets the free list's limit of on-demand creation.
-  int32_t GetMaxConnections() const { return maxConnections_.load(std::memory_order_acquire); }
+  // Target size of the pool; 12 after construction. Values below 1 count as 1. It is the free
+  // list's limit of on-demand creation, so it shrinks by itself to the sessions that exist when the
+  // server refuses a new one (see TNorvaneDataModule_QList.h), and grows again when set.
+  int32_t GetMaxConnections() const;
   void SetMaxConnections(int32_t Value);
   // The server's connection limit; the owner sets it before calling CalcMaxPoolSize.
   int32_t GetServerMaxConnections() const { return serverMaxConnections_.load(std::memory_order_acquire); }
@@ -111,6 +117,9 @@ class TNorvaneDataModule_ConnectionPool final : public IConnectionPoolInterface,
   // The search-path routine (see TNorvaneSetPathProcedure); empty by default. Applies to sessions
   // opened from now on.
   void SetSetPath(TNorvaneSetPathProcedure SetPath);
+  // After the server refused a session, how long the pool waits before it tries one more beyond
+  // the sessions it has, in milliseconds; 10000 by default.
+  void SetSessionRetryDelay(int64_t Milliseconds);
   // How long GetFreeQuery waits, in milliseconds; 30000 by default.
   void SetFreeQueryTimeOut(int64_t TimeOut) { freeQueryTimeOut_.store(TimeOut, std::memory_order_release); }
   int64_t GetFreeQueryTimeOut() const { return freeQueryTimeOut_.load(std::memory_order_acquire); }
@@ -138,7 +147,6 @@ class TNorvaneDataModule_ConnectionPool final : public IConnectionPoolInterface,
   const std::shared_ptr<TNorvaneBackgroundWork> background_;
   const std::shared_ptr<TFactory> factory_;
   const std::shared_ptr<TNorvaneDataModule_QList> freeQList_;
-  std::atomic<int32_t> maxConnections_{kDefaultMaxConnections};
   std::atomic<int32_t> serverMaxConnections_{0};
   std::atomic<int64_t> freeQueryTimeOut_{kDefaultFreeQueryTimeOut};
   TNorvaneBulkOperationGate bulkGate_;

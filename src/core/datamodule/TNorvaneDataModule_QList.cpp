@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -24,7 +25,10 @@ TNorvaneDataModule_QList::~TNorvaneDataModule_QList() {
 void TNorvaneDataModule_QList::SetMaxTotalCount(int32_t MaxTotal) {
   {
     std::lock_guard lock(mutex_);
+    // A size set from the server's counts starts a new series: the next refused session is logged.
+    if (MaxTotal > maxTotal_) lastCreationError_.clear();
     maxTotal_ = MaxTotal;
+    sizeTotal_ = MaxTotal;
   }
   changed_.notify_all();
 }
@@ -32,6 +36,11 @@ void TNorvaneDataModule_QList::SetMaxTotalCount(int32_t MaxTotal) {
 int32_t TNorvaneDataModule_QList::GetMaxTotalCount() const {
   std::lock_guard lock(mutex_);
   return maxTotal_;
+}
+
+void TNorvaneDataModule_QList::SetRetryDelay(int64_t Milliseconds) {
+  std::lock_guard lock(mutex_);
+  retryDelay_ = std::chrono::milliseconds(std::max<int64_t>(0, Milliseconds));
 }
 
 int32_t TNorvaneDataModule_QList::GetTotalConnectionCount() const {
@@ -47,6 +56,11 @@ int32_t TNorvaneDataModule_QList::GetFreeConnectionCount() const {
 int32_t TNorvaneDataModule_QList::GetPendingCreationCount() const {
   std::lock_guard lock(mutex_);
   return creating_;
+}
+
+std::string TNorvaneDataModule_QList::GetLastCreationError() const {
+  std::lock_guard lock(mutex_);
+  return lastCreationError_;
 }
 
 void TNorvaneDataModule_QList::SetCreateQCallBack(TCreateQCallBack CallBack) {
@@ -99,6 +113,12 @@ void TNorvaneDataModule_QList::ReturnQ(std::shared_ptr<db::Query> Q) {
 TNorvaneWaitResult TNorvaneDataModule_QList::WaitForQ(std::shared_ptr<db::Query>& Q, int64_t TimeOut) {
   Q.reset();
   std::unique_lock lock(mutex_);
+  if (free_.empty() && !closed_ && createQCallBack_ && total_ + creating_ >= maxTotal_ &&
+      total_ + creating_ < sizeTotal_ && std::chrono::steady_clock::now() >= retryAt_) {
+    // Shrunk after a refusal and the delay has passed: one more try, as one session more.
+    retryAt_ = std::chrono::steady_clock::now() + retryDelay_;
+    maxTotal_ = total_ + creating_ + 1;
+  }
   if (free_.empty() && !closed_ && createQCallBack_ && total_ + creating_ < maxTotal_) {
     ++creating_;
     TCreateQCallBack callBack = createQCallBack_;
@@ -106,13 +126,16 @@ TNorvaneWaitResult TNorvaneDataModule_QList::WaitForQ(std::shared_ptr<db::Query>
     LaunchCreations(1, callBack);
     lock.lock();
   }
-  const auto ready = [this] { return closed_ || !free_.empty(); };
+  // Nothing can come when no session exists (none is handed out to be given back) and none is
+  // being opened.
+  const auto hopeless = [this] { return total_ == 0 && creating_ == 0; };
+  const auto ready = [&] { return closed_ || !free_.empty() || hopeless(); };
   if (TimeOut <= 0) {
     if (!ready()) return TNorvaneWaitResult::wrTimeout;
   } else if (!changed_.wait_for(lock, std::chrono::milliseconds(TimeOut), ready)) {
     return TNorvaneWaitResult::wrTimeout;
   }
-  if (free_.empty()) return TNorvaneWaitResult::wrAbandoned;
+  if (free_.empty()) return closed_ ? TNorvaneWaitResult::wrAbandoned : TNorvaneWaitResult::wrNoSession;
   Q = std::move(free_.front());
   free_.pop_front();
   return TNorvaneWaitResult::wrSignaled;
@@ -139,35 +162,54 @@ void TNorvaneDataModule_QList::LaunchCreations(int32_t Count, const TCreateQCall
     try {
       std::thread([self = shared_from_this(), create = CallBack, work = work_]() mutable {
         std::shared_ptr<db::Query> q;
+        std::string error;
         try {
-          q = create();
+          q = create(error);
+        } catch (const std::exception& e) {
+          error = e.what();
         } catch (...) {
-          // The callback reports its own failures; a query that was not made is simply not counted.
+          error = "unknown exception";
         }
         create = nullptr;
-        self->FinishCreation(std::move(q));
+        self->FinishCreation(std::move(q), error);
         self.reset();
         work->Leave();
       }).detach();
     } catch (const std::system_error& e) {
       work_->Leave();
       LogPrint(std::string("Exception: no thread for a pooled query: ") + e.what(), LogPrintLevel_Error);
-      FinishCreation(nullptr);
+      FinishCreation(nullptr, e.what());
     }
   }
 }
 
-void TNorvaneDataModule_QList::FinishCreation(std::shared_ptr<db::Query> Q) {
+void TNorvaneDataModule_QList::FinishCreation(std::shared_ptr<db::Query> Q, const std::string& Error) {
+  std::string shrunk;
   std::unique_lock lock(mutex_);
   --creating_;
   if (Q && !closed_) {
     free_.push_back(std::move(Q));
     ++total_;
     Q.reset();
+    lastCreationError_.clear();
+    // The server takes sessions again: the size set last is the limit again.
+    maxTotal_ = std::max(maxTotal_, sizeTotal_);
+  } else if (!Q && !closed_) {
+    // The sessions that exist or are still being opened are all the pool can count on now.
+    const int32_t reachable = std::max(1, total_ + creating_);
+    const bool firstOfASeries = lastCreationError_.empty();
+    lastCreationError_ = Error.empty() ? std::string("no session") : Error;
+    maxTotal_ = std::min(maxTotal_, reachable);
+    retryAt_ = std::chrono::steady_clock::now() + retryDelay_;
+    if (firstOfASeries) {
+      shrunk = "Exception in CreatePooledQuery: " + lastCreationError_ + "; the query pool keeps " +
+               std::to_string(maxTotal_) + " sessions";
+    }
   }
   lock.unlock();
   changed_.notify_all();
   if (Q) Discard(Q);
+  if (!shrunk.empty()) LogPrint(shrunk, LogPrintLevel_Event);
 }
 
 bool TNorvaneDataModule_QList::WaitForPendingCreations(int64_t TimeOut) {

@@ -5,6 +5,9 @@
 
 namespace quillon::db {
 
+// SQLSTATE too_many_connections: the server refused a session for lack of connection slots.
+inline constexpr const char* kServerFullState = "53300";
+
 // Raised by the data-access layer for every failed database operation. what() is the server's or
 // the driver's own message; SqlState() is the five-character SQLSTATE where the server gave one.
 class DatabaseError : public std::runtime_error {
@@ -13,7 +16,9 @@ class DatabaseError : public std::runtime_error {
       : std::runtime_error(message), sqlState_(std::move(sqlState)) {}
   const std::string& SqlState() const { return sqlState_; }
   // True when the session was lost (server gone, connection terminated) rather than the statement failing.
-  bool IsConnectionLost() const { return sqlState_.starts_with("08") || sqlState_ == "57P01"; }
+  bool IsConnectionLost() const { return sqlState_.starts_with("08") || sqlState_ == "57P01" || IsServerFull(); }
+  // True when the server refused a new session because it has no free connection slots.
+  bool IsServerFull() const { return sqlState_ == kServerFullState; }
 
  private:
   std::string sqlState_;

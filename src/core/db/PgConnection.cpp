@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "core/db/DatabaseError.h"
 #include "core/db/PgSession.h"
@@ -203,6 +204,23 @@ DatabaseError ResultError(const PGresult* result, PGconn* conn) {
   return DatabaseError(message, state != nullptr ? state : (lost ? kConnectionFailure : ""));
 }
 
+// The error of a connection attempt the server or the network refused. libpq gives no SQLSTATE
+// for a failed start-up, so a refusal for lack of connection slots (the server's limit, the slots
+// reserved for superusers, a role's or a database's connection limit) is recognised by the
+// server's message and reported plainly with SQLSTATE 53300.
+DatabaseError ConnectError(PGconn* conn) {
+  const std::string message = pg::Trimmed(PQerrorMessage(conn));
+  static constexpr std::string_view kNoSlots[] = {"too many clients already", "remaining connection slots are reserved",
+                                                  "too many connections for role",
+                                                  "too many connections for database"};
+  for (const std::string_view text : kNoSlots) {
+    if (message.find(text) != std::string::npos) {
+      return DatabaseError("The server has no free connections (" + message + ")", std::string(kServerFullState));
+    }
+  }
+  return DatabaseError(message, "08001");
+}
+
 }  // namespace
 
 PgConnection::PgConnection(ConnectionParams params) : Connection(std::move(params)) {}
@@ -215,7 +233,7 @@ void PgConnection::Open() {
   PGconn* conn = PQconnectdbParams(keywords.Keys(), keywords.Values(), 0);
   if (conn == nullptr) throw DatabaseError("Out of memory while connecting", kConnectionFailure);
   if (PQstatus(conn) != CONNECTION_OK) {
-    DatabaseError error(pg::Trimmed(PQerrorMessage(conn)), "08001");
+    DatabaseError error = ConnectError(conn);
     PQfinish(conn);
     throw error;
   }
@@ -257,7 +275,7 @@ void PgConnection::Reconnect() {
   PGconn* fresh = PQconnectdbParams(keywords.Keys(), keywords.Values(), 0);
   if (fresh == nullptr) throw DatabaseError("Out of memory while connecting", kConnectionFailure);
   if (PQstatus(fresh) != CONNECTION_OK) {
-    DatabaseError error(pg::Trimmed(PQerrorMessage(fresh)), "08001");
+    DatabaseError error = ConnectError(fresh);
     PQfinish(fresh);
     throw error;
   }

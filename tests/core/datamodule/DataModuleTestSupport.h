@@ -416,6 +416,51 @@ class DataModuleDatabase {
   std::unique_ptr<TempSqliteFile> sqlite_;
 };
 
+// A login role with a connection limit, allowed to use the test database's quillon schema and its
+// tables; dropped (with its sessions ended) on destruction. Roles belong to the cluster, so the
+// name is made unique by the test's database. The limit binds only roles that are no superusers.
+class LimitedRole {
+ public:
+  LimitedRole(const DataModuleDatabase& database, int limit) : database_(database) {
+    const auto admin = database_.Connect();
+    name_ = "limited_" + database_.Params().database;
+    admin->ExecuteScript("CREATE ROLE " + admin->QuoteIdentifier(name_) + " LOGIN PASSWORD 'limited pass' " +
+                         "CONNECTION LIMIT " + std::to_string(limit) + ";");
+    Grant();
+  }
+  ~LimitedRole() {
+    const auto admin = database_.Connect();
+    db::Query end(admin);
+    end.SetSQL("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = :P0;");
+    end.SetParam("P0", name_);
+    end.Open();
+    admin->ExecuteScript("DROP OWNED BY " + admin->QuoteIdentifier(name_) + "; DROP ROLE " +
+                         admin->QuoteIdentifier(name_) + ";");
+  }
+  // Lets the role use every table the schema holds now.
+  void Grant() const {
+    const auto admin = database_.Connect();
+    const std::string role = admin->QuoteIdentifier(name_);
+    admin->ExecuteScript("GRANT USAGE ON SCHEMA quillon TO " + role + "; GRANT ALL ON ALL TABLES IN SCHEMA quillon TO " +
+                         role + "; GRANT ALL ON ALL SEQUENCES IN SCHEMA quillon TO " + role + ";");
+  }
+  void SetLimit(int limit) const {
+    const auto admin = database_.Connect();
+    admin->ExecuteScript("ALTER ROLE " + admin->QuoteIdentifier(name_) + " CONNECTION LIMIT " + std::to_string(limit) +
+                         ";");
+  }
+  db::ConnectionParams Params() const {
+    db::ConnectionParams params = database_.Params();
+    params.user = name_;
+    params.password = "limited pass";
+    return params;
+  }
+
+ private:
+  const DataModuleDatabase& database_;
+  std::string name_;
+};
+
 inline std::string DialectName(const ::testing::TestParamInfo<db::Dialect>& info) {
   return info.param == db::Dialect::PostgreSQL ? "PostgreSQL" : "SQLite";
 }

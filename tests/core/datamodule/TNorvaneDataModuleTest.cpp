@@ -266,6 +266,65 @@ TEST_P(DataModuleTest, WhenNoWorkerGetsAQueryTheReadFailsInsteadOfReportingSucce
   EXPECT_EQ(second->Reads.load(), 1);
 }
 
+// --- A server that refuses most sessions ---
+
+struct RefusingServerCase {
+  std::string Name;
+  int RoleLimit;  // sessions the server lets the module's role open, its main session included
+};
+
+class DataModuleOnARefusingServerTest : public ::testing::TestWithParam<RefusingServerCase> {};
+
+TEST_P(DataModuleOnARefusingServerTest, ReadsAndSavesWithTheSessionsItGetsAndWaitsForNone) {
+  QUILLON_SKIP_WITHOUT_POSTGRES();
+  DataModuleDatabase database(db::Dialect::PostgreSQL);
+  const test::LimitedRole role(database, GetParam().RoleLimit);
+  auto module = TNorvaneDataModule::Create(role.Params());
+  module->GetConnectionPool()->SetSetPath([](db::Query& q) { q.ExecSQL("SET search_path TO quillon,public;"); });
+  ASSERT_TRUE(module->Connect()) << module->ConnectionErrorMsg();
+  std::vector<std::shared_ptr<TGadgetsData>> tables;
+  for (int t = 1; t <= 12; ++t) {
+    auto table = std::make_shared<TGadgetsData>(module->GetQuery(), "Gadgets" + std::to_string(t));
+    database.CreateTable(*table);
+    database.FillGadgets(table->GetTableName(), 10);
+    module->RegisterData(table);
+    tables.push_back(table);
+  }
+  role.Grant();
+  const auto pool = module->GetConnectionPool();
+  // Long enough that a worker waiting for a session that cannot come would outlast the bulk
+  // operation's own wait and fail it.
+  pool->SetFreeQueryTimeOut(120000);
+  LogCapture log;
+  ASSERT_TRUE(log.Ok());
+
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(module->ReadAllData(true)) << "round " << round;
+    for (const auto& table : tables) EXPECT_EQ(table->Items().size(), 10u) << table->GetTableName();
+    for (size_t t = 0; t < tables.size(); ++t) tables[t]->Row(1)->SetName("round " + std::to_string(round));
+    ASSERT_TRUE(module->UpdateAllData(true)) << "round " << round;
+    for (const auto& table : tables) {
+      EXPECT_EQ(table->MarkedCount(), 0u);
+      EXPECT_EQ(database.Scalar("SELECT Name FROM quillon." + table->GetTableName() + " WHERE GadgetId = 1;").AsText(),
+                "round " + std::to_string(round));
+    }
+  }
+  EXPECT_LE(pool->GetTotalConnectionCount(), GetParam().RoleLimit - 1);
+  EXPECT_LE(pool->GetMaxConnections(), std::max(1, GetParam().RoleLimit - 1));
+  EXPECT_EQ(pool->CountBusy(), 0);
+  log.Settle();
+  EXPECT_EQ(log.Count("TimeOut in GetFreeQuery"), 0u);
+  EXPECT_EQ(log.Count("Failed"), 0u);
+  const auto work = pool->BackgroundWork();
+  module.reset();
+  EXPECT_TRUE(work->WaitIdle(60000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, DataModuleOnARefusingServerTest,
+                         ::testing::Values(RefusingServerCase{"OnlyTheMainSession", 1},
+                                           RefusingServerCase{"TwoPooledSessions", 3}),
+                         [](const ::testing::TestParamInfo<RefusingServerCase>& info) { return info.param.Name; });
+
 // --- Time-outs and one bulk operation at a time ---
 
 TEST_P(DataModuleTest, ASingleUnfinishedWorkerIsATimeOutAndKeepsTheNextOperationWaiting) {

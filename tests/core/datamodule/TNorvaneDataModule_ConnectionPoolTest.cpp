@@ -19,6 +19,7 @@ namespace quillon {
 namespace {
 
 using test::DataModuleDatabase;
+using test::LimitedRole;
 using test::LogCapture;
 
 constexpr int64_t kCreationWaitMs = 20000;
@@ -361,6 +362,99 @@ TEST(PoolOnServerTest, PooledSessionsAreSeparateServerSessionsWithTheSearchPath)
   b->OpenSQL("SELECT pg_backend_pid() AS pid;");
   EXPECT_NE(a->FieldByName("pid").AsInteger(), b->FieldByName("pid").AsInteger());
   EXPECT_EQ(a->FieldByName("path").AsString(), "quillon, public");
+  const auto work = pool->BackgroundWork();
+  pool.reset();
+  EXPECT_TRUE(work->WaitIdle(60000));
+}
+
+// --- A server that refuses sessions ---
+
+std::shared_ptr<TNorvaneDataModule_ConnectionPool> PoolFor(const db::ConnectionParams& params) {
+  auto pool = TNorvaneDataModule_ConnectionPool::Create(db::Connection::Create(params));
+  pool->SetSetPath([](db::Query& q) { q.ExecSQL("SET search_path TO quillon,public;"); });
+  return pool;
+}
+
+TEST(PoolOnServerTest, ARefusedSessionShrinksThePoolToWhatItHasAndTheSizeRuleGrowsItBack) {
+  QUILLON_SKIP_WITHOUT_POSTGRES();
+  DataModuleDatabase database(db::Dialect::PostgreSQL);
+  const LimitedRole role(database, 2);
+  LogCapture log;
+  ASSERT_TRUE(log.Ok());
+  auto pool = PoolFor(role.Params());
+  pool->SetFreeQueryTimeOut(120000);
+  pool->SetSessionRetryDelay(200);
+  const std::shared_ptr<db::Query> a = pool->GetFreeQuery();
+  const std::shared_ptr<db::Query> b = pool->GetFreeQuery();
+
+  // The third session is refused: the pool now counts on its two and the request waits for one
+  // of them instead of for a session that cannot come.
+  auto third = std::async(std::launch::async, [&pool] { return pool->GetFreeQuery(); });
+  ASSERT_TRUE(log.WaitFor("the query pool keeps 2 sessions", 20000));
+  EXPECT_TRUE(log.WaitFor("The server has no free connections"));
+  EXPECT_EQ(pool->GetMaxConnections(), 2);
+  EXPECT_EQ(pool->GetTotalConnectionCount(), 2);
+  pool->ReturnQuery(a);
+  EXPECT_EQ(third.get(), a);
+  EXPECT_EQ(log.Count("TimeOut in GetFreeQuery"), 0u);
+
+  // Room again on the server: once the retry delay has passed, a request that finds no free
+  // session tries one more, and with it the pool has its full size again.
+  role.SetLimit(5);
+  pool->ReturnQuery(b);
+  const std::shared_ptr<db::Query> again = pool->GetFreeQuery();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::shared_ptr<db::Query> grown = pool->GetFreeQuery();
+  EXPECT_NE(grown, a);
+  EXPECT_NE(grown, b);
+  EXPECT_EQ(pool->GetTotalConnectionCount(), 3);
+  EXPECT_EQ(pool->GetMaxConnections(), 12);
+  grown->OpenSQL("SELECT 1 AS one;");
+  EXPECT_EQ(grown->FieldByName("one").AsInteger(), 1);
+  log.Settle();
+  EXPECT_EQ(log.Count("the query pool keeps"), 1u) << "one line for one shortage";
+
+  // The size rule sets a size at once.
+  pool->SetMaxConnections(4);
+  const std::shared_ptr<db::Query> fourth = pool->GetFreeQuery();
+  EXPECT_EQ(pool->GetTotalConnectionCount(), 4);
+  pool->ReturnQuery(a);
+  pool->ReturnQuery(again);
+  pool->ReturnQuery(grown);
+  pool->ReturnQuery(fourth);
+  const auto work = pool->BackgroundWork();
+  pool.reset();
+  EXPECT_TRUE(work->WaitIdle(60000));
+}
+
+TEST(PoolOnServerTest, WithNoSessionToBeHadARequestFailsAtOnceAndSaysWhy) {
+  QUILLON_SKIP_WITHOUT_POSTGRES();
+  DataModuleDatabase database(db::Dialect::PostgreSQL);
+  const LimitedRole role(database, 0);
+  try {
+    db::Connection::Create(role.Params())->Open();
+    FAIL() << "the server let the role in";
+  } catch (const db::DatabaseError& e) {
+    EXPECT_TRUE(e.IsServerFull()) << e.SqlState();
+    EXPECT_TRUE(std::string(e.what()).starts_with("The server has no free connections")) << e.what();
+  }
+
+  auto pool = PoolFor(role.Params());
+  pool->SetFreeQueryTimeOut(120000);
+  const auto start = std::chrono::steady_clock::now();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      pool->GetFreeQuery();
+      FAIL() << "a query without a session";
+    } catch (const db::DatabaseError& e) {
+      EXPECT_EQ(e.SqlState(), kNorvaneNoPooledSessionState);
+      EXPECT_NE(std::string(e.what()).find("The server has no free connections"), std::string::npos) << e.what();
+    }
+  }
+  // Far below the two-minute wait for a handed-out session: nothing waited for one.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  EXPECT_EQ(pool->GetTotalConnectionCount(), 0);
+  EXPECT_EQ(pool->GetMaxConnections(), 1);
   const auto work = pool->BackgroundWork();
   pool.reset();
   EXPECT_TRUE(work->WaitIdle(60000));
