@@ -8,6 +8,7 @@
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "shell/TQuillonMainForm.h"
 #include "widgets/AlternateSystemFontService.h"
+#include "widgets/GlobalStateGlow.h"
 #include "widgets/PlatformQuirks.h"
 #include "widgets/QtFormatSettings.h"
 #include "widgets/QtMainThreadDispatcher.h"
@@ -40,6 +41,7 @@ void PrepareTheQuillon(QApplication& App, TQuillonEdition Edition)
     App.setOrganizationName(QStringLiteral("Norvania"));
     App.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     InstallQtMainThreadDispatcher();
+    InstallQtGlobalStateGlow();
     InstallLocaleFormatSettings();
     InstallAlternateSystemFont();
     NorvaneCalcTimeDist_InstallTreeHook();
