@@ -9,6 +9,7 @@
 #include "shell/TQuillonMainForm.h"
 #include "widgets/AlternateSystemFontService.h"
 #include "widgets/GlobalStateGlow.h"
+#include "widgets/KeyBoardUtils.h"
 #include "widgets/PlatformQuirks.h"
 #include "widgets/QtFormatSettings.h"
 #include "widgets/QtMainThreadDispatcher.h"
@@ -42,6 +43,7 @@ void PrepareTheQuillon(QApplication& App, TQuillonEdition Edition)
     App.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     InstallQtMainThreadDispatcher();
     InstallQtGlobalStateGlow();
+    InstallKeyStateTracker();
     InstallLocaleFormatSettings();
     InstallAlternateSystemFont();
     NorvaneCalcTimeDist_InstallTreeHook();
