@@ -93,6 +93,30 @@ std::string DatabaseNameOf(TNorvaneDataModule& ADM)
     return name;
 }
 
+// A question mark in a ring, in the tab icons' colour, drawn for every scale of the screen.
+QIcon HelpIcon()
+{
+    QIcon icon;
+    for (const qreal scale : {1.0, 1.5, 2.0, 3.0}) {
+        QPixmap pixmap(QSize(20, 20) * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = QColor::fromRgba(0xFF767063);
+        painter.setPen(QPen(colour, 1.5));
+        painter.drawEllipse(QRectF(1.75, 1.75, 16.5, 16.5));
+        QFont font = painter.font();
+        font.setPixelSize(12);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, QStringLiteral("?"));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 const char* const kResultMessages[] = {
     "Ok",
     "The Quillon database is missing or incomplete.",
@@ -141,7 +165,7 @@ TQuillonMainForm::TQuillonMainForm(QWidget* Parent)
     iHelp->setAccessibleName(QStringLiteral("Help"));
     iHelp->setAutoRaise(true);
     iHelp->setFocusPolicy(Qt::TabFocus);
-    iHelp->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
+    iHelp->setIcon(HelpIcon());
     iHelp->setIconSize(QSize(20, 20));
     iHelp->setFixedSize(26, 26);
     connect(iHelp, &QToolButton::clicked, this, &TQuillonMainForm::iHelpClick);
