@@ -233,6 +233,26 @@ TEST_F(MainWindow, LeavingTheWorkSchedulePageWithChangesSavesAndAsksForARecalcul
     SetGlobalState(NorvaneGlobalState_RECALC, false);
 }
 
+TEST_F(MainWindow, ClosingTheWindowOnTheWorkSchedulePageSavesItsChangesFirst)
+{
+    window = std::make_unique<WindowWithEditedSchedule>();
+    window->SetTerminateHandler([this] { ++terminateCalls; });
+    window->PrepareDataModule(database->Params());
+    ASSERT_TRUE(window->DataModule()->Connect());
+    window->Init(true, true, true);
+    window->show();
+    window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
+
+    window->close();
+    EXPECT_FALSE(window->CheckDataTimer()->isActive());
+    auto check = database->Connect();
+    db::Query q(check);
+    q.OpenSQL("SELECT firstname FROM quillon.persons WHERE personid = 1");
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName("firstname").AsString(), "Edited");
+    SetGlobalState(NorvaneGlobalState_RECALC, false);
+}
+
 TEST_F(MainWindow, NeverShrinksBelowItsMinimumSize)
 {
     OpenWindow();
