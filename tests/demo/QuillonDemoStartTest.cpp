@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "core/Clock.h"
@@ -19,6 +20,7 @@
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "core/datamodule/TNorvaneDataModule.h"
+#include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "demo/QuillonDemo.h"
 #include "demo/TQuillonDemoStartup.h"
@@ -185,19 +187,40 @@ TEST_F(DemoStartForm, TheLastPersonNamedDemoIsTheUser) {
   EXPECT_EQ(GetCurrentUser()->GetPersonID(), secondId);
 }
 
+// A copy of the sample with some SQL run on it, in the test's folder.
+std::filesystem::path ChangedSample(const std::filesystem::path& folder, const char* name, const std::string& sql) {
+  const auto file = folder / name;
+  std::filesystem::copy_file(SampleTemplate(), file);
+  db::ConnectionParams params;
+  params.dialect = db::Dialect::SQLite;
+  params.file = file.string();
+  auto module = TNorvaneDataModule::Create(params);
+  if (!module->Connect()) throw std::runtime_error("cannot open " + file.string());
+  module->GetConnection()->ExecuteScript(sql);
+  return file;
+}
+
+TEST_F(DemoStartForm, TablesOlderThanTheProgramAreUpgradedWithoutAQuestion) {
+  // A database from before the integration tables existed.
+  const auto old = ChangedSample(folder_.Path(), "old.db",
+                                 "DROP TABLE IntegrationInstance; "
+                                 "DELETE FROM tableversions WHERE TableName = 'IntegrationInstance';");
+  MakeForm({Q(old)})->bStartClick();
+  ASSERT_TRUE(started_) << messages_.join("|").toStdString();
+  EXPECT_TRUE(messages_.isEmpty());
+  db::Query& q = started_->DataModule()->GetQuery();
+  q.OpenSQL("SELECT Version FROM tableversions WHERE TableName = 'IntegrationInstance';");
+  ASSERT_FALSE(q.Eof());
+  EXPECT_GT(q.Fields(0).AsInteger(), 0);
+}
+
 TEST_F(DemoStartForm, AStartThatCannotGoOnEndsWithItsMessage) {
   const auto empty = folder_.Path() / "empty.db";
   { QFile file(Q(empty)); ASSERT_TRUE(file.open(QIODevice::WriteOnly)); }
-  const auto noDemo = folder_.Path() / "no-demo.db";
-  std::filesystem::copy_file(SampleTemplate(), noDemo);
-  {
-    db::ConnectionParams params;
-    params.dialect = db::Dialect::SQLite;
-    params.file = noDemo.string();
-    auto module = TNorvaneDataModule::Create(params);
-    ASSERT_TRUE(module->Connect());
-    module->GetQuery().ExecSQL("UPDATE Persons SET FirstName = 'Demonstration' WHERE FirstName = 'Demo';");
-  }
+  const auto noDemo = ChangedSample(folder_.Path(), "no-demo.db",
+                                    "UPDATE Persons SET FirstName = 'Demonstration' WHERE FirstName = 'Demo';");
+  const auto newer = ChangedSample(folder_.Path(), "newer.db",
+                                   "UPDATE tableversions SET Version = Version + 1 WHERE TableName = 'Activities';");
   const auto missing = folder_.Path() / "missing.db";
   struct Case {
     const char* name;
@@ -208,6 +231,7 @@ TEST_F(DemoStartForm, AStartThatCannotGoOnEndsWithItsMessage) {
       {"a named file that does not exist", {Q(missing)}, "The Quillon demo database is missing or incomplete."},
       {"a file without tables", {Q(empty)}, "The Quillon demo database is missing or incomplete."},
       {"no person named Demo", {Q(noDemo)}, "Error in Demo database file."},
+      {"tables newer than the program", {Q(newer)}, "The Quillon demo database version is corrupt. (Code 2)"},
   };
   for (const Case& c : cases) {
     messages_.clear();
