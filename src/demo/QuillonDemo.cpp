@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -29,7 +28,11 @@
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "core/usersettings/TNorvaneLocalConfig.h"
-#include "demo/TQuillonDemoStartup.h"
+#include "core/db/Connection.h"
+#include "core/datamodule/TNorvaneDataModule.h"
+#include "demo/QuillonDemoInit.h"
+#include "shell/TQuillonMainForm.h"
+#include "widgets/MessageService.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 
 namespace quillon {
@@ -62,15 +65,8 @@ TQuillonDemoPlaces TQuillonDemoPlaces::Default() {
 
 bool HasParam(const QStringList& Arguments, const QString& Text) { return Arguments.contains(Text, Qt::CaseSensitive); }
 
-TForm1::TForm1(TQuillonDemoPlaces Places, QStringList Arguments, std::function<void(const QString&)> MessageService,
-               QWidget* parent)
-    : QWidget(parent), MessageService(std::move(MessageService)), places_(std::move(Places)),
-      arguments_(std::move(Arguments)) {
-  if (!this->MessageService) {
-    this->MessageService = [this](const QString& message) {
-      QMessageBox::critical(this, QStringLiteral("The Quillon DEMO"), message, QMessageBox::Ok);
-    };
-  }
+TForm1::TForm1(TQuillonDemoPlaces Places, QStringList Arguments, QWidget* parent)
+    : QWidget(parent), places_(std::move(Places)), arguments_(std::move(Arguments)) {
   setObjectName(QStringLiteral("DemoStartForm"));
   setWindowTitle(QStringLiteral("The Quillon DEMO"));
   setFixedSize(640, 480);
@@ -179,9 +175,9 @@ void TForm1::FormCreate() {
   localConfig_->Load();
   canStart_ = CheckIfDBExists(personalDBExists_, personalDBFileName_);
   if (!canStart_) {
-    MessageService(QStringLiteral(
+    ShowOkMessage(TQuillonMessageKind::Error, QStringLiteral(
         "A file missing from the installation. The Quillon demo can not start. Please run the installation program "
-        "again."));
+        "again."), this);
     hide();
     // Queued: the caller connects to the signal after the constructor returns.
     QTimer::singleShot(0, this, [this] { emit TerminateRequested(); });
@@ -224,7 +220,7 @@ bool TForm1::MakePersonalDB() {
 }
 
 void TForm1::Fail(const QString& Message) {
-  MessageService(Message);
+  ShowOkMessage(TQuillonMessageKind::Error, Message, this);
   hide();
   emit TerminateRequested();
 }
@@ -261,17 +257,24 @@ void TForm1::bStartClick() {
     Fail(QString::fromStdString(NorvaneDemo_TableVersionMessage(NorvaneTV_MISSING)));
     return;
   }
-  auto startup = std::make_shared<TQuillonDemoStartup>(Std(database));
+  auto window = std::make_unique<TQuillonMainForm>();
+  window->SetDemoEdition([](int) {});  // the guided tour hears the page changes (not built yet)
+  db::ConnectionParams params;
+  params.dialect = db::Dialect::SQLite;
+  params.file = Std(database);
+  params.busyTimeoutMs = 30000;
+  window->PrepareDataModule(params);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TQuillonDemoStartup::TInitResult result;
+  TQuillonDemoInitResult result;
   try {
-    if (!startup->Connect()) {
-      LogPrint("Demo database " + Quoted(database) + ": " + startup->ConnectionError(), LogPrintLevel_Error);
+    if (!window->DataModule()->Connect()) {
+      LogPrint("Demo database " + Quoted(database) + ": " + window->DataModule()->ConnectionErrorMsg(),
+               LogPrintLevel_Error);
       result.Message = NorvaneDemo_TableVersionMessage(NorvaneTV_ERROR);
     } else {
       LogPrint(std::string("Start InitDemo, PerformTimeShift = ") + (performTimeShift ? "True" : "False"),
                LogPrintLevel_Verbose);
-      result = startup->InitDemo(performTimeShift, Now());
+      result = InitDemo(*window, performTimeShift, Now());
       LogPrint("InitDemo done.);", LogPrintLevel_Verbose);
     }
   } catch (const std::exception& e) {
@@ -287,7 +290,7 @@ void TForm1::bStartClick() {
   SetCurrentLogin("Demo User", "demo", false);
   SetCurrentUser(nullptr);
   // Every person named "Demo" in turn: the last one in the list is the demo user.
-  for (const auto& person : startup->Registry()->GetPersonsList()) {
+  for (const auto& person : window->Registry()->GetPersonsList()) {
     if (person && !person->GetIsDeleted() && person->GetFirstName() == "Demo") SetCurrentUser(person);
   }
   if (!GetCurrentUser()) {
@@ -296,7 +299,7 @@ void TForm1::bStartClick() {
   }
   LogPrint("*** bStartClick complete ***", LogPrintLevel_Verbose);
   hide();
-  emit Started(startup);
+  emit Started(window.release());
 }
 
 void TForm1::bRestoreClick() {

@@ -2,20 +2,19 @@
 
 // The demo edition's start form (the first window of the demo): it explains the demo, chooses the
 // local SQLite database (a file named as the first command-line argument, the user's personal copy,
-// or a fresh copy of the template installed beside the executable), starts the model on it
-// (TQuillonDemoStartup::InitDemo) and logs in the fixed demo user, the person whose first name is
-// exactly "Demo". Then it hands the started model to whoever shows the main window (Started) and
-// hides; it is never shown again.
+// or a fresh copy of the template installed beside the executable), makes the main window, opens
+// the database on the window's data module, runs the demo start-up (InitDemo) and logs in the fixed
+// demo user, the person whose first name is exactly "Demo". Then it hands the main window over
+// (Started) and hides; it is never shown again.
 //
 // Files: the personal copy "TheQuillonDemo.db" lives in the per-user data folder
 // ($XDG_DATA_HOME/TheQuillon, made 0700) with SQLite's "-wal" and "-shm" files beside it. The
 // template is only ever copied. A file named on the command line is used in place: its dates are
 // moved only after its table versions have been checked.
 //
-// Threads: main thread; starting blocks while the model loads. Messages go through MessageService so
-// that tests never block; the application ends when TerminateRequested is emitted.
+// Threads: main thread; starting blocks while the model loads. Messages go through the program's
+// message service; the application ends when TerminateRequested is emitted.
 
-#include <functional>
 #include <memory>
 
 #include <QString>
@@ -29,7 +28,7 @@ class QToolButton;
 namespace quillon {
 
 class TNorvaneLocalConfig;
-class TQuillonDemoStartup;
+class TQuillonMainForm;
 
 // Where the demo's files are.
 struct TQuillonDemoPlaces {
@@ -58,13 +57,11 @@ class TForm1 final : public QWidget {
   // per-user settings, checks the files (copying the template when there is no personal copy yet)
   // and sets up the buttons. With no template it shows the error, emits TerminateRequested (queued,
   // so that the caller can connect first) and stays hidden.
-  // MessageService: see below; empty gives the message box.
-  TForm1(TQuillonDemoPlaces Places, QStringList Arguments,
-         std::function<void(const QString&)> MessageService = {}, QWidget* parent = nullptr);
+  TForm1(TQuillonDemoPlaces Places, QStringList Arguments, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // Shows one error message with an OK button; tests hand in their own. Default: a modal message box.
-  std::function<void(const QString&)> MessageService;
+  // The per-user settings object the form loaded; it lives as long as the form.
+  TNorvaneLocalConfig* LocalConfig() const { return localConfig_.get(); }
 
   // Returns whether the template exists; PersonalDBExists and PersonalDBFileName receive whether the
   // personal copy exists and where it is. Copies the template to the personal copy's place (without
@@ -86,8 +83,9 @@ class TForm1 final : public QWidget {
   const QString& PersonalDBFileName() const { return personalDBFileName_; }
 
  signals:
-  // The model is loaded and the demo user logged in: show the main window on it.
-  void Started(std::shared_ptr<quillon::TQuillonDemoStartup> Startup);
+  // The model is loaded and the demo user logged in: show Window. The receiver owns Window (a
+  // top-level window without a parent).
+  void Started(quillon::TQuillonMainForm* Window);
   // The demo cannot start or the user left: end the application.
   void TerminateRequested();
 

@@ -23,12 +23,12 @@
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "demo/QuillonDemo.h"
-#include "demo/TQuillonDemoStartup.h"
+#include "shell/TQuillonMainForm.h"
+#include "widgets/MessageService.h"
+#include "widgets/QtMainThreadDispatcher.h"
 #include "demo/sampledb/SamplePortfolioBuilder.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "support/SampleDatabase.h"
-
-Q_DECLARE_METATYPE(std::shared_ptr<quillon::TQuillonDemoStartup>)
 
 namespace quillon::test {
 namespace {
@@ -40,8 +40,7 @@ QString Q(const std::filesystem::path& path) { return QString::fromStdString(pat
 class DemoStartForm : public testing::Test {
  protected:
   void SetUp() override {
-    qRegisterMetaType<std::shared_ptr<TQuillonDemoStartup>>();
-    MainThreadDispatcher::Install(std::make_shared<ManualDispatcher>());
+    InstallQtMainThreadDispatcher();
     // Thirteen days after the base date: a fresh copy moves one week.
     SetClock(std::make_shared<FixedClock>(IncDay(kBase, 13) + 0.4));
     std::filesystem::copy_file(SampleTemplate(), folder_.Path() / "TheQuillonDemo.db");
@@ -57,15 +56,23 @@ class DemoStartForm : public testing::Test {
   }
 
   std::unique_ptr<TForm1> MakeForm(QStringList arguments = {}) {
-    auto form = std::make_unique<TForm1>(places_, std::move(arguments), [this](const QString& m) { messages_ << m; });
-    QObject::connect(form.get(), &TForm1::Started, form.get(),
-                     [this](std::shared_ptr<TQuillonDemoStartup> startup) { started_ = std::move(startup); });
+    auto form = std::make_unique<TForm1>(places_, std::move(arguments));
+    QObject::connect(form.get(), &TForm1::Started, form.get(), [this](TQuillonMainForm* window) { started_.reset(window); });
     QObject::connect(form.get(), &TForm1::TerminateRequested, form.get(), [this] { ++terminated_; });
     return form;
   }
   QString PersonalFile() const { return places_.PersonalFolder + QStringLiteral("/TheQuillonDemo.db"); }
-  std::string BaseDateOf(TQuillonDemoStartup& startup) {
-    db::Query& q = startup.DataModule()->GetQuery();
+  // The texts of the messages shown so far.
+  QStringList Messages() const {
+    QStringList texts;
+    for (const auto& shown : messages_->Shown()) texts << shown.Text;
+    return texts;
+  }
+  static QString DatabaseOf(TQuillonMainForm& window) {
+    return QString::fromStdString(window.DataModule()->GetConnection()->Params().file);
+  }
+  std::string BaseDateOf(TQuillonMainForm& window) {
+    db::Query& q = window.DataModule()->GetQuery();
     q.OpenSQL("SELECT SettingValue FROM ConfigurationSettings WHERE SettingName = 'BaseDate';");
     return q.Fields(0).AsString();
   }
@@ -77,8 +84,9 @@ class DemoStartForm : public testing::Test {
 
   TempFolder folder_;
   TQuillonDemoPlaces places_;
-  QStringList messages_;
-  std::shared_ptr<TQuillonDemoStartup> started_;
+  std::shared_ptr<TScriptedMessageService> messages_ = std::make_shared<TScriptedMessageService>();
+  TMessageServiceGuard messageGuard_{messages_};
+  std::unique_ptr<TQuillonMainForm> started_;
   int terminated_ = 0;
 };
 
@@ -92,14 +100,14 @@ TEST_F(DemoStartForm, FirstStartCopiesTheTemplateAndMovesItsDates) {
 
   Click(*form, "bStart");
 
-  ASSERT_TRUE(started_) << messages_.join("|").toStdString();
-  EXPECT_EQ(QString::fromStdString(started_->DatabaseFile()), PersonalFile());
+  ASSERT_TRUE(started_) << Messages().join("|").toStdString();
+  EXPECT_EQ(DatabaseOf(*started_), PersonalFile());
   EXPECT_EQ(BaseDateOf(*started_), FormatIsoDate(IncDay(kBase, 7)));
   ASSERT_TRUE(GetCurrentUser());
   EXPECT_EQ(GetCurrentUser()->GetFirstName(), "Demo");
-  EXPECT_NE(started_->Scheduler(), nullptr);
+  EXPECT_NE(started_->SchedulerInstance(), nullptr);
   EXPECT_FALSE(form->isVisible());
-  EXPECT_TRUE(messages_.isEmpty());
+  EXPECT_TRUE(Messages().isEmpty());
 }
 
 TEST_F(DemoStartForm, SecondStartKeepsTheUsersCopyAndItsDates) {
@@ -135,7 +143,7 @@ TEST_F(DemoStartForm, RestoreStartsFromAFreshCopy) {
   auto form = MakeForm();
   Click(*form, "bRestore");
 
-  ASSERT_TRUE(started_) << messages_.join("|").toStdString();
+  ASSERT_TRUE(started_) << Messages().join("|").toStdString();
   EXPECT_EQ(BaseDateOf(*started_), FormatIsoDate(IncDay(kBase, 28))) << "the template's dates, moved four weeks";
 }
 
@@ -157,7 +165,7 @@ TEST_F(DemoStartForm, TheFirstArgumentChoosesTheDatabaseUnlessItIsASwitch) {
     auto form = MakeForm(c.arguments);
     form->bStartClick();
     ASSERT_TRUE(started_) << c.name;
-    EXPECT_EQ(QString::fromStdString(started_->DatabaseFile()), c.database) << c.name;
+    EXPECT_EQ(DatabaseOf(*started_), c.database) << c.name;
     EXPECT_EQ(BaseDateOf(*started_), FormatIsoDate(IncDay(kBase, c.shifted ? 7 : 0))) << c.name;
     started_.reset();
   }
@@ -206,8 +214,8 @@ TEST_F(DemoStartForm, TablesOlderThanTheProgramAreUpgradedWithoutAQuestion) {
                                  "DROP TABLE IntegrationInstance; "
                                  "DELETE FROM tableversions WHERE TableName = 'IntegrationInstance';");
   MakeForm({Q(old)})->bStartClick();
-  ASSERT_TRUE(started_) << messages_.join("|").toStdString();
-  EXPECT_TRUE(messages_.isEmpty());
+  ASSERT_TRUE(started_) << Messages().join("|").toStdString();
+  EXPECT_TRUE(Messages().isEmpty());
   db::Query& q = started_->DataModule()->GetQuery();
   q.OpenSQL("SELECT Version FROM tableversions WHERE TableName = 'IntegrationInstance';");
   ASSERT_FALSE(q.Eof());
@@ -234,11 +242,11 @@ TEST_F(DemoStartForm, AStartThatCannotGoOnEndsWithItsMessage) {
       {"tables newer than the program", {Q(newer)}, "The Quillon demo database version is corrupt. (Code 2)"},
   };
   for (const Case& c : cases) {
-    messages_.clear();
+    messages_->ClearShown();
     terminated_ = 0;
     MakeForm(c.arguments)->bStartClick();
     EXPECT_FALSE(started_) << c.name;
-    EXPECT_EQ(messages_, QStringList{c.message}) << c.name;
+    EXPECT_EQ(Messages(), QStringList{c.message}) << c.name;
     EXPECT_EQ(terminated_, 1) << c.name;
   }
   EXPECT_FALSE(std::filesystem::exists(missing)) << "no empty database is made";
@@ -250,7 +258,7 @@ TEST_F(DemoStartForm, AMissingTemplateEndsTheProgram) {
   QSignalSpy terminate(form.get(), &TForm1::TerminateRequested);
   EXPECT_FALSE(form->CanStart());
   EXPECT_TRUE(terminate.wait(1000));
-  EXPECT_EQ(messages_, QStringList{"A file missing from the installation. The Quillon demo can not start. Please run "
+  EXPECT_EQ(Messages(), QStringList{"A file missing from the installation. The Quillon demo can not start. Please run "
                                    "the installation program again."});
   EXPECT_FALSE(QFileInfo::exists(PersonalFile()));
 }
