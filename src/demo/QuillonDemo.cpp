@@ -51,6 +51,24 @@ QLabel* TextLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
+// The form's two image buttons in the bottom corners: an icon, its hint and accessible name.
+QToolButton* ImageButton(const QString& name, const QString& icon, const QString& hint, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setIcon(QIcon(icon));
+  button->setAutoRaise(true);
+  button->setToolTip(hint);
+  button->setAccessibleName(hint);
+  return button;
+}
+
+QPushButton* TextButton(const QString& name, const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setFixedSize(160, 30);
+  return button;
+}
+
 }  // namespace
 
 TQuillonDemoPlaces TQuillonDemoPlaces::Default() {
@@ -120,26 +138,13 @@ TForm1::TForm1(TQuillonDemoPlaces Places, QStringList Arguments, QWidget* parent
   layout->addWidget(scroll, 1);
 
   auto* buttons = new QHBoxLayout();
-  iHelp_ = new QToolButton(this);
-  iHelp_->setObjectName(QStringLiteral("iHelp"));
-  iHelp_->setIcon(QIcon(QStringLiteral(":/demo/help.svg")));
-  iHelp_->setAutoRaise(true);
-  iHelp_->setToolTip(QStringLiteral("Open help in web browser"));
-  iHelp_->setAccessibleName(QStringLiteral("Open help in web browser"));
+  iHelp_ = ImageButton(QStringLiteral("iHelp"), QStringLiteral(":/demo/help.svg"),
+                       QStringLiteral("Open help in web browser"), this);
   iHelp_->setVisible(!places_.HelpSite.isEmpty());
-  bRestore_ = new QPushButton(QStringLiteral("Restore and Start"), this);
-  bRestore_->setObjectName(QStringLiteral("bRestore"));
-  bRestore_->setFixedSize(160, 30);
-  bStart_ = new QPushButton(QStringLiteral("Start Demo"), this);
-  bStart_->setObjectName(QStringLiteral("bStart"));
-  bStart_->setFixedSize(160, 30);
+  bRestore_ = TextButton(QStringLiteral("bRestore"), QStringLiteral("Restore and Start"), this);
+  bStart_ = TextButton(QStringLiteral("bStart"), QStringLiteral("Start Demo"), this);
   bStart_->setDefault(true);
-  iExit_ = new QToolButton(this);
-  iExit_->setObjectName(QStringLiteral("iExit"));
-  iExit_->setIcon(QIcon(QStringLiteral(":/demo/exit.svg")));
-  iExit_->setAutoRaise(true);
-  iExit_->setToolTip(QStringLiteral("Exit"));
-  iExit_->setAccessibleName(QStringLiteral("Exit"));
+  iExit_ = ImageButton(QStringLiteral("iExit"), QStringLiteral(":/demo/exit.svg"), QStringLiteral("Exit"), this);
   buttons->addWidget(iHelp_, 0, Qt::AlignBottom);
   buttons->addStretch(1);
   buttons->addWidget(bRestore_);

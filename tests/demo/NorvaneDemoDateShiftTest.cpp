@@ -174,9 +174,13 @@ TEST_F(DemoDateShift, AFailingTableLeavesTheFileAsItWas) {
       "CREATE TRIGGER refuse BEFORE UPDATE ON ProjectReports BEGIN SELECT RAISE(ABORT, 'refused'); END;");
 
   EXPECT_THROW(NorvaneDemo_PerformTimeShift(sample_.Registry(), IncDay(kBase, 21)), db::DatabaseError);
-
   EXPECT_FALSE(sample_.Module().GetConnection()->InTransaction());
-  EXPECT_EQ(Text(state), before);
+  EXPECT_EQ(Text(state), before) << "the whole start-up shift";
+
+  // The tables' shift alone is one transaction of its own too.
+  EXPECT_THROW(sample_.Registry().ShiftTime(21), db::DatabaseError);
+  EXPECT_FALSE(sample_.Module().GetConnection()->InTransaction());
+  EXPECT_EQ(Text(state), before) << "the tables' shift";
 }
 
 TEST(ShiftReportElementDates, MovesTheDatesOfMilestoneAndProgressContent) {
