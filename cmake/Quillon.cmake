@@ -23,14 +23,17 @@ function(quillon_add_qt_test name)
                        ENVIRONMENT "TZ=UTC;LC_ALL=C;QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# quillon_add_ui_library(<name> <folder> DEPS <targets...>)
-# One library of the user interface: every .cpp below src/<folder>, moc on, and the Qt resources
-# found below resources/<folder> (notes about the resources, *.md, stay out) under the prefix
-# ":/<folder>/".
+# quillon_add_ui_library(<name> <folder> DEPS <targets...> [EXCLUDE <regex>])
+# One library of the user interface: every .cpp below src/<folder> (but the paths EXCLUDE matches),
+# moc on, and the Qt resources found below resources/<folder> (notes about the resources, *.md, stay
+# out) under the prefix ":/<folder>/".
 function(quillon_add_ui_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp
        ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+  if(ARG_EXCLUDE AND sources)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)

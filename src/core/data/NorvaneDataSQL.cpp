@@ -66,4 +66,16 @@ bool NorvaneSameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string NorvaneShiftDateColumnSQL(std::string_view table, std::string_view column, int32_t days,
+                                      std::string_view condition) {
+  const std::string col(column);
+  // The modifier is a string literal in single quotes: a double-quoted one is an identifier in SQL
+  // and only a fallback in SQLite.
+  std::string sql = "UPDATE " + std::string(table) + " SET " + col + " = datetime(" + col + ", '" +
+                    (days >= 0 ? "+" : "") + std::to_string(days) + " DAY') WHERE " + col +
+                    " IS NOT NULL AND julianday(" + col + ") > julianday('1899-12-30')";
+  if (!condition.empty()) sql += " AND " + std::string(condition);
+  return sql + ";";
+}
+
 }  // namespace quillon

@@ -50,6 +50,14 @@ std::string NorvaneReassignResponsibilitiesSQL(std::string_view qualifiedTable, 
                                                int32_t fromUser, int32_t forProject, int32_t toUser,
                                                std::string_view projectColumn = "PrjId");
 
+// The demo edition's date shift of one column: "UPDATE <table> SET <column> = datetime(<column>,
+// '+N DAY') WHERE ..." moving every real date of the column by days (negative days move back). NULL
+// and the zero date (1899-12-30, "no date") stay as they are; dates are compared as dates, since
+// the zero date is stored as "1899-12-30 00:00:00", which sorts after "1899-12-30" as text. The
+// condition, when given, is added with AND.
+std::string NorvaneShiftDateColumnSQL(std::string_view table, std::string_view column, int32_t days,
+                                      std::string_view condition = {});
+
 // ASCII case-insensitive equality, as field names are compared.
 bool NorvaneSameName(std::string_view a, std::string_view b);
 

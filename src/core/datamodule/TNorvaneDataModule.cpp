@@ -776,10 +776,21 @@ int32_t TNorvaneDataModule::GetServerInfoUsedConnections(bool Async) {
 void TNorvaneDataModule::ShiftTime(int32_t Days) {
   if (fdConnection_->GetDialect() != db::Dialect::SQLite) return;
   const auto ticket = connectionPool_->BulkGate().Enter();
-  for (const std::shared_ptr<INorvaneDataInterface>& data : GetRegisteredData()) {
-    fdQuery_->Clear();
-    data->ShiftTime(*fdQuery_, Days);
-    TraceQuery(sqlTrace_.get(), data->GetTableName(), "ShiftTime", *fdQuery_);
+  // All tables move together or none does: a failure half-way would leave the plan's dates
+  // inconsistent for good, since a later start shifts only by the weeks passed since.
+  const bool ownTransaction = !fdConnection_->InTransaction();
+  if (ownTransaction) fdConnection_->StartTransaction();
+  try {
+    for (const std::shared_ptr<INorvaneDataInterface>& data : GetRegisteredData()) {
+      fdQuery_->Clear();
+      LogPrint(data->GetTableName() + " ShiftTime", LogPrintLevel_Verbose);
+      data->ShiftTime(*fdQuery_, Days);
+      TraceQuery(sqlTrace_.get(), data->GetTableName(), "ShiftTime", *fdQuery_);
+    }
+    if (ownTransaction) fdConnection_->Commit();
+  } catch (...) {
+    if (ownTransaction) fdConnection_->Rollback();
+    throw;
   }
 }
 

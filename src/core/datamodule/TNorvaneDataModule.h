@@ -146,7 +146,9 @@ class TNorvaneDataModule final : public std::enable_shared_from_this<TNorvaneDat
   int32_t GetServerInfoUsedConnections(bool Async);
 
   // Demo edition: hands the number of days to every registered object's ShiftTime on the main
-  // query. Does nothing in the full edition.
+  // query, in registration order, in one transaction on the main connection (or inside the one the
+  // caller opened there, which the caller then commits). A failing table rolls back what the others
+  // did (own transaction) and the exception passes on. Does nothing in the full edition.
   void ShiftTime(int32_t Days);
 
   // The main query: table objects are constructed with it. Lives as long as the module.

@@ -282,4 +282,11 @@ std::shared_ptr<INorvaneDiscRiskItem> TNorvaneDiscRiskData::NewItem(
   return row;
 }
 
+void TNorvaneDiscRiskData::ShiftTime(db::Query& q, int32_t days) {
+  if (GetDialect() != db::Dialect::SQLite) return;
+  for (const char* column : {"ResolvedDate"}) {
+    q.ExecSQL(NorvaneShiftDateColumnSQL("DiscRisk", column, days));
+  }
+}
+
 }  // namespace quillon

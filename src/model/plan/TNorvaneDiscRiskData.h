@@ -34,6 +34,10 @@ class TNorvaneDiscRiskData final : public TNorvanePlanTableData<TNorvaneDiscRisk
   // connection's dialect selects the full or the demo statements.
   explicit TNorvaneDiscRiskData(db::Query& q);
 
+  // Demo edition: moves ResolvedDate of every row by days, in one UPDATE per column (NorvaneShiftDateColumnSQL);
+  // nothing in the full edition. Raises db::DatabaseError.
+  void ShiftTime(db::Query& q, int32_t days) override;
+
   // Writes SimRiskResult, SimResultDate and SimResolvedDate of every row not marked deleted,
   // changed or not; categories := {NWLC_SCHEDULE} when there is such a row. Change marks stay.
   TNorvanePendingSave UpdateCalculatedSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) override;

@@ -282,4 +282,11 @@ std::shared_ptr<INorvaneExtActivityItem> TNorvaneExtActivityData::NewItem(
   return row;
 }
 
+void TNorvaneExtActivityData::ShiftTime(db::Query& q, int32_t days) {
+  if (GetDialect() != db::Dialect::SQLite) return;
+  for (const char* column : {"StartDate", "ReadyDate"}) {
+    q.ExecSQL(NorvaneShiftDateColumnSQL("ExtActivity", column, days, "julianday(StartDate) > julianday('1899-12-30')"));
+  }
+}
+
 }  // namespace quillon

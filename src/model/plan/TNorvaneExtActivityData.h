@@ -34,6 +34,10 @@ class TNorvaneExtActivityData final : public TNorvanePlanTableData<TNorvaneExtAc
   // connection's dialect selects the full or the demo statements.
   explicit TNorvaneExtActivityData(db::Query& q);
 
+  // Demo edition: moves StartDate and ReadyDate of the rows with a start date by days, in one UPDATE per column (NorvaneShiftDateColumnSQL);
+  // nothing in the full edition. Raises db::DatabaseError.
+  void ShiftTime(db::Query& q, int32_t days) override;
+
   // Writes the scheduler's results, StatisticsValid, StartDate, Ready and ReadyDate of every row
   // not marked deleted whose StatisticsValid is set; categories := {NWLC_SCHEDULE}. Change marks
   // stay.

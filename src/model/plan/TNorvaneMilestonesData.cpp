@@ -367,4 +367,11 @@ TDateTime TNorvaneMilestonesData::GetMilestoneReachedDate(const std::shared_ptr<
   return result;
 }
 
+void TNorvaneMilestonesData::ShiftTime(db::Query& q, int32_t days) {
+  if (GetDialect() != db::Dialect::SQLite) return;
+  for (const char* column : {"DeadlineDate", "DateDone_Exp", "DateDone_P25", "DateDone_P50", "DateDone_P75", "DateDone_P10", "DateDone_P90"}) {
+    q.ExecSQL(NorvaneShiftDateColumnSQL("Milestones", column, days));
+  }
+}
+
 }  // namespace quillon

@@ -35,6 +35,10 @@ class TNorvaneMilestonesData final : public TNorvanePlanTableData<TNorvaneMilest
   // connection's dialect selects the full or the demo statements.
   explicit TNorvaneMilestonesData(db::Query& q);
 
+  // Demo edition: moves the deadline and the six DateDone values of every row by days, in one UPDATE per column (NorvaneShiftDateColumnSQL);
+  // nothing in the full edition. Raises db::DatabaseError.
+  void ShiftTime(db::Query& q, int32_t days) override;
+
   // Writes MilestoneReached, the six DateDone values, DeadlineProbability and Scheduled of every
   // row not marked deleted, changed or not; categories := {NWLC_SCHEDULE}. Change marks stay.
   TNorvanePendingSave UpdateCalculatedSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) override;

@@ -419,8 +419,8 @@ void TNorvaneActReports::ShiftTime(db::Query& q, int32_t days) {
   AppendEntries(q, entries, true, false);
   if (entries.empty()) return;
   for (const auto& entry : entries) {
-    entry->SetDate(IncDay(entry->GetDate(), days));
-    entry->SetCreationTimeStamp(IncDay(entry->GetCreationTimeStamp(), days));
+    entry->SetDate(TStore::ShiftedDate(entry->GetDate(), days));
+    entry->SetCreationTimeStamp(TStore::ShiftedDate(entry->GetCreationTimeStamp(), days));
   }
   TStore::ReplaceAll(
       q, "DELETE FROM ActReport;",

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/Clock.h"
+#include "core/DateTime.h"
 #include "core/LogPrint.h"
 #include "core/data/INorvaneDataInterface.h"
 #include "core/data/NorvaneDataSQL.h"
@@ -242,20 +243,25 @@ class TNorvaneDatedReportStore {
     q.ExecSQL(sql);
   }
 
+  // A report date moved by days for the demo edition's rewrite; the zero date ("no date") stays.
+  static TDateTime ShiftedDate(TDateTime value, int32_t days) { return value == 0 ? value : IncDay(value, days); }
+
   // Demo edition's table rewrite on q in one transaction: deleteSql, then insertSql as an array
-  // statement that fill(q) sizes, types and binds. Rolled back and rethrown on a failure.
+  // statement that fill(q) sizes, types and binds. Rolled back and rethrown on a failure. Inside a
+  // transaction that the caller opened, the rewrite joins it and the caller commits or rolls back.
   template <typename Fill>
   static void ReplaceAll(db::Query& q, const char* deleteSql, const char* insertSql, Fill fill) {
     db::Connection& connection = q.GetConnection();
-    connection.StartTransaction();
+    const bool ownTransaction = !connection.InTransaction();
+    if (ownTransaction) connection.StartTransaction();
     try {
       q.ExecSQL(deleteSql);
       q.SetSQL(insertSql);
       fill(q);
       q.Execute();
-      connection.Commit();
+      if (ownTransaction) connection.Commit();
     } catch (...) {
-      connection.Rollback();
+      if (ownTransaction) connection.Rollback();
       throw;
     }
   }

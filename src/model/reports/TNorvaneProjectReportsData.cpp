@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/NorvaneDataSQL.h"
+
 namespace quillon {
 
 namespace {
@@ -121,9 +123,8 @@ std::shared_ptr<INorvaneProjectReportItem> TNorvaneProjectReportsData::NewItem(
 
 void TNorvaneProjectReportsData::ShiftTime(db::Query& q, int32_t days) {
   if (GetDialect() != db::Dialect::SQLite) return;
-  const std::string modifier = "'" + std::string(days >= 0 ? "+" : "") + std::to_string(days) + " DAY'";
-  q.ExecSQL("UPDATE ProjectReports SET ReportDate = datetime(ReportDate, " + modifier + ");");
-  q.ExecSQL("UPDATE ProjectReports SET EditTimestamp = datetime(EditTimestamp, " + modifier + ");");
+  q.ExecSQL(NorvaneShiftDateColumnSQL("ProjectReports", "ReportDate", days));
+  q.ExecSQL(NorvaneShiftDateColumnSQL("ProjectReports", "EditTimestamp", days));
 }
 
 std::string TNorvaneProjectReportsData::GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject,

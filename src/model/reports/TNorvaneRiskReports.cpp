@@ -395,8 +395,8 @@ void TNorvaneRiskReports::ShiftTime(db::Query& q, int32_t days) {
     entry->SetDiscRiskId(q.FieldByName("DiscRiskId").AsInteger());
     entry->SetPersonID(q.FieldByName("PersonId").AsInteger());
     entry->SetPrjId(q.FieldByName("PrjId").AsInteger());
-    entry->SetDate(IncDay(q.FieldByName("Date").AsDateTime(), days));
-    entry->SetCreationTimeStamp(IncDay(q.FieldByName("CreationTimeStamp").AsDateTime(), days));
+    entry->SetDate(TStore::ShiftedDate(q.FieldByName("Date").AsDateTime(), days));
+    entry->SetCreationTimeStamp(TStore::ShiftedDate(q.FieldByName("CreationTimeStamp").AsDateTime(), days));
     entry->SetRiskChange(q.FieldByName("RiskChange").AsBoolean());
     entry->SetNewRiskLevel(static_cast<float>(q.FieldByName("NewRiskLevel").AsFloat()));
     entry->SetNewRiskState(q.FieldByName("NewRiskState").AsInteger());

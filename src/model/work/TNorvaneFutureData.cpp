@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/data/NorvaneDataSQL.h"
 #include "core/LogPrint.h"
 #include "model/work/NorvaneEntryFilter.h"
 #include "model/work/NorvaneEntryStore.h"
@@ -89,9 +90,7 @@ int32_t TNorvaneFutureData::GetCreateSQL(int32_t fromVersion, std::vector<std::s
 
 void TNorvaneFutureData::ShiftTime(db::Query& q, int32_t days) {
   if (dialect_ != db::Dialect::SQLite) return;
-  // Single quotes: a double-quoted string is an identifier in SQL and only a fallback in SQLite.
-  q.ExecSQL("UPDATE Future SET Date = datetime(Date, '" + std::string(days >= 0 ? "+" : "") + std::to_string(days) +
-            " DAY') WHERE Date IS NOT NULL;");
+  q.ExecSQL(NorvaneShiftDateColumnSQL("Future", "Date", days));
 }
 
 double TNorvaneFutureData::GetWorkSum(int32_t personId, int32_t prjId, int32_t actId, int32_t workTypeId,

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/data/NorvaneDataSQL.h"
 #include "core/Clock.h"
 #include "core/LogPrint.h"
 #include "model/work/NorvaneEntryFilter.h"
@@ -67,9 +68,6 @@ std::vector<std::string> CreateStatement(const std::string& table) {
   };
 }
 
-// The sign and count of a date shift: "+5" or "-5".
-std::string ShiftAmount(int32_t days) { return (days >= 0 ? "+" : "") + std::to_string(days) + " DAY"; }
-
 }  // namespace
 
 TNorvaneReportedData::TNorvaneReportedData(db::Query& q)
@@ -111,9 +109,8 @@ int32_t TNorvaneReportedData::GetCreateSQL(int32_t fromVersion, std::vector<std:
 
 void TNorvaneReportedData::ShiftTime(db::Query& q, int32_t days) {
   if (dialect_ != db::Dialect::SQLite) return;
-  // Single quotes: a double-quoted string is an identifier in SQL and only a fallback in SQLite.
-  q.ExecSQL("UPDATE reportedwork SET Date = datetime(Date, '" + ShiftAmount(days) + "');");
-  q.ExecSQL("UPDATE reportedwork SET TimeStamp = datetime(TimeStamp, '" + ShiftAmount(days) + "');");
+  q.ExecSQL(NorvaneShiftDateColumnSQL("reportedwork", "Date", days));
+  q.ExecSQL(NorvaneShiftDateColumnSQL("reportedwork", "TimeStamp", days));
 }
 
 double TNorvaneReportedData::GetWorkSum(int32_t personId, int32_t prjId, int32_t actId, int32_t workTypeId, int32_t,

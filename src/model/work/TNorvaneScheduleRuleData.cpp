@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/NorvaneDataSQL.h"
+
 namespace quillon {
 
 namespace {
@@ -160,6 +162,13 @@ bool TNorvaneScheduleRuleData::DeleteCreatedScenarioRow(db::Query& q,
 
 std::string TNorvaneScheduleRuleData::GetExportUserDataSQL(int32_t user) const {
   return "SELECT * FROM " + Statements().QualifiedName + " WHERE personid = " + std::to_string(user) + ";";
+}
+
+void TNorvaneScheduleRuleData::ShiftTime(db::Query& q, int32_t days) {
+  if (GetDialect() != db::Dialect::SQLite) return;
+  for (const char* column : {"ConditionDateA", "ConditionDateB"}) {
+    q.ExecSQL(NorvaneShiftDateColumnSQL("ScheduleRule", column, days, "RuleType > 8"));
+  }
 }
 
 }  // namespace quillon

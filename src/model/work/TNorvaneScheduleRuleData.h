@@ -30,6 +30,12 @@ class TNorvaneScheduleRuleData final : public TNorvanePlanTableData<TNorvaneSche
   // q: the data module's own query, on which NewItem runs; it must outlive this object.
   explicit TNorvaneScheduleRuleData(db::Query& q);
 
+  // Demo edition: moves both condition dates of the rules of a period (types above 8:
+  // leave, reserved time, part days, overtime, start, end, working from home); base days, weekday
+  // rules, holidays, free and short days keep their dates, by days, in one UPDATE per column (NorvaneShiftDateColumnSQL);
+  // nothing in the full edition. Raises db::DatabaseError.
+  void ShiftTime(db::Query& q, int32_t days) override;
+
   // Inserts a rule of that person (0: a general rule, stored NULL) and type, inside scenarioId when
   // above 0. PersonId and RuleType are set through the setters, so a non-zero value leaves the row
   // marked changed. Throws db::DatabaseError; nothing is added then.

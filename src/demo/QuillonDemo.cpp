@@ -1,0 +1,326 @@
+#include "demo/QuillonDemo.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QSvgWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <string>
+
+#include "core/Clock.h"
+#include "core/LogPrint.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "core/data/INorvanePersonsItem.h"
+#include "core/usersettings/TNorvaneLocalConfig.h"
+#include "core/db/Connection.h"
+#include "core/datamodule/TNorvaneDataModule.h"
+#include "demo/QuillonDemoInit.h"
+#include "shell/TQuillonMainForm.h"
+#include "widgets/MessageService.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+
+namespace quillon {
+
+namespace {
+
+const QString kDatabaseName = QStringLiteral("TheQuillonDemo.db");
+
+std::string Std(const QString& text) { return text.toStdString(); }
+std::string Quoted(const QString& path) { return "\"" + Std(path) + "\""; }
+
+QLabel* TextLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  label->setContentsMargins(0, 0, 0, 4);
+  return label;
+}
+
+// The form's two image buttons in the bottom corners: an icon, its hint and accessible name.
+QToolButton* ImageButton(const QString& name, const QString& icon, const QString& hint, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setIcon(QIcon(icon));
+  button->setAutoRaise(true);
+  button->setToolTip(hint);
+  button->setAccessibleName(hint);
+  return button;
+}
+
+QPushButton* TextButton(const QString& name, const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setFixedSize(160, 30);
+  return button;
+}
+
+}  // namespace
+
+TQuillonDemoPlaces TQuillonDemoPlaces::Default() {
+  TQuillonDemoPlaces places;
+  places.TemplateFile = QDir(QCoreApplication::applicationDirPath()).filePath(kDatabaseName);
+  places.PersonalFolder =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("TheQuillon"));
+  places.HomeFolder = QDir::homePath();
+  places.HelpSite = qEnvironmentVariable("QUILLON_HELP_SITE");
+  return places;
+}
+
+bool HasParam(const QStringList& Arguments, const QString& Text) { return Arguments.contains(Text, Qt::CaseSensitive); }
+
+TForm1::TForm1(TQuillonDemoPlaces Places, QStringList Arguments, QWidget* parent)
+    : QWidget(parent), places_(std::move(Places)), arguments_(std::move(Arguments)) {
+  setObjectName(QStringLiteral("DemoStartForm"));
+  setWindowTitle(QStringLiteral("The Quillon DEMO"));
+  setFixedSize(640, 480);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 10, 8, 6);
+  auto* title = new QSvgWidget(QStringLiteral(":/demo/title.svg"), this);
+  title->setObjectName(QStringLiteral("SkSvgTitleImage"));
+  title->setFixedHeight(150);
+  auto* shadow = new QGraphicsDropShadowEffect(title);
+  shadow->setOffset(3 * 0.7071, 3 * 0.7071);
+  shadow->setBlurRadius(4);
+  shadow->setColor(QColor(0, 0, 0, 128));
+  title->setGraphicsEffect(shadow);
+  layout->addWidget(title);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("VertScrollBox1"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  auto* text = new QWidget(scroll);
+  auto* textLayout = new QVBoxLayout(text);
+  textLayout->setContentsMargins(8, 0, 8, 0);
+  auto* heading = new QSvgWidget(QStringLiteral(":/demo/heading.svg"), text);
+  heading->setFixedSize(300, 50);
+  textLayout->addWidget(heading);
+  textLayout->addWidget(TextLabel(QStringLiteral("This is a Demo version of The Quillon."), text));
+  textLayout->addWidget(TextLabel(
+      QStringLiteral("It will open a local database file containing some demo projects that will allow you to see "
+                     "how The Quillon works and what you can do with it."),
+      text));
+  textLayout->addWidget(TextLabel(
+      QStringLiteral("The projects in the demo are not real projects. They are designed to show different aspects "
+                     "of The Quillon, and how it can be used."),
+      text));
+  textLayout->addWidget(TextLabel(
+      QStringLiteral("You can create new projects, and modify the existing ones, report time, look at the project "
+                     "history and project reports, and create new reports, and most things you normally would do "
+                     "in The Quillon."),
+      text));
+  textLayout->addWidget(TextLabel(
+      QStringLiteral("Because of technical reasons as this is a demo version, there are things you can not do in "
+                     "the demo version. You will be logged in as Demo User with Manager rights, which prevents you "
+                     "from doing things that requires Administrator rights. This includes creating new users and "
+                     "changing other system wide settings on the settings page."),
+      text));
+  textLayout->addStretch(1);
+  scroll->setWidget(text);
+  layout->addWidget(scroll, 1);
+
+  auto* buttons = new QHBoxLayout();
+  iHelp_ = ImageButton(QStringLiteral("iHelp"), QStringLiteral(":/demo/help.svg"),
+                       QStringLiteral("Open help in web browser"), this);
+  iHelp_->setVisible(!places_.HelpSite.isEmpty());
+  bRestore_ = TextButton(QStringLiteral("bRestore"), QStringLiteral("Restore and Start"), this);
+  bStart_ = TextButton(QStringLiteral("bStart"), QStringLiteral("Start Demo"), this);
+  bStart_->setDefault(true);
+  iExit_ = ImageButton(QStringLiteral("iExit"), QStringLiteral(":/demo/exit.svg"), QStringLiteral("Exit"), this);
+  buttons->addWidget(iHelp_, 0, Qt::AlignBottom);
+  buttons->addStretch(1);
+  buttons->addWidget(bRestore_);
+  buttons->addSpacing(64);
+  buttons->addWidget(bStart_);
+  buttons->addStretch(1);
+  buttons->addWidget(iExit_, 0, Qt::AlignBottom);
+  layout->addLayout(buttons);
+  setTabOrder(bStart_, bRestore_);
+
+  connect(bStart_, &QPushButton::clicked, this, [this] { bStartClick(); });
+  connect(bRestore_, &QPushButton::clicked, this, [this] { bRestoreClick(); });
+  connect(iExit_, &QToolButton::clicked, this, [this] { iExitClick(); });
+  connect(iHelp_, &QToolButton::clicked, this, [this] { iHelpClick(); });
+
+  FormCreate();
+  // Drawn once more shortly after creation (TimerDelayedRefresh).
+  QTimer::singleShot(100, this, [this] { update(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QLinearGradient gradient(QPointF(width() / 2.0, height()), QPointF(width() / 2.0, 0));
+  gradient.setColorAt(0, QColor::fromRgba(0xFF8DB87C));
+  gradient.setColorAt(1, Qt::white);
+  painter.fillRect(rect(), gradient);
+}
+
+void TForm1::FormCreate() {
+  localConfig_ = std::make_unique<TNorvaneLocalConfig>(Std(places_.HomeFolder));
+  localConfig_->Load();
+  canStart_ = CheckIfDBExists(personalDBExists_, personalDBFileName_);
+  if (!canStart_) {
+    ShowOkMessage(TQuillonMessageKind::Error, QStringLiteral(
+        "A file missing from the installation. The Quillon demo can not start. Please run the installation program "
+        "again."), this);
+    hide();
+    // Queued: the caller connects to the signal after the constructor returns.
+    QTimer::singleShot(0, this, [this] { emit TerminateRequested(); });
+    return;
+  }
+  bRestore_->setVisible(personalDBExists_);
+  bRestore_->setToolTip(QStringLiteral("Undo all your previous changes and start with a fresh demo database."));
+  bStart_->setToolTip(personalDBExists_ ? QStringLiteral("Start the demo with the changes you have made previously.")
+                                        : QStringLiteral("Start the demo."));
+}
+
+bool TForm1::CopyTemplate(const QString& Target, bool Overwrite) const {
+  if (!QDir().mkpath(places_.PersonalFolder)) {
+    LogPrint("ERROR: cannot create " + Quoted(places_.PersonalFolder), LogPrintLevel_Error);
+    return false;
+  }
+  // The personal folder holds the user's data: only the user may enter it.
+  QFile::setPermissions(places_.PersonalFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (Overwrite && QFileInfo::exists(Target) && !QFile::remove(Target)) return false;
+  if (!QFile::copy(places_.TemplateFile, Target)) return false;
+  // A copy of the read-only template must be writable.
+  return QFile::setPermissions(Target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool TForm1::CheckIfDBExists(bool& PersonalDBExists, QString& PersonalDBFileName) {
+  const bool templateExists = QFileInfo::exists(places_.TemplateFile);
+  PersonalDBFileName = QDir(places_.PersonalFolder).filePath(kDatabaseName);
+  PersonalDBExists = QFileInfo::exists(PersonalDBFileName);
+  LogPrint("CheckIfDBExists " + Std(places_.PersonalFolder) + " " + Std(places_.TemplateFile), LogPrintLevel_Verbose);
+  if (!PersonalDBExists && templateExists) CopyTemplate(PersonalDBFileName, false);
+  return templateExists;
+}
+
+bool TForm1::MakePersonalDB() {
+  for (const char* side : {"-wal", "-shm"}) {
+    const QString file = personalDBFileName_ + QLatin1String(side);
+    if (QFileInfo::exists(file) && !QFile::remove(file)) return false;
+  }
+  return CopyTemplate(personalDBFileName_, true);
+}
+
+void TForm1::Fail(const QString& Message) {
+  ShowOkMessage(TQuillonMessageKind::Error, Message, this);
+  hide();
+  emit TerminateRequested();
+}
+
+void TForm1::bStartClick() {
+  LogPrint("--- bStartClick ---", LogPrintLevel_Verbose);
+  LogPrint("InstallationPath " + Std(QFileInfo(places_.TemplateFile).absolutePath()), LogPrintLevel_Verbose);
+  QString database;
+  bool performTimeShift = false;
+  const QString first = arguments_.value(0);
+  if (!first.isEmpty() && !first.startsWith(QLatin1Char('-'))) {
+    database = first;
+    performTimeShift = true;
+  } else if (personalDBExists_) {
+    database = personalDBFileName_;
+  } else {
+    if (!MakePersonalDB()) {
+      LogPrint("ERROR: MakePersonalDB faild. " + Quoted(personalDBFileName_), LogPrintLevel_Error);
+      QApplication::beep();
+    }
+    performTimeShift = true;
+    CheckIfDBExists(personalDBExists_, personalDBFileName_);
+    if (!personalDBExists_) {
+      LogPrint("ERROR: Personal DB File does not exist. " + Quoted(personalDBFileName_), LogPrintLevel_Error);
+      QApplication::beep();
+    }
+    database = personalDBFileName_;
+  }
+  LogPrint("PersonalDBFileName: " + Quoted(personalDBFileName_), LogPrintLevel_Verbose);
+
+  // SQLite would make an empty database of a missing file: such a start ends with the message for
+  // missing tables instead.
+  if (!QFileInfo::exists(database)) {
+    Fail(QString::fromStdString(NorvaneDemo_TableVersionMessage(NorvaneTV_MISSING)));
+    return;
+  }
+  auto window = std::make_unique<TQuillonMainForm>();
+  window->SetDemoEdition([](int) {});  // the guided tour hears the page changes (not built yet)
+  db::ConnectionParams params;
+  params.dialect = db::Dialect::SQLite;
+  params.file = Std(database);
+  params.busyTimeoutMs = 30000;
+  window->PrepareDataModule(params);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TQuillonDemoInitResult result;
+  try {
+    if (!window->DataModule()->Connect()) {
+      LogPrint("Demo database " + Quoted(database) + ": " + window->DataModule()->ConnectionErrorMsg(),
+               LogPrintLevel_Error);
+      result.Message = NorvaneDemo_TableVersionMessage(NorvaneTV_ERROR);
+    } else {
+      LogPrint(std::string("Start InitDemo, PerformTimeShift = ") + (performTimeShift ? "True" : "False"),
+               LogPrintLevel_Verbose);
+      result = InitDemo(*window, performTimeShift, Now());
+      LogPrint("InitDemo done.);", LogPrintLevel_Verbose);
+    }
+  } catch (const std::exception& e) {
+    LogPrint(std::string("InitDemo failed: ") + e.what(), LogPrintLevel_Error);
+    result.Message = NorvaneDemo_TableVersionMessage(NorvaneTV_ERROR) + "\n\n" + e.what();
+  }
+  QApplication::restoreOverrideCursor();
+  if (!result.Ok()) {
+    Fail(QString::fromStdString(result.Message));
+    return;
+  }
+
+  SetCurrentLogin("Demo User", "demo", false);
+  SetCurrentUser(nullptr);
+  // Every person named "Demo" in turn: the last one in the list is the demo user.
+  for (const auto& person : window->Registry()->GetPersonsList()) {
+    if (person && !person->GetIsDeleted() && person->GetFirstName() == "Demo") SetCurrentUser(person);
+  }
+  if (!GetCurrentUser()) {
+    Fail(QStringLiteral("Error in Demo database file."));
+    return;
+  }
+  LogPrint("*** bStartClick complete ***", LogPrintLevel_Verbose);
+  hide();
+  emit Started(window.release());
+}
+
+void TForm1::bRestoreClick() {
+  if (QFileInfo::exists(personalDBFileName_)) QFile::remove(personalDBFileName_);
+  personalDBExists_ = false;
+  bStartClick();
+}
+
+void TForm1::iExitClick() {
+  hide();
+  emit TerminateRequested();
+}
+
+void TForm1::iHelpClick() {
+  if (places_.HelpSite.isEmpty()) return;
+  QDesktopServices::openUrl(QUrl(places_.HelpSite + QStringLiteral("/helplogin/")));
+}
+
+}  // namespace quillon
