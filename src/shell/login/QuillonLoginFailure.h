@@ -11,6 +11,7 @@
 #include <string>
 
 #include <QString>
+#include <QStringList>
 
 #include "shell/login/TQuillon_LoginStates.h"
 
