@@ -1,6 +1,5 @@
 #include "core/db/Connection.h"
 
-#include "core/db/DatabaseError.h"
 #include "core/db/PgConnection.h"
 #include "core/db/SqliteConnection.h"
 
@@ -13,12 +12,6 @@ std::string Placeholder(Dialect dialect, size_t position) {
 std::shared_ptr<Connection> Connection::Create(const ConnectionParams& params) {
   if (params.dialect == Dialect::SQLite) return std::make_shared<SqliteConnection>(params);
   return std::make_shared<PgConnection>(params);
-}
-
-void Connection::SetParams(ConnectionParams params) {
-  if (IsOpen()) throw DatabaseError("The connection is open; close it before changing its parameters", "55000");
-  if (params.dialect != params_.dialect) throw DatabaseError("A connection cannot change its database dialect", "0A000");
-  params_ = std::move(params);
 }
 
 }  // namespace quillon::db

@@ -69,11 +69,6 @@ class Connection {
 
   Dialect GetDialect() const { return params_.dialect; }
   const ConnectionParams& Params() const { return params_; }
-  // Replaces the parameters of a closed connection (the login form fills in the server and the
-  // account the user typed); the next Open uses them. Throws DatabaseError when the connection is
-  // open or the parameters name another dialect. Main thread, before any other thread clones or
-  // opens the connection.
-  void SetParams(ConnectionParams params);
 
   // Blocking. Throws DatabaseError with the server's message when the session cannot be opened.
   virtual void Open() = 0;

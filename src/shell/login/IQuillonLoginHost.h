@@ -7,6 +7,9 @@
 
 namespace quillon {
 
+namespace db {
+struct ConnectionParams;
+}
 class TNorvaneDataModule;
 class TNorvaneDataRegistry;
 
@@ -18,6 +21,10 @@ enum class TQuillonMainInitStep {
 class IQuillonLoginHost {
  public:
   virtual ~IQuillonLoginHost() = default;
+  // Replaces the data module and the registry by new ones over a closed connection with these
+  // parameters (the server and account the user typed). Called at every login attempt, before the
+  // connection is opened; never after the final preparation step.
+  virtual void PrepareDataModule(const db::ConnectionParams& params) = 0;
   virtual std::shared_ptr<TNorvaneDataModule> LoginDataModule() = 0;
   virtual std::shared_ptr<TNorvaneDataRegistry> LoginDataRegistry() = 0;
   // Runs one preparation step. False when the program is to end (the user refused an upgrade, the

@@ -51,14 +51,8 @@ void TQuillonLoginStateMachine::Login(bool root) {
   params.user = root ? userName : MakeDatabaseUserName(userName, params.database);
   params.password = root ? password : MakeDatabasePassword(password);
 
-  const std::shared_ptr<TNorvaneDataModule> module = host_->LoginDataModule();
-  // A second attempt after a failed load: the new values take the place of the open session.
-  if (module->GetConnection()->IsOpen()) module->Disconnect();
-  try {
-    module->GetConnection()->SetParams(params);
-  } catch (const std::exception& e) {
-    LogPrint(std::string("Login: connection parameters not taken: ") + e.what(), LogPrintLevel_Error);
-  }
+  // A second attempt after a failed load starts over on a new module with the new values.
+  host_->PrepareDataModule(params);
   SetCurrentLogin(userName, params.database, root);
 
   view_.Print(QStringLiteral("Connecting to ") + input.Server + QStringLiteral("..."));

@@ -53,12 +53,16 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
 QtDispatcherScope::QtDispatcherScope() { MainThreadDispatcher::Install(std::make_shared<QtDispatcher>()); }
 QtDispatcherScope::~QtDispatcherScope() { MainThreadDispatcher::Install(nullptr); }
 
-TLoginTestHost::TLoginTestHost()
-    : module_(TNorvaneDataModule::Create()), registry_(TNorvaneDataRegistry::Create(module_)) {
-  module_->GetConnectionPool()->SetSetPath(NorvaneTableVersions_SetSearchPath);
-}
+TLoginTestHost::TLoginTestHost() { PrepareDataModule(TNorvaneDataModule::DefaultConnectionParams()); }
 
 TLoginTestHost::~TLoginTestHost() { module_->Disconnect(); }
+
+void TLoginTestHost::PrepareDataModule(const db::ConnectionParams& params) {
+  if (module_) module_->Disconnect();
+  module_ = TNorvaneDataModule::Create(params);
+  registry_ = TNorvaneDataRegistry::Create(module_);
+  module_->GetConnectionPool()->SetSetPath(NorvaneTableVersions_SetSearchPath);
+}
 
 bool TLoginTestHost::InitMainWindow(TQuillonMainInitStep step) {
   if (step == TQuillonMainInitStep::StepThree) {

@@ -44,6 +44,7 @@ class TLoginTestHost final : public IQuillonLoginHost {
   TLoginTestHost();
   ~TLoginTestHost() override;
 
+  void PrepareDataModule(const db::ConnectionParams& params) override;
   std::shared_ptr<TNorvaneDataModule> LoginDataModule() override { return module_; }
   std::shared_ptr<TNorvaneDataRegistry> LoginDataRegistry() override { return registry_; }
   bool InitMainWindow(TQuillonMainInitStep step) override;
