@@ -1,0 +1,28 @@
+#pragma once
+
+// The program's application object: a QApplication whose event delivery lets no exception cross
+// into the event loop unseen. An exception thrown by an event handler, a slot or a queued call is
+// logged and shown (TQuillonMainForm::ApplicationException); while the program is ending the
+// process ends at once with exit code 400.
+//
+// PrepareTheQuillon makes the program-wide settings of the start-up: the graphics switches, the
+// application identifier, the main-thread dispatcher, the locale's format settings, the default
+// font and the Fusion style.
+
+#include <QApplication>
+
+namespace quillon {
+
+class TQuillonApplication final : public QApplication {
+public:
+    TQuillonApplication(int& argc, char** argv);
+
+    bool notify(QObject* Receiver, QEvent* Event) override;
+};
+
+enum class TQuillonEdition : uint8_t { Full, Demo };
+
+// Main thread, once, right after the application object exists.
+void PrepareTheQuillon(QApplication& App, TQuillonEdition Edition);
+
+}  // namespace quillon

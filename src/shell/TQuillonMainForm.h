@@ -1,0 +1,298 @@
+#pragma once
+
+// The application's main window. Created hidden before the login; owns the data module, the data
+// registry, the project tree and the scheduler instance for as long as the program runs; performs
+// the database schema and table-version step and the final start-up step for the login state
+// machine (Init); and once shown hosts the tab bar, the eight pages, the window timers with the
+// new-data check, the help button and the overlay layer.
+//
+// Pages are created on first selection and then only hidden and shown. A page change is never
+// refused: leaving the home page asks about its unsaved notes, leaving the work-schedule page with
+// unsaved rules saves the registry (and raises RECALC when the rules need a recalculation).
+//
+// Threads: main thread, except the new-data check, which runs one check at a time on a thread of
+// its own and reports back through a queued call that only reaches a living window. The window
+// waits for a running check before it goes. On close the current page's unsaved work is resolved,
+// the timers stop, the check and the pool's background work are waited for, and the scheduler
+// goes before the registry and the data module.
+//
+// Failures: Init shows every refusal with the message service and then ends the program through
+// the terminate handler (IsTerminating tells the caller). A failed background check is logged and
+// polling goes on.
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "core/data/TNorvaneWriteLogCategories.h"
+#include "shell/TMainTabEnum.h"
+#include "shell/TRestartQuestionThrottle.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolButton;
+
+namespace quillon {
+
+namespace db {
+struct ConnectionParams;
+}
+
+class INorvanePTNode;
+class TMainTabSelect;
+class TNorvaneDataModule;
+class TNorvaneDataRegistry;
+class TNorvaneLocalConfig;
+class TNorvaneProjectTree;
+class TNorvaneScheduler_SchedulerInstance;
+class TQuillonPageFrame;
+class TLumioFrame;
+class TPrioFrame;
+class TQuillonDataFrame;
+class TQuillonHomeFrame;
+class TQuillonSettingsFrame;
+class TScenarioModeScenarioFrame;
+class TTimeFrame;
+class TWorkScheduleFrame;
+class TZephraFrame;
+
+// What the main window asks of the description overlay, whose content belongs to the pages.
+struct TDescriptionOverlayHooks {
+  std::function<bool()> IsVisible;
+  // Offers a shortcut text to the open overlay; true when it handled the key.
+  std::function<bool(const QString&)> HandleKey;
+};
+
+class TQuillonMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kClientWidth = 1300;
+    static constexpr int kClientHeight = 700;
+    static constexpr int kMinimumWidth = 660;
+    static constexpr int kMinimumHeight = 620;
+    // The caption's base text: the product name followed by eleven blanks.
+    static const QString kCaptionBase;
+
+    // FormCreate: the data module (closed, default parameters), the registry, the project tree,
+    // the tab bar (not yet populated), the shortcut items and the timers (all disabled).
+    explicit TQuillonMainForm(QWidget* Parent = nullptr);
+    ~TQuillonMainForm() override;
+
+    // Replaces the data module, registry and project tree by new ones over a connection with
+    // these parameters (closed). The login calls it before it connects; nothing may hold the old
+    // ones' rows. Not after Init step three.
+    void PrepareDataModule(const db::ConnectionParams& Params);
+
+    // The login's steps: (true, false, false) in the schema state, (false, false, true) once per
+    // program run in the final preparation state. Step two reloads all data synchronously.
+    // When the program must end, Init hides and closes the window, calls the terminate handler
+    // and returns; IsTerminating is then true.
+    void Init(bool StepOne, bool StepTwo, bool StepThree);
+    bool IsTerminating() const { return terminating_; }
+    // Whether Init step three has run.
+    bool IsInitialised() const { return stepThreeDone_; }
+
+    // Replaces how the program ends (default: a queued QCoreApplication::quit). Tests record it.
+    void SetTerminateHandler(std::function<void()> Handler) { terminateHandler_ = std::move(Handler); }
+    // Help for a topic and subtopic (the news and help agent opens it in the browser). Empty: the
+    // help button only logs.
+    void SetHelpHandler(std::function<void(const QString& Topic, const QString& Subtopic)> Handler)
+    {
+        helpHandler_ = std::move(Handler);
+    }
+    // The periodic and the start-up news request (the news agent's GetNews).
+    void SetNewsRequestHandler(std::function<void(bool StartUp)> Handler) { newsHandler_ = std::move(Handler); }
+    void SetDescriptionOverlayHooks(TDescriptionOverlayHooks Hooks) { overlayHooks_ = std::move(Hooks); }
+    // "ActCompleted": plays the completion check mark. "OpenCoOpWindow": opens the live project
+    // window for the project id.
+    void SetActCompletedHandler(std::function<void()> Handler) { actCompletedHandler_ = std::move(Handler); }
+    void SetOpenCoOpWindowHandler(std::function<void(int32_t ProjectId)> Handler)
+    {
+        coOpWindowHandler_ = std::move(Handler);
+    }
+    // Demo edition: the home page runs the scheduler when first created, and each page change is
+    // reported (its usage event code) to the guided tour.
+    void SetDemoEdition(std::function<void(int Code)> RegisterUIEvent);
+    // The per-user settings object the login form made (its screenshot counter); not owned.
+    void SetLocalConfig(TNorvaneLocalConfig* Config) { localConfig_ = Config; }
+    TNorvaneLocalConfig* LocalConfig() const { return localConfig_; }
+    bool IsDemoEdition() const { return demoEdition_; }
+
+    // The shared model.
+    const std::shared_ptr<TNorvaneDataModule>& DataModule() const { return ADM; }
+    const std::shared_ptr<TNorvaneDataRegistry>& Registry() const { return DR; }
+    const std::shared_ptr<TNorvaneProjectTree>& ProjectTree() const { return APTree; }
+    std::shared_ptr<INorvanePTNode> RootNode() const;
+    TNorvaneScheduler_SchedulerInstance* SchedulerInstance() const { return schedulerInstance_.get(); }
+
+    // Parts of the window.
+    TMainTabSelect* MainTabSelect() const { return mainTabSelect_; }
+    // The root area under the tab bar and pages (F8 saves a picture of it).
+    QWidget* WindowArea() const { return rWindow; }
+    QWidget* WorkspaceLayout() const { return workspaceLayout_; }
+    // The layer above everything else that holds the overlays (description, home calendar).
+    QWidget* OverlayLayout() const { return overlayLayout_; }
+    QMenu* ShortCutsMenu() const { return pmShortCuts; }
+
+    // The page shown now, and each page frame (null until first selected).
+    TMainTabEnum SelectedTab() const { return selectedTab_; }
+    TQuillonPageFrame* CurrentPage() const;
+    TQuillonHomeFrame* HomeFrame() const { return homeFrame_; }
+    TScenarioModeScenarioFrame* ScenarioFrame() const { return scenarioFrame_; }
+    TTimeFrame* TimeFrame() const { return timeFrame_; }
+    TWorkScheduleFrame* WorkScheduleFrame() const { return workScheduleFrame_; }
+    TZephraFrame* ZephraFrame() const { return zephraFrame_; }
+    TLumioFrame* LumioFrame() const { return lumioFrame_; }
+    TPrioFrame* PrioFrame() const { return prioFrame_; }
+    TQuillonDataFrame* DataFrame() const { return dataFrame_; }
+    TQuillonSettingsFrame* SettingsFrame() const { return settingsFrame_; }
+
+    // The tab bar's change callback: leaves the shown page, enters NewTab (creating its frame on
+    // first use), enables the new-data check's timer and starts a check when the page changed or
+    // NewTab is the home page.
+    void OnTabChangeHandler(TMainTabEnum NewTab);
+    // What a shortcut item does with its text ("Ctrl+1" ... "Ctrl+8", "Cmd+1" ..., "F1", "Ctrl+R",
+    // "Ctrl+S", "Cmd+R", "Cmd+S").
+    void HandleShortCutText(const QString& Text);
+    // Passes a shortcut text to the current page.
+    void DispatchShortCut(const QString& Text);
+    // The window's key handler (F8 screenshot, F9 to the screen origin, F10 debug caption, Ctrl
+    // with D, M, N on the settings page, Ctrl with a keypad digit, R or S, the pages' key
+    // handlers). True when the key was used up.
+    bool FormKeyDown(QKeyEvent* Event);
+    // The help button: the help of the current page.
+    void iHelpClick();
+    // Chooses the project the planning board shows first.
+    void ShowMostInterestingThingInZephra();
+
+    // Starts a new-data check in the background, or, while one runs, has it followed by one more.
+    void CheckForNewDataInBackground();
+    bool IsCheckingForNewData() const { return checkRunning_; }
+    TNorvaneWriteLogCategories InterestingDataCategories() const { return interestingDataCategories_; }
+    QTimer* CheckDataTimer() const { return checkDataTimer_; }
+    QTimer* DebugInfoTimer() const { return debugInfoTimer_; }
+    QTimer* GetNewsTimer() const { return getNewsTimer_; }
+    QTimer* ResizeTimer() const { return resizeTimer_; }
+    // Number of checks that ended (found new data, found none, or failed).
+    int CompletedChecks() const { return completedChecks_; }
+    int FailedChecks() const { return failedChecks_; }
+    // New data found: raises RELOAD, re-enables the timer, and asks to restart when a newer program
+    // wrote to the database (throttled).
+    void NewDataFound();
+
+    // The caption for the logged-in user and database, with the scenario suffix in scenario mode.
+    QString BuildCaption() const;
+
+    // The application's exception handler: logs the exception and shows it; while the program is
+    // terminating it ends the process at once with exit code 400.
+    static void ApplicationException(const std::exception& Error);
+    static void ApplicationException(const QString& Message);
+
+    // The program's version text split at "."; the second part as an integer, 0 when missing.
+    static int GetProgramMinorVersion();
+
+signals:
+    // After each completed page change (tests and the guided tour listen).
+    void PageChanged(quillon::TMainTabEnum Tab);
+
+protected:
+    // The frames of the two pages with a leave check, made on their first selection (a window for
+    // a test or another edition may make its own).
+    virtual TQuillonHomeFrame* NewHomeFrame(QWidget* Parent);
+    virtual TWorkScheduleFrame* NewWorkScheduleFrame(QWidget* Parent);
+
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    // Building blocks (TQuillonMainForm.cpp).
+    void CreateDataModule(const db::ConnectionParams& Params);
+    void CreateShortCutItems();
+    void CreateTimers();
+    void FormShow();
+    void CloseProgram();
+    bool InitStepOne();
+    void InitStepThree();
+    void RegisterNamedEvents();
+    void OnScenarioModeChanged(bool On);
+    void ShutDown();
+    void SelectPage(TMainTabEnum Tab);
+    void JumpToZephra(int Kind, int32_t Id);
+
+    // Page switching (TQuillonMainFormPages.cpp).
+    void LeavePage(TMainTabEnum Tab);
+    void EnterPage(TMainTabEnum Tab);
+    template <class Frame>
+    Frame* AddPage(Frame* Page);
+    void ShortCutItemClick(QAction* Item);
+
+    // Timers (TQuillonMainFormTimers.cpp).
+    void DebugInfoTimerTimer();
+    void GetNewsTimerTimer();
+    void ResizeTimerTimer();
+    void CheckEnded(bool NewData, bool Failed);
+
+    // FormCreate's objects. The scheduler goes before the registry (it refers to it).
+    std::shared_ptr<TNorvaneDataModule> ADM;
+    std::shared_ptr<TNorvaneDataRegistry> DR;
+    std::shared_ptr<TNorvaneProjectTree> APTree;
+    std::unique_ptr<TNorvaneScheduler_SchedulerInstance> schedulerInstance_;
+
+    QWidget* rWindow;
+    TMainTabSelect* mainTabSelect_;
+    QToolButton* iHelp;
+    QWidget* workspaceLayout_;
+    QWidget* overlayLayout_;
+    QMenu* pmShortCuts;
+    QTimer* debugInfoTimer_;
+    QTimer* getNewsTimer_;
+    QTimer* checkDataTimer_;
+    QTimer* resizeTimer_;
+
+    TQuillonHomeFrame* homeFrame_ = nullptr;
+    TScenarioModeScenarioFrame* scenarioFrame_ = nullptr;
+    TTimeFrame* timeFrame_ = nullptr;
+    TWorkScheduleFrame* workScheduleFrame_ = nullptr;
+    TZephraFrame* zephraFrame_ = nullptr;
+    TLumioFrame* lumioFrame_ = nullptr;
+    TPrioFrame* prioFrame_ = nullptr;
+    TQuillonDataFrame* dataFrame_ = nullptr;
+    TQuillonSettingsFrame* settingsFrame_ = nullptr;
+
+    TMainTabEnum selectedTab_ = QZK_TAB_HOME;
+    TNorvaneWriteLogCategories interestingDataCategories_;
+    TRestartQuestionThrottle restartThrottle_;
+    bool terminating_ = false;
+    bool stepThreeDone_ = false;
+    bool shownOnce_ = false;
+    bool shutDown_ = false;
+    bool demoEdition_ = false;
+
+    // The new-data check: one thread at a time, joined before the window goes. Main thread only,
+    // except what the thread itself reads (it copies what it needs before it starts).
+    std::thread checkThread_;
+    bool checkRunning_ = false;
+    bool checkRequestedAgain_ = false;
+    int completedChecks_ = 0;
+    int failedChecks_ = 0;
+
+    std::function<void()> terminateHandler_;
+    std::function<void(const QString&, const QString&)> helpHandler_;
+    std::function<void(bool)> newsHandler_;
+    TDescriptionOverlayHooks overlayHooks_;
+    std::function<void()> actCompletedHandler_;
+    std::function<void(int32_t)> coOpWindowHandler_;
+    std::function<void(int)> registerUIEvent_;
+    TNorvaneLocalConfig* localConfig_ = nullptr;
+};
+
+}  // namespace quillon

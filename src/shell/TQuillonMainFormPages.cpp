@@ -1,0 +1,457 @@
+// The main window's page switching, shortcuts, key handling, help and the planning board's first
+// page.
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QTimer>
+
+#include <functional>
+#include <limits>
+#include <optional>
+#include <set>
+
+#include "core/GlobalStates.h"
+#include "core/LogPrint.h"
+#include "core/ScenarioMode.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "core/datamodule/TNorvaneDataModule.h"
+#include "core/usage/QuillonUIEventLog.h"
+#include "model/plan/INorvaneActItem.h"
+#include "model/plan/INorvaneMilestonesItem.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/tree/NorvaneProjectTree.h"
+#include "shell/QuillonCommandLine.h"
+#include "shell/TMainTabSelect.h"
+#include "shell/TQuillonMainForm.h"
+#include "shell/pages/TLumioFrame.h"
+#include "shell/pages/TPrioFrame.h"
+#include "shell/pages/TQuillonDataFrame.h"
+#include "shell/pages/TQuillonHomeFrame.h"
+#include "shell/pages/TQuillonSettingsFrame.h"
+#include "shell/pages/TScenarioModeScenarioFrame.h"
+#include "shell/pages/TTimeFrame.h"
+#include "shell/pages/TWorkScheduleFrame.h"
+#include "shell/pages/TZephraFrame.h"
+#include "widgets/PlatformQuirks.h"
+
+namespace quillon {
+namespace {
+
+struct TPageEntry {
+  TQuillonUIEvent Event;
+  TNorvaneWriteLogCategories Categories;
+};
+
+// Usage event and interesting change-log categories of each page (page 0 as the home page).
+const TPageEntry kPageEntries[kMainTabCount] = {
+    {TQuillonUIEvent::QVUIE_TabHome, {NWLC_STRUCTURAL, NWLC_SCHEDULE, NWLC_WORK}},
+    {TQuillonUIEvent::QVUIE_TabTime, {NWLC_STRUCTURAL}},
+    {TQuillonUIEvent::QVUIE_TabSchedule, {NWLC_SCHEDULE}},
+    {TQuillonUIEvent::QVUIE_TabZephra, {NWLC_STRUCTURAL, NWLC_SCHEDULE}},
+    {TQuillonUIEvent::QVUIE_TabLumio, {NWLC_STRUCTURAL, NWLC_SCHEDULE}},
+    {TQuillonUIEvent::QVUIE_TabPrio, {NWLC_STRUCTURAL, NWLC_SCHEDULE}},
+    {TQuillonUIEvent::QVUIE_TabReports, {NWLC_STRUCTURAL, NWLC_SCHEDULE, NWLC_REPORTS, NWLC_WORK}},
+    {TQuillonUIEvent::QVUIE_TabSettings, {NWLC_STRUCTURAL}},
+};
+
+// The page a shortcut text selects: "Ctrl+1" or "Cmd+1" to "Ctrl+8" or "Cmd+8".
+std::optional<TMainTabEnum> PageOfShortCut(const QString& Text)
+{
+    for (const QLatin1String prefix : {QLatin1String("Ctrl+"), QLatin1String("Cmd+")}) {
+        if (Text.size() == prefix.size() + 1 && Text.startsWith(prefix)) {
+            const QChar digit = Text.back();
+            if (digit >= u'1' && digit <= u'8')
+                return TabFromIndex(digit.unicode() - u'1');
+        }
+    }
+    return std::nullopt;
+}
+
+int DigitKeyPage(int Key)
+{
+    return Key >= Qt::Key_1 && Key <= Qt::Key_8 ? Key - Qt::Key_1 : -1;
+}
+
+}  // namespace
+
+TQuillonPageFrame* TQuillonMainForm::CurrentPage() const
+{
+    switch (selectedTab_) {
+    case QZK_TAB_HOME:
+        return IsScenarioMode() ? static_cast<TQuillonPageFrame*>(scenarioFrame_) : homeFrame_;
+    case QZK_TAB_TIME: return timeFrame_;
+    case QZK_TAB_KALENDAR: return workScheduleFrame_;
+    case QZK_TAB_ZEPHRA: return zephraFrame_;
+    case QZK_TAB_LUMIO: return lumioFrame_;
+    case QZK_TAB_PRIO: return prioFrame_;
+    case QZK_TAB_DATA: return dataFrame_;
+    case QZK_TAB_SETTINGS: return settingsFrame_;
+    }
+    return nullptr;
+}
+
+void TQuillonMainForm::OnTabChangeHandler(TMainTabEnum NewTab)
+{
+    LeavePage(selectedTab_);
+    EnterPage(NewTab);
+    checkDataTimer_->start();
+    if (NewTab != selectedTab_ || NewTab == QZK_TAB_HOME) {
+        CheckForNewDataInBackground();
+        if (demoEdition_ && registerUIEvent_) {
+            const bool scenarioPage = NewTab == QZK_TAB_HOME && IsScenarioMode();
+            registerUIEvent_(scenarioPage ? int(TQuillonUIEvent::QVUIE_TabScenario)
+                                          : int(kPageEntries[TabIndex(NewTab)].Event));
+        }
+    }
+    selectedTab_ = NewTab;
+    PlatformQuirksPageChanged();
+    emit PageChanged(NewTab);
+}
+
+void TQuillonMainForm::LeavePage(TMainTabEnum Tab)
+{
+    switch (Tab) {
+    case QZK_TAB_HOME:
+        if (homeFrame_ != nullptr) {
+            homeFrame_->ResolveIsItOkToLeave();
+            homeFrame_->hide();
+        }
+        if (scenarioFrame_ != nullptr)
+            scenarioFrame_->hide();
+        return;
+    case QZK_TAB_KALENDAR:
+        if (workScheduleFrame_ != nullptr) {
+            bool changed = false;
+            if (!workScheduleFrame_->IsItOkToLeave(changed)) {
+                if (!DR->SaveToStorage())
+                    LogPrint("Saving the work schedule's changes failed", LogPrintLevel_Error);
+                if (changed)
+                    SetGlobalState(NorvaneGlobalState_RECALC, true);
+            }
+            workScheduleFrame_->hide();
+        }
+        return;
+    default:
+        if (TQuillonPageFrame* page = [&]() -> TQuillonPageFrame* {
+                switch (Tab) {
+                case QZK_TAB_TIME: return timeFrame_;
+                case QZK_TAB_ZEPHRA: return zephraFrame_;
+                case QZK_TAB_LUMIO: return lumioFrame_;
+                case QZK_TAB_PRIO: return prioFrame_;
+                case QZK_TAB_DATA: return dataFrame_;
+                case QZK_TAB_SETTINGS: return settingsFrame_;
+                default: return nullptr;
+                }
+            }())
+            page->hide();
+        return;
+    }
+}
+
+TQuillonHomeFrame* TQuillonMainForm::NewHomeFrame(QWidget* Parent)
+{
+    return new TQuillonHomeFrame(Parent);
+}
+
+TWorkScheduleFrame* TQuillonMainForm::NewWorkScheduleFrame(QWidget* Parent)
+{
+    return new TWorkScheduleFrame(Parent);
+}
+
+template <class Frame>
+Frame* TQuillonMainForm::AddPage(Frame* Page)
+{
+    workspaceLayout_->layout()->addWidget(Page);
+    Page->show();
+    return Page;
+}
+
+void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
+{
+    const TPageEntry& entry = kPageEntries[TabIndex(Tab)];
+    LogUIEvent(Tab == QZK_TAB_HOME && IsScenarioMode() ? TQuillonUIEvent::QVUIE_TabScenario : entry.Event);
+    interestingDataCategories_ = entry.Categories;
+    TNorvaneScheduler_SchedulerInstance* scheduler = schedulerInstance_.get();
+    const auto& pool = ADM->GetConnectionPool();
+
+    switch (Tab) {
+    case QZK_TAB_HOME:
+        if (IsScenarioMode()) {
+            if (scenarioFrame_ == nullptr)
+                scenarioFrame_ = AddPage(new TScenarioModeScenarioFrame(workspaceLayout_));
+            else
+                scenarioFrame_->show();
+            scenarioFrame_->Populate(DR, APTree, scheduler);
+        } else if (homeFrame_ == nullptr) {
+            homeFrame_ = AddPage(NewHomeFrame(workspaceLayout_));
+            homeFrame_->Populate(DR, APTree, scheduler, pool);
+            if (demoEdition_)
+                homeFrame_->ForceScheduleClick();
+        } else {
+            homeFrame_->show();
+            homeFrame_->Populate(DR, APTree, scheduler, pool);
+        }
+        break;
+    case QZK_TAB_TIME:
+        if (timeFrame_ == nullptr) {
+            timeFrame_ = AddPage(new TTimeFrame(workspaceLayout_));
+            timeFrame_->Populate(scheduler, DR, APTree, pool);
+        } else {
+            timeFrame_->UpdateAsync();
+            timeFrame_->show();
+        }
+        break;
+    case QZK_TAB_KALENDAR:
+        if (workScheduleFrame_ == nullptr)
+            workScheduleFrame_ = AddPage(NewWorkScheduleFrame(workspaceLayout_));
+        else
+            workScheduleFrame_->show();
+        workScheduleFrame_->Init(scheduler, DR, APTree);
+        break;
+    case QZK_TAB_ZEPHRA:
+        if (zephraFrame_ == nullptr) {
+            zephraFrame_ = AddPage(new TZephraFrame(workspaceLayout_));
+            zephraFrame_->Populate(ADM, DR, APTree);
+            zephraFrame_->SetSchedulerInstance(scheduler);
+            ShowMostInterestingThingInZephra();
+        } else {
+            zephraFrame_->show();
+            update();
+            QTimer::singleShot(0, zephraFrame_, [board = zephraFrame_] {
+                const bool updateTree = GetGlobalState(NorvaneGlobalState_ZEPHRAUPDATETREE);
+                board->RefreshAllAsync(true, updateTree);
+                SetGlobalState(NorvaneGlobalState_ZEPHRAUPDATETREE, false);
+            });
+        }
+        break;
+    case QZK_TAB_LUMIO:
+        if (lumioFrame_ == nullptr) {
+            lumioFrame_ = AddPage(new TLumioFrame(workspaceLayout_));
+            lumioFrame_->Init(scheduler, DR, APTree);
+        } else {
+            lumioFrame_->Init(scheduler, DR, APTree);
+            lumioFrame_->show();
+        }
+        break;
+    case QZK_TAB_PRIO:
+        if (prioFrame_ == nullptr)
+            prioFrame_ = AddPage(new TPrioFrame(workspaceLayout_));
+        else
+            prioFrame_->show();
+        prioFrame_->Init(scheduler, DR, APTree);
+        break;
+    case QZK_TAB_DATA:
+        if (dataFrame_ == nullptr)
+            dataFrame_ = AddPage(new TQuillonDataFrame(workspaceLayout_));
+        else
+            dataFrame_->show();
+        dataFrame_->Init(scheduler, DR, APTree);
+        break;
+    case QZK_TAB_SETTINGS:
+        if (settingsFrame_ == nullptr) {
+            settingsFrame_ = AddPage(new TQuillonSettingsFrame(workspaceLayout_));
+            settingsFrame_->Populate(ADM, DR, APTree);
+        } else {
+            settingsFrame_->show();
+            settingsFrame_->Refresh();
+        }
+        break;
+    }
+}
+
+// --- Shortcuts and keys ---
+
+void TQuillonMainForm::ShortCutItemClick(QAction* Item)
+{
+    if (Item == nullptr)
+        return;
+    HandleShortCutText(Item->data().toString());
+}
+
+void TQuillonMainForm::HandleShortCutText(const QString& Text)
+{
+    LogPrint("ShortCutText = " + Text.toStdString(), LogPrintLevel_Verbose);
+    if (overlayHooks_.IsVisible && overlayHooks_.HandleKey && overlayHooks_.IsVisible() &&
+        overlayHooks_.HandleKey(Text))
+        return;
+    if (const std::optional<TMainTabEnum> page = PageOfShortCut(Text)) {
+        if (*page == QZK_TAB_TIME && IsScenarioMode())
+            return;
+        SelectPage(*page);
+    } else if (Text == u"F1") {
+        iHelpClick();
+    } else {
+        DispatchShortCut(Text);
+    }
+}
+
+void TQuillonMainForm::DispatchShortCut(const QString& Text)
+{
+    TQuillonPageFrame* page = nullptr;
+    switch (selectedTab_) {
+    case QZK_TAB_HOME:
+        page = IsScenarioMode() ? static_cast<TQuillonPageFrame*>(scenarioFrame_) : homeFrame_;
+        break;
+    case QZK_TAB_TIME:
+        page = IsScenarioMode() ? nullptr : timeFrame_;
+        break;
+    default:
+        page = CurrentPage();
+        break;
+    }
+    if (page != nullptr)
+        page->HandleShortCut(Text);
+}
+
+bool TQuillonMainForm::FormKeyDown(QKeyEvent* Event)
+{
+    const int key = Event->key();
+    const Qt::KeyboardModifiers modifiers = Event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_F10) {
+        if (debugInfoTimer_->isActive())
+            debugInfoTimer_->stop();
+        else
+            debugInfoTimer_->start();
+        return true;
+    }
+    if (key == Qt::Key_F8) {
+        SaveScreenshot(rWindow, localConfig_);
+        return true;
+    }
+    if (key == Qt::Key_F9) {
+        move(x(), 0);
+        move(0, y());
+        return true;
+    }
+    const bool ctrlOnly = modifiers == Qt::ControlModifier;
+    if (selectedTab_ == QZK_TAB_SETTINGS && ctrlOnly && settingsFrame_ != nullptr &&
+        (key == Qt::Key_D || key == Qt::Key_M || key == Qt::Key_N)) {
+        settingsFrame_->HandleShortCut(QStringLiteral("Ctrl+") + QChar(key));
+        return true;
+    }
+    // The plain digits and letters belong to the focused control (a text field takes "2"): a page
+    // is selected, reloaded or scheduled only with Ctrl, as in the dialogs.
+    if (ctrlOnly) {
+        const int page = DigitKeyPage(key);
+        if (page >= 0) {
+            if (!(page == TabIndex(QZK_TAB_TIME) && IsScenarioMode()))
+                SelectPage(TabFromIndex(page));
+            return true;
+        }
+        if (key == Qt::Key_R || key == Qt::Key_S) {
+            DispatchShortCut(key == Qt::Key_R ? QStringLiteral("Ctrl+R") : QStringLiteral("Ctrl+S"));
+            return true;
+        }
+    }
+    switch (selectedTab_) {
+    case QZK_TAB_KALENDAR:
+    case QZK_TAB_ZEPHRA:
+    case QZK_TAB_LUMIO:
+    case QZK_TAB_PRIO:
+    case QZK_TAB_DATA:
+        if (TQuillonPageFrame* page = CurrentPage())
+            page->KeyDownHandler(Event);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool TQuillonMainForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // Keys reach the window's handler before the focused control, as long as they are meant for
+    // this window and no modal dialog is in front of it.
+    if (Event->type() == QEvent::KeyPress && Watched->isWidgetType() && isVisible() && stepThreeDone_) {
+        // A key the focused control ignores travels up to its parents: take it once, at its first
+        // receiver.
+        auto* widget = static_cast<QWidget*>(Watched);
+        QWidget* first = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+        if (widget == first && widget->window() == this && QApplication::activeModalWidget() == nullptr) {
+            auto* keyEvent = static_cast<QKeyEvent*>(Event);
+            if (!keyEvent->isAutoRepeat() || keyEvent->key() != Qt::Key_F8)
+                return FormKeyDown(keyEvent);
+        }
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TQuillonMainForm::iHelpClick()
+{
+    const QString topic = mainTabSelect_->GetSelectedTabName();
+    QString subtopic;
+    if (selectedTab_ == QZK_TAB_TIME && timeFrame_ != nullptr)
+        subtopic = timeFrame_->GetTopic();
+    else if (selectedTab_ == QZK_TAB_DATA && dataFrame_ != nullptr)
+        subtopic = dataFrame_->GetTopic();
+    if (IsScenarioMode())
+        subtopic = QStringLiteral("ScenarioMode");
+    LogPrint("Help " + topic.toStdString() + " " + subtopic.toStdString(), LogPrintLevel_Verbose);
+    if (helpHandler_)
+        helpHandler_(topic, subtopic);
+}
+
+// --- The planning board's first page ---
+
+void TQuillonMainForm::ShowMostInterestingThingInZephra()
+{
+    if (zephraFrame_ == nullptr)
+        return;
+    const int32_t person = IsServiceLogin() ? 0 : GetCurrentUserId();
+    const auto milestones = DR->GetMilestonesList();
+    int32_t best = std::numeric_limits<int32_t>::max();
+    std::shared_ptr<INorvaneMilestonesItem> chosen;
+    const auto pass = [&](const std::function<bool(const INorvaneMilestonesItem&)>& candidate) {
+        for (const auto& milestone : milestones) {
+            if (milestone == nullptr || milestone->GetIsDeleted() || milestone->GetMilestoneReached())
+                continue;
+            if (milestone->GetPriority() < best && candidate(*milestone)) {
+                best = milestone->GetPriority();
+                chosen = milestone;
+            }
+        }
+    };
+    const auto projectOf = [&](const INorvaneMilestonesItem& m) { return DR->GetProjectsItem(m.GetPrjId()); };
+    const auto activeOrOngoing = [](const INorvaneProjectsItem& p) {
+        return p.GetPrjStatus() == PRJSTATUS_ACTIVE || p.GetPrjStatus() == PRJSTATUS_ONGOING;
+    };
+
+    if (IsServiceLogin() || CurrentUserIsAdmin()) {
+        pass([&](const INorvaneMilestonesItem& m) {
+            const auto project = projectOf(m);
+            return m.GetPriopoint() && project && activeOrOngoing(*project);
+        });
+    } else if (CurrentUserIsManager()) {
+        pass([&](const INorvaneMilestonesItem& m) {
+            const auto project = projectOf(m);
+            return m.GetPriopoint() && project && project->GetAdministrator() == person;
+        });
+    } else if (CurrentUserIsDeveloper()) {
+        std::set<int32_t> projectsWithMyWork;
+        for (const auto& act : DR->GetActList()) {
+            if (act != nullptr && act->GetDeveloperId() == person)
+                projectsWithMyWork.insert(act->GetPrjId());
+        }
+        pass([&](const INorvaneMilestonesItem& m) { return projectsWithMyWork.contains(m.GetPrjId()); });
+    }
+    if (chosen == nullptr) {
+        // Any open priority point of an active or ongoing project everyone may see; the most
+        // urgent one, as in the other passes.
+        pass([&](const INorvaneMilestonesItem& m) {
+            const auto project = projectOf(m);
+            return m.GetPriopoint() && project && project->GetVisibility() == PRJVISIBILITY_ALL &&
+                   activeOrOngoing(*project);
+        });
+    }
+    if (chosen != nullptr)
+        zephraFrame_->ShowProjectAndThing(NPTNODE_PROJECT, chosen->GetPrjId());
+    else
+        zephraFrame_->ShowProjectAndThing(NPTNODE_CATEGORY, 0);
+}
+
+}  // namespace quillon

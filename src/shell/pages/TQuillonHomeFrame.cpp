@@ -1,0 +1,20 @@
+#include "shell/pages/TQuillonHomeFrame.h"
+
+namespace quillon {
+
+TQuillonHomeFrame::TQuillonHomeFrame(QWidget* Parent) : TQuillonPageFrame(QStringLiteral("Home"), Parent)
+{
+    setObjectName(QStringLiteral("TQuillonHomeFrame"));
+}
+
+void TQuillonHomeFrame::Populate(const TPageModelStore&, const TPageProjectTree&, TPageScheduler*, const TPageConnectionPool&) {}
+
+void TQuillonHomeFrame::ResolveIsItOkToLeave() {}
+
+void TQuillonHomeFrame::UpdateNews(const QString&) {}
+
+void TQuillonHomeFrame::RefreshCalendar() {}
+
+void TQuillonHomeFrame::ForceScheduleClick() {}
+
+}  // namespace quillon

@@ -1,0 +1,55 @@
+#include "shell/support/MainWindowFixture.h"
+
+#include <QTest>
+
+#include "core/MainThreadDispatcher.h"
+#include "core/ScenarioMode.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "core/datamodule/TNorvaneDataModule.h"
+#include "widgets/QtMainThreadDispatcher.h"
+
+namespace quillon::test {
+
+void MainWindowFixture::SetUp()
+{
+    QUILLON_SKIP_WITHOUT_POSTGRES();
+    InstallQtMainThreadDispatcher();
+    messageGuard = std::make_unique<TMessageServiceGuard>(messages);
+    database = std::make_unique<TempPgDatabase>();
+    SetCurrentLogin(database->Params().user.empty() ? "postgres" : database->Params().user, database->Name(), true);
+}
+
+void MainWindowFixture::TearDown()
+{
+    window.reset();
+    SetScenarioLevel(0);
+    ClearCurrentLogin();
+    messageGuard.reset();
+    database.reset();
+    MainThreadDispatcher::Install(nullptr);
+}
+
+void MainWindowFixture::OpenWindow(bool Show)
+{
+    window = std::make_unique<TQuillonMainForm>();
+    window->SetTerminateHandler([this] { ++terminateCalls; });
+    window->PrepareDataModule(database->Params());
+    ASSERT_TRUE(window->DataModule()->Connect()) << window->DataModule()->ConnectionErrorMsg();
+    window->Init(true, false, false);
+    ASSERT_FALSE(window->IsTerminating());
+    window->Init(false, true, false);
+    window->Init(false, false, true);
+    ASSERT_TRUE(window->IsInitialised());
+    if (Show) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+}
+
+bool MainWindowFixture::WaitForChecks(int Count)
+{
+    return QTest::qWaitFor([&] { return window->CompletedChecks() >= Count && !window->IsCheckingForNewData(); },
+                           20000);
+}
+
+}  // namespace quillon::test

@@ -1,0 +1,36 @@
+#pragma once
+
+// A main window logged in to a fresh PostgreSQL database as a service user, the way the login
+// leads into it: the schema step (the tables are created: the scripted message service answers the
+// question with its default, Yes), the synchronous load, the start-up step, then shown. Messages
+// are scripted, the program's end is recorded instead of quitting the test program, and the Qt
+// main-thread dispatcher is installed so queued results arrive in the event loop.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "shell/TQuillonMainForm.h"
+#include "support/TestDatabase.h"
+#include "widgets/MessageService.h"
+
+namespace quillon::test {
+
+class MainWindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates the window over the database and runs the steps; Show also shows it.
+  void OpenWindow(bool Show = true);
+  // Runs the event loop until the window's completed checks reach Count (at most 20 s).
+  bool WaitForChecks(int Count);
+
+  std::unique_ptr<TempPgDatabase> database;
+  std::shared_ptr<TScriptedMessageService> messages = std::make_shared<TScriptedMessageService>();
+  std::unique_ptr<TMessageServiceGuard> messageGuard;
+  std::unique_ptr<TQuillonMainForm> window;
+  int terminateCalls = 0;
+};
+
+}  // namespace quillon::test
