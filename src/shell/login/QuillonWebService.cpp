@@ -29,6 +29,7 @@ TQuillonWebServiceSettings LoadQuillonWebServiceSettings() {
   result.Host = settings.value(QStringLiteral("Host")).toString().trimmed();
   result.NewsToken = settings.value(QStringLiteral("NewsToken")).toString().trimmed();
   result.ReleaseToken = settings.value(QStringLiteral("ReleaseToken")).toString().trimmed();
+  result.DownloadPublicKey = settings.value(QStringLiteral("DownloadPublicKey")).toString().trimmed().toLatin1();
   return result;
 }
 

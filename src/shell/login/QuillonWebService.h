@@ -8,7 +8,10 @@
 //   Host=www.example.org          (https only; a host name, optionally with ":port")
 //   NewsToken=abcdefghijkl        (news and help requests)
 //   ReleaseToken=ABCDE            (matching-release requests)
+//   DownloadPublicKey=<Base64>    (the maker's Ed25519 key that signs upgrade installers; without it
+//                                  no installer is downloaded and only the release page is offered)
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -18,6 +21,7 @@ struct TQuillonWebServiceSettings {
   QString Host;
   QString NewsToken;
   QString ReleaseToken;
+  QByteArray DownloadPublicKey;
   // "https" normally; tests that talk to a server on 127.0.0.1 use "http".
   QString Scheme = QStringLiteral("https");
 

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -13,13 +12,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QParallelAnimationGroup>
 #include <QPauseAnimation>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -39,6 +36,8 @@
 #include "shell/login/QuillonServerString.h"
 #include "shell/login/TNorvane_EncircleAni.h"
 #include "shell/login/TQuillonLoginStateMachine.h"
+#include "widgets/MessageService.h"
+#include "widgets/OpenUrlUtil.h"
 
 namespace quillon {
 
@@ -557,13 +556,7 @@ void TQuillonLoginForm::ShowErrorMarker(TQuillon_BlameLoginFail blame) {
   blameCircle_->ShowAt(ring, kBlameColor, 1.0);
 }
 
-void TQuillonLoginForm::ShowErrorDialog(const QString& text) {
-  if (errorDialog_) {
-    errorDialog_(text);
-    return;
-  }
-  QMessageBox::critical(this, QStringLiteral("The Quillon"), text, QMessageBox::Ok);
-}
+void TQuillonLoginForm::ShowErrorDialog(const QString& text) { ShowOkMessage(TQuillonMessageKind::Error, text, this); }
 
 void TQuillonLoginForm::Print(const QString& line) {
   QMetaObject::invokeMethod(
@@ -677,7 +670,7 @@ void TQuillonLoginForm::PlaceDemoButton(int width) {
 void TQuillonLoginForm::StartDemoEdition() {
   // The demo edition lies beside this program; it is started without a shell and without arguments.
   const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/TheQuillonDemo");
-  if (!QProcess::startDetached(program, {})) {
+  if (!OpenUrlUtil_StartProgram(program)) {
     ShowErrorDialog(QStringLiteral("The demo edition could not be started: ") + program);
     return;
   }
@@ -688,7 +681,7 @@ void TQuillonLoginForm::StartDemoEdition() {
 
 void TQuillonLoginForm::OpenMakerPage(const QString& path) {
   const QUrl url = options_.WebService.PageUrl(path);
-  if (url.isValid()) QDesktopServices::openUrl(url);
+  if (url.isValid()) OpenUrlUtil_OpenUrl(url.toString(QUrl::FullyEncoded));
 }
 
 }  // namespace quillon

@@ -58,7 +58,6 @@ class TQuillonLoginForm final : public QWidget, public IQuillonLoginView {
 
  public:
   using THostFactory = std::function<IQuillonLoginHost*()>;
-  using TErrorDialog = std::function<void(const QString& text)>;
 
   explicit TQuillonLoginForm(TQuillonLoginFormOptions options, QWidget* parent = nullptr);
   ~TQuillonLoginForm() override;
@@ -66,8 +65,6 @@ class TQuillonLoginForm final : public QWidget, public IQuillonLoginView {
   // Makes the hidden main window at start-up (when no host was set before).
   void SetHostFactory(THostFactory factory) { hostFactory_ = std::move(factory); }
   void SetHost(IQuillonLoginHost* host);
-  // Replaces the modal error dialog (tests record the texts instead).
-  void SetErrorDialog(TErrorDialog dialog) { errorDialog_ = std::move(dialog); }
 
   // The start-up step; normally run by the start timer, runs once.
   void StartUp();
@@ -116,7 +113,6 @@ class TQuillonLoginForm final : public QWidget, public IQuillonLoginView {
 
   TQuillonLoginFormOptions options_;
   THostFactory hostFactory_;
-  TErrorDialog errorDialog_;
   IQuillonLoginHost* host_ = nullptr;
   std::unique_ptr<TNorvaneLocalConfig> config_;
   std::unique_ptr<TNorvaneUserEncrypt> passwords_;

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include <QDesktopServices>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +16,8 @@
 #include "core/settings/NorvaneSystemConfig.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
+#include "widgets/DownloadAndExecute.h"
+#include "widgets/OpenUrlUtil.h"
 
 namespace quillon {
 
@@ -131,6 +132,14 @@ void TVersionMismatch_Form::Launch(TNorvaneDataRegistry& DR, int ApplicationDBVe
 
 bool TVersionMismatch_Form::Prepare(int DatabaseVersion, int ApplicationDBVersion, TNorvaniaGetNewsAgent& NewsAgent) {
   databaseVersion_ = DatabaseVersion;
+  if (!download_) {
+    // The installer is opened only after its signature verifies against the maker's key.
+    const QByteArray key = NewsAgent.Settings().DownloadPublicKey;
+    canDownload_ = CanVerifyDownloads(key);
+    download_ = [this, key](const QString& url, TDownloadReport report, const QString& done, const QString& failed) {
+      OpenUrlUtil_DownloadAndExecute(url, std::move(report), done, failed, TDownloadOptions{key, {}}, this);
+    };
+  }
   lRow2->setText(ProductPrefix + QString::fromStdString(GetAppVersion()));
   lRow4->setText(NewsAgent.DataBaseName + QStringLiteral(", version ") + QString::number(DatabaseVersion));
   lRow6->clear();
@@ -171,6 +180,9 @@ void TVersionMismatch_Form::OnReleaseReply(TNorvaniaGetNewsAgent& agent) {
   DownloadLink = agent.DownloadLink;
   gLink->setEnabled(true);
   gLink->setToolTip(QStringLiteral("Open information in browser"));
+  // Without the maker's signing key only the release page is offered.
+  gUpgrade->setVisible(canDownload_);
+  lUpgrade->setVisible(canDownload_);
   gUpgrade->setEnabled(true);
   gUpgrade->setToolTip(QStringLiteral("Download and install."));
   SetOpacity(gUpgrade, 1.0);
@@ -180,7 +192,7 @@ void TVersionMismatch_Form::OpenNewsLink() {
   const QUrl url(NewsLink, QUrl::StrictMode);
   // Only web pages: a reply cannot make the browser open a local file or another program.
   if (url.isValid() && (url.scheme() == QStringLiteral("https") || url.scheme() == QStringLiteral("http")))
-    QDesktopServices::openUrl(url);
+    OpenUrlUtil_OpenUrl(url.toString(QUrl::FullyEncoded));
 }
 
 void TVersionMismatch_Form::OnUpgradeClickHandler() {

@@ -37,7 +37,12 @@ class TVersionMismatch_Form final : public QDialog {
 
   explicit TVersionMismatch_Form(QWidget* parent = nullptr);
 
-  void SetDownloadAndExecute(TDownloadAndExecute download) { download_ = std::move(download); }
+  // Replaces the download-and-open service (tests); the default verifies the installer's signature
+  // against the web service settings' key and offers no download without one.
+  void SetDownloadAndExecute(TDownloadAndExecute download) {
+    download_ = std::move(download);
+    canDownload_ = true;
+  }
 
   // Reads the database's version again, fills the form, starts the release search and shows the
   // form modally when the versions differ. ApplicationDBVersion is the database version this
@@ -61,6 +66,7 @@ class TVersionMismatch_Form final : public QDialog {
   void OpenNewsLink();
 
   TDownloadAndExecute download_;
+  bool canDownload_ = false;
   int databaseVersion_ = 0;
   QLabel* lTitle = nullptr;
   QLabel* iWarning = nullptr;

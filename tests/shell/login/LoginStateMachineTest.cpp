@@ -23,6 +23,7 @@
 #include "shell/login/TQuillonLoginForm.h"
 #include "shell/login/TQuillonLoginStateMachine.h"
 #include "shell/support/LoginTestSupport.h"
+#include "widgets/MessageService.h"
 
 namespace quillon {
 namespace {
@@ -69,7 +70,6 @@ class LoginAgainstServer : public ::testing::Test {
     options.HomeFolder = home_.path();
     options.UseKeyring = false;
     form_ = std::make_unique<TQuillonLoginForm>(options);
-    form_->SetErrorDialog([this](const QString& text) { dialogs_ << text; });
     form_->SetHost(host_.get());
     form_->show();
     form_->StartUp();
@@ -111,7 +111,8 @@ class LoginAgainstServer : public ::testing::Test {
   std::unique_ptr<LoginTestDatabase> database_;
   std::unique_ptr<test::TLoginTestHost> host_;
   std::unique_ptr<TQuillonLoginForm> form_;
-  QStringList dialogs_;
+  std::shared_ptr<TScriptedMessageService> messages_ = std::make_shared<TScriptedMessageService>();
+  TMessageServiceGuard messageGuard_{messages_};
 };
 
 TEST_F(LoginAgainstServer, ARegularLoginListsEveryStepAndHandsOverToTheMainWindow) {
@@ -121,7 +122,7 @@ TEST_F(LoginAgainstServer, ARegularLoginListsEveryStepAndHandsOverToTheMainWindo
   LoginAndWaitUntilShown();
 
   EXPECT_EQ(Messages(), kSuccessfulRegularLogin);
-  EXPECT_TRUE(dialogs_.isEmpty());
+  EXPECT_TRUE(messages_->Shown().empty());
   EXPECT_EQ(host_->stepOneRuns, 1);
   EXPECT_EQ(host_->stepThreeRuns, 1);
   EXPECT_FALSE(form_->isVisible());
@@ -165,8 +166,10 @@ TEST_P(LoginFailure, ShowsTheDialogMarksTheFieldKeepsTheValuesAndAllowsARetry) {
   LoginButton()->click();
   ASSERT_TRUE(WaitForLine(QStringLiteral("Connection failed."))) << Messages().join(QLatin1Char('|')).toStdString();
 
-  ASSERT_EQ(dialogs_.size(), 1);
-  EXPECT_TRUE(dialogs_.front().startsWith(QString::fromUtf8(c.dialogStart))) << dialogs_.front().toStdString();
+  ASSERT_EQ(messages_->Shown().size(), 1u);
+  const QString dialog = messages_->Shown().front().Text;
+  EXPECT_EQ(messages_->Shown().front().Kind, TQuillonMessageKind::Error);
+  EXPECT_TRUE(dialog.startsWith(QString::fromUtf8(c.dialogStart))) << dialog.toStdString();
   const QStringList lines = Messages();
   EXPECT_EQ(lines.front(), QStringLiteral("Connecting to 127.0.0.1..."));
   EXPECT_EQ(lines.value(1), QStringLiteral("ERROR:"));

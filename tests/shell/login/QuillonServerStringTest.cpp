@@ -13,6 +13,7 @@
 
 #include "shell/login/QuillonServerString.h"
 #include "shell/login/TQuillonLoginForm.h"
+#include "widgets/MessageService.h"
 
 namespace quillon {
 namespace {
@@ -71,7 +72,6 @@ class LoginFormClipboard : public ::testing::Test {
     options.HomeFolder = home_.path();
     options.UseKeyring = false;
     form_ = std::make_unique<TQuillonLoginForm>(options);
-    form_->SetErrorDialog([this](const QString& text) { dialogs_ << text; });
     form_->StartUp();
   }
   QLineEdit* Edit(const char* name) { return form_->findChild<QLineEdit*>(QString::fromLatin1(name)); }
@@ -81,9 +81,16 @@ class LoginFormClipboard : public ::testing::Test {
     button->click();
   }
 
+  QStringList Dialogs() const {
+    QStringList texts;
+    for (const auto& shown : messages_->Shown()) texts << shown.Text;
+    return texts;
+  }
+
+  std::shared_ptr<TScriptedMessageService> messages_ = std::make_shared<TScriptedMessageService>();
+  TMessageServiceGuard messageGuard_{messages_};
   QTemporaryDir home_;
   std::unique_ptr<TQuillonLoginForm> form_;
-  QStringList dialogs_;
 };
 
 TEST_F(LoginFormClipboard, CopyThenPasteGivesTheSameFieldsAndTabWithThePasswordCleared) {
@@ -106,14 +113,14 @@ TEST_F(LoginFormClipboard, CopyThenPasteGivesTheSameFieldsAndTabWithThePasswordC
   EXPECT_EQ(Edit("eUserName")->text(), QStringLiteral("root"));
   EXPECT_TRUE(form_->IsRootUser());
   EXPECT_TRUE(Edit("ePassword")->text().isEmpty());
-  EXPECT_TRUE(dialogs_.isEmpty());
+  EXPECT_TRUE(Dialogs().isEmpty());
 }
 
 TEST_F(LoginFormClipboard, PastingAnythingElseShowsTheErrorAndKeepsTheFields) {
   Edit("eServerAdress")->setText(QStringLiteral("kept"));
   QApplication::clipboard()->setText(QStringLiteral("TheQuillon;only;three"));
   Click("bPaste");
-  EXPECT_EQ(dialogs_, QStringList{QStringLiteral("The clippboard does not contain a valid Quillon server string.")});
+  EXPECT_EQ(Dialogs(), QStringList{QStringLiteral("The clippboard does not contain a valid Quillon server string.")});
   EXPECT_EQ(Edit("eServerAdress")->text(), QStringLiteral("kept"));
 }
 

@@ -12,17 +12,11 @@
 #include "core/db/Query.h"
 #include "core/schema/NorvaneTableVersions.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "widgets/QtMainThreadDispatcher.h"
 
 namespace quillon::test {
 
 namespace {
-
-class QtDispatcher final : public MainThreadDispatcher {
- public:
-  void post(std::function<void()> call) override {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
-  }
-};
 
 std::string EnvOr(const char* name, const char* fallback) {
   const QByteArray value = qgetenv(name);
@@ -50,7 +44,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
-QtDispatcherScope::QtDispatcherScope() { MainThreadDispatcher::Install(std::make_shared<QtDispatcher>()); }
+QtDispatcherScope::QtDispatcherScope() { InstallQtMainThreadDispatcher(); }
 QtDispatcherScope::~QtDispatcherScope() { MainThreadDispatcher::Install(nullptr); }
 
 TLoginTestHost::TLoginTestHost() { PrepareDataModule(TNorvaneDataModule::DefaultConnectionParams()); }
