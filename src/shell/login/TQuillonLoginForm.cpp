@@ -1,5 +1,7 @@
 #include "shell/login/TQuillonLoginForm.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -49,7 +51,7 @@ constexpr int kFoldedDetails = 32;
 constexpr int kUnfoldedDetails = 81;
 constexpr int kLoginPanelWidth = 320;
 constexpr int kLoginPanelWideWidth = 520;
-constexpr int kFieldWidth = 288;
+constexpr int kFieldWidth = 286;
 constexpr int kFieldNarrowWidth = 225;
 constexpr int kMessagesHeight = 200;
 constexpr int kDemoNarrow = 120;
@@ -130,26 +132,29 @@ void TQuillonLoginForm::BuildControls() {
   rDetails->setFixedHeight(kFoldedDetails);
   auto* details = new QVBoxLayout(rDetails);
   details->setContentsMargins(0, 0, 0, 0);
-  details->setSpacing(6);
+  details->setSpacing(4);
   pbServerAdress = new QComboBox(rDetails);
   pbServerAdress->setObjectName(QStringLiteral("pbServerAdress"));
   pbServerAdress->setFixedHeight(kFoldedDetails);
   pbServerAdress->setAccessibleName(QStringLiteral("Remembered servers"));
+  pbServerAdress->setPlaceholderText(QStringLiteral("Remembered servers"));
   details->addWidget(pbServerAdress);
-  auto* fields = new QGridLayout();
+  detailsFields_ = new QWidget(rDetails);
+  auto* fields = new QGridLayout(detailsFields_);
+  fields->setContentsMargins(0, 0, 0, 0);
   fields->setHorizontalSpacing(8);
   fields->setVerticalSpacing(0);
-  eServerAdress = MakeEdit(rDetails, "eServerAdress", kDefaultServer);
-  ePort = MakeEdit(rDetails, "ePort", kDefaultPort);
+  eServerAdress = MakeEdit(detailsFields_, "eServerAdress", kDefaultServer);
+  ePort = MakeEdit(detailsFields_, "ePort", kDefaultPort);
   ePort->setFixedWidth(64);
-  eDatabaseName = MakeEdit(rDetails, "eDatabaseName", kDefaultDatabase);
-  bCopy = MakeImageButton(rDetails, "bCopy", QStringLiteral(":/shell/login/Copy.svg"),
+  eDatabaseName = MakeEdit(detailsFields_, "eDatabaseName", kDefaultDatabase);
+  bCopy = MakeImageButton(detailsFields_, "bCopy", QStringLiteral(":/shell/login/Copy.svg"),
                           QStringLiteral("Copy settings to clipboard"));
-  bPaste = MakeImageButton(rDetails, "bPaste", QStringLiteral(":/shell/login/Paste.svg"),
+  bPaste = MakeImageButton(detailsFields_, "bPaste", QStringLiteral(":/shell/login/Paste.svg"),
                            QStringLiteral("Paste settings from clipboard"));
-  fields->addWidget(MakeLabel(rDetails, QStringLiteral("Server Address"), eServerAdress), 0, 0);
-  fields->addWidget(MakeLabel(rDetails, QStringLiteral("Port"), ePort), 0, 1);
-  fields->addWidget(MakeLabel(rDetails, QStringLiteral("Database Name"), eDatabaseName), 0, 2);
+  fields->addWidget(MakeLabel(detailsFields_, QStringLiteral("Server Address"), eServerAdress), 0, 0);
+  fields->addWidget(MakeLabel(detailsFields_, QStringLiteral("Port"), ePort), 0, 1);
+  fields->addWidget(MakeLabel(detailsFields_, QStringLiteral("Database Name"), eDatabaseName), 0, 2);
   fields->addWidget(eServerAdress, 1, 0);
   fields->addWidget(ePort, 1, 1);
   fields->addWidget(eDatabaseName, 1, 2);
@@ -157,7 +162,9 @@ void TQuillonLoginForm::BuildControls() {
   fields->addWidget(bPaste, 1, 4);
   fields->setColumnStretch(0, 3);
   fields->setColumnStretch(2, 2);
-  details->addLayout(fields);
+  details->addWidget(detailsFields_);
+  // Folded, only the list shows.
+  detailsFields_->hide();
   for (QWidget* edit : {static_cast<QWidget*>(eServerAdress), static_cast<QWidget*>(ePort),
                         static_cast<QWidget*>(eDatabaseName)})
     edit->setEnabled(false);
@@ -246,7 +253,8 @@ void TQuillonLoginForm::BuildControls() {
   gStartDemo->setObjectName(QStringLiteral("gStartDemo"));
   gStartDemo->setPixmap(QIcon(QStringLiteral(":/shell/login/Demo.svg")).pixmap(18, 18));
   gStartDemo->hide();
-  lStartDemo = new QLabel(QStringLiteral("<a href=\"demo\">Start Demo</a>"), this);
+  lStartDemo = new QLabel(
+      QStringLiteral("<a href=\"demo\" style=\"color:#6B3C84; text-decoration:none;\">Start Demo</a>"), this);
   lStartDemo->setObjectName(QStringLiteral("lStartDemo"));
   lStartDemo->setToolTip(QStringLiteral("Start the Demo version of The Quillon"));
   lStartDemo->hide();
@@ -497,12 +505,14 @@ void TQuillonLoginForm::OnRememberMeToggled(bool ticked) {
 
 void TQuillonLoginForm::ShowServerDetails() {
   for (QLineEdit* edit : {eServerAdress, ePort, eDatabaseName}) edit->setEnabled(eUserName->isEnabled());
-  if (rDetails->height() >= kUnfoldedDetails || rDetails->property("unfolding").toBool()) return;
+  if (rDetails->height() > kFoldedDetails || rDetails->property("unfolding").toBool()) return;
   rDetails->setProperty("unfolding", true);
+  detailsFields_->show();
   auto* unfold = new QVariantAnimation(rDetails);
   unfold->setObjectName(QStringLiteral("DetailsUnfold"));
   unfold->setStartValue(rDetails->height());
-  unfold->setEndValue(kUnfoldedDetails);
+  // At least the usual height; more where the fonts need it.
+  unfold->setEndValue(std::max(kUnfoldedDetails, rDetails->layout()->sizeHint().height()));
   unfold->setDuration(300);
   unfold->setEasingCurve(QEasingCurve::InOutQuad);
   connect(unfold, &QVariantAnimation::valueChanged, rDetails, [this](const QVariant& h) {

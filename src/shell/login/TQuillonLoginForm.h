@@ -126,6 +126,7 @@ class TQuillonLoginForm final : public QWidget, public IQuillonLoginView {
   QVariantAnimation* InfoButtonAni = nullptr;
   QComboBox* pbServerAdress = nullptr;
   QFrame* rDetails = nullptr;
+  QWidget* detailsFields_ = nullptr;
   QLineEdit* eServerAdress = nullptr;
   QLineEdit* ePort = nullptr;
   QLineEdit* eDatabaseName = nullptr;

@@ -185,7 +185,7 @@ TEST_P(LoginFailure, ShowsTheDialogMarksTheFieldKeepsTheValuesAndAllowsARetry) {
 
   auto* details = form_->findChild<QFrame*>(QStringLiteral("rDetails"));
   if (c.detailsUnfold) {
-    EXPECT_TRUE(test::WaitUntil([&] { return details->height() == 81; }));
+    EXPECT_TRUE(test::WaitUntil([&] { return details->height() >= 81 && !details->property("unfolding").toBool(); }));
   } else {
     EXPECT_EQ(details->height(), 32);
   }
