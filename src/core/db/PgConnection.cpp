@@ -211,14 +211,11 @@ PgConnection::~PgConnection() { Close(); }
 
 void PgConnection::Open() {
   if (conn_ != nullptr) return;
-  const pg::ConnectKeywords keywords(Params());
-  PGconn* conn = PQconnectdbParams(keywords.Keys(), keywords.Values(), 0);
-  if (conn == nullptr) throw DatabaseError("Out of memory while connecting", kConnectionFailure);
-  if (PQstatus(conn) != CONNECTION_OK) {
-    DatabaseError error(pg::Trimmed(PQerrorMessage(conn)), "08001");
-    PQfinish(conn);
-    throw error;
-  }
+  std::string message;
+  std::string sqlState;
+  PGconn* conn = pg::Connect(Params(), message, sqlState);
+  // The server's own code (28P01 wrong password, 3D000 no such database) where it refused us.
+  if (conn == nullptr) throw DatabaseError(message, sqlState.empty() ? "08001" : sqlState);
   pg::PrepareSession(conn);
   conn_ = conn;
   inTransaction_ = false;
