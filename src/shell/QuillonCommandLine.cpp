@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "core/LogPrint.h"
 #include "core/usersettings/TNorvaneLocalConfig.h"
 
@@ -75,6 +77,13 @@ void SetScreenSize(QWidget& Window, const QStringList& Arguments, qsizetype Inde
     const QSize decoration = Window.frameGeometry().size() - Window.geometry().size();
     Window.resize(Window.width(), size->height() - decoration.height());
     Window.resize(size->width() - decoration.width(), Window.height());
+    // A window that grew past the screen's edge moves back onto it.
+    const QRect available = screen->availableGeometry();
+    const QRect frame = Window.frameGeometry();
+    const int left = std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() + 1 - frame.width()));
+    const int top = std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height()));
+    if (left != frame.left() || top != frame.top())
+        Window.move(left, top);
 }
 
 void SetImagesFolder(const QStringList& Arguments, qsizetype Index)

@@ -4,6 +4,8 @@
 #include <QPropertyAnimation>
 #include <QTransform>
 
+#include <algorithm>
+
 #include "core/GlobalStates.h"
 #include "core/ScenarioMode.h"
 #include "core/config/TQuillon_StyleConfig.h"
@@ -222,12 +224,17 @@ void TMainTabSelect::resizeEvent(QResizeEvent* Event)
 
 void TMainTabSelect::LayoutButtons()
 {
-    // The buttons sit in one column, centred in the bar, 30 apart.
+    // The buttons sit in one column, centred in the bar, 30 apart; in a low window they close up
+    // so that the last one stays clear of the help button below them.
     const int x = (width() - kButtonSize) / 2 + 1;
+    const int room = height() - kLayoutTop - kHelpReserve - kMainTabCount * kButtonSize;
+    const int spacing = std::clamp(room / (kMainTabCount - 1), kMinimumButtonSpacing, kButtonSpacing);
     for (int tab = 0; tab < kMainTabCount; ++tab) {
         if (buttons_[tab] != nullptr)
-            buttons_[tab]->setGeometry(x, kLayoutTop + tab * (kButtonSize + kButtonSpacing), kButtonSize, kButtonSize);
+            buttons_[tab]->setGeometry(x, kLayoutTop + tab * (kButtonSize + spacing), kButtonSize, kButtonSize);
     }
+    if (buttons_[TabIndex(SelectedTab)] != nullptr && YPosAnimation->state() != QAbstractAnimation::Running)
+        rMarkSelected->move(0, int(buttons_[TabIndex(SelectedTab)]->y() - kLayoutTop + kSelectBarOffset));
     if (TimerHandIndicator != nullptr)
         TimerHandIndicator->setGeometry(TimerIndicatorButton->rect());
 }

@@ -39,6 +39,9 @@ public:
     static constexpr int kButtonSpacing = 30;
     static constexpr int kLayoutTop = 50;
     static constexpr double kSelectBarOffset = 40;
+    // Room kept free under the buttons for the main window's help button.
+    static constexpr int kHelpReserve = 44;
+    static constexpr int kMinimumButtonSpacing = 8;
 
     explicit TMainTabSelect(QWidget* Parent = nullptr);
     ~TMainTabSelect() override;

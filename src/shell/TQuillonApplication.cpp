@@ -1,10 +1,15 @@
 #include "shell/TQuillonApplication.h"
 
+#include <QFile>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyleFactory>
 
 #include <exception>
 
 #include "core/usage/QuillonUIEventLog.h"
+#include "shell/MainTabSVGIcons.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "shell/TQuillonMainForm.h"
 #include "widgets/AlternateSystemFontService.h"
@@ -30,6 +35,27 @@ bool TQuillonApplication::notify(QObject* Receiver, QEvent* Event)
     return false;
 }
 
+QIcon ApplicationIcon()
+{
+    // The planning-board drawing in white on a rounded plate of the product's violet.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(0xFFB88AC6));
+        painter.drawRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
+        TMainTabIconStyle board = ZephraTabIconStyle();
+        board.Colour = Qt::white;
+        PaintMainTabIcon(painter, board, QRectF(size * 0.16, size * 0.16, size * 0.68, size * 0.68));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 void PrepareTheQuillon(QApplication& App, TQuillonEdition Edition)
 {
     // The running time of the usage log counts from here.
@@ -41,6 +67,10 @@ void PrepareTheQuillon(QApplication& App, TQuillonEdition Edition)
     App.setApplicationDisplayName(QStringLiteral("The Quillon"));
     App.setOrganizationName(QStringLiteral("Norvania"));
     App.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFile styleSheet(QStringLiteral(":/shell/quillon.qss"));
+    if (styleSheet.open(QIODevice::ReadOnly))
+        App.setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    App.setWindowIcon(ApplicationIcon());
     InstallQtMainThreadDispatcher();
     InstallQtGlobalStateGlow();
     InstallKeyStateTracker();

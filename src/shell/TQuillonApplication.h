@@ -10,6 +10,7 @@
 // font and the Fusion style.
 
 #include <QApplication>
+#include <QIcon>
 
 namespace quillon {
 
@@ -21,6 +22,9 @@ public:
 };
 
 enum class TQuillonEdition : uint8_t { Full, Demo };
+
+// The program's icon: the planning-board drawing on a violet plate, at the usual sizes.
+QIcon ApplicationIcon();
 
 // Main thread, once, right after the application object exists.
 void PrepareTheQuillon(QApplication& App, TQuillonEdition Edition);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -75,6 +76,64 @@ private:
     QRgb fill_ = kWindowFill;
 };
 
+// The layer above the pages that holds the overlays (the description overlay, the home calendar).
+// It shows only while one of its children is shown, and only where they are: clicks elsewhere go
+// through to the page below.
+class TOverlayLayer final : public QWidget {
+public:
+    explicit TOverlayLayer(QWidget* Parent) : QWidget(Parent)
+    {
+        setObjectName(QStringLiteral("OverlayLayout"));
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        if (Event->type() == QEvent::ChildAdded) {
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(Event)->child()))
+                child->installEventFilter(this);
+        }
+        if (Event->type() == QEvent::ChildAdded || Event->type() == QEvent::ChildRemoved)
+            QMetaObject::invokeMethod(this, [this] { Follow(); }, Qt::QueuedConnection);
+        return QWidget::event(Event);
+    }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        switch (Event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (Watched->parent() == this)
+                Follow();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(Watched, Event);
+    }
+
+private:
+    void Follow()
+    {
+        QRegion shown;
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isHidden())
+                shown += child->geometry();
+        }
+        if (shown.isEmpty()) {
+            hide();
+            return;
+        }
+        setMask(shown);
+        show();
+        raise();
+    }
+};
+
 QString QStr(const std::string& Text)
 {
     return QString::fromStdString(Text);
@@ -93,6 +152,30 @@ std::string DatabaseNameOf(TNorvaneDataModule& ADM)
     return name;
 }
 
+// A question mark in a ring, in the tab icons' colour, drawn for every scale of the screen.
+QIcon HelpIcon()
+{
+    QIcon icon;
+    for (const qreal scale : {1.0, 1.5, 2.0, 3.0}) {
+        QPixmap pixmap(QSize(20, 20) * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = QColor::fromRgba(0xFF767063);
+        painter.setPen(QPen(colour, 1.5));
+        painter.drawEllipse(QRectF(1.75, 1.75, 16.5, 16.5));
+        QFont font = painter.font();
+        font.setPixelSize(12);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, QStringLiteral("?"));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 const char* const kResultMessages[] = {
     "Ok",
     "The Quillon database is missing or incomplete.",
@@ -107,7 +190,7 @@ const QString TQuillonMainForm::kCaptionBase = QStringLiteral("The Quillon      
 
 TQuillonMainForm::TQuillonMainForm(QWidget* Parent)
     : QMainWindow(Parent), rWindow(new TWindowArea(this)), mainTabSelect_(new TMainTabSelect(rWindow)),
-      iHelp(new QToolButton(rWindow)), workspaceLayout_(new QWidget(rWindow)), overlayLayout_(new QWidget(this)),
+      iHelp(new QToolButton(rWindow)), workspaceLayout_(new QWidget(rWindow)), overlayLayout_(new TOverlayLayer(this)),
       pmShortCuts(new QMenu(this)), debugInfoTimer_(new QTimer(this)), getNewsTimer_(new QTimer(this)),
       checkDataTimer_(new QTimer(this)), resizeTimer_(new QTimer(this))
 {
@@ -141,14 +224,11 @@ TQuillonMainForm::TQuillonMainForm(QWidget* Parent)
     iHelp->setAccessibleName(QStringLiteral("Help"));
     iHelp->setAutoRaise(true);
     iHelp->setFocusPolicy(Qt::TabFocus);
-    iHelp->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
+    iHelp->setIcon(HelpIcon());
     iHelp->setIconSize(QSize(20, 20));
     iHelp->setFixedSize(26, 26);
     connect(iHelp, &QToolButton::clicked, this, &TQuillonMainForm::iHelpClick);
 
-    overlayLayout_->setObjectName(QStringLiteral("OverlayLayout"));
-    overlayLayout_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    overlayLayout_->setAttribute(Qt::WA_NoSystemBackground);
 
     CreateShortCutItems();
     CreateTimers();

@@ -126,7 +126,7 @@ void TQuillonMainForm::resizeEvent(QResizeEvent* Event)
     overlayLayout_->setGeometry(rect());
     overlayLayout_->raise();
     // The help button sits in the bottom-left corner, under the tab bar's buttons.
-    iHelp->move((mainTabSelect_->width() - iHelp->width()) / 2, rWindow->height() - iHelp->height() - 14);
+    iHelp->move((mainTabSelect_->width() - iHelp->width()) / 2, rWindow->height() - iHelp->height() - 10);
     iHelp->raise();
     if (zephraFrame_ != nullptr)
         zephraFrame_->HandleResizedWindow(width(), height());

@@ -16,6 +16,7 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/pages/TQuillonHomeFrame.h"
+#include "shell/pages/TScenarioModeScenarioFrame.h"
 #include "shell/pages/TWorkScheduleFrame.h"
 #include "shell/support/MainWindowFixture.h"
 #include "widgets/TQuillonPageFrame.h"
@@ -232,6 +233,26 @@ TEST_F(MainWindow, LeavingTheWorkSchedulePageWithChangesSavesAndAsksForARecalcul
     SetGlobalState(NorvaneGlobalState_RECALC, false);
 }
 
+TEST_F(MainWindow, ClosingTheWindowOnTheWorkSchedulePageSavesItsChangesFirst)
+{
+    window = std::make_unique<WindowWithEditedSchedule>();
+    window->SetTerminateHandler([this] { ++terminateCalls; });
+    window->PrepareDataModule(database->Params());
+    ASSERT_TRUE(window->DataModule()->Connect());
+    window->Init(true, true, true);
+    window->show();
+    window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
+
+    window->close();
+    EXPECT_FALSE(window->CheckDataTimer()->isActive());
+    auto check = database->Connect();
+    db::Query q(check);
+    q.OpenSQL("SELECT firstname FROM quillon.persons WHERE personid = 1");
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName("firstname").AsString(), "Edited");
+    SetGlobalState(NorvaneGlobalState_RECALC, false);
+}
+
 TEST_F(MainWindow, NeverShrinksBelowItsMinimumSize)
 {
     OpenWindow();
@@ -270,6 +291,49 @@ TEST_F(MainWindow, ChecksAskedForWhileOneRunsFollowItOnceInsteadOfPilingUp)
     ASSERT_TRUE(WaitForChecks(before + 2));
     QTest::qWait(200);
     EXPECT_EQ(window->CompletedChecks(), before + 2);
+}
+
+}  // namespace
+}  // namespace quillon::test
+
+namespace quillon::test {
+namespace {
+
+TEST_F(MainWindow, ScenarioModeChangesTheCaptionAndSwitchingItOffRebuildsTheHomePage)
+{
+    OpenWindow();
+    SetScenarioLevel(7);  // no such scenario row
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("       SCENARIO MODE")));
+    window->OnTabChangeHandler(QZK_TAB_HOME);
+    ASSERT_NE(window->ScenarioFrame(), nullptr);
+    EXPECT_EQ(window->CurrentPage(), static_cast<TQuillonPageFrame*>(window->ScenarioFrame()));
+
+    QSignalSpy changes(window.get(), &TQuillonMainForm::PageChanged);
+    SetScenarioLevel(0);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_FALSE(window->windowTitle().contains(QStringLiteral("SCENARIO")));
+    EXPECT_EQ(VisiblePages(*window), std::vector<TQuillonPageFrame*>{window->HomeFrame()});
+}
+
+TEST_F(MainWindow, DecliningToCreateTheTablesEndsTheProgram)
+{
+    messages->Answer(TQuillonMessageButton::No);
+    window = std::make_unique<TQuillonMainForm>();
+    window->SetTerminateHandler([this] { ++terminateCalls; });
+    window->PrepareDataModule(database->Params());
+    ASSERT_TRUE(window->DataModule()->Connect());
+    window->Init(true, false, false);
+    EXPECT_TRUE(window->IsTerminating());
+    EXPECT_EQ(terminateCalls, 1);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindow, AnExceptionThatReachesTheEventLoopIsShown)
+{
+    TQuillonMainForm::ApplicationException(std::runtime_error("Lost the thread"));
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_EQ(messages->Shown()[0].Kind, TQuillonMessageKind::Error);
+    EXPECT_EQ(messages->Shown()[0].Text, QStringLiteral("Lost the thread"));
 }
 
 }  // namespace

@@ -11,7 +11,11 @@ void TZephraFrame::Populate(const TPageDataModule&, const TPageModelStore&, cons
 
 void TZephraFrame::RefreshAllAsync(bool, bool) {}
 
-void TZephraFrame::ShowProjectAndThing(TNorvanePTNodeType, int32_t) {}
+void TZephraFrame::ShowProjectAndThing(TNorvanePTNodeType Kind, int32_t Id)
+{
+    shownKind_ = Kind;
+    shownId_ = Id;
+}
 
 void TZephraFrame::HandleResizedWindow(int, int) {}
 

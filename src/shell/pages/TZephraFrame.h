@@ -27,9 +27,14 @@ public:
     // the object; a lower kind shows the first project of the page's list.
     virtual void ShowProjectAndThing(TNorvanePTNodeType Kind, int32_t Id);
     void HandleResizedWindow(int WindowWidth, int WindowHeight);
+    // The kind and id last asked for with ShowProjectAndThing (NPTNODE_EMPTY and 0 before).
+    TNorvanePTNodeType ShownKind() const { return shownKind_; }
+    int32_t ShownId() const { return shownId_; }
 
 private:
     TPageScheduler* schedulerInstance_ = nullptr;
+    TNorvanePTNodeType shownKind_ = NPTNODE_EMPTY;
+    int32_t shownId_ = 0;
 };
 
 }  // namespace quillon

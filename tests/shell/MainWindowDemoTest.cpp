@@ -1,0 +1,53 @@
+// The main window over the demo edition's SQLite file: the tables are created in the file and
+// every page opens.
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/MainThreadDispatcher.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "core/datamodule/TNorvaneDataModule.h"
+#include "shell/TMainTabSelect.h"
+#include "shell/TQuillonMainForm.h"
+#include "support/TestDatabase.h"
+#include "widgets/MessageService.h"
+#include "widgets/QtMainThreadDispatcher.h"
+#include "widgets/TQuillonPageFrame.h"
+
+namespace quillon::test {
+namespace {
+
+TEST(MainWindowOnSqlite, CreatesTheTablesAndOpensEveryPage)
+{
+    InstallQtMainThreadDispatcher();
+    auto messages = std::make_shared<TScriptedMessageService>();
+    TMessageServiceGuard guard(messages);
+    TempSqliteFile file;
+    SetCurrentLogin("demo", "", true);
+    std::vector<int> tourEvents;
+    {
+        TQuillonMainForm window;
+        window.SetTerminateHandler([] { FAIL() << "the demo edition must not end"; });
+        window.SetDemoEdition([&](int code) { tourEvents.push_back(code); });
+        window.PrepareDataModule(file.Params());
+        ASSERT_TRUE(window.DataModule()->Connect()) << window.DataModule()->ConnectionErrorMsg();
+        window.Init(true, true, true);
+        ASSERT_FALSE(window.IsTerminating());
+        ASSERT_EQ(messages->Shown().size(), 1u);
+        window.show();
+        for (int tab = 1; tab < kMainTabCount; ++tab) {
+            window.MainTabSelect()->SetSelectedTab(TabFromIndex(tab));
+            ASSERT_NE(window.CurrentPage(), nullptr) << tab;
+            EXPECT_TRUE(window.CurrentPage()->isVisible()) << tab;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.IsCheckingForNewData(); }, 10000));
+    }
+    // The guided tour hears every page change: home at start-up, then the seven others.
+    EXPECT_EQ(tourEvents, (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13}));
+    ClearCurrentLogin();
+    MainThreadDispatcher::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace quillon::test
