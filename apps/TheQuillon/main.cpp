@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "core/usersettings/TNorvaneLocalConfig.h"
+#include "core/settings/NorvaneSystemConfig.h"
 #include "shell/TQuillonApplication.h"
 #include "shell/TQuillonMainForm.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
@@ -17,6 +17,8 @@ int main(int argc, char** argv)
     using namespace quillon;
     TQuillonApplication app(argc, argv);
     PrepareTheQuillon(app, TQuillonEdition::Full);
+    // The database-wide settings start from their defaults; the schema step reads the stored rows.
+    InitSystemConfigDefaults();
 
     TQuillonLoginFormOptions options;
     options.Arguments = QCoreApplication::arguments().mid(1);
@@ -31,7 +33,7 @@ int main(int argc, char** argv)
         window = std::make_unique<TQuillonMainForm>();
         news = std::make_unique<TNorvaniaGetNewsAgent>(options.WebService);
         ConnectNewsAgent(*window, *news);
-        host = std::make_unique<TQuillonMainWindowLoginHost>(*window, login);
+        host = std::make_unique<TQuillonMainWindowLoginHost>(*window, login, *news);
         return host.get();
     });
     login.show();

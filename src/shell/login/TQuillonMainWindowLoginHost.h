@@ -14,8 +14,8 @@ class TQuillonMainForm;
 
 class TQuillonMainWindowLoginHost final : public IQuillonLoginHost {
  public:
-  // Neither is owned; both live for the whole run.
-  TQuillonMainWindowLoginHost(TQuillonMainForm& window, TQuillonLoginForm& form);
+  // None is owned; all live for the whole run.
+  TQuillonMainWindowLoginHost(TQuillonMainForm& window, TQuillonLoginForm& form, TNorvaniaGetNewsAgent& news);
 
   void PrepareDataModule(const db::ConnectionParams& params) override;
   std::shared_ptr<TNorvaneDataModule> LoginDataModule() override;
@@ -26,7 +26,14 @@ class TQuillonMainWindowLoginHost final : public IQuillonLoginHost {
  private:
   TQuillonMainForm& window_;
   TQuillonLoginForm& form_;
+  TNorvaniaGetNewsAgent& news_;
 };
+
+// Before the main window's schema step refuses a database made for another program version, the
+// version-mismatch form searches the matching release and offers it: when the database is newer
+// than the program, or older while this account may not upgrade it. Does nothing otherwise (no
+// schema yet, versions equal, upgradable). Blocking while the form is shown.
+void OfferCompatibleVersion(TQuillonMainForm& window, TNorvaniaGetNewsAgent& news);
 
 // The window's help button and news timer go to the agent; the agent learns the window, the
 // database and the installation facts at the first news request.
