@@ -58,7 +58,7 @@ TVersionMismatch_Form::TVersionMismatch_Form(QWidget* parent)
   setFixedSize(400, 360);
   setStyleSheet(QStringLiteral(
       "QDialog#TVersionMismatch_Form { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #EEE6F3, "
-      "stop:1 #FFFFFF); color: #3A2746; }"
+      "stop:1 #FFFFFF); color: #3A2746; border: 1px solid #D6CCDD; }"
       "QLabel#lTitle { font-size: 16pt; font-weight: 600; color: #6B3C84; }"
       "QLabel#lRow2, QLabel#lRow4, QLabel#lRow6 { font-weight: 600; }"
       "QToolButton { border: none; background: transparent; }"));
