@@ -23,7 +23,6 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -226,6 +225,8 @@ private:
     void OnScenarioModeChanged(bool On);
     void ShutDown();
     void SelectPage(TMainTabEnum Tab);
+    // The frame of the tab (page 0: the scenario page in scenario mode); null until created.
+    TQuillonPageFrame* PageFrame(TMainTabEnum Tab) const;
     void JumpToZephra(int Kind, int32_t Id);
 
     // Page switching (TQuillonMainFormPages.cpp).

@@ -37,6 +37,7 @@
 #include "shell/pages/TTimeFrame.h"
 #include "shell/pages/TWorkScheduleFrame.h"
 #include "shell/pages/TZephraFrame.h"
+#include "widgets/MessageService.h"
 #include "widgets/PlatformQuirks.h"
 
 namespace quillon {
@@ -79,9 +80,9 @@ int DigitKeyPage(int Key)
 
 }  // namespace
 
-TQuillonPageFrame* TQuillonMainForm::CurrentPage() const
+TQuillonPageFrame* TQuillonMainForm::PageFrame(TMainTabEnum Tab) const
 {
-    switch (selectedTab_) {
+    switch (Tab) {
     case QZK_TAB_HOME:
         return IsScenarioMode() ? static_cast<TQuillonPageFrame*>(scenarioFrame_) : homeFrame_;
     case QZK_TAB_TIME: return timeFrame_;
@@ -93,6 +94,11 @@ TQuillonPageFrame* TQuillonMainForm::CurrentPage() const
     case QZK_TAB_SETTINGS: return settingsFrame_;
     }
     return nullptr;
+}
+
+TQuillonPageFrame* TQuillonMainForm::CurrentPage() const
+{
+    return PageFrame(selectedTab_);
 }
 
 void TQuillonMainForm::OnTabChangeHandler(TMainTabEnum NewTab)
@@ -128,8 +134,15 @@ void TQuillonMainForm::LeavePage(TMainTabEnum Tab)
         if (workScheduleFrame_ != nullptr) {
             bool changed = false;
             if (!workScheduleFrame_->IsItOkToLeave(changed)) {
-                if (!DR->SaveToStorage())
+                // The page change goes on; a failed save keeps the rows marked for the next save,
+                // and the user hears of it.
+                if (!DR->SaveToStorage()) {
                     LogPrint("Saving the work schedule's changes failed", LogPrintLevel_Error);
+                    ShowOkMessage(TQuillonMessageKind::Error,
+                                  QStringLiteral("The work schedule's changes could not be saved. They are kept "
+                                                 "and will be saved again with the next save."),
+                                  this);
+                }
                 if (changed)
                     SetGlobalState(NorvaneGlobalState_RECALC, true);
             }
@@ -137,17 +150,7 @@ void TQuillonMainForm::LeavePage(TMainTabEnum Tab)
         }
         return;
     default:
-        if (TQuillonPageFrame* page = [&]() -> TQuillonPageFrame* {
-                switch (Tab) {
-                case QZK_TAB_TIME: return timeFrame_;
-                case QZK_TAB_ZEPHRA: return zephraFrame_;
-                case QZK_TAB_LUMIO: return lumioFrame_;
-                case QZK_TAB_PRIO: return prioFrame_;
-                case QZK_TAB_DATA: return dataFrame_;
-                case QZK_TAB_SETTINGS: return settingsFrame_;
-                default: return nullptr;
-                }
-            }())
+        if (TQuillonPageFrame* page = PageFrame(Tab))
             page->hide();
         return;
     }
@@ -293,17 +296,9 @@ void TQuillonMainForm::HandleShortCutText(const QString& Text)
 void TQuillonMainForm::DispatchShortCut(const QString& Text)
 {
     TQuillonPageFrame* page = nullptr;
-    switch (selectedTab_) {
-    case QZK_TAB_HOME:
-        page = IsScenarioMode() ? static_cast<TQuillonPageFrame*>(scenarioFrame_) : homeFrame_;
-        break;
-    case QZK_TAB_TIME:
-        page = IsScenarioMode() ? nullptr : timeFrame_;
-        break;
-    default:
+    // The time page takes no shortcuts in scenario mode.
+    if (!(selectedTab_ == QZK_TAB_TIME && IsScenarioMode()))
         page = CurrentPage();
-        break;
-    }
     if (page != nullptr)
         page->HandleShortCut(Text);
 }

@@ -210,14 +210,29 @@ protected:
     }
 };
 
-TEST_F(MainWindow, LeavingTheWorkSchedulePageWithChangesSavesAndAsksForARecalculation)
+class MainWindowWithEditedSchedule : public MainWindowFixture {
+ protected:
+  void OpenWindowWithEditedSchedule()
+  {
+      window = std::make_unique<WindowWithEditedSchedule>();
+      window->SetTerminateHandler([this] { ++terminateCalls; });
+      window->PrepareDataModule(database->Params());
+      ASSERT_TRUE(window->DataModule()->Connect());
+      window->Init(true, true, true);
+      window->show();
+  }
+  std::string StoredFirstNameOfPersonOne()
+  {
+      auto check = database->Connect();
+      db::Query q(check);
+      q.OpenSQL("SELECT firstname FROM quillon.persons WHERE personid = 1");
+      return q.Eof() ? std::string("(no row)") : q.FieldByName("firstname").AsString();
+  }
+};
+
+TEST_F(MainWindowWithEditedSchedule, LeavingTheWorkSchedulePageWithChangesSavesAndAsksForARecalculation)
 {
-    window = std::make_unique<WindowWithEditedSchedule>();
-    window->SetTerminateHandler([this] { ++terminateCalls; });
-    window->PrepareDataModule(database->Params());
-    ASSERT_TRUE(window->DataModule()->Connect());
-    window->Init(true, true, true);
-    window->show();
+    OpenWindowWithEditedSchedule();
     SetGlobalState(NorvaneGlobalState_RECALC, false);
 
     window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
@@ -225,31 +240,18 @@ TEST_F(MainWindow, LeavingTheWorkSchedulePageWithChangesSavesAndAsksForARecalcul
 
     EXPECT_EQ(window->SelectedTab(), QZK_TAB_LUMIO);  // never refused
     EXPECT_TRUE(GetGlobalState(NorvaneGlobalState_RECALC));
-    auto check = database->Connect();
-    db::Query q(check);
-    q.OpenSQL("SELECT firstname FROM quillon.persons WHERE personid = 1");
-    ASSERT_FALSE(q.Eof());
-    EXPECT_EQ(q.FieldByName("firstname").AsString(), "Edited");
+    EXPECT_EQ(StoredFirstNameOfPersonOne(), "Edited");
     SetGlobalState(NorvaneGlobalState_RECALC, false);
 }
 
-TEST_F(MainWindow, ClosingTheWindowOnTheWorkSchedulePageSavesItsChangesFirst)
+TEST_F(MainWindowWithEditedSchedule, ClosingTheWindowOnTheWorkSchedulePageSavesItsChangesFirst)
 {
-    window = std::make_unique<WindowWithEditedSchedule>();
-    window->SetTerminateHandler([this] { ++terminateCalls; });
-    window->PrepareDataModule(database->Params());
-    ASSERT_TRUE(window->DataModule()->Connect());
-    window->Init(true, true, true);
-    window->show();
+    OpenWindowWithEditedSchedule();
     window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
 
     window->close();
     EXPECT_FALSE(window->CheckDataTimer()->isActive());
-    auto check = database->Connect();
-    db::Query q(check);
-    q.OpenSQL("SELECT firstname FROM quillon.persons WHERE personid = 1");
-    ASSERT_FALSE(q.Eof());
-    EXPECT_EQ(q.FieldByName("firstname").AsString(), "Edited");
+    EXPECT_EQ(StoredFirstNameOfPersonOne(), "Edited");
     SetGlobalState(NorvaneGlobalState_RECALC, false);
 }
 
