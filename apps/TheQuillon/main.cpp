@@ -1,49 +1,44 @@
-// The full edition's program block: the application with the program-wide settings, then the
-// main window. Until the login form takes over the connection, the window connects with the
-// standard PostgreSQL variables (PGHOST, PGPORT, PGDATABASE, PGUSER, PGPASSWORD or ~/.pgpass) as a
-// service login.
+// The full edition's program block: the application with the program-wide settings, the hidden
+// main window with its news agent, and the login form, which logs the user in and hands the
+// application over to the main window.
 
-#include <QString>
+#include <QCoreApplication>
+#include <QStringList>
 
-#include <cstdlib>
-
-#include "core/accounts/NorvaneCurrentUser.h"
-#include "core/datamodule/TNorvaneDataModule.h"
-#include "core/db/Connection.h"
-#include "core/usersettings/TNorvaneLocalConfig.h"
-#include "shell/QuillonCommandLine.h"
+#include "core/settings/NorvaneSystemConfig.h"
 #include "shell/TQuillonApplication.h"
 #include "shell/TQuillonMainForm.h"
-#include "widgets/MessageService.h"
+#include "shell/login/TNorvaniaGetNewsAgent.h"
+#include "shell/login/TQuillonLoginForm.h"
+#include "shell/login/TQuillonMainWindowLoginHost.h"
 
 int main(int argc, char** argv)
 {
     using namespace quillon;
     TQuillonApplication app(argc, argv);
     PrepareTheQuillon(app, TQuillonEdition::Full);
+    // The database-wide settings start from their defaults; the schema step reads the stored rows.
+    InitSystemConfigDefaults();
 
-    TNorvaneLocalConfig settings;
-    settings.Load();
+    TQuillonLoginFormOptions options;
+    options.Arguments = QCoreApplication::arguments().mid(1);
+    options.WebService = LoadQuillonWebServiceSettings();
+    TQuillonLoginForm login(options);
 
-    TQuillonMainForm window;
-    window.SetLocalConfig(&settings);
-    db::ConnectionParams params;
-    window.PrepareDataModule(params);
-    if (!window.DataModule()->Connect()) {
-        ShowOkMessage(TQuillonMessageKind::Error,
-                      QStringLiteral("Could not connect to the database: ") +
-                          QString::fromStdString(window.DataModule()->ConnectionErrorMsg()));
-        return 1;
-    }
-    const char* user = std::getenv("PGUSER");
-    SetCurrentLogin(user != nullptr ? user : qEnvironmentVariable("USER").toStdString(), "", true);
-
-    window.Init(true, false, false);
-    if (window.IsTerminating())
-        return 0;
-    window.Init(false, true, false);
-    window.Init(false, false, true);
-    window.show();
-    ProcessCommandLine(window);
-    return app.exec();
+    // Made hidden by the form's start-up, alive until the program ends.
+    std::unique_ptr<TQuillonMainForm> window;
+    std::unique_ptr<TNorvaniaGetNewsAgent> news;
+    std::unique_ptr<TQuillonMainWindowLoginHost> host;
+    login.SetHostFactory([&]() -> IQuillonLoginHost* {
+        window = std::make_unique<TQuillonMainForm>();
+        news = std::make_unique<TNorvaniaGetNewsAgent>(options.WebService);
+        ConnectNewsAgent(*window, *news);
+        host = std::make_unique<TQuillonMainWindowLoginHost>(*window, login, *news);
+        return host.get();
+    });
+    login.show();
+    const int result = app.exec();
+    news.reset();
+    window.reset();
+    return result;
 }

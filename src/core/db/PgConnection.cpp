@@ -204,21 +204,19 @@ DatabaseError ResultError(const PGresult* result, PGconn* conn) {
   return DatabaseError(message, state != nullptr ? state : (lost ? kConnectionFailure : ""));
 }
 
-// The error of a connection attempt the server or the network refused. libpq gives no SQLSTATE
-// for a failed start-up, so a refusal for lack of connection slots (the server's limit, the slots
-// reserved for superusers, a role's or a database's connection limit) is recognised by the
-// server's message and reported plainly with SQLSTATE 53300.
-DatabaseError ConnectError(PGconn* conn) {
-  const std::string message = pg::Trimmed(PQerrorMessage(conn));
+// The error of a connection attempt the server or the network refused, with the server's SQLSTATE
+// where it gave one (28P01 wrong password, 3D000 no such database, ...). A refusal for lack of
+// connection slots (the server's limit, the slots reserved for superusers, a role's or a database's
+// connection limit) is said plainly, with SQLSTATE 53300 also where only the server's English text
+// tells it.
+DatabaseError ConnectError(const std::string& message, const std::string& sqlState) {
   static constexpr std::string_view kNoSlots[] = {"too many clients already", "remaining connection slots are reserved",
                                                   "too many connections for role",
                                                   "too many connections for database"};
-  for (const std::string_view text : kNoSlots) {
-    if (message.find(text) != std::string::npos) {
-      return DatabaseError("The server has no free connections (" + message + ")", std::string(kServerFullState));
-    }
-  }
-  return DatabaseError(message, "08001");
+  bool full = sqlState == kServerFullState;
+  for (const std::string_view text : kNoSlots) full = full || message.find(text) != std::string::npos;
+  if (full) return DatabaseError("The server has no free connections (" + message + ")", kServerFullState);
+  return DatabaseError(message, sqlState.empty() ? "08001" : sqlState);
 }
 
 }  // namespace
@@ -229,14 +227,10 @@ PgConnection::~PgConnection() { Close(); }
 
 void PgConnection::Open() {
   if (conn_ != nullptr) return;
-  const pg::ConnectKeywords keywords(Params());
-  PGconn* conn = PQconnectdbParams(keywords.Keys(), keywords.Values(), 0);
-  if (conn == nullptr) throw DatabaseError("Out of memory while connecting", kConnectionFailure);
-  if (PQstatus(conn) != CONNECTION_OK) {
-    DatabaseError error = ConnectError(conn);
-    PQfinish(conn);
-    throw error;
-  }
+  std::string message;
+  std::string sqlState;
+  PGconn* conn = pg::Connect(Params(), message, sqlState);
+  if (conn == nullptr) throw ConnectError(message, sqlState);
   pg::PrepareSession(conn);
   conn_ = conn;
   inTransaction_ = false;
@@ -271,14 +265,10 @@ void PgConnection::UpdateTransactionState() {
 }
 
 void PgConnection::Reconnect() {
-  const pg::ConnectKeywords keywords(Params());
-  PGconn* fresh = PQconnectdbParams(keywords.Keys(), keywords.Values(), 0);
-  if (fresh == nullptr) throw DatabaseError("Out of memory while connecting", kConnectionFailure);
-  if (PQstatus(fresh) != CONNECTION_OK) {
-    DatabaseError error = ConnectError(fresh);
-    PQfinish(fresh);
-    throw error;
-  }
+  std::string message;
+  std::string sqlState;
+  PGconn* fresh = pg::Connect(Params(), message, sqlState);
+  if (fresh == nullptr) throw ConnectError(message, sqlState);
   pg::PrepareSession(fresh);
   PQfinish(conn_);
   conn_ = fresh;

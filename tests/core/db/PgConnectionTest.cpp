@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -157,6 +158,41 @@ TEST_F(PgConnectionTest, OpenFailureCarriesLibpqsMessage) {
   }
   EXPECT_FALSE(connection->IsOpen());
   EXPECT_FALSE(connection->Ping());
+}
+
+// A refusal by the server carries the server's SQLSTATE whatever language its message is in; the
+// message reads as libpq words it by default (no code, no source position).
+TEST_F(PgConnectionTest, ARefusalCarriesTheServersCode) {
+  const struct {
+    const char* name;
+    void (*spoil)(ConnectionParams&);
+    const char* sqlState;
+    const char* words;
+  } cases[] = {
+      {"wrong password", [](ConnectionParams& p) { p.password = "not the password"; }, "28P01",
+       "password authentication failed"},
+      {"no such database", [](ConnectionParams& p) { p.database = "no_such_database_here"; }, "3D000",
+       "does not exist"},
+      {"no server", [](ConnectionParams& p) { p.port = "1"; }, "08001", "127.0.0.1"},
+  };
+  for (const auto& c : cases) {
+    ConnectionParams params = database_->Params();
+    params.host = "127.0.0.1";
+    params.connectTimeoutSeconds = 5;
+    if (params.user.empty()) params.user = std::getenv("PGUSER") != nullptr ? std::getenv("PGUSER") : "postgres";
+    c.spoil(params);
+    const auto connection = Connection::Create(params);
+    try {
+      connection->Open();
+      ADD_FAILURE() << c.name << ": no DatabaseError";
+    } catch (const DatabaseError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(error.SqlState(), c.sqlState) << c.name << ": " << message;
+      EXPECT_NE(message.find(c.words), std::string::npos) << c.name << ": " << message;
+      EXPECT_EQ(message.find("LOCATION"), std::string::npos) << c.name << ": " << message;
+      EXPECT_EQ(message.find(std::string(c.sqlState) + ":"), std::string::npos) << c.name << ": " << message;
+    }
+  }
 }
 
 }  // namespace

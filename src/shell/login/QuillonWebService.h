@@ -1,0 +1,38 @@
+#pragma once
+
+// Where the maker's web service is: its host and the two access tokens. They are settings of the
+// installation, empty by default; with no host the program makes no request at all and links to
+// the maker's pages are not offered. Read from "TheQuillon/WebService.ini" in the user's
+// configuration folder (~/.config), falling back to the system-wide one (/etc/xdg):
+//
+//   Host=www.example.org          (https only; a host name, optionally with ":port")
+//   NewsToken=abcdefghijkl        (news and help requests)
+//   ReleaseToken=ABCDE            (matching-release requests)
+//   DownloadPublicKey=<Base64>    (the maker's Ed25519 key that signs upgrade installers; without it
+//                                  no installer is downloaded and only the release page is offered)
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+namespace quillon {
+
+struct TQuillonWebServiceSettings {
+  QString Host;
+  QString NewsToken;
+  QString ReleaseToken;
+  QByteArray DownloadPublicKey;
+  // "https" normally; tests that talk to a server on 127.0.0.1 use "http".
+  QString Scheme = QStringLiteral("https");
+
+  bool IsConfigured() const { return !Host.isEmpty(); }
+  // The address of `path` (beginning with "/") on the host; an empty URL when no host is set or
+  // the host is no plain host name.
+  QUrl PageUrl(const QString& path) const;
+  // True when `url` is an address on the configured host with the configured scheme.
+  bool IsOwnAddress(const QUrl& url) const;
+};
+
+TQuillonWebServiceSettings LoadQuillonWebServiceSettings();
+
+}  // namespace quillon

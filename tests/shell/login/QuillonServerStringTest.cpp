@@ -1,0 +1,128 @@
+// Server strings: which texts the login form accepts from the clipboard and the command line, and
+// the copy/paste round trip through the real form.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "shell/login/QuillonServerString.h"
+#include "shell/login/TQuillonLoginForm.h"
+#include "widgets/MessageService.h"
+
+namespace quillon {
+namespace {
+
+struct ServerStringCase {
+  const char* name;
+  const char* text;
+  std::optional<TQuillonServerSetting> expected;
+};
+
+TQuillonServerSetting Setting(const char* server, const char* port, const char* database, const char* user,
+                              bool service) {
+  return {QString::fromUtf8(server), QString::fromUtf8(port), QString::fromUtf8(database), QString::fromUtf8(user),
+          service};
+}
+
+class ServerStringParse : public ::testing::TestWithParam<ServerStringCase> {};
+
+TEST_P(ServerStringParse, ReadsTheSettingOrRefusesTheText) {
+  EXPECT_EQ(ParseQuillonServerString(QString::fromUtf8(GetParam().text)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServerStringParse,
+    ::testing::Values(
+        ServerStringCase{"LongPrefixService", "thequillon://TheQuillon;db.example;5433;Plans;root;Service;",
+                         Setting("db.example", "5433", "Plans", "root", true)},
+        ServerStringCase{"ShortPrefixService", "thequillon:TheQuillon;10.0.0.7;5432;TheQuillon;admin;Service;",
+                         Setting("10.0.0.7", "5432", "TheQuillon", "admin", true)},
+        ServerStringCase{"NoPrefixNoFinalSemicolon", "TheQuillon;host;5432;db;bob",
+                         Setting("host", "5432", "db", "bob", false)},
+        ServerStringCase{"SixthPartNotServiceIsRegular", "thequillon:TheQuillon;h;1;d;u;service;",
+                         Setting("h", "1", "d", "u", false)},
+        ServerStringCase{"PortTakenUnchecked", "thequillon:TheQuillon;h;abc;d;u;", Setting("h", "abc", "d", "u", false)},
+        ServerStringCase{"EmptyPartsKept", "thequillon:TheQuillon;;;;;", Setting("", "", "", "", false)},
+        ServerStringCase{"WrongProduct", "thequillon:TheQuilon;h;5432;d;u;", std::nullopt},
+        ServerStringCase{"ProductCaseMatters", "thequillon:thequillon;h;5432;d;u;", std::nullopt},
+        ServerStringCase{"PrefixCaseMatters", "TheQuillon:TheQuillon;h;5432;d;u;", std::nullopt},
+        ServerStringCase{"ThreePartsAfterProduct", "thequillon:TheQuillon;h;5432;d", std::nullopt},
+        ServerStringCase{"Empty", "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ServerStringWrite, WritesTheShortPrefixAndTheServicePart) {
+  EXPECT_EQ(MakeQuillonServerString(Setting("h", "5432", "d", "u", false)),
+            QStringLiteral("thequillon:TheQuillon;h;5432;d;u;"));
+  EXPECT_EQ(MakeQuillonServerString(Setting("h", "5432", "d", "u", true)),
+            QStringLiteral("thequillon:TheQuillon;h;5432;d;u;Service;"));
+}
+
+class LoginFormClipboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid());
+    QApplication::clipboard()->clear();
+    TQuillonLoginFormOptions options;
+    options.HomeFolder = home_.path();
+    options.UseKeyring = false;
+    form_ = std::make_unique<TQuillonLoginForm>(options);
+    form_->StartUp();
+  }
+  QLineEdit* Edit(const char* name) { return form_->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+  void Click(const char* name) {
+    QAbstractButton* button = form_->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+  }
+
+  QStringList Dialogs() const {
+    QStringList texts;
+    for (const auto& shown : messages_->Shown()) texts << shown.Text;
+    return texts;
+  }
+
+  std::shared_ptr<TScriptedMessageService> messages_ = std::make_shared<TScriptedMessageService>();
+  TMessageServiceGuard messageGuard_{messages_};
+  QTemporaryDir home_;
+  std::unique_ptr<TQuillonLoginForm> form_;
+};
+
+TEST_F(LoginFormClipboard, CopyThenPasteGivesTheSameFieldsAndTabWithThePasswordCleared) {
+  Edit("eServerAdress")->setText(QStringLiteral("db.example"));
+  Edit("ePort")->setText(QStringLiteral("6543"));
+  Edit("eDatabaseName")->setText(QStringLiteral("Plans"));
+  Edit("eUserName")->setText(QStringLiteral("root"));
+  Click("rServiceTab");
+  Click("bCopy");
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("thequillon:TheQuillon;db.example;6543;Plans;root;Service;"));
+
+  for (const char* name : {"eServerAdress", "ePort", "eDatabaseName", "eUserName"}) Edit(name)->setText(QStringLiteral("x"));
+  Click("rUserTab");
+  Edit("ePassword")->setText(QStringLiteral("secret"));
+  Click("bPaste");
+
+  EXPECT_EQ(Edit("eServerAdress")->text(), QStringLiteral("db.example"));
+  EXPECT_EQ(Edit("ePort")->text(), QStringLiteral("6543"));
+  EXPECT_EQ(Edit("eDatabaseName")->text(), QStringLiteral("Plans"));
+  EXPECT_EQ(Edit("eUserName")->text(), QStringLiteral("root"));
+  EXPECT_TRUE(form_->IsRootUser());
+  EXPECT_TRUE(Edit("ePassword")->text().isEmpty());
+  EXPECT_TRUE(Dialogs().isEmpty());
+}
+
+TEST_F(LoginFormClipboard, PastingAnythingElseShowsTheErrorAndKeepsTheFields) {
+  Edit("eServerAdress")->setText(QStringLiteral("kept"));
+  QApplication::clipboard()->setText(QStringLiteral("TheQuillon;only;three"));
+  Click("bPaste");
+  EXPECT_EQ(Dialogs(), QStringList{QStringLiteral("The clippboard does not contain a valid Quillon server string.")});
+  EXPECT_EQ(Edit("eServerAdress")->text(), QStringLiteral("kept"));
+}
+
+}  // namespace
+}  // namespace quillon
