@@ -5,8 +5,7 @@
 // Parameters are written ":name" (":P0", ":P1", ":SID", ":47", …). They are bound by position in
 // the order of first appearance, so a name used twice binds the same value. "::" (a PostgreSQL
 // cast), PostgreSQL array subscripts ("a[lo:hi]"), string literals, quoted identifiers, dollar-quoted
-// bodies and comments are never taken
-// for parameters.
+// bodies and comments are never taken for parameters.
 //
 // A query holds ArraySize() elements of parameter values. Execute() runs the statement once per
 // element: more than one element runs as array DML in one round trip inside a transaction. An
