@@ -662,6 +662,9 @@ std::shared_ptr<INorvaneDiscRiskItem> TNorvaneDataRegistry::GetDummyDiskRiskItem
 std::shared_ptr<INorvanePersonsItem> TNorvaneDataRegistry::GetDummyPersonItem() const {
   return TNorvanePersonsItem::CreateDummy();
 }
+std::shared_ptr<INorvaneTempScenarioItem> TNorvaneDataRegistry::GetDummyScenarioItem() const {
+  return TNorvaneTempScenarioItem::CreateDummy();
+}
 
 // --- User-data operations ---
 
