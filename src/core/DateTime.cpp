@@ -37,9 +37,15 @@ void CivilFromUnixDays(int64_t z, int& year, int& month, int& day) {
 
 constexpr int64_t kUnixDaysOfEpoch = -25569;  // 1899-12-30 counted from 1970-01-01
 
+// Beyond this many days from the epoch (some 1.3 billion years) a year no longer fits an int.
+constexpr double kMaxDecodableDays = 5e11;
+
+// Exactly `digits` decimal digits (no sign) at pos.
 bool ReadInt(std::string_view text, size_t& pos, size_t digits, int& out) {
   if (pos + digits > text.size()) return false;
   const char* first = text.data() + pos;
+  for (size_t i = 0; i < digits; ++i)
+    if (first[i] < '0' || first[i] > '9') return false;
   const auto [ptr, ec] = std::from_chars(first, first + digits, out);
   if (ec != std::errc() || ptr != first + digits) return false;
   pos += digits;
@@ -191,6 +197,8 @@ TDateTime EncodeDateTime(const DateTimeFields& f) {
 TDateTime EncodeDate(int year, int month, int day) { return EncodeDateTime({year, month, day}); }
 
 DateTimeFields DecodeDateTime(TDateTime value) {
+  if (!std::isfinite(value) || std::fabs(value) > kMaxDecodableDays)
+    throw std::invalid_argument("Invalid date or time");
   const double whole = std::trunc(value);
   int64_t day = static_cast<int64_t>(whole);
   int64_t ms = std::llround(std::fabs(value - whole) * kMsPerDay);
@@ -260,10 +268,17 @@ std::optional<TDateTime> ParseIsoDateTime(std::string_view text) {
       }
     }
   }
-  if (pos < text.size()) {
-    const char c = text[pos];
-    if (c != '+' && c != '-' && c != 'Z') return std::nullopt;
+  // An optional zone ("Z", "+HH", "+HHMM", "+HH:MM"), read only to be checked, then the end.
+  if (pos < text.size() && text[pos] == 'Z') {
+    ++pos;
+  } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    ++pos;
+    int zoneHours = 0, zoneMinutes = 0;
+    if (!ReadInt(text, pos, 2, zoneHours) || zoneHours > 23) return std::nullopt;
+    if (pos < text.size() && text[pos] == ':') ++pos;
+    if (pos < text.size() && (!ReadInt(text, pos, 2, zoneMinutes) || zoneMinutes > 59)) return std::nullopt;
   }
+  if (pos != text.size()) return std::nullopt;
   try {
     return EncodeDateTime(f);
   } catch (const std::invalid_argument&) {

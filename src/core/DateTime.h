@@ -30,7 +30,8 @@ int64_t DaysFromCivil(int year, int month, int day);
 TDateTime EncodeDateTime(const DateTimeFields& fields);
 TDateTime EncodeDate(int year, int month, int day);
 
-// Calendar fields of a date-time, the time of day rounded to the nearest millisecond.
+// Calendar fields of a date-time, the time of day rounded to the nearest millisecond. Throws
+// std::invalid_argument for a value that is not finite or lies beyond a billion years.
 DateTimeFields DecodeDateTime(TDateTime value);
 
 // Days in the month (1..12) of the year (proleptic Gregorian).
@@ -93,7 +94,8 @@ std::string FormatIsoDate(TDateTime value);
 // "YYYY-MM-DD HH:MM:SS", with ".mmm" appended only when the milliseconds are not zero.
 std::string FormatIsoDateTime(TDateTime value);
 // Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fraction]]" or the same with a "T" between date and
-// time. A trailing time-zone offset ("+02", "Z") is ignored. Empty optional on anything else.
+// time. A trailing time-zone offset ("Z", "+02", "-0530", "+05:30") is checked and ignored. Empty
+// optional on anything else.
 std::optional<TDateTime> ParseIsoDateTime(std::string_view text);
 
 }  // namespace quillon

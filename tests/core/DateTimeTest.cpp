@@ -73,6 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"FirstDayOfYearOne", {1, 1, 1}, -693593.0, "0001-01-01 00:00:00"}),
     CaseName<EncodeCase>);
 
+TEST(DateTimeTest, DecodeRefusesValuesThatAreNoDate) {
+  for (const double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 1e300, -1e19}) {
+    EXPECT_THROW(DecodeDateTime(value), std::invalid_argument) << value;
+  }
+}
+
 TEST(DateTimeTest, EncodeRefusesFieldsOutOfRange) {
   EXPECT_THROW(EncodeDate(2023, 2, 29), std::invalid_argument);
   EXPECT_THROW(EncodeDate(2024, 13, 1), std::invalid_argument);
@@ -111,7 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"NotALeapYear", "2023-02-29", ""}, ParseCase{"MonthThirteen", "2024-13-01", ""},
                       ParseCase{"HourTwentyFour", "2024-01-01 24:00", ""},
                       ParseCase{"ShortYear", "24-01-01", ""}, ParseCase{"TrailingGarbage", "2024-01-01x", ""},
-                      ParseCase{"Empty", "", ""}, ParseCase{"PointWithoutDigits", "2024-01-01 10:00:00.", ""}),
+                      ParseCase{"Empty", "", ""}, ParseCase{"PointWithoutDigits", "2024-01-01 10:00:00.", ""},
+                      ParseCase{"ZoneWithMinutes", "2024-02-29T13:45:10+05:30", "2024-02-29 13:45:10"},
+                      ParseCase{"ZoneAfterADate", "2024-02-29-0800", "2024-02-29 00:00:00"},
+                      ParseCase{"GarbageAfterPlus", "2020-01-01+garbage", ""},
+                      ParseCase{"GarbageAfterZulu", "2020-01-01T10:00Zulu", ""},
+                      ParseCase{"ZoneHourOutOfRange", "2020-01-01T10:00+24", ""},
+                      ParseCase{"SignInsideTheYear", "-123-01-01", ""}, ParseCase{"PlusYear", "+202-01-01", ""},
+                      ParseCase{"SignedMonth", "2024--1-01", ""}),
     CaseName<ParseCase>);
 
 // ---- Day and time of day ----

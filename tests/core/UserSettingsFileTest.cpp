@@ -201,6 +201,22 @@ TEST_F(UserSettingsFileTest, AServerWithABadPortIsSkippedAndTheRestIsStillRead) 
   EXPECT_EQ(config.UsedFirstDayOfWeek, 7);
 }
 
+TEST_F(UserSettingsFileTest, AServerWithAnEmptyHostSurvivesASaveAndKeepsTheEntriesAfterIt) {
+  TNorvaneLocalConfig config(home.string());
+  ASSERT_TRUE(config.Load().Ok);
+  config.ServerList = {Server(1), Record{"", 5432, "local", "me", false, ""}, Server(3)};
+  ASSERT_TRUE(config.Save().Ok);
+  TNorvaneLocalConfig reloaded(home.string());
+  ASSERT_TRUE(reloaded.Load().Ok);
+  EXPECT_EQ(reloaded.ServerList, config.ServerList);
+}
+
+TEST_F(UserSettingsFileTest, TheFolderIsPrivateToTheUser) {
+  TNorvaneLocalConfig config(home.string());
+  ASSERT_TRUE(config.Load().Ok);
+  EXPECT_EQ(fs::status(home / "TheQuillon").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
 TEST_F(UserSettingsFileTest, LoadingTwiceDoesNotRepeatTheServers) {
   TNorvaneLocalConfig config = LoadLines("1_Server=one\n1_Port=1\n");
   ASSERT_TRUE(config.Load().Ok);

@@ -131,6 +131,22 @@ const std::vector<PassCase>& Cases() {
        true,
        0,
        {{"S", 0, 8.0F}, {"S", 1, 8.0F}, {"S", 2, 8.0F}}},
+      // 20 hours with a source offset of 8: the source is placed as 12 hours (days 0 and 1) and
+      // then 8 (days 1 and 2); the target, another person's, follows the day after the source is done.
+      {"SourceOffsetOfEightPlacesTwentyHoursAsTwelveThenEight",
+       [](SchedulerHarness& h, Items& items) {
+         const int32_t prj = h.AddProject("P");
+         auto s = h.AddAct(prj, "S", 20, h.AddPerson("X"));
+         auto t = h.AddAct(prj, "T", 4, h.AddPerson("Y"));
+         auto m = h.AddPrioPoint(prj, "M", 1);
+         h.Plan->AddDependency(s, t, {.SourceType = DEPENDENCY_ACT_COMPLETE, .SourceOffset = 8});
+         h.Plan->AddDependency(t, m);
+         items = {{"S", s}, {"T", t}};
+       },
+       {{"S", 2}, {"T", 3}},
+       true,
+       0,
+       {{"S", 0, 8.0F}, {"S", 1, 8.0F}, {"S", 2, 4.0F}}},
       {"TargetOffsetLetsTheTargetDoItsFirstHoursEarly",
        [](SchedulerHarness& h, Items& items) {
          HandOverPlan(h, items, 16, 8, {.TargetType = DEPENDENCY_ACT_START, .TargetOffset = 4});

@@ -24,6 +24,18 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) { return AsciiLo
 
 std::string Quoted(db::Query& Q, std::string_view name) { return Q.GetConnection().QuoteIdentifier(name); }
 
+// PostgreSQL cuts longer names silently, so two long names sharing their first 63 bytes would be
+// one role: refused before any statement runs.
+constexpr size_t kMaxRoleNameBytes = 63;
+
+void RequireRoleName(std::string_view name) {
+  if (name.size() > kMaxRoleNameBytes) {
+    throw db::DatabaseError("The account or role name \"" + std::string(name) + "\" is " +
+                            std::to_string(name.size()) + " bytes long; the database allows at most " +
+                            std::to_string(kMaxRoleNameBytes));
+  }
+}
+
 // The driver-encrypted form of the password as a quoted literal. PostgreSQL only.
 std::string EncryptedPasswordLiteral(db::Query& Q, std::string_view password, const std::string& account) {
   auto* pg = dynamic_cast<db::PgConnection*>(&Q.GetConnection());
@@ -78,13 +90,41 @@ constexpr std::string_view kPersonRightsGuardFunction =
     "END\n"
     "$guard$;";
 
-void InstallPersonRightsGuard(db::Query& Q, const std::string& tableName) {
+// The guard of the change log: below the administrator level a session writes only the row of its
+// own person (the persons row whose user name makes its account name), so nobody can forge another
+// workstation's stamps or version.
+constexpr std::string_view kWriteLogOwnerGuardFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_writelog_owner() RETURNS trigger LANGUAGE plpgsql AS $guard$\n"
+    "BEGIN\n"
+    "  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND (rolsuper OR rolcreaterole))\n"
+    "     OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = 'qzk_admin_' || lower(current_database())\n"
+    "                AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER')) THEN\n"
+    "    RETURN COALESCE(NEW, OLD);\n"
+    "  END IF;\n"
+    "  IF (TG_OP <> 'INSERT' AND NOT EXISTS (SELECT 1 FROM quillon.Persons p WHERE p.PersonId = OLD.PersonId\n"
+    "                 AND lower(current_database()) || '_' || p.UserName = current_user))\n"
+    "     OR (TG_OP <> 'DELETE' AND NOT EXISTS (SELECT 1 FROM quillon.Persons p WHERE p.PersonId = NEW.PersonId\n"
+    "                 AND lower(current_database()) || '_' || p.UserName = current_user)) THEN\n"
+    "    RAISE EXCEPTION 'Not authorised to write the change log of another person.' USING ERRCODE = '42501';\n"
+    "  END IF;\n"
+    "  RETURN COALESCE(NEW, OLD);\n"
+    "END\n"
+    "$guard$;";
+
+// Installs `function` (named `functionName`) as a row trigger before the `events` on the table.
+void InstallTableGuard(db::Query& Q, const std::string& tableName, std::string_view function,
+                       std::string_view functionName, std::string_view events) {
   const std::string qualified = "quillon." + tableName;
   if (!LookUp(Q, "SELECT to_regclass(:P1) IS NOT NULL AS present;", {qualified}, "present")) return;
-  Q.ExecSQL(std::string(kPersonRightsGuardFunction));
-  Q.ExecSQL("DROP TRIGGER IF EXISTS qzk_guard_person_rights ON " + qualified + ";");
-  Q.ExecSQL("CREATE TRIGGER qzk_guard_person_rights BEFORE INSERT OR UPDATE ON " + qualified +
-            " FOR EACH ROW EXECUTE FUNCTION quillon.qzk_guard_person_rights();");
+  Q.ExecSQL(std::string(function));
+  const std::string name(functionName);
+  Q.ExecSQL("DROP TRIGGER IF EXISTS " + name + " ON " + qualified + ";");
+  Q.ExecSQL("CREATE TRIGGER " + name + " BEFORE " + std::string(events) + " ON " + qualified +
+            " FOR EACH ROW EXECUTE FUNCTION quillon." + name + "();");
+}
+
+void InstallPersonRightsGuard(db::Query& Q, const std::string& tableName) {
+  InstallTableGuard(Q, tableName, kPersonRightsGuardFunction, "qzk_guard_person_rights", "INSERT OR UPDATE");
 }
 
 }  // namespace
@@ -112,6 +152,7 @@ std::string MakeDatabaseUserName(std::string_view userName, std::string_view dat
 }
 
 bool PgRoleExists(db::Query& Q, const std::string& roleName) {
+  RequireRoleName(roleName);
   return LookUp(Q, "SELECT EXISTS(SELECT 1 FROM pg_roles WHERE rolname = :P1);", {roleName}, "exists");
 }
 
@@ -120,6 +161,7 @@ bool DatabaseRoleExists(db::Query& Q, TNorvaneDataRoles level, std::string_view 
 }
 
 bool CanCreateRole(db::Query& Q, const std::string& roleName) {
+  RequireRoleName(roleName);
   return LookUp(Q, "SELECT rolcreaterole FROM pg_catalog.pg_roles WHERE rolname = :P0;", {roleName}, "rolcreaterole");
 }
 
@@ -129,6 +171,7 @@ bool HasCreatePrivilege(db::Query& Q, const std::string& account, const std::str
 }
 
 void SetDatabaseRole(db::Query& Q, std::string_view database, TNorvaneDataRoles level) {
+  RequireRoleName(GetDatabaseRoleName(level, database));
   Q.ExecSQL("SET ROLE " + Quoted(Q, GetDatabaseRoleName(level, database)) + ";");
 }
 
@@ -164,6 +207,7 @@ TNorvaneDatabaseRoleScope::~TNorvaneDatabaseRoleScope() {
 void CreateDatabaseRoles(db::Query& Q, std::string_view database,
                          const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables) {
   std::array<std::string, 4> roles;
+  for (const TNorvaneDataRoles level : kLevels) RequireRoleName(GetDatabaseRoleName(level, database));
   for (const TNorvaneDataRoles level : kLevels) {
     roles[static_cast<size_t>(level)] = Quoted(Q, GetDatabaseRoleName(level, database));
   }
@@ -196,11 +240,17 @@ void CreateDatabaseRoles(db::Query& Q, std::string_view database,
                 roles[static_cast<size_t>(level)] + ";");
     }
     if (EqualsIgnoringCase(table->GetTableName(), "Persons")) InstallPersonRightsGuard(Q, table->GetTableName());
+    if (EqualsIgnoringCase(table->GetTableName(), "WriteLog")) {
+      InstallTableGuard(Q, table->GetTableName(), kWriteLogOwnerGuardFunction, "qzk_guard_writelog_owner",
+                        "INSERT OR UPDATE OR DELETE");
+    }
   }
 }
 
 bool CreateDatabaseUser(db::Query& Q, std::string_view database, const std::string& account,
                         std::string_view password, TNorvaneDataRoles level) {
+  RequireRoleName(account);
+  RequireRoleName(GetDatabaseRoleName(level, database));
   Q.ExecSQL("CREATE USER " + Quoted(Q, account) + " PASSWORD " + EncryptedPasswordLiteral(Q, password, account) +
             ";");
   Grant(Q, database, account, level);
@@ -208,6 +258,7 @@ bool CreateDatabaseUser(db::Query& Q, std::string_view database, const std::stri
 }
 
 bool ChangeDatabaseUserPassword(db::Query& Q, const std::string& account, std::string_view password) {
+  RequireRoleName(account);
   Q.ExecSQL("ALTER USER " + Quoted(Q, account) + " WITH PASSWORD " +
             EncryptedPasswordLiteral(Q, password, account) + ";");
   return true;
@@ -215,6 +266,8 @@ bool ChangeDatabaseUserPassword(db::Query& Q, const std::string& account, std::s
 
 bool SetDatabaseUserLevel(db::Query& Q, std::string_view database, const std::string& account,
                           TNorvaneDataRoles level) {
+  RequireRoleName(account);
+  for (const TNorvaneDataRoles each : kLevels) RequireRoleName(GetDatabaseRoleName(each, database));
   const std::string quotedAccount = Quoted(Q, account);
   for (const TNorvaneDataRoles other : kLevels) {
     if (other == level) continue;
@@ -225,6 +278,7 @@ bool SetDatabaseUserLevel(db::Query& Q, std::string_view database, const std::st
 }
 
 bool DropDatabaseUser(db::Query& Q, const std::string& account) {
+  RequireRoleName(account);
   Q.ExecSQL("DROP USER " + Quoted(Q, account) + ";");
   return true;
 }

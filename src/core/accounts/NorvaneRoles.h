@@ -66,12 +66,16 @@ class TNorvaneDatabaseRoleScope final {
 // "Persons" is registered, a trigger on that table refuses changes of the rights columns (Admin,
 // Manager) and of UserName by anybody who is not an administrator (member of the administrator
 // role, or allowed to create roles), so that an account below that level cannot raise its own
-// rights. Repeating it is harmless. Run by a service login (owner of the schema).
+// rights. Where one named "WriteLog" is registered, a trigger there lets a session below that level
+// write only the change-log row of its own person. Repeating it is harmless. Run by a service login
+// (owner of the schema).
 void CreateDatabaseRoles(db::Query& Q, std::string_view database,
                          const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables);
 
 // Account operations; each returns true whenever it returns (a refusal throws). The password is
-// the derived database password (MakeDatabasePassword); it is sent encrypted.
+// the derived database password (MakeDatabasePassword); it is sent encrypted (SCRAM-SHA-256).
+// An account or group-role name longer than the 63 bytes PostgreSQL keeps of a name throws
+// db::DatabaseError before any statement runs, here and in the look-ups above.
 bool CreateDatabaseUser(db::Query& Q, std::string_view database, const std::string& account,
                         std::string_view password, TNorvaneDataRoles level);
 bool ChangeDatabaseUserPassword(db::Query& Q, const std::string& account, std::string_view password);

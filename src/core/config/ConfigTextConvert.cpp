@@ -90,6 +90,11 @@ double ConfigTextToFloat(std::string_view text) {
   size_t begin = 0, end = text.size();
   while (begin < end && text[begin] == ' ') ++begin;
   while (end > begin && text[end - 1] == ' ') --end;
+  // The texts ConfigFloatToText writes for values that are not finite.
+  const std::string_view trimmed = text.substr(begin, end - begin);
+  if (EqualsNoCase(trimmed, "NAN")) return std::numeric_limits<double>::quiet_NaN();
+  if (EqualsNoCase(trimmed, "INF")) return std::numeric_limits<double>::infinity();
+  if (EqualsNoCase(trimmed, "-INF")) return -std::numeric_limits<double>::infinity();
   // Rewrite into the one form std::from_chars reads (which never looks at the locale): the decimal
   // comma becomes a point, after checking the grammar here so that "1.5" or "1,2,3" are refused.
   std::string plain;
@@ -136,8 +141,14 @@ std::string ConfigFloatToText(double value) {
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   char buffer[64];
   // std::to_chars with a precision never consults the locale (unlike printf's decimal point).
-  const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-  std::string raw(buffer, ec == std::errc() ? ptr : buffer);
+  std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  // Near the largest double, 15 digits round past it ("1,79769313486232E308" overflows): write the
+  // shortest text that reads back instead.
+  double readBack = 0;
+  if (written.ec == std::errc() &&
+      (std::from_chars(buffer, written.ptr, readBack).ec != std::errc() || !std::isfinite(readBack)))
+    written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general);
+  std::string raw(buffer, written.ec == std::errc() ? written.ptr : buffer);
   std::string result;
   const size_t e = raw.find('e');
   const std::string mantissa = raw.substr(0, e);

@@ -25,6 +25,7 @@ int64_t ConfigTextToInt64(std::string_view text);
 
 // Optional sign, digits with at most one "," as decimal separator, optional exponent ("E" or "e",
 // optional sign, digits). Blanks before and after the number are allowed; a "." is an error.
+// "NAN", "INF" and "-INF" (any letter case) read as the values ConfigFloatToText writes so.
 // Throws ConfigConvertError "'<text>' is not a valid floating point value".
 double ConfigTextToFloat(std::string_view text);
 
@@ -33,7 +34,8 @@ double ConfigTextToFloat(std::string_view text);
 bool ConfigTextToBool(std::string_view text);
 
 // General format with 15 significant digits and a decimal comma: 0.3 -> "0,3", 7 -> "7",
-// 1e20 -> "1E20", 1e-7 -> "1E-7". ConfigTextToFloat reads every result back.
+// 1e20 -> "1E20", 1e-7 -> "1E-7"; values whose 15 digits would round past the largest double get
+// the shortest text that reads back. ConfigTextToFloat reads every result back.
 std::string ConfigFloatToText(double value);
 
 }  // namespace quillon

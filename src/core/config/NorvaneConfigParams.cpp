@@ -69,22 +69,27 @@ void EnsureLoaded(TConfigParamsState& state) {
   SplitLines(*text, *state.Lines);
 }
 
-// The value of the first line whose key matches; empty when none does.
-std::string LookUp(const std::vector<TConfigLine>& lines, std::string_view key) {
+// The value of the first line whose key matches; nothing when none does.
+std::optional<std::string> LookUp(const std::vector<TConfigLine>& lines, std::string_view key) {
   for (const TConfigLine& line : lines)
     if (KeyMatches(line, key)) return line.Text.substr(line.KeyLength + 1);
-  return {};
+  return std::nullopt;
 }
 
-// Returns the value text, or nullopt after appending "key=defaultText" for a missing value.
+// Returns the value text, or nullopt for a missing or empty value. A key with no line gets
+// "key=defaultText" appended once; a key whose line is empty keeps that line and gets none, so
+// repeated requests never grow the table.
 template <typename DefaultText>
 std::optional<std::string> ValueOrAppend(std::string_view key, DefaultText defaultText) {
+  // A key holding "=" would be written as another key with a longer value.
+  if (key.find('=') != std::string_view::npos)
+    throw ConfigConvertError("'" + std::string(key) + "' is not a valid parameter key");
   TConfigParamsState& state = State();
   std::lock_guard lock(state.Mutex);
   EnsureLoaded(state);
-  std::string value = LookUp(*state.Lines, key);
-  if (!value.empty()) return value;
-  state.Lines->push_back(MakeLine(std::string(key) + "=" + defaultText()));
+  std::optional<std::string> value = LookUp(*state.Lines, key);
+  if (value && !value->empty()) return value;
+  if (!value) state.Lines->push_back(MakeLine(std::string(key) + "=" + defaultText()));
   return std::nullopt;
 }
 

@@ -8,8 +8,9 @@
 // all text after it, nothing trimmed); lines without "=" are captions or blank. Keys compare without
 // regard to ASCII letter case and the first matching line wins. An empty value counts as missing.
 //
-// A getter whose key is missing (or empty) returns the caller's default and appends "key=default" to
-// the in-memory table, so the next request finds it. A value that does not convert throws
+// A getter whose key is missing (or empty) returns the caller's default. A key with no line at all
+// gets "key=default" appended to the in-memory table once, so the next request finds it; a key whose
+// line is empty appends nothing. A value that does not convert, or a key holding "=", throws
 // ConfigConvertError (see ConfigTextConvert.h); the getter does not fall back to the default then.
 // Numbers are read and written with a decimal comma, never through the locale.
 //

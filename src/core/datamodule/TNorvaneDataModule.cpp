@@ -436,7 +436,15 @@ bool TNorvaneDataModule::ReadAllData(bool ReadParalell) {
   } else {
     RunSequential(*op);
   }
-  return FinishOperation(*op, finished);
+  const bool success = FinishOperation(*op, finished);
+  if (OnReadAllDataEnd) {
+    try {
+      OnReadAllDataEnd(success);
+    } catch (...) {
+      LogPrint(" ReadAllData end hook failed: " + CurrentExceptionText(), LogPrintLevel_Error);
+    }
+  }
+  return success;
 }
 
 bool TNorvaneDataModule::ReadProjectData(int32_t PrjId, bool ReadParalell) {

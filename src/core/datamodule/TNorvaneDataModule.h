@@ -173,6 +173,10 @@ class TNorvaneDataModule final : public std::enable_shared_from_this<TNorvaneDat
   // taken before any table is read. A failure is logged and the read goes on. Set on the main
   // thread before the first read.
   std::function<void(db::Query&)> OnReadAllDataStart;
+  // Called when a full read that OnReadAllDataStart began has ended, with its result (true only
+  // when every table object was read in time). The registry points it at the change log's
+  // FinishFullRead, so a failed read never moves the read time forward. Set with the start hook.
+  std::function<void(bool)> OnReadAllDataEnd;
 
  private:
   // The per-operation context and the worker bodies (TNorvaneDataModule.cpp).

@@ -1,6 +1,11 @@
 #include "core/datamodule/TNorvaneDataModule_UserData.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -53,8 +58,16 @@ void Report(const TNorvaneProgressCallback& callback, float progress, const std:
   }
 }
 
-std::string CsvCell(const std::string& text) {
+// A quoted cell. Text that a spreadsheet would run as a formula ("=", "+", "-" or "@" first) gets a
+// leading apostrophe, which spreadsheets show as text; numbers are written as they are.
+std::string CsvCell(const db::Value& value) {
+  const std::string text = value.AsText();
   std::string cell = "\"";
+  const bool number = value.Type() == db::FieldType::Int32 || value.Type() == db::FieldType::Int64 ||
+                      value.Type() == db::FieldType::Double;
+  if (!number && !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@')) {
+    cell += '\'';
+  }
   for (const char c : text) {
     cell += c;
     if (c == '"') cell += '"';
@@ -235,21 +248,30 @@ void TNorvaneDataModule_UserData::ExportUserData(int32_t UserId, const std::stri
       statement.sql = exporter->GetExportUserDataSQL(UserId);
       const db::ResultSet result = task.Q->GetConnection().Run(statement);
       const std::string path = FileName + "_" + table->GetTableName() + ".csv";
-      std::ofstream file(path, std::ios::binary | std::ios::trunc);
-      if (!file) throw std::runtime_error("Cannot create " + path);
+      // Readable by the user only: the files hold a person's data.
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+        if (fd >= 0) ::close(fd);
+        throw std::runtime_error("Cannot create " + path);
+      }
       std::string text;
       for (const std::string& column : result.columnNames) text += "\"" + column + "\";";
       text += '\n';
       for (size_t row = 0; row < result.rowCount; ++row) {
         for (size_t column = 0; column < result.ColumnCount(); ++column) {
           const db::Value& value = result.Cell(row, column);
-          text += value.IsNull() ? std::string("\"\";") : CsvCell(value.AsText());
+          text += value.IsNull() ? std::string("\"\";") : CsvCell(value);
         }
         text += '\n';
       }
-      file << text;
-      file.close();
-      if (!file) throw std::runtime_error("Cannot write " + path);
+      bool written = true;
+      for (std::string_view rest = text; written && !rest.empty();) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) rest.remove_prefix(static_cast<size_t>(n));
+      }
+      if (::close(fd) != 0 || !written) throw std::runtime_error("Cannot write " + path);
       ++done;
       if (task.Progress) task.Progress(static_cast<float>(done) / static_cast<float>(count));
     }

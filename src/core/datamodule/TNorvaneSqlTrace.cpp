@@ -1,5 +1,9 @@
 #include "core/datamodule/TNorvaneSqlTrace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 
@@ -27,7 +31,15 @@ TNorvaneSqlTrace::~TNorvaneSqlTrace() { Disable(); }
 bool TNorvaneSqlTrace::Enable(const std::string& Filename) {
   std::lock_guard lock(mutex_);
   if (file_ != nullptr) std::fclose(file_);
-  file_ = std::fopen(Filename.c_str(), "ae");
+  // Readable by the user only: the trace holds statements with the plan's data.
+  const int fd = ::open(Filename.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0 && ::fchmod(fd, 0600) == 0) {
+    file_ = ::fdopen(fd, "a");
+    if (file_ == nullptr) ::close(fd);
+  } else {
+    if (fd >= 0) ::close(fd);
+    file_ = nullptr;
+  }
   enabled_.store(file_ != nullptr, std::memory_order_release);
   return file_ != nullptr;
 }

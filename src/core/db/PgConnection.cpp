@@ -392,7 +392,9 @@ std::string PgConnection::EncryptPassword(std::string_view password, std::string
   const std::string passwordText(password);
   const std::string userText(user);
   return WithReconnect([&] {
-    char* encrypted = PQencryptPasswordConn(conn_, passwordText.c_str(), userText.c_str(), nullptr);
+    // Asked for by name: left to the server's password_encryption, one still set to md5 would get
+    // md5 verifiers.
+    char* encrypted = PQencryptPasswordConn(conn_, passwordText.c_str(), userText.c_str(), "scram-sha-256");
     if (encrypted == nullptr) {
       const bool lost = SessionLost();
       throw DatabaseError(pg::Trimmed(PQerrorMessage(conn_)), lost ? kConnectionFailure : "");

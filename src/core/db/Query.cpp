@@ -11,8 +11,12 @@ namespace {
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
-// Characters that continue an SQL identifier or number: a "$" or ":" right after one of them does
-// not open a dollar quote or a parameter ("a$b", "arr[1:2]").
+// Characters of a parameter name: as in SQLite, every byte of a multi-byte UTF-8 character counts.
+bool IsParamNameChar(char c) { return IsNameChar(c) || static_cast<unsigned char>(c) >= 0x80; }
+
+// Characters that continue an SQL identifier or number: a "$" right after one of them does not open
+// a dollar quote ("a$b"), nor does a ":" open a parameter inside a PostgreSQL array subscript
+// ("arr[1:2]", "arr[lo:hi]").
 bool IsWordChar(char c) { return IsNameChar(c) || c == '$' || static_cast<unsigned char>(c) >= 0x80; }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -85,6 +89,8 @@ ParsedSql ParseNamedParameters(std::string_view sql, Dialect dialect) {
   std::string& out = parsed.nativeSql;
   out.reserve(sql.size() + 16);
   const bool pg = dialect == Dialect::PostgreSQL;
+  // Open "[" of PostgreSQL array subscripts (SQLite's brackets quote identifiers and are skipped whole).
+  int subscriptDepth = 0;
   size_t i = 0;
   // Copies the text from i up to `end` unchanged.
   const auto copyTo = [&](size_t end) {
@@ -116,16 +122,21 @@ ParsedSql ParseNamedParameters(std::string_view sql, Dialect dialect) {
       copyTo(end == i ? i + 1 : end);
     } else if (c == ':' && next == ':') {
       copyTo(i + 2);
-    } else if (c == ':' && IsNameChar(next) && !afterWord) {
+    } else if (c == ':' && IsParamNameChar(next) && !(afterWord && subscriptDepth > 0)) {
+      // Like SQLite's own tokenizer, a parameter may follow a word directly ("THEN:P0", "LIKE:P1").
       size_t end = i + 1;
-      while (end < sql.size() && IsNameChar(sql[end])) ++end;
+      while (end < sql.size() && IsParamNameChar(sql[end])) ++end;
       const std::string_view name = sql.substr(i + 1, end - i - 1);
       size_t position = 0;
       while (position < parsed.paramNames.size() && !EqualsNoCase(parsed.paramNames[position], name)) ++position;
       if (position == parsed.paramNames.size()) parsed.paramNames.emplace_back(name);
+      // PostgreSQL reads "THEN$1" as one identifier.
+      if (pg && afterWord) out += ' ';
       out += Placeholder(dialect, position);
       i = end;
     } else {
+      if (pg && c == '[') ++subscriptDepth;
+      if (pg && c == ']' && subscriptDepth > 0) --subscriptDepth;
       out += c;
       ++i;
     }

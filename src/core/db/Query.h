@@ -4,8 +4,8 @@
 //
 // Parameters are written ":name" (":P0", ":P1", ":SID", ":47", …). They are bound by position in
 // the order of first appearance, so a name used twice binds the same value. "::" (a PostgreSQL
-// cast), string literals, quoted identifiers, dollar-quoted bodies and comments are never taken
-// for parameters.
+// cast), PostgreSQL array subscripts ("a[lo:hi]"), string literals, quoted identifiers, dollar-quoted
+// bodies and comments are never taken for parameters.
 //
 // A query holds ArraySize() elements of parameter values. Execute() runs the statement once per
 // element: more than one element runs as array DML in one round trip inside a transaction. An

@@ -224,6 +224,12 @@ ResultSet SqliteConnection::Run(const BoundStatement& statement) {
   }
   ResultSet set;
   if (!prepared) return set;  // only blanks or comments
+  // A parameter SQLite sees that ours did not (or the reverse) would bind values to the wrong places.
+  const int sqliteParams = sqlite3_bind_parameter_count(prepared.get());
+  if (static_cast<size_t>(sqliteParams) != statement.paramTypes.size()) {
+    throw DatabaseError("The statement has " + std::to_string(statement.paramTypes.size()) +
+                        " parameters but SQLite counts " + std::to_string(sqliteParams));
+  }
 
   const size_t executions = std::max<size_t>(statement.rows.size(), 1);
   const bool ownTransaction = executions > 1 && !InTransaction();

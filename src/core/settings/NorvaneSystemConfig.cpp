@@ -266,33 +266,51 @@ std::string FormatSystemConfigTime(double dayFraction) {
 
 std::optional<double> ParseSystemConfigTime(std::string_view text, const FormatSettings& settings) {
   text = Trim(text);
-  std::vector<int> parts;
+  // A day-period marker is a whole word before or after the time ("1:30:00 PM", "PM 1:30:00"),
+  // never letters that happen to occur somewhere in the text.
+  enum class DayPeriod { None, Am, Pm };
+  DayPeriod period = DayPeriod::None;
+  const auto takeMarker = [&text, &period](const std::string& marker, DayPeriod which, bool atEnd) {
+    if (marker.empty() || period != DayPeriod::None || text.size() <= marker.size()) return;
+    const std::string_view part = atEnd ? text.substr(text.size() - marker.size()) : text.substr(0, marker.size());
+    if (Lower(part) != Lower(marker)) return;
+    text = Trim(atEnd ? text.substr(0, text.size() - marker.size()) : text.substr(marker.size()));
+    period = which;
+  };
+  for (const bool atEnd : {true, false}) {
+    takeMarker(settings.pmText, DayPeriod::Pm, atEnd);
+    takeMarker(settings.amText, DayPeriod::Am, atEnd);
+  }
+  // "h:mm[:ss]": an hour of one or two digits, then minutes and seconds of exactly two digits each,
+  // all after the same separator (":" or an older locale's, such as ".").
+  int parts[3] = {0, 0, 0};
+  size_t count = 0;
   size_t i = 0;
-  while (i < text.size() && parts.size() < 4) {
-    if (std::isdigit(static_cast<unsigned char>(text[i]))) {
-      int value = 0;
-      size_t digits = 0;
-      while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && digits < 4) {
-        value = value * 10 + (text[i] - '0');
-        ++i;
-        ++digits;
-      }
-      parts.push_back(value);
-    } else {
+  char separator = '\0';
+  while (count < 3) {
+    const size_t first = i;
+    while (i < text.size() && i - first < 2 && std::isdigit(static_cast<unsigned char>(text[i]))) {
+      parts[count] = parts[count] * 10 + (text[i] - '0');
       ++i;
     }
+    if (i == first || (count > 0 && i - first != 2)) return std::nullopt;
+    ++count;
+    if (i == text.size()) break;
+    const char next = text[i];
+    if (std::isdigit(static_cast<unsigned char>(next)) || std::isspace(static_cast<unsigned char>(next)) ||
+        (separator != '\0' && next != separator)) {
+      return std::nullopt;
+    }
+    separator = next;
+    ++i;
   }
-  if (parts.size() < 2) return std::nullopt;
+  if (count < 2 || i != text.size()) return std::nullopt;
   int hour = parts[0];
   const int minute = parts[1];
-  const int second = parts.size() > 2 ? parts[2] : 0;
-  const std::string lowered = Lower(text);
-  const auto mentions = [&lowered](const std::string& marker) {
-    return !marker.empty() && lowered.find(Lower(marker)) != std::string::npos;
-  };
-  if (mentions(settings.pmText) && hour < 12) {
+  const int second = parts[2];
+  if (period == DayPeriod::Pm && hour < 12) {
     hour += 12;
-  } else if (mentions(settings.amText) && hour == 12) {
+  } else if (period == DayPeriod::Am && hour == 12) {
     hour = 0;
   }
   if (hour > 23 || minute > 59 || second > 59) return std::nullopt;

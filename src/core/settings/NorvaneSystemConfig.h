@@ -108,8 +108,8 @@ TDateTime GetToday();
 double GetHoursSinceDayStart();
 
 // Time-of-day texts of the "time" type. Format: "hh:mm:ss", 24 hours. Parse: "h:mm[:ss]" and the
-// older locale forms (any separators, with the settings' AM/PM texts); a fraction of a day, or
-// nothing when the text holds no time of day.
+// older locale forms (another separator such as ".", the settings' AM/PM text as a word before or
+// after the time); a fraction of a day, or nothing when the text is anything else.
 std::string FormatSystemConfigTime(double dayFraction);
 std::optional<double> ParseSystemConfigTime(std::string_view text, const FormatSettings& settings);
 

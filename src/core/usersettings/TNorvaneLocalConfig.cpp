@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "core/FormatSettings.h"
@@ -103,17 +104,35 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
          });
 }
 
-// The value of the first line whose key (the text before its first "=") matches; empty when none.
-std::string_view ValueOf(const std::vector<std::string>& lines, std::string_view key) {
-  for (const std::string& line : lines) {
-    const std::size_t separator = line.find('=');
-    if (separator == std::string::npos) continue;
-    if (EqualsIgnoringAsciiCase(std::string_view(line).substr(0, separator), key)) {
-      return std::string_view(line).substr(separator + 1);
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The entries of the file by key (the text before a line's first "=", in lower case); the first
+// line of a key wins. Built once per load, so reading every entry stays linear in the file's size.
+class TEntryIndex {
+ public:
+  explicit TEntryIndex(const std::vector<std::string>& lines) {
+    entries_.reserve(lines.size());
+    for (const std::string& line : lines) {
+      const std::size_t separator = line.find('=');
+      if (separator == std::string::npos) continue;
+      std::string key = line.substr(0, separator);
+      std::transform(key.begin(), key.end(), key.begin(), LowerAscii);
+      entries_.emplace(std::move(key), std::string_view(line).substr(separator + 1));
     }
   }
-  return {};
-}
+  // The entry's value; nothing when no line holds the key.
+  std::optional<std::string_view> Find(std::string key) const {
+    std::transform(key.begin(), key.end(), key.begin(), LowerAscii);
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    return it->second;
+  }
+  // The entry's value; empty when no line holds the key.
+  std::string_view ValueOf(std::string key) const { return Find(std::move(key)).value_or(std::string_view()); }
+
+ private:
+  std::unordered_map<std::string, std::string_view> entries_;
+};
 
 int32_t IntegerOr(std::string_view value, int32_t fallback) {
   return ParseLocalConfigInteger(value).value_or(fallback);
@@ -177,7 +196,8 @@ std::string TNorvaneLocalConfig::GetAppDataPath() const { return homeFolder_ + "
 TNorvaneLocalConfigLoadResult TNorvaneLocalConfig::Load() {
   TNorvaneLocalConfigLoadResult result;
   const std::string folder = homeFolder_ + "/" + std::string(kFolderName);
-  ::mkdir(folder.c_str(), 0777);  // one level; a failure shows when saving
+  // One level, private to the user (it holds saved logins); a failure shows when saving.
+  ::mkdir(folder.c_str(), 0700);
 
   std::string path;
   if (IsRegularFile(FileName)) {
@@ -197,15 +217,18 @@ TNorvaneLocalConfigLoadResult TNorvaneLocalConfig::Load() {
   StringList = std::move(lines);
   if (StringList.empty()) return result;
 
+  const TEntryIndex entries(StringList);
+  const auto valueOf = [&entries](std::string key) { return entries.ValueOf(std::move(key)); };
   ServerList.clear();
+  // Entries run from 1 up to the first number without a server line; an empty server is an entry too.
   for (int n = 1;; ++n) {
     const std::string prefix = std::to_string(n);
-    const std::string_view server = ValueOf(StringList, prefix + "_Server");
-    if (server.empty()) break;
+    const std::optional<std::string_view> server = entries.Find(prefix + "_Server");
+    if (!server) break;
     std::optional<TNorvaneLocalConfig_ServerRecord> record = TNorvaneLocalConfig_ServerRecord::Create(
-        std::string(server), ValueOf(StringList, prefix + "_Port"), std::string(ValueOf(StringList, prefix + "_DatabaseName")),
-        std::string(ValueOf(StringList, prefix + "_UserName")), ValueOf(StringList, prefix + "_ServiceLogin") == "true",
-        std::string(ValueOf(StringList, prefix + "_Data")));
+        std::string(*server), valueOf(prefix + "_Port"), std::string(valueOf(prefix + "_DatabaseName")),
+        std::string(valueOf(prefix + "_UserName")), valueOf(prefix + "_ServiceLogin") == "true",
+        std::string(valueOf(prefix + "_Data")));
     if (!record) {
       result.SkippedServers.push_back(n);
       LogPrint("Quillon.ini: server entry " + prefix + " skipped, its port is not a whole number",
@@ -215,17 +238,16 @@ TNorvaneLocalConfigLoadResult TNorvaneLocalConfig::Load() {
     ServerList.push_back(std::move(*record));
   }
 
-  ZephraDarkMode = ValueOf(StringList, "ZephraDarkMode") == "true";
-  ZephraSymbolStyleMind = ValueOf(StringList, "ZephraSymbolStyleMind") == "true";
-  TimerDisablePulseAnimation = ValueOf(StringList, "TimerDisablePulseAnimation") == "true";
-  UsedFirstDayOfWeek = IntegerOr(ValueOf(StringList, "UsedFirstDayOfWeek"), 1);
-  DumpImageCounter = IntegerOr(ValueOf(StringList, "DumpImageCounter"), 1000);
-  PresentationViewStyle = std::string(ValueOf(StringList, "PresentationViewStyle"));
-  PresentationViewBackground = std::string(ValueOf(StringList, "PresentationViewBackground"));
-  PresentationViewImageFile = std::string(ValueOf(StringList, "PresentationViewImageFile"));
-  PresentationViewAnimated = EqualsIgnoringAsciiCase(ValueOf(StringList, "PresentationViewAnimated"), "true");
-  PresentationViewProgress =
-      ReadProgress(ValueOf(StringList, "PresentationViewProgress"), GetFormatSettings()->decimalSeparator);
+  ZephraDarkMode = valueOf("ZephraDarkMode") == "true";
+  ZephraSymbolStyleMind = valueOf("ZephraSymbolStyleMind") == "true";
+  TimerDisablePulseAnimation = valueOf("TimerDisablePulseAnimation") == "true";
+  UsedFirstDayOfWeek = IntegerOr(valueOf("UsedFirstDayOfWeek"), 1);
+  DumpImageCounter = IntegerOr(valueOf("DumpImageCounter"), 1000);
+  PresentationViewStyle = std::string(valueOf("PresentationViewStyle"));
+  PresentationViewBackground = std::string(valueOf("PresentationViewBackground"));
+  PresentationViewImageFile = std::string(valueOf("PresentationViewImageFile"));
+  PresentationViewAnimated = EqualsIgnoringAsciiCase(valueOf("PresentationViewAnimated"), "true");
+  PresentationViewProgress = ReadProgress(valueOf("PresentationViewProgress"), GetFormatSettings()->decimalSeparator);
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/LogPrint.h"
+#include "core/db/DatabaseError.h"
 #include "core/writelog/SQLFieldAsDateTime.h"
 
 namespace quillon {
@@ -199,22 +200,54 @@ std::optional<TDateTime> TNorvaneWriteLogData::ReadServerTime(db::Query& q) cons
   return IncMilliseconds(SQLFieldAsDateTime(q, "LastRead"), -1);
 }
 
+void TNorvaneWriteLogData::BeginFullRead() {
+  std::lock_guard lock(mutex_);
+  fullReadOpen_ = true;
+  fullReadTime_.reset();
+  dropLateRead_ = false;
+}
+
 void TNorvaneWriteLogData::MarkReadStart(db::Query& q) {
   const std::optional<TDateTime> now = ReadServerTime(q);
   std::lock_guard lock(mutex_);
   markedReadStart_ = now;
 }
 
+void TNorvaneWriteLogData::FinishFullRead(bool success) {
+  bool commit = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (!fullReadOpen_) return;
+    fullReadOpen_ = false;
+    markedReadStart_.reset();
+    if (success && fullReadTime_) {
+      lastRead_ = *fullReadTime_;
+      commit = true;
+    }
+    dropLateRead_ = !success && !fullReadTime_;
+    fullReadTime_.reset();
+  }
+  if (commit) currentUpdatedCategories_.store(0);
+}
+
 int32_t TNorvaneWriteLogData::ReadData(db::Query& q) {
   std::optional<TDateTime> readTime;
   {
     std::lock_guard lock(mutex_);
+    if (dropLateRead_) {
+      dropLateRead_ = false;
+      return 0;
+    }
     readTime.swap(markedReadStart_);
   }
   if (!readTime) readTime = ReadServerTime(q);
   if (!readTime) return 0;
   {
     std::lock_guard lock(mutex_);
+    if (fullReadOpen_) {
+      fullReadTime_ = readTime;
+      return 1;
+    }
     lastRead_ = *readTime;
   }
   currentUpdatedCategories_.store(0);
@@ -257,14 +290,51 @@ int32_t TNorvaneWriteLogData::WriteUpdate(db::Query& q, TNorvaneWriteLogCategori
   return 1;
 }
 
-TNorvanePendingSave TNorvaneWriteLogData::WritePreparedUpdate(db::Query& q, bool doExecute) {
-  WriteUpdate(q, GetCurrentUpdatedCategories(), currentUserID_.load(), currentDBVersion_.load(), doExecute);
+TNorvanePendingSave TNorvaneWriteLogData::WritePreparedUpdate(db::Query& q, bool doExecute,
+                                                             TNorvaneWriteLogCategories* sent) {
+  const TNorvaneWriteLogCategories categories =
+      TNorvaneWriteLogCategories::FromBits(currentUpdatedCategories_.load() | unstampedCategories_.load());
+  if (sent != nullptr) *sent = categories;
+  if (!doExecute) {
+    WriteUpdate(q, categories, currentUserID_.load(), currentDBVersion_.load(), false);
+    return {};
+  }
+  try {
+    WriteUpdate(q, categories, currentUserID_.load(), currentDBVersion_.load(), true);
+  } catch (...) {
+    StampFinished(categories, false);
+    throw;
+  }
+  StampFinished(categories, true);
   return {};
+}
+
+void TNorvaneWriteLogData::StampFinished(TNorvaneWriteLogCategories sent, bool success) {
+  if (success) {
+    unstampedCategories_.fetch_and(static_cast<uint8_t>(~sent.Bits()));
+    return;
+  }
+  unstampedCategories_.fetch_or(sent.Bits());
+  LogPrint("TNorvaneWriteLogData: the change-log stamp failed; it is sent again with the next save or check",
+           LogPrintLevel_Error);
+}
+
+TNorvaneWriteLogCategories TNorvaneWriteLogData::GetUnstampedCategories() const {
+  return TNorvaneWriteLogCategories::FromBits(unstampedCategories_.load());
 }
 
 bool TNorvaneWriteLogData::CheckForUpdates(db::Query& q, TNorvaneWriteLogCategories inCategories, int32_t userID,
                                            int32_t /*dbVersion*/) {
   if (IsDemo()) return false;
+  if (const TNorvaneWriteLogCategories unstamped = GetUnstampedCategories(); unstamped.Bits() != 0) {
+    try {
+      WriteUpdate(q, unstamped, currentUserID_.load(), currentDBVersion_.load(), true);
+      StampFinished(unstamped, true);
+    } catch (const db::DatabaseError&) {
+      StampFinished(unstamped, false);
+    }
+    q.Clear();
+  }
   q.SetSQL(std::string("SELECT ") + "  MAX(TSStructural) AS Structural, " + "  MAX(TSSchedule) AS Schedule, " +
            "  MAX(TSReports) AS Reports, " + "  MAX(TSWork) AS Work, " + "  MAX(Version) AS Version " + "FROM " +
            "quillon." + "WriteLog" + " WHERE PersonId != " + std::to_string(userID) + "; ");

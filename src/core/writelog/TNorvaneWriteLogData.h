@@ -87,7 +87,8 @@ class TNorvaneWriteLogData final : public INorvaneDataInterface {
   int32_t GetCreateSQL(int32_t fromVersion, std::vector<std::string>& script) override;
   // Records the server time of this full read as LastRead and empties the pending categories;
   // returns 1 (0 when the time statement returned no row). The time is the one MarkReadStart took
-  // for this read when it was called; otherwise ReadData reads it now. See MarkReadStart.
+  // for this read when it was called; otherwise ReadData reads it now. Within a full read opened by
+  // BeginFullRead, both wait for FinishFullRead and happen only when the whole read succeeded.
   int32_t ReadData(db::Query& q) override;
   // Does nothing.
   void ShiftTime(db::Query& q, int32_t days) override;
@@ -101,6 +102,14 @@ class TNorvaneWriteLogData final : public INorvaneDataInterface {
   // taken at the end of the read would hide it. Blocking (one statement on q); throws
   // db::DatabaseError, after which ReadData takes the time itself.
   void MarkReadStart(db::Query& q);
+  // Opens a full read (before MarkReadStart); FinishFullRead ends it. Only between the two does
+  // ReadData hold its results back.
+  void BeginFullRead();
+  // Ends the full read BeginFullRead opened. Only when every table was read (success) do LastRead
+  // and the emptied pending categories of this read's ReadData take effect; after a failed read
+  // both stay as they were, so another workstation's save that the read did not bring in is still
+  // reported by the next check. A ReadData of the failed read that comes late is dropped too.
+  void FinishFullRead(bool success);
 
   // Server time of the last full read, kept one millisecond early: time stamps arrive rounded to the
   // millisecond, and a stamp within the read's own millisecond must count as newer, not be missed.
@@ -133,15 +142,24 @@ class TNorvaneWriteLogData final : public INorvaneDataInterface {
   // the statement keeps the set it was built with, whatever is added later. The shape of the data
   // module's update procedure (TNorvaneDataUpdateProcedure): the registry hands it to DoAsync
   // (doExecute false) or runs it on the main query (doExecute true). The stamp writes no marked
-  // rows, so the result is always empty.
-  TNorvanePendingSave WritePreparedUpdate(db::Query& q, bool doExecute);
+  // rows, so the result is always empty. The categories of stamps that failed (see StampFinished)
+  // go along, so a failed stamp is sent again with the next one; `sent`, when given, receives the
+  // categories of the statement. With doExecute the outcome is recorded here.
+  TNorvanePendingSave WritePreparedUpdate(db::Query& q, bool doExecute, TNorvaneWriteLogCategories* sent = nullptr);
+  // Records the outcome of a stamp of `sent` run elsewhere (the pool's execution of the statement
+  // WritePreparedUpdate built). A failure is logged at error level and its categories are kept for
+  // the next stamp or check; a success forgets them.
+  void StampFinished(TNorvaneWriteLogCategories sent, bool success);
+  // Categories whose stamp failed and has not been sent again successfully.
+  TNorvaneWriteLogCategories GetUnstampedCategories() const;
 
   // --- New-data check ---
 
   // Reads the latest stamps of every person but userID and their highest version, keeps them
   // (GetCheckedStamps) and answers NorvaneWriteLog_HasNewerData with LastRead and the stored
   // CurrentDBVersion (dbVersion is accepted and not used: a check compares with the version this
-  // program runs). The demo edition answers false without a statement. Throws db::DatabaseError.
+  // program runs). The demo edition answers false without a statement. A stamp that failed before
+  // is sent again first (a failure is logged and the check goes on). Throws db::DatabaseError.
   bool CheckForUpdates(db::Query& q, TNorvaneWriteLogCategories inCategories, int32_t userID, int32_t dbVersion);
   // The same with CurrentUserID and CurrentDBVersion: the data module's new-data check.
   bool CheckForUpdates(db::Query& q, TNorvaneWriteLogCategories inCategories);
@@ -191,6 +209,8 @@ class TNorvaneWriteLogData final : public INorvaneDataInterface {
   std::atomic<int32_t> currentDBVersion_{0};
   // TNorvaneWriteLogCategories bits.
   std::atomic<uint8_t> currentUpdatedCategories_{0};
+  // Bits of the categories whose stamp failed (saving threads, the pool's executor, the check thread).
+  std::atomic<uint8_t> unstampedCategories_{0};
 
   // Guards lastRead_, markedReadStart_ and stamps_; taken by ReadData (reader thread), MarkReadStart
   // (the reading thread), CheckForUpdates (check thread) and the getters (any thread).
@@ -198,6 +218,11 @@ class TNorvaneWriteLogData final : public INorvaneDataInterface {
   TDateTime lastRead_ = 0;
   // The time MarkReadStart took for the coming read; consumed by the next ReadData.
   std::optional<TDateTime> markedReadStart_;
+  // A full read is open (MarkReadStart to FinishFullRead): ReadData leaves its time here.
+  bool fullReadOpen_ = false;
+  std::optional<TDateTime> fullReadTime_;
+  // A failed full read ended before its ReadData ran: that ReadData, arriving late, is dropped.
+  bool dropLateRead_ = false;
   TNorvaneWriteLogStamps stamps_;
 
   // The callback shared with the listener thread, which keeps it alive while it runs.

@@ -223,6 +223,7 @@ class INorvaneModelStore : public INorvaneWriteLogInterface, public INorvaneData
   virtual std::shared_ptr<INorvaneExtActivityItem> GetDummyExtActivityItem() const = 0;
   virtual std::shared_ptr<INorvaneDiscRiskItem> GetDummyDiskRiskItem() const = 0;
   virtual std::shared_ptr<INorvanePersonsItem> GetDummyPersonItem() const = 0;
+  virtual std::shared_ptr<INorvaneTempScenarioItem> GetDummyScenarioItem() const = 0;
 
   // --- Database-wide questions ---
 

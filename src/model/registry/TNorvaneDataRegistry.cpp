@@ -101,10 +101,20 @@ int32_t TNorvaneDataRegistry::GetScenarioLevel() const { return TScenarioMode::I
 // --- Load and save ---
 
 void TNorvaneDataRegistry::StampOn(TNorvaneRegistryTables& tables, TNorvaneWriteLogCategories Categories) {
-  tables.NorvaneWriteLogData->PrepareUpdatedCategories(Categories);
-  tables.ADM->DoAsync([writeLog = tables.NorvaneWriteLogData](db::Query& q, bool doExecute) {
-    return writeLog->WritePreparedUpdate(q, doExecute);
-  });
+  const std::shared_ptr<TNorvaneWriteLogData> writeLog = tables.NorvaneWriteLogData;
+  writeLog->PrepareUpdatedCategories(Categories);
+  // The categories the statement carries; a failed stamp keeps them for the next stamp or check.
+  auto sent = std::make_shared<TNorvaneWriteLogCategories>(Categories);
+  try {
+    tables.ADM->DoAsync(
+        [writeLog, sent](db::Query& q, bool doExecute) {
+          return writeLog->WritePreparedUpdate(q, doExecute, sent.get());
+        },
+        [writeLog, sent](bool success) { writeLog->StampFinished(*sent, success); });
+  } catch (const std::exception& e) {
+    LogPrint(std::string("StampOn: ") + e.what(), LogPrintLevel_Error);
+    writeLog->StampFinished(*sent, false);
+  }
 }
 
 bool TNorvaneDataRegistry::UpdateWriteLog(TNorvaneWriteLogCategories UpdatedCategories) {
@@ -651,6 +661,9 @@ std::shared_ptr<INorvaneDiscRiskItem> TNorvaneDataRegistry::GetDummyDiskRiskItem
 }
 std::shared_ptr<INorvanePersonsItem> TNorvaneDataRegistry::GetDummyPersonItem() const {
   return TNorvanePersonsItem::CreateDummy();
+}
+std::shared_ptr<INorvaneTempScenarioItem> TNorvaneDataRegistry::GetDummyScenarioItem() const {
+  return TNorvaneTempScenarioItem::CreateDummy();
 }
 
 // --- User-data operations ---

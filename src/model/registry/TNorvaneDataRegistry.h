@@ -265,6 +265,7 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   std::shared_ptr<INorvaneExtActivityItem> GetDummyExtActivityItem() const override;
   std::shared_ptr<INorvaneDiscRiskItem> GetDummyDiskRiskItem() const override;
   std::shared_ptr<INorvanePersonsItem> GetDummyPersonItem() const override;
+  std::shared_ptr<INorvaneTempScenarioItem> GetDummyScenarioItem() const override;
   // The dated-entry stores of the shown table set.
   std::shared_ptr<TNorvaneFutureData> GetFutureData() const override { return Tables().NorvaneFutureData; }
   std::shared_ptr<TNorvaneReportedData> GetReportedData() const override { return Tables().NorvaneReportedData; }

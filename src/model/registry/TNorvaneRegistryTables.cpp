@@ -59,7 +59,12 @@ TNorvaneRegistryTables::TNorvaneRegistryTables(std::shared_ptr<TNorvaneDataModul
     writeLog->AddUpdatedCategories(categories);
   };
   // The read's server time is taken before the first table is read (see MarkReadStart).
-  m.OnReadAllDataStart = [writeLog = NorvaneWriteLogData](db::Query& query) { writeLog->MarkReadStart(query); };
+  m.OnReadAllDataStart = [writeLog = NorvaneWriteLogData](db::Query& query) {
+    writeLog->BeginFullRead();
+    writeLog->MarkReadStart(query);
+  };
+  // Its read time and emptied categories count only when the whole read succeeded.
+  m.OnReadAllDataEnd = [writeLog = NorvaneWriteLogData](bool success) { writeLog->FinishFullRead(success); };
 }
 
 }  // namespace quillon

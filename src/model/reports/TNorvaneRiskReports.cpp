@@ -238,9 +238,10 @@ bool TNorvaneRiskReports::ReadEntryData(int32_t project, int32_t discRisk, int32
     entry->SetScenarioId(q.FieldByName("ScenarioId").AsInteger());
     auto acts = std::make_shared<TNorvaneActRiskDict>();
     auto risks = std::make_shared<TNorvaneRiskInfoDict>();
-    if (!NorvaneRiskSnapshot_FromJSON(entry->GetRiskActivityInfo(), *acts, *risks)) {
+    std::string snapshotError;
+    if (!NorvaneRiskSnapshot_FromJSON(entry->GetRiskActivityInfo(), *acts, *risks, &snapshotError)) {
       LogPrint("TNorvaneRiskReports.ReadEntryData: malformed RiskActivityInfo in RiskReportId " +
-                   std::to_string(entry->GetRiskRepId()) + ", read as empty",
+                   std::to_string(entry->GetRiskRepId()) + " (" + snapshotError + "), bad members left out",
                LogPrintLevel_Error);
     }
     entry->SetDictionaries(std::move(acts), std::move(risks));

@@ -16,6 +16,8 @@ class TNorvaneTempScenarioItem final : public TNorvaneDataItem<INorvaneTempScena
   // A row of that id with everything else empty, not marked changed (reads; the placeholder row
   // with id 0).
   explicit TNorvaneTempScenarioItem(int32_t id) : id_(id) {}
+  // The placeholder row: every field zero or empty, not marked changed, held by no table object.
+  static std::shared_ptr<TNorvaneTempScenarioItem> CreateDummy() { return std::make_shared<TNorvaneTempScenarioItem>(0); }
   // A new header made by person (0 without one) with that name, marked changed, created now.
   static std::shared_ptr<TNorvaneTempScenarioItem> Create(const std::shared_ptr<INorvanePersonsItem>& person,
                                                           const std::string& name) {

@@ -2,6 +2,7 @@
 // dependency nodes to their end nodes.
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -84,6 +85,28 @@ bool RemoveFrom(TNorvanePTNodeList& list, const INorvanePTNode* node) {
     }
   }
   return false;
+}
+
+using TNodeIndex = std::unordered_map<uint64_t, std::shared_ptr<INorvanePTNode>>;
+
+// A node of that type and id anywhere in the tree that Node belongs to, taken out of its parent's
+// child list so that it can be moved; nothing when the tree has none. `everywhere` is the index of
+// the whole tree, made on first use: new rows are rare, so most updates never make it.
+std::shared_ptr<INorvanePTNode> TakeFromElsewhere(const std::shared_ptr<INorvanePTNode>& node,
+                                                  std::optional<TNodeIndex>& everywhere, TNorvanePTNodeType type,
+                                                  int32_t id) {
+  if (!everywhere) {
+    std::shared_ptr<INorvanePTNode> top = node;
+    for (std::shared_ptr<INorvanePTNode> up; top->GetParent(up) != NPTNODE_EMPTY && up;) top = up;
+    everywhere = IndexBelow(top);
+  }
+  std::shared_ptr<INorvanePTNode> found = Lookup(*everywhere, type, id);
+  if (!found) return nullptr;
+  std::shared_ptr<INorvanePTNode> oldParent;
+  if (found->GetParent(oldParent) != NPTNODE_EMPTY && oldParent) {
+    if (TNorvanePTNodeList* children = oldParent->Children()) RemoveFrom(*children, found.get());
+  }
+  return found;
 }
 
 void AppendChild(const std::shared_ptr<INorvanePTNode>& parent, const std::shared_ptr<INorvanePTNode>& child) {
@@ -207,10 +230,18 @@ void UpdateCategoryFrom(INorvanePTNode& Category, INorvaneModelStore& ModelStore
   }
   const std::shared_ptr<INorvanePTNode> self = Category.shared_from_this();
   auto index = IndexBelow(self);
+  std::optional<TNodeIndex> everywhere;
   const int32_t categoryId = Category.GetNodeId();
   for (const auto& project : ModelStore.GetProjectsList()) {
     if (!project || project->GetCategory() != categoryId) continue;
     if (Lookup(index, NPTNODE_PROJECT, project->GetPrjID())) continue;
+    // A project moved here from another category keeps its one node, which moves along.
+    if (auto moved = TakeFromElsewhere(self, everywhere, NPTNODE_PROJECT, project->GetPrjID())) {
+      AppendChild(self, moved);
+      index = IndexBelow(self);
+      moved->UpdateFrom(ModelStore, OnAddNewCallback);
+      continue;
+    }
     auto node = std::make_shared<TNorvanePTProjectNode>(project, self);
     children->push_back(node);
     index.emplace(Key(NPTNODE_PROJECT, project->GetPrjID()), node);
@@ -304,10 +335,19 @@ void TNorvanePTProjectNode::UpdateFrom(INorvaneModelStore& ModelStore, const TNo
     if (OnAddNewCallback) OnAddNewCallback(node);
   };
 
+  // Rows moved here from another project bring their one node along instead of getting a second.
+  std::optional<TNodeIndex> everywhere;
+
   // 1. Groups: at the project level first, then each moved under its parent group.
   std::vector<std::shared_ptr<INorvanePTNode>> newGroups;
   for (const auto& row : ModelStore.GetActGroupsList()) {
     if (!row || row->GetPrjId() != prjId || Lookup(index, NPTNODE_ACTGROUP, row->GetActGrpId())) continue;
+    if (auto moved = TakeFromElsewhere(self, everywhere, NPTNODE_ACTGROUP, row->GetActGrpId())) {
+      AppendChild(self, moved);
+      index = IndexBelow(self);
+      if (row->GetParentId() != 0) moved->ChangeParent(row->GetParentId());
+      continue;
+    }
     auto node = std::make_shared<TNorvanePTActGroupNode>(row, self);
     ChildList()->push_back(node);
     index.emplace(Key(NPTNODE_ACTGROUP, row->GetActGrpId()), node);
@@ -328,6 +368,11 @@ void TNorvanePTProjectNode::UpdateFrom(INorvaneModelStore& ModelStore, const TNo
       std::shared_ptr<INorvanePTNode> parent;
       if (row->GetParentId() != 0) parent = Lookup(index, NPTNODE_ACTGROUP, row->GetParentId());
       if (!parent) parent = self;
+      if (auto moved = TakeFromElsewhere(self, everywhere, type, id(*row))) {
+        AppendChild(parent, moved);
+        index.emplace(Key(type, id(*row)), moved);
+        continue;
+      }
       auto node = std::make_shared<Node>(row, parent);
       parent->Children()->push_back(node);
       index.emplace(Key(type, id(*row)), node);

@@ -9,6 +9,7 @@
 #include "core/accounts/NorvanePostGresStringUtil.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/Query.h"
+#include "core/writelog/TNorvaneWriteLogData.h"
 #include "support/TestDatabase.h"
 
 namespace quillon {
@@ -263,6 +264,80 @@ TEST_F(NorvaneRolesServerTest, AnAdministratorAccountCreatesAccountsUnderTheRole
     DropDatabaseUser(q, newcomer);
   }
   EXPECT_FALSE(PgRoleExists(*q_, newcomer));
+}
+
+TEST_F(NorvaneRolesServerTest, AUserWritesOnlyTheChangeLogRowOfTheirOwnPerson) {
+  auto writeLog = std::make_shared<TNorvaneWriteLogData>(owner_);
+  std::vector<std::string> create;
+  writeLog->GetCreateSQL(0, create);
+  std::string script;
+  for (const std::string& line : create) script += line + "\n";
+  owner_->ExecuteScript(script);
+  tables_.push_back(writeLog);
+  CreateDatabaseRoles(*q_, name_, tables_);
+  const std::string password = MakeDatabasePassword("pw");
+  for (const auto& [user, level] : {std::pair{"Cleo", NDROLE_USER}, std::pair{"Mia", NDROLE_MANAGER}}) {
+    CreateDatabaseUser(*q_, name_, Account(user), password, level);
+  }
+  q_->ExecSQL("INSERT INTO quillon.Persons(UserName) VALUES ('Cleo'), ('Dan'), ('Mia');");
+  const TNorvaneWriteLogCategories all{NWLC_STRUCTURAL, NWLC_SCHEDULE};
+  q_->ExecSQL(NorvaneWriteLog_UpsertSQL(db::Dialect::PostgreSQL, all, 2, 7));
+
+  for (const char* user : {"Cleo", "Mia"}) {
+    SCOPED_TRACE(user);
+    auto session = LoginAs(MakeDatabaseUserName(user, name_), password);
+    db::Query q(session);
+    const int32_t own = std::string(user) == "Cleo" ? 1 : 3;
+    // The program's own stamp of its own person works, again and again.
+    q.ExecSQL(NorvaneWriteLog_UpsertSQL(db::Dialect::PostgreSQL, all, own, 7));
+    q.ExecSQL(NorvaneWriteLog_UpsertSQL(db::Dialect::PostgreSQL, all, own, 7));
+    // Another person's row can be neither forged, moved, changed nor removed.
+    EXPECT_THROW(q.ExecSQL(NorvaneWriteLog_UpsertSQL(db::Dialect::PostgreSQL, all, 2, 99)), db::DatabaseError);
+    EXPECT_THROW(q.ExecSQL("UPDATE quillon.WriteLog SET Version = 99 WHERE PersonId = 2;"), db::DatabaseError);
+    EXPECT_THROW(q.ExecSQL("UPDATE quillon.WriteLog SET PersonId = " + std::to_string(own) + " WHERE PersonId = 2;"),
+                 db::DatabaseError);
+    if (std::string(user) == "Mia") {
+      EXPECT_THROW(q.ExecSQL("DELETE FROM quillon.WriteLog WHERE PersonId = 2;"), db::DatabaseError);
+    }
+    EXPECT_THROW(q.ExecSQL("INSERT INTO quillon.WriteLog(PersonId, Version) VALUES (42, 99);"), db::DatabaseError);
+  }
+  EXPECT_EQ(Text(*owner_, "SELECT string_agg(PersonId || ':' || Version, ',' ORDER BY PersonId) FROM quillon.WriteLog;"),
+            "1:7,2:7,3:7");
+}
+
+TEST_F(NorvaneRolesServerTest, NamesBeyondSixtyThreeBytesAreRefusedBeforeAnyStatement) {
+  CreateDatabaseRoles(*q_, name_, tables_);
+  const std::string password = MakeDatabasePassword("pw");
+  // Two accounts that share their first 63 bytes: PostgreSQL would make them one role.
+  const std::string prefix = MakeDatabaseUserName("", name_);
+  const std::string first = Account(std::string(63 - prefix.size(), 'a'));
+  const std::string second = first + "b";
+  ASSERT_EQ(first.size(), 63u);
+  CreateDatabaseUser(*q_, name_, first, password, NDROLE_USER);
+
+  EXPECT_THROW(CreateDatabaseUser(*q_, name_, second, password, NDROLE_USER), db::DatabaseError);
+  EXPECT_THROW(PgRoleExists(*q_, second), db::DatabaseError);
+  EXPECT_THROW(CanCreateRole(*q_, second), db::DatabaseError);
+  EXPECT_THROW(ChangeDatabaseUserPassword(*q_, second, MakeDatabasePassword("other")), db::DatabaseError);
+  EXPECT_THROW(SetDatabaseUserLevel(*q_, name_, second, NDROLE_ADMIN), db::DatabaseError);
+  EXPECT_THROW(DropDatabaseUser(*q_, second), db::DatabaseError);
+  // The first account is untouched: still there, still a plain user, still logging in.
+  EXPECT_TRUE(PgRoleExists(*q_, first));
+  EXPECT_FALSE(IsMember(first, NDROLE_ADMIN));
+  EXPECT_NO_THROW(LoginAs(first, password));
+  // A database name that makes the group-role names too long is refused as well.
+  const std::string longDatabase(64 - GetDatabaseRolePrefix(NDROLE_READONLY).size(), 'd');
+  EXPECT_THROW(CreateDatabaseRoles(*q_, longDatabase, tables_), db::DatabaseError);
+}
+
+TEST_F(NorvaneRolesServerTest, PasswordsAreStoredAsScramEvenWhenTheServerAsksForMd5) {
+  CreateDatabaseRoles(*q_, name_, tables_);
+  q_->ExecSQL("SET password_encryption = 'md5';");
+  const std::string account = Account("Md5");
+  CreateDatabaseUser(*q_, name_, account, MakeDatabasePassword("pw"), NDROLE_USER);
+  ChangeDatabaseUserPassword(*q_, account, MakeDatabasePassword("pw2"));
+  const std::string stored = Text(*owner_, "SELECT rolpassword FROM pg_authid WHERE rolname = '" + account + "';");
+  EXPECT_EQ(stored.rfind("SCRAM-SHA-256$", 0), 0U) << stored.substr(0, 14);
 }
 
 TEST_F(NorvaneRolesServerTest, NamesWithQuotesAreQuotedNotInjected) {

@@ -317,7 +317,15 @@ INSTANTIATE_TEST_SUITE_P(Texts, SystemConfigTimeTexts,
                                            TimeTextCase{"LocaleMidnight", "12:00:00 AM", "AM", "PM", 0.0},
                                            TimeTextCase{"DotSeparators", "07.15.30", "", "", 7.2583333333333333},
                                            TimeTextCase{"OutOfRange", "25:00:00", "AM", "PM", -1},
-                                           TimeTextCase{"NotATime", "eight", "AM", "PM", -1}),
+                                           TimeTextCase{"NotATime", "eight", "AM", "PM", -1},
+                                           TimeTextCase{"MarkerFirst", "PM 1:30", "AM", "PM", 13.5},
+                                           TimeTextCase{"MarkerInsideAWord", "12:30 Sample", "AM", "PM", -1},
+                                           TimeTextCase{"DecimalHours", "8.5", "AM", "PM", -1},
+                                           TimeTextCase{"MixedSeparators", "08:15.30", "AM", "PM", -1},
+                                           TimeTextCase{"ThreeDigitMinutes", "08:150", "AM", "PM", -1},
+                                           TimeTextCase{"TrailingText", "08:15:30 later", "AM", "PM", -1},
+                                           TimeTextCase{"FourParts", "08:15:30:10", "AM", "PM", -1},
+                                           TimeTextCase{"OnlyAMarker", "PM", "AM", "PM", -1}),
                          [](const ::testing::TestParamInfo<TimeTextCase>& info) { return info.param.name; });
 
 TEST_F(NorvaneSystemConfigTest, AStoredLocaleTimeIsReadAndTheDefaultMeansEightOClock) {

@@ -254,6 +254,28 @@ TEST_P(UserDataTest, ExportWritesOneQuotedCsvFilePerCapableTable) {
   EXPECT_EQ(ReadFile(prefix + "9_ChoresA.csv"), "\"ChoreId\";\"PrjId\";\"Note\";\n");
 }
 
+TEST_P(UserDataTest, ExportedFilesArePrivateAndFormulaTextIsWrittenAsText) {
+  auto chores = AddChores("ChoresA");
+  database_->Connect()->ExecuteScript(
+      "INSERT INTO " + chores->Qualified() +
+      "(PersonId, AssignedTo, PrjId, Date, Note) VALUES (3, 3, -5, '2024-01-15', '=1+2'), (3, 3, 10, '2024-01-15', "
+      "'+1'), (3, 3, 10, '2024-01-15', '-1'), (3, 3, 10, '2024-01-15', '@SUM(A1)'), (3, 3, 10, '2024-01-15', 'a=b');");
+  test::TempSqliteFile folder;
+  const std::string prefix = (folder.Folder() / "cleo").string();
+  TNorvaneDataModule_UserData(module_).ExportUserData(3, prefix, {});
+  WaitForOperations();
+  const std::string path = prefix + "_ChoresA.csv";
+  EXPECT_EQ(ReadFile(path),
+            "\"ChoreId\";\"PrjId\";\"Note\";\n"
+            "\"6\";\"-5\";\"'=1+2\";\n"
+            "\"7\";\"10\";\"'+1\";\n"
+            "\"8\";\"10\";\"'-1\";\n"
+            "\"9\";\"10\";\"'@SUM(A1)\";\n"
+            "\"10\";\"10\";\"a=b\";\n");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_P(UserDataTest, AFailingExportKeepsTheFilesAlreadyWrittenAndReportsFailure) {
   AddChores("ChoresA");
   // Registered but never created: its SELECT fails.

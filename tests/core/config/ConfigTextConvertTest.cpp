@@ -112,5 +112,36 @@ TEST(ConfigFloatToText, WritesGeneralFormatWithDecimalCommaAndReadsBack) {
     EXPECT_DOUBLE_EQ(ConfigTextToFloat(ConfigFloatToText(value)), value) << value;
 }
 
+struct FloatRoundTripCase {
+  const char* name;
+  double value;
+};
+
+class ConfigFloatRoundTripTest : public ::testing::TestWithParam<FloatRoundTripCase> {};
+
+// Whatever is written must read back: a text the reader refuses breaks every later read of its key.
+TEST_P(ConfigFloatRoundTripTest, WrittenTextReadsBack) {
+  const double value = GetParam().value;
+  const std::string text = ConfigFloatToText(value);
+  double back = 0;
+  ASSERT_NO_THROW(back = ConfigTextToFloat(text)) << text;
+  if (std::isnan(value)) {
+    EXPECT_TRUE(std::isnan(back)) << text;
+  } else {
+    EXPECT_EQ(back, value) << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigFloatRoundTripTest,
+    ::testing::Values(FloatRoundTripCase{"LargestDouble", std::numeric_limits<double>::max()},
+                      FloatRoundTripCase{"LowestDouble", std::numeric_limits<double>::lowest()},
+                      FloatRoundTripCase{"SmallestDenormal", std::numeric_limits<double>::denorm_min()},
+                      FloatRoundTripCase{"NotANumber", std::numeric_limits<double>::quiet_NaN()},
+                      FloatRoundTripCase{"Infinity", std::numeric_limits<double>::infinity()},
+                      FloatRoundTripCase{"NegativeInfinity", -std::numeric_limits<double>::infinity()},
+                      FloatRoundTripCase{"NegativeZero", -0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quillon

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
+#include <limits>
 #include <locale>
 #include <string>
 
@@ -123,11 +125,42 @@ TEST_F(NorvaneConfigParamsTest, MissingKeyAppendsItsDefaultWhichTheNextCallFinds
   EXPECT_DOUBLE_EQ(GetConfigParamFloat("Test.Unknown.Float", 3), 0.25);
 }
 
-TEST_F(NorvaneConfigParamsTest, EmptyValueGivesTheDefaultEveryTimeAndAppendsEachTime) {
+// Style records re-read their keys on every style change: the table must not grow each time.
+TEST_F(NorvaneConfigParamsTest, EmptyValueGivesTheDefaultEveryTimeAndAppendsNothing) {
+  const size_t before = GetConfigParamsLines().size();
   EXPECT_EQ(GetConfigParamString("NVisualPlanModel.FontFamily", "Arial"), "Arial");
   EXPECT_EQ(GetConfigParamString("NVisualPlanModel.FontFamily", "Helvetica"), "Helvetica");
-  EXPECT_EQ(CountLines("NVisualPlanModel.FontFamily=Arial"), 1u);
-  EXPECT_EQ(CountLines("NVisualPlanModel.FontFamily=Helvetica"), 1u);
+  EXPECT_EQ(GetConfigParamsLines().size(), before);
+}
+
+TEST_F(NorvaneConfigParamsTest, MissingKeyWithAnEmptyDefaultIsStoredOnce) {
+  const size_t before = GetConfigParamsLines().size();
+  for (int read = 0; read < 12; ++read) EXPECT_EQ(GetConfigParamString("Test.Empty.Default", ""), "");
+  EXPECT_EQ(GetConfigParamsLines().size(), before + 1);
+  EXPECT_EQ(CountLines("Test.Empty.Default="), 1u);
+}
+
+TEST_F(NorvaneConfigParamsTest, KeyHoldingAnEqualsSignIsRefusedAndChangesNothing) {
+  UseTable("A=1\n");
+  EXPECT_THROW(GetConfigParamString("A=2", "x"), ConfigConvertError);
+  EXPECT_THROW(GetConfigParamInt("B=", 3), ConfigConvertError);
+  EXPECT_EQ(GetConfigParamsLines(), std::vector<std::string>{"A=1"});
+  EXPECT_EQ(GetConfigParamInt("A", 0), 1);
+}
+
+TEST_F(NorvaneConfigParamsTest, EveryFloatDefaultReadsBackFromTheTable) {
+  UseTable("");
+  const double values[] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                           std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()};
+  int n = 0;
+  for (const double value : values) {
+    const std::string key = "Test.Float" + std::to_string(n++);
+    EXPECT_EQ(GetConfigParamFloat(key, value), value);
+    EXPECT_EQ(GetConfigParamFloat(key, 0), value) << key;
+  }
+  EXPECT_TRUE(std::isnan(GetConfigParamFloat("Test.NaN", std::numeric_limits<double>::quiet_NaN())));
+  EXPECT_TRUE(std::isnan(GetConfigParamFloat("Test.NaN", 0)));
 }
 
 TEST_F(NorvaneConfigParamsTest, ResetDropsTheAppendedDefaults) {

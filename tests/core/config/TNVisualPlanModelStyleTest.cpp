@@ -165,12 +165,12 @@ TEST_F(TNVisualPlanModelStyleTest, UnknownStyleGivesEveryStyleDefault) {
   EXPECT_EQ(s.LineStartOffsetColor, 0x70FF0000u);
 }
 
+// "DiscRiskFontFamily" is shipped empty: it takes its default without a line being appended.
 TEST_F(TNVisualPlanModelStyleTest, ShippedStylesLackOnlyTheKeysMeantToTakeDefaults) {
   std::set<std::string> common;
   for (const char* field : {"NVisualPlanModel.ClickAreaColor", "NVisualPlanModel.StartPointClickShape",
                             "NVisualPlanModel.ExtActClickShapeColor", "NVisualPlanModel.ExtActShapeDone",
-                            "NVisualPlanModel.ExtActShapeDoneColor", "NVisualPlanModel.DiscRiskShapeColor",
-                            "NVisualPlanModel.DiscRiskFontFamily"})
+                            "NVisualPlanModel.ExtActShapeDoneColor", "NVisualPlanModel.DiscRiskShapeColor"})
     common.insert(field);
   for (int i = 0; i < 6; ++i) {
     const std::string d = std::to_string(i);

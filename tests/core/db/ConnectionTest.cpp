@@ -96,6 +96,30 @@ TEST_P(ConnectionTest, BindsNamedParametersByPositionIncludingARepeatedName) {
   EXPECT_EQ(select.FieldByName("amount").AsFloat(), 0.1 + 0.2);  // full precision both ways
 }
 
+TEST_P(ConnectionTest, ParametersRightAfterAKeywordBindTheirOwnValues) {
+  InsertItems(connection_, 1, 2);
+  Query query(connection_);
+  query.SetSQL("SELECT CASE WHEN id = 1 THEN:P0 ELSE :P1 END AS label FROM items WHERE name LIKE:P2 ORDER BY id");
+  query.SetParam("P0", "first");
+  query.SetParam("P1", "other");
+  query.SetParam("P2", "item %");
+  query.Open();
+  ASSERT_EQ(query.RecordCount(), 2u);
+  EXPECT_EQ(query.FieldByName("label").AsString(), "first");
+  query.Next();
+  EXPECT_EQ(query.FieldByName("label").AsString(), "other");
+}
+
+TEST_P(ConnectionTest, ParameterTheDialectSeesButWeDoNotIsAnError) {
+  InsertItems(connection_, 1, 1);
+  Query query(connection_);
+  // SQLite takes "@N" as a parameter, PostgreSQL reads "$2" as one: neither may be bound silently.
+  query.SetSQL(GetParam().dialect == Dialect::SQLite ? "SELECT id FROM items WHERE id = :P0 OR id = @N"
+                                                     : "SELECT id FROM items WHERE id = :P0 OR id = $2");
+  query.SetParam("P0", 1);
+  EXPECT_THROW(query.Open(), DatabaseError);
+}
+
 TEST_P(ConnectionTest, ValuesOfEveryTypeRoundTrip) {
   Query insert(connection_);
   insert.SetSQL("INSERT INTO items (id, name, amount, flag, big, at) VALUES (:P0, :P1, :P2, :P3, :P4, :P5)");

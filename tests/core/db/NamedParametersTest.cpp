@@ -78,6 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ArraySlice", "SELECT a[1:2], b[lo:hi] FROM t WHERE c = :P0",
                   "SELECT a[1:2], b[lo:hi] FROM t WHERE c = $1", {"P0"},
                   "SELECT a[1:2], b[lo:hi] FROM t WHERE c = ?1", {"P0"}},
+        // SQLite's own tokenizer takes ":name" right after a keyword; so must ours, or the two number apart.
+        ParseCase{"ParameterRightAfterAWord", "SELECT CASE WHEN b THEN:P0 ELSE :P1 END WHERE n LIKE:P2",
+                  "SELECT CASE WHEN b THEN $1 ELSE $2 END WHERE n LIKE $3", {"P0", "P1", "P2"},
+                  "SELECT CASE WHEN b THEN?1 ELSE ?2 END WHERE n LIKE?3", {"P0", "P1", "P2"}},
+        ParseCase{"SubscriptAfterAParameterWord", "SELECT a[lo:hi], x:P0 FROM t", "SELECT a[lo:hi], x $1 FROM t",
+                  {"P0"}, "SELECT a[lo:hi], x?1 FROM t", {"P0"}},
+        ParseCase{"NonAsciiNameCharacters", "SELECT :Pr\xC3\xA4is, :P\xC3\xA4", "SELECT $1, $2",
+                  {"Pr\xC3\xA4is", "P\xC3\xA4"}, "SELECT ?1, ?2", {"Pr\xC3\xA4is", "P\xC3\xA4"}},
         ParseCase{"SqliteBracketIdentifier", "SELECT [x :P0] FROM t WHERE b = :P1", "SELECT [x $1] FROM t WHERE b = $2",
                   {"P0", "P1"}, "SELECT [x :P0] FROM t WHERE b = ?1", {"P1"}}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,14 +99,29 @@ struct Workstation {
   Workstation(const Workstation&) = delete;
   Workstation& operator=(const Workstation&) = delete;
 
-  // The registry's save: every table, then the stamp of the categories saved, in the background.
+  // The registry's save: every table, then the stamp of the categories saved, in the background,
+  // its outcome handed back to the change log.
   bool Save() {
     if (!Module->UpdateAllData(true)) return false;
     Outcome stamped;
+    auto sent = std::make_shared<TNorvaneWriteLogCategories>();
     Module->DoAsync(
-        [writeLog = WriteLog](db::Query& q, bool doExecute) { return writeLog->WritePreparedUpdate(q, doExecute); },
-        [&stamped](bool success) { stamped.Set(success); });
+        [writeLog = WriteLog, sent](db::Query& q, bool doExecute) {
+          return writeLog->WritePreparedUpdate(q, doExecute, sent.get());
+        },
+        [writeLog = WriteLog, sent, &stamped](bool success) {
+          writeLog->StampFinished(*sent, success);
+          stamped.Set(success);
+        });
     return stamped.Wait().value_or(false);
+  }
+  // The hooks the registry sets around a full read.
+  void MarkFullReads() {
+    Module->OnReadAllDataStart = [writeLog = WriteLog](db::Query& q) {
+      writeLog->BeginFullRead();
+      writeLog->MarkReadStart(q);
+    };
+    Module->OnReadAllDataEnd = [writeLog = WriteLog](bool success) { writeLog->FinishFullRead(success); };
   }
   bool NewData(TNorvaneWriteLogCategories categories) {
     return Module->CheckForNewData(
@@ -176,6 +192,54 @@ TEST_F(TNorvaneWriteLogEndToEndTest, SaveCommittedWhileTheTablesAreReadIsFoundWh
   EXPECT_TRUE(userB_->NewData({NWLC_WORK}));
   ASSERT_TRUE(userB_->Module->ReadAllData(true));
   EXPECT_TRUE(userB_->NewData({NWLC_WORK}));
+}
+
+// A full read that fails on one table brings in nothing for sure: another workstation's save must
+// still be reported afterwards, read sequentially or in parallel.
+TEST_F(TNorvaneWriteLogEndToEndTest, AFullReadThatFailsOnOneTableKeepsTheOthersSaveReported) {
+  userB_->MarkFullReads();
+  ASSERT_TRUE(userB_->Module->ReadAllData(true));
+  userA_->Probe->Dirty = true;
+  ASSERT_TRUE(userA_->Save());
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  ASSERT_TRUE(userB_->NewData({NWLC_WORK}));
+
+  userB_->Probe->OnRead = [] { throw std::runtime_error("the connection broke"); };
+  for (const bool parallel : {false, true}) {
+    SCOPED_TRACE(parallel ? "parallel" : "sequential");
+    EXPECT_FALSE(userB_->Module->ReadAllData(parallel));
+    EXPECT_TRUE(userB_->NewData({NWLC_WORK}));
+  }
+  userB_->Probe->OnRead = nullptr;
+  ASSERT_TRUE(userB_->Module->ReadAllData(true));
+  EXPECT_FALSE(userB_->NewData({NWLC_WORK}));
+}
+
+// A save whose data committed but whose stamp did not reach the database: the stamp goes out again
+// with the next save, or with the next check, and then the other workstation sees the change.
+TEST_F(TNorvaneWriteLogEndToEndTest, AFailedStampIsSentAgainByTheNextSaveOrCheck) {
+  auto setup = database_->Connect();
+  for (const std::string retry : {"NextSave", "NextCheck"}) {
+    SCOPED_TRACE(retry);
+    ASSERT_TRUE(userB_->Module->ReadAllData(true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    ASSERT_FALSE(userB_->NewData({NWLC_WORK}));
+
+    setup->ExecuteScript("ALTER TABLE quillon.WriteLog RENAME TO WriteLogAway;");
+    userA_->Probe->Dirty = true;
+    EXPECT_FALSE(userA_->Save());
+    setup->ExecuteScript("ALTER TABLE quillon.WriteLogAway RENAME TO WriteLog;");
+    EXPECT_TRUE(userA_->WriteLog->GetUnstampedCategories().Contains(NWLC_WORK));
+    EXPECT_FALSE(userB_->NewData({NWLC_WORK}));
+
+    if (retry == "NextSave") {
+      ASSERT_TRUE(userA_->Save());  // nothing new to save: only the stamp that failed
+    } else {
+      userA_->NewData({NWLC_WORK});
+    }
+    EXPECT_EQ(userA_->WriteLog->GetUnstampedCategories().Bits(), 0);
+    EXPECT_TRUE(userB_->NewData({NWLC_WORK}));
+  }
 }
 
 }  // namespace

@@ -97,6 +97,12 @@ TEST_F(RegistryAccessTest, PlaceholderRowsAreNewEmptyObjectsOnEveryCall) {
   EXPECT_NE(r.GetDummyPrjItem(), r.GetDummyPrjItem());
   EXPECT_EQ(r.GetDummyPrjItem()->GetPrjID(), 0);
   EXPECT_EQ(r.GetDummyPersonItem()->GetPersonID(), 0);
+  const auto scenario = r.GetDummyScenarioItem();
+  EXPECT_NE(scenario, r.GetDummyScenarioItem());
+  EXPECT_EQ(scenario->GetTempScenarioId(), 0);
+  EXPECT_TRUE(scenario->GetName().empty());
+  EXPECT_FALSE(scenario->GetIsUpdated());
+  EXPECT_EQ(r.GetTempScenarioItem(0), nullptr);
   EXPECT_EQ(r.GetProjectsItem(0), nullptr);
 }
 

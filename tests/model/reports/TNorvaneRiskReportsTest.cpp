@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -69,6 +71,58 @@ TEST(RiskSnapshot, TextRoundTripAndBadShapes) {
     EXPECT_FALSE(NorvaneRiskSnapshot_FromJSON(bad, a, r)) << bad;
     EXPECT_TRUE(a.empty() && r.empty()) << bad;
   }
+}
+
+struct SnapshotFaultCase {
+  const char* name;
+  const char* text;
+  const char* error;
+  size_t kept;  // members read in all
+};
+
+class RiskSnapshotFaultTest : public ::testing::TestWithParam<SnapshotFaultCase> {};
+
+// Each text holds one bad member next to good ones: the bad one is refused with its reason, the
+// good ones are kept.
+TEST_P(RiskSnapshotFaultTest, BadMemberIsRefusedAndTheRestKept) {
+  const std::string text = std::string(R"({"ActDR":{"1":5,)") + GetParam().text;
+  TNorvaneActRiskDict a;
+  TNorvaneRiskInfoDict r;
+  std::string error;
+  EXPECT_FALSE(NorvaneRiskSnapshot_FromJSON(text, a, r, &error));
+  EXPECT_EQ(error, GetParam().error);
+  EXPECT_EQ(a.at(1), 5);
+  EXPECT_EQ(r.at(9).ParentRiskId, 2);
+  EXPECT_EQ(a.size() + r.size(), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RiskSnapshotFaultTest,
+    ::testing::Values(
+        SnapshotFaultCase{"RiskIdBeyondInt32", R"("2":1e10},"RiskLUT":{"9":{"P":5,"ParentDR":2}}})",
+                          "ActDR \"2\": risk 10000000000.0 is no 32-bit integer", 2},
+        SnapshotFaultCase{"FractionalRiskId", R"("2":1.5},"RiskLUT":{"9":{"P":5,"ParentDR":2}}})",
+                          "ActDR \"2\": risk 1.5 is no 32-bit integer", 2},
+        SnapshotFaultCase{"UnsignedBeyondInt32", R"("2":4294967297},"RiskLUT":{"9":{"P":5,"ParentDR":2}}})",
+                          "ActDR \"2\": risk 4294967297 is no 32-bit integer", 2},
+        SnapshotFaultCase{"NameBeyondInt32", R"("4294967297":3},"RiskLUT":{"9":{"P":5,"ParentDR":2}}})",
+                          "member name \"4294967297\" is no 32-bit decimal integer", 2},
+        SnapshotFaultCase{"ProbabilityBeyondFloat", R"("2":3},"RiskLUT":{"9":{"P":5,"ParentDR":2},"8":{"P":1e300,"ParentDR":0}}})",
+                          "RiskLUT \"8\": P 1e+300 is no single-precision number", 3},
+        SnapshotFaultCase{"ParentBeyondInt32", R"("2":3},"RiskLUT":{"9":{"P":5,"ParentDR":2},"8":{"P":1,"ParentDR":-3e9}}})",
+                          "RiskLUT \"8\": ParentDR -3000000000.0 is no 32-bit integer", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RiskSnapshot, ProbabilityThatIsNotANumberReadsBack) {
+  const TNorvaneActRiskDict acts{{3, 7}};
+  const TNorvaneRiskInfoDict risks{{7, {std::numeric_limits<float>::quiet_NaN(), 0}}, {8, {12.5f, 7}}};
+  TNorvaneActRiskDict a;
+  TNorvaneRiskInfoDict r;
+  EXPECT_TRUE(NorvaneRiskSnapshot_FromJSON(NorvaneRiskSnapshot_ToJSON(&acts, &risks), a, r));
+  EXPECT_EQ(a, acts);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_TRUE(std::isnan(r[7].RiskProbability));
+  EXPECT_EQ(r[8].RiskProbability, 12.5f);
 }
 
 class RiskReportsTest : public ::testing::TestWithParam<db::Dialect> {

@@ -149,13 +149,38 @@ TEST_F(BuildTest, AProjectMovedToAnotherCategoryIsRelocated) {
   Build();
   const std::shared_ptr<INorvanePTNode> node = ProjectNode();
   project->SetCategory(other->GetCategoryId());
-  // The other category's UpdateFrom makes a node for the project too; the relocation then brings
-  // the old node there as well (a rebuild clears the pair).
+  // The project keeps its one node, which moves to the other category.
   tree->UpdateFrom(*plan, {});
   std::shared_ptr<INorvanePTNode> parent;
   EXPECT_EQ(node->GetParent(parent), NPTNODE_CATEGORY);
   EXPECT_EQ(parent->GetNodeId(), other->GetCategoryId());
   EXPECT_EQ(ChildIds(*Find(NPTNODE_CATEGORY, category->GetCategoryId())), "");
+  EXPECT_EQ(ChildIds(*Find(NPTNODE_CATEGORY, other->GetCategoryId())), "P1");
+}
+
+// A row moved to another project is shown once, by the node it had, in its new place; the nodes it
+// holds come along.
+TEST_F(BuildTest, RowsMovedToAnotherProjectKeepTheirOneNode) {
+  auto second = plan->AddProject({.Name = "Q", .Category = category->GetCategoryId()});
+  const int32_t q = second->GetPrjID();
+  auto target = plan->AddGroup({.Project = q, .Name = "T"});
+  auto group = plan->AddGroup({.Project = Prj(), .Name = "G"});
+  auto inGroup = Act("in group", 8, group->GetActGrpId());
+  auto act = Act("a");
+  auto milestone = plan->AddMilestone({.Project = Prj(), .Name = "m"});
+  Build();
+  const std::shared_ptr<INorvanePTNode> actNode = ActNode(act);
+  for (const auto& row : std::vector<std::shared_ptr<INorvaneProjectsSubItem>>{group, inGroup, act, milestone}) {
+    row->SetPrjId(q);
+  }
+  act->SetParentId(target->GetActGrpId());
+  tree->UpdateFrom(*plan, {});
+  tree->UpdateFrom(*plan, {});
+  EXPECT_EQ(ChildIds(*ProjectNode()), "");
+  EXPECT_EQ(ChildIds(*Find(NPTNODE_PROJECT, q)), "G1 G2 M1");
+  EXPECT_EQ(ChildIds(*GroupNode(target)), "A2");
+  EXPECT_EQ(ChildIds(*GroupNode(group)), "A1");
+  EXPECT_EQ(ActNode(act), actNode);
 }
 
 TEST_F(BuildTest, ChangeParentZeroMovesAnActivityToTheProjectLevelLast) {
