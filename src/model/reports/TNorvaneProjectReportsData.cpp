@@ -5,6 +5,8 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneProjectReportItem>;
+
 namespace {
 
 TNorvaneTableDescription<TNorvaneProjectReportItem> ProjectReportsDescription() {

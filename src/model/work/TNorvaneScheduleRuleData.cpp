@@ -5,6 +5,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneScheduleRuleItem>;
+template class TNorvanePlanTableData<TNorvaneScheduleRuleItem>;
+
 namespace {
 
 using R = TNorvaneScheduleRuleItem;
