@@ -1,11 +1,41 @@
 # Helpers shared by the project's CMake files.
 
+# Precompiled headers: the standard library, GoogleTest and Qt headers nearly every file includes are
+# parsed once per target instead of once per file. Each library compiles its own; the test programs
+# reuse the one of their support library (same flags, so the compiler accepts it). Only headers that
+# are not ours go in: editing one of ours never rebuilds a whole target for that reason.
+set(QUILLON_PCH_STD
+    <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <functional> <map> <memory> <mutex>
+    <optional> <stdexcept> <string> <string_view> <thread> <utility> <vector>)
+set(QUILLON_PCH_QT
+    <QAbstractItemModel> <QAction> <QBoxLayout> <QColor> <QDateTime> <QDialog> <QEvent> <QFont>
+    <QFontMetrics> <QHash> <QIcon> <QLabel> <QList> <QObject> <QPainter> <QPixmap> <QPointer>
+    <QString> <QStringList> <QTimer> <QVariant> <QWidget>)
+
+# Test programs and benchmarks get line tables only (backtraces, profiles), not full debug
+# information: it costs a fifth of their compile time. The program and the libraries keep it.
+option(QUILLON_FULL_TEST_DEBUG_INFO "Full debug information in tests and benchmarks too" OFF)
+
+# quillon_test_compile_options(<target>)
+# The debug information and precompiled headers of test code (see above): the target reuses the
+# precompiled headers of <pch_target> when given.
+function(quillon_test_compile_options target)
+  cmake_parse_arguments(ARG "" "PCH_FROM" "" ${ARGN})
+  if(NOT QUILLON_FULL_TEST_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  endif()
+  if(ARG_PCH_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${ARG_PCH_FROM})
+  endif()
+endfunction()
+
 # quillon_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One test executable whose GoogleTest cases are registered with CTest one by one.
 function(quillon_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} quillon_testsupport GTest::gtest GTest::gtest_main)
+  quillon_test_compile_options(${name} PCH_FROM quillon_testsupport)
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
                        ENVIRONMENT "TZ=UTC;LC_ALL=C;QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -19,6 +49,7 @@ function(quillon_add_qt_test name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} quillon_qttestsupport quillon_testsupport GTest::gtest
                         Qt6::Test)
+  quillon_test_compile_options(${name} PCH_FROM quillon_qttestsupport)
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
                        ENVIRONMENT "TZ=UTC;LC_ALL=C;QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -42,6 +73,7 @@ function(quillon_add_ui_library name folder)
   endif()
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_precompile_headers(${name} PRIVATE ${QUILLON_PCH_STD} ${QUILLON_PCH_QT})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set(resource_root ${PROJECT_SOURCE_DIR}/resources/${folder})

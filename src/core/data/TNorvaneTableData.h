@@ -63,6 +63,7 @@ class TNorvaneTableData : public INorvaneDataInterface {
   // The column lists point into this object's own description.
   TNorvaneTableData(const TNorvaneTableData&) = delete;
   TNorvaneTableData& operator=(const TNorvaneTableData&) = delete;
+  ~TNorvaneTableData() override;
 
   // --- INorvaneDataInterface ---
 
@@ -331,9 +332,11 @@ class TNorvaneTableData : public INorvaneDataInterface {
   // sourceItem's table, every row whose reference equals sourceItem's id, in id order, is marked
   // deleted (also when it already was) and handed to onDeleteCascade. A source id of 0 or less (a
   // placeholder row) marks nothing: it would match every row whose reference is unset.
+  // Only for rows that implement INorvaneCascadedItemInterface.
   void CascadeMarkRows(const std::shared_ptr<INorvaneCascadedItemInterface>& sourceItem,
-                       const TOnDeleteCascadeCallback& onDeleteCascade) {
-    static_assert(kCascaded, "the rows of a cascading table implement INorvaneCascadedItemInterface");
+                       const TOnDeleteCascadeCallback& onDeleteCascade)
+    requires kCascaded
+  {
     if (!sourceItem) return;
     const int32_t parentId = sourceItem->GetPrimaryId();
     if (parentId <= 0) return;
@@ -487,5 +490,10 @@ class TNorvaneTableData : public INorvaneDataInterface {
   std::vector<const TColumn*> readSteps_;
   TItems items_;
 };
+
+// Out of line, so that a table whose rows are compiled once (extern template) does not destroy
+// itself in every file that holds one.
+template <class Row>
+TNorvaneTableData<Row>::~TNorvaneTableData() = default;
 
 }  // namespace quillon

@@ -15,6 +15,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneActItem>;
+template class TNorvanePlanTableData<TNorvaneActItem>;
+
 namespace {
 
 using A = TNorvaneActItem;

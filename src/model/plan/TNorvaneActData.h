@@ -30,6 +30,10 @@
 
 namespace quillon {
 
+// The table machinery for these rows is compiled once, in TNorvaneActData.cpp.
+extern template class TNorvaneTableData<TNorvaneActItem>;
+extern template class TNorvanePlanTableData<TNorvaneActItem>;
+
 class TNorvaneActData final : public TNorvanePlanTableData<TNorvaneActItem>,
                               public INorvaneProjectDataItem,
                               public INorvaneExportUserData,

@@ -8,6 +8,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneActGroupsItem>;
+template class TNorvanePlanTableData<TNorvaneActGroupsItem>;
+
 namespace {
 
 using R = TNorvaneActGroupsItem;

@@ -21,6 +21,10 @@
 
 namespace quillon {
 
+// The table machinery for these rows is compiled once, in TNorvaneActGroupsData.cpp.
+extern template class TNorvaneTableData<TNorvaneActGroupsItem>;
+extern template class TNorvanePlanTableData<TNorvaneActGroupsItem>;
+
 class TNorvaneActGroupsData final : public TNorvanePlanTableData<TNorvaneActGroupsItem>,
                                     public INorvaneProjectDataItem {
  public:

@@ -10,6 +10,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneDependenciesItem>;
+template class TNorvanePlanTableData<TNorvaneDependenciesItem>;
+
 namespace {
 
 using D = TNorvaneDependenciesItem;

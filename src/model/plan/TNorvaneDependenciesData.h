@@ -75,6 +75,10 @@ class TNorvaneDependencyElement {
   int32_t id_;
 };
 
+// The table machinery for these rows is compiled once, in TNorvaneDependenciesData.cpp.
+extern template class TNorvaneTableData<TNorvaneDependenciesItem>;
+extern template class TNorvanePlanTableData<TNorvaneDependenciesItem>;
+
 class TNorvaneDependenciesData final : public TNorvanePlanTableData<TNorvaneDependenciesItem>,
                                        public INorvaneProjectDataItem {
  public:

@@ -8,6 +8,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneDiscRiskItem>;
+template class TNorvanePlanTableData<TNorvaneDiscRiskItem>;
+
 namespace {
 
 using R = TNorvaneDiscRiskItem;

@@ -25,6 +25,10 @@
 
 namespace quillon {
 
+// The table machinery for these rows is compiled once, in TNorvaneDiscRiskData.cpp.
+extern template class TNorvaneTableData<TNorvaneDiscRiskItem>;
+extern template class TNorvanePlanTableData<TNorvaneDiscRiskItem>;
+
 class TNorvaneDiscRiskData final : public TNorvanePlanTableData<TNorvaneDiscRiskItem>,
                                    public INorvaneProjectDataItem,
                                    public INorvaneExportUserData,

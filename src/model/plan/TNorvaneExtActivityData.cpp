@@ -8,6 +8,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneExtActivityItem>;
+template class TNorvanePlanTableData<TNorvaneExtActivityItem>;
+
 namespace {
 
 using E = TNorvaneExtActivityItem;

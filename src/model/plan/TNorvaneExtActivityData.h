@@ -25,6 +25,10 @@
 
 namespace quillon {
 
+// The table machinery for these rows is compiled once, in TNorvaneExtActivityData.cpp.
+extern template class TNorvaneTableData<TNorvaneExtActivityItem>;
+extern template class TNorvanePlanTableData<TNorvaneExtActivityItem>;
+
 class TNorvaneExtActivityData final : public TNorvanePlanTableData<TNorvaneExtActivityItem>,
                                       public INorvaneProjectDataItem,
                                        public INorvaneExportUserData,

@@ -10,6 +10,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneMilestonesItem>;
+template class TNorvanePlanTableData<TNorvaneMilestonesItem>;
+
 namespace {
 
 using M = TNorvaneMilestonesItem;

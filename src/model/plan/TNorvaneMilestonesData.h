@@ -26,6 +26,10 @@
 
 namespace quillon {
 
+// The table machinery for these rows is compiled once, in TNorvaneMilestonesData.cpp.
+extern template class TNorvaneTableData<TNorvaneMilestonesItem>;
+extern template class TNorvanePlanTableData<TNorvaneMilestonesItem>;
+
 class TNorvaneMilestonesData final : public TNorvanePlanTableData<TNorvaneMilestonesItem>,
                                      public INorvaneProjectDataItem,
                                      public INorvaneExportUserData,

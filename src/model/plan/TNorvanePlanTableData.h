@@ -228,6 +228,7 @@ class TNorvanePlanTableData : public TNorvaneTableData<Row>,
         clonedProjectColumn_(std::move(description.ClonedProjectColumn)) {
     PrepareScenario();
   }
+  ~TNorvanePlanTableData() override;
 
   // --- INorvaneCascadeDataInterface ---
 
@@ -610,5 +611,9 @@ class TNorvanePlanTableData : public TNorvaneTableData<Row>,
   std::vector<TResolvedParam> upsertParams_;
   std::vector<TResolvedParam> calculatedParams_;
 };
+
+// Out of line: see ~TNorvaneTableData.
+template <class Row>
+TNorvanePlanTableData<Row>::~TNorvanePlanTableData() = default;
 
 }  // namespace quillon

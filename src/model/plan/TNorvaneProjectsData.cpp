@@ -9,6 +9,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneProjectsItem>;
+template class TNorvanePlanTableData<TNorvaneProjectsItem>;
+
 namespace {
 
 using R = TNorvaneProjectsItem;

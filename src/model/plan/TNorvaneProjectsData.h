@@ -21,6 +21,10 @@
 
 namespace quillon {
 
+// The table machinery for these rows is compiled once, in TNorvaneProjectsData.cpp.
+extern template class TNorvaneTableData<TNorvaneProjectsItem>;
+extern template class TNorvanePlanTableData<TNorvaneProjectsItem>;
+
 class TNorvaneProjectsData final : public TNorvanePlanTableData<TNorvaneProjectsItem>,
                                    public INorvaneProjectDataItem,
                                    public INorvaneExportUserData,

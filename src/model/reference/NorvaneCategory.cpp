@@ -4,6 +4,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneCategoryItem>;
+template class TNorvaneReferenceTableData<TNorvaneCategoryItem>;
+
 namespace {
 
 using K = TNorvaneCategoryItem;

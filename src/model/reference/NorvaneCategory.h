@@ -45,6 +45,10 @@ class TNorvaneCategoryItem final : public TNorvaneDataItem<INorvaneCategoryItem>
   int32_t sortOrder_ = 0;
 };
 
+// The table machinery for these rows is compiled once, in NorvaneCategory.cpp.
+extern template class TNorvaneTableData<TNorvaneCategoryItem>;
+extern template class TNorvaneReferenceTableData<TNorvaneCategoryItem>;
+
 class TNorvaneCategoryData final : public TNorvaneReferenceTableData<TNorvaneCategoryItem>,
                                    public INorvaneProjectDataItem {
  public:

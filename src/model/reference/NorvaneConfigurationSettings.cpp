@@ -4,6 +4,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneConfigurationSettingsItem>;
+template class TNorvaneReferenceTableData<TNorvaneConfigurationSettingsItem>;
+
 namespace {
 
 using S = TNorvaneConfigurationSettingsItem;

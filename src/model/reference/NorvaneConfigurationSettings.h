@@ -38,6 +38,10 @@ class TNorvaneConfigurationSettingsItem final : public TNorvaneDataItem<INorvane
   std::string typeDescriptor_;
 };
 
+// The table machinery for these rows is compiled once, in NorvaneConfigurationSettings.cpp.
+extern template class TNorvaneTableData<TNorvaneConfigurationSettingsItem>;
+extern template class TNorvaneReferenceTableData<TNorvaneConfigurationSettingsItem>;
+
 class TNorvaneConfigurationSettingsData final : public TNorvaneReferenceTableData<TNorvaneConfigurationSettingsItem> {
  public:
   explicit TNorvaneConfigurationSettingsData(db::Query& q);

@@ -6,6 +6,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneFavouriteActItem>;
+template class TNorvaneReferenceTableData<TNorvaneFavouriteActItem>;
+
 namespace {
 
 using F = TNorvaneFavouriteActItem;

@@ -50,6 +50,10 @@ class TNorvaneFavouriteActItem final : public TNorvaneDataItem<INorvaneFavourite
   TDateTime timeStamp_ = 0;
 };
 
+// The table machinery for these rows is compiled once, in NorvaneFavouriteAct.cpp.
+extern template class TNorvaneTableData<TNorvaneFavouriteActItem>;
+extern template class TNorvaneReferenceTableData<TNorvaneFavouriteActItem>;
+
 class TNorvaneFavouriteActData final : public TNorvaneReferenceTableData<TNorvaneFavouriteActItem>,
                                        public INorvaneExportUserData {
  public:

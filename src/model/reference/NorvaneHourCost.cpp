@@ -2,6 +2,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneHourCostItem>;
+template class TNorvaneReferenceTableData<TNorvaneHourCostItem>;
+
 namespace {
 
 using H = TNorvaneHourCostItem;

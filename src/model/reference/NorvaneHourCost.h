@@ -41,6 +41,10 @@ class TNorvaneHourCostItem final : public TNorvaneDataItem<INorvaneHourCostItem>
   std::string costCategory_;
 };
 
+// The table machinery for these rows is compiled once, in NorvaneHourCost.cpp.
+extern template class TNorvaneTableData<TNorvaneHourCostItem>;
+extern template class TNorvaneReferenceTableData<TNorvaneHourCostItem>;
+
 class TNorvaneHourCostData final : public TNorvaneReferenceTableData<TNorvaneHourCostItem> {
  public:
   // q: the data module's main query, on which NewItem runs; it must outlive this object.

@@ -4,6 +4,11 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneIntegrationDefItem>;
+template class TNorvaneReferenceTableData<TNorvaneIntegrationDefItem>;
+template class TNorvaneTableData<TNorvaneIntegrationInstanceItem>;
+template class TNorvaneReferenceTableData<TNorvaneIntegrationInstanceItem>;
+
 namespace {
 
 using D = TNorvaneIntegrationDefItem;

@@ -133,6 +133,10 @@ class TNorvaneIntegrationInstanceItem final : public TNorvaneDataItem<INorvaneIn
   std::string settingsData_;
 };
 
+// The table machinery for these rows is compiled once, in NorvaneIntegration.cpp.
+extern template class TNorvaneTableData<TNorvaneIntegrationDefItem>;
+extern template class TNorvaneReferenceTableData<TNorvaneIntegrationDefItem>;
+
 class TNorvaneIntegrationDefData final : public TNorvaneReferenceTableData<TNorvaneIntegrationDefItem> {
  public:
   explicit TNorvaneIntegrationDefData(db::Query& q);
@@ -143,6 +147,10 @@ class TNorvaneIntegrationDefData final : public TNorvaneReferenceTableData<TNorv
   std::shared_ptr<TNorvaneIntegrationDefItem> NewItem(const std::string& name, const std::string& uuid,
                                                       const std::string& definition);
 };
+
+// The table machinery for these rows is compiled once, in NorvaneIntegration.cpp.
+extern template class TNorvaneTableData<TNorvaneIntegrationInstanceItem>;
+extern template class TNorvaneReferenceTableData<TNorvaneIntegrationInstanceItem>;
 
 class TNorvaneIntegrationInstanceData final : public TNorvaneReferenceTableData<TNorvaneIntegrationInstanceItem> {
  public:

@@ -4,6 +4,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvanePersonsItem>;
+template class TNorvaneReferenceTableData<TNorvanePersonsItem>;
+
 namespace {
 
 using P = TNorvanePersonsItem;

@@ -103,6 +103,10 @@ class TNorvanePersonsItem final : public TNorvaneDataItem<INorvanePersonsItem> {
   int32_t schedulerError_ = 0;
 };
 
+// The table machinery for these rows is compiled once, in NorvanePersons.cpp.
+extern template class TNorvaneTableData<TNorvanePersonsItem>;
+extern template class TNorvaneReferenceTableData<TNorvanePersonsItem>;
+
 class TNorvanePersonsData final : public TNorvaneReferenceTableData<TNorvanePersonsItem>,
                                   public INorvaneProjectDataItem,
                                   public INorvaneExportUserData {

@@ -4,6 +4,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneWorkTypeItem>;
+template class TNorvaneReferenceTableData<TNorvaneWorkTypeItem>;
+
 namespace {
 
 using W = TNorvaneWorkTypeItem;

@@ -48,6 +48,10 @@ class TNorvaneWorkTypeItem final : public TNorvaneDataItem<INorvaneWorkTypeItem>
   std::string description_;
 };
 
+// The table machinery for these rows is compiled once, in NorvaneWorkType.cpp.
+extern template class TNorvaneTableData<TNorvaneWorkTypeItem>;
+extern template class TNorvaneReferenceTableData<TNorvaneWorkTypeItem>;
+
 class TNorvaneWorkTypeData final : public TNorvaneReferenceTableData<TNorvaneWorkTypeItem>,
                                    public INorvaneProjectDataItem {
  public:

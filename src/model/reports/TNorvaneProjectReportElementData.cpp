@@ -5,6 +5,8 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneProjectReportElementItem>;
+
 namespace {
 
 TNorvaneTableDescription<TNorvaneProjectReportElementItem> ElementDescription() {

@@ -13,6 +13,9 @@
 
 namespace quillon {
 
+// The table machinery for these rows is compiled once, in TNorvaneProjectReportElementData.cpp.
+extern template class TNorvaneTableData<TNorvaneProjectReportElementItem>;
+
 class TNorvaneProjectReportElementData final : public TNorvaneTableData<TNorvaneProjectReportElementItem> {
  public:
   // q: the data module's main query; must outlive this object.

@@ -7,6 +7,8 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneProjectReportItem>;
+
 namespace {
 
 TNorvaneTableDescription<TNorvaneProjectReportItem> ProjectReportsDescription() {

@@ -15,6 +15,9 @@
 
 namespace quillon {
 
+// The table machinery for these rows is compiled once, in TNorvaneProjectReportsData.cpp.
+extern template class TNorvaneTableData<TNorvaneProjectReportItem>;
+
 class TNorvaneProjectReportsData final : public TNorvaneTableData<TNorvaneProjectReportItem>,
                                          public INorvaneUserResponsability {
  public:

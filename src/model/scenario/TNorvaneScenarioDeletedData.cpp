@@ -15,6 +15,8 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneScenarioDeletedItem>;
+
 namespace {
 
 TNorvaneTableDescription<TNorvaneScenarioDeletedItem> ScenarioDeletedDescription() {

@@ -13,6 +13,9 @@
 
 namespace quillon {
 
+// The table machinery for these rows is compiled once, in TNorvaneScenarioDeletedData.cpp.
+extern template class TNorvaneTableData<TNorvaneScenarioDeletedItem>;
+
 class TNorvaneScenarioDeletedData final : public TNorvaneTableData<TNorvaneScenarioDeletedItem>,
                                           public INorvaneProjectDataItem {
  public:

@@ -5,6 +5,8 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneTempScenarioItem>;
+
 namespace {
 
 TNorvaneTableDescription<TNorvaneTempScenarioItem> TempScenarioDescription() {

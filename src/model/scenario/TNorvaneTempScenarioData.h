@@ -14,6 +14,9 @@
 
 namespace quillon {
 
+// The table machinery for these rows is compiled once, in TNorvaneTempScenarioData.cpp.
+extern template class TNorvaneTableData<TNorvaneTempScenarioItem>;
+
 class TNorvaneTempScenarioData final : public TNorvaneTableData<TNorvaneTempScenarioItem> {
  public:
   // q: the data module's main query; must outlive this object.

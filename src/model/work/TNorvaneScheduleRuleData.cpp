@@ -7,6 +7,9 @@
 
 namespace quillon {
 
+template class TNorvaneTableData<TNorvaneScheduleRuleItem>;
+template class TNorvanePlanTableData<TNorvaneScheduleRuleItem>;
+
 namespace {
 
 using R = TNorvaneScheduleRuleItem;

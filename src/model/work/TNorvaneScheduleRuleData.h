@@ -24,6 +24,10 @@
 
 namespace quillon {
 
+// The table machinery for these rows is compiled once, in TNorvaneScheduleRuleData.cpp.
+extern template class TNorvaneTableData<TNorvaneScheduleRuleItem>;
+extern template class TNorvanePlanTableData<TNorvaneScheduleRuleItem>;
+
 class TNorvaneScheduleRuleData final : public TNorvanePlanTableData<TNorvaneScheduleRuleItem>,
                                        public INorvaneExportUserData {
  public:
