@@ -8,7 +8,9 @@
 //            --no-distributions (skip the time distributions)
 //
 // The expected pass is timed in wall and in thread CPU time (the latter holds on a busy machine);
-// the background run in wall time and in the process's CPU time.
+// the background run in wall time and in the process's CPU time, with the times at which its progress
+// values arrived: 0 (the expected pass is done and the workers start), the first and the last merged
+// job, and the end (the coordinator's work after the last worker).
 
 #include "BenchMeasure.h"
 #include <time.h>
@@ -154,9 +156,11 @@ int Run(const Options& options) {
   // The full background run.
   bool finished = false;
   float last = 0;
+  std::vector<double> progressSeconds;  // arrival of each progress value, from the start
   start = Clock::now();
   const double runCpuStart = ProcessCpuSeconds();
   scheduler.RunInBackground(options.Threads, options.Passes, [&](float progress) {
+    progressSeconds.push_back(Seconds(start));
     last = progress;
     finished = progress == kNorvaneScheduler_ProgressDone || progress == kNorvaneScheduler_ProgressFailed;
   });
@@ -168,6 +172,13 @@ int Run(const Options& options) {
               options.Threads, options.Passes, runSeconds, merged, merged / runSeconds, runCpu,
               merged > 0 ? runCpu / merged * 1000 : 0.0, last == kNorvaneScheduler_ProgressFailed ? ", FAILED: " : "",
               scheduler.GetLastRunError().c_str());
+  if (progressSeconds.size() >= 3) {
+    const size_t lastMerge = progressSeconds.size() - 2;
+    std::printf("  progress: expected pass done %.3f s, first job merged %.3f s, last job merged %.3f s, done %.3f s"
+                " (after the last merge %.3f s)\n",
+                progressSeconds[0], progressSeconds[1], progressSeconds[lastMerge], progressSeconds.back(),
+                progressSeconds.back() - progressSeconds[lastMerge]);
+  }
 
   if (options.Distributions) {
     start = Clock::now();

@@ -100,8 +100,8 @@ TNorvaneScheduler_SchedulerInstance::TNorvaneScheduler_SchedulerInstance(const T
       Executor(Source.Executor),
       RunReport(std::make_shared<TRunReport>()) {
   DevSched->Future.clear();
+  // WorkerPassDays is sized by the worker that runs the passes.
   WorkerPassColumns = std::max(PassCount, 0);
-  WorkerPassDays.assign(static_cast<size_t>(ScheduleTree.UsedSchedulables) * static_cast<size_t>(WorkerPassColumns), 0);
   EnsureSchedulableCapacity(ScheduleTree.MaxSchedulables);
 }
 

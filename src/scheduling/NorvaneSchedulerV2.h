@@ -197,10 +197,9 @@ class TNorvaneScheduler_SchedulerInstance {
   // Priority points whose milestone is reached (ReachedPrioPointCount used).
   std::vector<TNorvaneScheduler_PrioPoint> ReachedPrioPoints;
   int32_t ReachedPrioPointCount = 0;
-  // Per schedulable, per pass: the day it was completed. During a background run a row holds the
-  // merged passes only (its room for all of them reserved, untouched until filled); the rows are
-  // completed to T x I columns when the merging ends. A worker copy keeps its passes in
-  // WorkerPassDays instead, so that every completion day exists once.
+  // Per schedulable, per pass: the day it was completed. A background run counts the merged days
+  // per entry and writes the rows once, sorted and T x I columns long, when the merging ends (empty
+  // until then). A worker copy keeps its passes in WorkerPassDays instead.
   std::vector<std::vector<int32_t>> NodeMCDoneDates;
 
  protected:
@@ -292,7 +291,8 @@ class TNorvaneScheduler_SchedulerInstance {
   friend struct TNorvaneSchedulerRunAccess;
 
   // A copy for one worker of a background run: the tree, the priority points and the capacity
-  // (without any pass results), NodeMCDoneDates of PassCount columns. Reads only this instance.
+  // (without any pass results), room for PassCount passes (WorkerPassDays, sized by the worker).
+  // Reads only Source.
   explicit TNorvaneScheduler_SchedulerInstance(const TNorvaneScheduler_SchedulerInstance& Source, int32_t PassCount);
 
   // Grows the schedulable arrays (and the pass scratch arrays) to hold at least Count entries.

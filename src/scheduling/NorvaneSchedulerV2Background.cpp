@@ -1,15 +1,16 @@
 // Background Monte-Carlo runs and the results they write to the plan rows.
 //
 // A run: RunInBackground (main thread) prepares and builds the tree, then a coordinator schedules the
-// tree once with expected durations, hands one job of passes to each worker (each on its own copy
-// of the instance) and merges the finished jobs one by one into NodeMCDoneDates, recomputing the
-// percentile dates after each. Everything meant for plan rows is computed on the coordinator and
+// tree once with expected durations, hands one job of passes to each worker (each makes its own copy
+// of the instance) and merges the finished jobs one by one into per-entry day counts, recomputing
+// the percentile dates after each; NodeMCDoneDates is written once, from the counts, at the end. Everything meant for plan rows is computed on the coordinator and
 // applied on the main thread through MainThreadDispatcher, in the order computed, right before the
 // progress callback that announces it.
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -46,6 +47,99 @@ int32_t FindLast(const std::vector<int32_t>& Row, int32_t Day, int32_t Count) {
   const auto end = Row.begin() + std::clamp<int64_t>(Count, 0, static_cast<int64_t>(Row.size()));
   return static_cast<int32_t>(std::upper_bound(Row.begin(), end, Day) - Row.begin());
 }
+
+// How often each entry was completed on each day over the merged passes of a run. Days lie inside
+// the plan, so the counts of a job simply add on merge and give the same order statistics as the
+// sorted days, without sorting; the rare days outside the plan (a failed priority point's day) are
+// kept as they are.
+class TNorvaneSchedulerDayCounts {
+ public:
+  TNorvaneSchedulerDayCounts(int32_t Entries, int32_t PlanLength)
+      : Span(std::max(PlanLength, 0) + 2),
+        Counts(static_cast<size_t>(Entries) * static_cast<size_t>(Span), 0),
+        Outside(static_cast<size_t>(Entries)) {}
+
+  int32_t EntryCount() const { return static_cast<int32_t>(Outside.size()); }
+
+  void Add(int32_t Entry, const int32_t* Days, int32_t Count) {
+    int32_t* counts = Row(Entry);
+    for (int32_t k = 0; k < Count; ++k) {
+      const int32_t day = Days[k];
+      if (day >= kFirstDay && day - kFirstDay < Span) {
+        ++counts[day - kFirstDay];
+      } else {
+        auto& outside = Outside[static_cast<size_t>(Entry)];
+        outside.insert(std::upper_bound(outside.begin(), outside.end(), day), day);
+      }
+    }
+  }
+
+  // The number of the entry's days.
+  size_t Size(int32_t Entry) const {
+    const int32_t* counts = Row(Entry);
+    return Outside[static_cast<size_t>(Entry)].size() + static_cast<size_t>(std::accumulate(counts, counts + Span, int64_t{0}));
+  }
+
+  // The number of the entry's days that are not greater than Day.
+  int32_t NotAbove(int32_t Entry, int32_t Day) const {
+    const auto& outside = Outside[static_cast<size_t>(Entry)];
+    int32_t result = static_cast<int32_t>(std::upper_bound(outside.begin(), outside.end(), Day) - outside.begin());
+    const int32_t* counts = Row(Entry);
+    const int32_t last = std::min(Day - kFirstDay, Span - 1);
+    for (int32_t b = 0; b <= last; ++b) result += counts[b];
+    return result;
+  }
+
+  // The smallest day of the entry (its only day when it has one); INT32_MAX when it has none.
+  int32_t Smallest(int32_t Entry) const {
+    const auto& outside = Outside[static_cast<size_t>(Entry)];
+    if (!outside.empty() && outside.front() < kFirstDay) return outside.front();
+    const int32_t* counts = Row(Entry);
+    for (int32_t b = 0; b < Span; ++b) {
+      if (counts[b] > 0) return b + kFirstDay;
+    }
+    return outside.empty() ? INT32_MAX : outside.front();
+  }
+
+  // Days[k] = the day at position Positions[k] of the entry's days sorted ascending; the positions
+  // ascend and lie below the number of days.
+  void DaysAt(int32_t Entry, const int32_t* Positions, int32_t Count, TDateTime StartDate, TDateTime* Days) const {
+    const auto& outside = Outside[static_cast<size_t>(Entry)];
+    const auto low = static_cast<int32_t>(std::lower_bound(outside.begin(), outside.end(), kFirstDay) - outside.begin());
+    const int32_t* counts = Row(Entry);
+    int32_t k = 0;
+    for (; k < Count && Positions[k] < low; ++k) Days[k] = StartDate + outside[static_cast<size_t>(Positions[k])];
+    int32_t before = low;  // days before bucket b
+    for (int32_t b = 0; b < Span && k < Count; ++b) {
+      before += counts[b];
+      for (; k < Count && Positions[k] < before; ++k) Days[k] = StartDate + (b + kFirstDay);
+    }
+    for (; k < Count; ++k) {
+      Days[k] = StartDate + outside[static_cast<size_t>(Positions[k] - before + low)];
+    }
+  }
+
+  // Writes the entry's days, ascending, to Out (as many as it has).
+  void WriteSorted(int32_t Entry, int32_t* Out) const {
+    const auto& outside = Outside[static_cast<size_t>(Entry)];
+    const auto low = std::lower_bound(outside.begin(), outside.end(), kFirstDay);
+    Out = std::copy(outside.begin(), low, Out);
+    const int32_t* counts = Row(Entry);
+    for (int32_t b = 0; b < Span; ++b) Out = std::fill_n(Out, counts[b], b + kFirstDay);
+    std::copy(low, outside.end(), Out);
+  }
+
+ private:
+  static constexpr int32_t kFirstDay = -1;  // an entry not needed in a pass
+  int32_t* Row(int32_t Entry) { return Counts.data() + static_cast<size_t>(Entry) * static_cast<size_t>(Span); }
+  const int32_t* Row(int32_t Entry) const {
+    return Counts.data() + static_cast<size_t>(Entry) * static_cast<size_t>(Span);
+  }
+
+  const int32_t Span;  // buckets for the days -1 .. plan length
+  std::vector<int32_t> Counts;
+  std::vector<std::vector<int32_t>> Outside;  // per entry, sorted
+};
 
 // The rows of a run's entries, kept alive for the calls queued to the main thread.
 struct TNorvaneSchedulerRunRows {
@@ -97,9 +191,11 @@ struct TNorvaneSchedulerRun {
   // Slot numbers: handed to the workers, and handed back when a worker has finished its job.
   BlockingQueue<int32_t> WorkQueue;
   BlockingQueue<int32_t> DoneQueue;
-  // Per slot. Copies[s] is made by the coordinator before worker s starts and freed by it after it
-  // took s back from DoneQueue; PassesRun[s] and WorkerErrors[s] are written by worker s before it
-  // hands s back (the queue orders the two).
+  // The instance as it was before the expected pass, made by the coordinator; every worker copies
+  // it for itself (read-only while the workers run). Freed by the coordinator at the end.
+  std::shared_ptr<const TNorvaneScheduler_SchedulerInstance> Template;
+  // Per slot. Copies[s], PassesRun[s] and WorkerErrors[s] are written by worker s before it hands s
+  // back (the queue orders the two); the coordinator frees Copies[s] after it took s back.
   std::vector<std::shared_ptr<TNorvaneScheduler_SchedulerInstance>> Copies;
   std::vector<std::atomic<SchedThreadStatus>> Status;
   std::vector<int32_t> PassesRun;
@@ -173,25 +269,75 @@ struct TNorvaneSchedulerRunAccess {
 
   static std::vector<TNorvaneSchedulerMCResult> ComputeMCResults(TNorvaneScheduler_SchedulerInstance& Instance,
                                                                  int32_t PassCount);
+  // The percentile dates of the first PassCount days of every entry, read through Days (sorted rows
+  // or day counts).
+  template <class TDays>
+  static std::vector<TNorvaneSchedulerMCResult> MCResultsFrom(const TNorvaneScheduler_SchedulerInstance& Instance,
+                                                              int32_t PassCount, const TDays& Days);
   static TNorvaneSchedulerErrorResults ComputeErrorResults(TNorvaneScheduler_SchedulerInstance& Instance,
                                                            int32_t PassCount);
   static void Coordinator(TNorvaneScheduler_SchedulerInstance& Instance, const std::shared_ptr<TNorvaneSchedulerRun>& Run);
   static void Worker(const std::shared_ptr<TNorvaneSchedulerRun>& Run);
+  // A copy for a worker of PassCount passes; its day rows are left to PrepareWorkerDays (made by the
+  // worker itself).
   static std::shared_ptr<TNorvaneScheduler_SchedulerInstance> MakeCopy(const TNorvaneScheduler_SchedulerInstance& Source,
                                                                        int32_t PassCount) {
     return std::shared_ptr<TNorvaneScheduler_SchedulerInstance>(new TNorvaneScheduler_SchedulerInstance(Source, PassCount));
   }
+  static void PrepareWorkerDays(TNorvaneScheduler_SchedulerInstance& Copy) {
+    Copy.WorkerPassDays.assign(
+        static_cast<size_t>(Copy.ScheduleTree.UsedSchedulables) * static_cast<size_t>(Copy.WorkerPassColumns), 0);
+  }
   static void MergeCopy(TNorvaneScheduler_SchedulerInstance& Instance, const TNorvaneScheduler_SchedulerInstance& Copy,
-                        int32_t Passes);
-  // Gives every row of NodeMCDoneDates its T x I columns (passes never merged hold 0).
-  static void CompleteDoneDateRows(TNorvaneScheduler_SchedulerInstance& Instance, const TNorvaneSchedulerRun& Run) {
+                        int32_t Passes, TNorvaneSchedulerDayCounts& Counts);
+  // Writes the merged days to NodeMCDoneDates, sorted ascending, each row T x I columns long (passes
+  // never merged hold 0). The rows already hold the merged days unsorted (MergeCopy appends them, so
+  // that their memory is taken job by job while the workers run); here they are only overwritten.
+  static void WriteDoneDateRows(TNorvaneScheduler_SchedulerInstance& Instance, const TNorvaneSchedulerRun& Run,
+                                const TNorvaneSchedulerDayCounts* Counts) {
     const auto total = static_cast<size_t>(Run.ThreadCount) * static_cast<size_t>(Run.PassesPerThread);
+    const int32_t merged = Instance.MergedPassCount;
     Instance.NodeMCDoneDates.resize(static_cast<size_t>(Instance.ScheduleTree.UsedSchedulables));
-    for (auto& row : Instance.NodeMCDoneDates) {
-      if (row.size() < total) row.resize(total, 0);
+    for (size_t i = 0; i < Instance.NodeMCDoneDates.size(); ++i) {
+      auto& row = Instance.NodeMCDoneDates[i];
+      const bool counted = Counts != nullptr && static_cast<int32_t>(i) < Counts->EntryCount();
+      const size_t days = counted ? Counts->Size(static_cast<int32_t>(i)) : 0;
+      if (row.size() < std::max(total, days)) row.resize(std::max(total, days), 0);
+      if (counted) Counts->WriteSorted(static_cast<int32_t>(i), row.data());
     }
+    Instance.SortedColumns = Counts != nullptr ? merged : 0;
   }
 };
+
+namespace {
+
+// The first Count days of the rows of NodeMCDoneDates, each row sorted.
+struct TSortedDayRows {
+  const std::vector<std::vector<int32_t>>& Rows;
+  int32_t Count;
+
+  bool Has(int32_t Entry) const { return static_cast<int32_t>(Rows[static_cast<size_t>(Entry)].size()) >= Count; }
+  int32_t Smallest(int32_t Entry) const { return Rows[static_cast<size_t>(Entry)][0]; }
+  int32_t NotAbove(int32_t Entry, int32_t Day) const { return FindLast(Rows[static_cast<size_t>(Entry)], Day, Count); }
+  void DaysAt(int32_t Entry, const int32_t* Positions, int32_t N, TDateTime StartDate, TDateTime* Days) const {
+    const auto& row = Rows[static_cast<size_t>(Entry)];
+    for (int32_t k = 0; k < N; ++k) Days[k] = StartDate + row[static_cast<size_t>(Positions[k])];
+  }
+};
+
+// The merged days of a run, as counts.
+struct TCountedDays {
+  const TNorvaneSchedulerDayCounts& Counts;
+
+  bool Has(int32_t Entry) const { return Entry < Counts.EntryCount(); }
+  int32_t Smallest(int32_t Entry) const { return Counts.Smallest(Entry); }
+  int32_t NotAbove(int32_t Entry, int32_t Day) const { return Counts.NotAbove(Entry, Day); }
+  void DaysAt(int32_t Entry, const int32_t* Positions, int32_t N, TDateTime StartDate, TDateTime* Days) const {
+    Counts.DaysAt(Entry, Positions, N, StartDate, Days);
+  }
+};
+
+}  // namespace
 
 // --- Results ---
 
@@ -215,11 +361,19 @@ void TNorvaneScheduler_SchedulerInstance::SortDoneDates(int32_t Count) {
 
 std::vector<TNorvaneSchedulerMCResult> TNorvaneSchedulerRunAccess::ComputeMCResults(
     TNorvaneScheduler_SchedulerInstance& Instance, int32_t PassCount) {
+  const int32_t n = PassCount;
+  if (n <= 0 || static_cast<int32_t>(Instance.NodeMCDoneDates.size()) < Instance.ScheduleTree.UsedSchedulables) return {};
+  Instance.SortDoneDates(n);
+  return MCResultsFrom(Instance, n, TSortedDayRows{Instance.NodeMCDoneDates, n});
+}
+
+template <class TDays>
+std::vector<TNorvaneSchedulerMCResult> TNorvaneSchedulerRunAccess::MCResultsFrom(
+    const TNorvaneScheduler_SchedulerInstance& Instance, int32_t PassCount, const TDays& Days) {
   std::vector<TNorvaneSchedulerMCResult> results;
   const auto& tree = Instance.ScheduleTree;
   const int32_t n = PassCount;
-  if (n <= 0 || static_cast<int32_t>(Instance.NodeMCDoneDates.size()) < tree.UsedSchedulables) return results;
-  Instance.SortDoneDates(n);
+  if (n <= 0) return results;
   results.reserve(static_cast<size_t>(tree.UsedSchedulables));
   for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
     const auto& entry = tree.Schedulable[static_cast<size_t>(i)];
@@ -232,22 +386,20 @@ std::vector<TNorvaneSchedulerMCResult> TNorvaneSchedulerRunAccess::ComputeMCResu
       results.push_back(result);
       continue;
     }
-    const auto& row = Instance.NodeMCDoneDates[static_cast<size_t>(i)];
-    if (static_cast<int32_t>(row.size()) < n) continue;
+    if (!Days.Has(i)) continue;
     // Passes in which the entry was not needed (day -1) are left out of its percentiles.
-    const int32_t base = row[0] == -1 ? FindLast(row, -1, n) : 0;
+    const int32_t base = Days.Smallest(i) == -1 ? Days.NotAbove(i, -1) : 0;
     const int32_t rest = n - base;
-    const int32_t positions[5] = {base + rest / 10, base + rest / 4, base + rest / 2, n - rest / 4, n - rest / 10};
-    for (int k = 0; k < 5; ++k) {
-      result.Dates[k] = Instance.StartDate + row[static_cast<size_t>(std::min(positions[k], n - 1))];
-    }
+    int32_t positions[5] = {base + rest / 10, base + rest / 4, base + rest / 2, n - rest / 4, n - rest / 10};
+    for (int32_t& position : positions) position = std::min(position, n - 1);
+    Days.DaysAt(i, positions, 5, Instance.StartDate, result.Dates);
     if (entry.NodeType == TNS_MILESTONE) {
       result.HasDeadlineProbability = true;
       if (n == 1) {
         result.DeadlineProbability = -1;
       } else if (facts.Deadline) {
         const auto deadlineDay = static_cast<int32_t>(std::floor(facts.DeadlineDate - Instance.StartDate));
-        result.DeadlineProbability = static_cast<float>(FindLast(row, deadlineDay, n)) / static_cast<float>(n);
+        result.DeadlineProbability = static_cast<float>(Days.NotAbove(i, deadlineDay)) / static_cast<float>(n);
       } else {
         result.DeadlineProbability = 0;
       }
@@ -441,18 +593,20 @@ void TNorvaneScheduler_SchedulerInstance::AbortRunInBackground() {
 }
 
 void TNorvaneSchedulerRunAccess::MergeCopy(TNorvaneScheduler_SchedulerInstance& Instance,
-                                           const TNorvaneScheduler_SchedulerInstance& Copy, int32_t Passes) {
+                                           const TNorvaneScheduler_SchedulerInstance& Copy, int32_t Passes,
+                                           TNorvaneSchedulerDayCounts& Counts) {
   const auto& tree = Instance.ScheduleTree;
-  const int32_t at = Instance.MergedPassCount;
   const auto columns = static_cast<size_t>(Copy.WorkerPassColumns);
+  const bool stored = Copy.WorkerPassDays.size() >= static_cast<size_t>(tree.UsedSchedulables) * columns;
+  const std::vector<int32_t> unstored(static_cast<size_t>(stored ? 0 : Passes), 0);
   for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
-    const int32_t* from = Copy.WorkerPassDays.data() + static_cast<size_t>(i) * columns;
-    auto& to = Instance.NodeMCDoneDates[static_cast<size_t>(i)];
+    const int32_t* from = stored ? Copy.WorkerPassDays.data() + static_cast<size_t>(i) * columns : unstored.data();
+    Counts.Add(i, from, Passes);
     // Within the room reserved for the run: no reallocation.
-    if (static_cast<int32_t>(to.size()) < at + Passes) to.resize(static_cast<size_t>(at + Passes), 0);
-    std::copy(from, from + Passes, to.begin() + at);
+    auto& to = Instance.NodeMCDoneDates[static_cast<size_t>(i)];
+    to.insert(to.end(), from, from + Passes);
   }
-  Instance.MergedPassCount = at + Passes;
+  Instance.MergedPassCount += Passes;
   auto& errors = Instance.ScheduleTree.Schedulable_Errors;
   const auto& copyErrors = Copy.ScheduleTree.Schedulable_Errors;
   for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
@@ -467,7 +621,7 @@ void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance
   using TExpectedRowWrite = TNorvaneScheduler_SchedulerInstance::TExpectedRowWrite;
   auto& self = Instance;
   std::string lostPasses;
-  bool rowsReserved = false;
+  std::unique_ptr<TNorvaneSchedulerDayCounts> counts;
   try {
     // The expected pass, recording the placed work and the simulated dates.
     self.DevSched->Future.clear();
@@ -476,17 +630,16 @@ void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance
     std::fill(self.ExpectedRowWrites.begin(), self.ExpectedRowWrites.end(), TExpectedRowWrite{});
     self.RowWriteMode = TNorvaneScheduler_SchedulerInstance::TRowWriteMode::Deferred;
     self.SetAllTimeToScheduleToExpected();
-    // The rows are filled job by job as the workers' passes are merged (see CompleteDoneDateRows).
+    // The merged passes are counted job by job; the rows take each job's days as it is merged and
+    // are sorted, from the counts, once at the end.
     self.NodeMCDoneDates.assign(used, std::vector<int32_t>());
-    for (auto& row : self.NodeMCDoneDates) row.reserve(static_cast<size_t>(Run->ThreadCount * Run->PassesPerThread));
-    rowsReserved = true;
+    for (auto& row : self.NodeMCDoneDates) row.reserve(static_cast<size_t>(Run->ThreadCount) * static_cast<size_t>(Run->PassesPerThread));
     self.SortedColumns = 0;
     self.MergedPassCount = 0;
+    counts = std::make_unique<TNorvaneSchedulerDayCounts>(static_cast<int32_t>(used), self.DevSched->GetScheduleLength());
     self.DevSched->ResetBusyCounts();
     self.DevSched->ResetDevSchedules();
-    for (int32_t s = 0; s < Run->ThreadCount; ++s) {
-      Run->Copies[static_cast<size_t>(s)] = MakeCopy(self, Run->PassesPerThread);
-    }
+    if (Run->ThreadCount > 0) Run->Template = MakeCopy(self, Run->PassesPerThread);
     self.ScheduleAll(-1);
     self.GetExpectedSimResults();
     self.RowWriteMode = TNorvaneScheduler_SchedulerInstance::TRowWriteMode::Direct;
@@ -523,25 +676,27 @@ void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance
                       std::to_string(Run->PassesPerThread) + " passes: " + Run->WorkerErrors[s] + "; ";
       }
       if (copy) {
-        MergeCopy(self, *copy, passes);
+        MergeCopy(self, *copy, passes, *counts);
         // A worker that failed keeps the busy days of its failed pass: its counts are left out, and
         // DevBusySimCount counts only the passes whose busy days were added.
         if (Run->WorkerErrors[s].empty()) {
           self.DevSched->AddBusyCounts(*copy->DevSched);
           busyPasses += passes;
         }
-        self.DevSched->DevBusySimCount = busyPasses;
       }
+      self.DevSched->DevBusySimCount = busyPasses;
       auto results = std::make_shared<std::vector<TNorvaneSchedulerMCResult>>(
-          ComputeMCResults(self, self.MergedPassCount));
+          MCResultsFrom(self, self.MergedPassCount, TCountedDays{*counts}));
       Run->Post([rows = Run->Rows, results] { ApplyMCResults(*rows, *results); },
                 static_cast<float>(k) / static_cast<float>(Run->ThreadCount));
     }
 
-    CompleteDoneDateRows(self, *Run);
+    WriteDoneDateRows(self, *Run, self.MergedPassCount > 0 ? counts.get() : nullptr);
+    counts.reset();
     auto errors = std::make_shared<TNorvaneSchedulerErrorResults>(ComputeErrorResults(self, self.MergedPassCount));
     Run->WorkersDone.Wait();
     for (auto& copy : Run->Copies) copy.reset();
+    Run->Template.reset();
     if (!lostPasses.empty()) {
       const std::string message = "Scheduler run merged " + std::to_string(self.MergedPassCount) + " passes; " + lostPasses;
       LogPrint(message, LogPrintLevel_Error);
@@ -558,7 +713,7 @@ void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance
   } catch (const std::exception& e) {
     const std::string message = std::string("Scheduler run failed: ") + e.what();
     self.RowWriteMode = TNorvaneScheduler_SchedulerInstance::TRowWriteMode::Direct;
-    if (rowsReserved) CompleteDoneDateRows(self, *Run);
+    if (counts) WriteDoneDateRows(self, *Run, self.MergedPassCount > 0 ? counts.get() : nullptr);
     LogPrint(message, LogPrintLevel_Error);
     self.RunReport->Set(message);
     self.Gate->Leave();
@@ -571,7 +726,17 @@ void TNorvaneSchedulerRunAccess::Worker(const std::shared_ptr<TNorvaneSchedulerR
   if (!slot) return;
   const auto s = static_cast<size_t>(*slot);
   Run->Status[s] = STS_Active;
-  const std::shared_ptr<TNorvaneScheduler_SchedulerInstance> copy = Run->Copies[s];
+  std::shared_ptr<TNorvaneScheduler_SchedulerInstance> copy;
+  if (Run->Template && Run->IsCurrent()) {
+    try {
+      copy = MakeCopy(*Run->Template, Run->PassesPerThread);
+      PrepareWorkerDays(*copy);
+    } catch (const std::exception& e) {
+      copy.reset();
+      Run->WorkerErrors[s] = std::string("cannot copy the instance: ") + e.what();
+    }
+    Run->Copies[s] = copy;
+  }
   if (copy && Run->IsCurrent()) {
     auto& errors = copy->ScheduleTree.Schedulable_Errors;
     std::vector<int32_t> errorsBefore(errors);

@@ -995,7 +995,7 @@ void TNorvaneScheduler_SchedulerInstance::StoreIterationDays(int32_t SimIndex) {
   const auto& tree = ScheduleTree;
   if (SimIndex < 0) return;
   if (WorkerPassColumns > 0) {
-    if (SimIndex >= WorkerPassColumns) return;
+    if (SimIndex >= WorkerPassColumns || WorkerPassDays.empty()) return;
     const auto columns = static_cast<size_t>(WorkerPassColumns);
     int32_t* day = WorkerPassDays.data() + SimIndex;
     for (int32_t i = 0; i < tree.UsedSchedulables; ++i, day += columns) {
