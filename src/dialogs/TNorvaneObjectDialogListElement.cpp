@@ -1,5 +1,6 @@
 #include "dialogs/TNorvaneObjectDialogListElement.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 
@@ -18,6 +19,7 @@ TNorvaneObjectDialogListElement::TNorvaneObjectDialogListElement(QWidget* AOwner
   ErrorFrame = new TNorvaneObjectDialogErrorFrame(ListBox, this);
   AddValueControl(ErrorFrame);
   TextLabel->setBuddy(ListBox);
+  Row()->setAlignment(TextLabel, Qt::AlignTop);
 }
 
 bool TNorvaneObjectDialogListElement::Verify(bool) { return true; }

@@ -16,7 +16,8 @@ TNorvaneObjectDialogSubContainer::TNorvaneObjectDialogSubContainer(QWidget* AOwn
   LabelText->setObjectName(QStringLiteral("LabelText"));
   Rectangle = new QFrame(this);
   Rectangle->setObjectName(QStringLiteral("SubContainerFrame"));
-  Rectangle->setFixedWidth(style.FullWidth());
+  // Wide enough for a child's margin and full-width row plus the frame's own line.
+  Rectangle->setFixedWidth(style.ElementMarginLeft + style.FullWidth() + 4);
   // The frame's colours are the data's own (the style record's green), so they are set here.
   TQuillon_StyleConfig& styleConfig = GlobalStyleConfig();
   styleConfig.CheckInit();
@@ -33,6 +34,7 @@ TNorvaneObjectDialogSubContainer::TNorvaneObjectDialogSubContainer(QWidget* AOwn
 
 void TNorvaneObjectDialogSubContainer::AddElement(TNorvaneObjectDialogElement* Element) {
   Element->setParent(Rectangle);
+  Element->setMinimumWidth(0);
   inner_->addWidget(Element, 0, Qt::AlignTop | Qt::AlignLeft);
 }
 
