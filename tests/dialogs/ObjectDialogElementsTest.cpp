@@ -232,3 +232,60 @@ TEST(InfoTextTest, RestoreFitsTheHeightToATextChangedAfterCreation) {
 
 }  // namespace
 }  // namespace quillon
+
+#include <QPlainTextEdit>
+
+#include "dialogs/TNorvaneObjectDialogColorSelectElement.h"
+#include "dialogs/TNorvaneObjectDialogFlowElement.h"
+#include "dialogs/TNorvaneObjectDialogMDMemoElement.h"
+#include "dialogs/TNorvaneObjectImageElement.h"
+#include "widgets/TMarkDownToolsFrame.h"
+
+namespace quillon {
+namespace {
+
+TEST(FlowElementTest, TheFrameIsBlackAndTurnsRedOnlyWhileAnErrorIsShown) {
+  TNorvaneObjectDialogFlowElement flow(nullptr);
+  EXPECT_EQ(flow.ErrorFrame->CurrentColor(), QColor(Qt::black));
+  flow.SetShowError(true);
+  EXPECT_EQ(flow.ErrorFrame->CurrentColor(), QColor(Qt::red));
+  flow.SetShowError(false);
+  EXPECT_EQ(flow.ErrorFrame->CurrentColor(), QColor(Qt::black));
+  EXPECT_TRUE(flow.Verify(true));
+}
+
+TEST(ColorSelectTest, TheSwatchTakesTheChosenColour) {
+  TNorvaneObjectDialogColorSelectElement element(nullptr);
+  element.AddColor(0xFF2E7D32u, QStringLiteral("Green"));
+  element.AddColor(0xFFC62828u, QStringLiteral("Red"));
+  element.ComboBox->setCurrentIndex(1);
+  EXPECT_EQ(element.SelectedColor(), QColor(0xC6, 0x28, 0x28));
+  element.ComboBox->setCurrentIndex(0);
+  EXPECT_EQ(element.SelectedColor(), QColor(0x2E, 0x7D, 0x32));
+}
+
+TEST(ImageElementTest, AMissingPictureIsReportedToTheCreator) {
+  EXPECT_THROW(TNorvaneObjectImageElement(nullptr, QStringLiteral(":/dialogs/NoSuchPicture.png")),
+               std::runtime_error);
+}
+
+TEST(MemoKindsTest, WarningsAreReadOnlyAndMarkdownFollowsTheLoadedText) {
+  TNorvaneObjectDialogWarningsElement warnings(nullptr);
+  EXPECT_TRUE(warnings.Memo->isReadOnly());
+  EXPECT_EQ(warnings.Memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(warnings.TextLabel->text(), QStringLiteral("Warnings:"));
+
+  TNorvaneObjectDialogMDMemoElement description(nullptr);
+  description.TextLabel->setText(QStringLiteral("Description"));
+  description.show();
+  description.Memo->setPlainText(QStringLiteral("# Plan\n- [ ] order paint"));
+  description.Restore();
+  EXPECT_FALSE(description.markDownTools->IsViewing());
+  description.ShowMarkdownFirst(false);
+  EXPECT_FALSE(description.markDownTools->IsViewing());
+  description.ShowMarkdownFirst(true);
+  EXPECT_TRUE(description.markDownTools->IsViewing());
+}
+
+}  // namespace
+}  // namespace quillon
