@@ -128,9 +128,9 @@ void Fill(QComboBox& combo, const INorvaneModelStore& store, Filter passes, bool
 }  // namespace
 
 TNorvanePersonDialog_PersonTagSet NorvanePersonDialog_PersonTags(const INorvanePersonsItem& Person) {
-  uint8_t bits = 0;
-  auto set = [&bits](T tag, bool on) {
-    if (on) bits |= uint8_t(1u << static_cast<unsigned>(tag));
+  TNorvanePersonDialog_PersonTagSet tags;
+  auto set = [&tags](T tag, bool on) {
+    if (on) tags.Include(tag);
   };
   set(T::NPDPT_Admin, Person.GetAdmin());
   set(T::NPDPT_Manager, Person.GetManager());
@@ -139,7 +139,7 @@ TNorvanePersonDialog_PersonTagSet NorvanePersonDialog_PersonTags(const INorvaneP
   set(T::NPDPT_Team, Person.GetTeam());
   set(T::NPDPT_Imaginary, Person.GetImaginary());
   set(T::NPDPT_ReadOnly, !Person.GetAdmin() && !Person.GetManager() && !Person.GetDeveloper());
-  return TNorvanePersonDialog_PersonTagSet::FromBits(bits);
+  return tags;
 }
 
 bool NorvanePersonDialog_MayEditProject(const INorvanePersonsItem& Person, const INorvaneProjectsItem& Project) {
@@ -172,8 +172,8 @@ void NorvanePersonDialog_FillComboBox(QComboBox& ComboBox, const INorvaneModelSt
   Fill(
       ComboBox, ModelStore,
       [=](const INorvanePersonsItem& p) {
-        const uint8_t tags = NorvanePersonDialog_PersonTags(p).Bits();
-        return (tags & Required.Bits()) == Required.Bits() && (tags & Excluded.Bits()) == 0;
+        const TNorvanePersonDialog_PersonTagSet tags = NorvanePersonDialog_PersonTags(p);
+        return tags.Contains(Required) && !tags.Intersects(Excluded);
       },
       Bold, WithIcons);
 }

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "dialogs/TNorvaneEnumSet.h"
+
 class QComboBox;
 class QString;
 
@@ -36,25 +38,7 @@ enum class TNorvanePersonDialog_PersonTag : uint8_t {
 };
 
 // A set of tags; bit n is tag n.
-class TNorvanePersonDialog_PersonTagSet {
- public:
-  constexpr TNorvanePersonDialog_PersonTagSet() = default;
-  constexpr TNorvanePersonDialog_PersonTagSet(std::initializer_list<TNorvanePersonDialog_PersonTag> tags) {
-    for (auto t : tags) bits_ |= Bit(t);
-  }
-  static constexpr TNorvanePersonDialog_PersonTagSet FromBits(uint8_t bits) {
-    TNorvanePersonDialog_PersonTagSet s;
-    s.bits_ = bits;
-    return s;
-  }
-  constexpr bool Has(TNorvanePersonDialog_PersonTag t) const { return (bits_ & Bit(t)) != 0; }
-  constexpr uint8_t Bits() const { return bits_; }
-  constexpr bool Empty() const { return bits_ == 0; }
-
- private:
-  static constexpr uint8_t Bit(TNorvanePersonDialog_PersonTag t) { return uint8_t(1u << static_cast<unsigned>(t)); }
-  uint8_t bits_ = 0;
-};
+using TNorvanePersonDialog_PersonTagSet = TNorvaneEnumSet<TNorvanePersonDialog_PersonTag>;
 
 // The tags derived from the person's role flags.
 TNorvanePersonDialog_PersonTagSet NorvanePersonDialog_PersonTags(const INorvanePersonsItem& Person);

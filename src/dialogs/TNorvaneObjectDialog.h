@@ -27,10 +27,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 #include "dialogs/NorvaneObjectDialogInterfaces.h"
+#include "dialogs/TNorvaneEnumSet.h"
 
 class QAction;
 class QPushButton;
@@ -64,18 +64,7 @@ enum class TNorvaneObjectDialogStdButtons : uint8_t {
   NODStdButton_IMPORT,
 };
 
-class TNorvaneObjectDialogStdButtonsSet {
- public:
-  constexpr TNorvaneObjectDialogStdButtonsSet() = default;
-  constexpr TNorvaneObjectDialogStdButtonsSet(std::initializer_list<TNorvaneObjectDialogStdButtons> buttons) {
-    for (auto b : buttons) bits_ |= Bit(b);
-  }
-  constexpr bool Has(TNorvaneObjectDialogStdButtons b) const { return (bits_ & Bit(b)) != 0; }
-
- private:
-  static constexpr uint8_t Bit(TNorvaneObjectDialogStdButtons b) { return uint8_t(1u << static_cast<unsigned>(b)); }
-  uint8_t bits_ = 0;
-};
+using TNorvaneObjectDialogStdButtonsSet = TNorvaneEnumSet<TNorvaneObjectDialogStdButtons>;
 
 // When a registered snapshot is put back.
 enum class TNorvaneSnapshotRestore : uint8_t {

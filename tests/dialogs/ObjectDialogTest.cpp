@@ -262,7 +262,9 @@ TEST_P(DeleteQuestionTest, DeleteAsksAndClosesOnlyOnYes) {
   EXPECT_EQ(messages->Shown()[0].Text, GetParam().ExpectedQuestion);
   EXPECT_EQ(messages->Shown()[0].DefaultButton, TQuillonMessageButton::Yes);
   EXPECT_EQ(!dialog.isVisible(), GetParam().ExpectClosed);
-  if (GetParam().ExpectClosed) EXPECT_EQ(dialog.result(), NODResult::Delete);
+  if (GetParam().ExpectClosed) {
+    EXPECT_EQ(dialog.result(), NODResult::Delete);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
