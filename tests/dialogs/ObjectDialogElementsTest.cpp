@@ -289,3 +289,22 @@ TEST(MemoKindsTest, WarningsAreReadOnlyAndMarkdownFollowsTheLoadedText) {
 
 }  // namespace
 }  // namespace quillon
+
+#include <QScrollArea>
+
+#include "dialogs/TNorvaneObjectDialogHtmlInfoElement.h"
+
+namespace quillon {
+namespace {
+
+TEST(HtmlInfoTest, RendersTheTextIntoAFixedHeightBox) {
+  TNorvaneObjectDialogHtmlInfoElement info(nullptr, QStringLiteral("<h1>Moving a project</h1><p>All dates shift.</p>"),
+                                           150);
+  EXPECT_EQ(info.InfoText->height(), 150);
+  QStringList texts;
+  for (QLabel* label : info.Contents()->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("All dates shift."))) << texts.join('|').toStdString();
+}
+
+}  // namespace
+}  // namespace quillon
