@@ -1,0 +1,26 @@
+#pragma once
+
+// A full-width, framed and scrolling box of formatted information (a small HTML subset), Height
+// high. It has no value. HTML that cannot be rendered leaves the box empty, without a message.
+
+#include "dialogs/TNorvaneObjectDialogElement.h"
+
+class QScrollArea;
+
+namespace quillon {
+
+class TNorvaneObjectDialogHtmlInfoElement : public TNorvaneObjectDialogElement {
+  Q_OBJECT
+
+ public:
+  TNorvaneObjectDialogHtmlInfoElement(QWidget* AOwner, const QString& HtmlContents, int Height);
+
+  QScrollArea* InfoText = nullptr;
+  // The rendered blocks' parent inside InfoText.
+  QWidget* Contents() const { return contents_; }
+
+ private:
+  QWidget* contents_ = nullptr;
+};
+
+}  // namespace quillon
