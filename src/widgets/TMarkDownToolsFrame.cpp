@@ -507,7 +507,7 @@ void TMarkDownToolsFrame::OnToDo(const std::u16string& data, int32_t ordinal) {
   if (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) {
     symbol = Handler.GetNextSymbol(data, modifiers.testFlag(Qt::ShiftModifier));
   } else {
-    symbol = data == u" " ? u"X" : u" ";
+    symbol.assign(1, data == u" " ? u'X' : u' ');
   }
   std::u16string text = ToU16(TargetMemo->toPlainText());
   if (!ReplaceToDoSymbol(text, ordinal, symbol)) return;
