@@ -1,4 +1,4 @@
-// Golden scenarios in plan files (golden/*.plan, the text of support/RandomPlanSpec.h): each opens
+// Golden scenarios in plan files (golden/*.plan, the text of support/RandomPlanRecipe.h): each opens
 // with a comment naming the rule it pins and ends with the expected pass's results:
 //   expect pass ok                  the pass placed everything ("failed": some priority point failed)
 //   expect A day 5                  A is done on day 5 (-1: never; 100000: its priority point failed)
@@ -36,13 +36,13 @@ TEST_P(SchedulerGoldenTest, ExpectedPassGivesTheGoldenResults) {
   std::ifstream in(std::filesystem::path(QUILLON_SCHEDULING_GOLDEN_DIR) / file);
   ASSERT_TRUE(in) << file;
   std::vector<TPlanTextLine> expectations;
-  TPlanSpec spec;
+  TPlanRecipe recipe;
   try {
-    spec = ReadPlanSpec(in, expectations);
+    recipe = ReadPlanRecipe(in, expectations);
   } catch (const std::exception& e) {
     FAIL() << file << ", " << e.what();
   }
-  invariants_detail::TPreparedPlan prepared(spec);
+  invariants_detail::TPreparedPlan prepared(recipe);
   auto& scheduler = *prepared.Scheduler;
   scheduler.DevSched->Future.clear();
   scheduler.DevSched->StoreFuture = true;
@@ -52,8 +52,8 @@ TEST_P(SchedulerGoldenTest, ExpectedPassGivesTheGoldenResults) {
 
   const auto& tree = scheduler.ScheduleTree;
   const auto entryOf = [&](const std::string& Name) {
-    for (size_t i = 0; i < spec.Items.size(); ++i) {
-      if (ItemName(spec, static_cast<int32_t>(i)) != Name) continue;
+    for (size_t i = 0; i < recipe.Items.size(); ++i) {
+      if (ItemName(recipe, static_cast<int32_t>(i)) != Name) continue;
       for (int32_t e = 0; e < tree.UsedSchedulables; ++e) {
         if (tree.Schedulable_Item[static_cast<size_t>(e)] == prepared.Built.Rows[i]) return e;
       }

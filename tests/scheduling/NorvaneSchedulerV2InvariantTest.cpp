@@ -38,12 +38,12 @@ TEST(SchedulerInvariantTest, RandomPortfoliosKeepEveryRuleInEveryPass) {
 // golden scenario.
 TEST(SchedulerInvariantTest, PrintedPlansReadBackAsTheSamePlan) {
   for (uint64_t seed = kFirstSeed; seed < kFirstSeed + 20; ++seed) {
-    const std::string text = WritePlanSpec(MakeRandomPlanSpec(seed));
+    const std::string text = WritePlanRecipe(MakeRandomPlanRecipe(seed));
     std::istringstream in(text);
     std::vector<TPlanTextLine> other;
-    const TPlanSpec read = ReadPlanSpec(in, other);
+    const TPlanRecipe read = ReadPlanRecipe(in, other);
     EXPECT_TRUE(other.empty()) << "seed " << seed;
-    EXPECT_EQ(WritePlanSpec(read), text.substr(text.find('\n') + 1).insert(0, "# seed 0\n")) << "seed " << seed;
+    EXPECT_EQ(WritePlanRecipe(read), text.substr(text.find('\n') + 1).insert(0, "# seed 0\n")) << "seed " << seed;
   }
 }
 
@@ -53,7 +53,7 @@ TEST(SchedulerInvariantTest, UnreadablePlanLinesAreNamed) {
                                  "person X\nactivity A min 4 person\n"}) {
     std::istringstream in(text);
     std::vector<TPlanTextLine> other;
-    EXPECT_THROW(ReadPlanSpec(in, other), std::runtime_error) << text;
+    EXPECT_THROW(ReadPlanRecipe(in, other), std::runtime_error) << text;
   }
 }
 

@@ -87,11 +87,11 @@ TDateTime EasterSunday(int year) {
 struct BuiltPhase {
   std::shared_ptr<INorvaneActGroupsItem> Group;
   std::vector<ActPtr> Acts;
-  const PhaseSpec* Spec = nullptr;
+  const PhaseRecipe* Recipe = nullptr;
 };
 
 struct BuiltProject {
-  const ProjectSpec* Spec = nullptr;
+  const ProjectRecipe* Recipe = nullptr;
   std::shared_ptr<INorvaneProjectsItem> Row;
   std::vector<BuiltPhase> Phases;
   std::map<std::string, MilestonePtr, std::less<>> Milestones;
@@ -108,13 +108,13 @@ class Builder {
   void Build() {
     MakeReferenceRows();
     MakeWorkSchedules();
-    for (const ProjectSpec& spec : Projects()) MakeProject(spec);
+    for (const ProjectRecipe& recipe : Projects()) MakeProject(recipe);
     Save("the plan");
     // The history in the order the projects began, so that each person's days fill up in time order.
     std::vector<BuiltProject*> byStart;
     for (BuiltProject& project : projects_) byStart.push_back(&project);
     std::stable_sort(byStart.begin(), byStart.end(),
-                     [](const BuiltProject* a, const BuiltProject* b) { return a->Spec->StartDay < b->Spec->StartDay; });
+                     [](const BuiltProject* a, const BuiltProject* b) { return a->Recipe->StartDay < b->Recipe->StartDay; });
     for (BuiltProject* project : byStart) ReportHistory(*project);
     Save("the reports");
     for (BuiltProject& project : projects_) MakeProjectReports(project);
@@ -136,35 +136,35 @@ class Builder {
 
   void MakeReferenceRows() {
     std::map<std::string_view, int32_t> costIds;
-    for (const HourCostSpec& spec : HourCosts()) {
+    for (const HourCostRecipe& recipe : HourCosts()) {
       auto cost = r_.NewHourCostItem();
-      cost->SetCostCategory(std::string(spec.Category));
-      cost->SetHourCost(spec.Cost);
-      costs_[spec.Category] = spec.Cost;
-      costIds[spec.Category] = cost->GetHourCostId();
+      cost->SetCostCategory(std::string(recipe.Category));
+      cost->SetHourCost(recipe.Cost);
+      costs_[recipe.Category] = recipe.Cost;
+      costIds[recipe.Category] = cost->GetHourCostId();
     }
     Save("the hour costs");
-    for (const PersonSpec& spec : People()) {
-      auto person = r_.NewPersonsItem(std::string(spec.Initials));
-      person->SetFirstName(std::string(spec.FirstName));
-      person->SetLastName(std::string(spec.LastName));
-      person->SetColor(spec.Color);
-      person->SetHourCostId(costIds.at(spec.Role));
+    for (const PersonRecipe& recipe : People()) {
+      auto person = r_.NewPersonsItem(std::string(recipe.Initials));
+      person->SetFirstName(std::string(recipe.FirstName));
+      person->SetLastName(std::string(recipe.LastName));
+      person->SetColor(recipe.Color);
+      person->SetHourCostId(costIds.at(recipe.Role));
       person->SetDeveloper(true);
-      person->SetRegular(!spec.Imaginary);
-      person->SetImaginary(spec.Imaginary);
-      person->SetVacant(spec.Imaginary);
-      person->SetManager(spec.Manager);
+      person->SetRegular(!recipe.Imaginary);
+      person->SetImaginary(recipe.Imaginary);
+      person->SetVacant(recipe.Imaginary);
+      person->SetManager(recipe.Manager);
       person->SetAvailability(100);
-      if (!spec.Imaginary) {
-        std::string mail(spec.FirstName);
+      if (!recipe.Imaginary) {
+        std::string mail(recipe.FirstName);
         mail += ".";
-        mail += spec.LastName;
+        mail += recipe.LastName;
         std::transform(mail.begin(), mail.end(), mail.begin(), [](unsigned char c) { return std::tolower(c); });
         person->SetEMail(mail + "@halvorsen-marine.example");
       }
-      persons_[spec.Initials] = person;
-      costOf_[person->GetPersonID()] = costs_.at(spec.Role);
+      persons_[recipe.Initials] = person;
+      costOf_[person->GetPersonID()] = costs_.at(recipe.Role);
     }
     for (std::string_view name : Categories()) categories_[name] = r_.NewCategoryItem(std::string(name))->GetCategoryId();
     for (const auto& [name, parent] : WorkTypes()) {
@@ -232,28 +232,28 @@ class Builder {
     Save("the work schedules");
   }
 
-  void MakeProject(const ProjectSpec& spec) {
+  void MakeProject(const ProjectRecipe& recipe) {
     BuiltProject built;
-    built.Spec = &spec;
-    built.Row = r_.NewProjectsItem(Person(spec.Administrator));
+    built.Recipe = &recipe;
+    built.Row = r_.NewProjectsItem(Person(recipe.Administrator));
     auto& project = built.Row;
-    project->SetPrjName(std::string(spec.Name));
-    project->SetDescription(std::string(spec.Description));
-    project->SetPrjStatus(StatusOf(spec.State));
-    project->SetCategory(categories_.at(spec.Category));
-    project->SetBillable(spec.Category == "Digital services");
-    if (spec.Administrator != "DU") project->SetDeputyAdministrators({Person("DU")->GetPersonID()});
+    project->SetPrjName(std::string(recipe.Name));
+    project->SetDescription(std::string(recipe.Description));
+    project->SetPrjStatus(StatusOf(recipe.State));
+    project->SetCategory(categories_.at(recipe.Category));
+    project->SetBillable(recipe.Category == "Digital services");
+    if (recipe.Administrator != "DU") project->SetDeputyAdministrators({Person("DU")->GetPersonID()});
 
     // Groups and activities, laid out on the board in columns, one per phase.
     int32_t column = 0;
-    for (const PhaseSpec& phase : spec.Phases) {
+    for (const PhaseRecipe& phase : recipe.Phases) {
       BuiltPhase builtPhase;
-      builtPhase.Spec = &phase;
+      builtPhase.Recipe = &phase;
       const auto parent = phase.Parent >= 0 ? built.Phases[static_cast<size_t>(phase.Parent)].Group : nullptr;
       builtPhase.Group = r_.NewActGroupsItem(std::string(phase.Name), project, parent);
       builtPhase.Group->SetColour(0x30000000U | (People()[static_cast<size_t>(column) % People().size()].Color & 0xFFFFFFU));
       int32_t row = 0;
-      for (const ActivitySpec& act : phase.Activities) {
+      for (const ActivityRecipe& act : phase.Activities) {
         auto item = r_.NewActItem(project, std::string(act.Name), Person(act.Who),
                                   r_.GetWorkTypeItem(workTypes_.at(phase.WorkType)), builtPhase.Group);
         item->SetTimeEst_Type(ACTRISKTYPE_GAMMA);
@@ -290,12 +290,12 @@ class Builder {
     for (size_t p = 0; p < built.Phases.size(); ++p) {
       BuiltPhase& phase = built.Phases[p];
       if (phase.Acts.empty()) continue;
-      const auto& specs = phase.Spec->Activities;
+      const auto& recipes = phase.Recipe->Activities;
       std::vector<bool> leads(phase.Acts.size(), false);
       for (size_t a = 1; a < phase.Acts.size(); ++a) {
         const ActPtr& previous = phase.Acts[a - 1];
         const ActPtr& act = phase.Acts[a];
-        switch (specs[a].After) {
+        switch (recipes[a].After) {
           case Link::AfterPrevious:
             Depend(previous, act);
             leads[a - 1] = true;
@@ -325,10 +325,10 @@ class Builder {
       for (size_t a = 0; a + 1 < phase.Acts.size(); ++a) {
         if (!leads[a]) Depend(phase.Acts[a], phase.Acts.back());
       }
-      const int32_t after = phase.Spec->After == -1 ? PreviousWithActivities(built, p) : phase.Spec->After;
+      const int32_t after = phase.Recipe->After == -1 ? PreviousWithActivities(built, p) : phase.Recipe->After;
       if (after >= 0) {
         for (size_t a = 0; a < phase.Acts.size(); ++a) {
-          if (a == 0 || specs[a].After == Link::Free) Depend(built.Phases[static_cast<size_t>(after)].Acts.back(), phase.Acts[a]);
+          if (a == 0 || recipes[a].After == Link::Free) Depend(built.Phases[static_cast<size_t>(after)].Acts.back(), phase.Acts[a]);
         }
       }
     }
@@ -343,24 +343,24 @@ class Builder {
 
   void MakeMilestones(BuiltProject& built, int32_t column) {
     int32_t row = 0;
-    for (const MilestoneSpec& spec : built.Spec->Milestones) {
-      auto milestone = r_.NewMilestonesItem(built.Row, std::string(spec.Name), nullptr);
-      milestone->SetDescription(std::string(spec.Description));
+    for (const MilestoneRecipe& recipe : built.Recipe->Milestones) {
+      auto milestone = r_.NewMilestonesItem(built.Row, std::string(recipe.Name), nullptr);
+      milestone->SetDescription(std::string(recipe.Description));
       milestone->SetPositionX(60 + 240.0 * column);
       milestone->SetPositionY(60 + 80.0 * row++);
-      if (spec.DeadlineDay != 0) {
-        milestone->SetDeadline(spec.Kind != MilestoneKind::StartPoint);
-        milestone->SetDeadlineDate(Day(spec.DeadlineDay));
+      if (recipe.DeadlineDay != 0) {
+        milestone->SetDeadline(recipe.Kind != MilestoneKind::StartPoint);
+        milestone->SetDeadlineDate(Day(recipe.DeadlineDay));
       }
-      switch (spec.Kind) {
+      switch (recipe.Kind) {
         case MilestoneKind::PriorityPoint:
           milestone->SetPriopoint(true);
-          milestone->SetPriority(spec.Priority);
+          milestone->SetPriority(recipe.Priority);
           milestone->SetSchedule(true);
           break;
         case MilestoneKind::Checkpoint:
           milestone->SetTollgate(true);
-          milestone->SetTollAuthority(Person(spec.Authority)->GetPersonID());
+          milestone->SetTollAuthority(Person(recipe.Authority)->GetPersonID());
           break;
         case MilestoneKind::StartPoint:
           milestone->SetStartpoint(true);
@@ -368,59 +368,59 @@ class Builder {
         case MilestoneKind::Plain:
           break;
       }
-      for (int32_t phase : spec.AfterPhases) Depend(built.Phases[static_cast<size_t>(phase)].Acts.back(), milestone);
-      for (int32_t phase : spec.ThenPhases) Depend(milestone, built.Phases[static_cast<size_t>(phase)].Acts.front());
-      built.Milestones[std::string(spec.Name)] = milestone;
+      for (int32_t phase : recipe.AfterPhases) Depend(built.Phases[static_cast<size_t>(phase)].Acts.back(), milestone);
+      for (int32_t phase : recipe.ThenPhases) Depend(milestone, built.Phases[static_cast<size_t>(phase)].Acts.front());
+      built.Milestones[std::string(recipe.Name)] = milestone;
     }
     // Each priority point waits for the one before it, and a milestone that leads nowhere else
     // leads to the next priority point.
-    const auto& specs = built.Spec->Milestones;
+    const auto& recipes = built.Recipe->Milestones;
     MilestonePtr previous;
-    for (size_t i = 0; i < specs.size(); ++i) {
-      const MilestonePtr& milestone = built.Milestones.at(std::string(specs[i].Name));
-      if (specs[i].Kind == MilestoneKind::PriorityPoint) {
+    for (size_t i = 0; i < recipes.size(); ++i) {
+      const MilestonePtr& milestone = built.Milestones.at(std::string(recipes[i].Name));
+      if (recipes[i].Kind == MilestoneKind::PriorityPoint) {
         if (previous) Depend(previous, milestone);
         previous = milestone;
-      } else if (specs[i].ThenPhases.empty()) {
-        for (size_t j = i + 1; j < specs.size(); ++j) {
-          if (specs[j].Kind != MilestoneKind::PriorityPoint) continue;
-          Depend(milestone, built.Milestones.at(std::string(specs[j].Name)));
+      } else if (recipes[i].ThenPhases.empty()) {
+        for (size_t j = i + 1; j < recipes.size(); ++j) {
+          if (recipes[j].Kind != MilestoneKind::PriorityPoint) continue;
+          Depend(milestone, built.Milestones.at(std::string(recipes[j].Name)));
           break;
         }
       }
     }
   }
 
-  ActPtr FailureActivity(BuiltProject& built, const ActivitySpec& spec, int32_t column, int32_t row) {
-    auto act = r_.NewActItem(built.Row, std::string(spec.Name), Person(spec.Who),
+  ActPtr FailureActivity(BuiltProject& built, const ActivityRecipe& recipe, int32_t column, int32_t row) {
+    auto act = r_.NewActItem(built.Row, std::string(recipe.Name), Person(recipe.Who),
                              r_.GetWorkTypeItem(workTypes_.at("Development")), nullptr);
     act->SetTimeEst_Type(ACTRISKTYPE_GAMMA);
-    act->SetTimeEst_P1(spec.Min);
-    act->SetTimeEst_P2(spec.Likely);
+    act->SetTimeEst_P1(recipe.Min);
+    act->SetTimeEst_P2(recipe.Likely);
     act->SetPositionX(60 + 240.0 * column);
     act->SetPositionY(300 + 80.0 * row);
-    built.LikelyTotal += spec.Likely;
+    built.LikelyTotal += recipe.Likely;
     return act;
   }
 
   void MakeRisks(BuiltProject& built, int32_t column) {
     int32_t row = 0;
-    for (const RiskSpec& spec : built.Spec->Risks) {
-      auto risk = r_.NewDiscRiskItem(built.Row, Person(spec.Manager), std::string(spec.Name), nullptr);
-      risk->SetDescription(std::string(spec.Description));
-      risk->SetRiskProbability(spec.Probability);
-      risk->SetRiskType(RiskTypeOf(spec.Kind));
+    for (const RiskRecipe& recipe : built.Recipe->Risks) {
+      auto risk = r_.NewDiscRiskItem(built.Row, Person(recipe.Manager), std::string(recipe.Name), nullptr);
+      risk->SetDescription(std::string(recipe.Description));
+      risk->SetRiskProbability(recipe.Probability);
+      risk->SetRiskType(RiskTypeOf(recipe.Kind));
       risk->SetPositionX(60 + 240.0 * column + 120);
       risk->SetPositionY(300 + 80.0 * row);
       // The risk is known to be resolved once the work before it is done.
-      Depend(built.Phases[static_cast<size_t>(spec.AfterPhase)].Acts.back(), risk);
+      Depend(built.Phases[static_cast<size_t>(recipe.AfterPhase)].Acts.back(), risk);
       const TNorvaneDependencyElement next =
-          spec.BeforeMilestone.empty()
-              ? TNorvaneDependencyElement(built.Phases[static_cast<size_t>(spec.BeforePhase)].Acts.front())
-              : TNorvaneDependencyElement(built.Milestones.at(std::string(spec.BeforeMilestone)));
+          recipe.BeforeMilestone.empty()
+              ? TNorvaneDependencyElement(built.Phases[static_cast<size_t>(recipe.BeforePhase)].Acts.front())
+              : TNorvaneDependencyElement(built.Milestones.at(std::string(recipe.BeforeMilestone)));
       Depend(risk, next);
-      if (spec.Kind != RiskKind::AbortProject) {
-        auto recovery = FailureActivity(built, spec.FailurePath, column, row);
+      if (recipe.Kind != RiskKind::AbortProject) {
+        auto recovery = FailureActivity(built, recipe.FailurePath, column, row);
         auto failed = Depend(risk, recovery);
         failed->SetSourceType(DEPENDENCY_RISKFAILED);
         // The failure path leads back to the risk: once it is done the risk counts as resolved and
@@ -436,20 +436,20 @@ class Builder {
 
   void MakeExternals(BuiltProject& built, int32_t column) {
     int32_t row = 0;
-    for (const ExternalSpec& spec : built.Spec->Externals) {
-      auto ext = r_.NewExtActivityItem(built.Row, Person(spec.Manager), std::string(spec.Name), nullptr);
-      ext->SetDescription(std::string(spec.Description));
+    for (const ExternalRecipe& recipe : built.Recipe->Externals) {
+      auto ext = r_.NewExtActivityItem(built.Row, Person(recipe.Manager), std::string(recipe.Name), nullptr);
+      ext->SetDescription(std::string(recipe.Description));
       ext->SetTimeEst_Type(ACTRISKTYPE_GAMMA);
-      ext->SetTimeEst_P1(spec.Min);
-      ext->SetTimeEst_P2(spec.Likely);
-      if (spec.StartDay != 0) ext->SetStartDate(Day(spec.StartDay));
+      ext->SetTimeEst_P1(recipe.Min);
+      ext->SetTimeEst_P2(recipe.Likely);
+      if (recipe.StartDay != 0) ext->SetStartDate(Day(recipe.StartDay));
       ext->SetPositionX(60 + 240.0 * column + 120);
       ext->SetPositionY(60 + 80.0 * row++);
-      if (spec.AfterPhase >= 0) Depend(built.Phases[static_cast<size_t>(spec.AfterPhase)].Acts.back(), ext);
-      if (!spec.BeforeMilestone.empty()) {
-        Depend(ext, built.Milestones.at(std::string(spec.BeforeMilestone)));
-      } else if (spec.BeforePhase >= 0) {
-        Depend(ext, built.Phases[static_cast<size_t>(spec.BeforePhase)].Acts.front());
+      if (recipe.AfterPhase >= 0) Depend(built.Phases[static_cast<size_t>(recipe.AfterPhase)].Acts.back(), ext);
+      if (!recipe.BeforeMilestone.empty()) {
+        Depend(ext, built.Milestones.at(std::string(recipe.BeforeMilestone)));
+      } else if (recipe.BeforePhase >= 0) {
+        Depend(ext, built.Phases[static_cast<size_t>(recipe.BeforePhase)].Acts.front());
       }
     }
   }
@@ -499,51 +499,51 @@ class Builder {
 
   // The day the project's recorded history ends: the day before the base date, or for a finished
   // project the day its last milestone was reached.
-  static int32_t HistoryEnd(const ProjectSpec& spec) {
-    if (spec.State != ProjectState::Done) return -1;
-    int32_t end = spec.StartDay + 1;
-    for (const MilestoneSpec& m : spec.Milestones) end = std::max(end, m.DeadlineDay);
+  static int32_t HistoryEnd(const ProjectRecipe& recipe) {
+    if (recipe.State != ProjectState::Done) return -1;
+    int32_t end = recipe.StartDay + 1;
+    for (const MilestoneRecipe& m : recipe.Milestones) end = std::max(end, m.DeadlineDay);
     return std::min(end, -1);
   }
 
   void ReportHistory(BuiltProject& project) {
-    const ProjectSpec& spec = *project.Spec;
+    const ProjectRecipe& recipe = *project.Recipe;
     auto entries = r_.GetReportedData()->GetNewEntryList();
     std::vector<std::shared_ptr<INorvaneTimeReportEntry>> made;
     auto* reports = r_.GetActReports().get();
     const int32_t prjId = project.Row->GetPrjID();
     // The finished activities one after another over the first 85 % of the project's past, the
     // running ones over its last 40 %.
-    const int32_t end = HistoryEnd(spec);
-    const double span = end - spec.StartDay;
+    const int32_t end = HistoryEnd(recipe);
+    const double span = end - recipe.StartDay;
     double doneTotal = 0;
     for (const BuiltPhase& phase : project.Phases) {
-      for (const ActivitySpec& act : phase.Spec->Activities) doneTotal += act.State == Progress::Done ? act.Likely : 0;
+      for (const ActivityRecipe& act : phase.Recipe->Activities) doneTotal += act.State == Progress::Done ? act.Likely : 0;
     }
     double doneSoFar = 0;
     for (BuiltPhase& phase : project.Phases) {
       for (size_t a = 0; a < phase.Acts.size(); ++a) {
         const ActPtr& act = phase.Acts[a];
-        const ActivitySpec& actSpec = phase.Spec->Activities[a];
-        if (actSpec.State == Progress::Open) continue;
+        const ActivityRecipe& actRecipe = phase.Recipe->Activities[a];
+        if (actRecipe.State == Progress::Open) continue;
         const int32_t personId = act->GetDeveloperId();
-        if (actSpec.State == Progress::Done) {
-          const auto from = spec.StartDay + static_cast<int32_t>(span * 0.85 * doneSoFar / doneTotal);
-          doneSoFar += actSpec.Likely;
-          const auto to = spec.StartDay + static_cast<int32_t>(span * 0.85 * doneSoFar / doneTotal);
-          const double actual = std::round(actSpec.Likely * dice_.Between(0.75, 1.25));
+        if (actRecipe.State == Progress::Done) {
+          const auto from = recipe.StartDay + static_cast<int32_t>(span * 0.85 * doneSoFar / doneTotal);
+          doneSoFar += actRecipe.Likely;
+          const auto to = recipe.StartDay + static_cast<int32_t>(span * 0.85 * doneSoFar / doneTotal);
+          const double actual = std::round(actRecipe.Likely * dice_.Between(0.75, 1.25));
           const int32_t last = ReportWork(project, act, actual, from, to, made);
           reports->MakeNewEntry(Day(last) + 0.7, act->GetActId(), personId, prjId,
                                 static_cast<int32_t>(ACTSTATUS_COMPLETED), static_cast<int32_t>(ACTRISKTYPE_GAMMA),
                                 0, 0, 0, 0);
         } else {
           // Running: about half done; a status report a week ago re-estimated what is left.
-          const double before = std::round(actSpec.Min * dice_.Between(0.35, 0.6));
-          const auto from = spec.StartDay + static_cast<int32_t>(span * 0.6);
+          const double before = std::round(actRecipe.Min * dice_.Between(0.35, 0.6));
+          const auto from = recipe.StartDay + static_cast<int32_t>(span * 0.6);
           const int32_t last = ReportWork(project, act, before, from, -8, made);
           const int32_t reportDay = std::max(last, -7);
-          const float leftMin = static_cast<float>(std::max(4.0, actSpec.Min - before));
-          const float leftLikely = static_cast<float>(std::max<double>(leftMin + 4, actSpec.Likely - before * 0.8));
+          const float leftMin = static_cast<float>(std::max(4.0, actRecipe.Min - before));
+          const float leftLikely = static_cast<float>(std::max<double>(leftMin + 4, actRecipe.Likely - before * 0.8));
           reports->MakeNewEntry(Day(reportDay) + 0.7, act->GetActId(), personId, prjId,
                                 static_cast<int32_t>(ACTSTATUS_ONGOING), static_cast<int32_t>(ACTRISKTYPE_GAMMA),
                                 leftMin, leftLikely, 0, 0);
@@ -553,13 +553,13 @@ class Builder {
     }
     for (auto& entry : made) entries->push_back(entry);
     if (!entries->empty() && !r_.GetReportedData()->SaveEntries(entries, nullptr)) {
-      throw std::runtime_error("the reported work of " + std::string(spec.Name) + " was not saved");
+      throw std::runtime_error("the reported work of " + std::string(recipe.Name) + " was not saved");
     }
     // Risk status: the risk managers' view of the risks over the last weeks.
     for (size_t i = 0; i < project.Risks.size(); ++i) {
       const auto& risk = project.Risks[i];
-      const int32_t managerId = Person(spec.Risks[i].Manager)->GetPersonID();
-      const auto level = static_cast<float>(spec.Risks[i].Probability);
+      const int32_t managerId = Person(recipe.Risks[i].Manager)->GetPersonID();
+      const auto level = static_cast<float>(recipe.Risks[i].Probability);
       const std::string comment = "Reviewed in the project meeting.";
       r_.GetRiskReports()->MakeNewEntry(Day(-35), risk->GetDiscRiskId(), managerId, prjId, true,
                                         std::min(90.0F, level * 1.5F), 0, nullptr, nullptr, comment, 0);
@@ -581,9 +581,9 @@ class Builder {
   static std::string Compact(const nlohmann::ordered_json& value) { return value.dump(-1, ' ', true); }
 
   void MakeProjectReports(BuiltProject& project) {
-    const ProjectSpec& spec = *project.Spec;
-    if (spec.State != ProjectState::Active && spec.State != ProjectState::Ongoing && spec.State != ProjectState::Done) return;
-    const auto author = Person(spec.Administrator);
+    const ProjectRecipe& recipe = *project.Recipe;
+    if (recipe.State != ProjectState::Active && recipe.State != ProjectState::Ongoing && recipe.State != ProjectState::Done) return;
+    const auto author = Person(recipe.Administrator);
     nlohmann::ordered_json progress = nlohmann::ordered_json::array();
     int32_t previousId = 0;
     double previousWork = 0;
@@ -591,7 +591,7 @@ class Builder {
     int32_t previousDay = 0;
     int32_t sort = 0;
     for (int32_t day = -56; day < 0; day += 28) {
-      if (day < spec.StartDay + 14) continue;
+      if (day < recipe.StartDay + 14) continue;
       const double work = WorkUpTo(project, day);
       const double total = std::round(std::max(work, project.LikelyTotal) * dice_.Between(0.95, 1.1));
       auto report = r_.NewProjectReportItem(author, project.Row, Day(day));
@@ -611,7 +611,7 @@ class Builder {
       for (const BuiltPhase& phase : project.Phases) {
         for (size_t a = 0; a < phase.Acts.size(); ++a) {
           ++acts;
-          if (phase.Spec->Activities[a].State == Progress::Done) ++completed;
+          if (phase.Recipe->Activities[a].State == Progress::Done) ++completed;
         }
       }
       report->SetNrOfActivities(acts);
@@ -627,7 +627,7 @@ class Builder {
                                      {"LastWork", previousWork},
                                      {"LastEstTotal", previousTotal}};
       nlohmann::ordered_json milestones = {{"Height", 90}, {"Milestones", nlohmann::ordered_json::array()}};
-      for (const MilestoneSpec& m : spec.Milestones) {
+      for (const MilestoneRecipe& m : recipe.Milestones) {
         if (m.Kind == MilestoneKind::StartPoint) continue;
         const TDateTime deadline = m.DeadlineDay != 0 ? Day(m.DeadlineDay) : 0;
         const TDateTime expected = Day((m.DeadlineDay != 0 ? m.DeadlineDay : 60) + 7 - day / 14);

@@ -14,16 +14,16 @@ using M = MilestoneKind;
 using R = RiskKind;
 }  // namespace
 
-const std::vector<HourCostSpec>& HourCosts() {
-  static const std::vector<HourCostSpec> costs = {
+const std::vector<HourCostRecipe>& HourCosts() {
+  static const std::vector<HourCostRecipe> costs = {
       {"Project manager", 95},  {"Senior engineer", 105}, {"Engineer", 85},
       {"Designer", 80},         {"Consultant", 140},      {"Marketing and support", 70},
   };
   return costs;
 }
 
-const std::vector<PersonSpec>& People() {
-  static const std::vector<PersonSpec> people = {
+const std::vector<PersonRecipe>& People() {
+  static const std::vector<PersonRecipe> people = {
       {"DU", "Demo", "User", "Project manager", 0xFF3A7BD5, true},
       {"AL", "Anna", "Lindqvist", "Project manager", 0xFF8E44AD, true},
       {"SB", "Sofia", "Berg", "Senior engineer", 0xFFE74C3C},
@@ -58,8 +58,8 @@ const std::vector<std::pair<std::string_view, std::string_view>>& WorkTypes() {
   return types;
 }
 
-const std::vector<ProjectSpec>& Projects() {
-  static const std::vector<ProjectSpec> projects = {
+const std::vector<ProjectRecipe>& Projects() {
+  static const std::vector<ProjectRecipe> projects = {
       {"Sensor Platform 3.0",
        "Product development",
        "AL",
@@ -132,7 +132,7 @@ const std::vector<ProjectSpec>& Projects() {
            {"Product launch", M::PriorityPoint, {6, 7, 8}, 2, 119, {}, "Sensor Platform 3.0 available to order."},
        },
        {
-           {"Sensor accuracy below specification", "EN", R::TryAgain, 30, 2, 6, {},
+           {"Sensor accuracy below target", "EN", R::TryAgain, 30, 2, 6, {},
             {"Redesign sensor front-end filter", "EN", 40, 80},
             "The new front-end may not reach 1 % accuracy in cold water; then the filter is redesigned and tested again."},
            {"Type approval rejected", "KJ", R::SolveAndContinue, 20, 7, 8, {},
@@ -432,8 +432,8 @@ const std::vector<ProjectSpec>& Projects() {
        "beta of Sensor Platform 3.0.",
        14,
        {
-           {"Specification", "Design",
-            {{"Interface specification", "AL", 24, 40},
+           {"Requirements", "Design",
+            {{"Interface definition", "AL", 24, 40},
              {"Protocol analysis", "SB", 16, 24, P::Open, L::Free},
              {"Hardware concept", "EN", 16, 24, P::Open, L::Free}},
             -2},

@@ -13,7 +13,7 @@
 
 namespace quillon::sample {
 
-struct PersonSpec {
+struct PersonRecipe {
   std::string_view Initials;
   std::string_view FirstName;
   std::string_view LastName;
@@ -23,7 +23,7 @@ struct PersonSpec {
   bool Imaginary = false;
 };
 
-struct HourCostSpec {
+struct HourCostRecipe {
   std::string_view Category;
   double Cost;
 };
@@ -40,7 +40,7 @@ enum class Link : uint8_t {
   Free,             // no link to the previous one
 };
 
-struct ActivitySpec {
+struct ActivityRecipe {
   std::string_view Name;
   std::string_view Who;  // initials
   double Min;
@@ -49,10 +49,10 @@ struct ActivitySpec {
   Link After = Link::AfterPrevious;
 };
 
-struct PhaseSpec {
+struct PhaseRecipe {
   std::string_view Name;
   std::string_view WorkType;
-  std::vector<ActivitySpec> Activities;
+  std::vector<ActivityRecipe> Activities;
   // Index of the phase whose last activity this phase's first activity waits for; -1 the phase
   // before, -2 none. A phase with a parent sits inside that phase's group.
   int32_t After = -1;
@@ -61,7 +61,7 @@ struct PhaseSpec {
 
 enum class MilestoneKind : uint8_t { PriorityPoint, Checkpoint, StartPoint, Plain };
 
-struct MilestoneSpec {
+struct MilestoneRecipe {
   std::string_view Name;
   MilestoneKind Kind;
   std::vector<int32_t> AfterPhases;  // waits for the last activity of each
@@ -74,7 +74,7 @@ struct MilestoneSpec {
 
 enum class RiskKind : uint8_t { SolveAndContinue, Branch, AbortProject, TryAgain };
 
-struct RiskSpec {
+struct RiskRecipe {
   std::string_view Name;
   std::string_view Manager;
   RiskKind Kind;
@@ -83,11 +83,11 @@ struct RiskSpec {
   int32_t BeforePhase;     // the phase that waits for the risk to be resolved OK; -2: none
   std::string_view BeforeMilestone;  // or the milestone that waits for it
   // The work a failure brings (none for AbortProject).
-  ActivitySpec FailurePath;
+  ActivityRecipe FailurePath;
   std::string_view Description;
 };
 
-struct ExternalSpec {
+struct ExternalRecipe {
   std::string_view Name;
   std::string_view Manager;
   int32_t StartDay;       // days from the base date; 0: not fixed
@@ -101,24 +101,24 @@ struct ExternalSpec {
 
 enum class ProjectState : uint8_t { Idea, Planned, Active, Paused, Done, Ongoing };
 
-struct ProjectSpec {
+struct ProjectRecipe {
   std::string_view Name;
   std::string_view Category;
   std::string_view Administrator;
   ProjectState State;
   std::string_view Description;
   int32_t StartDay;  // when the work began (days from the base date)
-  std::vector<PhaseSpec> Phases;
-  std::vector<MilestoneSpec> Milestones;
-  std::vector<RiskSpec> Risks;
-  std::vector<ExternalSpec> Externals;
+  std::vector<PhaseRecipe> Phases;
+  std::vector<MilestoneRecipe> Milestones;
+  std::vector<RiskRecipe> Risks;
+  std::vector<ExternalRecipe> Externals;
 };
 
-const std::vector<HourCostSpec>& HourCosts();
-const std::vector<PersonSpec>& People();
+const std::vector<HourCostRecipe>& HourCosts();
+const std::vector<PersonRecipe>& People();
 const std::vector<std::string_view>& Categories();
 // Work types: a name and its parent's name (empty for a top-level type).
 const std::vector<std::pair<std::string_view, std::string_view>>& WorkTypes();
-const std::vector<ProjectSpec>& Projects();
+const std::vector<ProjectRecipe>& Projects();
 
 }  // namespace quillon::sample

@@ -5,7 +5,7 @@
 // Shared by the scheduler's randomized test and bench/schedule_invariants, which runs the same
 // checks on as many seeds as asked.
 //
-// What CheckPlanSpec runs on one plan (RandomPlanSpec.h): the expected pass and a few random passes
+// What CheckPlanRecipe runs on one plan (RandomPlanRecipe.h): the expected pass and a few random passes
 // (each checked), a short Monte-Carlo run (ordered percentiles), and the same plan with every
 // estimate collapsed to its minimum and every open risk certain to fail or to hold, whose random
 // passes must all give the expected pass's days. Plain C++ (no test framework); one thread; a
@@ -23,7 +23,7 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "scheduling/NorvaneHypoExpDistRandom.h"
 #include "scheduling/NorvaneSchedulerV2.h"
-#include "scheduling/support/RandomPlanSpec.h"
+#include "scheduling/support/RandomPlanRecipe.h"
 
 namespace quillon::test {
 
@@ -81,9 +81,9 @@ inline int32_t FirstDayReaching(const TWorkProfile& Work, double Threshold) {
 
 class TPassChecker {
  public:
-  TPassChecker(const TPlanSpec& Spec, const TBuiltPlan& Built, TNorvaneScheduler_SchedulerInstance& Scheduler,
+  TPassChecker(const TPlanRecipe& Recipe, const TBuiltPlan& Built, TNorvaneScheduler_SchedulerInstance& Scheduler,
                std::string Pass, TInvariantResult& Result)
-      : Spec(Spec), Built(Built), S(Scheduler), Tree(Scheduler.ScheduleTree), Pass(std::move(Pass)), Result(Result) {}
+      : Recipe(Recipe), Built(Built), S(Scheduler), Tree(Scheduler.ScheduleTree), Pass(std::move(Pass)), Result(Result) {}
 
   void Check() {
     ++Result.Counts.Passes;
@@ -95,11 +95,11 @@ class TPassChecker {
   }
 
  private:
-  void Fail(const std::string& What) { Result.Violations.push_back("seed " + std::to_string(Spec.Seed) + ", " + Pass + ": " + What); }
-  std::string Name(int32_t Item) const { return ItemName(Spec, Item); }
+  void Fail(const std::string& What) { Result.Violations.push_back("seed " + std::to_string(Recipe.Seed) + ", " + Pass + ": " + What); }
+  std::string Name(int32_t Item) const { return ItemName(Recipe, Item); }
 
   void IndexEntries() {
-    EntryOf.assign(Spec.Items.size(), -1);
+    EntryOf.assign(Recipe.Items.size(), -1);
     for (size_t i = 0; i < Built.Rows.size(); ++i) {
       for (int32_t e = 0; e < Tree.UsedSchedulables; ++e) {
         if (Tree.Schedulable_Item[static_cast<size_t>(e)] == Built.Rows[i]) EntryOf[i] = e;
@@ -109,8 +109,8 @@ class TPassChecker {
 
   void CollectWork() {
     std::map<int32_t, int32_t> itemOfAct;
-    for (size_t i = 0; i < Spec.Items.size(); ++i) {
-      if (Spec.Items[i].Kind != TSpecKind::Activity) continue;
+    for (size_t i = 0; i < Recipe.Items.size(); ++i) {
+      if (Recipe.Items[i].Kind != TRecipeKind::Activity) continue;
       itemOfAct[std::dynamic_pointer_cast<INorvaneActItem>(Built.Rows[i])->GetActId()] = static_cast<int32_t>(i);
     }
     std::map<int32_t, std::map<int32_t, double>> perItem;
@@ -129,7 +129,7 @@ class TPassChecker {
       ActDay[{found->second, day}] += piece.Time;
       if (!(piece.Time > 0)) Fail(Name(found->second) + " has an entry of " + std::to_string(piece.Time) + " h");
     }
-    Work.assign(Spec.Items.size(), {});
+    Work.assign(Recipe.Items.size(), {});
     for (const auto& [item, days] : perItem) {
       for (const auto& [day, hours] : days) Work[static_cast<size_t>(item)].emplace_back(day, hours);
     }
@@ -147,7 +147,7 @@ class TPassChecker {
       ++Result.Counts.PersonDays;
       const double capacity = S.DevSched->DevScheduledAvailability(person)[static_cast<size_t>(day)];
       if (hours > capacity + kEps) {
-        Fail(PersonName(Spec, person) + " works " + std::to_string(hours) + " h on day " + std::to_string(day) +
+        Fail(PersonName(Recipe, person) + " works " + std::to_string(hours) + " h on day " + std::to_string(day) +
              " of " + std::to_string(capacity) + " h");
       }
     }
@@ -160,7 +160,7 @@ class TPassChecker {
       ++Result.Counts.Imaginary;
       const double capacity = S.DevSched->DevScheduledAvailability(person)[static_cast<size_t>(day)];
       if (hours > capacity + kEps) {
-        Fail(Name(item) + " of imaginary " + PersonName(Spec, person) + " works " + std::to_string(hours) + " h on day " +
+        Fail(Name(item) + " of imaginary " + PersonName(Recipe, person) + " works " + std::to_string(hours) + " h on day " +
              std::to_string(day) + " of " + std::to_string(capacity) + " h");
       }
     }
@@ -169,8 +169,8 @@ class TPassChecker {
   // The work recorded is the work counted as placed, all of it when the activity is done, and an
   // activity is done on its last day of work.
   void CheckActivities() {
-    for (size_t i = 0; i < Spec.Items.size(); ++i) {
-      if (Spec.Items[i].Kind != TSpecKind::Activity) continue;
+    for (size_t i = 0; i < Recipe.Items.size(); ++i) {
+      if (Recipe.Items[i].Kind != TRecipeKind::Activity) continue;
       const auto item = static_cast<int32_t>(i);
       const TWorkProfile& work = Work[i];
       double placed = 0;
@@ -205,12 +205,12 @@ class TPassChecker {
   // from the next day (or from the source's completion day, when that is the same day).
   static constexpr int32_t kNone = -2;
   static constexpr int32_t kNever = -3;
-  int32_t ConditionDay(const TSpecDependency& D, int32_t Source) const {
+  int32_t ConditionDay(const TRecipeDependency& D, int32_t Source) const {
     const auto s = static_cast<size_t>(Source);
     const auto& source = Tree.Schedulable[s];
     const int32_t done = source.DayCompleted;
     const int32_t doneOrNever = done >= 0 ? done : kNever;
-    const TSpecItem& item = Spec.Items[static_cast<size_t>(D.Source)];
+    const TRecipeItem& item = Recipe.Items[static_cast<size_t>(D.Source)];
     const auto reached = [&](double Threshold) {
       const int32_t day = FirstDayReaching(Work[static_cast<size_t>(D.Source)], Threshold);
       if (day < 0) return doneOrNever;
@@ -224,13 +224,13 @@ class TPassChecker {
         if (item.Resolved) return kNone;
         return Tree.Schedulable_RiskDayResolved[s] >= 0 ? Tree.Schedulable_RiskDayResolved[s] : kNever;
       case DEPENDENCY_ACT_COMPLETE: {
-        if (item.Kind != TSpecKind::Activity || D.SourceOffset <= 0) return doneOrNever;
+        if (item.Kind != TRecipeKind::Activity || D.SourceOffset <= 0) return doneOrNever;
         const double threshold = source.TimeToSchedule - D.SourceOffset;
         if (threshold <= kEps) return kNone;
         return reached(threshold);
       }
       case DEPENDENCY_ACT_START: {
-        if (item.Kind != TSpecKind::Activity) return doneOrNever;
+        if (item.Kind != TRecipeKind::Activity) return doneOrNever;
         if (item.Reported >= D.SourceOffset - kEps) return kNone;
         return reached(D.SourceOffset - item.Reported);
       }
@@ -242,11 +242,11 @@ class TPassChecker {
   }
 
   // The first day of the target's work that waits for the dependency; -1 when none.
-  int32_t WaitingDay(const TSpecDependency& D, int32_t Target) const {
+  int32_t WaitingDay(const TRecipeDependency& D, int32_t Target) const {
     const auto& target = Tree.Schedulable[static_cast<size_t>(Target)];
-    const TSpecItem& item = Spec.Items[static_cast<size_t>(D.Target)];
+    const TRecipeItem& item = Recipe.Items[static_cast<size_t>(D.Target)];
     switch (item.Kind) {
-      case TSpecKind::Activity: {
+      case TRecipeKind::Activity: {
         const TWorkProfile& work = Work[static_cast<size_t>(D.Target)];
         if (work.empty()) {
           // Nothing to place: done at once unless its target end still waits for the source.
@@ -263,11 +263,11 @@ class TPassChecker {
         }
         return work.front().first;
       }
-      case TSpecKind::Milestone:
+      case TRecipeKind::Milestone:
         return target.DayCompleted == kNorvaneScheduler_FailedDay ? -1 : target.DayCompleted;
-      case TSpecKind::External:
+      case TRecipeKind::External:
         return target.TimeToSchedule < 0 ? -1 : target.DayCompleted;
-      case TSpecKind::Risk:
+      case TRecipeKind::Risk:
         if (item.Resolved || D.TargetType != DEPENDENCY_RISK) return -1;
         return Tree.Schedulable_RiskDayResolved[static_cast<size_t>(Target)];
       default:
@@ -277,11 +277,11 @@ class TPassChecker {
 
   // A day more when the work changes hands: to an external activity, or to an activity from a
   // milestone, risk, external activity or another person's activity.
-  int32_t HandOver(const TSpecDependency& D, int32_t Source, int32_t Target) const {
-    const TSpecKind kind = Spec.Items[static_cast<size_t>(D.Target)].Kind;
-    if (kind == TSpecKind::External) return 1;
-    if (kind != TSpecKind::Activity) return 0;
-    if (Spec.Items[static_cast<size_t>(D.Source)].Kind != TSpecKind::Activity) return 1;
+  int32_t HandOver(const TRecipeDependency& D, int32_t Source, int32_t Target) const {
+    const TRecipeKind kind = Recipe.Items[static_cast<size_t>(D.Target)].Kind;
+    if (kind == TRecipeKind::External) return 1;
+    if (kind != TRecipeKind::Activity) return 0;
+    if (Recipe.Items[static_cast<size_t>(D.Source)].Kind != TRecipeKind::Activity) return 1;
     return Tree.Schedulable[static_cast<size_t>(Source)].DevIdx == Tree.Schedulable[static_cast<size_t>(Target)].DevIdx ? 0 : 1;
   }
 
@@ -294,7 +294,7 @@ class TPassChecker {
       int32_t Day;
     };
     std::vector<Given> sameDayOwnPerson;
-    for (const auto& d : Spec.Dependencies) {
+    for (const auto& d : Recipe.Dependencies) {
       const int32_t source = EntryOf[static_cast<size_t>(d.Source)];
       const int32_t target = EntryOf[static_cast<size_t>(d.Target)];
       if (source < 0 || target < 0) continue;
@@ -333,7 +333,7 @@ class TPassChecker {
     }
   }
 
-  const TPlanSpec& Spec;
+  const TPlanRecipe& Recipe;
   const TBuiltPlan& Built;
   TNorvaneScheduler_SchedulerInstance& S;
   const TNorvaneScheduler_ScheduleTree& Tree;
@@ -347,7 +347,7 @@ class TPassChecker {
 
 // A built plan with its project tree and a scheduler prepared the way callers prepare a run.
 struct TPreparedPlan {
-  explicit TPreparedPlan(const TPlanSpec& Spec) : Built(BuildPlanSpec(Spec)) {
+  explicit TPreparedPlan(const TPlanRecipe& Recipe) : Built(BuildPlanRecipe(Recipe)) {
     Tree = TNorvaneProjectTree::Create(Built.Plan);
     Tree->BuildFullTree();
     Scheduler = std::make_unique<TNorvaneScheduler_SchedulerInstance>(Built.Plan, Tree, InvariantPlanStart());
@@ -356,7 +356,7 @@ struct TPreparedPlan {
     s.SortPrioPoints();
     s.RenumberPriorities();
     s.AllocateScheduleTreeSpace();
-    s.SetStartDate(InvariantPlanStart(), Spec.LostHours);
+    s.SetStartDate(InvariantPlanStart(), Recipe.LostHours);
     s.AllocateScheduleTreeSpace();
     s.BuildScheduleTree();
   }
@@ -382,27 +382,27 @@ struct TPreparedPlan {
 
 // Schedules the plan and checks every rule (see the top of this file). RandomPasses random passes
 // are checked one by one; the Monte-Carlo runs use as many passes.
-inline TInvariantResult CheckPlanSpec(const TPlanSpec& Spec, int32_t RandomPasses = 3) {
+inline TInvariantResult CheckPlanRecipe(const TPlanRecipe& Recipe, int32_t RandomPasses = 3) {
   TInvariantResult result;
   result.Counts.Plans = 1;
   const auto fail = [&](const std::string& What) {
-    result.Violations.push_back("seed " + std::to_string(Spec.Seed) + ": " + What);
+    result.Violations.push_back("seed " + std::to_string(Recipe.Seed) + ": " + What);
   };
   try {
-    NorvaneHypoExpDist_SeedThread(Spec.Seed + 1);
-    invariants_detail::TPreparedPlan prepared(Spec);
+    NorvaneHypoExpDist_SeedThread(Recipe.Seed + 1);
+    invariants_detail::TPreparedPlan prepared(Recipe);
     prepared.Pass(true);
-    invariants_detail::TPassChecker(Spec, prepared.Built, *prepared.Scheduler, "expected pass", result).Check();
+    invariants_detail::TPassChecker(Recipe, prepared.Built, *prepared.Scheduler, "expected pass", result).Check();
     for (int32_t k = 0; k < RandomPasses; ++k) {
       prepared.Pass(false);
-      invariants_detail::TPassChecker(Spec, prepared.Built, *prepared.Scheduler, "random pass " + std::to_string(k + 1), result).Check();
+      invariants_detail::TPassChecker(Recipe, prepared.Built, *prepared.Scheduler, "random pass " + std::to_string(k + 1), result).Check();
     }
 
     // Percentiles come in order.
     const int32_t runs = std::max(RandomPasses, 1) * 4;
     prepared.Scheduler->RunMonteCarloScheduling(runs);
     prepared.Scheduler->GetMCResults(runs);
-    for (size_t i = 0; i < Spec.Items.size(); ++i) {
+    for (size_t i = 0; i < Recipe.Items.size(); ++i) {
       std::vector<TDateTime> dates;
       if (auto act = std::dynamic_pointer_cast<INorvaneActItem>(prepared.Built.Rows[i])) {
         dates = {act->GetDateDone_P10(), act->GetDateDone_P25(), act->GetDateDone_P50(), act->GetDateDone_P75(),
@@ -414,11 +414,11 @@ inline TInvariantResult CheckPlanSpec(const TPlanSpec& Spec, int32_t RandomPasse
         dates = {ext->GetDateDone_P10(), ext->GetDateDone_P25(), ext->GetDateDone_P50(), ext->GetDateDone_P75(),
                  ext->GetDateDone_P90()};
       }
-      if (!std::is_sorted(dates.begin(), dates.end())) fail("the percentiles of " + ItemName(Spec, static_cast<int32_t>(i)) + " are out of order");
+      if (!std::is_sorted(dates.begin(), dates.end())) fail("the percentiles of " + ItemName(Recipe, static_cast<int32_t>(i)) + " are out of order");
     }
 
     // Collapsed estimates: every pass gives the expected pass's days.
-    const TPlanSpec collapsed = CollapsedPlanSpec(Spec);
+    const TPlanRecipe collapsed = CollapsedPlanRecipe(Recipe);
     invariants_detail::TPreparedPlan certain(collapsed);
     certain.Pass(true);
     const auto& tree = certain.Scheduler->ScheduleTree;
@@ -431,7 +431,7 @@ inline TInvariantResult CheckPlanSpec(const TPlanSpec& Spec, int32_t RandomPasse
         if (day == expected[static_cast<size_t>(e)]) continue;
         std::string name = "an entry";
         for (size_t i = 0; i < certain.Built.Rows.size(); ++i) {
-          if (tree.Schedulable_Item[static_cast<size_t>(e)] == certain.Built.Rows[i]) name = ItemName(Spec, static_cast<int32_t>(i));
+          if (tree.Schedulable_Item[static_cast<size_t>(e)] == certain.Built.Rows[i]) name = ItemName(Recipe, static_cast<int32_t>(i));
         }
         fail("with collapsed estimates " + name + " is done on day " + std::to_string(day) + " in pass " +
              std::to_string(k + 1) + ", on day " + std::to_string(expected[static_cast<size_t>(e)]) + " in the expected pass");
@@ -456,23 +456,23 @@ inline std::string ViolatedRule(const std::string& Violation) {
 // Checks the plan of one seed; when a rule breaks, the report ends with the smallest plan found
 // that still breaks the first rule broken, and that plan's first violation of it.
 inline TInvariantResult CheckSeed(uint64_t Seed, int32_t RandomPasses = 3) {
-  const TPlanSpec spec = MakeRandomPlanSpec(Seed);
-  TInvariantResult result = CheckPlanSpec(spec, RandomPasses);
+  const TPlanRecipe recipe = MakeRandomPlanRecipe(Seed);
+  TInvariantResult result = CheckPlanRecipe(recipe, RandomPasses);
   if (result.Violations.empty()) return result;
   const std::string rule = ViolatedRule(result.Violations.front());
   const auto breaksRule = [&](const TInvariantResult& Candidate) {
     return std::ranges::any_of(Candidate.Violations, [&](const std::string& v) { return ViolatedRule(v) == rule; });
   };
-  const TPlanSpec smallest =
-      ShrinkPlanSpec(spec, [&](const TPlanSpec& Candidate) { return breaksRule(CheckPlanSpec(Candidate, RandomPasses)); });
+  const TPlanRecipe smallest =
+      ShrinkPlanRecipe(recipe, [&](const TPlanRecipe& Candidate) { return breaksRule(CheckPlanRecipe(Candidate, RandomPasses)); });
   std::string first = "?";
-  for (const auto& v : CheckPlanSpec(smallest, RandomPasses).Violations) {
+  for (const auto& v : CheckPlanRecipe(smallest, RandomPasses).Violations) {
     if (ViolatedRule(v) == rule) {
       first = v;
       break;
     }
   }
-  result.Violations.push_back("smallest plan found (" + first + "):\n" + WritePlanSpec(smallest));
+  result.Violations.push_back("smallest plan found (" + first + "):\n" + WritePlanRecipe(smallest));
   return result;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Random portfolios as plain descriptions (TPlanSpec): drawn from a seed, built into a plan fixture,
+// Random portfolios as plain descriptions (TPlanRecipe): drawn from a seed, built into a plan fixture,
 // printed, and shrunk to the smallest plan that still shows a fault. Used by the scheduler's
 // invariant checks (ScheduleInvariants.h). Day 0 is Monday 2024-01-08. Plain C++, one thread.
 
@@ -24,11 +24,11 @@ namespace quillon::test {
 
 inline TDateTime InvariantPlanStart() { return EncodeDate(2024, 1, 8); }
 
-enum class TSpecKind : uint8_t { Activity, Milestone, StartPoint, Risk, External };
+enum class TRecipeKind : uint8_t { Activity, Milestone, StartPoint, Risk, External };
 
-// One plan row. Indexes name other parts of the same TPlanSpec.
-struct TSpecItem {
-  TSpecKind Kind = TSpecKind::Activity;
+// One plan row. Indexes name other parts of the same TPlanRecipe.
+struct TRecipeItem {
+  TRecipeKind Kind = TRecipeKind::Activity;
   std::string Name{};  // empty: "I" and the item's index
   int32_t Project = 0;
   double P1 = 0;  // activities and external activities: hours
@@ -44,7 +44,7 @@ struct TSpecItem {
   bool Failed = false;
 };
 
-struct TSpecDependency {
+struct TRecipeDependency {
   int32_t Source = 0;
   int32_t Target = 0;
   TNorvaneDependencyType SourceType = DEPENDENCY_ACT_COMPLETE;
@@ -53,7 +53,7 @@ struct TSpecDependency {
   double TargetOffset = 0;
 };
 
-struct TSpecRule {
+struct TRecipeRule {
   int32_t Person = -1;  // -1: a general rule
   TNorvaneWorkScheduleRuleType Type = TNWS_NULL;
   int32_t DayA = 0;     // days from day 0
@@ -62,32 +62,32 @@ struct TSpecRule {
   float Effect = 0;
 };
 
-struct TPlanSpec {
+struct TPlanRecipe {
   uint64_t Seed = 0;
   int32_t Projects = 1;
   std::vector<bool> Imaginary;  // one entry per person
   std::vector<std::string> PersonNames;  // empty or one per person; an empty name is "P" and the index
-  std::vector<TSpecItem> Items;
-  std::vector<TSpecDependency> Dependencies;
-  std::vector<TSpecRule> Rules;
+  std::vector<TRecipeItem> Items;
+  std::vector<TRecipeDependency> Dependencies;
+  std::vector<TRecipeRule> Rules;
   double LostHours = 0;  // hours of day 0 already gone
 };
 
-inline std::string ItemName(const TPlanSpec& Spec, int32_t Item) {
-  const std::string& name = Spec.Items[static_cast<size_t>(Item)].Name;
+inline std::string ItemName(const TPlanRecipe& Recipe, int32_t Item) {
+  const std::string& name = Recipe.Items[static_cast<size_t>(Item)].Name;
   return name.empty() ? "I" + std::to_string(Item) : name;
 }
 
-inline std::string PersonName(const TPlanSpec& Spec, int32_t Person) {
+inline std::string PersonName(const TPlanRecipe& Recipe, int32_t Person) {
   if (Person < 0) return "nobody";
   const auto p = static_cast<size_t>(Person);
-  return p < Spec.PersonNames.size() && !Spec.PersonNames[p].empty() ? Spec.PersonNames[p] : "P" + std::to_string(Person);
+  return p < Recipe.PersonNames.size() && !Recipe.PersonNames[p].empty() ? Recipe.PersonNames[p] : "P" + std::to_string(Person);
 }
 
 // A small deterministic generator (plans must not depend on the standard library's engines).
-class TSpecRandom {
+class TRecipeRandom {
  public:
-  explicit TSpecRandom(uint64_t Seed) : State(Seed * 2862933555777941757ULL + 3037000493ULL) {}
+  explicit TRecipeRandom(uint64_t Seed) : State(Seed * 2862933555777941757ULL + 3037000493ULL) {}
   uint32_t Next() {
     State = State * 6364136223846793005ULL + 1442695040888963407ULL;
     return static_cast<uint32_t>(State >> 33);
@@ -101,28 +101,28 @@ class TSpecRandom {
 };
 
 // The kind of dependency end an item is (start points are milestones).
-inline TNorvaneDependencyEndKind SpecEndKind(TSpecKind Kind) {
+inline TNorvaneDependencyEndKind RecipeEndKind(TRecipeKind Kind) {
   switch (Kind) {
-    case TSpecKind::Activity:
+    case TRecipeKind::Activity:
       return TNorvaneDependencyEndKind::Activity;
-    case TSpecKind::External:
+    case TRecipeKind::External:
       return TNorvaneDependencyEndKind::ExtActivity;
-    case TSpecKind::Risk:
+    case TRecipeKind::Risk:
       return TNorvaneDependencyEndKind::DiscRisk;
     default:
       return TNorvaneDependencyEndKind::Milestone;
   }
 }
 
-inline const char* SpecKindName(TSpecKind Kind) {
+inline const char* RecipeKindName(TRecipeKind Kind) {
   switch (Kind) {
-    case TSpecKind::Activity:
+    case TRecipeKind::Activity:
       return "activity";
-    case TSpecKind::Milestone:
+    case TRecipeKind::Milestone:
       return "milestone";
-    case TSpecKind::StartPoint:
+    case TRecipeKind::StartPoint:
       return "start point";
-    case TSpecKind::Risk:
+    case TRecipeKind::Risk:
       return "risk";
     default:
       return "external activity";
@@ -156,26 +156,26 @@ inline const char* DependencyTypeName(TNorvaneDependencyType Type) {
 // now and then nobody responsible or more work than the horizon holds; start points, external
 // activities (fresh, started, with a fixed ready day), discrete risks with the work that resolves
 // them, priority points, and dependencies of every kind with source and target offsets.
-inline TPlanSpec MakeRandomPlanSpec(uint64_t Seed) {
-  TSpecRandom random(Seed);
-  TPlanSpec spec;
-  spec.Seed = Seed;
-  spec.Projects = random.Between(1, 3);
+inline TPlanRecipe MakeRandomPlanRecipe(uint64_t Seed) {
+  TRecipeRandom random(Seed);
+  TPlanRecipe recipe;
+  recipe.Seed = Seed;
+  recipe.Projects = random.Between(1, 3);
   const int32_t persons = random.Between(2, 5);
-  for (int32_t p = 0; p < persons; ++p) spec.Imaginary.push_back(random.Chance(20));
-  if (random.Chance(40)) spec.LostHours = random.Between(1, 9);
+  for (int32_t p = 0; p < persons; ++p) recipe.Imaginary.push_back(random.Chance(20));
+  if (random.Chance(40)) recipe.LostHours = random.Between(1, 9);
 
   // General rules: weekends, a short weekday, single days, a different normal day.
   if (random.Chance(70)) {
-    spec.Rules.push_back({.Type = TNWS_DOWHOLIDAY, .DoW = 6});
-    spec.Rules.push_back({.Type = TNWS_DOWFFREE, .DoW = 5});
+    recipe.Rules.push_back({.Type = TNWS_DOWHOLIDAY, .DoW = 6});
+    recipe.Rules.push_back({.Type = TNWS_DOWFFREE, .DoW = 5});
   }
-  if (random.Chance(30)) spec.Rules.push_back({.Type = TNWS_BASEDAY, .Effect = static_cast<float>(random.Between(6, 10))});
-  if (random.Chance(30)) spec.Rules.push_back({.Type = TNWS_DOWSHORT, .DoW = random.Pick(5), .Effect = 4});
-  if (random.Chance(30)) spec.Rules.push_back({.Type = TNWS_HOLIDAY, .DayA = random.Between(0, 20)});
-  if (random.Chance(30)) spec.Rules.push_back({.Type = TNWS_FREEDAY, .DayA = random.Between(0, 20)});
+  if (random.Chance(30)) recipe.Rules.push_back({.Type = TNWS_BASEDAY, .Effect = static_cast<float>(random.Between(6, 10))});
+  if (random.Chance(30)) recipe.Rules.push_back({.Type = TNWS_DOWSHORT, .DoW = random.Pick(5), .Effect = 4});
+  if (random.Chance(30)) recipe.Rules.push_back({.Type = TNWS_HOLIDAY, .DayA = random.Between(0, 20)});
+  if (random.Chance(30)) recipe.Rules.push_back({.Type = TNWS_FREEDAY, .DayA = random.Between(0, 20)});
   if (random.Chance(30)) {
-    spec.Rules.push_back({.Type = TNWS_SHORTDAY, .DayA = random.Between(0, 20), .Effect = static_cast<float>(random.Between(1, 6))});
+    recipe.Rules.push_back({.Type = TNWS_SHORTDAY, .DayA = random.Between(0, 20), .Effect = static_cast<float>(random.Between(1, 6))});
   }
   // Personal rules.
   for (int32_t p = 0; p < persons; ++p) {
@@ -184,55 +184,55 @@ inline TPlanSpec MakeRandomPlanSpec(uint64_t Seed) {
     const int32_t b = a + random.Between(0, 10);
     switch (random.Pick(10)) {
       case 0:
-        spec.Rules.push_back({.Person = p, .Type = TNWS_BASEMODIFIER, .Effect = static_cast<float>(random.Between(40, 100))});
+        recipe.Rules.push_back({.Person = p, .Type = TNWS_BASEMODIFIER, .Effect = static_cast<float>(random.Between(40, 100))});
         break;
       case 1:
-        spec.Rules.push_back({.Person = p, .Type = TNWS_RULEDMODIFIER, .DayA = a, .DayB = b, .Effect = 50});
+        recipe.Rules.push_back({.Person = p, .Type = TNWS_RULEDMODIFIER, .DayA = a, .DayB = b, .Effect = 50});
         break;
       case 2:
-        spec.Rules.push_back({.Person = p, .Type = static_cast<TNorvaneWorkScheduleRuleType>(static_cast<int32_t>(TNWS_LEAVE_PREL) + random.Pick(5)), .DayA = a, .DayB = b});
+        recipe.Rules.push_back({.Person = p, .Type = static_cast<TNorvaneWorkScheduleRuleType>(static_cast<int32_t>(TNWS_LEAVE_PREL) + random.Pick(5)), .DayA = a, .DayB = b});
         break;
       case 3:
-        spec.Rules.push_back({.Person = p, .Type = TNWS_RESERVED, .DayA = a, .DayB = b});
+        recipe.Rules.push_back({.Person = p, .Type = TNWS_RESERVED, .DayA = a, .DayB = b});
         break;
       case 4:
-        spec.Rules.push_back({.Person = p, .Type = TNWS_PARTDAY, .DayA = a, .DayB = b, .Effect = 3});
+        recipe.Rules.push_back({.Person = p, .Type = TNWS_PARTDAY, .DayA = a, .DayB = b, .Effect = 3});
         break;
       case 5:
-        spec.Rules.push_back({.Person = p, .Type = TNWS_OVERTIME, .DayA = a, .DayB = b, .Effect = 11});
+        recipe.Rules.push_back({.Person = p, .Type = TNWS_OVERTIME, .DayA = a, .DayB = b, .Effect = 11});
         break;
       case 6:
-        spec.Rules.push_back({.Person = p, .Type = TNWS_START, .DayA = random.Between(1, 8)});
+        recipe.Rules.push_back({.Person = p, .Type = TNWS_START, .DayA = random.Between(1, 8)});
         break;
       case 7:
-        spec.Rules.push_back({.Person = p, .Type = TNWS_END, .DayA = random.Between(30, 400)});
+        recipe.Rules.push_back({.Person = p, .Type = TNWS_END, .DayA = random.Between(30, 400)});
         break;
       case 8:
-        spec.Rules.push_back({.Person = p, .Type = TNWS_WORKFROMHOME, .DayA = a, .DayB = a});
+        recipe.Rules.push_back({.Person = p, .Type = TNWS_WORKFROMHOME, .DayA = a, .DayB = a});
         break;
       default:
-        spec.Rules.push_back({.Person = p, .Type = TNWS_LEAVE_VACATION, .DayA = -5, .DayB = random.Between(0, 3)});
+        recipe.Rules.push_back({.Person = p, .Type = TNWS_LEAVE_VACATION, .DayA = -5, .DayB = random.Between(0, 3)});
         break;
     }
   }
 
   std::vector<int32_t> priorities;
   std::vector<bool> failureOnly;
-  for (int32_t prj = 0; prj < spec.Projects; ++prj) {
-    const auto first = static_cast<int32_t>(spec.Items.size());
-    const auto add = [&](TSpecItem Item) {
+  for (int32_t prj = 0; prj < recipe.Projects; ++prj) {
+    const auto first = static_cast<int32_t>(recipe.Items.size());
+    const auto add = [&](TRecipeItem Item) {
       Item.Project = prj;
-      spec.Items.push_back(Item);
+      recipe.Items.push_back(Item);
       failureOnly.push_back(false);
-      return static_cast<int32_t>(spec.Items.size()) - 1;
+      return static_cast<int32_t>(recipe.Items.size()) - 1;
     };
     // Up to two sources among the earlier items of the project, dependencies of every kind.
     const auto link = [&](int32_t Source, int32_t Target) {
-      TSpecDependency dependency{.Source = Source, .Target = Target,
-                                 .SourceType = NorvaneNewSourceType(SpecEndKind(spec.Items[static_cast<size_t>(Source)].Kind)),
-                                 .TargetType = NorvaneNewTargetType(SpecEndKind(spec.Items[static_cast<size_t>(Target)].Kind))};
-      const bool actToAct = spec.Items[static_cast<size_t>(Source)].Kind == TSpecKind::Activity &&
-                            spec.Items[static_cast<size_t>(Target)].Kind == TSpecKind::Activity;
+      TRecipeDependency dependency{.Source = Source, .Target = Target,
+                                 .SourceType = NorvaneNewSourceType(RecipeEndKind(recipe.Items[static_cast<size_t>(Source)].Kind)),
+                                 .TargetType = NorvaneNewTargetType(RecipeEndKind(recipe.Items[static_cast<size_t>(Target)].Kind))};
+      const bool actToAct = recipe.Items[static_cast<size_t>(Source)].Kind == TRecipeKind::Activity &&
+                            recipe.Items[static_cast<size_t>(Target)].Kind == TRecipeKind::Activity;
       if (actToAct) {
         switch (random.Pick(8)) {
           case 0:
@@ -253,30 +253,30 @@ inline TPlanSpec MakeRandomPlanSpec(uint64_t Seed) {
             break;
         }
       }
-      if (spec.Items[static_cast<size_t>(Source)].Kind == TSpecKind::Risk && random.Chance(25)) {
+      if (recipe.Items[static_cast<size_t>(Source)].Kind == TRecipeKind::Risk && random.Chance(25)) {
         dependency.SourceType = DEPENDENCY_RISK;
       }
-      spec.Dependencies.push_back(dependency);
+      recipe.Dependencies.push_back(dependency);
     };
     const auto linkEarlier = [&](int32_t Target, int32_t Count) {
       for (int32_t k = 0; k < Count && Target > first; ++k) {
         const int32_t source = first + random.Pick(Target - first);
         // Work that only a risk's failure frees stays open when the risk holds: nothing else waits for it.
         if (failureOnly[static_cast<size_t>(source)]) continue;
-        if (spec.Items[static_cast<size_t>(source)].Kind == TSpecKind::StartPoint &&
-            spec.Items[static_cast<size_t>(Target)].Kind == TSpecKind::Risk) {
+        if (recipe.Items[static_cast<size_t>(source)].Kind == TRecipeKind::StartPoint &&
+            recipe.Items[static_cast<size_t>(Target)].Kind == TRecipeKind::Risk) {
           continue;
         }
         bool twice = false;
-        for (const auto& d : spec.Dependencies) twice = twice || (d.Source == source && d.Target == Target);
+        for (const auto& d : recipe.Dependencies) twice = twice || (d.Source == source && d.Target == Target);
         if (!twice) link(source, Target);
       }
     };
 
-    if (random.Chance(30)) add({.Kind = TSpecKind::StartPoint, .Day = random.Between(0, 6)});
+    if (random.Chance(30)) add({.Kind = TRecipeKind::StartPoint, .Day = random.Between(0, 6)});
     const int32_t activities = random.Between(2, 12);
     for (int32_t a = 0; a < activities; ++a) {
-      TSpecItem act{.Kind = TSpecKind::Activity};
+      TRecipeItem act{.Kind = TRecipeKind::Activity};
       act.P1 = random.Between(2, 40);
       act.P70 = std::round(act.P1 * (1.0 + random.Pick(150) / 100.0));
       act.Person = random.Chance(4) ? -1 : random.Pick(persons);
@@ -288,7 +288,7 @@ inline TPlanSpec MakeRandomPlanSpec(uint64_t Seed) {
       const int32_t index = add(act);
       linkEarlier(index, random.Pick(3));
       if (random.Chance(15)) {
-        TSpecItem ext{.Kind = TSpecKind::External, .P1 = static_cast<double>(random.Between(4, 40))};
+        TRecipeItem ext{.Kind = TRecipeKind::External, .P1 = static_cast<double>(random.Between(4, 40))};
         ext.P70 = ext.P1 * 1.5;
         switch (random.Pick(4)) {
           case 0:
@@ -304,7 +304,7 @@ inline TPlanSpec MakeRandomPlanSpec(uint64_t Seed) {
         linkEarlier(add(ext), random.Pick(2));
       }
       if (random.Chance(12)) {
-        TSpecItem risk{.Kind = TSpecKind::Risk, .Probability = static_cast<double>(random.Between(5, 95))};
+        TRecipeItem risk{.Kind = TRecipeKind::Risk, .Probability = static_cast<double>(random.Between(5, 95))};
         if (random.Chance(15)) {
           risk.Resolved = true;
           risk.Failed = random.Chance(50);
@@ -312,24 +312,24 @@ inline TPlanSpec MakeRandomPlanSpec(uint64_t Seed) {
         const int32_t r = add(risk);
         linkEarlier(r, 1 + random.Pick(2));
         // The work that resolves a failure.
-        const int32_t fix = add({.Kind = TSpecKind::Activity, .P1 = static_cast<double>(random.Between(2, 16)), .P70 = 20,
+        const int32_t fix = add({.Kind = TRecipeKind::Activity, .P1 = static_cast<double>(random.Between(2, 16)), .P70 = 20,
                                  .Person = random.Pick(persons)});
         failureOnly[static_cast<size_t>(fix)] = true;
-        spec.Dependencies.push_back({.Source = r, .Target = fix, .SourceType = DEPENDENCY_RISKFAILED,
+        recipe.Dependencies.push_back({.Source = r, .Target = fix, .SourceType = DEPENDENCY_RISKFAILED,
                                      .TargetType = DEPENDENCY_ACT_START});
-        spec.Dependencies.push_back({.Source = fix, .Target = r, .SourceType = DEPENDENCY_ACT_COMPLETE,
+        recipe.Dependencies.push_back({.Source = fix, .Target = r, .SourceType = DEPENDENCY_ACT_COMPLETE,
                                      .TargetType = DEPENDENCY_RISKRESOLVED});
       }
-      if (random.Chance(10)) linkEarlier(add({.Kind = TSpecKind::Milestone}), 2);
+      if (random.Chance(10)) linkEarlier(add({.Kind = TRecipeKind::Milestone}), 2);
     }
     const int32_t points = random.Between(1, 2);
     for (int32_t k = 0; k < points; ++k) {
-      const int32_t point = add({.Kind = TSpecKind::Milestone, .PrioPoint = true});
+      const int32_t point = add({.Kind = TRecipeKind::Milestone, .PrioPoint = true});
       priorities.push_back(point);
       linkEarlier(point, 2 + random.Pick(3));
       // Later work may wait for an earlier priority point.
       if (k + 1 < points) {
-        TSpecItem act{.Kind = TSpecKind::Activity, .P1 = static_cast<double>(random.Between(2, 24)), .Person = random.Pick(persons)};
+        TRecipeItem act{.Kind = TRecipeKind::Activity, .P1 = static_cast<double>(random.Between(2, 24)), .Person = random.Pick(persons)};
         act.P70 = act.P1 * 2;
         const int32_t after = add(act);
         link(point, after);
@@ -340,19 +340,19 @@ inline TPlanSpec MakeRandomPlanSpec(uint64_t Seed) {
   for (size_t i = priorities.size(); i > 1; --i) {
     std::swap(priorities[i - 1], priorities[static_cast<size_t>(random.Pick(static_cast<int32_t>(i)))]);
   }
-  for (size_t i = 0; i < priorities.size(); ++i) spec.Items[static_cast<size_t>(priorities[i])].Priority = static_cast<int32_t>(i) + 1;
-  return spec;
+  for (size_t i = 0; i < priorities.size(); ++i) recipe.Items[static_cast<size_t>(priorities[i])].Priority = static_cast<int32_t>(i) + 1;
+  return recipe;
 }
 
 // The same plan with every estimate at its minimum and every open risk certain: 100 % when it
 // failed in the expected pass (above 50 %), 0 % otherwise. Every random pass then repeats the
 // expected pass.
-inline TPlanSpec CollapsedPlanSpec(TPlanSpec Spec) {
-  for (auto& item : Spec.Items) {
+inline TPlanRecipe CollapsedPlanRecipe(TPlanRecipe Recipe) {
+  for (auto& item : Recipe.Items) {
     item.P70 = item.P1;
-    if (item.Kind == TSpecKind::Risk && !item.Resolved) item.Probability = item.Probability > 50 ? 100 : 0;
+    if (item.Kind == TRecipeKind::Risk && !item.Resolved) item.Probability = item.Probability > 50 ? 100 : 0;
   }
-  return Spec;
+  return Recipe;
 }
 
 // A plan fixture built from a description, with the row of every item.
@@ -362,33 +362,33 @@ struct TBuiltPlan {
   std::vector<int32_t> PersonIds;
 };
 
-inline TBuiltPlan BuildPlanSpec(const TPlanSpec& Spec) {
+inline TBuiltPlan BuildPlanRecipe(const TPlanRecipe& Recipe) {
   TBuiltPlan built;
   built.Plan = TPlanFixture::Create();
   auto& plan = *built.Plan;
   const TDateTime start = InvariantPlanStart();
-  for (size_t p = 0; p < Spec.Imaginary.size(); ++p) {
-    auto person = plan.AddPerson({.Initials = PersonName(Spec, static_cast<int32_t>(p))});
-    person->SetImaginary(Spec.Imaginary[p]);
+  for (size_t p = 0; p < Recipe.Imaginary.size(); ++p) {
+    auto person = plan.AddPerson({.Initials = PersonName(Recipe, static_cast<int32_t>(p))});
+    person->SetImaginary(Recipe.Imaginary[p]);
     built.PersonIds.push_back(person->GetPersonID());
   }
-  for (const auto& rule : Spec.Rules) {
+  for (const auto& rule : Recipe.Rules) {
     plan.AddScheduleRule({.Person = rule.Person < 0 ? 0 : built.PersonIds[static_cast<size_t>(rule.Person)],
                           .RuleType = static_cast<int32_t>(rule.Type), .ConditionDateA = start + rule.DayA, .ConditionDateB = start + rule.DayB,
                           .ConditionDoW = rule.DoW, .Effect = rule.Effect});
   }
   const int32_t category = plan.AddCategory({.Name = "Portfolio"})->GetCategoryId();
   std::vector<int32_t> projects;
-  for (int32_t p = 0; p < Spec.Projects; ++p) {
+  for (int32_t p = 0; p < Recipe.Projects; ++p) {
     projects.push_back(plan.AddProject({.Name = "Project " + std::to_string(p), .Category = category})->GetPrjID());
   }
   std::vector<TNorvaneDependencyElement> ends;
-  for (size_t i = 0; i < Spec.Items.size(); ++i) {
-    const TSpecItem& item = Spec.Items[i];
+  for (size_t i = 0; i < Recipe.Items.size(); ++i) {
+    const TRecipeItem& item = Recipe.Items[i];
     const int32_t prj = projects[static_cast<size_t>(item.Project)];
-    const std::string name = ItemName(Spec, static_cast<int32_t>(i));
+    const std::string name = ItemName(Recipe, static_cast<int32_t>(i));
     switch (item.Kind) {
-      case TSpecKind::Activity: {
+      case TRecipeKind::Activity: {
         auto act = plan.AddAct({.Project = prj, .Name = name, .P1 = item.P1, .P70 = item.P70,
                                 .Developer = item.Person < 0 ? 0 : built.PersonIds[static_cast<size_t>(item.Person)]});
         act->SetPostReportWork(static_cast<float>(item.Reported));
@@ -396,24 +396,24 @@ inline TBuiltPlan BuildPlanSpec(const TPlanSpec& Spec) {
         ends.emplace_back(act);
         break;
       }
-      case TSpecKind::Milestone:
-      case TSpecKind::StartPoint: {
+      case TRecipeKind::Milestone:
+      case TRecipeKind::StartPoint: {
         auto milestone = plan.AddMilestone({.Project = prj, .Name = name, .Priopoint = item.PrioPoint,
-                                            .Priority = item.Priority, .Startpoint = item.Kind == TSpecKind::StartPoint,
-                                            .Deadline = item.Kind == TSpecKind::StartPoint,
-                                            .DeadlineDate = item.Kind == TSpecKind::StartPoint ? start + item.Day : 0});
+                                            .Priority = item.Priority, .Startpoint = item.Kind == TRecipeKind::StartPoint,
+                                            .Deadline = item.Kind == TRecipeKind::StartPoint,
+                                            .DeadlineDate = item.Kind == TRecipeKind::StartPoint ? start + item.Day : 0});
         built.Rows.push_back(milestone);
         ends.emplace_back(milestone);
         break;
       }
-      case TSpecKind::Risk: {
+      case TRecipeKind::Risk: {
         auto risk = plan.AddDiscRisk({.Project = prj, .Name = name, .Probability = item.Probability,
                                       .Resolved = item.Resolved, .Failed = item.Failed});
         built.Rows.push_back(risk);
         ends.emplace_back(risk);
         break;
       }
-      case TSpecKind::External: {
+      case TRecipeKind::External: {
         auto ext = plan.AddExtAct({.Project = prj, .Name = name, .P1 = item.P1, .P70 = item.P70,
                                    .StartDate = item.Day != 0 ? start + item.Day : 0,
                                    .ReadyDate = item.ReadyDay != 0 ? start + item.ReadyDay : 0});
@@ -423,7 +423,7 @@ inline TBuiltPlan BuildPlanSpec(const TPlanSpec& Spec) {
       }
     }
   }
-  for (const auto& d : Spec.Dependencies) {
+  for (const auto& d : Recipe.Dependencies) {
     plan.AddDependency(ends[static_cast<size_t>(d.Source)], ends[static_cast<size_t>(d.Target)],
                        {.SourceType = d.SourceType, .TargetType = d.TargetType, .SourceOffset = d.SourceOffset,
                         .TargetOffset = d.TargetOffset});
@@ -431,7 +431,7 @@ inline TBuiltPlan BuildPlanSpec(const TPlanSpec& Spec) {
   return built;
 }
 
-// The plan as text, one line per setting, person, rule, item and dependency; ReadPlanSpec reads it
+// The plan as text, one line per setting, person, rule, item and dependency; ReadPlanRecipe reads it
 // back. Words are separated by blanks; "#" starts a comment line. Days count from day 0, hours are
 // hours, dependency ends are named by "complete", "start", "external", "milestone", "risk",
 // "resolved", "failed" or "none":
@@ -444,61 +444,61 @@ inline TBuiltPlan BuildPlanSpec(const TPlanSpec& Spec) {
 //   risk R project 0 probability 70 resolved failed           ("resolved held"; none when open)
 //   external E project 0 min 16 p70 24 start -3 ready 10      (0: no date)
 //   link A complete 8 B start 0              A's completion less 8 hours lets B start
-inline std::string WritePlanSpec(const TPlanSpec& Spec) {
+inline std::string WritePlanRecipe(const TPlanRecipe& Recipe) {
   std::ostringstream out;
-  out << "# seed " << Spec.Seed << "\n";
-  if (Spec.LostHours != 0) out << "lost " << Spec.LostHours << "\n";
-  for (size_t p = 0; p < Spec.Imaginary.size(); ++p) {
-    out << "person " << PersonName(Spec, static_cast<int32_t>(p)) << (Spec.Imaginary[p] ? " imaginary yes" : "") << "\n";
+  out << "# seed " << Recipe.Seed << "\n";
+  if (Recipe.LostHours != 0) out << "lost " << Recipe.LostHours << "\n";
+  for (size_t p = 0; p < Recipe.Imaginary.size(); ++p) {
+    out << "person " << PersonName(Recipe, static_cast<int32_t>(p)) << (Recipe.Imaginary[p] ? " imaginary yes" : "") << "\n";
   }
-  for (const auto& r : Spec.Rules) {
-    out << "rule " << (r.Person < 0 ? std::string("everybody") : PersonName(Spec, r.Person)) << " type "
+  for (const auto& r : Recipe.Rules) {
+    out << "rule " << (r.Person < 0 ? std::string("everybody") : PersonName(Recipe, r.Person)) << " type "
         << static_cast<int32_t>(r.Type) << " from " << r.DayA << " to " << r.DayB << " weekday " << r.DoW << " effect "
         << r.Effect << "\n";
   }
-  for (size_t i = 0; i < Spec.Items.size(); ++i) {
-    const TSpecItem& item = Spec.Items[i];
-    const std::string name = ItemName(Spec, static_cast<int32_t>(i));
+  for (size_t i = 0; i < Recipe.Items.size(); ++i) {
+    const TRecipeItem& item = Recipe.Items[i];
+    const std::string name = ItemName(Recipe, static_cast<int32_t>(i));
     switch (item.Kind) {
-      case TSpecKind::Activity:
+      case TRecipeKind::Activity:
         out << "activity " << name << " project " << item.Project << " min " << item.P1 << " p70 " << item.P70
-            << " person " << PersonName(Spec, item.Person) << " reported " << item.Reported;
+            << " person " << PersonName(Recipe, item.Person) << " reported " << item.Reported;
         break;
-      case TSpecKind::Milestone:
+      case TRecipeKind::Milestone:
         out << "milestone " << name << " project " << item.Project;
         if (item.PrioPoint) out << " priority " << item.Priority;
         break;
-      case TSpecKind::StartPoint:
+      case TRecipeKind::StartPoint:
         out << "startpoint " << name << " project " << item.Project << " day " << item.Day;
         break;
-      case TSpecKind::Risk:
+      case TRecipeKind::Risk:
         out << "risk " << name << " project " << item.Project << " probability " << item.Probability;
         if (item.Resolved) out << " resolved " << (item.Failed ? "failed" : "held");
         break;
-      case TSpecKind::External:
+      case TRecipeKind::External:
         out << "external " << name << " project " << item.Project << " min " << item.P1 << " p70 " << item.P70
             << " start " << item.Day << " ready " << item.ReadyDay;
         break;
     }
     out << "\n";
   }
-  for (const auto& d : Spec.Dependencies) {
-    out << "link " << ItemName(Spec, d.Source) << " " << DependencyTypeName(d.SourceType) << " " << d.SourceOffset << " "
-        << ItemName(Spec, d.Target) << " " << DependencyTypeName(d.TargetType) << " " << d.TargetOffset << "\n";
+  for (const auto& d : Recipe.Dependencies) {
+    out << "link " << ItemName(Recipe, d.Source) << " " << DependencyTypeName(d.SourceType) << " " << d.SourceOffset << " "
+        << ItemName(Recipe, d.Target) << " " << DependencyTypeName(d.TargetType) << " " << d.TargetOffset << "\n";
   }
   return out.str();
 }
 
-// One line of a plan text that ReadPlanSpec left to its caller: its number and its words.
+// One line of a plan text that ReadPlanRecipe left to its caller: its number and its words.
 struct TPlanTextLine {
   int32_t Number = 0;
   std::vector<std::string> Words;
 };
 
-// Reads a plan written as WritePlanSpec writes it. Lines whose first word is none of the plan's
+// Reads a plan written as WritePlanRecipe writes it. Lines whose first word is none of the plan's
 // are handed back in Other. Throws std::runtime_error naming the line on anything it cannot read.
-inline TPlanSpec ReadPlanSpec(std::istream& In, std::vector<TPlanTextLine>& Other) {
-  TPlanSpec spec;
+inline TPlanRecipe ReadPlanRecipe(std::istream& In, std::vector<TPlanTextLine>& Other) {
+  TPlanRecipe recipe;
   std::map<std::string, int32_t> persons;
   std::map<std::string, int32_t> items;
   std::string text;
@@ -555,30 +555,30 @@ inline TPlanSpec ReadPlanSpec(std::istream& In, std::vector<TPlanTextLine>& Othe
     };
     const std::string& kind = words[0];
     if (kind == "lost" && words.size() == 2) {
-      spec.LostHours = toNumber(words[1]);
+      recipe.LostHours = toNumber(words[1]);
     } else if (kind == "person" && words.size() >= 2) {
       keyed(2);
-      persons[words[1]] = static_cast<int32_t>(spec.Imaginary.size());
-      spec.Imaginary.push_back(value("imaginary", "no") == "yes");
-      spec.PersonNames.push_back(words[1]);
+      persons[words[1]] = static_cast<int32_t>(recipe.Imaginary.size());
+      recipe.Imaginary.push_back(value("imaginary", "no") == "yes");
+      recipe.PersonNames.push_back(words[1]);
     } else if (kind == "rule" && words.size() >= 2) {
       keyed(2);
-      spec.Rules.push_back({.Person = words[1] == "everybody" ? -1 : person(words[1]),
+      recipe.Rules.push_back({.Person = words[1] == "everybody" ? -1 : person(words[1]),
                             .Type = static_cast<TNorvaneWorkScheduleRuleType>(toNumber(value("type"))),
                             .DayA = static_cast<int32_t>(toNumber(value("from", "0"))),
                             .DayB = static_cast<int32_t>(toNumber(value("to", "0"))),
                             .DoW = static_cast<int32_t>(toNumber(value("weekday", "0"))),
                             .Effect = static_cast<float>(toNumber(value("effect", "0")))});
     } else if (kind == "link" && words.size() == 7) {
-      spec.Dependencies.push_back({.Source = item(words[1]), .Target = item(words[4]), .SourceType = type(words[2]),
+      recipe.Dependencies.push_back({.Source = item(words[1]), .Target = item(words[4]), .SourceType = type(words[2]),
                                    .TargetType = type(words[5]), .SourceOffset = toNumber(words[3]),
                                    .TargetOffset = toNumber(words[6])});
     } else if ((kind == "activity" || kind == "milestone" || kind == "startpoint" || kind == "risk" || kind == "external") &&
                words.size() >= 2) {
       keyed(2);
-      TSpecItem row{.Name = words[1], .Project = static_cast<int32_t>(toNumber(value("project", "0")))};
+      TRecipeItem row{.Name = words[1], .Project = static_cast<int32_t>(toNumber(value("project", "0")))};
       if (kind == "activity" || kind == "external") {
-        row.Kind = kind == "activity" ? TSpecKind::Activity : TSpecKind::External;
+        row.Kind = kind == "activity" ? TRecipeKind::Activity : TRecipeKind::External;
         row.P1 = toNumber(value("min"));
         row.P70 = toNumber(value("p70", value("min")));
         row.Person = kind == "activity" ? person(value("person")) : -1;
@@ -586,71 +586,71 @@ inline TPlanSpec ReadPlanSpec(std::istream& In, std::vector<TPlanTextLine>& Othe
         row.Day = static_cast<int32_t>(toNumber(value("start", "0")));
         row.ReadyDay = static_cast<int32_t>(toNumber(value("ready", "0")));
       } else if (kind == "milestone") {
-        row.Kind = TSpecKind::Milestone;
+        row.Kind = TRecipeKind::Milestone;
         row.PrioPoint = values.contains("priority");
         row.Priority = static_cast<int32_t>(toNumber(value("priority", "0")));
       } else if (kind == "startpoint") {
-        row.Kind = TSpecKind::StartPoint;
+        row.Kind = TRecipeKind::StartPoint;
         row.Day = static_cast<int32_t>(toNumber(value("day")));
       } else {
-        row.Kind = TSpecKind::Risk;
+        row.Kind = TRecipeKind::Risk;
         row.Probability = toNumber(value("probability"));
         row.Resolved = values.contains("resolved");
         row.Failed = value("resolved", "held") == "failed";
       }
       if (items.contains(row.Name)) throw fail("a second item " + row.Name);
-      items[row.Name] = static_cast<int32_t>(spec.Items.size());
-      spec.Projects = std::max(spec.Projects, row.Project + 1);
-      spec.Items.push_back(row);
+      items[row.Name] = static_cast<int32_t>(recipe.Items.size());
+      recipe.Projects = std::max(recipe.Projects, row.Project + 1);
+      recipe.Items.push_back(row);
     } else {
       Other.push_back({number, words});
     }
   }
-  return spec;
+  return recipe;
 }
 
 // The smallest plan found, by dropping dependencies, rules, items and persons one at a time, that
 // still breaks a rule (Fails). At most MaxChecks plans are tried.
-inline TPlanSpec ShrinkPlanSpec(TPlanSpec Spec, const std::function<bool(const TPlanSpec&)>& Fails, int32_t MaxChecks = 2000) {
+inline TPlanRecipe ShrinkPlanRecipe(TPlanRecipe Recipe, const std::function<bool(const TPlanRecipe&)>& Fails, int32_t MaxChecks = 2000) {
   int32_t checks = 0;
-  const auto tryCandidate = [&](const TPlanSpec& Candidate) {
+  const auto tryCandidate = [&](const TPlanRecipe& Candidate) {
     if (checks >= MaxChecks) return false;
     ++checks;
     if (!Fails(Candidate)) return false;
-    Spec = Candidate;
+    Recipe = Candidate;
     return true;
   };
   bool smaller = true;
   while (smaller && checks < MaxChecks) {
     smaller = false;
-    for (size_t i = Spec.Dependencies.size(); i-- > 0;) {
-      TPlanSpec candidate = Spec;
+    for (size_t i = Recipe.Dependencies.size(); i-- > 0;) {
+      TPlanRecipe candidate = Recipe;
       candidate.Dependencies.erase(candidate.Dependencies.begin() + static_cast<std::ptrdiff_t>(i));
       smaller = tryCandidate(candidate) || smaller;
     }
-    for (size_t i = Spec.Rules.size(); i-- > 0;) {
-      TPlanSpec candidate = Spec;
+    for (size_t i = Recipe.Rules.size(); i-- > 0;) {
+      TPlanRecipe candidate = Recipe;
       candidate.Rules.erase(candidate.Rules.begin() + static_cast<std::ptrdiff_t>(i));
       smaller = tryCandidate(candidate) || smaller;
     }
-    for (size_t i = Spec.Items.size(); i-- > 0;) {
-      TPlanSpec candidate = Spec;
+    for (size_t i = Recipe.Items.size(); i-- > 0;) {
+      TPlanRecipe candidate = Recipe;
       const auto item = static_cast<int32_t>(i);
       candidate.Items.erase(candidate.Items.begin() + item);
-      std::erase_if(candidate.Dependencies, [&](const TSpecDependency& d) { return d.Source == item || d.Target == item; });
+      std::erase_if(candidate.Dependencies, [&](const TRecipeDependency& d) { return d.Source == item || d.Target == item; });
       for (auto& d : candidate.Dependencies) {
         if (d.Source > item) --d.Source;
         if (d.Target > item) --d.Target;
       }
       smaller = tryCandidate(candidate) || smaller;
     }
-    if (Spec.LostHours != 0) {
-      TPlanSpec candidate = Spec;
+    if (Recipe.LostHours != 0) {
+      TPlanRecipe candidate = Recipe;
       candidate.LostHours = 0;
       smaller = tryCandidate(candidate) || smaller;
     }
   }
-  return Spec;
+  return Recipe;
 }
 
 }  // namespace quillon::test
