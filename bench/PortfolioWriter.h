@@ -45,7 +45,7 @@ inline void WritePortfolio(const db::ConnectionParams& params, const PortfolioSh
   auto registry = TNorvaneDataRegistry::Create(module);
   // Returns false always; a failing statement throws.
   NorvaneTableVersions_CreateTable(module->GetQuery(), module->GetRegisteredData());
-  // The creation inserts the seed rows (category 1, work type 1, the imaginary person 1).
+  // Creating the tables inserts their first rows (category 1, work type 1, the imaginary person 1).
   if (!registry->UpdateFromStorage(false)) throw std::runtime_error("cannot read the new database");
 
   std::mt19937 random(shape.Seed);

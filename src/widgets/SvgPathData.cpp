@@ -98,7 +98,7 @@ class TPathScanner {
 };
 
 // Appends the SVG elliptical arc from `from` to `to` as cubic curves (the endpoint
-// parameterisation of the SVG specification's implementation notes, one curve per quarter turn
+// parameterisation the W3C SVG notes on arc implementation give, one curve per quarter turn
 // at most).
 void AppendArc(QPainterPath& path, QPointF from, double rx, double ry, double xAxisRotationDegrees,
                bool largeArc, bool sweep, QPointF to)
