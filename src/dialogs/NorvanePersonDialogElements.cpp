@@ -47,11 +47,17 @@ const QRegularExpression& EmailPattern() {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
+// Shows the start of a text longer than the edit (an e-mail address reads from its name).
+void ShowText(QLineEdit& edit, const QString& text) {
+  edit.setText(text);
+  edit.setCursorPosition(0);
+}
+
 void SetUpEdit(TNorvaneObjectDialogStringEditElement& element, const QString& caption, bool readOnly,
                const QString& text) {
   element.TextLabel->setText(caption);
   element.Edit->setEnabled(!readOnly);
-  element.Edit->setText(text);
+  ShowText(*element.Edit, text);
 }
 
 uint32_t PersonColorOfIndex(int64_t index) { return ColorFromIndex(index, 0, 0.3, 0.5); }
@@ -76,7 +82,7 @@ TNorvanePersonDialogFirstNameElement::TNorvanePersonDialogFirstNameElement(
   this->FocusAndSelectAll = FocusAndSelectAll;
 }
 void TNorvanePersonDialogFirstNameElement::Apply() { personItm_->SetFirstName(S(Edit->text())); }
-void TNorvanePersonDialogFirstNameElement::Restore() { Edit->setText(Q(personItm_->GetFirstName())); }
+void TNorvanePersonDialogFirstNameElement::Restore() { ShowText(*Edit, Q(personItm_->GetFirstName())); }
 
 TNorvanePersonDialogLastNameElement::TNorvanePersonDialogLastNameElement(
     QWidget* AOwner, std::shared_ptr<INorvanePersonsItem> PersonItm, bool ReadOnly)
@@ -85,7 +91,7 @@ TNorvanePersonDialogLastNameElement::TNorvanePersonDialogLastNameElement(
   SetUpEdit(*this, QStringLiteral("Last Name"), ReadOnly, Q(personItm_->GetLastName()));
 }
 void TNorvanePersonDialogLastNameElement::Apply() { personItm_->SetLastName(S(Edit->text())); }
-void TNorvanePersonDialogLastNameElement::Restore() { Edit->setText(Q(personItm_->GetLastName())); }
+void TNorvanePersonDialogLastNameElement::Restore() { ShowText(*Edit, Q(personItm_->GetLastName())); }
 
 TNorvanePersonDialogInitialsElement::TNorvanePersonDialogInitialsElement(
     QWidget* AOwner, std::shared_ptr<INorvanePersonsItem> PersonItm, bool ReadOnly)
@@ -102,7 +108,7 @@ bool TNorvanePersonDialogInitialsElement::Verify(bool IndicateError) {
   return TNorvaneObjectDialogStringEditElement::Verify(IndicateError);
 }
 void TNorvanePersonDialogInitialsElement::Apply() { personItm_->SetInitials(S(Edit->text())); }
-void TNorvanePersonDialogInitialsElement::Restore() { Edit->setText(Q(personItm_->GetInitials())); }
+void TNorvanePersonDialogInitialsElement::Restore() { ShowText(*Edit, Q(personItm_->GetInitials())); }
 
 // --- user name ---
 
@@ -173,7 +179,7 @@ bool TNorvanePersonDialogUserNameElement::Verify(bool IndicateError) {
 }
 
 void TNorvanePersonDialogUserNameElement::Apply() { personItm_->SetUserName(S(Edit->text())); }
-void TNorvanePersonDialogUserNameElement::Restore() { Edit->setText(Q(personItm_->GetUserName())); }
+void TNorvanePersonDialogUserNameElement::Restore() { ShowText(*Edit, Q(personItm_->GetUserName())); }
 
 // --- password and e-mail ---
 
@@ -204,7 +210,7 @@ bool TNorvanePersonDialogEmailElement::Verify(bool IndicateError) {
   return valid;
 }
 void TNorvanePersonDialogEmailElement::Apply() { personItm_->SetEMail(S(Edit->text())); }
-void TNorvanePersonDialogEmailElement::Restore() { Edit->setText(Q(personItm_->GetEMail())); }
+void TNorvanePersonDialogEmailElement::Restore() { ShowText(*Edit, Q(personItm_->GetEMail())); }
 
 // --- colour ---
 
@@ -232,14 +238,14 @@ TNorvanePersonDialogColorSelectElement::TNorvanePersonDialogColorSelectElement(
 void TNorvanePersonDialogColorSelectElement::Restore() {
   const int64_t color = personItm_->GetColor();
   if (color == 0) return;
-  // The swatch shows the row's colour even when no entry has it.
+  // The swatch shows the row's colour even when no entry has it; the list then shows no entry
+  // rather than one whose colour is not the person's.
   const QColor own = QColor::fromRgba(static_cast<uint32_t>(color));
-  for (int i = 0; i < ComboBox->count(); ++i) {
-    if (ComboBox->itemData(i).value<QColor>().rgba() == own.rgba()) {
-      ComboBox->setCurrentIndex(i);
-      break;
-    }
+  int entry = -1;
+  for (int i = 0; i < ComboBox->count() && entry < 0; ++i) {
+    if (ComboBox->itemData(i).value<QColor>().rgba() == own.rgba()) entry = i;
   }
+  ComboBox->setCurrentIndex(entry);
   SetSelectedColor(own);
 }
 

@@ -155,8 +155,9 @@ class TNorvanePersonDialogColorSelectElement final : public TNorvaneObjectDialog
   // free index from 1 up is preselected.
   TNorvanePersonDialogColorSelectElement(QWidget* AOwner, std::shared_ptr<INorvanePersonsItem> PersonItm,
                                          bool ReadOnly, const TNorvaneUsedColors& UsedColors);
-  // The swatch takes the row's colour and the list its entry, when one has it. A row without a
-  // colour of its own (0) keeps the preselected free colour, so what is shown is what is stored.
+  // The swatch takes the row's colour and the list its entry (no entry when none has that colour).
+  // A row without a colour (0) keeps the preselected free colour, so what is shown is what is
+  // stored.
   void Restore() override;
   // The swatch's colour.
   void Apply() override;

@@ -237,6 +237,17 @@ TEST_F(PersonElementsTest, WithIndicesOneToSeventyTakenTheListRunsToTheFirstFree
   EXPECT_EQ(colour.ComboBox->itemText(70), QStringLiteral("70 (used)"));
 }
 
+TEST_F(PersonElementsTest, AColourThatNoEntryHasStaysInTheSwatchAndIsKept) {
+  auto p = Person("XC");
+  p->SetColor(0xFF123456);
+  TNorvanePersonDialogColorSelectElement colour(nullptr, p, false, {});
+  colour.Restore();
+  EXPECT_EQ(colour.ComboBox->currentIndex(), -1);
+  EXPECT_EQ(colour.SelectedColor().rgba(), 0xFF123456u);
+  colour.Apply();
+  EXPECT_EQ(p->GetColor(), 0xFF123456);
+}
+
 TEST_F(PersonElementsTest, ARowWithoutAColourKeepsTheFreeColourItShows) {
   auto blank = Registry().GetDummyPersonItem();
   TNorvanePersonDialogColorSelectElement colour(nullptr, blank, false, {});
