@@ -119,6 +119,7 @@ TEST_F(UserDialogsSampleDataTest, AnotherUsersViewIsReadOnlyAndAnImaginaryPerson
     auto* info = qobject_cast<TNorvaneObjectDialogLabelElement*>(d.ColumnWidgets()[3]);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->TextLabel->text(), QStringLiteral("This is an imaginary user."));
+    test::SaveShotIfAsked(d, "edit-imaginary-user");
   });
   NorvanePersonDialog_ShowEditDialog(imaginary, Registry(), Module(), nullptr);
   ASSERT_TRUE(names.Ran());
@@ -127,6 +128,7 @@ TEST_F(UserDialogsSampleDataTest, AnotherUsersViewIsReadOnlyAndAnImaginaryPerson
     EXPECT_EQ(d.windowTitle(), QStringLiteral("CHANGE PASSWORD (NOT AUTHORISED)"));
     EXPECT_EQ(d.StdButton(B::NODStdButton_SAVE), nullptr);
     EXPECT_EQ(d.StdButton(B::NODStdButton_DELETE), nullptr);
+    test::SaveShotIfAsked(d, "change-password-not-authorised");
   });
   NorvanePersonDialog_ShowChangePasswordDialog(imaginary, Registry(), Module(), nullptr);
   ASSERT_TRUE(password.Ran());
