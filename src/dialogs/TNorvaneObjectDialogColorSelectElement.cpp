@@ -67,7 +67,11 @@ void TNorvaneObjectDialogColorSelectElement::AddColor(uint32_t Color, const QStr
 
 void TNorvaneObjectDialogColorSelectElement::OnComboBoxChangeHandler() {
   if (ComboBox->currentIndex() < 0) return;
-  selected_ = ComboBox->currentData().value<QColor>();
+  SetSelectedColor(ComboBox->currentData().value<QColor>());
+}
+
+void TNorvaneObjectDialogColorSelectElement::SetSelectedColor(const QColor& Color) {
+  selected_ = Color;
   static_cast<TSwatch*>(ColorBox)->SetColor(selected_);
 }
 
