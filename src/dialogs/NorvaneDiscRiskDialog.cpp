@@ -78,6 +78,19 @@ TNorvaneDiscRiskDialogDeveloperElement::TNorvaneDiscRiskDialogDeveloperElement(
           AOwner, QStringLiteral("Risk Manager"), DataRegistry, [DiskRisk] { return DiskRisk->GetRiskManager(); },
           [DiskRisk](int32_t Id) { DiskRisk->SetRiskManager(Id); }, Manager) {}
 
+// --- Group ---
+
+TNorvaneDiscRiskDialogGroupElement::TNorvaneDiscRiskDialogGroupElement(
+    QWidget* AOwner, std::shared_ptr<INorvaneDiscRiskItem> DiskRisk, const std::shared_ptr<INorvanePTProjectNode>& PrjNode,
+    bool Manager)
+    : TNorvaneActGroupDialog_SelectGroupElement(AOwner, PrjNode, !Manager), diskRisk_(std::move(DiskRisk)) {
+  SetSelectGroup(diskRisk_->GetParentId());
+}
+
+void TNorvaneDiscRiskDialogGroupElement::Apply() { diskRisk_->SetParentId(GetSelectedGroup()); }
+
+void TNorvaneDiscRiskDialogGroupElement::Restore() { SetSelectGroup(diskRisk_->GetParentId()); }
+
 // --- Type ---
 
 TNorvaneDiscRiskDialogTypeElement::TNorvaneDiscRiskDialogTypeElement(QWidget* AOwner,
@@ -191,7 +204,7 @@ void NorvaneDiscRiskDialog_AddElements(TNorvaneObjectDialog& Dialog, const std::
   int y = 1;
   auto add = [&Dialog, &y](TNorvaneObjectDialogElement* Element) { Dialog.AddElement(Element->SetAndIncY(y)); };
   add(new TNorvaneDiscRiskDialogNameElement(&Dialog, DiskRisk, ReadOnly, FocusName));
-  (void)PrjNode;
+  add(new TNorvaneDiscRiskDialogGroupElement(&Dialog, DiskRisk, PrjNode, Manager));
   add(new TNorvaneDiscRiskDialogDescriptionElement(&Dialog, DiskRisk, ReadOnly));
   add(new TNorvaneDiscRiskDialogDeveloperElement(&Dialog, DiskRisk, *ModelStore, Manager));
   add(new TNorvaneDiscRiskDialogTypeElement(&Dialog, DiskRisk, ReadOnly));

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include "dialogs/NorvanePlanItemDialogs.h"
+#include "dialogs/TNorvaneActGroupDialog_SelectGroupElement.h"
 #include "dialogs/TNorvaneObjectDialogTrackBarElement.h"
 
 namespace quillon {
@@ -76,6 +77,18 @@ class TNorvaneDiscRiskDialogNameElement final : public TNorvanePlanItemNameEleme
  public:
   TNorvaneDiscRiskDialogNameElement(QWidget* AOwner, const std::shared_ptr<INorvaneDiscRiskItem>& DiskRisk,
                                     bool ReadOnly, bool FocusAndSelectAll);
+};
+
+class TNorvaneDiscRiskDialogGroupElement final : public TNorvaneActGroupDialog_SelectGroupElement {
+  Q_OBJECT
+ public:
+  TNorvaneDiscRiskDialogGroupElement(QWidget* AOwner, std::shared_ptr<INorvaneDiscRiskItem> DiskRisk,
+                                     const std::shared_ptr<INorvanePTProjectNode>& PrjNode, bool Manager);
+  void Apply() override;
+  void Restore() override;
+
+ private:
+  std::shared_ptr<INorvaneDiscRiskItem> diskRisk_;
 };
 
 class TNorvaneDiscRiskDialogDescriptionElement final : public TNorvanePlanItemDescriptionElement {

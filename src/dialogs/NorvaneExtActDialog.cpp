@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QLabel>
 
 #include <algorithm>
 
 #include "core/DateTime.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "dialogs/TNorvaneObjectDialog.h"
+#include "dialogs/TNorvaneObjectDialogSubContainer.h"
 #include "model/plan/INorvaneActGroupsItem.h"
 #include "model/plan/INorvaneExtActivityItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -23,6 +25,9 @@ using B = TNorvaneObjectDialogStdButtons;
 
 // Day 0 of TDateTime.
 const QDate kDayZero(1899, 12, 30);
+constexpr float kMaxP70Hours = 9999;
+constexpr float kMaxMinHours = 9998;
+constexpr int kTimeContainerHeight = 270;
 
 QDate ToQDate(TDateTime Value) { return kDayZero.addDays(DayNumber(Value)); }
 TDateTime FromQDate(const QDate& Date) { return static_cast<TDateTime>(kDayZero.daysTo(Date)); }
@@ -49,6 +54,20 @@ TNorvaneExtActDialogDeveloperElement::TNorvaneExtActDialogDeveloperElement(
     : TNorvanePlanItemPersonElement(
           AOwner, QStringLiteral("Supervisor"), DataRegistry, [ExtAct] { return ExtAct->GetActManager(); },
           [ExtAct](int32_t Id) { ExtAct->SetActManager(Id); }, Manager) {}
+
+// --- Group ---
+
+TNorvaneExtActDialogGroupElement::TNorvaneExtActDialogGroupElement(QWidget* AOwner,
+                                                                   std::shared_ptr<INorvaneExtActivityItem> ExtAct,
+                                                                   const std::shared_ptr<INorvanePTProjectNode>& PrjNode,
+                                                                   bool Manager)
+    : TNorvaneActGroupDialog_SelectGroupElement(AOwner, PrjNode, !Manager), extAct_(std::move(ExtAct)) {
+  SetSelectGroup(extAct_->GetParentId());
+}
+
+void TNorvaneExtActDialogGroupElement::Apply() { extAct_->SetParentId(GetSelectedGroup()); }
+
+void TNorvaneExtActDialogGroupElement::Restore() { SetSelectGroup(extAct_->GetParentId()); }
 
 // --- Completed ---
 
@@ -92,6 +111,38 @@ void TNorvaneExtActDialogReadyDateElement::Apply() {
 
 void TNorvaneExtActDialogReadyDateElement::Restore() { DateEdit->setDate(ToQDate(extAct_->GetReadyDate())); }
 
+// --- Time estimate ---
+
+TNorvaneExtActDialogTimeEstimateEditElement::TNorvaneExtActDialogTimeEstimateEditElement(
+    QWidget* AOwner, std::shared_ptr<INorvaneExtActivityItem> ExtAct, std::shared_ptr<INorvanePTProjectNode> PrjNode,
+    bool Manager)
+    : TNorvaneActivityDialogTimeEstimateEditElement(AOwner, nullptr, std::move(PrjNode), Manager),
+      extAct_(std::move(ExtAct)) {
+  EnableDayWeekTranslation(true);
+  Restore();
+}
+
+void TNorvaneExtActDialogTimeEstimateEditElement::VerifyAndUpdateEstimate() {
+  // Written so that a value that is not a number is clamped too.
+  if (!(NewP70Time < kMaxP70Hours)) NewP70Time = kMaxP70Hours;
+  if (!(NewMinTime < kMaxMinHours)) NewMinTime = kMaxMinHours;
+  if (!(NewMinTime > 0)) NewMinTime = 0;
+  NewP70Time = std::max(NewP70Time, NewMinTime + 1);
+  ShowEstimate();
+}
+
+void TNorvaneExtActDialogTimeEstimateEditElement::Apply() {
+  CommitTypedText();
+  extAct_->SetTimeEst_P1(NewMinTime);
+  extAct_->SetTimeEst_P2(NewP70Time);
+}
+
+void TNorvaneExtActDialogTimeEstimateEditElement::Restore() {
+  NewMinTime = static_cast<float>(extAct_->GetTimeEst_P1());
+  NewP70Time = static_cast<float>(extAct_->GetTimeEst_P2());
+  VerifyAndUpdateEstimate();
+}
+
 // --- Builder and dialogs ---
 
 void NorvaneExtActDialog_AddElements(TNorvaneObjectDialog& Dialog, const std::shared_ptr<INorvaneModelStore>& ModelStore,
@@ -99,13 +150,19 @@ void NorvaneExtActDialog_AddElements(TNorvaneObjectDialog& Dialog, const std::sh
                                      const std::shared_ptr<INorvanePTProjectNode>& PrjNode, bool Manager,
                                      bool ReadOnly, bool FocusName) {
   Dialog.AddElement(new TNorvaneExtActDialogNameElement(&Dialog, ExtAct, ReadOnly, FocusName));
-  (void)PrjNode;
+  Dialog.AddElement(new TNorvaneExtActDialogGroupElement(&Dialog, ExtAct, PrjNode, Manager));
   Dialog.AddElement(new TNorvaneExtActDialogDescriptionElement(&Dialog, ExtAct, ReadOnly));
   Dialog.AddElement(new TNorvaneExtActDialogDeveloperElement(&Dialog, ExtAct, *ModelStore, Manager));
   Dialog.AddElement(new TNorvaneExtActDialogCompleteElement(&Dialog, ExtAct, ReadOnly));
   if (ExtAct->GetStartDate() != 0 && !ExtAct->GetReady()) {
     Dialog.AddElement(new TNorvaneExtActDialogReadyDateElement(&Dialog, ExtAct, ReadOnly));
+    return;
   }
+  auto* time = new TNorvaneObjectDialogSubContainer(&Dialog);
+  time->LabelText->setText(QStringLiteral("Time"));
+  time->setFixedHeight(kTimeContainerHeight);
+  time->AddElement(new TNorvaneExtActDialogTimeEstimateEditElement(&Dialog, ExtAct, PrjNode, !ReadOnly));
+  Dialog.AddElement(time);
 }
 
 void NorvaneExtActDialog_ShowEditDialog(const std::shared_ptr<INorvanePTExtActivityNode>& ExtActNode,

@@ -17,6 +17,8 @@
 #include <memory>
 
 #include "dialogs/NorvanePlanItemDialogs.h"
+#include "dialogs/TNorvaneActGroupDialog_SelectGroupElement.h"
+#include "dialogs/TNorvaneActivityDialogTimeEstimateEditElement.h"
 #include "dialogs/TNorvaneObjectDialogCheckBoxElement.h"
 #include "dialogs/TNorvaneObjectDialogDateDropDownElement.h"
 
@@ -61,6 +63,18 @@ class TNorvaneExtActDialogNameElement final : public TNorvanePlanItemNameElement
                                   bool ReadOnly, bool FocusAndSelectAll);
 };
 
+class TNorvaneExtActDialogGroupElement final : public TNorvaneActGroupDialog_SelectGroupElement {
+  Q_OBJECT
+ public:
+  TNorvaneExtActDialogGroupElement(QWidget* AOwner, std::shared_ptr<INorvaneExtActivityItem> ExtAct,
+                                   const std::shared_ptr<INorvanePTProjectNode>& PrjNode, bool Manager);
+  void Apply() override;
+  void Restore() override;
+
+ private:
+  std::shared_ptr<INorvaneExtActivityItem> extAct_;
+};
+
 class TNorvaneExtActDialogDescriptionElement final : public TNorvanePlanItemDescriptionElement {
   Q_OBJECT
  public:
@@ -97,6 +111,23 @@ class TNorvaneExtActDialogReadyDateElement final : public TNorvaneObjectDialogDa
   // The chosen day, but never before the start.
   void Apply() override;
   void Restore() override;
+
+ private:
+  std::shared_ptr<INorvaneExtActivityItem> extAct_;
+};
+
+// The activity estimate editor with the day and week texts shown and wider limits: a minimum of
+// 0 to 9998 hours and a 70 % value of at least the minimum + 1, at most 9999 hours, whatever the
+// completion.
+class TNorvaneExtActDialogTimeEstimateEditElement final : public TNorvaneActivityDialogTimeEstimateEditElement {
+  Q_OBJECT
+ public:
+  // Manager: the estimate may be changed.
+  TNorvaneExtActDialogTimeEstimateEditElement(QWidget* AOwner, std::shared_ptr<INorvaneExtActivityItem> ExtAct,
+                                              std::shared_ptr<INorvanePTProjectNode> PrjNode, bool Manager);
+  void Apply() override;
+  void Restore() override;
+  void VerifyAndUpdateEstimate() override;
 
  private:
   std::shared_ptr<INorvaneExtActivityItem> extAct_;

@@ -163,7 +163,10 @@ void TNorvaneActivityDialogTimeEstimateEditElement::VerifyAndUpdateEstimate() {
   if (!(NewMinTime < kMaxMin)) NewMinTime = kMaxMin;
   if (!(NewMinTime > 0)) NewMinTime = 0;
   if (status != ACTSTATUS_COMPLETED) NewP70Time = std::max(NewP70Time, NewMinTime + 1);
+  ShowEstimate();
+}
 
+void TNorvaneActivityDialogTimeEstimateEditElement::ShowEstimate() {
   BlockTimeChangeEvents = true;
   writtenMin_ = ValToText(NewMinTime);
   writtenP70_ = ValToText(NewP70Time);

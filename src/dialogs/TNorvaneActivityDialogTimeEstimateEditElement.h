@@ -97,11 +97,14 @@ class TNorvaneActivityDialogTimeEstimateEditElement : public TNorvaneObjectDialo
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // Writes both texts, the day/week translation and, unless a marker is being dragged, the range
+  // bar from the values (the second half of VerifyAndUpdateEstimate, for derived clamping).
+  void ShowEstimate();
+  // Reads a text typed since the element last wrote the edits.
+  void CommitTypedText();
 
  private:
   void ReadEdit(QLineEdit* Edit, bool SingleValueIsP70);
-  // Reads a text typed since the element last wrote the edits.
-  void CommitTypedText();
 
   QString writtenMin_;
   QString writtenP70_;
