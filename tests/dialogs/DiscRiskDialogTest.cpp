@@ -4,16 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +19,7 @@
 #include "dialogs/NorvaneDiscRiskDialog.h"
 #include "dialogs/NorvanePersonDialog.h"
 #include "dialogs/TNorvaneObjectDialog.h"
+#include "dialogs/support/ModalObjectDialog.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneDiscRiskItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -33,22 +31,8 @@
 namespace quillon {
 namespace {
 
+using test::DriveNextDialog;
 using test::SampleDataWorkstation;
-
-// Runs Drive on the next modal object dialog once its values are loaded; Drive closes it.
-void DriveNextDialog(std::function<void(TNorvaneObjectDialog&)> Drive) {
-  auto attempt = std::make_shared<std::function<void()>>();
-  *attempt = [attempt, Drive = std::move(Drive)] {
-    auto* dialog = qobject_cast<TNorvaneObjectDialog*>(QApplication::activeModalWidget());
-    if (!dialog || dialog->Timer()->isActive()) {
-      QTimer::singleShot(5, *attempt);
-      return;
-    }
-    *attempt = nullptr;
-    Drive(*dialog);
-  };
-  QTimer::singleShot(0, *attempt);
-}
 
 template <typename Element>
 Element* Find(TNorvaneObjectDialog& Dialog) {
