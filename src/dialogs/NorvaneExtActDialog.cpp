@@ -27,7 +27,6 @@ using B = TNorvaneObjectDialogStdButtons;
 const QDate kDayZero(1899, 12, 30);
 constexpr float kMaxP70Hours = 9999;
 constexpr float kMaxMinHours = 9998;
-constexpr int kTimeContainerHeight = 270;
 
 QDate ToQDate(TDateTime Value) { return kDayZero.addDays(DayNumber(Value)); }
 TDateTime FromQDate(const QDate& Date) { return static_cast<TDateTime>(kDayZero.daysTo(Date)); }
@@ -160,7 +159,6 @@ void NorvaneExtActDialog_AddElements(TNorvaneObjectDialog& Dialog, const std::sh
   }
   auto* time = new TNorvaneObjectDialogSubContainer(&Dialog);
   time->LabelText->setText(QStringLiteral("Time"));
-  time->setFixedHeight(kTimeContainerHeight);
   time->AddElement(new TNorvaneExtActDialogTimeEstimateEditElement(&Dialog, ExtAct, PrjNode, !ReadOnly));
   Dialog.AddElement(time);
 }
