@@ -18,7 +18,7 @@ TEST(SampleDataWorkstationTest, LoadsTheSamplePortfolioIntoASortedTree) {
     if (category->GetChildren(projects) && !projects->empty()) break;
   }
   ASSERT_TRUE(projects && !projects->empty());
-  EXPECT_EQ(station.FindNode(projects->front()->GetNamePath(true)), projects->front());
+  EXPECT_EQ(station.FindNode(GetNodeDisplayName(projects->front().get())), projects->front());
   EXPECT_EQ(station.FindNode("no such node at all"), nullptr);
 }
 

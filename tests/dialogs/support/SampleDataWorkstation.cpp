@@ -4,7 +4,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -30,18 +29,11 @@ const std::filesystem::path& TemplateFile() {
   return file;
 }
 
-bool EndsWithName(const std::string& Path, const std::string& Name) {
-  if (Path.size() < Name.size() || Path.compare(Path.size() - Name.size(), Name.size(), Name) != 0) return false;
-  if (Path.size() == Name.size()) return true;
-  const unsigned char before = static_cast<unsigned char>(Path[Path.size() - Name.size() - 1]);
-  return !std::isalnum(before);
-}
-
 std::shared_ptr<INorvanePTNode> FindBelow(INorvanePTNode& Node, const std::string& Name) {
   TNorvanePTNodeList* children = nullptr;
   if (!Node.GetChildren(children) || !children) return nullptr;
   for (const auto& child : *children) {
-    if (EndsWithName(child->GetNamePath(true), Name)) return child;
+    if (GetNodeDisplayName(child.get()) == Name) return child;
     if (auto found = FindBelow(*child, Name)) return found;
   }
   return nullptr;

@@ -33,7 +33,7 @@ class SampleDataWorkstation {
 
   TNorvaneDataRegistry& Registry() const { return *Station->Registry; }
   const std::shared_ptr<TNorvaneProjectTree>& Tree() const { return tree_; }
-  // The first node below the root whose name is Name (depth first), or null.
+  // The first node below the root whose shown name is Name (depth first), or null.
   std::shared_ptr<INorvanePTNode> FindNode(const std::string& Name) const;
 
   std::unique_ptr<TempSqliteFile> File;
