@@ -19,7 +19,7 @@
 #include "dialogs/NorvaneDiscRiskDialog.h"
 #include "dialogs/NorvanePersonDialog.h"
 #include "dialogs/TNorvaneObjectDialog.h"
-#include "dialogs/support/ModalObjectDialog.h"
+#include "dialogs/support/ModalDialogScript.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneDiscRiskItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -31,7 +31,7 @@
 namespace quillon {
 namespace {
 
-using test::DriveNextDialog;
+using test::ModalDialogScript;
 using test::SampleDataWorkstation;
 
 template <typename Element>
@@ -104,7 +104,7 @@ TEST_F(DiscRiskDialogTest, TheStatusListAndAFailedResolutionReachTheRow) {
   const auto node = RiskNode("Sensor accuracy below target");
   ASSERT_NE(node, nullptr);
   const auto risk = node->GetDiscRiskItem();
-  DriveNextDialog([](TNorvaneObjectDialog& dialog) {
+  ModalDialogScript script1([](TNorvaneObjectDialog& dialog) {
     auto* status = Find<TNorvaneDiscRiskDialogStatusElement>(dialog);
     EXPECT_EQ(status->ComboBox->count(), 3);
     EXPECT_EQ(status->ComboBox->itemText(0), "Not Resolved");
@@ -125,7 +125,7 @@ TEST_F(DiscRiskDialogTest, ProbabilitiesAreStoredAsWholePercentsHalvesToEven) {
   const auto risk = node->GetDiscRiskItem();
   for (const auto& [typed, stored] : {std::pair{37.5, 38.0}, {36.5, 36.0}, {12.2, 12.0}}) {
     risk->SetRiskProbability(typed);
-    DriveNextDialog([](TNorvaneObjectDialog& dialog) { dialog.ApplyAndClose(); });
+    ModalDialogScript script2([](TNorvaneObjectDialog& dialog) { dialog.ApplyAndClose(); });
     NorvaneDiscRiskDialog_ShowEditDialog(node, Store(), Person("AL"), false);
     EXPECT_EQ(risk->GetRiskProbability(), stored) << typed;
   }
@@ -134,7 +134,7 @@ TEST_F(DiscRiskDialogTest, ProbabilitiesAreStoredAsWholePercentsHalvesToEven) {
 TEST_F(DiscRiskDialogTest, MemoCommandsSetTheFieldsAndUnknownOnesStayInTheMemo) {
   const auto node = RiskNode("Sensor accuracy below target");
   const auto risk = node->GetDiscRiskItem();
-  DriveNextDialog([](TNorvaneObjectDialog& dialog) {
+  ModalDialogScript script3([](TNorvaneObjectDialog& dialog) {
     auto* description = Find<TNorvaneDiscRiskDialogDescriptionElement>(dialog);
     auto* probability = Find<TNorvaneDiscRiskDialogProbabilityTrackBarElement>(dialog);
     auto* status = Find<TNorvaneDiscRiskDialogStatusElement>(dialog);
@@ -176,7 +176,7 @@ TEST_F(DiscRiskDialogTest, ARiskOfAnyTypeKeepsItsTypeThroughOkAndTheTypeIsNeverS
     const auto risk = node->GetDiscRiskItem();
     const TDiskRiskType type = risk->GetRiskType();
     bool closed = false;
-    DriveNextDialog([&closed](TNorvaneObjectDialog& dialog) {
+    ModalDialogScript script4([&closed](TNorvaneObjectDialog& dialog) {
       EXPECT_FALSE(Find<TNorvaneDiscRiskDialogTypeElement>(dialog)->isVisible());
       closed = dialog.ApplyAndClose();
     });
@@ -200,7 +200,7 @@ TEST_F(DiscRiskDialogTest, RightsDecideBetweenEditingAndLooking) {
     }
   }
   ASSERT_NE(outsider, nullptr);
-  DriveNextDialog([&risk](TNorvaneObjectDialog& dialog) {
+  ModalDialogScript script5([&risk](TNorvaneObjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QString::fromStdString("DISCRETE RISK " + risk->GetDiscRiskName()));
     EXPECT_EQ(dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_SAVE), nullptr);
     EXPECT_FALSE(Find<TNorvaneDiscRiskDialogNameElement>(dialog)->Edit->isEnabled());
@@ -212,7 +212,7 @@ TEST_F(DiscRiskDialogTest, RightsDecideBetweenEditingAndLooking) {
   // The risk manager without the project's right edits, but cannot hand the risk on.
   const auto manager = station_.Registry().GetPersonsItem(risk->GetRiskManager());
   ASSERT_FALSE(NorvanePersonDialog_MayEditProject(*manager, *project));
-  DriveNextDialog([&risk](TNorvaneObjectDialog& dialog) {
+  ModalDialogScript script6([&risk](TNorvaneObjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QString::fromStdString("EDIT DISCRETE RISK " + risk->GetDiscRiskName()));
     EXPECT_NE(dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_DELETE), nullptr);
     EXPECT_TRUE(Find<TNorvaneDiscRiskDialogNameElement>(dialog)->Edit->isEnabled());
@@ -228,15 +228,15 @@ TEST_F(DiscRiskDialogTest, AChangeRecordsOneReportADayAndIdeaProjectsNone) {
   const auto risk = node->GetDiscRiskItem();
   const size_t before = ReportCount(*risk);
   auto setProbability = [](int Value) {
-    DriveNextDialog([Value](TNorvaneObjectDialog& dialog) {
+    return std::make_unique<ModalDialogScript>([Value](TNorvaneObjectDialog& dialog) {
       Find<TNorvaneDiscRiskDialogProbabilityTrackBarElement>(dialog)->TrackBar->setValue(Value);
       dialog.ApplyAndClose();
     });
   };
-  setProbability(55);
+  auto first = setProbability(55);
   NorvaneDiscRiskDialog_ShowEditDialog(node, Store(), Person("AL"), false);
   EXPECT_EQ(ReportCount(*risk), before + 1);
-  setProbability(60);
+  auto second = setProbability(60);
   NorvaneDiscRiskDialog_ShowEditDialog(node, Store(), Person("AL"), false);
   EXPECT_EQ(ReportCount(*risk), before + 1);
 
@@ -245,7 +245,7 @@ TEST_F(DiscRiskDialogTest, AChangeRecordsOneReportADayAndIdeaProjectsNone) {
   SetGlobalState(NorvaneGlobalState_RECALC, false);
   const auto other = RiskNode("Type approval rejected");
   const size_t otherBefore = ReportCount(*other->GetDiscRiskItem());
-  setProbability(90);
+  auto third = setProbability(90);
   NorvaneDiscRiskDialog_ShowEditDialog(other, Store(), Person("AL"), false);
   EXPECT_EQ(other->GetDiscRiskItem()->GetRiskProbability(), 90.0);
   EXPECT_EQ(ReportCount(*other->GetDiscRiskItem()), otherBefore);
@@ -260,7 +260,7 @@ TEST_F(DiscRiskDialogTest, DeletingRecordsALastReportAndRemovesTheRisk) {
   const auto otherRisk = RiskNode("Type approval rejected")->GetDiscRiskItem();
   const size_t before = ReportCount(*otherRisk);
   messages_->Answer(TQuillonMessageButton::Yes);
-  DriveNextDialog([](TNorvaneObjectDialog& dialog) { dialog.CloseDelete(); });
+  ModalDialogScript script7([](TNorvaneObjectDialog& dialog) { dialog.CloseDelete(); });
   NorvaneDiscRiskDialog_ShowEditDialog(node, Store(), Person("AL"), true);
   EXPECT_TRUE(risk->GetIsDeleted());
   EXPECT_EQ(ReportCount(*risk), riskBefore + 1);
@@ -281,7 +281,7 @@ TEST_F(DiscRiskDialogTest, CreatingIsRefusedWithoutTheRightAndACopyStartsUnresol
   source->SetRiskResolved(true);
   source->SetRiskResult(true);
   std::shared_ptr<INorvanePTNode> added;
-  DriveNextDialog([](TNorvaneObjectDialog& dialog) {
+  ModalDialogScript script8([](TNorvaneObjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "CREATE DISCRETE RISK ");
     EXPECT_EQ(Find<TNorvaneDiscRiskDialogStatusElement>(dialog)->ComboBox->currentIndex(), 0);
     test::SaveShotIfAsked(dialog, "discrete-risk-create");
@@ -304,7 +304,7 @@ TEST_F(DiscRiskDialogTest, CancellingChangesNothing) {
   const auto risk = node->GetDiscRiskItem();
   const std::string name = risk->GetDiscRiskName();
   const double probability = risk->GetRiskProbability();
-  DriveNextDialog([](TNorvaneObjectDialog& dialog) {
+  ModalDialogScript script9([](TNorvaneObjectDialog& dialog) {
     Find<TNorvaneDiscRiskDialogNameElement>(dialog)->Edit->setText("Something else");
     Find<TNorvaneDiscRiskDialogProbabilityTrackBarElement>(dialog)->TrackBar->setValue(99);
     dialog.CloseAbort();

@@ -20,7 +20,7 @@
 #include "dialogs/NorvaneExtActDialog.h"
 #include "dialogs/NorvanePersonDialog.h"
 #include "dialogs/TNorvaneObjectDialog.h"
-#include "dialogs/support/ModalObjectDialog.h"
+#include "dialogs/support/ModalDialogScript.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneExtActivityItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -31,7 +31,7 @@
 namespace quillon {
 namespace {
 
-using test::DriveNextDialog;
+using test::ModalDialogScript;
 using test::SampleDataWorkstation;
 
 template <typename Element>
@@ -84,7 +84,7 @@ TEST_F(ExtActDialogTest, AStartedOpenItemShowsItsReadyDateAndAnyOtherItsEstimate
     item->SetReady(c.Ready);
     bool date = false;
     bool time = false;
-    DriveNextDialog([&](TNorvaneObjectDialog& dialog) {
+    ModalDialogScript script1([&](TNorvaneObjectDialog& dialog) {
       date = Find<TNorvaneExtActDialogReadyDateElement>(dialog) != nullptr;
       time = Find<TNorvaneExtActDialogTimeEstimateEditElement>(dialog) != nullptr;
       dialog.CloseAbort();
@@ -102,7 +102,7 @@ TEST_F(ExtActDialogTest, AReadyDateBeforeTheStartStoresTheStart) {
   ASSERT_NE(item->GetStartDate(), 0);
   ASSERT_FALSE(item->GetReady());
   const TDateTime start = item->GetStartDate();
-  DriveNextDialog([start](TNorvaneObjectDialog& dialog) {
+  ModalDialogScript script2([start](TNorvaneObjectDialog& dialog) {
     auto* ready = Find<TNorvaneExtActDialogReadyDateElement>(dialog);
     ready->DateEdit->setDate(QDate(1899, 12, 30).addDays(DayNumber(start) - 10));
     test::SaveShotIfAsked(dialog, "external-activity-started");
@@ -122,7 +122,7 @@ TEST_F(ExtActDialogTest, EstimatesAreClampedToTheWiderLimits) {
   };
   for (const TCase& c : {TCase{"10000", "10000", 9998, 9999}, TCase{"20", "10", 20, 21}, TCase{"-5", "3", 0, 3},
                          TCase{"2d", "1w", 16, 40}}) {
-    DriveNextDialog([&c](TNorvaneObjectDialog& dialog) {
+    ModalDialogScript script3([&c](TNorvaneObjectDialog& dialog) {
       auto* estimate = Find<TNorvaneExtActDialogTimeEstimateEditElement>(dialog);
       estimate->eMin->setText(c.Min);
       estimate->eMin->editingFinished();
@@ -139,7 +139,7 @@ TEST_F(ExtActDialogTest, EstimatesAreClampedToTheWiderLimits) {
 TEST_F(ExtActDialogTest, MemoCommandsCompleteRenameAndEstimate) {
   const auto node = ExtNode("Enclosure tooling (supplier)");
   const auto item = node->GetExtActivityItem();
-  DriveNextDialog([](TNorvaneObjectDialog& dialog) {
+  ModalDialogScript script4([](TNorvaneObjectDialog& dialog) {
     auto* complete = Find<TNorvaneExtActDialogCompleteElement>(dialog);
     Command(dialog, "S c");
     EXPECT_TRUE(complete->CheckBox->isChecked());
@@ -167,7 +167,7 @@ TEST_F(ExtActDialogTest, CompletingLightsTheSchedulerSignalOnlyOutsideTheIdeaSta
     project->SetPrjStatus(status);
     node->GetExtActivityItem()->SetReady(false);
     SetGlobalState(NorvaneGlobalState_RECALC, false);
-    DriveNextDialog([](TNorvaneObjectDialog& dialog) {
+    ModalDialogScript script5([](TNorvaneObjectDialog& dialog) {
       Find<TNorvaneExtActDialogCompleteElement>(dialog)->CheckBox->setChecked(true);
       dialog.ApplyAndClose();
     });
@@ -182,7 +182,7 @@ TEST_F(ExtActDialogTest, TheSupervisorWithoutTheProjectRightKeepsSupervisorAndGr
   const auto item = node->GetExtActivityItem();
   const auto supervisor = station_.Registry().GetPersonsItem(item->GetActManager());
   ASSERT_FALSE(NorvanePersonDialog_MayEditProject(*supervisor, *ProjectNode("Sensor Platform 3.0")->GetProjectItem()));
-  DriveNextDialog([&item](TNorvaneObjectDialog& dialog) {
+  ModalDialogScript script6([&item](TNorvaneObjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QString::fromStdString("EDIT EXTERNAL ACTIVITY " + item->GetExtActName()));
     EXPECT_TRUE(Find<TNorvaneExtActDialogNameElement>(dialog)->Edit->isEnabled());
     EXPECT_TRUE(Find<TNorvaneExtActDialogTimeEstimateEditElement>(dialog)->eMin->isEnabled());
@@ -201,7 +201,7 @@ TEST_F(ExtActDialogTest, CopiesAreRenamedOnlyWithinTheirProject) {
     const auto prjNode = ProjectNode(project);
     ASSERT_NE(prjNode, nullptr) << project;
     std::shared_ptr<INorvanePTNode> added;
-    DriveNextDialog([](TNorvaneObjectDialog& dialog) {
+    ModalDialogScript script7([](TNorvaneObjectDialog& dialog) {
       EXPECT_EQ(dialog.windowTitle(), "CREATE EXTERNAL ACTIVITY ");
       dialog.CreateAndClose();
     });
