@@ -71,4 +71,9 @@ void TNorvaneObjectDialogColorSelectElement::OnComboBoxChangeHandler() {
   static_cast<TSwatch*>(ColorBox)->SetColor(selected_);
 }
 
+void TNorvaneObjectDialogColorSelectElement::SetSelectedColor(const QColor& Color) {
+  selected_ = Color;
+  static_cast<TSwatch*>(ColorBox)->SetColor(selected_);
+}
+
 }  // namespace quillon

@@ -23,6 +23,8 @@ class TNorvaneObjectDialogColorSelectElement : public TNorvaneObjectDialogLabelE
   void OnComboBoxChangeHandler();
   // The swatch's colour.
   QColor SelectedColor() const { return selected_; }
+  // Shows Color in the swatch without choosing an entry (a colour the list may not hold).
+  void SetSelectedColor(const QColor& Color);
 
   QWidget* ColorBox = nullptr;
   QComboBox* ComboBox = nullptr;

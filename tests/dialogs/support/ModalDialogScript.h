@@ -1,0 +1,68 @@
+#pragma once
+
+// Drives edit dialogs that their show functions run with exec(): the steps run in order, each on
+// the open dialog once its values are loaded, one step per turn of the event loop. A dialog still
+// open after the last step is cancelled and counted in Leftover, so a test never hangs.
+
+#include <QApplication>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <utility>
+
+#include "dialogs/TNorvaneObjectDialog.h"
+
+namespace quillon::test {
+
+class ModalDialogScript final : public QObject {
+ public:
+  using TStep = std::function<void(TNorvaneObjectDialog&)>;
+
+  ModalDialogScript() {
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+    timer_.start();
+  }
+
+  ModalDialogScript& Then(TStep Step) {
+    steps_.push_back(std::move(Step));
+    return *this;
+  }
+
+  int StepsRun() const { return stepsRun_; }
+  int StepsLeft() const { return static_cast<int>(steps_.size()); }
+  int Leftover() const { return leftover_; }
+
+ private:
+  static TNorvaneObjectDialog* OpenDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<TNorvaneObjectDialog*>(w);
+      if (dialog != nullptr && dialog->isVisible() && !dialog->Timer()->isActive()) return dialog;
+    }
+    return nullptr;
+  }
+
+  void Poll() {
+    TNorvaneObjectDialog* dialog = OpenDialog();
+    if (dialog == nullptr) return;
+    if (steps_.empty()) {
+      ++leftover_;
+      dialog->CloseAbort();
+      return;
+    }
+    TStep step = std::move(steps_.front());
+    steps_.pop_front();
+    ++stepsRun_;
+    step(*dialog);
+  }
+
+  QTimer timer_;
+  std::deque<TStep> steps_;
+  int stepsRun_ = 0;
+  int leftover_ = 0;
+};
+
+}  // namespace quillon::test
