@@ -35,7 +35,8 @@ QIcon SwatchIcon(int64_t Colour) {
   pixmap.fill(Qt::transparent);
   if (Colour != 0) {
     QPainter painter(&pixmap);
-    painter.fillRect(pixmap.rect(), QColor::fromRgba(ColorFromIndex(Colour, 0, 0.3, 0.5)));
+    // Opaque, as the person symbols are: a faint group colour must still be told apart in a list.
+    painter.fillRect(pixmap.rect(), QColor::fromRgba(ColorFromIndex(Colour, 0, 0.3, 0.5) | 0xFF000000u));
   }
   return QIcon(pixmap);
 }

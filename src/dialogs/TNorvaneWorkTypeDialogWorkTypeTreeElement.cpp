@@ -130,6 +130,8 @@ void TNorvaneWorkTypeDialogWorkTypeTreeElement::Restore() {
   TypeLabel->setText(WorkTypeDirectory->GetString(SelectedWorkTypeId));
 }
 
+void TNorvaneWorkTypeDialogWorkTypeTreeElement::DoFocus() { BGRect->setFocus(Qt::OtherFocusReason); }
+
 void TNorvaneWorkTypeDialogWorkTypeTreeElement::IndicateError(bool Error) {
   GlobalStyleConfig().CheckInit();
   static_cast<TTypeBox*>(BGRect)->SetFill(

@@ -39,6 +39,8 @@ class TNorvaneWorkTypeDialogWorkTypeTreeElement : public TNorvaneObjectDialogLab
   void Apply() override;
   // The box shows the chosen work type's display text (empty when it is not listed).
   void Restore() override;
+  // The box takes the focus, so Space opens the picker.
+  void DoFocus() override;
   // Fills the box with the style's error colour, or white.
   void IndicateError(bool Error);
   // The box's fill.

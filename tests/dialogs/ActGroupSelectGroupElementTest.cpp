@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "dialogs/TNorvaneActGroupDialog_SelectGroupElement.h"
 #include "dialogs/TNorvaneObjectDialog.h"
 #include "dialogs/TNorvaneObjectDialogErrorFrame.h"
+#include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneActGroupsItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -192,6 +194,38 @@ TEST_F(SelectGroupElementTest, AReadOnlySelectorShowsTheGroupAndNeverBlocks) {
   element->Restore();
   EXPECT_TRUE(element->Verify(true));
   EXPECT_FALSE(element->ErrorFrame->IsErrorShown());
+}
+
+// The drop-down on the sample portfolio's largest project, open, for a look under Xvfb.
+TEST(SelectGroupElementSampleTest, ListsASampleProjectsGroupsWithTheirPaths) {
+  test::DispatcherScope dispatcher;
+  test::SampleDataWorkstation station;
+  std::shared_ptr<INorvanePTNode> project;
+  size_t most = 0;
+  for (const auto& category : *station.Tree()->Children()) {
+    for (const auto& node : *category->Children()) {
+      const size_t groups = NorvaneActGroupDialog_GroupEntries(node).size();
+      if (node->GetNodeType() == NPTNODE_PROJECT && groups > most) {
+        most = groups;
+        project = node;
+      }
+    }
+  }
+  ASSERT_NE(project, nullptr);
+  TNorvaneObjectDialog dialog;
+  auto* element = new TNorvaneActGroupDialog_SelectGroupElement(&dialog, project, false);
+  dialog.AddElement(element);
+  dialog.show();
+  QTRY_VERIFY_WITH_TIMEOUT(!dialog.Timer()->isActive(), 2000);
+  ASSERT_GT(element->ComboBox->count(), 2);
+  bool nested = false;
+  for (const auto& entry : element->Entries()) nested = nested || entry.Text.contains(QStringLiteral(" / "));
+  EXPECT_TRUE(nested) << "the sample's largest project has no nested group";
+  element->SetSelectGroup(element->Entries().back().GroupId);
+  test::SaveShotIfAsked(dialog, "group-selector");
+  element->ComboBox->showPopup();
+  test::SaveShotIfAsked(*element->ComboBox->view()->window(), "group-selector-open");
+  element->ComboBox->hidePopup();
 }
 
 }  // namespace

@@ -310,6 +310,15 @@ class INorvaneDataStore : public INorvaneModelStore {
   virtual std::shared_ptr<TNorvaneReportedData> GetReportedData() const = 0;
   virtual std::shared_ptr<TNorvaneActReports> GetActReports() const = 0;
   virtual std::shared_ptr<TNorvaneRiskReports> GetRiskReports() const = 0;
+
+  // Moves every reference to WorkType (reported work, planned work, activities) onto NewWorkType
+  // and deletes WorkType's row (its sub-types go with it by the table's cascade), all in one
+  // transaction on the main connection, then stamps the structural category. Any failure rolls
+  // the whole of it back, leaves the row unmarked and throws (db::DatabaseError): the database is
+  // as before. Memory other than the row's deletion mark is not changed: reload afterwards.
+  // Blocking.
+  virtual void ReplaceAndDeleteWorkType(const std::shared_ptr<INorvaneWorkTypeItem>& WorkType,
+                                        int32_t NewWorkType) = 0;
 };
 
 }  // namespace quillon

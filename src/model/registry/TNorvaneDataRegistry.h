@@ -271,6 +271,7 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   std::shared_ptr<TNorvaneReportedData> GetReportedData() const override { return Tables().NorvaneReportedData; }
   std::shared_ptr<TNorvaneActReports> GetActReports() const override { return Tables().NorvaneActReportData; }
   std::shared_ptr<TNorvaneRiskReports> GetRiskReports() const override { return Tables().NorvaneRiskReportData; }
+  void ReplaceAndDeleteWorkType(const std::shared_ptr<INorvaneWorkTypeItem>& WorkType, int32_t NewWorkType) override;
 
   // --- Database-wide questions ---
 

@@ -1,56 +1,75 @@
 #pragma once
 
-// Drives a dialog that its show function runs with exec(): once the next modal object dialog is
-// shown and has loaded its values, Script runs on it (it presses buttons, types, reads captions).
-// When the script leaves the dialog open, the dialog is cancelled, so a test never hangs. The
-// script is dropped with this object, so it never reaches a later test's dialog.
+// Drives edit dialogs that their show functions run with exec(): the steps run in order, each on
+// the open object dialog once its values are loaded, one step per turn of the event loop. A dialog
+// still open after the last step is cancelled and counted in Leftover, so a test never hangs. The
+// steps are dropped with this object, so they never reach a later test's dialog.
 
 #include <QApplication>
-#include <QPointer>
+#include <QObject>
+#include <QString>
 #include <QTimer>
+#include <QWidget>
 
+#include <deque>
 #include <functional>
-#include <memory>
+#include <utility>
 
 #include "dialogs/TNorvaneObjectDialog.h"
 
 namespace quillon::test {
 
-class ModalDialogScript {
+class ModalDialogScript final : public QObject {
  public:
-  explicit ModalDialogScript(std::function<void(TNorvaneObjectDialog&)> Script)
-      : context_(std::make_unique<QObject>()), script_(std::move(Script)) {
-    Poll();
+  using TStep = std::function<void(TNorvaneObjectDialog&)>;
+
+  ModalDialogScript() {
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+    timer_.start();
+  }
+  // A script of one step.
+  explicit ModalDialogScript(TStep Step) : ModalDialogScript() { Then(std::move(Step)); }
+
+  ModalDialogScript& Then(TStep Step) {
+    steps_.push_back(std::move(Step));
+    return *this;
   }
 
-  // Whether a dialog was seen and the script ran on it.
-  bool Ran() const { return ran_; }
-  // The window title of the dialog the script ran on.
+  int StepsRun() const { return stepsRun_; }
+  int StepsLeft() const { return static_cast<int>(steps_.size()); }
+  int Leftover() const { return leftover_; }
+  // Whether a step ran, and the window title of the dialog the first one ran on.
+  bool Ran() const { return stepsRun_ > 0; }
   const QString& Title() const { return title_; }
 
  private:
-  static constexpr int kPollMs = 5;
-  static constexpr int kMaxPolls = 2000;
-
-  void Poll() {
-    QTimer::singleShot(kPollMs, context_.get(), [this] {
-      auto* dialog = qobject_cast<TNorvaneObjectDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr || !dialog->isVisible() || dialog->Timer()->isActive()) {
-        if (++polls_ < kMaxPolls) Poll();
-        return;
-      }
-      ran_ = true;
-      title_ = dialog->windowTitle();
-      QPointer<TNorvaneObjectDialog> guard(dialog);
-      script_(*dialog);
-      if (guard && guard->isVisible()) guard->reject();
-    });
+  static TNorvaneObjectDialog* OpenDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<TNorvaneObjectDialog*>(w);
+      if (dialog != nullptr && dialog->isVisible() && !dialog->Timer()->isActive()) return dialog;
+    }
+    return nullptr;
   }
 
-  std::unique_ptr<QObject> context_;
-  std::function<void(TNorvaneObjectDialog&)> script_;
-  int polls_ = 0;
-  bool ran_ = false;
+  void Poll() {
+    TNorvaneObjectDialog* dialog = OpenDialog();
+    if (dialog == nullptr) return;
+    if (steps_.empty()) {
+      ++leftover_;
+      dialog->CloseAbort();
+      return;
+    }
+    TStep step = std::move(steps_.front());
+    steps_.pop_front();
+    if (stepsRun_++ == 0) title_ = dialog->windowTitle();
+    step(*dialog);
+  }
+
+  QTimer timer_;
+  std::deque<TStep> steps_;
+  int stepsRun_ = 0;
+  int leftover_ = 0;
   QString title_;
 };
 
