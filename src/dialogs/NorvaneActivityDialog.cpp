@@ -112,6 +112,13 @@ void LinkBilling(TNorvaneActivityDialogGroupElement* Group, TNorvaneActivityDial
   Group->PrjDefaultBillable = PrjNode && PrjNode->GetProjectItem() && PrjNode->GetProjectItem()->GetBillable();
 }
 
+// Adds Element to the "Time and Status" box at its full width (the box lays children out at their
+// preferred width otherwise, which wraps the status labels).
+void AddToTimeAndStatus(TNorvaneObjectDialogSubContainer& Container, TNorvaneObjectDialogElement* Element) {
+  Container.AddElement(Element);
+  Element->setMinimumWidth(Element->maximumWidth() < QWIDGETSIZE_MAX ? Element->maximumWidth() : 0);
+}
+
 }  // namespace
 
 int32_t NorvaneActivityDialog_DefaultWorkTypeId(const INorvaneModelStore& Store) {
@@ -155,15 +162,15 @@ void NorvaneActivityDialog_AddElementsForReporting(TNorvaneObjectDialog& Dialog,
   container->setObjectName(QStringLiteral("TimeAndStatus"));
   container->LabelText->setText(QStringLiteral("Time and Status"));
   container->setMinimumHeight(kReportingContainerHeight);
-  container->AddElement(new TNorvaneActivityDialogActStatusShowElement(&Dialog, ActNode, PrjNode, !ReadOnly));
-  container->AddElement(new TNorvaneActivityDialogActTimeEstimateShowElement(&Dialog, ActNode, nullptr, !ReadOnly));
+  AddToTimeAndStatus(*container, new TNorvaneActivityDialogActStatusShowElement(&Dialog, ActNode, PrjNode, !ReadOnly));
+  AddToTimeAndStatus(*container, new TNorvaneActivityDialogActTimeEstimateShowElement(&Dialog, ActNode, nullptr, !ReadOnly));
   if (!ReadOnly) {
     auto* update = new TNorvaneObjectDialogButtonElement(&Dialog, QStringLiteral("Update Status"),
                                                          kNorvaneActivityDialog_UpdateStatusResult);
     update->setObjectName(QStringLiteral("UpdateStatusElement"));
-    container->AddElement(update);
+    AddToTimeAndStatus(*container, update);
   }
-  container->AddElement(new TNorvaneActivityDialogActShowLastEstimateElement(&Dialog, ActNode, DataStore));
+  AddToTimeAndStatus(*container, new TNorvaneActivityDialogActShowLastEstimateElement(&Dialog, ActNode, DataStore));
   Dialog.AddElement(container);
 }
 
@@ -195,8 +202,8 @@ void NorvaneActivityDialog_AddElementsForPlanning(TNorvaneObjectDialog& Dialog,
   estimate->StatusSource = [status] { return status->ActiveStatus; };
   status->OnChange = [estimate] { estimate->VerifyAndUpdateEstimate(); };
   status->setEnabled(!ReadOnly);
-  container->AddElement(status);
-  container->AddElement(estimate);
+  AddToTimeAndStatus(*container, status);
+  AddToTimeAndStatus(*container, estimate);
   Dialog.AddElement(container);
 }
 
