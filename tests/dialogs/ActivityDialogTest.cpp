@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -194,6 +196,83 @@ TEST_F(ActivityDialogTest, AnIdeaStageEstimateChangeRecordsAReportDatedTodayAndS
   EXPECT_EQ(ReportsOf(*act).size(), before + 1);
   EXPECT_EQ(act->GetActName(), "Renamed");
   EXPECT_FALSE(act->GetIsUpdated());
+}
+
+TEST_F(ActivityDialogTest, MemoCommandLinesAreOfferedToTheElementsAndConsumedOnesVanish) {
+  const auto node = Activity("Warehouse Automation Study", ACTSTATUS_NORMAL);
+  ASSERT_NE(node, nullptr);
+  const auto act = node->GetActItem();
+  WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
+    auto* description = Find<TNorvaneActivityDialogDescriptionElement>(dialog, "ActivityDescriptionElement");
+    description->Memo->setPlainText(QStringLiteral("Check the racks.\n:N Rack survey\n:T 1d:3d\n:S o\n:Q nobody"));
+    dialog.IssueMemoCommands();
+    EXPECT_EQ(description->Memo->toPlainText(), QStringLiteral("Check the racks.\n:Q nobody"));
+    Press(dialog, B::NODStdButton_SAVE);
+  });
+  EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), true), NODResult::Applied);
+  EXPECT_EQ(act->GetActName(), "Rack survey");
+  EXPECT_DOUBLE_EQ(act->GetTimeEst_P1(), 8);
+  EXPECT_DOUBLE_EQ(act->GetTimeEst_P2(), 24);
+  EXPECT_EQ(act->GetStatus(), ACTSTATUS_ONGOING);
+  EXPECT_EQ(act->GetDescription(), "Check the racks.\n:Q nobody");
+}
+
+TEST_F(ActivityDialogTest, ChangingTheGroupReprefixesTheNameAndTakesTheGroupsBilling) {
+  struct TBillingOn {
+    TBillingOn() { SystemConfigValue(NSCV_UseBillable).ValueAsBoolean = true; }
+    ~TBillingOn() { SystemConfigValue(NSCV_UseBillable).ValueAsBoolean = false; }
+  } billingOn;
+  const auto prj = Project("Sensor Platform 3.0");
+  std::shared_ptr<INorvanePTActGroupNode> prefixed;
+  std::shared_ptr<INorvanePTActGroupNode> plain;
+  for (const auto& child : *prj->Children()) {
+    auto group = std::dynamic_pointer_cast<INorvanePTActGroupNode>(child);
+    if (!group) continue;
+    if (!prefixed) {
+      prefixed = group;
+    } else if (!plain) {
+      plain = group;
+    }
+  }
+  ASSERT_TRUE(prefixed && plain);
+  prefixed->GetActGroupItem()->SetPrefix("Q");
+  prefixed->GetActGroupItem()->SetBillable(true);
+  plain->GetActGroupItem()->SetPrefix("");
+  plain->GetActGroupItem()->SetBillable(false);
+  prj->GetProjectItem()->SetBillable(true);
+  const auto node = Activity("Sensor Platform 3.0", ACTSTATUS_NORMAL);
+  ASSERT_NE(node, nullptr);
+  node->GetActItem()->SetActName("D12_Design");
+  int32_t expectedNo = 0;
+  WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
+    auto* groups = Find<TNorvaneActivityDialogGroupElement>(dialog, "ActivityGroupElement");
+    auto* name = Find<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement");
+    auto* billing = Find<TNorvaneActivityDialogBillableElement>(dialog, "ActivityBillableElement");
+    ASSERT_TRUE(groups && name && billing);
+    struct TStep {
+      int32_t Group;
+      bool Prefixed;
+      bool Billable;
+    };
+    for (const TStep step : {TStep{plain->GetNodeId(), false, false}, TStep{prefixed->GetNodeId(), true, true},
+                             TStep{0, false, true}}) {
+      groups->SetSelectGroup(step.Group);
+      const QString expected = step.Prefixed ? QStringLiteral("Q%1_Design").arg(groups->PendingPrefixNo())
+                                             : QStringLiteral("Design");
+      EXPECT_EQ(name->Edit->text(), expected) << step.Group;
+      EXPECT_EQ(billing->CheckBox->isChecked(), step.Billable) << step.Group;
+    }
+    groups->SetSelectGroup(prefixed->GetNodeId());
+    expectedNo = groups->PendingPrefixNo();
+    EXPECT_NE(node->GetActItem()->GetPrefixNo(), expectedNo);  // waits for OK
+    Press(dialog, B::NODStdButton_SAVE);
+  });
+  EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), true), NODResult::Applied);
+  const auto& act = node->GetActItem();
+  EXPECT_EQ(act->GetParentId(), prefixed->GetNodeId());
+  EXPECT_EQ(act->GetPrefixNo(), expectedNo);
+  EXPECT_EQ(act->GetActName(), QStringLiteral("Q%1_Design").arg(expectedNo).toStdString());
+  EXPECT_TRUE(act->GetBillable());
 }
 
 TEST_F(ActivityDialogTest, CancelLeavesStatusWorkTypeAndGroupAsTheyWere) {

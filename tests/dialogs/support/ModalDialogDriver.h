@@ -3,7 +3,10 @@
 // Drives a modal window that a show procedure opens with exec(): the action runs once a window of
 // type T is the active modal window (an edit dialog also once it has loaded its values), inside
 // that window's own event loop. The action must close it (press a button, reject it); should no
-// such window show, the driver gives up after a few seconds and the test sees the missing result.
+// such window show, the driver gives up after a few seconds, or when the test that asked ends, and
+// the test sees the missing result.
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -18,6 +21,7 @@ namespace quillon::test {
 template <typename T>
 struct TModalPoller : std::enable_shared_from_this<TModalPoller<T>> {
   std::function<void(T&)> Action;
+  const ::testing::TestInfo* Test = ::testing::UnitTest::GetInstance()->current_test_info();
   int Tries = 0;
 
   static bool Ready(QWidget& window) {
@@ -25,6 +29,7 @@ struct TModalPoller : std::enable_shared_from_this<TModalPoller<T>> {
     return true;
   }
   void Poll() {
+    if (::testing::UnitTest::GetInstance()->current_test_info() != Test) return;
     auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
     if (window != nullptr && window->isVisible() && Ready(*window)) {
       Action(*window);
