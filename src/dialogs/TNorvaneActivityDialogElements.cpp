@@ -2,18 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
 #include "dialogs/NorvanePersonDialog.h"
-#include "dialogs/TNorvaneObjectDialogStyle.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/reference/NorvaneWorkType.h"
 #include "model/registry/INorvaneModelStore.h"
@@ -155,100 +149,39 @@ bool TNorvaneActivityDialogDeveloperElement::HandleCommand(const QString& Comman
 TNorvaneActivityDialogWorkTypeTreeElement::TNorvaneActivityDialogWorkTypeTreeElement(
     QWidget* AOwner, std::shared_ptr<INorvaneActItem> AAct, std::shared_ptr<INorvaneModelStore> DataRegistry,
     bool ReadOnly)
-    : TNorvaneObjectDialogLabelElement(AOwner), DR(std::move(DataRegistry)), Act(std::move(AAct)),
-      readOnly_(ReadOnly) {
+    : TNorvaneWorkTypeDialogWorkTypeTreeElement(AOwner, *DataRegistry, AAct ? AAct->GetWorkTypeId() : 0, ReadOnly),
+      Act(std::move(AAct)), registry_(std::move(DataRegistry)), readOnly_(ReadOnly) {
   setObjectName(QStringLiteral("ActivityWorkTypeElement"));
-  TextLabel->setText(QStringLiteral("Work Type"));
-  BGRect = new QFrame(this);
-  BGRect->setObjectName(QStringLiteral("WorkTypeBox"));
-  BGRect->setStyleSheet(QStringLiteral("#WorkTypeBox { background: #FFFFFF; border: 1px solid #B4B4B4; "
-                                       "border-radius: 4px; } #WorkTypeBox:focus { border-color: palette(highlight); }"));
-  BGRect->setFixedHeight(22);
-  auto* inside = new QHBoxLayout(BGRect);
-  inside->setContentsMargins(4, 0, 4, 0);
-  TypeLabel = new QLabel(QStringLiteral("(none)"), BGRect);
-  TypeLabel->setObjectName(QStringLiteral("TypeLabel"));
-  TypeLabel->setWordWrap(false);
-  inside->addWidget(TypeLabel);
-  AddValueControl(BGRect);
-  if (!ReadOnly) {
-    BGRect->setFocusPolicy(Qt::StrongFocus);
-    BGRect->setCursor(Qt::PointingHandCursor);
-    BGRect->setAccessibleName(QStringLiteral("Work Type"));
-    BGRect->installEventFilter(this);
-  } else {
-    BGRect->setEnabled(false);
-  }
-  if (Act) WorkTypeSelected(Act->GetWorkTypeId());
+  // Disabled, the box takes neither clicks nor keys.
+  BGRect->setEnabled(!ReadOnly);
 }
 
-TNorvaneActivityDialogWorkTypeTreeElement::~TNorvaneActivityDialogWorkTypeTreeElement() = default;
-
-QString TNorvaneActivityDialogWorkTypeTreeElement::WorkTypeText(int32_t WorkTypeId) const {
-  const auto type = DR ? DR->GetWorkTypeItem(WorkTypeId) : nullptr;
-  if (!type) return QStringLiteral("(none)");
-  QString text = QString::fromStdString(type->GetWorkTypeName());
-  if (type->GetParent() > 0) {
-    if (const auto root = DR->GetWorkTypeItem(type->GetParent())) {
-      text = QString::fromStdString(root->GetWorkTypeName()) + QLatin1Char(' ') + text;
-    }
-  }
-  return text;
-}
-
-void TNorvaneActivityDialogWorkTypeTreeElement::WorkTypeSelected(int32_t WorkTypeId) {
-  selectedWorkTypeId_ = WorkTypeId;
-  TypeLabel->setText(WorkTypeText(WorkTypeId));
-  TypeLabel->setToolTip(TypeLabel->text());
-}
+bool TNorvaneActivityDialogWorkTypeTreeElement::Verify(bool) { return true; }
 
 void TNorvaneActivityDialogWorkTypeTreeElement::Apply() {
-  if (Act && !readOnly_) Act->SetWorkTypeId(selectedWorkTypeId_);
+  if (Act && !readOnly_ && SelectedWorkTypeId > 0) Act->SetWorkTypeId(SelectedWorkTypeId);
 }
 
 void TNorvaneActivityDialogWorkTypeTreeElement::Restore() {
-  if (Act) WorkTypeSelected(Act->GetWorkTypeId());
-}
-
-void TNorvaneActivityDialogWorkTypeTreeElement::DoFocus() {
-  if (BGRect->focusPolicy() != Qt::NoFocus) BGRect->setFocus(Qt::OtherFocusReason);
+  if (Act) SelectedWorkTypeId = Act->GetWorkTypeId();
+  TNorvaneWorkTypeDialogWorkTypeTreeElement::Restore();
 }
 
 bool TNorvaneActivityDialogWorkTypeTreeElement::HandleCommand(const QString& Command) {
-  if (!Command.startsWith(QLatin1Char('W'), Qt::CaseInsensitive) || !DR) return false;
+  if (!Command.startsWith(QLatin1Char('W'), Qt::CaseInsensitive) || !registry_) return false;
   const QString argument = Argument(Command);
-  const auto types = DR->GetWorkTypeList();
+  const auto types = registry_->GetWorkTypeList();
   // Sub-types first, then the top level.
   for (const bool subTypes : {true, false}) {
     for (const auto& type : types) {
       if (type->GetIsDeleted() || (type->GetParent() >= 1) != subTypes) continue;
       if (QString::fromStdString(type->GetWorkTypeName()).startsWith(argument, Qt::CaseInsensitive)) {
-        WorkTypeSelected(type->GetWorkTypeId());
+        WorkTypeSelected(nullptr, type->GetWorkTypeId());
         return true;
       }
     }
   }
   return false;
-}
-
-void TNorvaneActivityDialogWorkTypeTreeElement::TypeClickHandler() {}
-
-bool TNorvaneActivityDialogWorkTypeTreeElement::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == BGRect) {
-    if (Event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
-      TypeClickHandler();
-      return true;
-    }
-    if (Event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(Event)->key();
-      if (key == Qt::Key_Space || key == Qt::Key_F4) {
-        TypeClickHandler();
-        return true;
-      }
-    }
-  }
-  return TNorvaneObjectDialogLabelElement::eventFilter(Watched, Event);
 }
 
 }  // namespace quillon

@@ -19,8 +19,7 @@
 #include "dialogs/TNorvaneObjectDialogDropDownElement.h"
 #include "dialogs/TNorvaneObjectDialogMDMemoElement.h"
 #include "dialogs/TNorvaneObjectDialogStringEditElement.h"
-
-class QFrame;
+#include "dialogs/TNorvaneWorkTypeDialogWorkTypeTreeElement.h"
 
 namespace quillon {
 
@@ -84,40 +83,25 @@ class TNorvaneActivityDialogDeveloperElement : public TNorvaneObjectDialogDropDo
   std::shared_ptr<INorvaneActItem> Act;
 };
 
-class TNorvaneActivityDialogWorkTypeTreeElement : public TNorvaneObjectDialogLabelElement {
+// The work-type box of the work-type element, bound to the activity: a pick (in the picker or by
+// the "W" command) is held in SelectedWorkTypeId until Apply writes it. Never blocks the dialog.
+class TNorvaneActivityDialogWorkTypeTreeElement : public TNorvaneWorkTypeDialogWorkTypeTreeElement {
   Q_OBJECT
 
  public:
+  // ReadOnly: the box does not open the picker.
   TNorvaneActivityDialogWorkTypeTreeElement(QWidget* AOwner, std::shared_ptr<INorvaneActItem> Act,
                                             std::shared_ptr<INorvaneModelStore> DataRegistry, bool ReadOnly);
-  ~TNorvaneActivityDialogWorkTypeTreeElement() override;
 
-  // Writes the work type picked in the dialog.
+  bool Verify(bool IndicateError) override;
   void Apply() override;
   void Restore() override;
   bool HandleCommand(const QString& Command) override;
-  void DoFocus() override;
 
-  // A work type was chosen: held for Apply and shown.
-  void WorkTypeSelected(int32_t WorkTypeId);
-  // The display text of a work type: its name, or for a sub-type its root's name, a blank and its
-  // own name; "(none)" for an unknown id.
-  QString WorkTypeText(int32_t WorkTypeId) const;
-  int32_t SelectedWorkTypeId() const { return selectedWorkTypeId_; }
-
-  // Opens the picker at the box (a click on the box, or Space or Return while it has the focus).
-  void TypeClickHandler();
-
-  std::shared_ptr<INorvaneModelStore> DR;
-  QFrame* BGRect = nullptr;
-  QLabel* TypeLabel = nullptr;
   std::shared_ptr<INorvaneActItem> Act;
 
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
  private:
-  int32_t selectedWorkTypeId_ = 0;
+  std::shared_ptr<INorvaneModelStore> registry_;
   bool readOnly_ = false;
 };
 

@@ -219,7 +219,7 @@ TEST_F(ActivityRegistryElementsTest, WorkTypeCommandPrefersSubTypesAndWaitsForAp
   element.Apply();
   EXPECT_EQ(act->GetWorkTypeId(), debugging->GetWorkTypeId());
   element.Restore();
-  EXPECT_EQ(element.SelectedWorkTypeId(), debugging->GetWorkTypeId());
+  EXPECT_EQ(element.SelectedWorkTypeId, debugging->GetWorkTypeId());
 }
 
 TEST_F(ActivityRegistryElementsTest, RemainingWorkShowsOverdueMinimumAndHint) {
