@@ -25,8 +25,6 @@
 namespace quillon {
 namespace {
 
-// Entries that show a picture start with six blanks, as the person entries do with theirs.
-const QString kPictureTextPrefix = QStringLiteral("      ");
 constexpr int kCategoryPicture = 1;
 constexpr int kFirstStatusPicture = 2;
 constexpr int kStatusCount = 7;
@@ -63,7 +61,11 @@ TNorvaneProjectDialogNameElement::TNorvaneProjectDialogNameElement(QWidget* AOwn
 
 void TNorvaneProjectDialogNameElement::Apply() { Prj->SetPrjName(Edit->text().toStdString()); }
 
-void TNorvaneProjectDialogNameElement::Restore() { Edit->setText(QString::fromStdString(Prj->GetPrjName())); }
+void TNorvaneProjectDialogNameElement::Restore() {
+  Edit->setText(QString::fromStdString(Prj->GetPrjName()));
+  // A long name shows from its start.
+  Edit->setCursorPosition(0);
+}
 
 // --- Description ---
 
@@ -100,7 +102,7 @@ TNorvaneProjectDialogCategoryElement::TNorvaneProjectDialogCategoryElement(QWidg
                    [](const auto& a, const auto& b) { return a->GetSortOrder() < b->GetSortOrder(); });
   const QIcon picture = TreePicture(kCategoryPicture);
   for (const auto& category : categories) {
-    ComboBox->addItem(picture, kPictureTextPrefix + QString::fromStdString(category->GetCategoryName()),
+    ComboBox->addItem(picture, QString::fromStdString(category->GetCategoryName()),
                       category->GetCategoryId());
   }
   ComboBox->setIconSize(QSize(16, 16));
@@ -176,7 +178,7 @@ TNorvaneProjectDialogStatusElement::TNorvaneProjectDialogStatusElement(QWidget* 
   TextLabel->setText(QStringLiteral("Project Status"));
   for (int i = 0; i < kStatusCount; ++i) {
     ComboBox->addItem(TreePicture(kFirstStatusPicture + i),
-                      kPictureTextPrefix + NorvaneProjectDialog_ProjectStatusText(static_cast<TNorvaneProjectStatus>(i)));
+                      NorvaneProjectDialog_ProjectStatusText(static_cast<TNorvaneProjectStatus>(i)));
   }
   ComboBox->setIconSize(QSize(16, 16));
   ComboBox->setEnabled(!ReadOnly);
