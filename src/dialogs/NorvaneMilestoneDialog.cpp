@@ -11,12 +11,11 @@
 #include "core/data/INorvanePersonsItem.h"
 #include "dialogs/NorvaneMilestoneDialogElements.h"
 #include "dialogs/NorvanePersonDialog.h"
-#include "dialogs/TNorvaneObjectDialogMDMemoElement.h"
+#include "dialogs/NorvaneSchedulerWarningsElement.h"
 #include "model/plan/INorvaneActGroupsItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/INorvaneModelStore.h"
-#include "model/tree/NorvaneSchedulerErrorReport.h"
 #include "widgets/MessageService.h"
 
 namespace quillon {
@@ -121,16 +120,7 @@ void NorvaneMilestoneDialog_ShowEditDialog(const std::shared_ptr<INorvanePTMiles
     dialog.CBPriopoint->setToolTip(QStringLiteral("PrioPoints may not be connected to the fail side of a discrete risk."));
   }
 
-  std::vector<std::string> warnings;
-  GetSchedulerErrorReport(MilestoneNode.get(), warnings, *ModelStore, false, nullptr);
-  if (!warnings.empty()) {
-    auto* element = new TNorvaneObjectDialogWarningsElement(&dialog);
-    element->setObjectName(QStringLiteral("Warnings"));
-    QStringList lines;
-    for (const auto& line : warnings) lines << QString::fromStdString(line);
-    element->Memo->setPlainText(lines.join(QLatin1Char('\n')));
-    dialog.AddElement(element);
-  }
+  NorvaneObjectDialog_AddSchedulerWarnings(dialog, *MilestoneNode, *ModelStore);
 
   const int result = dialog.exec();
   const auto project = ModelStore->GetProjectsItem(item->GetPrjId());

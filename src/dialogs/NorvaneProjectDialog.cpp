@@ -14,14 +14,14 @@
 #include "core/settings/NorvaneSystemConfig.h"
 #include "dialogs/NorvanePersonDialog.h"
 #include "dialogs/NorvaneProjectDialogElements.h"
+#include "dialogs/NorvaneSchedulerWarningsElement.h"
 #include "dialogs/TNorvaneObjectDialog.h"
 #include "dialogs/TNorvaneObjectDialogHtmlInfoElement.h"
-#include "dialogs/TNorvaneObjectDialogMDMemoElement.h"
+#include "dialogs/TNorvaneObjectDialogMemoElement.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/reference/NorvaneCategory.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
-#include "model/tree/NorvaneSchedulerErrorReport.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "scheduling/NorvaneProjectActions.h"
 #include "widgets/MessageService.h"
@@ -201,16 +201,7 @@ void NorvaneProjectDialog_ShowEditDialog(const std::shared_ptr<INorvanePTProject
   }
   NorvaneProjectDialog_AddElements(dialog, *ModelStore, prj, editable, !editable, false);
 
-  std::vector<std::string> warnings;
-  GetSchedulerErrorReport(PrjNode.get(), warnings, *ModelStore, false, nullptr);
-  if (!warnings.empty()) {
-    auto* element = new TNorvaneObjectDialogWarningsElement(&dialog);
-    element->setObjectName(QStringLiteral("Warnings"));
-    QStringList lines;
-    for (const auto& line : warnings) lines << QString::fromStdString(line);
-    element->Memo->setPlainText(lines.join(QLatin1Char('\n')));
-    dialog.AddElement(element);
-  }
+  NorvaneObjectDialog_AddSchedulerWarnings(dialog, *PrjNode, *ModelStore);
 
   const int result = dialog.exec();
   if (result == NODResult::Delete) {

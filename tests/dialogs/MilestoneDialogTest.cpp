@@ -22,7 +22,7 @@
 #include "dialogs/NorvaneMilestoneDialogElements.h"
 #include "dialogs/NorvanePersonDialog.h"
 #include "dialogs/support/ModalDialogDriver.h"
-#include "dialogs/support/SampleDataWorkstation.h"
+#include "dialogs/support/SampleDialogFixture.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/tree/NorvaneProjectTree.h"
@@ -79,48 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "This milestone has been reached according to the last update. "}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-class MilestoneDialogTest : public ::testing::Test {
+class MilestoneDialogTest : public test::SampleDialogFixture {
  protected:
-  void SetUp() override {
-    InitSystemConfigDefaults();
-    SetGlobalState(NorvaneGlobalState_RECALC, false);
-  }
-
-  std::shared_ptr<TNorvaneDataRegistry> Store() { return station_.Station->Registry; }
-  std::shared_ptr<INorvanePersonsItem> Person(const std::string& initials) {
-    for (const auto& p : station_.Registry().GetPersonsList()) {
-      if (p->GetInitials() == initials) return p;
-    }
-    ADD_FAILURE() << "no person " << initials;
-    return nullptr;
-  }
   std::shared_ptr<INorvanePTMilestoneNode> Milestone(const std::string& name) {
     return std::dynamic_pointer_cast<INorvanePTMilestoneNode>(station_.FindNode(name));
   }
-  std::shared_ptr<INorvanePTProjectNode> Project(const std::string& name) {
-    for (const auto& category : *station_.Tree()->Children()) {
-      for (const auto& node : *category->Children()) {
-        if (node->GetNodeType() == NPTNODE_PROJECT && GetNodeDisplayName(node.get()) == name) {
-          return std::dynamic_pointer_cast<INorvanePTProjectNode>(node);
-        }
-      }
-    }
-    ADD_FAILURE() << "no project " << name;
-    return nullptr;
-  }
-  std::shared_ptr<INorvaneMilestonesItem> StoredMilestone(int32_t id) {
-    reader_ = std::make_unique<test::RegistryTestWorkstation>(station_.File->Params(),
-                                                              test::RegistryTestWorkstation::TSchema::Existing);
-    EXPECT_TRUE(reader_->Registry->UpdateFromStorage(false));
-    return reader_->Registry->GetMilestonesItem(id);
-  }
-  static bool Recalc() { return TNorvaneGlobalStateRegistry::Instance().Get(NorvaneGlobalState_RECALC); }
-
-  test::DispatcherScope dispatcher_;
-  SampleDataWorkstation station_;
-  std::unique_ptr<test::RegistryTestWorkstation> reader_;
-  std::shared_ptr<TScriptedMessageService> messages_ = std::make_shared<TScriptedMessageService>();
-  TMessageServiceGuard guard_{messages_};
+  std::shared_ptr<INorvanePTProjectNode> Project(const std::string& name) { return ProjectNode(name); }
+  std::shared_ptr<INorvaneMilestonesItem> StoredMilestone(int32_t id) { return Reader().GetMilestonesItem(id); }
 };
 
 TEST_F(MilestoneDialogTest, ACheckpointsApproverWithoutProjectRightsMayApproveIt) {

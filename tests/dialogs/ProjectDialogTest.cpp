@@ -27,7 +27,7 @@
 #include "dialogs/NorvaneProjectDialogElements.h"
 #include "dialogs/TNorvaneObjectDialog.h"
 #include "dialogs/support/ModalDialogDriver.h"
-#include "dialogs/support/SampleDataWorkstation.h"
+#include "dialogs/support/SampleDialogFixture.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/reference/NorvaneCategory.h"
 #include "model/tree/NorvaneProjectTree.h"
@@ -60,35 +60,8 @@ std::vector<QString> Entries(const QComboBox& combo) {
   return texts;
 }
 
-class ProjectDialogTest : public ::testing::Test {
+class ProjectDialogTest : public test::SampleDialogFixture {
  protected:
-  void SetUp() override {
-    InitSystemConfigDefaults();
-    SetGlobalState(NorvaneGlobalState_RECALC, false);
-  }
-  void TearDown() override { SetCurrentUser(nullptr); }
-
-  TNorvaneDataRegistry& Registry() { return station_.Registry(); }
-  std::shared_ptr<TNorvaneDataRegistry> Store() { return station_.Station->Registry; }
-
-  std::shared_ptr<INorvanePersonsItem> Person(const std::string& initials) {
-    for (const auto& p : Registry().GetPersonsList()) {
-      if (p->GetInitials() == initials) return p;
-    }
-    ADD_FAILURE() << "no person " << initials;
-    return nullptr;
-  }
-  std::shared_ptr<INorvanePTProjectNode> ProjectNode(const std::string& name) {
-    for (const auto& category : *station_.Tree()->Children()) {
-      for (const auto& node : *category->Children()) {
-        if (node->GetNodeType() == NPTNODE_PROJECT && GetNodeDisplayName(node.get()) == name) {
-          return std::dynamic_pointer_cast<INorvanePTProjectNode>(node);
-        }
-      }
-    }
-    ADD_FAILURE() << "no project " << name;
-    return nullptr;
-  }
   std::shared_ptr<INorvaneCategoryItem> Category(const std::string& name) {
     for (const auto& c : Registry().GetCategoryList()) {
       if (c->GetCategoryName() == name) return c;
@@ -97,32 +70,18 @@ class ProjectDialogTest : public ::testing::Test {
     return nullptr;
   }
   std::shared_ptr<INorvanePTNode> CategoryNode(const std::string& name) {
-    TNorvanePTNodeList* categories = station_.Tree()->Children();
-    for (const auto& node : *categories) {
+    for (const auto& node : *station_.Tree()->Children()) {
       if (node->GetNodeId() == Category(name)->GetCategoryId()) return node;
     }
     return nullptr;
   }
-  // What a second workstation reads from the file: the project row of that id.
-  std::shared_ptr<INorvaneProjectsItem> Stored(int32_t prjId) {
-    reader_ = std::make_unique<test::RegistryTestWorkstation>(station_.File->Params(),
-                                                              test::RegistryTestWorkstation::TSchema::Existing);
-    EXPECT_TRUE(reader_->Registry->UpdateFromStorage(false));
-    return reader_->Registry->GetProjectsItem(prjId);
-  }
+  std::shared_ptr<INorvaneProjectsItem> Stored(int32_t prjId) { return Reader().GetProjectsItem(prjId); }
   int64_t StoredReports(int32_t prjId, const std::string& comment) {
     db::Query& q = station_.Station->Module->GetQuery();
     q.OpenSQL("SELECT COUNT(*) AS N FROM ActReport WHERE PrjId = " + std::to_string(prjId) + " AND Comment = '" +
               comment + "'");
     return q.FieldByName("N").AsLargeInt();
   }
-  static bool Recalc() { return TNorvaneGlobalStateRegistry::Instance().Get(NorvaneGlobalState_RECALC); }
-
-  test::DispatcherScope dispatcher_;
-  SampleDataWorkstation station_;
-  std::unique_ptr<test::RegistryTestWorkstation> reader_;
-  std::shared_ptr<TScriptedMessageService> messages_ = std::make_shared<TScriptedMessageService>();
-  TMessageServiceGuard guard_{messages_};
 };
 
 TEST(ProjectDialogTextTest, StatusVisibilityAndActivationTextsFollowTheOrdinals) {
