@@ -311,6 +311,53 @@ INSTANTIATE_TEST_SUITE_P(
                       TStatusCase{"ActiveToPaused", PRJSTATUS_ACTIVE, PRJSTATUS_PAUSED, nullptr}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(ProjectDialogTest, ActivationMakesScheduledWorkWithoutLiveDependenciesUnscheduledOngoingWork) {
+  const auto node = ProjectNode(kActiveProject);
+  node->GetProjectItem()->SetPrjStatus(PRJSTATUS_IDEA);
+  std::shared_ptr<INorvanePTActNode> loose;
+  std::vector<std::shared_ptr<INorvanePTActNode>> linked;
+  std::function<void(INorvanePTNode&)> collect = [&](INorvanePTNode& n) {
+    for (const auto& child : *n.Children()) {
+      if (auto act = std::dynamic_pointer_cast<INorvanePTActNode>(child)) {
+        (!loose ? loose : linked.emplace_back()) = act;
+      } else if (child->Children()) {
+        collect(*child);
+      }
+    }
+  };
+  collect(*node);
+  ASSERT_TRUE(loose);
+  ASSERT_FALSE(linked.empty());
+  // The loose activity keeps only deleted dependencies.
+  TNorvanePTDependencyList* deps = nullptr;
+  loose->TargetDependencies(deps);
+  for (const auto& d : *deps) d->GetDependecyItem()->SetIsDeleted(true);
+  loose->SourceDependencies(deps);
+  for (const auto& d : *deps) d->GetDependecyItem()->SetIsDeleted(true);
+  auto anyLive = [](const TNorvanePTDependencyList& list) {
+    return std::any_of(list.begin(), list.end(), [](const auto& d) { return !d->GetDependecyItem()->GetIsDeleted(); });
+  };
+  // Whether each of the others still has a live dependency, incoming or outgoing.
+  std::vector<bool> stillLinked;
+  for (const auto& act : linked) {
+    act->GetActItem()->SetStatus(ACTSTATUS_NORMAL);
+    stillLinked.push_back(anyLive(act->TargetDependenciesList()) || anyLive(act->SourceDependenciesList()));
+  }
+  ASSERT_NE(std::count(stillLinked.begin(), stillLinked.end(), true), 0);
+  loose->GetActItem()->SetStatus(ACTSTATUS_NORMAL);
+  WhenDialogOpens([](TNorvaneObjectDialog& dialog) {
+    Combo(dialog, "ProjectStatus")->setCurrentIndex(static_cast<int>(PRJSTATUS_ACTIVE));
+    EXPECT_TRUE(dialog.ApplyAndClose());
+  });
+  NorvaneProjectDialog_ShowEditDialog(node, Store(), nullptr, true);
+  EXPECT_EQ(loose->GetActItem()->GetStatus(), ACTSTATUS_ONGOING);
+  for (size_t i = 0; i < linked.size(); ++i) {
+    EXPECT_EQ(linked[i]->GetActItem()->GetStatus(), stillLinked[i] ? ACTSTATUS_NORMAL : ACTSTATUS_ONGOING)
+        << linked[i]->GetActItem()->GetActName();
+  }
+  EXPECT_EQ(Reader().GetActItem(loose->GetNodeId())->GetStatus(), ACTSTATUS_ONGOING);
+}
+
 TEST_F(ProjectDialogTest, AnUnchangedProjectSavesWithoutRaisingRecalculation) {
   const auto node = ProjectNode(kActiveProject);
   WhenDialogOpens([](TNorvaneObjectDialog& dialog) { EXPECT_TRUE(dialog.ApplyAndClose()); });
