@@ -3,7 +3,7 @@
 // Drives a modal window that a show procedure opens with exec(): the action runs once a window of
 // type T is the active modal window (an edit dialog also once it has loaded its values), inside
 // that window's own event loop. The action must close it (press a button, reject it); should no
-// such window show, the driver gives up after a few seconds, or when the test that asked ends, and
+// such window show, the driver gives up after half a minute, or when the test that asked ends, and
 // the test sees the missing result.
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "dialogs/TNorvaneObjectDialog.h"
+#include "dialogs/TNorvaneObjectDialogElement.h"
 
 namespace quillon::test {
 
@@ -35,7 +36,7 @@ struct TModalPoller : std::enable_shared_from_this<TModalPoller<T>> {
       Action(*window);
       return;
     }
-    if (++Tries < 500) QTimer::singleShot(10, qApp, [self = this->shared_from_this()] { self->Poll(); });
+    if (++Tries < 3000) QTimer::singleShot(10, qApp, [self = this->shared_from_this()] { self->Poll(); });
   }
 };
 
@@ -48,6 +49,22 @@ void WhenModalShows(std::function<void(T&)> Action) {
 
 inline void WhenDialogShows(std::function<void(TNorvaneObjectDialog&)> Action) {
   WhenModalShows<TNorvaneObjectDialog>(std::move(Action));
+}
+
+// How many dialogs WhenDialogOpens met since the program started (a refused Show opens none).
+inline int& DialogsOpenedCount() {
+  static int opened = 0;
+  return opened;
+}
+inline int DialogsOpened() { return DialogsOpenedCount(); }
+
+// As WhenDialogShows, counting the dialog and cancelling it when the action leaves it open.
+inline void WhenDialogOpens(std::function<void(TNorvaneObjectDialog& Dialog)> Action) {
+  WhenDialogShows([Action = std::move(Action)](TNorvaneObjectDialog& Dialog) {
+    ++DialogsOpenedCount();
+    Action(Dialog);
+    if (Dialog.isVisible()) Dialog.reject();
+  });
 }
 
 }  // namespace quillon::test

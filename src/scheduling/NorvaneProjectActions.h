@@ -1,0 +1,34 @@
+#pragma once
+
+// Project actions that run when a project changes state, over the project tree and the registry.
+//
+// ExitIdleState runs when a project leaves the Idea status (the project dialog calls it after OK):
+// it sorts the project's activities between scheduled and unscheduled ongoing work, queues a
+// status report dated today for every live activity (written by the next registry save) and
+// records a risk report dated today for every live discrete risk (written by the risk-report store
+// itself), every report with the given comment and in the name of the logged-in person (for a
+// service login, the project's manager).
+//
+// Threads: main thread only; blocking (the risk reports are read and written on the main query).
+// Exceptions of the stores reach the caller.
+
+#include <functional>
+#include <string>
+
+namespace quillon {
+
+class INorvaneDataStore;
+class INorvanePTNode;
+class INorvanePTActNode;
+class INorvanePTDiscRiskNode;
+class INorvanePTProjectNode;
+
+// Calls Action for every activity (discrete-risk) node at or below Node: root, category, project
+// and group nodes are descended into in child order, depth first; other nodes are ignored.
+void ForEachActNode(INorvanePTNode& Node, const std::function<void(INorvanePTActNode&)>& Action);
+void ForEachDiscRiskNode(INorvanePTNode& Node, const std::function<void(INorvanePTDiscRiskNode&)>& Action);
+
+void NorvaneProjectActions_ExitIdleState(INorvanePTProjectNode& PrjNode, INorvaneDataStore& DataRegistry,
+                                         const std::string& Comment);
+
+}  // namespace quillon
