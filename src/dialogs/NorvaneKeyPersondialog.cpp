@@ -88,9 +88,9 @@ QString SumColumn(const Item& Sums, int Column) {
 std::vector<TNorvaneAnalysisGridColumn> SumColumns(const QString& First, int FirstTag, int FirstWidth,
                                                    Qt::Alignment FirstAlignment, const QString& Last, int LastWidth) {
   std::vector<TNorvaneAnalysisGridColumn> columns{{First, FirstTag, FirstWidth, FirstAlignment},
-                                                  {QStringLiteral("Exp"), 10, 62, Qt::AlignRight}};
+                                                  {QStringLiteral("Exp"), 10, 60, Qt::AlignRight}};
   for (const char* header : {"p10", "p25", "Median", "p75", "p90"}) {
-    columns.push_back({QString::fromLatin1(header), 1, 52, Qt::AlignRight});
+    columns.push_back({QString::fromLatin1(header), 1, 50, Qt::AlignRight});
   }
   columns.push_back({Last, 1, LastWidth, Qt::AlignRight});
   return columns;
@@ -131,6 +131,8 @@ void AddSlice(QPieSeries& Series, const QString& Label, double Value, const QCol
 }
 
 void ShowPie(QChartView* View, QPieSeries* Series) {
+  // A lone slice needs no border: it would draw a seam across the full circle.
+  if (Series->count() == 1) Series->slices().first()->setBorderColor(Series->slices().first()->color());
   View->chart()->addSeries(Series);
   const bool any = Series->count() > 0;
   View->setFixedHeight(any ? kPieHeight : 0);
@@ -247,7 +249,7 @@ TKeyPersonDialog::TKeyPersonDialog(QWidget* Parent)
   layout->addWidget(WorkTypePieLayout);
   GridWorkType = new TNorvaneAnalysisGrid(
       TabItemWorkType,
-      SumColumns(QStringLiteral("Work Type"), 1, 150, Qt::AlignLeft, QStringLiteral("Total  Exp"), 90));
+      SumColumns(QStringLiteral("Work Type"), 1, 140, Qt::AlignLeft, QStringLiteral("Total  Exp"), 85));
   GridWorkType->setObjectName(QStringLiteral("GridWorkType"));
   GridWorkType->SetGetValue([this](int Column, int Row) { return GridWorkTypeGetValue(Column, Row); });
   GridWorkType->SetDrawCell([this](QPainter& Painter, const QRect& Bounds, int Tag, int Row) {

@@ -210,9 +210,6 @@ TNorvaneAnalysisDialog::TNorvaneAnalysisDialog(QWidget* Parent, const QString& T
   LayoutProgress = new QWidget(this);
   LayoutProgress->setObjectName(QStringLiteral("LayoutProgress"));
   LayoutProgress->setFixedHeight(kProgressRowHeight);
-  QSizePolicy keepRoom = LayoutProgress->sizePolicy();
-  keepRoom.setRetainSizeWhenHidden(true);
-  LayoutProgress->setSizePolicy(keepRoom);
   auto* progressRow = new QHBoxLayout(LayoutProgress);
   progressRow->setContentsMargins(0, 0, 0, 0);
   MonteCarloProgressIndicator = new TQZK_ProgressIndicator(LayoutProgress, kIndicatorBalls, kIndicatorBallDiameter);

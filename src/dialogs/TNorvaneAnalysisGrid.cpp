@@ -1,6 +1,7 @@
 #include "dialogs/TNorvaneAnalysisGrid.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -67,7 +68,9 @@ class TNorvaneAnalysisGrid::TDelegate final : public QStyledItemDelegate {
     const QString text = option.text;
     // Background and selection first, then the owner's drawing, then the text above it.
     option.text.clear();
-    QStyledItemDelegate::paint(Painter, option, Index);
+    const QWidget* view = option.widget;
+    QStyle* style = view != nullptr ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &option, Painter, view);
     if (DrawCell) {
       Painter->save();
       Painter->setRenderHint(QPainter::Antialiasing);
@@ -77,6 +80,7 @@ class TNorvaneAnalysisGrid::TDelegate final : public QStyledItemDelegate {
     }
     const QRect textRect = Option.rect.adjusted(4, 0, -4, 0);
     Painter->save();
+    Painter->setFont(option.font);
     Painter->setPen(Option.palette.color((Option.state & QStyle::State_Selected) ? QPalette::HighlightedText
                                                                                 : QPalette::Text));
     Painter->drawText(textRect, static_cast<int>(option.displayAlignment),

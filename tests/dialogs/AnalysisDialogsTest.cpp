@@ -9,6 +9,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPieSeries>
 #include <QPlainTextEdit>
@@ -412,6 +413,7 @@ TEST_F(AnalysisDialogsTest, BottleneckListsEveryActivityWithItsResultAndStaysOpe
   EXPECT_EQ(dialog->TabControl->currentWidget(), dialog->TabItemList);
   EXPECT_EQ(dialog->StepTotal, 3);
   dispatcher->Pump();
+  QCoreApplication::sendPostedEvents();
   test::SaveShotIfAsked(*dialog, "bottleneck-result");
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->lProgress->text(), QStringLiteral("Analysis Completed. (4 / 4 steps in 0 s)"));
@@ -770,6 +772,7 @@ TEST(AnalysisDialogsSampleTest, KeyPersonAnalysisOfASamplePrioPointFillsEveryTab
   auto messages = std::make_shared<TScriptedMessageService>();
   TMessageServiceGuard guard(messages);
   NorvaneAnalysis_SetRunExecutor(std::make_shared<TNorvaneInlineExecutor>());
+  InitSystemConfigDefaults();
   test::SampleDataWorkstation station;
   auto registry = station.Station->Registry;
 
@@ -805,6 +808,7 @@ TEST(AnalysisDialogsSampleTest, KeyPersonAnalysisOfASamplePrioPointFillsEveryTab
   for (int row = 0; row < dialog.ResultGrid->RowCount(); ++row) {
     EXPECT_NE(dialog.ResultGrid->CellText(2, row), QStringLiteral("-"));
   }
+  QCoreApplication::sendPostedEvents();
   test::SaveShotIfAsked(dialog, "keyperson-result");
   dialog.TabControl->setCurrentWidget(dialog.TabItemWork);
   dialog.AssignedWorkPieLayoutClick();
