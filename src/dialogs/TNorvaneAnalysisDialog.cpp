@@ -292,6 +292,8 @@ QPlainTextEdit* TNorvaneAnalysisDialog::AddInfoMemo(QWidget* Parent, QVBoxLayout
   MarkDownTool->BindMemo(memo);
   MarkDownTool->SetNoEdit(true);
   MarkDownTool->UpdateMarkDown();
+  // Read-only text: the tool bar would offer only an edit button that does nothing.
+  MarkDownTool->hide();
   return memo;
 }
 
