@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <atomic>
@@ -367,6 +369,34 @@ TEST_F(AnalysisDialogsTest, OpeningForAPrioPointShowsItsNameInPlaceOfTheChoice) 
       paused.PrepareDialogForPrioPoint(std::static_pointer_cast<INorvanePTMilestoneNode>(pausedPoint)));
   ASSERT_FALSE(messages->Shown().empty());
   EXPECT_EQ(messages->Shown().back().Text, QStringLiteral("Bottleneck analysis can only be done on scheduled projects."));
+}
+
+TEST_F(AnalysisDialogsTest, OpenersShowTheDialogModallyOnlyWhenItCanRun) {
+  struct Case {
+    std::string name;
+    std::function<int()> open;
+  };
+  const auto store = plan->Store();
+  const std::vector<Case> cases{
+      {"CriticalityForNode", [&] { return NorvaneCriticalityDialog_ShowForNode(store, &board, nullptr); }},
+      {"CriticalityForPrioPoint", [&] { return NorvaneCriticalityDialog_ShowForPrioPoint(Milestone(m1), store, {}, nullptr); }},
+      {"BottleneckForNode", [&] { return NorvaneBottleneckDialog_ShowForNode(store, &board, {}, nullptr); }},
+      {"BottleneckForPrioPoint",
+       [&] { return NorvaneBottleneckDialog_ShowForPrioPoint(Milestone(m1), store, {}, {}, nullptr); }},
+      {"KeyPersonForNode", [&] { return NorvaneKeyPersondialog_ShowForNode(store, &board, nullptr); }},
+      {"KeyPersonForPrioPoint", [&] { return NorvaneKeyPersondialog_ShowForPrioPoint(Milestone(m1), store, {}, nullptr); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Exit as soon as the modal dialog is up.
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<TNorvaneAnalysisDialog*>(QApplication::activeModalWidget())) dialog->bStop->click();
+    });
+    EXPECT_EQ(c.open(), kNorvaneAnalysisDialog_Aborted);
+  }
+  // A board on a paused project: the message, and no dialog to wait for.
+  board.Project = ProjectNode(pausedId);
+  EXPECT_EQ(NorvaneKeyPersondialog_ShowForNode(store, &board, nullptr), 0);
+  EXPECT_EQ(NorvaneCriticalityDialog_ShowForNode(store, &board, nullptr), 0);
 }
 
 // --- Runs ---
