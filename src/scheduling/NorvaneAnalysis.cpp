@@ -73,6 +73,39 @@ int32_t CheckProject(const std::shared_ptr<INorvanePTMilestoneNode>& Node, TNorv
   return 1;
 }
 
+// Instances whose runs were told to stop without waiting, each under the serial number of its run,
+// until that run's end notice arrives (main thread).
+struct TRetiredInstance {
+  uint64_t Serial = 0;
+  std::unique_ptr<TNorvaneAnalysisScheduler_SchedulerInstance> Instance;
+};
+std::vector<TRetiredInstance>& RetiredInstances() {
+  static std::vector<TRetiredInstance> retired;
+  return retired;
+}
+
+uint64_t NextRunSerial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
+
+// The run's own end notice frees its instance when it was set aside: the run has ended by then but
+// for its coordinator's last step, so the destructor's wait is over at once.
+TNorvaneScheduler_ProgressCallback ReleaseRetiredAtEnd(TNorvaneScheduler_ProgressCallback Callback, uint64_t Serial) {
+  return [Callback = std::move(Callback), Serial](float Value) {
+    if (Callback) Callback(Value);
+    if (Value != kNorvaneScheduler_ProgressDone) return;
+    auto& retired = RetiredInstances();
+    const auto it = std::find_if(retired.begin(), retired.end(),
+                                 [Serial](const TRetiredInstance& r) { return r.Serial == Serial; });
+    if (it == retired.end()) return;
+    // Out of the list first, so the list is whole whatever the destructor does.
+    auto instance = std::move(it->Instance);
+    retired.erase(it);
+    instance.reset();
+  };
+}
+
 // A prepared instance for the analysis of Node's milestone.
 std::unique_ptr<TNorvaneAnalysisScheduler_SchedulerInstance> PrepareInstance(
     const std::shared_ptr<INorvanePTMilestoneNode>& Node, const std::shared_ptr<INorvaneModelStore>& ModelStore) {
@@ -104,6 +137,17 @@ template <class Record>
 void Abort(Record& Store) {
   if (!Store.Scheduler) return;
   Store.Scheduler->AbortRunInBackground();
+  Store.Scheduler.reset();
+  Store.AnalysisTitle.clear();
+}
+
+template <class Record>
+void AbortWithoutWaiting(Record& Store) {
+  if (!Store.Scheduler) return;
+  if (Store.Scheduler->GetBGJobActive()) {
+    Store.Scheduler->RequestAbortRun();
+    RetiredInstances().push_back({Store.RunSerial, std::move(Store.Scheduler)});
+  }
   Store.Scheduler.reset();
   Store.AnalysisTitle.clear();
 }
@@ -228,8 +272,10 @@ int32_t NorvaneAnalysis_RunCriticalityAnalysis(const std::shared_ptr<INorvanePTM
   auto instance = PrepareInstance(Node, ModelStore);
   Overwrite(ActiveCriticalityAnalysis, "Color by Criticality analysis for ", Node, items, Fast);
   ActiveCriticalityAnalysis.Steps = static_cast<int32_t>(items->size());
-  instance->RunCriticalityAnalysisInBackGround(Node->GetMilestoneItem()->GetMilestoneId(), *items, std::move(Callback),
-                                               NorvaneAnalysis_IterationCount(Fast));
+  const uint64_t serial = NextRunSerial();
+  ActiveCriticalityAnalysis.RunSerial = serial;
+  instance->RunCriticalityAnalysisInBackGround(Node->GetMilestoneItem()->GetMilestoneId(), *items,
+      ReleaseRetiredAtEnd(std::move(Callback), serial), NorvaneAnalysis_IterationCount(Fast));
   ActiveCriticalityAnalysis.Scheduler = std::move(instance);
   return static_cast<int32_t>(items->size());
 }
@@ -258,8 +304,10 @@ int32_t NorvaneAnalysis_RunBottleneckAnalysis(const std::shared_ptr<INorvanePTMi
   }
   auto instance = PrepareInstance(Node, ModelStore);
   Overwrite(ActiveBottleneckAnalysis, "Color by Bottleneck analysis for ", Node, items, Fast);
-  instance->RunBottleneckAnalysisInBackGround(Node->GetMilestoneItem()->GetMilestoneId(), *items, std::move(Callback),
-                                              NorvaneAnalysis_IterationCount(Fast));
+  const uint64_t serial = NextRunSerial();
+  ActiveBottleneckAnalysis.RunSerial = serial;
+  instance->RunBottleneckAnalysisInBackGround(Node->GetMilestoneItem()->GetMilestoneId(), *items,
+      ReleaseRetiredAtEnd(std::move(Callback), serial), NorvaneAnalysis_IterationCount(Fast));
   ActiveBottleneckAnalysis.Scheduler = std::move(instance);
   return static_cast<int32_t>(items->size());
 }
@@ -281,8 +329,10 @@ int32_t NorvaneAnalysis_RunKeyPersonAnalysis(const std::shared_ptr<INorvanePTMil
   }
   auto instance = PrepareInstance(Node, ModelStore);
   Overwrite(ActiveKeyPersonAnalysis, "Key person analysis for ", Node, items, Fast);
-  instance->RunKeyPersonAnalysisInBackGround(Node->GetMilestoneItem()->GetMilestoneId(), *items, std::move(Callback),
-                                             Node->GetMilestoneItem()->GetPrjId(), iterations);
+  const uint64_t serial = NextRunSerial();
+  ActiveKeyPersonAnalysis.RunSerial = serial;
+  instance->RunKeyPersonAnalysisInBackGround(Node->GetMilestoneItem()->GetMilestoneId(), *items,
+      ReleaseRetiredAtEnd(std::move(Callback), serial), Node->GetMilestoneItem()->GetPrjId(), iterations);
   ActiveKeyPersonAnalysis.Scheduler = std::move(instance);
   return static_cast<int32_t>(items->size());
 }
@@ -296,7 +346,13 @@ void NorvaneAnalysis_AbortKeyPerson() { Abort(ActiveKeyPersonAnalysis); }
 void NorvaneAnalysis_ClearCriticalityResults() { Clear(ActiveCriticalityAnalysis); }
 void NorvaneAnalysis_ClearKeyPersonResults() { Clear(ActiveKeyPersonAnalysis); }
 
+void NorvaneAnalysis_AbortCriticalityWithoutWaiting() { AbortWithoutWaiting(ActiveCriticalityAnalysis); }
+void NorvaneAnalysis_AbortBottleneckWithoutWaiting() { AbortWithoutWaiting(ActiveBottleneckAnalysis); }
+void NorvaneAnalysis_AbortKeyPersonWithoutWaiting() { AbortWithoutWaiting(ActiveKeyPersonAnalysis); }
+
 void NorvaneAnalysis_FinalizeStore() {
+  // Each destructor aborts its run and waits for it.
+  RetiredInstances().clear();
   Finalize(ActiveCriticalityAnalysis);
   Finalize(ActiveBottleneckAnalysis);
   Finalize(ActiveKeyPersonAnalysis);

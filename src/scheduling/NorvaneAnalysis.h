@@ -52,6 +52,8 @@ struct TNorvaneActiveAnalysis {
   // The criticality analysis only: its number of items.
   int32_t Steps = 0;
   std::unique_ptr<TNorvaneAnalysisScheduler_SchedulerInstance> Scheduler;
+  // Serial number of the last run started for the record (0 before the first).
+  uint64_t RunSerial = 0;
 };
 using TActiveCriticalityAnalysis = TNorvaneActiveAnalysis<TNorvaneAnalysis_CriticalityItemList>;
 using TActiveBottleneckAnalysis = TNorvaneActiveAnalysis<TNorvaneAnalysis_BottleneckItemList>;
@@ -102,10 +104,17 @@ void NorvaneAnalysis_SetRunWorkerCount(int32_t Count);
 void NorvaneAnalysis_AbortCriticality();
 void NorvaneAnalysis_AbortBottleneck();
 void NorvaneAnalysis_AbortKeyPerson();
+// As the three aborts above, but without waiting for the run: it is told to stop and its instance
+// is set aside, to be freed on the main thread when the run's end notice arrives (a dialog closing
+// on a running analysis). Main thread; never blocks.
+void NorvaneAnalysis_AbortCriticalityWithoutWaiting();
+void NorvaneAnalysis_AbortBottleneckWithoutWaiting();
+void NorvaneAnalysis_AbortKeyPersonWithoutWaiting();
 // When the item list exists: empties it (the list stays), empties the title, frees the instance.
 void NorvaneAnalysis_ClearCriticalityResults();
 void NorvaneAnalysis_ClearKeyPersonResults();
-// Aborts every run and empties the three records (program end; between tests).
+// Aborts every run, frees the instances set aside and empties the three records (program end;
+// between tests). Blocks until the runs have ended.
 void NorvaneAnalysis_FinalizeStore();
 
 // The record's priority point is Node and its instance still exists.

@@ -141,6 +141,10 @@ class TNorvaneAnalysisScheduler_SchedulerInstance : public TNorvaneScheduler_Sch
   // Aborts the analysis run (and any scheduler run of the base) and waits in 100 ms steps, at most
   // 300, until its coordinator has ended. Main thread; blocks.
   void AbortRunInBackground() override;
+  // Tells the analysis run to stop and returns at once: its workers stop after their current
+  // iteration and the run still delivers its end notice. The instance must stay alive until the
+  // run has ended (GetBGJobActive false). Main thread; never blocks.
+  void RequestAbortRun() { ActiveAnalysisJobId->fetch_add(1); }
   // An analysis run (or a run of the base) is active on this instance. Any thread.
   bool GetBGJobActive() const override;
   // The number of the current analysis run; abort increments it. Any thread.
