@@ -57,6 +57,9 @@ void ShowRuleMessage(const QString& Title, const QString& PictureName, const QSt
   dialog.AddStdButtons({TNorvaneObjectDialogStdButtons::NODStdButton_ABORT});
   dialog.AddElement(new TNorvaneObjectImageElement(&dialog, NorvaneDependencyDialog_PictureResource(PictureName)));
   dialog.AddElement(new TNorvaneObjectDialogInfoTextElement(&dialog, Text));
+  // A message: as high as the picture and the text need, not as an edit dialog.
+  constexpr int kMessageHeight = 320;
+  dialog.resize(dialog.width(), kMessageHeight);
   dialog.exec();
 }
 
