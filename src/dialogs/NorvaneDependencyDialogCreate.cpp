@@ -84,6 +84,18 @@ QString KindSentence(const INorvanePTNode& Source, const QString& SName, const I
   return sourcePart + targetPart;
 }
 
+// Option A's hour field and closing words, the blank line between the sentences and option B's
+// radio button: the same in both builders.
+void EndFirstSentence(TBuilder& Builder) {
+  Builder.AddHourField(QStringLiteral("0"), TOption::A);
+  Builder.AddWord(QStringLiteral(" hours "), 0);
+  Builder.AddWord(QStringLiteral("of work. "), 0);
+  Builder.AddWordBreak();
+  Builder.AddWord(QStringLiteral(" "), TBuilder::kSpacerTag);
+  Builder.AddWordBreak();
+  Builder.AddRadioButton(TOption::B);
+}
+
 TBuilder* MakeTargetBuilder(TNorvaneObjectDialog& Dialog, const QString& SName, const QString& TName) {
   auto* builder = new TBuilder(&Dialog, QStringLiteral("T"));
   builder->AddRadioButton(TOption::A);
@@ -91,13 +103,7 @@ TBuilder* MakeTargetBuilder(TNorvaneObjectDialog& Dialog, const QString& SName, 
                               Quoted(SName) + " ", QStringLiteral("except for "), QStringLiteral("the first ")}) {
     builder->AddWord(word, 0);
   }
-  builder->AddHourField(QStringLiteral("0"), TOption::A);
-  builder->AddWord(QStringLiteral(" hours "), 0);
-  builder->AddWord(QStringLiteral("of work. "), 0);
-  builder->AddWordBreak();
-  builder->AddWord(QStringLiteral(" "), TBuilder::kSpacerTag);
-  builder->AddWordBreak();
-  builder->AddRadioButton(TOption::B);
+  EndFirstSentence(*builder);
   for (const QString& word : {QStringLiteral("The finish of "), Quoted(TName) + " ", QStringLiteral("depends on "),
                               Quoted(SName) + " ", QStringLiteral("for "), QStringLiteral("the last ")}) {
     builder->AddWord(word, 1);
@@ -115,13 +121,7 @@ TBuilder* MakeSourceBuilder(TNorvaneObjectDialog& Dialog, const QString& SName) 
                               QStringLiteral("exept for "), QStringLiteral("the "), QStringLiteral("last ")}) {
     builder->AddWord(word, 0);
   }
-  builder->AddHourField(QStringLiteral("0"), TOption::A);
-  builder->AddWord(QStringLiteral(" hours "), 0);
-  builder->AddWord(QStringLiteral("of work. "), 0);
-  builder->AddWordBreak();
-  builder->AddWord(QStringLiteral(" "), TBuilder::kSpacerTag);
-  builder->AddWordBreak();
-  builder->AddRadioButton(TOption::B);
+  EndFirstSentence(*builder);
   builder->AddWord(QStringLiteral("At least "), 1);
   builder->AddHourField(QStringLiteral("8"), TOption::B);
   for (const QString& word : {QStringLiteral(" hours of work "), QStringLiteral("must "), QStringLiteral("have "),

@@ -446,6 +446,32 @@ TEST_F(DependencyDialogTest, DeleteAsksAndDeletesTheDependency) {
   EXPECT_TRUE(StoredBetween(a, b).empty());
 }
 
+TEST_F(DependencyDialogTest, DeletingTowardsAPriorityPointAsksForARecalculationOnlyInFollowedProjects) {
+  struct TCase {
+    TNorvaneProjectStatus Status;
+    bool Recalc;
+  };
+  for (const TCase& c : std::vector<TCase>{{PRJSTATUS_ACTIVE, true}, {PRJSTATUS_ONGOING, true},
+                                           {PRJSTATUS_PAUSED, false}, {PRJSTATUS_IDEA, false}}) {
+    project_->SetPrjStatus(c.Status);
+    auto a = AddActivity("Rig the lights");
+    auto b = AddActivity("Focus the lights");
+    auto prio = AddMilestone("Premiere");
+    auto prioRow = std::dynamic_pointer_cast<INorvaneMilestonesItem>(prio->GetNodeItem());
+    prioRow->SetPriopoint(true);
+    auto dep = Depend(Act(a), Act(b), DEPENDENCY_ACT_COMPLETE, DEPENDENCY_ACT_START);
+    Depend(Act(b), prioRow, DEPENDENCY_ACT_COMPLETE, DEPENDENCY_MILESTONE);
+    SetGlobalState(NorvaneGlobalState_RECALC, false);
+    messages_->Answer(TQuillonMessageButton::Yes);
+    WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
+      QTest::mouseClick(dialog.StdButton(B::NODStdButton_DELETE), Qt::LeftButton);
+    });
+    NorvaneDependencyDialog_ShowEditDialog(dep, store_, nullptr, true);
+    EXPECT_TRUE(dep->GetDependecyItem()->GetIsDeleted());
+    EXPECT_EQ(GetGlobalState(NorvaneGlobalState_RECALC), c.Recalc) << static_cast<int>(c.Status);
+  }
+}
+
 TEST_F(DependencyDialogTest, RuleMessagesShowTheirPictureAndText) {
   struct TCase {
     std::function<void()> Show;
