@@ -195,6 +195,8 @@ void TNorvaneDependencyDialogCreateActDependencyElement::ChangeHandler() {
     if (hourFields_[option] != nullptr) hourFields_[option]->setEnabled(option == static_cast<int>(selected));
   }
   UpdateHeight();
+  // A mark from a failed Create goes as soon as the choice is valid again.
+  if (ShowError()) Verify(true);
   if (OnChange) OnChange();
 }
 

@@ -284,6 +284,7 @@ TEST_F(DependencyDialogTest, FinishToStartShowsThePictureAndBothOffsetFields) {
     EXPECT_EQ(Find<QPlainTextEdit>(dialog, "Memo")->toPlainText(),
               "To start work with " + Q + "Paint the walls" + Q + ", " + Q + "Lay the floor" + Q + " needs to be completed.");
     EXPECT_NE(dialog.StdButton(B::NODStdButton_DELETE), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     test::SaveShotIfAsked(dialog, "dependency-edit");
   });
   NorvaneDependencyDialog_ShowEditDialog(dep, store_, nullptr, true);
@@ -542,10 +543,12 @@ TEST_F(DependencyDialogTest, TheSentenceBuildersDecideTypesOffsetsAndPicture) {
     EXPECT_FALSE(dialog.CreateAndClose());
     EXPECT_TRUE(source->ErrorFrame->IsErrorShown());
     source->OptionA->click();
+    EXPECT_FALSE(source->ErrorFrame->IsErrorShown()) << "a valid choice clears the mark";
 
     target->OptionB->click();
     target->HourField(TOption::B)->setText(QStringLiteral("12"));
     EXPECT_EQ(illustration->ImageName().toLower(), "dependency_eeo_png");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     test::SaveShotIfAsked(dialog, "dependency-create");
     QTest::mouseClick(dialog.StdButton(B::NODStdButton_CREATE), Qt::LeftButton);
   });
