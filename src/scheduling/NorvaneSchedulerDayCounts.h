@@ -7,9 +7,11 @@
 // of the passes without sorting them.
 //
 // Each entry counts a window of plan days that grows to cover the days met (over all passes an
-// entry's days mostly lie within some weeks of each other), so a run keeps a few kilobytes per
-// entry however many passes it makes. Days outside the plan (a failed priority point's day) are
-// kept one by one, sorted. Not shared: each object belongs to one thread at a time.
+// entry's days lie within some months of each other), one byte a day: each time a day's count
+// passes 255 the day is noted once more among the entry's carries, each worth 256 days. So a run
+// keeps well under a kilobyte per entry however many passes it makes, in each worker as in its
+// results. Days outside the plan (a failed priority point's day) are kept one by one, sorted. Not
+// shared: each object belongs to one thread at a time.
 
 #include <cstdint>
 #include <vector>
@@ -28,7 +30,7 @@ class TNorvaneSchedulerDayCounts final {
     TRow& row = Rows[static_cast<size_t>(Entry)];
     const int64_t bucket = static_cast<int64_t>(Day) - row.First;
     if (bucket >= 0 && bucket < static_cast<int64_t>(row.Counts.size())) {
-      ++row.Counts[static_cast<size_t>(bucket)];
+      if (++row.Counts[static_cast<size_t>(bucket)] == 0) AddCarry(row, Day);
     } else {
       AddOutsideWindow(row, Day);
     }
@@ -48,12 +50,15 @@ class TNorvaneSchedulerDayCounts final {
 
  private:
   static constexpr int32_t kFirstDay = -1;
+  static constexpr int64_t kCarry = 256;  // the days a carry stands for
   struct TRow {
     int32_t First = 0;              // the day of Counts[0]
-    std::vector<uint32_t> Counts;   // per day from First; empty before the first plan day
+    std::vector<uint8_t> Counts;    // per day from First, modulo 256; empty before the first plan day
+    std::vector<int32_t> Carries;   // sorted: a day each time its count passed 255
     std::vector<int32_t> Outside;   // days outside the plan, sorted
   };
   bool InPlan(int32_t Day) const { return Day >= kFirstDay && Day <= LastDay; }
+  static void AddCarry(TRow& Row, int32_t Day);
   void AddOutsideWindow(TRow& Row, int32_t Day);
   // Grows the row's window to cover From .. To (plan days), with room to spare in the direction it
   // grows so that a row widens only a few times.

@@ -246,6 +246,11 @@ TEST_F(TDevSchedInstanceTest, PlacementsTakeTheHoursADayByDayWalkTakes) {
       if (expected < 0) ++failed;
       ASSERT_EQ(sched.Schedule(h, start, 0, kAct), expected) << "placement " << k;
       ASSERT_EQ(Row(sched.DevAvailability(0)), free) << "placement " << k;
+      if (pass == 3 && k == 20) {
+        // Hours given back to early days in the middle of a pass are found again.
+        const std::span<float> row = sched.WritableDevAvailability(0);
+        for (size_t d = 3; d < 6; ++d) row[d] = free[d] = 2;
+      }
     }
     EXPECT_GT(failed, 0);  // the row filled up
   }

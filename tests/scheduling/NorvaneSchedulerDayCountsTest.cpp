@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -61,6 +62,13 @@ std::vector<int32_t> RandomDays(uint32_t Seed, int32_t Count, int32_t Low, int32
   return days;
 }
 
+// Each {day, n}: the day n times.
+std::vector<int32_t> Repeated(const std::vector<std::pair<int32_t, int32_t>>& Blocks) {
+  std::vector<int32_t> days;
+  for (const auto& [day, n] : Blocks) days.insert(days.end(), static_cast<size_t>(n), day);
+  return days;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Days, DayCountsTest,
     ::testing::Values(
@@ -71,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         DayCountCase{"NotNeededAndFailedPasses", {-1, -1, kFarDay, 5, -1}, {kFarDay, 6, -1}},
         // The second worker's days lie wholly outside the window of the first.
         DayCountCase{"DisjointWindows", {3, 4, 5, 4}, {40, 41, 45}},
-        DayCountCase{"ManyPasses", RandomDays(7, 800, -1, kPlanLength), RandomDays(8, 900, 20, 40)}),
+        DayCountCase{"ManyPasses", RandomDays(7, 800, -1, kPlanLength), RandomDays(8, 900, 20, 40)},
+        // Counts past a byte, in one worker and only when the workers' counts are added.
+        DayCountCase{"OneDayInManyPasses", Repeated({{12, 600}, {-1, 300}, {13, 200}}), Repeated({{12, 500}, {13, 100}})}),
     [](const auto& info) { return info.param.Name; });
 
 }  // namespace
