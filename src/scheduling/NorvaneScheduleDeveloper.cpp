@@ -39,6 +39,7 @@ TDevSchedInstance::TDevSchedInstance(std::shared_ptr<const INorvaneModelStore> D
   DevScheduleError.assign(static_cast<size_t>(DevCount), 0);
   DirtyFirst_.assign(static_cast<size_t>(DevCount), kClean);
   DirtyLast_.assign(static_cast<size_t>(DevCount), -1);
+  FirstFreeDay_.assign(static_cast<size_t>(DevCount), 0);
 }
 
 void TDevSchedInstance::MakeBaseSchedule() {
@@ -72,6 +73,7 @@ void TDevSchedInstance::ResetDevSchedules() {
     DirtyFirst_[p] = kClean;
     DirtyLast_[p] = -1;
   }
+  std::fill(FirstFreeDay_.begin(), FirstFreeDay_.end(), 0);
 }
 
 void TDevSchedInstance::ResetBusyCounts() {
@@ -106,7 +108,9 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
   // An imaginary person's day is not used up by other work, but this activity's own hours on its
   // first day are already taken (a normal person's free hours already show them).
   const float ownOnFirstDay = imaginary ? std::max(HoursOnDay, 0.0F) : 0.0F;
-  int32_t d = first;
+  // The days before the person's first day with free hours give nothing (an imaginary person's
+  // hours are never used up).
+  int32_t d = imaginary ? first : std::max(first, FirstFreeDay_[DevIndex]);
   int32_t consumedFirst = kClean;
   int32_t consumedLast = -1;
   int32_t answer = -1;
@@ -134,6 +138,13 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
   if (consumedFirst <= consumedLast) {
     DirtyFirst_[DevIndex] = std::min(DirtyFirst_[DevIndex], consumedFirst);
     DirtyLast_[DevIndex] = std::max(DirtyLast_[DevIndex], consumedLast);
+  }
+  if (!imaginary && first <= FirstFreeDay_[DevIndex]) {
+    // The search began at the first free day: every day up to the first one used (or, when none
+    // was, up to where the search ended) had no free hours.
+    int32_t& firstFree = FirstFreeDay_[DevIndex];
+    firstFree = consumedFirst <= consumedLast ? consumedFirst : d;
+    while (firstFree < ScheduleLength && !(free[firstFree] > 0)) ++firstFree;
   }
   if (answer < 0) {
     // Nothing of a failed placement counts as placed work.
@@ -180,6 +191,7 @@ void TDevSchedInstance::AddBusyCounts(const TDevSchedInstance& Other) {
 
 std::span<float> TDevSchedInstance::WritableDevAvailability(int32_t DevIndex) {
   MarkWholeRowDirty(DevIndex);
+  FirstFreeDay_[DevIndex] = 0;
   return Row(DevAvailability_, DevIndex);
 }
 

@@ -164,6 +164,9 @@ class TDevSchedInstance final {
   // empty when DirtyFirst_ > DirtyLast_.
   std::vector<int32_t> DirtyFirst_;
   std::vector<int32_t> DirtyLast_;
+  // Per person, a day before which the working row has no free hours (0 after a reset and after the
+  // row was handed out writable); Schedule starts looking there.
+  std::vector<int32_t> FirstFreeDay_;
 };
 
 }  // namespace quillon

@@ -16,6 +16,7 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneHypoExpDistRandom.h"
+#include "scheduling/NorvaneSchedulerDayCounts.h"
 #include "scheduling/NorvaneSchedulerV2Internal.h"
 
 namespace quillon {
@@ -100,7 +101,7 @@ TNorvaneScheduler_SchedulerInstance::TNorvaneScheduler_SchedulerInstance(const T
       Executor(Source.Executor),
       RunReport(std::make_shared<TRunReport>()) {
   DevSched->Future.clear();
-  // WorkerPassDays is sized by the worker that runs the passes.
+  // WorkerDayCounts is made by the worker that runs the passes.
   WorkerPassColumns = std::max(PassCount, 0);
   EnsureSchedulableCapacity(ScheduleTree.MaxSchedulables);
 }
@@ -287,6 +288,7 @@ void TNorvaneScheduler_SchedulerInstance::AllocateScheduleTreeSpace() {
   GroupIndex.clear();
   // The completion days of the last run belong to the old tree's entries.
   NodeMCDoneDates.clear();
+  RunDayCounts.reset();
   MergedPassCount = 0;
   SortedColumns = 0;
   EnsureSchedulableCapacity(n);

@@ -45,6 +45,7 @@ class INorvaneDataItem;
 class INorvanePTNode;
 class INorvanePTDependentNode;
 class INorvanePTDependencyNode;
+class TNorvaneSchedulerDayCounts;
 
 // The process-wide plan length in days that every capacity row spans: 0 until the first scheduler
 // instance is created (which makes it 1024); 2048 while the database-wide setting "UseLongPlan" is
@@ -119,7 +120,8 @@ class TNorvaneScheduler_SchedulerInstance {
   // --- One pass (NorvaneSchedulerV2Pass.cpp) ---
 
   // Schedules the tree once, priority point by priority point, into the fresh capacity. SimIndex -1
-  // is the expected pass; otherwise the completion days go to column SimIndex of NodeMCDoneDates.
+  // is the expected pass; otherwise the completion days go to column SimIndex of NodeMCDoneDates
+  // (on a worker copy of a background run: into its day counts).
   // True when no priority point failed. Throws std::runtime_error "INTERNAL ERROR: No Free Node"
   // when nothing can be worked on while a priority point is open, and "Too deep DiscRisk nesting"
   // when more than 32 discrete risks nest on one weight walk. Allocates only when the free-node
@@ -143,7 +145,8 @@ class TNorvaneScheduler_SchedulerInstance {
   // Runs PassCount random passes on the instance itself, on the calling thread; no results.
   void RunMonteCarloScheduling(int32_t PassCount);
   // Percentile dates and deadline probabilities on the plan rows from the first PassCount columns of
-  // NodeMCDoneDates (sorting them). Main thread.
+  // NodeMCDoneDates (sorting them), or, after a background run, from the days it counted. Main
+  // thread.
   void GetMCResults(int32_t PassCount);
   // Expected dates on the plan rows from the current DayCompleted. Main thread.
   void GetExpectedSimResults();
@@ -155,7 +158,8 @@ class TNorvaneScheduler_SchedulerInstance {
   // not in the tree, and when a single pass was merged. A date before day 0 asks about day -1 (the
   // passes in which the item was not needed); a date beyond the plan length about its own day.
   float GetDonePropabilityForItem(const INorvaneDataItem* Item, TDateTime Date) const;
-  // The stored completion day of Entry in column Pass of NodeMCDoneDates (0 outside the rows). Main
+  // The stored completion day of Entry in column Pass of NodeMCDoneDates (0 outside the rows); after
+  // a background run, the day at position Pass of the entry's merged days sorted ascending. Main
   // thread, while no coordinator is active.
   int32_t GetMCDoneDay(int32_t Entry, int32_t Pass) const;
 
@@ -197,9 +201,9 @@ class TNorvaneScheduler_SchedulerInstance {
   // Priority points whose milestone is reached (ReachedPrioPointCount used).
   std::vector<TNorvaneScheduler_PrioPoint> ReachedPrioPoints;
   int32_t ReachedPrioPointCount = 0;
-  // Per schedulable, per pass: the day it was completed. A background run counts the merged days
-  // per entry and writes the rows once, sorted and T x I columns long, when the merging ends (empty
-  // until then). A worker copy keeps its passes in WorkerPassDays instead.
+  // Per schedulable, per pass: the day it was completed, written by RunMonteCarloScheduling (and by
+  // callers that fill it for GetMCResults). A background run leaves it empty: it keeps how often
+  // each entry was completed on each day instead (RunDayCounts), which is all its results need.
   std::vector<std::vector<int32_t>> NodeMCDoneDates;
 
  protected:
@@ -315,9 +319,12 @@ class TNorvaneScheduler_SchedulerInstance {
   int32_t MergedPassCount = 0;
   // The first SortedColumns columns of every row of NodeMCDoneDates are sorted ascending.
   int32_t SortedColumns = 0;
-  // A worker copy's completion days: WorkerPassColumns per schedulable, row after row, in pass
-  // order (one block, handed back to the system when the copy is freed). Empty on other instances.
-  std::vector<int32_t> WorkerPassDays;
+  // The merged days of the last background run, per entry and day (null before a run merged a pass,
+  // and after the tree or NodeMCDoneDates was refilled).
+  std::unique_ptr<TNorvaneSchedulerDayCounts> RunDayCounts;
+  // A worker copy's completion days of its passes, per entry and day (made by the worker); its
+  // passes are WorkerPassColumns at most. Null on other instances.
+  std::unique_ptr<TNorvaneSchedulerDayCounts> WorkerDayCounts;
   int32_t WorkerPassColumns = 0;
   std::vector<int32_t> MergeScratch;
 

@@ -2,15 +2,15 @@
 //
 // A run: RunInBackground (main thread) prepares and builds the tree, then a coordinator schedules the
 // tree once with expected durations, hands one job of passes to each worker (each makes its own copy
-// of the instance) and merges the finished jobs one by one into per-entry day counts, recomputing
-// the percentile dates after each; NodeMCDoneDates is written once, from the counts, at the end. Everything meant for plan rows is computed on the coordinator and
-// applied on the main thread through MainThreadDispatcher, in the order computed, right before the
-// progress callback that announces it.
+// of the instance and counts the completion days of its passes per entry and day) and merges the
+// finished jobs one by one into the run's day counts, recomputing the percentile dates after each;
+// the counts stay with the instance as the run's results (RunDayCounts). Everything meant for plan
+// rows is computed on the coordinator and applied on the main thread through MainThreadDispatcher,
+// in the order computed, right before the progress callback that announces it.
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -23,6 +23,7 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneHypoExpDistRandom.h"
+#include "scheduling/NorvaneSchedulerDayCounts.h"
 #include "scheduling/NorvaneSchedulerV2Internal.h"
 
 namespace quillon {
@@ -47,99 +48,6 @@ int32_t FindLast(const std::vector<int32_t>& Row, int32_t Day, int32_t Count) {
   const auto end = Row.begin() + std::clamp<int64_t>(Count, 0, static_cast<int64_t>(Row.size()));
   return static_cast<int32_t>(std::upper_bound(Row.begin(), end, Day) - Row.begin());
 }
-
-// How often each entry was completed on each day over the merged passes of a run. Days lie inside
-// the plan, so the counts of a job simply add on merge and give the same order statistics as the
-// sorted days, without sorting; the rare days outside the plan (a failed priority point's day) are
-// kept as they are.
-class TNorvaneSchedulerDayCounts {
- public:
-  TNorvaneSchedulerDayCounts(int32_t Entries, int32_t PlanLength)
-      : Span(std::max(PlanLength, 0) + 2),
-        Counts(static_cast<size_t>(Entries) * static_cast<size_t>(Span), 0),
-        Outside(static_cast<size_t>(Entries)) {}
-
-  int32_t EntryCount() const { return static_cast<int32_t>(Outside.size()); }
-
-  void Add(int32_t Entry, const int32_t* Days, int32_t Count) {
-    int32_t* counts = Row(Entry);
-    for (int32_t k = 0; k < Count; ++k) {
-      const int32_t day = Days[k];
-      if (day >= kFirstDay && day - kFirstDay < Span) {
-        ++counts[day - kFirstDay];
-      } else {
-        auto& outside = Outside[static_cast<size_t>(Entry)];
-        outside.insert(std::upper_bound(outside.begin(), outside.end(), day), day);
-      }
-    }
-  }
-
-  // The number of the entry's days.
-  size_t Size(int32_t Entry) const {
-    const int32_t* counts = Row(Entry);
-    return Outside[static_cast<size_t>(Entry)].size() + static_cast<size_t>(std::accumulate(counts, counts + Span, int64_t{0}));
-  }
-
-  // The number of the entry's days that are not greater than Day.
-  int32_t NotAbove(int32_t Entry, int32_t Day) const {
-    const auto& outside = Outside[static_cast<size_t>(Entry)];
-    int32_t result = static_cast<int32_t>(std::upper_bound(outside.begin(), outside.end(), Day) - outside.begin());
-    const int32_t* counts = Row(Entry);
-    const int32_t last = std::min(Day - kFirstDay, Span - 1);
-    for (int32_t b = 0; b <= last; ++b) result += counts[b];
-    return result;
-  }
-
-  // The smallest day of the entry (its only day when it has one); INT32_MAX when it has none.
-  int32_t Smallest(int32_t Entry) const {
-    const auto& outside = Outside[static_cast<size_t>(Entry)];
-    if (!outside.empty() && outside.front() < kFirstDay) return outside.front();
-    const int32_t* counts = Row(Entry);
-    for (int32_t b = 0; b < Span; ++b) {
-      if (counts[b] > 0) return b + kFirstDay;
-    }
-    return outside.empty() ? INT32_MAX : outside.front();
-  }
-
-  // Days[k] = the day at position Positions[k] of the entry's days sorted ascending; the positions
-  // ascend and lie below the number of days.
-  void DaysAt(int32_t Entry, const int32_t* Positions, int32_t Count, TDateTime StartDate, TDateTime* Days) const {
-    const auto& outside = Outside[static_cast<size_t>(Entry)];
-    const auto low = static_cast<int32_t>(std::lower_bound(outside.begin(), outside.end(), kFirstDay) - outside.begin());
-    const int32_t* counts = Row(Entry);
-    int32_t k = 0;
-    for (; k < Count && Positions[k] < low; ++k) Days[k] = StartDate + outside[static_cast<size_t>(Positions[k])];
-    int32_t before = low;  // days before bucket b
-    for (int32_t b = 0; b < Span && k < Count; ++b) {
-      before += counts[b];
-      for (; k < Count && Positions[k] < before; ++k) Days[k] = StartDate + (b + kFirstDay);
-    }
-    for (; k < Count; ++k) {
-      Days[k] = StartDate + outside[static_cast<size_t>(Positions[k] - before + low)];
-    }
-  }
-
-  // Writes the entry's days, ascending, to Out (as many as it has).
-  void WriteSorted(int32_t Entry, int32_t* Out) const {
-    const auto& outside = Outside[static_cast<size_t>(Entry)];
-    const auto low = std::lower_bound(outside.begin(), outside.end(), kFirstDay);
-    Out = std::copy(outside.begin(), low, Out);
-    const int32_t* counts = Row(Entry);
-    for (int32_t b = 0; b < Span; ++b) Out = std::fill_n(Out, counts[b], b + kFirstDay);
-    std::copy(low, outside.end(), Out);
-  }
-
- private:
-  static constexpr int32_t kFirstDay = -1;  // an entry not needed in a pass
-  int32_t* Row(int32_t Entry) { return Counts.data() + static_cast<size_t>(Entry) * static_cast<size_t>(Span); }
-  const int32_t* Row(int32_t Entry) const {
-    return Counts.data() + static_cast<size_t>(Entry) * static_cast<size_t>(Span);
-  }
-
-  const int32_t Span;  // buckets for the days -1 .. plan length
-  std::vector<int32_t> Counts;
-  std::vector<std::vector<int32_t>> Outside;  // per entry, sorted
-};
 
 // The rows of a run's entries, kept alive for the calls queued to the main thread.
 struct TNorvaneSchedulerRunRows {
@@ -278,35 +186,18 @@ struct TNorvaneSchedulerRunAccess {
                                                            int32_t PassCount);
   static void Coordinator(TNorvaneScheduler_SchedulerInstance& Instance, const std::shared_ptr<TNorvaneSchedulerRun>& Run);
   static void Worker(const std::shared_ptr<TNorvaneSchedulerRun>& Run);
-  // A copy for a worker of PassCount passes; its day rows are left to PrepareWorkerDays (made by the
-  // worker itself).
+  // A copy for a worker of PassCount passes; its day counts are left to PrepareWorkerDays (made by
+  // the worker itself).
   static std::shared_ptr<TNorvaneScheduler_SchedulerInstance> MakeCopy(const TNorvaneScheduler_SchedulerInstance& Source,
                                                                        int32_t PassCount) {
     return std::shared_ptr<TNorvaneScheduler_SchedulerInstance>(new TNorvaneScheduler_SchedulerInstance(Source, PassCount));
   }
   static void PrepareWorkerDays(TNorvaneScheduler_SchedulerInstance& Copy) {
-    Copy.WorkerPassDays.assign(
-        static_cast<size_t>(Copy.ScheduleTree.UsedSchedulables) * static_cast<size_t>(Copy.WorkerPassColumns), 0);
+    Copy.WorkerDayCounts = std::make_unique<TNorvaneSchedulerDayCounts>(Copy.ScheduleTree.UsedSchedulables,
+                                                                        Copy.DevSched->GetScheduleLength());
   }
   static void MergeCopy(TNorvaneScheduler_SchedulerInstance& Instance, const TNorvaneScheduler_SchedulerInstance& Copy,
                         int32_t Passes, TNorvaneSchedulerDayCounts& Counts);
-  // Writes the merged days to NodeMCDoneDates, sorted ascending, each row T x I columns long (passes
-  // never merged hold 0). The rows already hold the merged days unsorted (MergeCopy appends them, so
-  // that their memory is taken job by job while the workers run); here they are only overwritten.
-  static void WriteDoneDateRows(TNorvaneScheduler_SchedulerInstance& Instance, const TNorvaneSchedulerRun& Run,
-                                const TNorvaneSchedulerDayCounts* Counts) {
-    const auto total = static_cast<size_t>(Run.ThreadCount) * static_cast<size_t>(Run.PassesPerThread);
-    const int32_t merged = Instance.MergedPassCount;
-    Instance.NodeMCDoneDates.resize(static_cast<size_t>(Instance.ScheduleTree.UsedSchedulables));
-    for (size_t i = 0; i < Instance.NodeMCDoneDates.size(); ++i) {
-      auto& row = Instance.NodeMCDoneDates[i];
-      const bool counted = Counts != nullptr && static_cast<int32_t>(i) < Counts->EntryCount();
-      const size_t days = counted ? Counts->Size(static_cast<int32_t>(i)) : 0;
-      if (row.size() < std::max(total, days)) row.resize(std::max(total, days), 0);
-      if (counted) Counts->WriteSorted(static_cast<int32_t>(i), row.data());
-    }
-    Instance.SortedColumns = Counts != nullptr ? merged : 0;
-  }
 };
 
 namespace {
@@ -319,9 +210,9 @@ struct TSortedDayRows {
   bool Has(int32_t Entry) const { return static_cast<int32_t>(Rows[static_cast<size_t>(Entry)].size()) >= Count; }
   int32_t Smallest(int32_t Entry) const { return Rows[static_cast<size_t>(Entry)][0]; }
   int32_t NotAbove(int32_t Entry, int32_t Day) const { return FindLast(Rows[static_cast<size_t>(Entry)], Day, Count); }
-  void DaysAt(int32_t Entry, const int32_t* Positions, int32_t N, TDateTime StartDate, TDateTime* Days) const {
+  void DaysAt(int32_t Entry, const int32_t* Positions, int32_t N, int32_t* Days) const {
     const auto& row = Rows[static_cast<size_t>(Entry)];
-    for (int32_t k = 0; k < N; ++k) Days[k] = StartDate + row[static_cast<size_t>(Positions[k])];
+    for (int32_t k = 0; k < N; ++k) Days[k] = row[static_cast<size_t>(Positions[k])];
   }
 };
 
@@ -332,8 +223,8 @@ struct TCountedDays {
   bool Has(int32_t Entry) const { return Entry < Counts.EntryCount(); }
   int32_t Smallest(int32_t Entry) const { return Counts.Smallest(Entry); }
   int32_t NotAbove(int32_t Entry, int32_t Day) const { return Counts.NotAbove(Entry, Day); }
-  void DaysAt(int32_t Entry, const int32_t* Positions, int32_t N, TDateTime StartDate, TDateTime* Days) const {
-    Counts.DaysAt(Entry, Positions, N, StartDate, Days);
+  void DaysAt(int32_t Entry, const int32_t* Positions, int32_t N, int32_t* Days) const {
+    Counts.DaysAt(Entry, Positions, N, Days);
   }
 };
 
@@ -362,6 +253,7 @@ void TNorvaneScheduler_SchedulerInstance::SortDoneDates(int32_t Count) {
 std::vector<TNorvaneSchedulerMCResult> TNorvaneSchedulerRunAccess::ComputeMCResults(
     TNorvaneScheduler_SchedulerInstance& Instance, int32_t PassCount) {
   const int32_t n = PassCount;
+  if (n > 0 && Instance.RunDayCounts) return MCResultsFrom(Instance, n, TCountedDays{*Instance.RunDayCounts});
   if (n <= 0 || static_cast<int32_t>(Instance.NodeMCDoneDates.size()) < Instance.ScheduleTree.UsedSchedulables) return {};
   Instance.SortDoneDates(n);
   return MCResultsFrom(Instance, n, TSortedDayRows{Instance.NodeMCDoneDates, n});
@@ -392,7 +284,9 @@ std::vector<TNorvaneSchedulerMCResult> TNorvaneSchedulerRunAccess::MCResultsFrom
     const int32_t rest = n - base;
     int32_t positions[5] = {base + rest / 10, base + rest / 4, base + rest / 2, n - rest / 4, n - rest / 10};
     for (int32_t& position : positions) position = std::min(position, n - 1);
-    Days.DaysAt(i, positions, 5, Instance.StartDate, result.Dates);
+    int32_t days[5];
+    Days.DaysAt(i, positions, 5, days);
+    for (int32_t k = 0; k < 5; ++k) result.Dates[k] = Instance.StartDate + days[k];
     if (entry.NodeType == TNS_MILESTONE) {
       result.HasDeadlineProbability = true;
       if (n == 1) {
@@ -493,11 +387,13 @@ float TNorvaneScheduler_SchedulerInstance::GetDonePropabilityForItem(const INorv
   const int32_t n = MergedPassCount;
   if (n <= 0) return -1;
   const int32_t index = FindSchedulableIndex(Item);
-  if (index < 0 || index >= static_cast<int32_t>(NodeMCDoneDates.size())) return -1;
+  const int32_t rows = RunDayCounts ? RunDayCounts->EntryCount() : static_cast<int32_t>(NodeMCDoneDates.size());
+  if (index < 0 || index >= rows) return -1;
   if (n == 1) return -1;
+  const auto day = static_cast<int32_t>(std::max(-1.0, std::floor(Date) - std::floor(StartDate)));
+  if (RunDayCounts) return static_cast<float>(RunDayCounts->NotAbove(index, day)) / static_cast<float>(n);
   const auto& row = NodeMCDoneDates[static_cast<size_t>(index)];
   if (static_cast<int32_t>(row.size()) < n) return -1;
-  const auto day = static_cast<int32_t>(std::max(-1.0, std::floor(Date) - std::floor(StartDate)));
   int32_t done = 0;
   if (SortedColumns >= n) {
     done = FindLast(row, day, n);
@@ -508,6 +404,12 @@ float TNorvaneScheduler_SchedulerInstance::GetDonePropabilityForItem(const INorv
 }
 
 int32_t TNorvaneScheduler_SchedulerInstance::GetMCDoneDay(int32_t Entry, int32_t Pass) const {
+  if (RunDayCounts) {
+    if (Entry < 0 || Pass < 0 || Entry >= RunDayCounts->EntryCount() || Pass >= RunDayCounts->Size(Entry)) return 0;
+    int32_t day = 0;
+    RunDayCounts->DaysAt(Entry, &Pass, 1, &day);
+    return day;
+  }
   if (Entry < 0 || Pass < 0 || Entry >= static_cast<int32_t>(NodeMCDoneDates.size())) return 0;
   const auto& row = NodeMCDoneDates[static_cast<size_t>(Entry)];
   return Pass < static_cast<int32_t>(row.size()) ? row[static_cast<size_t>(Pass)] : 0;
@@ -516,6 +418,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::GetMCDoneDay(int32_t Entry, int32_t
 void TNorvaneScheduler_SchedulerInstance::RunMonteCarloScheduling(int32_t PassCount) {
   const int32_t n = std::max(PassCount, 0);
   NodeMCDoneDates.assign(static_cast<size_t>(ScheduleTree.UsedSchedulables), std::vector<int32_t>(static_cast<size_t>(n), 0));
+  RunDayCounts.reset();
   SortedColumns = 0;
   MergedPassCount = n;
   DevSched->ResetBusyCounts();
@@ -596,16 +499,8 @@ void TNorvaneSchedulerRunAccess::MergeCopy(TNorvaneScheduler_SchedulerInstance& 
                                            const TNorvaneScheduler_SchedulerInstance& Copy, int32_t Passes,
                                            TNorvaneSchedulerDayCounts& Counts) {
   const auto& tree = Instance.ScheduleTree;
-  const auto columns = static_cast<size_t>(Copy.WorkerPassColumns);
-  const bool stored = Copy.WorkerPassDays.size() >= static_cast<size_t>(tree.UsedSchedulables) * columns;
-  const std::vector<int32_t> unstored(static_cast<size_t>(stored ? 0 : Passes), 0);
-  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
-    const int32_t* from = stored ? Copy.WorkerPassDays.data() + static_cast<size_t>(i) * columns : unstored.data();
-    Counts.Add(i, from, Passes);
-    // Within the room reserved for the run: no reallocation.
-    auto& to = Instance.NodeMCDoneDates[static_cast<size_t>(i)];
-    to.insert(to.end(), from, from + Passes);
-  }
+  // The copy counted the days of exactly the passes that ran to their end.
+  if (Copy.WorkerDayCounts) Counts.AddAll(*Copy.WorkerDayCounts);
   Instance.MergedPassCount += Passes;
   auto& errors = Instance.ScheduleTree.Schedulable_Errors;
   const auto& copyErrors = Copy.ScheduleTree.Schedulable_Errors;
@@ -630,10 +525,9 @@ void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance
     std::fill(self.ExpectedRowWrites.begin(), self.ExpectedRowWrites.end(), TExpectedRowWrite{});
     self.RowWriteMode = TNorvaneScheduler_SchedulerInstance::TRowWriteMode::Deferred;
     self.SetAllTimeToScheduleToExpected();
-    // The merged passes are counted job by job; the rows take each job's days as it is merged and
-    // are sorted, from the counts, once at the end.
-    self.NodeMCDoneDates.assign(used, std::vector<int32_t>());
-    for (auto& row : self.NodeMCDoneDates) row.reserve(static_cast<size_t>(Run->ThreadCount) * static_cast<size_t>(Run->PassesPerThread));
+    // The merged passes are counted job by job; the counts become the instance's results at the end.
+    self.NodeMCDoneDates.clear();
+    self.RunDayCounts.reset();
     self.SortedColumns = 0;
     self.MergedPassCount = 0;
     counts = std::make_unique<TNorvaneSchedulerDayCounts>(static_cast<int32_t>(used), self.DevSched->GetScheduleLength());
@@ -691,7 +585,7 @@ void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance
                 static_cast<float>(k) / static_cast<float>(Run->ThreadCount));
     }
 
-    WriteDoneDateRows(self, *Run, self.MergedPassCount > 0 ? counts.get() : nullptr);
+    if (self.MergedPassCount > 0) self.RunDayCounts = std::move(counts);
     counts.reset();
     auto errors = std::make_shared<TNorvaneSchedulerErrorResults>(ComputeErrorResults(self, self.MergedPassCount));
     Run->WorkersDone.Wait();
@@ -713,7 +607,7 @@ void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance
   } catch (const std::exception& e) {
     const std::string message = std::string("Scheduler run failed: ") + e.what();
     self.RowWriteMode = TNorvaneScheduler_SchedulerInstance::TRowWriteMode::Direct;
-    if (counts) WriteDoneDateRows(self, *Run, self.MergedPassCount > 0 ? counts.get() : nullptr);
+    if (counts && self.MergedPassCount > 0) self.RunDayCounts = std::move(counts);
     LogPrint(message, LogPrintLevel_Error);
     self.RunReport->Set(message);
     self.Gate->Leave();

@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "scheduling/NorvaneSchedulerDayCounts.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 
 namespace quillon {
@@ -995,12 +996,9 @@ void TNorvaneScheduler_SchedulerInstance::StoreIterationDays(int32_t SimIndex) {
   const auto& tree = ScheduleTree;
   if (SimIndex < 0) return;
   if (WorkerPassColumns > 0) {
-    if (SimIndex >= WorkerPassColumns || WorkerPassDays.empty()) return;
-    const auto columns = static_cast<size_t>(WorkerPassColumns);
-    int32_t* day = WorkerPassDays.data() + SimIndex;
-    for (int32_t i = 0; i < tree.UsedSchedulables; ++i, day += columns) {
-      *day = tree.Schedulable[static_cast<size_t>(i)].DayCompleted;
-    }
+    if (SimIndex >= WorkerPassColumns || !WorkerDayCounts) return;
+    const int32_t entries = std::min(tree.UsedSchedulables, WorkerDayCounts->EntryCount());
+    for (int32_t i = 0; i < entries; ++i) WorkerDayCounts->Add(i, tree.Schedulable[static_cast<size_t>(i)].DayCompleted);
     return;
   }
   if (static_cast<int32_t>(NodeMCDoneDates.size()) < tree.UsedSchedulables) return;

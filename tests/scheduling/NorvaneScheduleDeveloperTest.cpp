@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,54 @@ TEST_F(TDevSchedInstanceTest, FailedPlacementRecordsNoWorkButKeepsItsHoursConsum
   ASSERT_EQ(sched.Future.size(), 1U);
   EXPECT_EQ(sched.Future[0].ActId, kAct);
   for (float f : sched.DevAvailability(0)) EXPECT_EQ(f, 0);
+}
+
+// The free hours a placement takes, found by walking the days one by one from the start day.
+int32_t PlaceByWalk(std::vector<float>& Free, float Hours, int32_t StartDay) {
+  for (auto d = static_cast<size_t>(std::max(StartDay, 0)); d < Free.size(); ++d) {
+    if (!(Free[d] > 0)) continue;
+    if (Hours > Free[d]) {
+      Hours -= Free[d];
+      Free[d] = 0;
+    } else {
+      Free[d] -= Hours;
+      return static_cast<int32_t>(d);
+    }
+  }
+  return -1;
+}
+
+// The capacity remembers where each person's free hours begin; whatever it remembers, every
+// placement must take the hours a walk over all days would, over passes, resets and a row changed
+// from outside (as the key-person test does).
+TEST_F(TDevSchedInstanceTest, PlacementsTakeTheHoursADayByDayWalkTakes) {
+  TDevSchedInstance sched = Make(60);
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int32_t> startDay(0, 40);
+  std::uniform_int_distribution<int32_t> hours(1, 30);
+  for (int pass = 0; pass < 4; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    sched.ResetDevSchedules();
+    if (pass == 2) {
+      for (float& f : sched.WritableDevAvailability(0)) f *= 0.5F;
+    }
+    std::vector<float> free = Row(sched.DevAvailability(0));
+    int32_t failed = 0;
+    for (int k = 0; k < 40; ++k) {
+      const auto h = static_cast<float>(hours(random));
+      const int32_t start = startDay(random);
+      const int32_t expected = PlaceByWalk(free, h, start);
+      if (expected < 0) ++failed;
+      ASSERT_EQ(sched.Schedule(h, start, 0, kAct), expected) << "placement " << k;
+      ASSERT_EQ(Row(sched.DevAvailability(0)), free) << "placement " << k;
+      if (pass == 3 && k == 20) {
+        // Hours given back to early days in the middle of a pass are found again.
+        const std::span<float> row = sched.WritableDevAvailability(0);
+        for (size_t d = 3; d < 6; ++d) row[d] = free[d] = 2;
+      }
+    }
+    EXPECT_GT(failed, 0);  // the row filled up
+  }
 }
 
 TEST_F(TDevSchedInstanceTest, ResetRestoresEveryConsumedDay) {

@@ -96,7 +96,11 @@ RunResult RunSeeded(uint64_t Seed) {
   h.Scheduler->RunInBackground(12, 40, progress.Callback());
   h.Dispatcher->Pump();
   RunResult result;
-  result.Days = h.Scheduler->NodeMCDoneDates;
+  // Every entry's merged days, sorted.
+  for (int32_t e = 0; e < h.Scheduler->ScheduleTree.UsedSchedulables; ++e) {
+    auto& days = result.Days.emplace_back();
+    for (int32_t k = 0; k < h.Scheduler->GetMergedPassCount(); ++k) days.push_back(h.Scheduler->GetMCDoneDay(e, k));
+  }
   for (const auto& act : {plan.A, plan.B, plan.C, plan.Fix}) {
     result.Dates.insert(result.Dates.end(), {act->GetDateDone_P10(), act->GetDateDone_P50(), act->GetDateDone_P90()});
   }
