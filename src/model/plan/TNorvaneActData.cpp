@@ -600,4 +600,8 @@ bool TNorvaneActData::ReplaceWorkType(int32_t oldWorkTypeId, int32_t newWorkType
   return q.RowsAffected() > 0;
 }
 
+std::string TNorvaneActData::GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject, int32_t toUser) const {
+  return ReassignResponsibilitiesSQL(fromUser, forProject, toUser);
+}
+
 }  // namespace quillon

@@ -58,9 +58,7 @@ class TNorvaneActData final : public TNorvanePlanTableData<TNorvaneActItem>,
   std::string GetExportUserDataSQL(int32_t user) const override;
   // Moves DeveloperId from fromUser to toUser (in forProject when above 0); empty when neither
   // fromUser nor forProject is above 0.
-  std::string GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject, int32_t toUser) const override {
-    return ReassignResponsibilitiesSQL(fromUser, forProject, toUser);
-  }
+  std::string GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject, int32_t toUser) const override;
 
   // --- report passes; each returns the number of result rows it applied to a row of Items (deleted
   // rows included). Throw db::DatabaseError. ---

@@ -165,4 +165,8 @@ void TNorvaneActGroupsData::CloneScenarioMoveClonedChildren(db::Query& q, int32_
   }
 }
 
+int32_t TNorvaneActGroupsData::ReadProjectData(db::Query& q, int32_t prjId) {
+  return ReadProjectRows(q, prjId);
+}
+
 }  // namespace quillon

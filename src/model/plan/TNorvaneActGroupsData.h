@@ -31,7 +31,7 @@ class TNorvaneActGroupsData final : public TNorvanePlanTableData<TNorvaneActGrou
   // q: the data module's own query, on which NewItem runs; it must outlive this object.
   explicit TNorvaneActGroupsData(db::Query& q);
 
-  int32_t ReadProjectData(db::Query& q, int32_t prjId) override { return ReadProjectRows(q, prjId); }
+  int32_t ReadProjectData(db::Query& q, int32_t prjId) override;
 
   // Inserts a group of that name in the project, under parent (or directly under the project when
   // parent is null), inside scenario scenarioId when above 0. The row gets PrjId, GrpName and

@@ -323,4 +323,8 @@ void TNorvaneDependenciesData::AfterCloneScenario(db::Query& q, int32_t sourceSc
   }
 }
 
+int32_t TNorvaneDependenciesData::ReadProjectData(db::Query& q, int32_t prjId) {
+  return ReadProjectRows(q, prjId);
+}
+
 }  // namespace quillon

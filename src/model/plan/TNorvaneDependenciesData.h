@@ -86,7 +86,7 @@ class TNorvaneDependenciesData final : public TNorvanePlanTableData<TNorvaneDepe
   // connection's dialect selects the full or the demo statements.
   explicit TNorvaneDependenciesData(db::Query& q);
 
-  int32_t ReadProjectData(db::Query& q, int32_t prjId) override { return ReadProjectRows(q, prjId); }
+  int32_t ReadProjectData(db::Query& q, int32_t prjId) override;
 
   // Marks deleted (also when already marked) and hands to onDeleteCascade, in id order and each
   // once, every row that hangs on sourceItem: of "Projects" the rows of that project; of

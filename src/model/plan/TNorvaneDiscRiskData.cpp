@@ -292,4 +292,12 @@ void TNorvaneDiscRiskData::ShiftTime(db::Query& q, int32_t days) {
   }
 }
 
+int32_t TNorvaneDiscRiskData::ReadProjectData(db::Query& q, int32_t prjId) {
+  return ReadProjectRows(q, prjId);
+}
+
+std::string TNorvaneDiscRiskData::GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject, int32_t toUser) const {
+  return ReassignResponsibilitiesSQL(fromUser, forProject, toUser);
+}
+
 }  // namespace quillon

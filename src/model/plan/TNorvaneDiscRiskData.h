@@ -46,15 +46,13 @@ class TNorvaneDiscRiskData final : public TNorvanePlanTableData<TNorvaneDiscRisk
   // changed or not; categories := {NWLC_SCHEDULE} when there is such a row. Change marks stay.
   TNorvanePendingSave UpdateCalculatedSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) override;
 
-  int32_t ReadProjectData(db::Query& q, int32_t prjId) override { return ReadProjectRows(q, prjId); }
+  int32_t ReadProjectData(db::Query& q, int32_t prjId) override;
 
   // The risks the person manages, with their project's name.
   std::string GetExportUserDataSQL(int32_t user) const override;
   // Hands the risks of fromUser (in forProject when above 0) to toUser. Empty when neither fromUser
   // nor forProject is above 0: such a statement would reach every risk.
-  std::string GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject, int32_t toUser) const override {
-    return ReassignResponsibilitiesSQL(fromUser, forProject, toUser);
-  }
+  std::string GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject, int32_t toUser) const override;
 
   // Inserts a risk of the project managed by the person (under the group when parent is given;
   // inside the scenario when scenarioId > 0) at once and returns it. The new row holds the id, the

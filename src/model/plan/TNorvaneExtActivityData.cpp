@@ -292,4 +292,12 @@ void TNorvaneExtActivityData::ShiftTime(db::Query& q, int32_t days) {
   }
 }
 
+int32_t TNorvaneExtActivityData::ReadProjectData(db::Query& q, int32_t prjId) {
+  return ReadProjectRows(q, prjId);
+}
+
+std::string TNorvaneExtActivityData::GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject, int32_t toUser) const {
+  return ReassignResponsibilitiesSQL(fromUser, forProject, toUser);
+}
+
 }  // namespace quillon

@@ -47,15 +47,13 @@ class TNorvaneExtActivityData final : public TNorvanePlanTableData<TNorvaneExtAc
   // stay.
   TNorvanePendingSave UpdateCalculatedSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) override;
 
-  int32_t ReadProjectData(db::Query& q, int32_t prjId) override { return ReadProjectRows(q, prjId); }
+  int32_t ReadProjectData(db::Query& q, int32_t prjId) override;
 
   // The person's external activities (scenario rows included), with their project's name.
   std::string GetExportUserDataSQL(int32_t user) const override;
   // Hands the external activities that fromUser manages (in forProject when above 0) to toUser.
   // Empty when neither fromUser nor forProject is above 0.
-  std::string GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject, int32_t toUser) const override {
-    return ReassignResponsibilitiesSQL(fromUser, forProject, toUser);
-  }
+  std::string GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject, int32_t toUser) const override;
 
   // Inserts an external activity of the project, managed by the person (under the group when
   // parent is given; inside the scenario when scenarioId > 0) at once and returns it, with a

@@ -377,4 +377,8 @@ void TNorvaneMilestonesData::ShiftTime(db::Query& q, int32_t days) {
   }
 }
 
+int32_t TNorvaneMilestonesData::ReadProjectData(db::Query& q, int32_t prjId) {
+  return ReadProjectRows(q, prjId);
+}
+
 }  // namespace quillon

@@ -47,7 +47,7 @@ class TNorvaneMilestonesData final : public TNorvanePlanTableData<TNorvaneMilest
   // row not marked deleted, changed or not; categories := {NWLC_SCHEDULE}. Change marks stay.
   TNorvanePendingSave UpdateCalculatedSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) override;
 
-  int32_t ReadProjectData(db::Query& q, int32_t prjId) override { return ReadProjectRows(q, prjId); }
+  int32_t ReadProjectData(db::Query& q, int32_t prjId) override;
 
   // The tollgates the person approves, with their project's name.
   std::string GetExportUserDataSQL(int32_t user) const override;

@@ -193,4 +193,12 @@ std::string TNorvaneProjectsData::GetExportUserDataSQL(int32_t user) const {
          Statements().QualifiedName + " WHERE administrator = " + std::to_string(user) + ";";
 }
 
+int32_t TNorvaneProjectsData::ReadProjectData(db::Query& q, int32_t prjId) {
+  return ReadProjectRows(q, prjId);
+}
+
+std::string TNorvaneProjectsData::GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject, int32_t toUser) const {
+  return ReassignResponsibilitiesSQL(fromUser, forProject, toUser);
+}
+
 }  // namespace quillon

@@ -33,7 +33,7 @@ class TNorvaneProjectsData final : public TNorvanePlanTableData<TNorvaneProjects
   // q: the data module's own query, on which NewItem runs; it must outlive this object.
   explicit TNorvaneProjectsData(db::Query& q);
 
-  int32_t ReadProjectData(db::Query& q, int32_t prjId) override { return ReadProjectRows(q, prjId); }
+  int32_t ReadProjectData(db::Query& q, int32_t prjId) override;
 
   // Inserts a project administered by that person at once, inside scenario scenarioId when above 0;
   // the row's fields are set directly (Administrator, ModelView_Zoom 1.0, ScenarioId, ReplacesId its
@@ -53,9 +53,7 @@ class TNorvaneProjectsData final : public TNorvanePlanTableData<TNorvaneProjects
   std::string GetExportUserDataSQL(int32_t user) const override;
   // "UPDATE quillon.Projects SET Administrator = <to> WHERE Administrator = <from> AND PrjId = <project>;"
   // with the conditions that apply (from above 0, project above 0); empty when neither does.
-  std::string GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject, int32_t toUser) const override {
-    return ReassignResponsibilitiesSQL(fromUser, forProject, toUser);
-  }
+  std::string GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject, int32_t toUser) const override;
 };
 
 }  // namespace quillon

@@ -57,4 +57,8 @@ std::shared_ptr<INorvaneCategoryItem> TNorvaneCategoryData::NewItem(const std::s
   return row;
 }
 
+int32_t TNorvaneCategoryData::ReadProjectData(db::Query& q, int32_t) {
+  return ReadWholeTable(q);
+}
+
 }  // namespace quillon

@@ -54,7 +54,7 @@ class TNorvaneCategoryData final : public TNorvaneReferenceTableData<TNorvaneCat
  public:
   explicit TNorvaneCategoryData(db::Query& q);
 
-  int32_t ReadProjectData(db::Query& q, int32_t) override { return ReadWholeTable(q); }
+  int32_t ReadProjectData(db::Query& q, int32_t) override;
 
   // Inserts a category of that name at once; the new row starts marked changed, so the next save
   // writes it whole (SortOrder 0 included). Throws db::DatabaseError (nothing is added then).

@@ -200,4 +200,8 @@ std::string TNorvanePersonsData::GetExportUserDataSQL(int32_t user) const {
          ".hourcostid = " + "Persons" + ".hourcostid " + " WHERE personid = " + std::to_string(user) + ";";
 }
 
+int32_t TNorvanePersonsData::ReadProjectData(db::Query& q, int32_t) {
+  return ReadWholeTable(q);
+}
+
 }  // namespace quillon

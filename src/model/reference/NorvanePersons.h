@@ -114,7 +114,7 @@ class TNorvanePersonsData final : public TNorvaneReferenceTableData<TNorvanePers
   explicit TNorvanePersonsData(db::Query& q);
 
   // The whole table, whatever the project.
-  int32_t ReadProjectData(db::Query& q, int32_t) override { return ReadWholeTable(q); }
+  int32_t ReadProjectData(db::Query& q, int32_t) override;
   std::string GetExportUserDataSQL(int32_t user) const override;
 
   // The changed rows, as the protocol says, with one of two statements chosen for all of them: the

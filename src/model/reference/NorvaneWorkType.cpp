@@ -61,4 +61,8 @@ std::shared_ptr<INorvaneWorkTypeItem> TNorvaneWorkTypeData::NewItem(
   return row;
 }
 
+int32_t TNorvaneWorkTypeData::ReadProjectData(db::Query& q, int32_t) {
+  return ReadWholeTable(q);
+}
+
 }  // namespace quillon

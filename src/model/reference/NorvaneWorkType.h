@@ -57,7 +57,7 @@ class TNorvaneWorkTypeData final : public TNorvaneReferenceTableData<TNorvaneWor
  public:
   explicit TNorvaneWorkTypeData(db::Query& q);
 
-  int32_t ReadProjectData(db::Query& q, int32_t) override { return ReadWholeTable(q); }
+  int32_t ReadProjectData(db::Query& q, int32_t) override;
 
   // Inserts a work type of that name, under parent when given, at once. A new child starts marked
   // changed (its Parent set through the setter); a new top-level work type starts unchanged.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/data/INorvaneDataInterface.h"
+#include "core/data/NorvaneDataSQL.h"
 #include "core/db/Query.h"
 #include "model/plan/TNorvaneActData.h"
 #include "model/plan/TNorvaneActGroupsData.h"
@@ -109,5 +110,19 @@ bool IsShadowed(const std::shared_ptr<Row>& row) {
 
 // Name suffix of a dialect parameter.
 inline std::string DialectSuffix(db::Dialect dialect) { return dialect == db::Dialect::PostgreSQL ? "Full" : "Demo"; }
+
+// The demo edition's text of a full-edition statement: no schema prefix.
+inline std::string Demo(const std::string& full) { return NorvaneWithoutSchemaPrefix(full); }
+inline std::string InDialect(db::Dialect dialect, const std::string& full) {
+  return dialect == db::Dialect::PostgreSQL ? full : Demo(full);
+}
+
+// Writes the changed rows of the table; the write leaves nothing pending.
+template <class Table>
+TNorvaneWriteLogCategories Save(Table& table, db::Query& q) {
+  TNorvaneWriteLogCategories categories;
+  EXPECT_TRUE(table.UpdateSQL(q, true, categories).IsEmpty());
+  return categories;
+}
 
 }  // namespace quillon::test
