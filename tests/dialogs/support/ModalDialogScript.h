@@ -3,7 +3,8 @@
 // Drives edit dialogs that their show functions run with exec(): the steps run in order, each on
 // the open object dialog once its values are loaded, one step per turn of the event loop. A dialog
 // still open after the last step is cancelled and counted in Leftover, so a test never hangs. The
-// steps are dropped with this object, so they never reach a later test's dialog.
+// steps are dropped with this object, so they never reach a later test's dialog. While several
+// scripts live, only the newest acts.
 
 #include <QApplication>
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "dialogs/TNorvaneObjectDialog.h"
 
@@ -24,12 +26,16 @@ class ModalDialogScript final : public QObject {
   using TStep = std::function<void(TNorvaneObjectDialog&)>;
 
   ModalDialogScript() {
+    Live().push_back(this);
     timer_.setInterval(5);
     connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
     timer_.start();
   }
   // A script of one step.
   explicit ModalDialogScript(TStep Step) : ModalDialogScript() { Then(std::move(Step)); }
+  ~ModalDialogScript() override { std::erase(Live(), this); }
+  ModalDialogScript(const ModalDialogScript&) = delete;
+  ModalDialogScript& operator=(const ModalDialogScript&) = delete;
 
   ModalDialogScript& Then(TStep Step) {
     steps_.push_back(std::move(Step));
@@ -52,7 +58,13 @@ class ModalDialogScript final : public QObject {
     return nullptr;
   }
 
+  static std::vector<ModalDialogScript*>& Live() {
+    static std::vector<ModalDialogScript*> live;
+    return live;
+  }
+
   void Poll() {
+    if (Live().back() != this) return;
     TNorvaneObjectDialog* dialog = OpenDialog();
     if (dialog == nullptr) return;
     if (steps_.empty()) {
