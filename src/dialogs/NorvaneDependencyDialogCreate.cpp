@@ -21,6 +21,7 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
+#include "scheduling/NorvaneProjectActions.h"
 #include "widgets/MessageService.h"
 
 namespace quillon {
@@ -232,6 +233,15 @@ void NorvaneDependencyDialog_ShowCreateDialog(const std::shared_ptr<INorvanePTNo
     ShowOkMessage(TQuillonMessageKind::Error,
                   QStringLiteral("The dependency could not be saved. It stays here and is saved again with the next "
                                  "save."));
+    return;
+  }
+  // A target that now waits for a risk's failure changes the project's activity risk effects.
+  std::shared_ptr<INorvanePTDependentNode> failure;
+  const auto* target = TargetNode->AsDependentNode();
+  const auto prjNode = std::dynamic_pointer_cast<INorvanePTProjectNode>(projectNode);
+  auto* dataStore = dynamic_cast<INorvaneDataStore*>(ModelStore.get());
+  if (target && prjNode && dataStore && target->IsDependentOfFailure(failure)) {
+    NorvaneProjectActions_UpdateActivityRiskEffects(*prjNode, *dataStore);
   }
 }
 

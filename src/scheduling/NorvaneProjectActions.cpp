@@ -39,6 +39,14 @@ int32_t NewRiskState(const INorvaneDiscRiskItem& risk) {
   return risk.GetRiskResult() ? 2 : 1;
 }
 
+// Who the reports are made in the name of: the logged-in person, or for a service login the
+// project's manager.
+int32_t ActingPersonId(const INorvaneProjectsItem& Project) {
+  if (IsServiceLogin()) return Project.GetAdministrator();
+  const auto user = GetCurrentUser();
+  return user ? user->GetPersonID() : 0;
+}
+
 }  // namespace
 
 void ForEachActNode(INorvanePTNode& Node, const std::function<void(INorvanePTActNode&)>& Action) {
@@ -53,11 +61,7 @@ void NorvaneProjectActions_ExitIdleState(INorvanePTProjectNode& PrjNode, INorvan
                                          const std::string& Comment) {
   const auto& project = PrjNode.GetProjectItem();
   if (!project) return;
-  int32_t userId = project->GetAdministrator();
-  if (!IsServiceLogin()) {
-    const auto user = GetCurrentUser();
-    userId = user ? user->GetPersonID() : 0;
-  }
+  const int32_t userId = ActingPersonId(*project);
   const TDateTime today = Today();
 
   // Unscheduled ongoing work that leads to a priority point becomes scheduled work; scheduled work
@@ -103,6 +107,21 @@ void NorvaneProjectActions_ExitIdleState(INorvanePTProjectNode& PrjNode, INorvan
                                     static_cast<float>(risk->GetRiskProbability()), NewRiskState(*risk), &actRisks,
                                     &riskInfo, Comment, scenario);
   });
+}
+
+void NorvaneProjectActions_UpdateActivityRiskEffects(INorvanePTProjectNode& PrjNode, INorvaneDataStore& DataRegistry) {
+  const auto& project = PrjNode.GetProjectItem();
+  const auto riskReports = DataRegistry.GetRiskReports();
+  if (!project || !riskReports) return;
+  const int32_t scenario = DataRegistry.GetScenarioLevel();
+  const auto entries = riskReports->GetNewEntryList();
+  riskReports->ReadEntryData(PrjNode.GetNodeId(), 0, scenario, entries.get());
+  TNorvaneRiskInfoDict riskInfo;
+  TNorvaneActRiskDict actRisks;
+  CollectDiscRiskInfo(&PrjNode, riskInfo);
+  CollectActsDependingOnRiskFailure(&PrjNode, actRisks);
+  riskReports->UpsertActivityEffects(*entries, Today(), ActingPersonId(*project), project->GetPrjID(), scenario,
+                                     &actRisks, &riskInfo);
 }
 
 }  // namespace quillon

@@ -31,4 +31,10 @@ void ForEachDiscRiskNode(INorvanePTNode& Node, const std::function<void(INorvane
 void NorvaneProjectActions_ExitIdleState(INorvanePTProjectNode& PrjNode, INorvaneDataStore& DataRegistry,
                                          const std::string& Comment);
 
+// Brings the project's activity risk effects up to date: the open activities that wait for the
+// failure of a discrete risk and the risks' information go into the project's risk report of today
+// (made, or updated when there is one), in the name of the logged-in person (for a service login,
+// the project's manager). Called after a change that can tie an activity to a risk's failure.
+void NorvaneProjectActions_UpdateActivityRiskEffects(INorvanePTProjectNode& PrjNode, INorvaneDataStore& DataRegistry);
+
 }  // namespace quillon

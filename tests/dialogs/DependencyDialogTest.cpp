@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/accounts/NorvaneCurrentUser.h"
 #include "core/FormatSettings.h"
 #include "core/GlobalStates.h"
 #include "dialogs/NorvaneDependencyDialog.h"
@@ -27,6 +28,8 @@
 #include "dialogs/TNorvaneObjectDialogLabelElement.h"
 #include "dialogs/TNorvaneObjectImageElement.h"
 #include "dialogs/support/SampleDataWorkstation.h"
+#include "core/Clock.h"
+#include "model/reports/TNorvaneRiskReports.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneDependenciesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -520,6 +523,39 @@ TEST_F(DependencyDialogTest, SilentCreationBetweenActivitiesUsesFinishToStart) {
   ASSERT_EQ(added.size(), 1u);
   EXPECT_EQ(added[0]->GetNodeType(), NPTNODE_DEPENDENCY);
   EXPECT_TRUE(messages_->Shown().empty());
+}
+
+// The project's activity-effect reports of today (those of no single risk), read from the database.
+size_t TodaysEffectReports(INorvaneModelStore& Store, int32_t PrjId) {
+  auto reports = dynamic_cast<INorvaneDataStore&>(Store).GetRiskReports();
+  auto entries = reports->GetNewEntryList();
+  reports->ReadEntryData(PrjId, 0, 0, entries.get());
+  size_t count = 0;
+  for (const auto& entry : *entries) count += entry->GetDiscRiskId() == 0 && entry->GetDate() == Today();
+  return count;
+}
+
+TEST_F(DependencyDialogTest, TyingAnActivityToARiskFailureRecordsTheDaysRiskEffects) {
+  auto risk = AddRisk("Supplier goes bankrupt");
+  auto rescue = AddActivity("Find another supplier");
+  auto prepare = AddActivity("Prepare the tender");
+  auto other = AddActivity("Unrelated work");
+  const int32_t prjId = project_->GetPrjID();
+  const size_t before = TodaysEffectReports(*store_, prjId);
+  // The reports are made in the name of the logged-in person.
+  SetCurrentUser(person_);
+  struct TLogout {
+    ~TLogout() { SetCurrentUser(nullptr); }
+  } logout;
+
+  NorvaneDependencyDialog_ShowCreateDialog(prepare, other, store_, nullptr, {}, false, false, true);
+  EXPECT_EQ(TodaysEffectReports(*store_, prjId), before) << "no activity waits for a failure yet";
+
+  NorvaneDependencyDialog_ShowCreateDialog(risk, rescue, store_, nullptr, {}, true, false, true);
+  EXPECT_EQ(TodaysEffectReports(*store_, prjId), before + 1);
+  // A second tie the same day updates that report.
+  NorvaneDependencyDialog_ShowCreateDialog(prepare, rescue, store_, nullptr, {}, false, false, true);
+  EXPECT_EQ(TodaysEffectReports(*store_, prjId), before + 1);
 }
 
 TEST_F(DependencyDialogTest, TheSentenceBuildersDecideTypesOffsetsAndPicture) {
