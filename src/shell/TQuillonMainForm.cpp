@@ -30,6 +30,7 @@
 #include "core/schema/NorvaneTableVersions.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "core/usage/QuillonUIEventLog.h"
+#include "dialogs/TNorvaneAnalysisDialog.h"
 #include "model/reference/NorvaneConfigurationSettings.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
@@ -37,6 +38,7 @@
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "scheduling/NorvaneWorkSchedule.h"
 #include "shell/TMainTabSelect.h"
+#include "shell/login/QuillonWebService.h"
 #include "shell/pages/TLumioFrame.h"
 #include "shell/pages/TPrioFrame.h"
 #include "shell/pages/TQuillonDataFrame.h"
@@ -429,6 +431,8 @@ bool TQuillonMainForm::InitStepOne()
 
 void TQuillonMainForm::InitStepThree()
 {
+    // The analyses' dialogs link their explanations to the help pages of the configured web service.
+    NorvaneAnalysisDialog_SetHelpAddress(LoadQuillonWebServiceSettings().PageUrl(QStringLiteral("/help/")));
     APTree->BuildFullTree();
     NorvaneProjectTree_SortTree(APTree.get());
     UpdateConnectedToPrioPoint(APTree.get(), *DR);
