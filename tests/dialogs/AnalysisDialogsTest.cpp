@@ -142,10 +142,10 @@ class AnalysisDialogsTest : public ::testing::Test {
     // Added after M1 on purpose: the dialogs list prio points by priority, not by position.
     m2 = AddPrioPoint(projectId, "Launch", 2);
     m1 = AddPrioPoint(projectId, "Design done", 1);
-    auto spec = AddAct(projectId, "Specify", 16, 24, ann->GetPersonID());
+    auto specify = AddAct(projectId, "Specify", 16, 24, ann->GetPersonID());
     auto build = AddAct(projectId, "Build", 24, 40, bo->GetPersonID());
     auto test = AddAct(projectId, "Test", 8, 16, bo->GetPersonID(), 2);
-    plan->AddDependency(spec, m1);
+    plan->AddDependency(specify, m1);
     plan->AddDependency(build, m1);
     plan->AddDependency(test, m1);
     plan->AddDependency(m1, m2);
