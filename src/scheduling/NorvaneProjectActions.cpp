@@ -47,6 +47,26 @@ int32_t ActingPersonId(const INorvaneProjectsItem& Project) {
   return user ? user->GetPersonID() : 0;
 }
 
+// The project's risk reports as read, and the project-wide maps every risk report carries: the
+// risks' information and the activities that wait for a risk's failure. Store is null without a
+// risk-report store.
+struct TProjectRiskReports {
+  TProjectRiskReports(INorvanePTProjectNode& PrjNode, INorvaneDataStore& DataRegistry)
+      : Store(DataRegistry.GetRiskReports()), Scenario(DataRegistry.GetScenarioLevel()) {
+    if (!Store) return;
+    Entries = Store->GetNewEntryList();
+    Store->ReadEntryData(PrjNode.GetNodeId(), 0, Scenario, Entries.get());
+    CollectDiscRiskInfo(&PrjNode, RiskInfo);
+    CollectActsDependingOnRiskFailure(&PrjNode, ActRisks);
+  }
+
+  std::shared_ptr<TNorvaneRiskReports> Store;
+  int32_t Scenario = 0;
+  std::shared_ptr<TNorvaneRiskReportEntryList> Entries;
+  TNorvaneRiskInfoDict RiskInfo;
+  TNorvaneActRiskDict ActRisks;
+};
+
 }  // namespace
 
 void ForEachActNode(INorvanePTNode& Node, const std::function<void(INorvanePTActNode&)>& Action) {
@@ -90,38 +110,25 @@ void NorvaneProjectActions_ExitIdleState(INorvanePTProjectNode& PrjNode, INorvan
                                         static_cast<float>(act->GetTimeEst_P3()), Comment);
   });
 
-  const auto riskReports = DataRegistry.GetRiskReports();
-  if (!riskReports) return;
-  const int32_t scenario = DataRegistry.GetScenarioLevel();
-  const auto entries = riskReports->GetNewEntryList();
-  riskReports->ReadEntryData(PrjNode.GetNodeId(), 0, scenario, entries.get());
-  // The project-wide maps every risk report carries; the risk pass changes nothing they are made of.
-  TNorvaneRiskInfoDict riskInfo;
-  TNorvaneActRiskDict actRisks;
-  CollectDiscRiskInfo(&PrjNode, riskInfo);
-  CollectActsDependingOnRiskFailure(&PrjNode, actRisks);
+  // The risk pass changes nothing the project-wide maps are made of.
+  TProjectRiskReports reports(PrjNode, DataRegistry);
+  if (!reports.Store) return;
   ForEachDiscRiskNode(PrjNode, [&](INorvanePTDiscRiskNode& node) {
     const auto& risk = node.GetDiscRiskItem();
     if (!risk || risk->GetIsDeleted()) return;
-    riskReports->UpsertActivityRisk(*entries, today, node.GetNodeId(), userId, risk->GetPrjId(), true,
-                                    static_cast<float>(risk->GetRiskProbability()), NewRiskState(*risk), &actRisks,
-                                    &riskInfo, Comment, scenario);
+    reports.Store->UpsertActivityRisk(*reports.Entries, today, node.GetNodeId(), userId, risk->GetPrjId(), true,
+                                      static_cast<float>(risk->GetRiskProbability()), NewRiskState(*risk),
+                                      &reports.ActRisks, &reports.RiskInfo, Comment, reports.Scenario);
   });
 }
 
 void NorvaneProjectActions_UpdateActivityRiskEffects(INorvanePTProjectNode& PrjNode, INorvaneDataStore& DataRegistry) {
   const auto& project = PrjNode.GetProjectItem();
-  const auto riskReports = DataRegistry.GetRiskReports();
-  if (!project || !riskReports) return;
-  const int32_t scenario = DataRegistry.GetScenarioLevel();
-  const auto entries = riskReports->GetNewEntryList();
-  riskReports->ReadEntryData(PrjNode.GetNodeId(), 0, scenario, entries.get());
-  TNorvaneRiskInfoDict riskInfo;
-  TNorvaneActRiskDict actRisks;
-  CollectDiscRiskInfo(&PrjNode, riskInfo);
-  CollectActsDependingOnRiskFailure(&PrjNode, actRisks);
-  riskReports->UpsertActivityEffects(*entries, Today(), ActingPersonId(*project), project->GetPrjID(), scenario,
-                                     &actRisks, &riskInfo);
+  if (!project) return;
+  TProjectRiskReports reports(PrjNode, DataRegistry);
+  if (!reports.Store) return;
+  reports.Store->UpsertActivityEffects(*reports.Entries, Today(), ActingPersonId(*project), project->GetPrjID(),
+                                       reports.Scenario, &reports.ActRisks, &reports.RiskInfo);
 }
 
 }  // namespace quillon

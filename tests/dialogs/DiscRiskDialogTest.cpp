@@ -21,6 +21,7 @@
 #include "dialogs/TNorvaneObjectDialog.h"
 #include "dialogs/support/ModalDialogScript.h"
 #include "dialogs/support/SampleDataWorkstation.h"
+#include "dialogs/support/SampleDialogFixture.h"
 #include "model/plan/INorvaneDiscRiskItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
@@ -46,25 +47,11 @@ void Command(TNorvaneObjectDialog& Dialog, const QString& Line) {
   Dialog.IssueMemoCommands();
 }
 
-class DiscRiskDialogTest : public ::testing::Test {
+class DiscRiskDialogTest : public test::SampleDialogFixture {
  protected:
-  DiscRiskDialogTest() : messages_(std::make_shared<TScriptedMessageService>()), guard_(messages_) {}
-
-  void SetUp() override { SetGlobalState(NorvaneGlobalState_RECALC, false); }
-
   std::shared_ptr<INorvanePTDiscRiskNode> RiskNode(const std::string& Name) const {
     return std::dynamic_pointer_cast<INorvanePTDiscRiskNode>(station_.FindNode(Name));
   }
-  std::shared_ptr<INorvanePTProjectNode> ProjectNode(const std::string& Name) const {
-    return std::dynamic_pointer_cast<INorvanePTProjectNode>(station_.FindNode(Name));
-  }
-  std::shared_ptr<INorvanePersonsItem> Person(const std::string& Initials) const {
-    for (const auto& person : station_.Registry().GetPersonsList()) {
-      if (person->GetInitials() == Initials) return person;
-    }
-    return nullptr;
-  }
-  std::shared_ptr<INorvaneDataStore> Store() const { return station_.Station->Registry; }
   // The reports the database holds for the risk.
   size_t ReportCount(const INorvaneDiscRiskItem& Risk) const {
     auto reports = station_.Registry().GetRiskReports();
@@ -74,11 +61,6 @@ class DiscRiskDialogTest : public ::testing::Test {
     for (const auto& entry : *entries) count += entry->GetDiscRiskId() == Risk.GetDiscRiskId();
     return count;
   }
-
-  test::DispatcherScope dispatcher_;
-  SampleDataWorkstation station_;
-  std::shared_ptr<TScriptedMessageService> messages_;
-  TMessageServiceGuard guard_;
 };
 
 TEST(DiscRiskTextsTest, TypesAndStatesHaveTheirCaptions) {

@@ -22,6 +22,7 @@
 #include "dialogs/TNorvaneObjectDialog.h"
 #include "dialogs/support/ModalDialogScript.h"
 #include "dialogs/support/SampleDataWorkstation.h"
+#include "dialogs/support/SampleDialogFixture.h"
 #include "model/plan/INorvaneExtActivityItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
@@ -44,30 +45,11 @@ void Command(TNorvaneObjectDialog& Dialog, const QString& Line) {
   Dialog.IssueMemoCommands();
 }
 
-class ExtActDialogTest : public ::testing::Test {
+class ExtActDialogTest : public test::SampleDialogFixture {
  protected:
-  ExtActDialogTest() : messages_(std::make_shared<TScriptedMessageService>()), guard_(messages_) {}
-
-  void SetUp() override { SetGlobalState(NorvaneGlobalState_RECALC, false); }
-
   std::shared_ptr<INorvanePTExtActivityNode> ExtNode(const std::string& Name) const {
     return std::dynamic_pointer_cast<INorvanePTExtActivityNode>(station_.FindNode(Name));
   }
-  std::shared_ptr<INorvanePTProjectNode> ProjectNode(const std::string& Name) const {
-    return std::dynamic_pointer_cast<INorvanePTProjectNode>(station_.FindNode(Name));
-  }
-  std::shared_ptr<INorvanePersonsItem> Person(const std::string& Initials) const {
-    for (const auto& person : station_.Registry().GetPersonsList()) {
-      if (person->GetInitials() == Initials) return person;
-    }
-    return nullptr;
-  }
-  std::shared_ptr<INorvaneModelStore> Store() const { return station_.Station->Registry; }
-
-  test::DispatcherScope dispatcher_;
-  SampleDataWorkstation station_;
-  std::shared_ptr<TScriptedMessageService> messages_;
-  TMessageServiceGuard guard_;
 };
 
 TEST_F(ExtActDialogTest, AStartedOpenItemShowsItsReadyDateAndAnyOtherItsEstimate) {
