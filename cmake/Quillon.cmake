@@ -12,17 +12,40 @@ set(QUILLON_PCH_QT
     <QFontMetrics> <QHash> <QIcon> <QLabel> <QList> <QObject> <QPainter> <QPixmap> <QPointer>
     <QString> <QStringList> <QTimer> <QVariant> <QWidget>)
 
+# Unity builds: the targets that opt in compile their sources in batches, one unit per batch, so the
+# Qt and GoogleTest headers and the templates the sources share are compiled once per batch instead
+# of once per file (a clean build costs a third as much). Files of one target must then not define
+# the same file-local names. Batch size 0 puts a whole target in one unit (to find such clashes).
+option(QUILLON_UNITY_BUILD "Compile the targets that allow it in batches of sources" ON)
+set(QUILLON_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unit in unity builds")
+
+# quillon_unity_build(<target>)
+function(quillon_unity_build target)
+  if(QUILLON_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUILLON_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
 # Test programs and benchmarks get line tables only (backtraces, profiles), not full debug
 # information: it costs a fifth of their compile time. The program and the libraries keep it.
 option(QUILLON_FULL_TEST_DEBUG_INFO "Full debug information in tests and benchmarks too" OFF)
 
-# quillon_test_compile_options(<target>)
-# The debug information and precompiled headers of test code (see above): the target reuses the
-# precompiled headers of <pch_target> when given.
+# Test code is compiled for the debugger's optimisation level: it runs little of its own (the code
+# under test lives in the libraries, built as the program is) and costs a third less to compile.
+# Benchmarks keep the program's level: what they time inlines into them.
+set(QUILLON_TEST_OPTIMIZATION "-Og" CACHE STRING "Optimisation level of test code in RelWithDebInfo builds")
+
+# quillon_test_compile_options(<target> [PCH_FROM <pch_target>] [BENCHMARK])
+# The debug information, optimisation and precompiled headers of test code (see above): the target
+# reuses the precompiled headers of <pch_target> when given. A benchmark keeps the build's
+# optimisation level.
 function(quillon_test_compile_options target)
-  cmake_parse_arguments(ARG "" "PCH_FROM" "" ${ARGN})
+  cmake_parse_arguments(ARG "BENCHMARK" "PCH_FROM" "" ${ARGN})
   if(NOT QUILLON_FULL_TEST_DEBUG_INFO)
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  endif()
+  if(NOT ARG_BENCHMARK AND QUILLON_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:${QUILLON_TEST_OPTIMIZATION}>)
   endif()
   if(ARG_PCH_FROM)
     target_precompile_headers(${target} REUSE_FROM ${ARG_PCH_FROM})
@@ -50,6 +73,7 @@ function(quillon_add_qt_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} quillon_qttestsupport quillon_testsupport GTest::gtest
                         Qt6::Test)
   quillon_test_compile_options(${name} PCH_FROM quillon_qttestsupport)
+  quillon_unity_build(${name})
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
                        ENVIRONMENT "TZ=UTC;LC_ALL=C;QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -73,6 +97,7 @@ function(quillon_add_ui_library name folder)
   endif()
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  quillon_unity_build(${name})
   # The first library made here compiles the precompiled headers; the later ones, built with the
   # same flags, reuse them instead of compiling the same Qt headers again.
   get_property(pch_owner GLOBAL PROPERTY QUILLON_UI_PCH_TARGET)

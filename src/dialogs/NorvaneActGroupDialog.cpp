@@ -10,7 +10,6 @@
 #include <QSlider>
 #include <QStringList>
 #include <QTextCursor>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -32,6 +31,7 @@
 #include "model/tree/NorvaneSchedulerErrorReport.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "widgets/MessageService.h"
+#include "widgets/QtTextConvert.h"
 #include "widgets/logic/NorvaneColours.h"
 
 namespace quillon {
@@ -41,12 +41,11 @@ namespace {
 constexpr int kPaletteSize = 33;
 constexpr int kMaxDescriptionLength = 4000;
 constexpr int kMaxPrefixLength = 4;
-constexpr int kWarningsMemoHeight = 80;
+constexpr int kGroupWarningsMemoHeight = 80;
 
 using B = TNorvaneObjectDialogStdButtons;
 using TGroupItem = std::shared_ptr<INorvaneActGroupsItem>;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -62,7 +61,7 @@ class TNorvaneActGroupDialogNameElement final : public TNorvaneObjectDialogStrin
   }
   // The name arrives after the dialog took the focus: select it again so typing replaces it.
   void Restore() override {
-    Edit->setText(Q(item_->GetGrpName()));
+    Edit->setText(FromStd(item_->GetGrpName()));
     if (FocusAndSelectAll) DoFocus();
   }
   void Apply() override {
@@ -90,7 +89,7 @@ class TNorvaneActGroupDialogDescriptionElement final : public TNorvaneObjectDial
     });
   }
   void Restore() override {
-    Memo->setPlainText(Q(item_->GetDescription()));
+    Memo->setPlainText(FromStd(item_->GetDescription()));
     TNorvaneObjectDialogMDMemoElement::Restore();
   }
   void Apply() override {
@@ -115,7 +114,7 @@ class TNorvaneActGroupDialogPrefixElement final : public TNorvaneObjectDialogStr
     ErrorFrame->SetErrorShown(IndicateError && !valid);
     return valid;
   }
-  void Restore() override { Edit->setText(Q(item_->GetPrefix())); }
+  void Restore() override { Edit->setText(FromStd(item_->GetPrefix())); }
   void Apply() override {
     const std::string prefix = Edit->text().toStdString();
     if (prefix != item_->GetPrefix()) item_->SetPrefix(prefix);
@@ -301,7 +300,7 @@ void NorvaneActGroupDialog_ShowEditDialog(const std::shared_ptr<INorvanePTNode>&
 
   TNorvaneObjectDialog dialog(QApplication::activeWindow());
   dialog.setObjectName(QStringLiteral("ActGroupDialog"));
-  const QString name = Q(item->GetGrpName());
+  const QString name = FromStd(item->GetGrpName());
   if (readOnly) {
     dialog.AddStdButtons({B::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("GROUP ") + name);
@@ -317,9 +316,9 @@ void NorvaneActGroupDialog_ShowEditDialog(const std::shared_ptr<INorvanePTNode>&
   std::vector<std::string> lines;
   GetSchedulerErrorReport(GroupNode.get(), lines, *ModelStore, true, nullptr);
   if (!lines.empty()) {
-    auto* warnings = new TNorvaneObjectDialogWarningsElement(&dialog, kWarningsMemoHeight);
+    auto* warnings = new TNorvaneObjectDialogWarningsElement(&dialog, kGroupWarningsMemoHeight);
     QStringList text;
-    for (const auto& line : lines) text << Q(line);
+    for (const auto& line : lines) text << FromStd(line);
     warnings->Memo->setPlainText(text.join(QLatin1Char('\n')));
     dialog.AddElement(warnings);
   }
@@ -343,7 +342,7 @@ void NorvaneActGroupDialog_ShowEditDialog(const std::shared_ptr<INorvanePTNode>&
         ShowOkMessage(TQuillonMessageKind::Error,
                       QStringLiteral("The group \"%1\" could not be saved. The changes are kept and saved again with "
                                      "the next save.")
-                          .arg(Q(item->GetGrpName())),
+                          .arg(FromStd(item->GetGrpName())),
                       QApplication::activeWindow());
       }
     }
@@ -365,9 +364,10 @@ void NorvaneActGroupDialog_ShowCreateDialog(const std::shared_ptr<INorvanePTNode
   if (!projectItem) return;
   // The rule of every create dialog: only those who may edit the project add to it.
   if (User && !NorvanePersonDialog_MayEditProject(*User, *projectItem)) {
-    ShowOkMessage(TQuillonMessageKind::Warning,
-                  QStringLiteral("You are not authorised to create new objects in ") + Q(projectItem->GetPrjName()),
-                  QApplication::activeWindow());
+    ShowOkMessage(
+        TQuillonMessageKind::Warning,
+        QStringLiteral("You are not authorised to create new objects in ") + FromStd(projectItem->GetPrjName()),
+        QApplication::activeWindow());
     return;
   }
 
@@ -405,14 +405,14 @@ void NorvaneActGroupDialog_ShowCreateDialog(const std::shared_ptr<INorvanePTNode
       ShowOkMessage(TQuillonMessageKind::Error,
                     QStringLiteral("The group \"%1\" was created, but its settings could not be saved. They are kept "
                                    "and saved again with the next save.")
-                        .arg(Q(item->GetGrpName())),
+                        .arg(FromStd(item->GetGrpName())),
                     QApplication::activeWindow());
     }
   } catch (const std::exception& e) {
     LogPrint(std::string("Group create dialog: ") + e.what(), LogPrintLevel_Error);
     ShowOkMessage(TQuillonMessageKind::Error,
                   QStringLiteral("The group \"%1\" could not be created:\n%2")
-                      .arg(Q(item->GetGrpName()), QString::fromUtf8(e.what())),
+                      .arg(FromStd(item->GetGrpName()), QString::fromUtf8(e.what())),
                   QApplication::activeWindow());
     return;
   }

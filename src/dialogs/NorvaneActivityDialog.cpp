@@ -1,7 +1,6 @@
 #include "dialogs/NorvaneActivityDialog.h"
 
 #include <QPlainTextEdit>
-
 #include <exception>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "core/data/INorvanePersonsItem.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "dialogs/NorvanePersonDialog.h"
+#include "dialogs/NorvanePlanItemDialogs.h"
 #include "dialogs/TNorvaneActivityDialogElements.h"
 #include "dialogs/TNorvaneActivityDialogGroupElement.h"
 #include "dialogs/TNorvaneActivityDialogReportElements.h"
@@ -47,21 +47,6 @@ constexpr int kWarningsMemoHeight = 80;
 const QString kSaveFailedText = QStringLiteral(
     "The activity could not be saved. Your changes are kept and will be saved with the next save; check the "
     "connection to the database.");
-
-bool UseBillable() { return SystemConfigValue(NSCV_UseBillable).ValueAsBoolean; }
-
-// The project node above Node (walking up to the first node of type project or lower), or null.
-std::shared_ptr<INorvanePTProjectNode> ProjectNodeAbove(const std::shared_ptr<INorvanePTNode>& Node) {
-  std::shared_ptr<INorvanePTNode> node = Node;
-  while (node && node->GetNodeType() > NPTNODE_PROJECT) node = node->Parent();
-  if (!node || node->GetNodeType() != NPTNODE_PROJECT) return nullptr;
-  return std::dynamic_pointer_cast<INorvanePTProjectNode>(node);
-}
-
-bool IsActiveOrOngoing(const std::shared_ptr<INorvaneProjectsItem>& Project) {
-  return Project &&
-         (Project->GetPrjStatus() == PRJSTATUS_ACTIVE || Project->GetPrjStatus() == PRJSTATUS_ONGOING);
-}
 
 bool ConnectedToPrioPoint(const INorvanePTActNode& ActNode) {
   std::shared_ptr<INorvanePTDependentNode> ignored;
@@ -150,7 +135,7 @@ void NorvaneActivityDialog_AddElementsForReporting(TNorvaneObjectDialog& Dialog,
   auto* group = new TNorvaneActivityDialogGroupElement(&Dialog, act, PrjNode, !ReadOnly, DataStore);
   Dialog.AddElement(group);
   Dialog.AddElement(new TNorvaneActivityDialogDescriptionElement(&Dialog, act, ReadOnly));
-  if (UseBillable()) {
+  if (NorvanePlanItemDialog_UseBillable()) {
     auto* billing = new TNorvaneActivityDialogBillableElement(&Dialog, act, ReadOnly);
     Dialog.AddElement(billing);
     LinkBilling(group, billing, name, PrjNode);
@@ -186,7 +171,7 @@ void NorvaneActivityDialog_AddElementsForPlanning(TNorvaneObjectDialog& Dialog,
   Dialog.AddElement(new TNorvaneActivityDialogDescriptionElement(&Dialog, Act, ReadOnly));
   Dialog.AddElement(new TNorvaneActivityDialogDeveloperElement(&Dialog, Act, *DataStore, Manager));
   Dialog.AddElement(new TNorvaneActivityDialogWorkTypeTreeElement(&Dialog, Act, DataStore, ReadOnly));
-  if (UseBillable()) {
+  if (NorvanePlanItemDialog_UseBillable()) {
     auto* billing = new TNorvaneActivityDialogBillableElement(&Dialog, Act, ReadOnly);
     Dialog.AddElement(billing);
     LinkBilling(group, billing, name, PrjNode);
@@ -215,7 +200,7 @@ int NorvaneActivityDialog_ShowEditDialog(const std::shared_ptr<INorvanePTActNode
   const std::shared_ptr<INorvaneActItem> act = ActNode->GetActItem();
   if (!act || act->GetIsDeleted()) return 0;
 
-  const std::shared_ptr<INorvanePTProjectNode> prjNode = ProjectNodeAbove(ActNode);
+  const std::shared_ptr<INorvanePTProjectNode> prjNode = NorvanePlanItemDialog_ProjectNodeOf(ActNode);
   const std::shared_ptr<INorvaneProjectsItem> project = prjNode ? prjNode->GetProjectItem() : nullptr;
   bool mayEdit = true;
   bool readOnly = false;
@@ -257,7 +242,7 @@ int NorvaneActivityDialog_ShowEditDialog(const std::shared_ptr<INorvanePTActNode
   const int result = dialog.exec();
   if (result == NODResult::Delete) {
     const auto activityProject = DataStore->GetProjectsItem(act->GetPrjId());
-    if (IsActiveOrOngoing(activityProject) && ConnectedToPrioPoint(*ActNode)) {
+    if (NorvanePlanItemDialog_IsActiveOrOngoing(activityProject) && ConnectedToPrioPoint(*ActNode)) {
       SetGlobalState(NorvaneGlobalState_RECALC, true);
     }
     try {
@@ -286,7 +271,7 @@ int NorvaneActivityDialog_ShowEditDialog(const std::shared_ptr<INorvanePTActNode
     if (prjNode) NorvaneCalcTimeDist_CalcProject(prjNode, DataStore);
   }
   if (!SaveAndReport(*DataStore, Parent)) return result;
-  if (dialog.MayRequireRecalc && IsActiveOrOngoing(DataStore->GetProjectsItem(act->GetPrjId())) &&
+  if (dialog.MayRequireRecalc && NorvanePlanItemDialog_IsActiveOrOngoing(DataStore->GetProjectsItem(act->GetPrjId())) &&
       ConnectedToPrioPoint(*ActNode)) {
     SetGlobalState(NorvaneGlobalState_RECALC, true);
   }

@@ -25,8 +25,8 @@ namespace quillon {
 
 namespace {
 
-constexpr int kWidth = 584;
-constexpr int kHeight = 600;
+constexpr int kBottleneckWidth = 584;
+constexpr int kBottleneckHeight = 600;
 
 char LowerLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -98,7 +98,7 @@ TBottleneckDialog::TBottleneckDialog(QWidget* Parent)
           QStringLiteral("Analyse and color by how much a milestone would benefit from reassigning an activity."),
           TCaptionPlacement::Above) {
   setObjectName(QStringLiteral("BottleneckDialog"));
-  resize(kWidth, kHeight);
+  resize(kBottleneckWidth, kBottleneckHeight);
   TabControl = new QTabWidget(this);
   TabControl->setObjectName(QStringLiteral("TabControl"));
   TabItemInfo = new QWidget(TabControl);

@@ -13,8 +13,8 @@ namespace quillon {
 
 namespace {
 
-constexpr int kWidth = 500;
-constexpr int kHeight = 480;
+constexpr int kCriticalityWidth = 500;
+constexpr int kCriticalityHeight = 480;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ TCriticalityDialog::TCriticalityDialog(QWidget* Parent)
           QStringLiteral("Analyse and color by how likely an activity will be part of a critical path for a milestone."),
           TCaptionPlacement::Above) {
   setObjectName(QStringLiteral("CriticalityDialog"));
-  resize(kWidth, kHeight);
+  resize(kCriticalityWidth, kCriticalityHeight);
   mInfo = AddInfoMemo(this, ContentLayout(), NorvaneCriticalityDialog_InfoText());
 }
 

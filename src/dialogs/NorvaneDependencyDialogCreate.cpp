@@ -32,10 +32,6 @@ using B = TNorvaneObjectDialogStdButtons;
 using TBuilder = TNorvaneDependencyDialogCreateActDependencyElement;
 using TOption = TBuilder::TOption;
 
-const QString Q = QStringLiteral("\"");
-
-QString Quoted(const QString& Name) { return Q + Name + Q; }
-
 // The row of a plan-item node as one end of a new dependency; none for other kinds.
 std::optional<TNorvaneDependencyElement> EndOf(const INorvanePTNode& Node) {
   const std::shared_ptr<INorvaneDataItem>& row = Node.GetNodeItem();
@@ -63,21 +59,26 @@ QString KindSentence(const INorvanePTNode& Source, const QString& SName, const I
                      const QString& TName, bool RiskFailed, bool RiskFailureHandled) {
   QString sourcePart;
   switch (Source.GetNodeType()) {
-    case NPTNODE_ACT: sourcePart = "Activity " + Quoted(SName) + " must finnish"; break;
-    case NPTNODE_MILESTONE: sourcePart = Quoted(SName) + " must be reached"; break;
-    case NPTNODE_EXTACT: sourcePart = "External activity " + Quoted(SName) + " must be done"; break;
+    case NPTNODE_ACT: sourcePart = "Activity " + NorvaneDependencyDialog_Quoted(SName) + " must finnish"; break;
+    case NPTNODE_MILESTONE: sourcePart = NorvaneDependencyDialog_Quoted(SName) + " must be reached"; break;
+    case NPTNODE_EXTACT:
+      sourcePart = "External activity " + NorvaneDependencyDialog_Quoted(SName) + " must be done";
+      break;
     case NPTNODE_DISCRISK:
-      sourcePart = "Risk " + Quoted(SName) + (RiskFailed ? " must have failed" : " must have been resolved");
+      sourcePart = "Risk " + NorvaneDependencyDialog_Quoted(SName) +
+                   (RiskFailed ? " must have failed" : " must have been resolved");
       break;
     default: break;
   }
   QString targetPart;
   switch (Target.GetNodeType()) {
-    case NPTNODE_ACT: targetPart = " before activity " + Quoted(TName) + " can start."; break;
-    case NPTNODE_MILESTONE: targetPart = " before " + Quoted(TName) + " is reached."; break;
-    case NPTNODE_EXTACT: targetPart = " before external activity " + Quoted(TName) + " can start."; break;
+    case NPTNODE_ACT: targetPart = " before activity " + NorvaneDependencyDialog_Quoted(TName) + " can start."; break;
+    case NPTNODE_MILESTONE: targetPart = " before " + NorvaneDependencyDialog_Quoted(TName) + " is reached."; break;
+    case NPTNODE_EXTACT:
+      targetPart = " before external activity " + NorvaneDependencyDialog_Quoted(TName) + " can start.";
+      break;
     case NPTNODE_DISCRISK:
-      targetPart = " before risk " + Quoted(TName) +
+      targetPart = " before risk " + NorvaneDependencyDialog_Quoted(TName) +
                    (RiskFailureHandled ? " failure is handled." : " can be resolved.");
       break;
     default: break;
@@ -100,13 +101,15 @@ void EndFirstSentence(TBuilder& Builder) {
 TBuilder* MakeTargetBuilder(TNorvaneObjectDialog& Dialog, const QString& SName, const QString& TName) {
   auto* builder = new TBuilder(&Dialog, QStringLiteral("T"));
   builder->AddRadioButton(TOption::A);
-  for (const QString& word : {QStringLiteral("The start of "), Quoted(TName) + " ", QStringLiteral("depends on "),
-                              Quoted(SName) + " ", QStringLiteral("except for "), QStringLiteral("the first ")}) {
+  for (const QString& word :
+       {QStringLiteral("The start of "), NorvaneDependencyDialog_Quoted(TName) + " ", QStringLiteral("depends on "),
+        NorvaneDependencyDialog_Quoted(SName) + " ", QStringLiteral("except for "), QStringLiteral("the first ")}) {
     builder->AddWord(word, 0);
   }
   EndFirstSentence(*builder);
-  for (const QString& word : {QStringLiteral("The finish of "), Quoted(TName) + " ", QStringLiteral("depends on "),
-                              Quoted(SName) + " ", QStringLiteral("for "), QStringLiteral("the last ")}) {
+  for (const QString& word :
+       {QStringLiteral("The finish of "), NorvaneDependencyDialog_Quoted(TName) + " ", QStringLiteral("depends on "),
+        NorvaneDependencyDialog_Quoted(SName) + " ", QStringLiteral("for "), QStringLiteral("the last ")}) {
     builder->AddWord(word, 1);
   }
   builder->AddHourField(QStringLiteral("8"), TOption::B);
@@ -118,16 +121,17 @@ TBuilder* MakeTargetBuilder(TNorvaneObjectDialog& Dialog, const QString& SName, 
 TBuilder* MakeSourceBuilder(TNorvaneObjectDialog& Dialog, const QString& SName) {
   auto* builder = new TBuilder(&Dialog, QStringLiteral("S"));
   builder->AddRadioButton(TOption::A);
-  for (const QString& word : {Quoted(SName) + " ", QStringLiteral("needs to have "), QStringLiteral("finished "),
-                              QStringLiteral("exept for "), QStringLiteral("the "), QStringLiteral("last ")}) {
+  for (const QString& word :
+       {NorvaneDependencyDialog_Quoted(SName) + " ", QStringLiteral("needs to have "), QStringLiteral("finished "),
+        QStringLiteral("exept for "), QStringLiteral("the "), QStringLiteral("last ")}) {
     builder->AddWord(word, 0);
   }
   EndFirstSentence(*builder);
   builder->AddWord(QStringLiteral("At least "), 1);
   builder->AddHourField(QStringLiteral("8"), TOption::B);
-  for (const QString& word : {QStringLiteral(" hours of work "), QStringLiteral("must "), QStringLiteral("have "),
-                              QStringLiteral("been "), QStringLiteral("done "), QStringLiteral("in "),
-                              Quoted(SName) + "."}) {
+  for (const QString& word :
+       {QStringLiteral(" hours of work "), QStringLiteral("must "), QStringLiteral("have "), QStringLiteral("been "),
+        QStringLiteral("done "), QStringLiteral("in "), NorvaneDependencyDialog_Quoted(SName) + "."}) {
     builder->AddWord(word, 1);
   }
   return builder;
@@ -175,7 +179,9 @@ void NorvaneDependencyDialog_ShowCreateDialog(const std::shared_ptr<INorvanePTNo
   TBuilder* targetBuilder = nullptr;
   TBuilder* sourceBuilder = nullptr;
   if (betweenActivities) {
-    dialog.AddElement(new TNorvaneObjectDialogInfoTextElement(&dialog, Quoted(TName) + " depends on " + Quoted(SName) + " as:"));
+    dialog.AddElement(new TNorvaneObjectDialogInfoTextElement(
+        &dialog,
+        NorvaneDependencyDialog_Quoted(TName) + " depends on " + NorvaneDependencyDialog_Quoted(SName) + " as:"));
     auto* illustration = new TNorvaneDependencyDialog_IllustrationElement(&dialog, SName, TName);
     illustration->Restore();
     dialog.AddElement(illustration);

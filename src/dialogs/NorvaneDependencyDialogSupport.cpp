@@ -52,4 +52,8 @@ bool NorvaneDependencyDialog_ReadHours(const QString& Text, double& Hours) {
   return true;
 }
 
+QString NorvaneDependencyDialog_Quoted(const QString& Name) {
+  return QStringLiteral("\"") + Name + QStringLiteral("\"");
+}
+
 }  // namespace quillon

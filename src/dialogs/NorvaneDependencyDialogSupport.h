@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers of the dependency dialogs: the project a dependency belongs to, and hour counts as the
-// user types them. Main thread only.
+// Helpers of the dependency dialogs: the project a dependency belongs to, quoted names, and hour
+// counts as the user types them. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +23,9 @@ const INorvaneProjectsItem* NorvaneDependencyDialog_ProjectOf(const INorvanePTNo
 // project (by id) is active or ongoing and Target leads to a priority point.
 bool NorvaneDependencyDialog_ChangeMayMoveSchedule(const INorvaneModelStore& ModelStore, int32_t PrjId,
                                                    const std::shared_ptr<INorvanePTNode>& Target);
+
+// Name between double quotes, as the dialogs' sentences show names.
+QString NorvaneDependencyDialog_Quoted(const QString& Name);
 
 // Reads an hour count typed in the user's notation (the user's decimal separator, the digit
 // grouping allowed); false for anything that is not a finite number.

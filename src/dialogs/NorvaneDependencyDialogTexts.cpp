@@ -1,11 +1,11 @@
 // Putting a dependency into words, naming its picture, and the board's refusals and question.
 
 #include <QString>
-
 #include <string>
 
 #include "core/FormatSettings.h"
 #include "dialogs/NorvaneDependencyDialog.h"
+#include "dialogs/NorvaneDependencyDialogSupport.h"
 #include "dialogs/TNorvaneObjectDialog.h"
 #include "dialogs/TNorvaneObjectDialogLabelElement.h"
 #include "dialogs/TNorvaneObjectImageElement.h"
@@ -20,12 +20,8 @@ namespace quillon {
 
 namespace {
 
-const QString Q = QStringLiteral("\"");
-
-QString Quoted(const QString& Name) { return Q + Name + Q; }
-
 // An hour count as the offset fields show it: rounded, with the user's digit grouping.
-QString Hours(double Value) {
+QString OffsetHours(double Value) {
   return QString::fromStdString(FormatFloat(Value, 0, DigitGrouping::Thousands, *GetFormatSettings()));
 }
 
@@ -74,20 +70,20 @@ void NorvaneDependencyDialog_GetEndNames(const INorvanePTDependencyNode& Depende
 QString NorvaneDependencyDialog_ExplainDependency(const QString& TargetName, TNorvaneDependencyType TargetType,
                                                   const QString& SourceName, TNorvaneDependencyType SourceType,
                                                   double TargetOffset, double SourceOffset) {
-  const QString T = Quoted(TargetName);
-  const QString S = Quoted(SourceName);
+  const QString T = NorvaneDependencyDialog_Quoted(TargetName);
+  const QString S = NorvaneDependencyDialog_Quoted(SourceName);
   QString lead;
   QString tail = QStringLiteral(".");
   switch (TargetType) {
     case DEPENDENCY_ACT_COMPLETE:
-      lead = "When there is less than " + Hours(TargetOffset) + " hours of work left with " + T + ", ";
+      lead = "When there is less than " + OffsetHours(TargetOffset) + " hours of work left with " + T + ", ";
       tail = QStringLiteral(", before work can continue.");
       break;
     case DEPENDENCY_ACT_START:
       if (TargetOffset <= 0) {
         lead = "To start work with " + T + ", ";
       } else {
-        lead = "After " + Hours(TargetOffset) + " hours of work with " + T + ", ";
+        lead = "After " + OffsetHours(TargetOffset) + " hours of work with " + T + ", ";
         tail = QStringLiteral(", before work can continue.");
       }
       break;
@@ -102,12 +98,14 @@ QString NorvaneDependencyDialog_ExplainDependency(const QString& TargetName, TNo
   QString condition;
   switch (SourceType) {
     case DEPENDENCY_ACT_COMPLETE:
-      condition = SourceOffset <= 0 ? S + " needs to be completed"
-                                    : "there can be no more than " + Hours(SourceOffset) + " hours of work left on " + S;
+      condition = SourceOffset <= 0
+                      ? S + " needs to be completed"
+                      : "there can be no more than " + OffsetHours(SourceOffset) + " hours of work left on " + S;
       break;
     case DEPENDENCY_ACT_START:
-      condition = SourceOffset <= 0 ? "work on " + S + ", must have started"
-                                    : "at least " + Hours(SourceOffset) + " hours of work on " + S + " must be done";
+      condition = SourceOffset <= 0
+                      ? "work on " + S + ", must have started"
+                      : "at least " + OffsetHours(SourceOffset) + " hours of work on " + S + " must be done";
       break;
     case DEPENDENCY_EXTACT: condition = S + " needs to be completed"; break;
     case DEPENDENCY_MILESTONE: condition = S + " needs to be reached"; break;
@@ -158,9 +156,10 @@ bool NorvaneDependencyDialog_CheckUnscheduledOngoingWork(const INorvanePTNode* S
                                                          const INorvaneModelStore* ModelStore) {
   if (OngoingActivity(SourceNode) == nullptr && OngoingActivity(TargetNode) == nullptr) return true;
   if (ModelStore == nullptr) return false;
-  return AskYesNo(TQuillonMessageKind::Confirmation,
-                  "You are creating dependencies for an activity marked as " + Quoted("Unscheduled ongoing work") +
-                      ". Do you want to change it to " + Quoted("Scheduled Work") + "?");
+  return AskYesNo(TQuillonMessageKind::Confirmation, "You are creating dependencies for an activity marked as " +
+                                                         NorvaneDependencyDialog_Quoted("Unscheduled ongoing work") +
+                                                         ". Do you want to change it to " +
+                                                         NorvaneDependencyDialog_Quoted("Scheduled Work") + "?");
 }
 
 void NorvaneDependencyDialog_ScheduleOngoingEnds(const INorvanePTNode* SourceNode, const INorvanePTNode* TargetNode) {

@@ -30,8 +30,8 @@ namespace quillon {
 
 namespace {
 
-constexpr int kWidth = 584;
-constexpr int kHeight = 600;
+constexpr int kKeyPersonWidth = 584;
+constexpr int kKeyPersonHeight = 600;
 constexpr int kPieHeight = 200;
 
 const QString kInfoText = QStringLiteral(
@@ -60,26 +60,19 @@ const TNorvaneAnalysis_KeyPersonItem* StoredItem(int Row) {
   return (*items)[static_cast<size_t>(Row)].get();
 }
 
-QString Hours(double Value) { return NorvaneAnalysisCell_Rounded(Value, QStringLiteral(" h")); }
+QString RoundedHours(double Value) { return NorvaneAnalysisCell_Rounded(Value, QStringLiteral(" h")); }
 
 // The six sums of the work grids' number columns: Exp, p10, p25, Median, p75, p90, then total Exp.
 template <class Item>
 QString SumColumn(const Item& Sums, int Column) {
   switch (Column) {
-    case 1:
-      return Hours(Sums.PrjExp);
-    case 2:
-      return Hours(Sums.PrjP10);
-    case 3:
-      return Hours(Sums.PrjP25);
-    case 4:
-      return Hours(Sums.PrjP50);
-    case 5:
-      return Hours(Sums.PrjP75);
-    case 6:
-      return Hours(Sums.PrjP90);
-    case 7:
-      return Hours(Sums.TotExp);
+    case 1: return RoundedHours(Sums.PrjExp);
+    case 2: return RoundedHours(Sums.PrjP10);
+    case 3: return RoundedHours(Sums.PrjP25);
+    case 4: return RoundedHours(Sums.PrjP50);
+    case 5: return RoundedHours(Sums.PrjP75);
+    case 6: return RoundedHours(Sums.PrjP90);
+    case 7: return RoundedHours(Sums.TotExp);
     default:
       return {};
   }
@@ -122,7 +115,7 @@ QPieSeries* NewPieSeries(QChartView* View) {
 }
 
 void AddSlice(QPieSeries& Series, const QString& Label, double Value, const QColor& Color) {
-  QPieSlice* slice = Series.append(Label + QLatin1Char(' ') + Hours(Value), Value);
+  QPieSlice* slice = Series.append(Label + QLatin1Char(' ') + RoundedHours(Value), Value);
   slice->setColor(Color);
   slice->setBorderColor(Qt::white);
   slice->setLabelVisible(false);
@@ -191,7 +184,7 @@ TKeyPersonDialog::TKeyPersonDialog(QWidget* Parent)
           QStringLiteral("Analyse and color by how much a milestone would benefit from reassigning an activity."),
           TCaptionPlacement::Below) {
   setObjectName(QStringLiteral("KeyPersonDialog"));
-  resize(kWidth, kHeight);
+  resize(kKeyPersonWidth, kKeyPersonHeight);
   lSubtitle->hide();
   LayoutMode->hide();
 
@@ -370,10 +363,8 @@ QString TKeyPersonDialog::ResultGridGetValue(int ACol, int ARow) const {
       return item->ResultCalculated
                  ? NorvaneAnalysisCell_Rounded(static_cast<double>(item->KeyPersonResultRatio) * -1000.0, QStringLiteral(" %"))
                  : QStringLiteral("-");
-    case 3:
-      return item->ResultCalculated ? Hours(item->PrjP50) : QStringLiteral("-");
-    case 4:
-      return item->ResultCalculated ? Hours(item->TotP50) : QStringLiteral("-");
+    case 3: return item->ResultCalculated ? RoundedHours(item->PrjP50) : QStringLiteral("-");
+    case 4: return item->ResultCalculated ? RoundedHours(item->TotP50) : QStringLiteral("-");
     default:
       return {};
   }

@@ -2,7 +2,6 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
-
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "core/data/INorvanePersonsItem.h"
 #include "dialogs/NorvaneMilestoneDialogElements.h"
 #include "dialogs/NorvanePersonDialog.h"
+#include "dialogs/NorvanePlanItemDialogs.h"
 #include "dialogs/NorvaneSchedulerWarningsElement.h"
 #include "model/plan/INorvaneActGroupsItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"
@@ -22,16 +22,6 @@ namespace quillon {
 namespace {
 
 using TStd = TNorvaneObjectDialogStdButtons;
-
-bool IsActiveOrOngoing(const std::shared_ptr<INorvaneProjectsItem>& project) {
-  return project && (project->GetPrjStatus() == PRJSTATUS_ACTIVE || project->GetPrjStatus() == PRJSTATUS_ONGOING);
-}
-
-// The project node at or above Node; null when there is none.
-std::shared_ptr<INorvanePTProjectNode> ProjectNodeAbove(std::shared_ptr<INorvanePTNode> node) {
-  while (node && node->GetNodeType() > NPTNODE_PROJECT) node = node->Parent();
-  return std::dynamic_pointer_cast<INorvanePTProjectNode>(node);
-}
 
 void Switch(const QPointer<QCheckBox>& box, const std::vector<QPointer<QWidget>>& elements) {
   if (!box) return;
@@ -91,7 +81,7 @@ void NorvaneMilestoneDialog_ShowEditDialog(const std::shared_ptr<INorvanePTMiles
   if (!MilestoneNode || !ModelStore) return;
   const std::shared_ptr<INorvaneMilestonesItem> item = MilestoneNode->GetMilestoneItem();
   if (!item || item->GetIsDeleted()) return;
-  const auto projectNode = ProjectNodeAbove(MilestoneNode);
+  const auto projectNode = NorvanePlanItemDialog_ProjectNodeOf(MilestoneNode);
   const std::shared_ptr<INorvaneProjectsItem> projectItem = projectNode ? projectNode->GetProjectItem() : nullptr;
 
   bool readOnly = true;
@@ -126,12 +116,14 @@ void NorvaneMilestoneDialog_ShowEditDialog(const std::shared_ptr<INorvanePTMiles
   const auto project = ModelStore->GetProjectsItem(item->GetPrjId());
   if (result == NODResult::Delete) {
     std::shared_ptr<INorvanePTDependentNode> prioPoint;
-    if (IsActiveOrOngoing(project) && (item->GetPriopoint() || MilestoneNode->IsConnectedToPrioPoint(prioPoint))) {
+    if (NorvanePlanItemDialog_IsActiveOrOngoing(project) &&
+        (item->GetPriopoint() || MilestoneNode->IsConnectedToPrioPoint(prioPoint))) {
       SetGlobalState(NorvaneGlobalState_RECALC, true);
     }
     MilestoneNode->Delete(*ModelStore);
   } else if (result == NODResult::Applied) {
-    if (dialog.MayRequireRecalc && IsActiveOrOngoing(project)) SetGlobalState(NorvaneGlobalState_RECALC, true);
+    if (dialog.MayRequireRecalc && NorvanePlanItemDialog_IsActiveOrOngoing(project))
+      SetGlobalState(NorvaneGlobalState_RECALC, true);
     ModelStore->SaveToStorage();
   }
 }

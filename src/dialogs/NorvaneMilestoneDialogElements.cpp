@@ -35,8 +35,8 @@ std::optional<QDate> ReadDate(const QString& Text) {
   return date;
 }
 
-QDate ToQDate(TDateTime value) { return kDateZero.addDays(static_cast<qint64>(std::floor(value))); }
-TDateTime FromQDate(const QDate& date) { return static_cast<TDateTime>(kDateZero.daysTo(date)); }
+QDate ToCalendarDate(TDateTime value) { return kDateZero.addDays(static_cast<qint64>(std::floor(value))); }
+TDateTime FromCalendarDate(const QDate& date) { return static_cast<TDateTime>(kDateZero.daysTo(date)); }
 
 }  // namespace
 
@@ -195,12 +195,14 @@ TNorvaneMilestoneDialogDeadlineDateElement::TNorvaneMilestoneDialogDeadlineDateE
 }
 
 void TNorvaneMilestoneDialogDeadlineDateElement::Apply() {
-  const TDateTime date = FromQDate(DateEdit->date());
+  const TDateTime date = FromCalendarDate(DateEdit->date());
   if (date != Item->GetDeadlineDate()) SetMayRequireRecalc();
   Item->SetDeadlineDate(date);
 }
 
-void TNorvaneMilestoneDialogDeadlineDateElement::Restore() { DateEdit->setDate(ToQDate(Item->GetDeadlineDate())); }
+void TNorvaneMilestoneDialogDeadlineDateElement::Restore() {
+  DateEdit->setDate(ToCalendarDate(Item->GetDeadlineDate()));
+}
 
 bool TNorvaneMilestoneDialogDeadlineDateElement::HandleCommand(const QString& Command) {
   const auto rest = CommandRest(Command, QLatin1Char('D'));

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-
 #include <algorithm>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "model/reference/NorvaneHourCost.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "widgets/MessageService.h"
+#include "widgets/QtTextConvert.h"
 #include "widgets/logic/NorvaneColours.h"
 
 Q_DECLARE_METATYPE(std::shared_ptr<quillon::INorvaneHourCostItem>)
@@ -44,7 +44,6 @@ const QRegularExpression& EmailPattern() {
   return pattern;
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
 // Shows the start of a text longer than the edit (an e-mail address reads from its name).
@@ -78,26 +77,26 @@ TNorvanePersonDialogFirstNameElement::TNorvanePersonDialogFirstNameElement(
     QWidget* AOwner, std::shared_ptr<INorvanePersonsItem> PersonItm, bool ReadOnly, bool FocusAndSelectAll)
     : TNorvaneObjectDialogStringEditElement(AOwner), personItm_(std::move(PersonItm)) {
   setObjectName(QStringLiteral("FirstName"));
-  SetUpEdit(*this, QStringLiteral("First Name"), ReadOnly, Q(personItm_->GetFirstName()));
+  SetUpEdit(*this, QStringLiteral("First Name"), ReadOnly, FromStd(personItm_->GetFirstName()));
   this->FocusAndSelectAll = FocusAndSelectAll;
 }
 void TNorvanePersonDialogFirstNameElement::Apply() { personItm_->SetFirstName(S(Edit->text())); }
-void TNorvanePersonDialogFirstNameElement::Restore() { ShowText(*Edit, Q(personItm_->GetFirstName())); }
+void TNorvanePersonDialogFirstNameElement::Restore() { ShowText(*Edit, FromStd(personItm_->GetFirstName())); }
 
 TNorvanePersonDialogLastNameElement::TNorvanePersonDialogLastNameElement(
     QWidget* AOwner, std::shared_ptr<INorvanePersonsItem> PersonItm, bool ReadOnly)
     : TNorvaneObjectDialogStringEditElement(AOwner), personItm_(std::move(PersonItm)) {
   setObjectName(QStringLiteral("LastName"));
-  SetUpEdit(*this, QStringLiteral("Last Name"), ReadOnly, Q(personItm_->GetLastName()));
+  SetUpEdit(*this, QStringLiteral("Last Name"), ReadOnly, FromStd(personItm_->GetLastName()));
 }
 void TNorvanePersonDialogLastNameElement::Apply() { personItm_->SetLastName(S(Edit->text())); }
-void TNorvanePersonDialogLastNameElement::Restore() { ShowText(*Edit, Q(personItm_->GetLastName())); }
+void TNorvanePersonDialogLastNameElement::Restore() { ShowText(*Edit, FromStd(personItm_->GetLastName())); }
 
 TNorvanePersonDialogInitialsElement::TNorvanePersonDialogInitialsElement(
     QWidget* AOwner, std::shared_ptr<INorvanePersonsItem> PersonItm, bool ReadOnly)
     : TNorvaneObjectDialogStringEditElement(AOwner), personItm_(std::move(PersonItm)) {
   setObjectName(QStringLiteral("Initials"));
-  SetUpEdit(*this, QStringLiteral("Initials"), ReadOnly, Q(personItm_->GetInitials()));
+  SetUpEdit(*this, QStringLiteral("Initials"), ReadOnly, FromStd(personItm_->GetInitials()));
   connect(Edit, &QLineEdit::editingFinished, this, &TNorvanePersonDialogInitialsElement::CheckLength);
 }
 void TNorvanePersonDialogInitialsElement::CheckLength() {
@@ -108,7 +107,7 @@ bool TNorvanePersonDialogInitialsElement::Verify(bool IndicateError) {
   return TNorvaneObjectDialogStringEditElement::Verify(IndicateError);
 }
 void TNorvanePersonDialogInitialsElement::Apply() { personItm_->SetInitials(S(Edit->text())); }
-void TNorvanePersonDialogInitialsElement::Restore() { ShowText(*Edit, Q(personItm_->GetInitials())); }
+void TNorvanePersonDialogInitialsElement::Restore() { ShowText(*Edit, FromStd(personItm_->GetInitials())); }
 
 // --- user name ---
 
@@ -118,7 +117,7 @@ TNorvanePersonDialogUserNameElement::TNorvanePersonDialogUserNameElement(
     : TNorvaneObjectDialogStringEditElement(AOwner), personItm_(std::move(PersonItm)), dr_(DataRegistry),
       adm_(std::move(ADM)) {
   setObjectName(QStringLiteral("UserName"));
-  SetUpEdit(*this, QStringLiteral("User Name"), ReadOnly, Q(personItm_->GetUserName()));
+  SetUpEdit(*this, QStringLiteral("User Name"), ReadOnly, FromStd(personItm_->GetUserName()));
   this->FocusAndSelectAll = FocusAndSelectAll;
   connect(Edit, &QLineEdit::textEdited, this, &TNorvanePersonDialogUserNameElement::CheckName);
 }
@@ -127,7 +126,7 @@ TNorvanePersonDialogUserNameElement::~TNorvanePersonDialogUserNameElement() = de
 
 void TNorvanePersonDialogUserNameElement::CheckName() {
   bool clean = true;
-  QString text = Q(SanitizeIdentifier(S(Edit->text()), clean));
+  QString text = FromStd(SanitizeIdentifier(S(Edit->text()), clean));
   if (text.size() > kMaxUserName) {
     text = text.left(kMaxUserName);
     clean = false;
@@ -144,7 +143,7 @@ bool TNorvanePersonDialogUserNameElement::Verify(bool IndicateError) {
     ErrorFrame->SetErrorShown(IndicateError && !valid);
     return valid;
   };
-  if (text == Q(personItm_->GetUserName()) && text.size() > 1) return verdict(true);
+  if (text == FromStd(personItm_->GetUserName()) && text.size() > 1) return verdict(true);
   const std::string name = S(text);
   for (const auto& person : dr_.GetPersonsList()) {
     if (person && person->GetPersonID() == personItm_->GetPersonID() && person->GetUserName() == name) {
@@ -170,7 +169,7 @@ bool TNorvanePersonDialogUserNameElement::Verify(bool IndicateError) {
     if (IndicateError) {
       ShowOkMessage(TQuillonMessageKind::Error,
                     QStringLiteral("The user name could not be checked against the database accounts:\n%1")
-                        .arg(Q(answer.Error)),
+                        .arg(FromStd(answer.Error)),
                     this);
     }
     return verdict(false);
@@ -179,7 +178,7 @@ bool TNorvanePersonDialogUserNameElement::Verify(bool IndicateError) {
 }
 
 void TNorvanePersonDialogUserNameElement::Apply() { personItm_->SetUserName(S(Edit->text())); }
-void TNorvanePersonDialogUserNameElement::Restore() { ShowText(*Edit, Q(personItm_->GetUserName())); }
+void TNorvanePersonDialogUserNameElement::Restore() { ShowText(*Edit, FromStd(personItm_->GetUserName())); }
 
 // --- password and e-mail ---
 
@@ -202,7 +201,7 @@ TNorvanePersonDialogEmailElement::TNorvanePersonDialogEmailElement(
     QWidget* AOwner, std::shared_ptr<INorvanePersonsItem> PersonItm, bool ReadOnly)
     : TNorvaneObjectDialogStringEditElement(AOwner), personItm_(std::move(PersonItm)) {
   setObjectName(QStringLiteral("Email"));
-  SetUpEdit(*this, QStringLiteral("Email address"), ReadOnly, Q(personItm_->GetEMail()));
+  SetUpEdit(*this, QStringLiteral("Email address"), ReadOnly, FromStd(personItm_->GetEMail()));
 }
 bool TNorvanePersonDialogEmailElement::Verify(bool IndicateError) {
   const bool valid = Edit->text().isEmpty() || NorvanePersonDialog_IsValidEmail(Edit->text());
@@ -210,7 +209,7 @@ bool TNorvanePersonDialogEmailElement::Verify(bool IndicateError) {
   return valid;
 }
 void TNorvanePersonDialogEmailElement::Apply() { personItm_->SetEMail(S(Edit->text())); }
-void TNorvanePersonDialogEmailElement::Restore() { ShowText(*Edit, Q(personItm_->GetEMail())); }
+void TNorvanePersonDialogEmailElement::Restore() { ShowText(*Edit, FromStd(personItm_->GetEMail())); }
 
 // --- colour ---
 
@@ -300,11 +299,11 @@ TNorvanePersonDialogCostElement::TNorvanePersonDialogCostElement(QWidget* AOwner
   }
   std::stable_sort(costs.begin(), costs.end(), [](const auto& a, const auto& b) {
     if (a->GetHourCost() != b->GetHourCost()) return a->GetHourCost() < b->GetHourCost();
-    return QString::localeAwareCompare(Q(a->GetCostCategory()), Q(b->GetCostCategory())) < 0;
+    return QString::localeAwareCompare(FromStd(a->GetCostCategory()), FromStd(b->GetCostCategory())) < 0;
   });
   for (const auto& cost : costs) {
-    const QString amount = Q(FormatCurrencyValue(true, static_cast<float>(cost->GetHourCost())));
-    ComboBox->addItem(QStringLiteral("%1 (%2)").arg(Q(cost->GetCostCategory()), amount),
+    const QString amount = FromStd(FormatCurrencyValue(true, static_cast<float>(cost->GetHourCost())));
+    ComboBox->addItem(QStringLiteral("%1 (%2)").arg(FromStd(cost->GetCostCategory()), amount),
                       QVariant::fromValue(cost));
   }
   if (ComboBox->currentIndex() < 0 && ComboBox->count() > 0) ComboBox->setCurrentIndex(0);

@@ -6,7 +6,6 @@
 #include <QSignalBlocker>
 #include <QString>
 #include <QTextCursor>
-
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -14,6 +13,7 @@
 #include "core/GlobalStates.h"
 #include "core/LogPrint.h"
 #include "core/data/INorvanePersonsItem.h"
+#include "core/settings/NorvaneSystemConfig.h"
 #include "dialogs/NorvanePersonDialog.h"
 #include "model/plan/INorvaneActGroupsItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -33,6 +33,12 @@ std::shared_ptr<INorvanePTProjectNode> NorvanePlanItemDialog_ProjectNodeOf(const
   if (!node || node->GetNodeType() != NPTNODE_PROJECT) return nullptr;
   return std::dynamic_pointer_cast<INorvanePTProjectNode>(node);
 }
+
+bool NorvanePlanItemDialog_IsActiveOrOngoing(const std::shared_ptr<INorvaneProjectsItem>& Project) {
+  return Project && (Project->GetPrjStatus() == PRJSTATUS_ACTIVE || Project->GetPrjStatus() == PRJSTATUS_ONGOING);
+}
+
+bool NorvanePlanItemDialog_UseBillable() { return SystemConfigValue(NSCV_UseBillable).ValueAsBoolean; }
 
 std::shared_ptr<INorvaneActGroupsItem> NorvanePlanItemDialog_GroupOf(const std::shared_ptr<INorvanePTNode>& ParentNode,
                                                                      int32_t PrjId) {

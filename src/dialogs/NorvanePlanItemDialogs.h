@@ -35,6 +35,13 @@ using TNorvaneDialogNodeAdded = std::function<void(const std::shared_ptr<INorvan
 // The project node above Node (walking up while the node lies below the project level), or null.
 std::shared_ptr<INorvanePTProjectNode> NorvanePlanItemDialog_ProjectNodeOf(const std::shared_ptr<INorvanePTNode>& Node);
 
+// True when Project is active or ongoing: its schedule is followed, so changes to it call for a
+// new schedule. False for null.
+bool NorvanePlanItemDialog_IsActiveOrOngoing(const std::shared_ptr<INorvaneProjectsItem>& Project);
+
+// True when the organisation bills its work (activities and projects then show billing fields).
+bool NorvanePlanItemDialog_UseBillable();
+
 // The group row of ParentNode when it is a group node of project PrjId; null otherwise (a new item
 // asked for at a group lands in that group).
 std::shared_ptr<INorvaneActGroupsItem> NorvanePlanItemDialog_GroupOf(const std::shared_ptr<INorvanePTNode>& ParentNode,

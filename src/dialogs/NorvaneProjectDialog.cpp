@@ -4,7 +4,6 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QVBoxLayout>
-
 #include <exception>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "core/data/INorvanePersonsItem.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "dialogs/NorvanePersonDialog.h"
+#include "dialogs/NorvanePlanItemDialogs.h"
 #include "dialogs/NorvaneProjectDialogElements.h"
 #include "dialogs/NorvaneSchedulerWarningsElement.h"
 #include "dialogs/TNorvaneObjectDialog.h"
@@ -35,11 +35,6 @@ const QString kNotAuthorisedToCreate = QStringLiteral("You are not authorised to
 const QString kNoCategory = QStringLiteral("A new project needs a category to belong to. Add a category first.");
 const QString kNoPerson = QStringLiteral("A new project needs a person to manage it. Add a person first.");
 
-bool UseBillable() { return SystemConfigValue(NSCV_UseBillable).ValueAsBoolean; }
-
-bool IsActiveOrOngoing(TNorvaneProjectStatus status) {
-  return status == PRJSTATUS_ACTIVE || status == PRJSTATUS_ONGOING;
-}
 
 // Creating and cloning projects: a service login, an administrator or a manager.
 bool MayCreateProjects(const INorvanePersonsItem* user) {
@@ -168,7 +163,8 @@ void NorvaneProjectDialog_AddElements(TNorvaneObjectDialog& Dialog, const INorva
   Dialog.AddElement(new TNorvaneProjectDialogDescriptionElement(&Dialog, Prj, DescriptionReadOnly));
   Dialog.AddElement(new TNorvaneProjectDialogCategoryElement(&Dialog, Prj, ModelStore, readOnly));
   Dialog.AddElement(new TNorvaneProjectDialogVisibilityElement(&Dialog, Prj, readOnly));
-  if (UseBillable()) Dialog.AddElement(new TNorvaneProjectDialogBillableElement(&Dialog, Prj, readOnly));
+  if (NorvanePlanItemDialog_UseBillable())
+    Dialog.AddElement(new TNorvaneProjectDialogBillableElement(&Dialog, Prj, readOnly));
   Dialog.AddElement(new TNorvaneProjectDialogStatusElement(&Dialog, Prj, readOnly));
   Dialog.AddElement(new TNorvaneProjectDialogDeveloperElement(&Dialog, Prj, ModelStore, readOnly));
   Dialog.AddElement(new TNorvaneProjectDialogDeputyManagerElement(&Dialog, Prj, ModelStore, readOnly));
@@ -205,7 +201,7 @@ void NorvaneProjectDialog_ShowEditDialog(const std::shared_ptr<INorvanePTProject
 
   const int result = dialog.exec();
   if (result == NODResult::Delete) {
-    if (IsActiveOrOngoing(prj->GetPrjStatus())) SetGlobalState(NorvaneGlobalState_RECALC, true);
+    if (NorvanePlanItemDialog_IsActiveOrOngoing(prj)) SetGlobalState(NorvaneGlobalState_RECALC, true);
     PrjNode->Delete(*ModelStore);
   } else if (result == NODResult::Applied) {
     if (dialog.MayRequireRecalc) SetGlobalState(NorvaneGlobalState_RECALC, true);
@@ -267,7 +263,7 @@ int32_t NorvaneProjectDialog_ShowCloneDialog(const std::shared_ptr<INorvanePTPro
   dummy->SetVisibility(source->GetVisibility());
   dummy->SetBillable(source->GetBillable());
 
-  const bool billable = UseBillable();
+  const bool billable = NorvanePlanItemDialog_UseBillable();
   dialog.AddElement(new TNorvaneProjectDialogNameElement(&dialog, dummy, false, true));
   dialog.AddElement(new TNorvaneProjectDialogDescriptionElement(&dialog, dummy, false));
   dialog.AddElement(new TNorvaneProjectDialogCategoryElement(&dialog, dummy, *ModelStore, false));

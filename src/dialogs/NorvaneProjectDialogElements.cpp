@@ -29,9 +29,9 @@ constexpr int kCategoryPicture = 1;
 constexpr int kFirstStatusPicture = 2;
 constexpr int kStatusCount = 7;
 constexpr int kVisibilityCount = 4;
-constexpr int32_t kAllManagers = -1;
-constexpr int32_t kAllDevelopers = -2;
-constexpr int32_t kAllRegularDevelopers = -3;
+constexpr int32_t kAllProjectManagers = -1;
+constexpr int32_t kAllProjectDevelopers = -2;
+constexpr int32_t kAllProjectRegularDevelopers = -3;
 const QString kDeputyCaption = QStringLiteral("Deputy Project Managers");
 const QString kDeputyStar = QStringLiteral("\u2B50");
 
@@ -230,11 +230,11 @@ TNorvaneProjectDialogDeputyManagerElement::TNorvaneProjectDialogDeputyManagerEle
   const size_t stored = this->Prj->GetDeputyAdministrators().size();
   TextLabel->setText(stored == 0 ? kDeputyCaption : CountedDeputyCaption(static_cast<qsizetype>(stored)));
   AddCheckItem(QStringLiteral("All Managers"));
-  ListBox->item(0)->setData(Qt::UserRole, kAllManagers);
+  ListBox->item(0)->setData(Qt::UserRole, kAllProjectManagers);
   AddCheckItem(QStringLiteral("All Developers"));
-  ListBox->item(1)->setData(Qt::UserRole, kAllDevelopers);
+  ListBox->item(1)->setData(Qt::UserRole, kAllProjectDevelopers);
   AddCheckItem(QStringLiteral("All Regular Developers"));
-  ListBox->item(2)->setData(Qt::UserRole, kAllRegularDevelopers);
+  ListBox->item(2)->setData(Qt::UserRole, kAllProjectRegularDevelopers);
   AddPersonsToList(DR);
   for (int i = 0; i < ListBox->count(); ++i) {
     QListWidgetItem* item = ListBox->item(i);

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-
 #include <exception>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "model/reference/NorvaneHourCost.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "widgets/MessageService.h"
+#include "widgets/QtTextConvert.h"
 
 namespace quillon {
 
@@ -25,10 +25,9 @@ namespace {
 
 using B = TNorvaneObjectDialogStdButtons;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString FullName(const INorvanePersonsItem& person) {
-  return Q(person.GetFirstName()) + QStringLiteral(" ") + Q(person.GetLastName());
+  return FromStd(person.GetFirstName()) + QStringLiteral(" ") + FromStd(person.GetLastName());
 }
 
 // The rights flags and user name: what a database account mirrors.
@@ -195,7 +194,7 @@ void NorvanePersonDialog_ShowCreateDialog(INorvaneModelStore& ModelStore, const 
     } catch (const std::exception& e) {
       LogPrint(std::string("Create user: the account could not be created: ") + e.what(), LogPrintLevel_Error);
       ShowError(QStringLiteral("The database account \"%1\" could not be created, so no user was created.\n%2")
-                    .arg(Q(userName), Reason(e)),
+                    .arg(FromStd(userName), Reason(e)),
                 Parent);
       return;
     }
@@ -215,7 +214,7 @@ void NorvanePersonDialog_ShowCreateDialog(INorvaneModelStore& ModelStore, const 
         LogPrint(std::string("Create user: the new account could not be dropped again: ") + dropFailure.what(),
                  LogPrintLevel_Error);
         account = QStringLiteral("\nThe database account \"%1\" that was made for it could not be removed: %2")
-                      .arg(Q(userName), Reason(dropFailure));
+                      .arg(FromStd(userName), Reason(dropFailure));
       }
     }
     ShowError(QStringLiteral("The user could not be created.\n%1%2").arg(Reason(e), account), Parent);
@@ -306,7 +305,7 @@ void NorvanePersonDialog_ShowChangePasswordDialog(const std::shared_ptr<INorvane
 void NorvanePersonDialog_ShowDeleteHourCostDialog(const std::shared_ptr<INorvaneHourCostItem>& HourCost,
                                                   INorvaneModelStore& ModelStore, QWidget* Parent) {
   if (!HourCost) return;
-  const QString category = Q(HourCost->GetCostCategory());
+  const QString category = FromStd(HourCost->GetCostCategory());
   if (!HasLiveHourCost(ModelStore, HourCost->GetHourCostId())) {
     ShowOkMessage(TQuillonMessageKind::Warning,
                   QStringLiteral("\"%1\" is the only hour cost definition and every user needs one. Create another "
@@ -324,7 +323,7 @@ void NorvanePersonDialog_ShowDeleteHourCostDialog(const std::shared_ptr<INorvane
   memo->setObjectName(QStringLiteral("Explanation"));
   memo->TextLabel->setText(QStringLiteral("Delete hour cost definition  \"%1\" (%2 %3)")
                                .arg(category, QString::number(HourCost->GetHourCost(), 'f', 0),
-                                    Q(SystemConfigValue(NSCV_Currency).Value)));
+                                    FromStd(SystemConfigValue(NSCV_Currency).Value)));
   memo->Memo->setReadOnly(true);
   memo->Memo->setPlainText(QStringLiteral("When deleting an hour cost definition all existing uses (if any) must be "
                                           "replaced with another cost definition.\n\nSelect a cost to replace the "
@@ -343,7 +342,7 @@ void NorvanePersonDialog_ShowDeleteHourCostDialog(const std::shared_ptr<INorvane
   if (!ModelStore.SaveToStorageBlocking()) {
     ShowError(QStringLiteral("The users of \"%1\" could not be moved to \"%2\", so the definition was not deleted. "
                              "The change is kept and will be saved with the next save.")
-                  .arg(category, Q(newCost->GetCostCategory())),
+                  .arg(category, FromStd(newCost->GetCostCategory())),
               Parent);
     return;
   }

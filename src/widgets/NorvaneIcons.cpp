@@ -13,7 +13,7 @@ constexpr QRgb kLightYellow = 0xFFFFE894;
 constexpr QRgb kBrightGreen = 0xFF00FF00;
 constexpr QRgb kBlue = 0xFF0000FF;
 
-QColor Style(uint32_t TQuillon_StyleConfig::*colour) {
+QColor StyleColour(uint32_t TQuillon_StyleConfig::*colour) {
   TQuillon_StyleConfig& style = GlobalStyleConfig();
   style.CheckInit();
   return QColor::fromRgba(style.*colour);
@@ -47,23 +47,39 @@ void SetDeleteOldEntriesIcons(TNorvanePathIcon* cross, TNorvanePathIcon* bars) {
 
 void SetHouseIcon(TNorvanePathIcon* control) { Set(control, "House", QColor(Qt::black), QColor::fromRgba(kGrey), QSize(14, 12)); }
 
-void SetFolderExportIcon(TNorvanePathIcon* control) { Set(control, "FolderExport", QColor(), Style(&TQuillon_StyleConfig::ColorQZK_Dark), QSize(16, 16)); }
+void SetFolderExportIcon(TNorvanePathIcon* control) {
+  Set(control, "FolderExport", QColor(), StyleColour(&TQuillon_StyleConfig::ColorQZK_Dark), QSize(16, 16));
+}
 
-void SetFolderImportIcon(TNorvanePathIcon* control) { Set(control, "FolderImport", QColor(), Style(&TQuillon_StyleConfig::ColorQZK_Dark), QSize(16, 16)); }
+void SetFolderImportIcon(TNorvanePathIcon* control) {
+  Set(control, "FolderImport", QColor(), StyleColour(&TQuillon_StyleConfig::ColorQZK_Dark), QSize(16, 16));
+}
 
 void SetFolderIcon(TNorvanePathIcon* control) { Set(control, "Folder", QColor::fromRgba(kLightYellow), QColor(), QSize(16, 16)); }
 
-void SetAddIcon(TNorvanePathIcon* control) { Set(control, "Add", Style(&TQuillon_StyleConfig::ColorQZK_Pink), QColor(Qt::black), QSize(16, 16)); }
+void SetAddIcon(TNorvanePathIcon* control) {
+  Set(control, "Add", StyleColour(&TQuillon_StyleConfig::ColorQZK_Pink), QColor(Qt::black), QSize(16, 16));
+}
 
-void SetEqualsIcon(TNorvanePathIcon* control) { Set(control, "Equals", Style(&TQuillon_StyleConfig::ColorQZK_Green), QColor(Qt::black), QSize(16, 16)); }
+void SetEqualsIcon(TNorvanePathIcon* control) {
+  Set(control, "Equals", StyleColour(&TQuillon_StyleConfig::ColorQZK_Green), QColor(Qt::black), QSize(16, 16));
+}
 
-void SetSwapIcon(TNorvanePathIcon* control) { Set(control, "Swap", Style(&TQuillon_StyleConfig::ColorQZK_Pink), QColor(Qt::black), QSize(16, 16)); }
+void SetSwapIcon(TNorvanePathIcon* control) {
+  Set(control, "Swap", StyleColour(&TQuillon_StyleConfig::ColorQZK_Pink), QColor(Qt::black), QSize(16, 16));
+}
 
-void SetApproxEqualsIcon(TNorvanePathIcon* control) { Set(control, "ApproxEquals", Style(&TQuillon_StyleConfig::ColorQZK_Orange), QColor(), QSize(16, 16)); }
+void SetApproxEqualsIcon(TNorvanePathIcon* control) {
+  Set(control, "ApproxEquals", StyleColour(&TQuillon_StyleConfig::ColorQZK_Orange), QColor(), QSize(16, 16));
+}
 
-void SetNotEqualsIcon(TNorvanePathIcon* control) { Set(control, "NotEquals", Style(&TQuillon_StyleConfig::DeadlineColor), QColor(), QSize(16, 16)); }
+void SetNotEqualsIcon(TNorvanePathIcon* control) {
+  Set(control, "NotEquals", StyleColour(&TQuillon_StyleConfig::DeadlineColor), QColor(), QSize(16, 16));
+}
 
-void SetMapToIcon(TNorvanePathIcon* control) { Set(control, "MapTo", Style(&TQuillon_StyleConfig::ColorQZK_Green), QColor(), QSize(16, 16)); }
+void SetMapToIcon(TNorvanePathIcon* control) {
+  Set(control, "MapTo", StyleColour(&TQuillon_StyleConfig::ColorQZK_Green), QColor(), QSize(16, 16));
+}
 
 void SetFullScreenIcon(TNorvanePathIcon* control) { Set(control, "FullScreen", QColor::fromRgba(kBlue), QColor(Qt::black), QSize(16, 16)); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Conversions between the plain C++ text helpers (UTF-16 std::u16string, ARGB colours) and Qt.
+// Conversions between the plain C++ text helpers (UTF-8 std::string, UTF-16 std::u16string, ARGB
+// colours) and Qt.
 
 #include <QString>
 
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace quillon {
+
+inline QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 inline QString FromU16(const std::u16string& text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));

@@ -33,7 +33,7 @@
 namespace quillon::test {
 namespace {
 
-const TDateTime kBase = sample::SampleBaseDate();
+const TDateTime kSampleBase = sample::SampleBaseDate();
 
 QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
@@ -42,7 +42,7 @@ class DemoStartForm : public testing::Test {
   void SetUp() override {
     InstallQtMainThreadDispatcher();
     // Thirteen days after the base date: a fresh copy moves one week.
-    SetClock(std::make_shared<FixedClock>(IncDay(kBase, 13) + 0.4));
+    SetClock(std::make_shared<FixedClock>(IncDay(kSampleBase, 13) + 0.4));
     std::filesystem::copy_file(SampleTemplate(), folder_.Path() / "TheQuillonDemo.db");
     places_.TemplateFile = Q(folder_.Path() / "TheQuillonDemo.db");
     places_.PersonalFolder = Q(folder_.Path() / "data" / "TheQuillon");
@@ -102,7 +102,7 @@ TEST_F(DemoStartForm, FirstStartCopiesTheTemplateAndMovesItsDates) {
 
   ASSERT_TRUE(started_) << Messages().join("|").toStdString();
   EXPECT_EQ(DatabaseOf(*started_), PersonalFile());
-  EXPECT_EQ(BaseDateOf(*started_), FormatIsoDate(IncDay(kBase, 7)));
+  EXPECT_EQ(BaseDateOf(*started_), FormatIsoDate(IncDay(kSampleBase, 7)));
   ASSERT_TRUE(GetCurrentUser());
   EXPECT_EQ(GetCurrentUser()->GetFirstName(), "Demo");
   EXPECT_NE(started_->SchedulerInstance(), nullptr);
@@ -115,7 +115,7 @@ TEST_F(DemoStartForm, SecondStartKeepsTheUsersCopyAndItsDates) {
   ASSERT_TRUE(started_);
   SetCurrentUser(nullptr);
   started_.reset();
-  SetClock(std::make_shared<FixedClock>(IncDay(kBase, 40)));
+  SetClock(std::make_shared<FixedClock>(IncDay(kSampleBase, 40)));
 
   auto form = MakeForm();
   form->show();
@@ -124,7 +124,7 @@ TEST_F(DemoStartForm, SecondStartKeepsTheUsersCopyAndItsDates) {
   Click(*form, "bStart");
 
   ASSERT_TRUE(started_);
-  EXPECT_EQ(BaseDateOf(*started_), FormatIsoDate(IncDay(kBase, 7))) << "not moved again";
+  EXPECT_EQ(BaseDateOf(*started_), FormatIsoDate(IncDay(kSampleBase, 7))) << "not moved again";
 }
 
 TEST_F(DemoStartForm, RestoreStartsFromAFreshCopy) {
@@ -138,13 +138,13 @@ TEST_F(DemoStartForm, RestoreStartsFromAFreshCopy) {
     QFile file(PersonalFile() + side);
     ASSERT_TRUE(file.open(QIODevice::Append));
   }
-  SetClock(std::make_shared<FixedClock>(IncDay(kBase, 30)));
+  SetClock(std::make_shared<FixedClock>(IncDay(kSampleBase, 30)));
 
   auto form = MakeForm();
   Click(*form, "bRestore");
 
   ASSERT_TRUE(started_) << Messages().join("|").toStdString();
-  EXPECT_EQ(BaseDateOf(*started_), FormatIsoDate(IncDay(kBase, 28))) << "the template's dates, moved four weeks";
+  EXPECT_EQ(BaseDateOf(*started_), FormatIsoDate(IncDay(kSampleBase, 28))) << "the template's dates, moved four weeks";
 }
 
 TEST_F(DemoStartForm, TheFirstArgumentChoosesTheDatabaseUnlessItIsASwitch) {
@@ -166,7 +166,7 @@ TEST_F(DemoStartForm, TheFirstArgumentChoosesTheDatabaseUnlessItIsASwitch) {
     form->bStartClick();
     ASSERT_TRUE(started_) << c.name;
     EXPECT_EQ(DatabaseOf(*started_), c.database) << c.name;
-    EXPECT_EQ(BaseDateOf(*started_), FormatIsoDate(IncDay(kBase, c.shifted ? 7 : 0))) << c.name;
+    EXPECT_EQ(BaseDateOf(*started_), FormatIsoDate(IncDay(kSampleBase, c.shifted ? 7 : 0))) << c.name;
     started_.reset();
   }
 }

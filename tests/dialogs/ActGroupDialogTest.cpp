@@ -45,7 +45,7 @@ using test::RegistryTestWorkstation;
 using B = TNorvaneObjectDialogStdButtons;
 
 template <class T>
-T& Find(TNorvaneObjectDialog& dialog, const char* name) {
+T& Require(TNorvaneObjectDialog& dialog, const char* name) {
   T* element = dialog.findChild<T*>(QString::fromLatin1(name));
   if (element == nullptr) throw std::runtime_error(std::string("no element ") + name);
   return *element;
@@ -121,13 +121,15 @@ TEST_F(ActGroupDialogTest, TheEditDialogShowsTheGroupWithItsOwnColourAsDefaultAn
   ModalDialogScript script;
   script.Then([&](TNorvaneObjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("EDIT GROUP Design"));
-    EXPECT_EQ(Find<TNorvaneObjectDialogStringEditElement>(dialog, "NameElement").Edit->text(), QStringLiteral("Design"));
-    EXPECT_EQ(Find<TNorvaneObjectDialogStringEditElement>(dialog, "PrefixElement").Edit->text(), QStringLiteral("DS"));
-    EXPECT_TRUE(Find<TNorvaneObjectDialogCheckBoxElement>(dialog, "BillableElement").CheckBox->isChecked());
-    auto& covariance = Find<TNorvaneObjectDialogTrackBarElement>(dialog, "CovarianceElement");
+    EXPECT_EQ(Require<TNorvaneObjectDialogStringEditElement>(dialog, "NameElement").Edit->text(),
+              QStringLiteral("Design"));
+    EXPECT_EQ(Require<TNorvaneObjectDialogStringEditElement>(dialog, "PrefixElement").Edit->text(),
+              QStringLiteral("DS"));
+    EXPECT_TRUE(Require<TNorvaneObjectDialogCheckBoxElement>(dialog, "BillableElement").CheckBox->isChecked());
+    auto& covariance = Require<TNorvaneObjectDialogTrackBarElement>(dialog, "CovarianceElement");
     EXPECT_EQ(covariance.TrackBar->value(), 30);
     EXPECT_EQ(covariance.TextLabel->text(), QStringLiteral("Group Covariance 30 %"));
-    auto& colour = Find<TNorvaneObjectDialogColorSelectElement>(dialog, "ColorElement");
+    auto& colour = Require<TNorvaneObjectDialogColorSelectElement>(dialog, "ColorElement");
     EXPECT_EQ(colour.TextLabel->text(), QStringLiteral("Group Color"));
     EXPECT_EQ(colour.ComboBox->count(), 33);
     EXPECT_EQ(ComboTexts(*colour.ComboBox, 3), (std::vector<std::string>{"0 (default)", "1 (used)", "2"}));
@@ -145,7 +147,7 @@ TEST_F(ActGroupDialogTest, TheEditDialogShowsTheGroupWithItsOwnColourAsDefaultAn
 TEST_F(ActGroupDialogTest, APrefixMayBeEmptyOrUpToFourCharacters) {
   TNorvaneObjectDialog dialog;
   NorvaneActGroupDialog_AddElements(dialog, *station_->Registry, design_, true, false, {}, false);
-  auto& prefix = Find<TNorvaneObjectDialogStringEditElement>(dialog, "PrefixElement");
+  auto& prefix = Require<TNorvaneObjectDialogStringEditElement>(dialog, "PrefixElement");
   struct TCase {
     const char* Text;
     bool Valid;
@@ -156,7 +158,7 @@ TEST_F(ActGroupDialogTest, APrefixMayBeEmptyOrUpToFourCharacters) {
     EXPECT_EQ(prefix.Verify(true), c.Valid);
     EXPECT_EQ(prefix.ErrorFrame->IsErrorShown(), !c.Valid);
   }
-  auto& name = Find<TNorvaneObjectDialogStringEditElement>(dialog, "NameElement");
+  auto& name = Require<TNorvaneObjectDialogStringEditElement>(dialog, "NameElement");
   name.Edit->clear();
   EXPECT_FALSE(name.Verify(true)) << "a group without a name passed";
 }
@@ -164,7 +166,7 @@ TEST_F(ActGroupDialogTest, APrefixMayBeEmptyOrUpToFourCharacters) {
 TEST_F(ActGroupDialogTest, ANewPrefixRenamesTheGroupsOwnActivitiesOnlyAndSaves) {
   ModalDialogScript script;
   script.Then([&](TNorvaneObjectDialog& dialog) {
-    Find<TNorvaneObjectDialogStringEditElement>(dialog, "PrefixElement").Edit->setText(QStringLiteral("NEW"));
+    Require<TNorvaneObjectDialogStringEditElement>(dialog, "PrefixElement").Edit->setText(QStringLiteral("NEW"));
     QTest::mouseClick(dialog.StdButton(B::NODStdButton_SAVE), Qt::LeftButton);
   });
   EditDesign(owner_);
@@ -197,7 +199,7 @@ TEST_F(ActGroupDialogTest, OnlyAChangedCovarianceRecalculatesTheTimeDistribution
     bool flagged = false;
     ModalDialogScript script;
     script.Then([&](TNorvaneObjectDialog& dialog) {
-      auto& covariance = Find<TNorvaneObjectDialogTrackBarElement>(dialog, "CovarianceElement");
+      auto& covariance = Require<TNorvaneObjectDialogTrackBarElement>(dialog, "CovarianceElement");
       for (int value : c.Moves) covariance.TrackBar->setValue(value);
       EXPECT_EQ(covariance.TextLabel->text(), QStringLiteral("Group Covariance %1 %").arg(c.Moves.back()));
       QTest::mouseClick(dialog.StdButton(B::NODStdButton_SAVE), Qt::LeftButton);
@@ -230,9 +232,9 @@ TEST_F(ActGroupDialogTest, AUserWhoMayNotEditSeesTheGroupReadOnlyAndCannotCreate
     EXPECT_NE(dialog.StdButton(B::NODStdButton_ABORT), nullptr);
     EXPECT_EQ(dialog.StdButton(B::NODStdButton_SAVE), nullptr);
     EXPECT_EQ(dialog.StdButton(B::NODStdButton_DELETE), nullptr);
-    EXPECT_FALSE(Find<TNorvaneObjectDialogStringEditElement>(dialog, "NameElement").Edit->isEnabled());
-    EXPECT_FALSE(Find<TNorvaneObjectDialogColorSelectElement>(dialog, "ColorElement").ComboBox->isEnabled());
-    EXPECT_FALSE(Find<TNorvaneObjectDialogTrackBarElement>(dialog, "CovarianceElement").TrackBar->isEnabled());
+    EXPECT_FALSE(Require<TNorvaneObjectDialogStringEditElement>(dialog, "NameElement").Edit->isEnabled());
+    EXPECT_FALSE(Require<TNorvaneObjectDialogColorSelectElement>(dialog, "ColorElement").ComboBox->isEnabled());
+    EXPECT_FALSE(Require<TNorvaneObjectDialogTrackBarElement>(dialog, "CovarianceElement").TrackBar->isEnabled());
     QTest::keyClick(&dialog, Qt::Key_Escape);
   });
   EditDesign(reader_);
@@ -257,10 +259,10 @@ TEST_F(ActGroupDialogTest, CreatingPresetsTheFirstFreeColourAndAddsTheGroupToThe
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("CREATE GROUP "));
     EXPECT_NE(dialog.StdButton(B::NODStdButton_CREATE), nullptr);
     EXPECT_EQ(dialog.StdButton(B::NODStdButton_DELETE), nullptr);
-    auto& colour = Find<TNorvaneObjectDialogColorSelectElement>(dialog, "ColorElement");
+    auto& colour = Require<TNorvaneObjectDialogColorSelectElement>(dialog, "ColorElement");
     EXPECT_EQ(ComboTexts(*colour.ComboBox, 3), (std::vector<std::string>{"0 (used)", "1 (used)", "2"}));
     EXPECT_EQ(colour.ComboBox->currentIndex(), 2);
-    auto& name = Find<TNorvaneObjectDialogStringEditElement>(dialog, "NameElement");
+    auto& name = Require<TNorvaneObjectDialogStringEditElement>(dialog, "NameElement");
     EXPECT_TRUE(name.Edit->hasFocus() || QApplication::focusWidget() == nullptr);
     EXPECT_EQ(name.Edit->selectedText(), name.Edit->text());
     // Create refuses an empty name.
@@ -269,8 +271,8 @@ TEST_F(ActGroupDialogTest, CreatingPresetsTheFirstFreeColourAndAddsTheGroupToThe
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(name.ErrorFrame->IsErrorShown());
     name.Edit->setText(QStringLiteral("Review"));
-    Find<TNorvaneObjectDialogStringEditElement>(dialog, "PrefixElement").Edit->setText(QStringLiteral("RV"));
-    Find<TNorvaneObjectDialogTrackBarElement>(dialog, "CovarianceElement").TrackBar->setValue(45);
+    Require<TNorvaneObjectDialogStringEditElement>(dialog, "PrefixElement").Edit->setText(QStringLiteral("RV"));
+    Require<TNorvaneObjectDialogTrackBarElement>(dialog, "CovarianceElement").TrackBar->setValue(45);
     QTest::mouseClick(dialog.StdButton(B::NODStdButton_CREATE), Qt::LeftButton);
   });
   NorvaneActGroupDialog_ShowCreateDialog(projectNode_, designNode_, station_->Registry, owner_,
@@ -350,7 +352,7 @@ TEST(ActGroupDialogSampleTest, OpensOnASampleGroupAndItsProject) {
         dialog.CloseAbort();
       })
       .Then([&](TNorvaneObjectDialog& dialog) {
-        Find<TNorvaneObjectDialogStringEditElement>(dialog, "NameElement").Edit->setText(QStringLiteral("Snagging"));
+        Require<TNorvaneObjectDialogStringEditElement>(dialog, "NameElement").Edit->setText(QStringLiteral("Snagging"));
         test::SaveShotIfAsked(dialog, "actgroup-create");
         dialog.CloseAbort();
       });

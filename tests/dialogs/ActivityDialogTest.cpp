@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +20,6 @@
 #include "core/Clock.h"
 #include "core/DateTime.h"
 #include "core/GlobalStates.h"
-#include "model/reference/NorvaneCategory.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "dialogs/NorvaneActivityDialog.h"
@@ -33,11 +31,13 @@
 #include "dialogs/TNorvaneObjectDialog.h"
 #include "dialogs/TNorvaneObjectDialogButtonElement.h"
 #include "dialogs/support/ActivityTestNodes.h"
+#include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneActGroupsItem.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
+#include "model/reference/NorvaneCategory.h"
 #include "model/reference/NorvaneWorkType.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/reports/INorvaneActReportEntry.h"
@@ -52,26 +52,14 @@
 namespace quillon {
 namespace {
 
+using test::FindNamed;
+using test::PressStdButton;
+using test::TypeAndConfirm;
+
 using B = TNorvaneObjectDialogStdButtons;
 using test::WhenDialogShows;
 
 const TDateTime kToday = EncodeDate(2026, 3, 4);  // a Wednesday
-
-template <typename T>
-T* Find(TNorvaneObjectDialog& dialog, const char* name) {
-  return dialog.findChild<T*>(QString::fromLatin1(name));
-}
-
-void Press(TNorvaneObjectDialog& dialog, B button) {
-  QPushButton* b = dialog.StdButton(button);
-  ASSERT_NE(b, nullptr);
-  QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void Type(QLineEdit* edit, const QString& text) {
-  edit->setText(text);
-  emit edit->editingFinished();
-}
 
 class ActivityDialogTest : public ::testing::Test {
  protected:
@@ -132,14 +120,14 @@ TEST_F(ActivityDialogTest, TheOwnDeveloperEditsAnActiveProjectsActivityThroughSt
     seen = true;
     test::SaveShotIfAsked(dialog, "activity-edit-reporting");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("EDIT ACTIVITY ") + name);
-    auto* developer = Find<TNorvaneActivityDialogDeveloperElement>(dialog, "ActivityDeveloperElement");
+    auto* developer = FindNamed<TNorvaneActivityDialogDeveloperElement>(dialog, "ActivityDeveloperElement");
     ASSERT_NE(developer, nullptr);
     EXPECT_FALSE(developer->ComboBox->isEnabled());
-    EXPECT_NE(Find<TNorvaneObjectDialogButtonElement>(dialog, "UpdateStatusElement"), nullptr);
-    EXPECT_NE(Find<QWidget>(dialog, "ActStatusShowElement"), nullptr);
-    EXPECT_EQ(Find<QWidget>(dialog, "TimeEstimateEditElement"), nullptr);
+    EXPECT_NE(FindNamed<TNorvaneObjectDialogButtonElement>(dialog, "UpdateStatusElement"), nullptr);
+    EXPECT_NE(FindNamed<QWidget>(dialog, "ActStatusShowElement"), nullptr);
+    EXPECT_EQ(FindNamed<QWidget>(dialog, "TimeEstimateEditElement"), nullptr);
     EXPECT_NE(dialog.StdButton(B::NODStdButton_SAVE), nullptr);
-    Press(dialog, B::NODStdButton_ABORT);
+    PressStdButton(dialog, B::NODStdButton_ABORT);
   });
   EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(node, Store(), sofia, true), NODResult::Cancelled);
   EXPECT_TRUE(seen);
@@ -156,9 +144,9 @@ TEST_F(ActivityDialogTest, AnotherUserWithoutRightsSeesItReadOnly) {
     EXPECT_EQ(dialog.StdButton(B::NODStdButton_SAVE), nullptr);
     EXPECT_EQ(dialog.StdButton(B::NODStdButton_DELETE), nullptr);
     EXPECT_NE(dialog.StdButton(B::NODStdButton_ABORT), nullptr);
-    EXPECT_EQ(Find<QWidget>(dialog, "UpdateStatusElement"), nullptr);
-    EXPECT_FALSE(Find<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement")->Edit->isEnabled());
-    Press(dialog, B::NODStdButton_ABORT);
+    EXPECT_EQ(FindNamed<QWidget>(dialog, "UpdateStatusElement"), nullptr);
+    EXPECT_FALSE(FindNamed<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement")->Edit->isEnabled());
+    PressStdButton(dialog, B::NODStdButton_ABORT);
   });
   EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(node, Store(), jonas, true), NODResult::Cancelled);
 }
@@ -170,11 +158,11 @@ TEST_F(ActivityDialogTest, AnIdeaStageEstimateChangeRecordsAReportDatedTodayAndS
   const size_t before = ReportsOf(*act).size();
   WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
     test::SaveShotIfAsked(dialog, "activity-edit-planning");
-    auto* estimate = Find<TNorvaneActivityDialogTimeEstimateEditElement>(dialog, "TimeEstimateEditElement");
+    auto* estimate = FindNamed<TNorvaneActivityDialogTimeEstimateEditElement>(dialog, "TimeEstimateEditElement");
     ASSERT_NE(estimate, nullptr);
-    Type(estimate->eMin, QStringLiteral("30"));
-    Type(estimate->eP70, QStringLiteral("50"));
-    Press(dialog, B::NODStdButton_SAVE);
+    TypeAndConfirm(estimate->eMin, QStringLiteral("30"));
+    TypeAndConfirm(estimate->eP70, QStringLiteral("50"));
+    PressStdButton(dialog, B::NODStdButton_SAVE);
   });
   EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), true), NODResult::Applied);
   EXPECT_DOUBLE_EQ(act->GetTimeEst_P1(), 30);
@@ -189,8 +177,9 @@ TEST_F(ActivityDialogTest, AnIdeaStageEstimateChangeRecordsAReportDatedTodayAndS
 
   // OK without a change records nothing more, but still saves the name typed.
   WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
-    Find<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement")->Edit->setText(QStringLiteral("Renamed"));
-    Press(dialog, B::NODStdButton_SAVE);
+    FindNamed<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement")
+        ->Edit->setText(QStringLiteral("Renamed"));
+    PressStdButton(dialog, B::NODStdButton_SAVE);
   });
   NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), true);
   EXPECT_EQ(ReportsOf(*act).size(), before + 1);
@@ -203,11 +192,11 @@ TEST_F(ActivityDialogTest, MemoCommandLinesAreOfferedToTheElementsAndConsumedOne
   ASSERT_NE(node, nullptr);
   const auto act = node->GetActItem();
   WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
-    auto* description = Find<TNorvaneActivityDialogDescriptionElement>(dialog, "ActivityDescriptionElement");
+    auto* description = FindNamed<TNorvaneActivityDialogDescriptionElement>(dialog, "ActivityDescriptionElement");
     description->Memo->setPlainText(QStringLiteral("Check the racks.\n:N Rack survey\n:T 1d:3d\n:S o\n:Q nobody"));
     dialog.IssueMemoCommands();
     EXPECT_EQ(description->Memo->toPlainText(), QStringLiteral("Check the racks.\n:Q nobody"));
-    Press(dialog, B::NODStdButton_SAVE);
+    PressStdButton(dialog, B::NODStdButton_SAVE);
   });
   EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), true), NODResult::Applied);
   EXPECT_EQ(act->GetActName(), "Rack survey");
@@ -245,9 +234,9 @@ TEST_F(ActivityDialogTest, ChangingTheGroupReprefixesTheNameAndTakesTheGroupsBil
   node->GetActItem()->SetActName("D12_Design");
   int32_t expectedNo = 0;
   WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
-    auto* groups = Find<TNorvaneActivityDialogGroupElement>(dialog, "ActivityGroupElement");
-    auto* name = Find<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement");
-    auto* billing = Find<TNorvaneActivityDialogBillableElement>(dialog, "ActivityBillableElement");
+    auto* groups = FindNamed<TNorvaneActivityDialogGroupElement>(dialog, "ActivityGroupElement");
+    auto* name = FindNamed<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement");
+    auto* billing = FindNamed<TNorvaneActivityDialogBillableElement>(dialog, "ActivityBillableElement");
     ASSERT_TRUE(groups && name && billing);
     struct TStep {
       int32_t Group;
@@ -265,7 +254,7 @@ TEST_F(ActivityDialogTest, ChangingTheGroupReprefixesTheNameAndTakesTheGroupsBil
     groups->SetSelectGroup(prefixed->GetNodeId());
     expectedNo = groups->PendingPrefixNo();
     EXPECT_NE(node->GetActItem()->GetPrefixNo(), expectedNo);  // waits for OK
-    Press(dialog, B::NODStdButton_SAVE);
+    PressStdButton(dialog, B::NODStdButton_SAVE);
   });
   EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), true), NODResult::Applied);
   const auto& act = node->GetActItem();
@@ -284,15 +273,15 @@ TEST_F(ActivityDialogTest, CancelLeavesStatusWorkTypeAndGroupAsTheyWere) {
   const int32_t prefixNo = act->GetPrefixNo();
   const std::string name = act->GetActName();
   WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
-    auto* status = Find<TNorvaneActivityDialogActStatusSelectElement>(dialog, "ActStatusSelectElement");
+    auto* status = FindNamed<TNorvaneActivityDialogActStatusSelectElement>(dialog, "ActStatusSelectElement");
     QTest::mouseClick(status->StatusCircles[1], Qt::LeftButton, Qt::NoModifier, status->StatusCircles[1]->rect().center());
     EXPECT_EQ(status->ActiveStatus, ACTSTATUS_COMPLETED);
-    auto* estimate = Find<TNorvaneActivityDialogTimeEstimateEditElement>(dialog, "TimeEstimateEditElement");
+    auto* estimate = FindNamed<TNorvaneActivityDialogTimeEstimateEditElement>(dialog, "TimeEstimateEditElement");
     EXPECT_EQ(estimate->eP70->text(), QStringLiteral("0"));  // follows the chosen status at once
     EXPECT_TRUE(dialog.HandleCommand(QStringLiteral("W Support")));
-    auto* groups = Find<TNorvaneActivityDialogGroupElement>(dialog, "ActivityGroupElement");
+    auto* groups = FindNamed<TNorvaneActivityDialogGroupElement>(dialog, "ActivityGroupElement");
     groups->ComboBox->setCurrentIndex(groups->ComboBox->currentIndex() == 0 ? groups->ComboBox->count() - 1 : 0);
-    Press(dialog, B::NODStdButton_ABORT);
+    PressStdButton(dialog, B::NODStdButton_ABORT);
   });
   EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), true), NODResult::Cancelled);
   EXPECT_EQ(act->GetStatus(), ACTSTATUS_NORMAL);
@@ -317,16 +306,16 @@ TEST_F(ActivityDialogTest, DeletingAskTheReportedHoursWarningOrTheDefaultQuestio
     messages_->ClearShown();
     messages_->Answer(TQuillonMessageButton::No);
     WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
-      Press(dialog, B::NODStdButton_DELETE);
+      PressStdButton(dialog, B::NODStdButton_DELETE);
       EXPECT_TRUE(dialog.isVisible());
-      Press(dialog, B::NODStdButton_ABORT);
+      PressStdButton(dialog, B::NODStdButton_ABORT);
     });
     NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), true);
     ASSERT_EQ(messages_->Shown().size(), 1u);
     EXPECT_EQ(messages_->Shown()[0].Text, QString::fromLatin1(c.Question));
   }
   messages_->Answer(TQuillonMessageButton::Yes);
-  WhenDialogShows([&](TNorvaneObjectDialog& dialog) { Press(dialog, B::NODStdButton_DELETE); });
+  WhenDialogShows([&](TNorvaneObjectDialog& dialog) { PressStdButton(dialog, B::NODStdButton_DELETE); });
   EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), true), NODResult::Delete);
   EXPECT_TRUE(act->GetIsDeleted());
 }
@@ -345,9 +334,9 @@ TEST_F(ActivityDialogTest, ChangingTheDeveloperOfScheduledWorkRaisesTheRecalcula
   ASSERT_NE(node, nullptr);
   const auto other = node->GetActItem()->GetDeveloperId() == Person("JH")->GetPersonID() ? Person("MK") : Person("JH");
   WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
-    auto* developer = Find<TNorvaneActivityDialogDeveloperElement>(dialog, "ActivityDeveloperElement");
+    auto* developer = FindNamed<TNorvaneActivityDialogDeveloperElement>(dialog, "ActivityDeveloperElement");
     NorvanePersonDialog_SelectPerson(*developer->ComboBox, other->GetPersonID());
-    Press(dialog, B::NODStdButton_SAVE);
+    PressStdButton(dialog, B::NODStdButton_SAVE);
   });
   NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), false);
   EXPECT_EQ(node->GetActItem()->GetDeveloperId(), other->GetPersonID());
@@ -359,8 +348,8 @@ TEST_F(ActivityDialogTest, AFailedSaveIsShownAndTheChangeStaysMarked) {
   ASSERT_NE(node, nullptr);
   station_.Station->Exec("", "ALTER TABLE Activities RENAME TO ActivitiesAway;");
   WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
-    Find<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement")->Edit->setText(QStringLiteral("Kept"));
-    Press(dialog, B::NODStdButton_SAVE);
+    FindNamed<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement")->Edit->setText(QStringLiteral("Kept"));
+    PressStdButton(dialog, B::NODStdButton_SAVE);
   });
   NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), true);
   ASSERT_EQ(messages_->Shown().size(), 1u);
@@ -381,8 +370,10 @@ TEST_F(ActivityDialogTest, UpdateStatusSavesFirstThenOpensTheReportFormButNotAft
     form.reject();
   });
   WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
-    Find<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement")->Edit->setText(QStringLiteral("Checked"));
-    QTest::mouseClick(Find<TNorvaneObjectDialogButtonElement>(dialog, "UpdateStatusElement")->Button, Qt::LeftButton);
+    FindNamed<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement")
+        ->Edit->setText(QStringLiteral("Checked"));
+    QTest::mouseClick(FindNamed<TNorvaneObjectDialogButtonElement>(dialog, "UpdateStatusElement")->Button,
+                      Qt::LeftButton);
   });
   EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), true),
             kNorvaneActivityDialog_UpdateStatusResult);
@@ -395,8 +386,9 @@ TEST_F(ActivityDialogTest, UpdateStatusSavesFirstThenOpensTheReportFormButNotAft
     form.reject();
   });
   WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
-    Find<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement")->Edit->setText(QStringLiteral("Again"));
-    QTest::mouseClick(Find<TNorvaneObjectDialogButtonElement>(dialog, "UpdateStatusElement")->Button, Qt::LeftButton);
+    FindNamed<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement")->Edit->setText(QStringLiteral("Again"));
+    QTest::mouseClick(FindNamed<TNorvaneObjectDialogButtonElement>(dialog, "UpdateStatusElement")->Button,
+                      Qt::LeftButton);
   });
   NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), true);
   QTest::qWait(50);
@@ -422,12 +414,12 @@ TEST_F(ActivityDialogTest, CreatingInAGroupWithAPrefixProposesANumberedNameWithA
   WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
     test::SaveShotIfAsked(dialog, "activity-create");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("CREATE ACTIVITY "));
-    auto* name = Find<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement");
+    auto* name = FindNamed<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement");
     EXPECT_EQ(name->Edit->text(), prefix + QStringLiteral("Activity"));
     EXPECT_EQ(name->Edit->selectedText(), QStringLiteral("Activity"));
     EXPECT_TRUE(name->Edit->hasFocus());
     QTest::keyClicks(name->Edit, QStringLiteral("Probe test"));
-    Press(dialog, B::NODStdButton_CREATE);
+    PressStdButton(dialog, B::NODStdButton_CREATE);
   });
   EXPECT_EQ(NorvaneActivityDialog_ShowCreateDialog(prj, group, Store(), Person("AL"),
                                                    [&](const std::shared_ptr<INorvanePTNode>& n) { added.push_back(n); },
@@ -451,12 +443,12 @@ TEST_F(ActivityDialogTest, CreatingInAGroupWithAPrefixProposesANumberedNameWithA
   // A copy into the same group keeps the prefix and says so.
   const auto design = Activity("Sensor Platform 3.0", ACTSTATUS_COMPLETED);
   WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
-    auto* name = Find<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement");
+    auto* name = FindNamed<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement");
     EXPECT_EQ(name->Edit->text(),
               QStringLiteral("Q%1_COPY_OF ").arg(group->FindNewUniquePrefixNo(0, 0)) +
                   QString::fromStdString(design->GetActItem()->GetActName()));
     EXPECT_EQ(name->Edit->selectedText(), name->Edit->text());
-    Press(dialog, B::NODStdButton_ABORT);
+    PressStdButton(dialog, B::NODStdButton_ABORT);
   });
   EXPECT_EQ(NorvaneActivityDialog_ShowCreateDialog(prj, group, Store(), Person("AL"), {}, nullptr, 0, 0,
                                                    design->GetActItem()),
@@ -468,8 +460,9 @@ TEST_F(ActivityDialogTest, CreatingInAnIdeaProjectRecordsNoReport) {
   ASSERT_NE(prj, nullptr);
   std::shared_ptr<INorvanePTNode> added;
   WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
-    Find<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement")->Edit->setText(QStringLiteral("Survey"));
-    Press(dialog, B::NODStdButton_CREATE);
+    FindNamed<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement")
+        ->Edit->setText(QStringLiteral("Survey"));
+    PressStdButton(dialog, B::NODStdButton_CREATE);
   });
   NorvaneActivityDialog_ShowCreateDialog(prj, prj, Store(), nullptr,
                                          [&](const std::shared_ptr<INorvanePTNode>& n) { added = n; }, nullptr, 0, 0,
@@ -488,7 +481,7 @@ TEST_F(ActivityDialogTest, CreatingIsRefusedWithoutRightsOrWithoutWorkTypesOrDev
     // Nothing may open: a dialog that did would be cancelled here and counted.
     WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
       shown = true;
-      Press(dialog, B::NODStdButton_ABORT);
+      PressStdButton(dialog, B::NODStdButton_ABORT);
     });
     messages_->ClearShown();
     const int result = NorvaneActivityDialog_ShowCreateDialog(prj, prj, Store(), user, {}, nullptr, 0, 0, nullptr);
@@ -567,9 +560,9 @@ TEST(ActivityDialogSaveTest, AnEditIsSavedThroughPostgreSQLAndReadBackElsewhere)
 
   WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
     ASSERT_TRUE(dialog.HandleCommand(QStringLiteral("N Survey the north pier")));
-    auto* estimate = Find<TNorvaneActivityDialogTimeEstimateEditElement>(dialog, "TimeEstimateEditElement");
+    auto* estimate = FindNamed<TNorvaneActivityDialogTimeEstimateEditElement>(dialog, "TimeEstimateEditElement");
     ASSERT_TRUE(estimate->HandleCommand(QStringLiteral("T 1d:3d")));
-    Press(dialog, B::NODStdButton_SAVE);
+    PressStdButton(dialog, B::NODStdButton_SAVE);
   });
   EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(std::dynamic_pointer_cast<INorvanePTActNode>(node), first.Registry,
                                                  owner, false),

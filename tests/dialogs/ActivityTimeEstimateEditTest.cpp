@@ -9,17 +9,19 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dialogs/TNorvaneActivityDialogTimeEstimateEditElement.h"
+#include "dialogs/support/DialogTestHelpers.h"
 #include "model/plan/TNorvaneActItem.h"
 #include "widgets/TNorvane_TimeRangeTrackBar.h"
 
 namespace quillon {
 namespace {
+
+using test::TypeAndConfirm;
 
 using TElement = TNorvaneActivityDialogTimeEstimateEditElement;
 
@@ -29,11 +31,6 @@ std::shared_ptr<INorvaneActItem> MakeAct(TNorvaneActStatus status, double p1, do
   act->SetTimeEst_P1(p1);
   act->SetTimeEst_P2(p2);
   return act;
-}
-
-void Type(QLineEdit* edit, const QString& text) {
-  edit->setText(text);
-  emit edit->editingFinished();
 }
 
 void Wheel(QLineEdit* edit, int delta) {
@@ -60,7 +57,7 @@ class TimeEstimateTypingTest : public ::testing::TestWithParam<TTypingCase> {};
 TEST_P(TimeEstimateTypingTest, TypedTextIsClampedAndWrittenBack) {
   const TTypingCase& c = GetParam();
   TElement element(nullptr, MakeAct(c.Status, c.P1, c.P2), nullptr, true);
-  Type(c.Field == TField::Min ? element.eMin : element.eP70, QString::fromLatin1(c.Typed));
+  TypeAndConfirm(c.Field == TField::Min ? element.eMin : element.eP70, QString::fromLatin1(c.Typed));
   EXPECT_EQ(element.eMin->text(), QString::fromLatin1(c.MinText));
   EXPECT_EQ(element.eP70->text(), QString::fromLatin1(c.P70Text));
 }
@@ -87,8 +84,8 @@ TEST(TimeEstimateEditTest, RowChangesOnlyOnApplyAndKeepsTheUnroundedValue) {
   auto act = MakeAct(ACTSTATUS_NORMAL, 8, 16);
   act->SetTimeEst_P3(24);
   TElement element(nullptr, act, nullptr, true);
-  Type(element.eMin, QStringLiteral("12.6"));
-  Type(element.eP70, QStringLiteral("30"));
+  TypeAndConfirm(element.eMin, QStringLiteral("12.6"));
+  TypeAndConfirm(element.eP70, QStringLiteral("30"));
   EXPECT_DOUBLE_EQ(act->GetTimeEst_P1(), 8);
   EXPECT_DOUBLE_EQ(act->GetTimeEst_P2(), 16);
   element.Apply();
@@ -235,7 +232,7 @@ TEST(TimeEstimateEditTest, RangeBarFollowsTheValuesAndMovesThem) {
 
 TEST(TimeEstimateEditTest, WithoutActivityNothingIsShownOrWritten) {
   TElement element(nullptr, nullptr, nullptr, true);
-  Type(element.eMin, QStringLiteral("5"));
+  TypeAndConfirm(element.eMin, QStringLiteral("5"));
   element.Apply();
   EXPECT_EQ(element.eP70->text(), QString());
 }

@@ -11,15 +11,15 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/accounts/NorvaneCurrentUser.h"
+#include "core/Clock.h"
 #include "core/FormatSettings.h"
 #include "core/GlobalStates.h"
+#include "core/accounts/NorvaneCurrentUser.h"
 #include "dialogs/NorvaneDependencyDialog.h"
 #include "dialogs/TNorvaneDependencyDialogCreateActDependencyElement.h"
 #include "dialogs/TNorvaneDependencyDialogElements.h"
@@ -27,19 +27,21 @@
 #include "dialogs/TNorvaneObjectDialogErrorFrame.h"
 #include "dialogs/TNorvaneObjectDialogLabelElement.h"
 #include "dialogs/TNorvaneObjectImageElement.h"
+#include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/SampleDataWorkstation.h"
-#include "core/Clock.h"
-#include "model/reports/TNorvaneRiskReports.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneDependenciesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/plan/TNorvaneDependenciesData.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "model/reports/TNorvaneRiskReports.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "widgets/MessageService.h"
 
 namespace quillon {
 namespace {
+
+using test::FindNamed;
 
 using test::SampleDataWorkstation;
 using TBuilder = TNorvaneDependencyDialogCreateActDependencyElement;
@@ -146,7 +148,7 @@ TEST(DependencyPicture, NamesTheStoredDependencyAndEveryNameHasAPicture) {
 
 // Runs Drive on the object dialog that the next modal call opens, after its values were loaded;
 // cancels the dialog when Drive leaves it open, so a failing test never hangs.
-void WhenDialogOpens(std::function<void(TNorvaneObjectDialog&)> Drive) {
+void WhenDependencyDialogOpens(std::function<void(TNorvaneObjectDialog&)> Drive) {
   QTimer::singleShot(0, qApp, [Drive = std::move(Drive)] {
     auto* dialog = qobject_cast<TNorvaneObjectDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr) {
@@ -159,12 +161,7 @@ void WhenDialogOpens(std::function<void(TNorvaneObjectDialog&)> Drive) {
   });
 }
 
-template <class T>
-T* Find(QWidget& Dialog, const char* Name) {
-  return Dialog.findChild<T*>(QString::fromLatin1(Name));
-}
-
-void Type(QLineEdit* Edit, const QString& Text) {
+void FocusAndType(QLineEdit* Edit, const QString& Text) {
   Edit->setFocus();
   Edit->setText(Text);
   emit Edit->editingFinished();
@@ -198,10 +195,10 @@ class DependencyDialogTest : public ::testing::Test {
   }
   void TearDown() override { ResetFormatSettings(); }
 
-  std::shared_ptr<INorvanePTNode> NodeOf(int32_t Id, TNorvanePTNodeType Type) {
+  std::shared_ptr<INorvanePTNode> NodeOf(int32_t Id, TNorvanePTNodeType FocusAndType) {
     projectNode_->UpdateFrom(*store_, {});
     std::shared_ptr<INorvanePTNode> node;
-    projectNode_->FindChild(Id, Type, node);
+    projectNode_->FindChild(Id, FocusAndType, node);
     return node;
   }
   std::shared_ptr<INorvanePTNode> AddActivity(const std::string& Name,
@@ -271,21 +268,22 @@ TEST_F(DependencyDialogTest, FinishToStartShowsThePictureAndBothOffsetFields) {
   auto dep = Depend(Act(a), Act(b), DEPENDENCY_ACT_COMPLETE, DEPENDENCY_ACT_START);
   ASSERT_TRUE(dep);
   bool seen = false;
-  WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
+  WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
     seen = true;
     EXPECT_EQ(dialog.windowTitle(), "EDIT DEPENDENCY for Paint the walls");
-    auto* illustration = Find<TNorvaneDependencyDialog_IllustrationElement>(dialog, "DependencyIllustration");
+    auto* illustration = FindNamed<TNorvaneDependencyDialog_IllustrationElement>(dialog, "DependencyIllustration");
     ASSERT_NE(illustration, nullptr);
     EXPECT_EQ(illustration->ImageName(), "Dependency_ES_png");
     EXPECT_EQ(illustration->FirstCaption->text(), "Lay the floor");
     EXPECT_EQ(illustration->SecondCaption->text(), "Paint the walls");
-    auto* target = Find<TNorvaneDependencyDialogOffsetElement>(dialog, "TargetOffset");
-    auto* source = Find<TNorvaneDependencyDialogOffsetElement>(dialog, "SourceOffset");
+    auto* target = FindNamed<TNorvaneDependencyDialogOffsetElement>(dialog, "TargetOffset");
+    auto* source = FindNamed<TNorvaneDependencyDialogOffsetElement>(dialog, "SourceOffset");
     ASSERT_TRUE(target && source);
     EXPECT_EQ(target->TextLabel->text(), "Hours of independent work after start:");
     EXPECT_EQ(source->TextLabel->text(), "Independendent hours of work:");
-    EXPECT_EQ(Find<QPlainTextEdit>(dialog, "Memo")->toPlainText(),
-              "To start work with " + Q + "Paint the walls" + Q + ", " + Q + "Lay the floor" + Q + " needs to be completed.");
+    EXPECT_EQ(
+        FindNamed<QPlainTextEdit>(dialog, "Memo")->toPlainText(),
+        "To start work with " + Q + "Paint the walls" + Q + ", " + Q + "Lay the floor" + Q + " needs to be completed.");
     EXPECT_NE(dialog.StdButton(B::NODStdButton_DELETE), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     test::SaveShotIfAsked(dialog, "dependency-edit");
@@ -300,18 +298,18 @@ TEST_F(DependencyDialogTest, AnOffsetEnteredZeroesTheOtherAndOkSavesIt) {
   auto dep = Depend(Act(a), Act(b), DEPENDENCY_ACT_COMPLETE, DEPENDENCY_ACT_START, 3, 0);
   ASSERT_TRUE(dep);
   const auto row = dep->GetDependecyItem();
-  WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
-    auto* target = Find<TNorvaneDependencyDialogOffsetElement>(dialog, "TargetOffset");
-    auto* source = Find<TNorvaneDependencyDialogOffsetElement>(dialog, "SourceOffset");
-    Type(target->Edit, QStringLiteral("5"));
+  WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
+    auto* target = FindNamed<TNorvaneDependencyDialogOffsetElement>(dialog, "TargetOffset");
+    auto* source = FindNamed<TNorvaneDependencyDialogOffsetElement>(dialog, "SourceOffset");
+    FocusAndType(target->Edit, QStringLiteral("5"));
     EXPECT_EQ(row->GetTargetOffset(), 5);
     EXPECT_EQ(row->GetSourceOffset(), 0);
     EXPECT_EQ(source->Edit->text(), "0") << "the zeroed field shows 0";
-    auto* illustration = Find<TNorvaneDependencyDialog_IllustrationElement>(dialog, "DependencyIllustration");
+    auto* illustration = FindNamed<TNorvaneDependencyDialog_IllustrationElement>(dialog, "DependencyIllustration");
     EXPECT_EQ(illustration->ImageName().toLower(), "dependency_eso_png");
-    EXPECT_TRUE(Find<QPlainTextEdit>(dialog, "Memo")->toPlainText().startsWith("After 5 hours of work with"));
+    EXPECT_TRUE(FindNamed<QPlainTextEdit>(dialog, "Memo")->toPlainText().startsWith("After 5 hours of work with"));
     // 7.6 hours are shown and stored as 8.
-    Type(target->Edit, QStringLiteral("7.6"));
+    FocusAndType(target->Edit, QStringLiteral("7.6"));
     target->Restore();
     EXPECT_EQ(target->Edit->text(), "8");
     QTest::mouseClick(dialog.StdButton(B::NODStdButton_SAVE), Qt::LeftButton);
@@ -329,8 +327,8 @@ TEST_F(DependencyDialogTest, CancelPutsTheOpeningOffsetsBack) {
   auto b = AddActivity("Lay tiles");
   auto dep = Depend(Act(a), Act(b), DEPENDENCY_ACT_COMPLETE, DEPENDENCY_ACT_START, 3, 0);
   const auto row = dep->GetDependecyItem();
-  WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
-    Type(Find<TNorvaneDependencyDialogOffsetElement>(dialog, "TargetOffset")->Edit, QStringLiteral("6"));
+  WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
+    FocusAndType(FindNamed<TNorvaneDependencyDialogOffsetElement>(dialog, "TargetOffset")->Edit, QStringLiteral("6"));
     EXPECT_EQ(row->GetSourceOffset(), 0);
     QTest::mouseClick(dialog.StdButton(B::NODStdButton_ABORT), Qt::LeftButton);
   });
@@ -339,8 +337,8 @@ TEST_F(DependencyDialogTest, CancelPutsTheOpeningOffsetsBack) {
   EXPECT_EQ(row->GetSourceOffset(), 3);
 
   // Typing and leaving with Escape: the field that loses the focus as the dialog closes writes nothing.
-  WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
-    QLineEdit* edit = Find<TNorvaneDependencyDialogOffsetElement>(dialog, "TargetOffset")->Edit;
+  WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
+    QLineEdit* edit = FindNamed<TNorvaneDependencyDialogOffsetElement>(dialog, "TargetOffset")->Edit;
     dialog.activateWindow();
     edit->setFocus();
     edit->selectAll();
@@ -375,8 +373,8 @@ TEST_F(DependencyDialogTest, OffsetBoundsFollowTheEndTypes) {
   auto b = AddActivity("Design");
   for (const TCase& c : cases) {
     auto dep = Depend(Act(a), Act(b), c.SourceType, c.TargetType, 1, 1);
-    WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
-      auto* field = Find<TNorvaneDependencyDialogOffsetElement>(dialog, c.Field);
+    WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
+      auto* field = FindNamed<TNorvaneDependencyDialogOffsetElement>(dialog, c.Field);
       ASSERT_NE(field, nullptr) << c.Name;
       field->Edit->setText(QString::fromLatin1(c.Text));
       EXPECT_EQ(dialog.ApplyAndClose(), c.Valid) << c.Name;
@@ -403,11 +401,11 @@ TEST_F(DependencyDialogTest, TheEndKindsDecideWhichOptionsAreShown) {
   };
   for (const TCase& c : std::vector<TCase>{{"risk source: explanation only", fromRisk, false, false, false},
                                            {"milestone source: no source offset", fromMilestone, true, true, false}}) {
-    WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
-      EXPECT_NE(Find<QWidget>(dialog, "DependencyDescription"), nullptr) << c.Name;
-      EXPECT_EQ(Find<QWidget>(dialog, "DependencyIllustration") != nullptr, c.Illustration) << c.Name;
-      EXPECT_EQ(Find<QWidget>(dialog, "TargetOffset") != nullptr, c.TargetOffset) << c.Name;
-      EXPECT_EQ(Find<QWidget>(dialog, "SourceOffset") != nullptr, c.SourceOffset) << c.Name;
+    WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
+      EXPECT_NE(FindNamed<QWidget>(dialog, "DependencyDescription"), nullptr) << c.Name;
+      EXPECT_EQ(FindNamed<QWidget>(dialog, "DependencyIllustration") != nullptr, c.Illustration) << c.Name;
+      EXPECT_EQ(FindNamed<QWidget>(dialog, "TargetOffset") != nullptr, c.TargetOffset) << c.Name;
+      EXPECT_EQ(FindNamed<QWidget>(dialog, "SourceOffset") != nullptr, c.SourceOffset) << c.Name;
     });
     NorvaneDependencyDialog_ShowEditDialog(c.Dep, store_, nullptr, false);
   }
@@ -421,17 +419,17 @@ TEST_F(DependencyDialogTest, APersonWhoMayNotEditGetsAReadOnlyDialog) {
   reader->SetAdmin(false);
   reader->SetManager(false);
   reader->SetDeveloper(false);
-  WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
+  WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "DEPENDENCY for Rehearse");
     EXPECT_NE(dialog.StdButton(B::NODStdButton_ABORT), nullptr);
     EXPECT_EQ(dialog.StdButton(B::NODStdButton_SAVE), nullptr);
     EXPECT_EQ(dialog.StdButton(B::NODStdButton_DELETE), nullptr);
-    EXPECT_FALSE(Find<TNorvaneDependencyDialogOffsetElement>(dialog, "TargetOffset")->Edit->isEnabled());
-    EXPECT_FALSE(Find<TNorvaneDependencyDialogOffsetElement>(dialog, "SourceOffset")->Edit->isEnabled());
+    EXPECT_FALSE(FindNamed<TNorvaneDependencyDialogOffsetElement>(dialog, "TargetOffset")->Edit->isEnabled());
+    EXPECT_FALSE(FindNamed<TNorvaneDependencyDialogOffsetElement>(dialog, "SourceOffset")->Edit->isEnabled());
   });
   NorvaneDependencyDialog_ShowEditDialog(dep, store_, reader.get(), true);
   reader->SetAdmin(true);
-  WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
+  WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "EDIT DEPENDENCY for Rehearse") << "administrators may edit";
   });
   NorvaneDependencyDialog_ShowEditDialog(dep, store_, reader.get(), true);
@@ -442,7 +440,7 @@ TEST_F(DependencyDialogTest, DeleteAsksAndDeletesTheDependency) {
   auto b = AddActivity("Sell tickets");
   auto dep = Depend(Act(a), Act(b), DEPENDENCY_ACT_COMPLETE, DEPENDENCY_ACT_START);
   messages_->Answer(TQuillonMessageButton::Yes);
-  WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
+  WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
     QTest::mouseClick(dialog.StdButton(B::NODStdButton_DELETE), Qt::LeftButton);
   });
   NorvaneDependencyDialog_ShowEditDialog(dep, store_, nullptr, true);
@@ -467,7 +465,7 @@ TEST_F(DependencyDialogTest, DeletingTowardsAPriorityPointAsksForARecalculationO
     Depend(Act(b), prioRow, DEPENDENCY_ACT_COMPLETE, DEPENDENCY_MILESTONE);
     SetGlobalState(NorvaneGlobalState_RECALC, false);
     messages_->Answer(TQuillonMessageButton::Yes);
-    WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
+    WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
       QTest::mouseClick(dialog.StdButton(B::NODStdButton_DELETE), Qt::LeftButton);
     });
     NorvaneDependencyDialog_ShowEditDialog(dep, store_, nullptr, true);
@@ -489,7 +487,7 @@ TEST_F(DependencyDialogTest, RuleMessagesShowTheirPictureAndText) {
        "You are not allowed to have PrioPoints in the failure side of a discrete risk!"},
   };
   for (const TCase& c : cases) {
-    WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
+    WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
       EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(c.Title));
       auto* image = dialog.findChild<TNorvaneObjectImageElement*>();
       ASSERT_NE(image, nullptr);
@@ -561,11 +559,11 @@ TEST_F(DependencyDialogTest, TyingAnActivityToARiskFailureRecordsTheDaysRiskEffe
 TEST_F(DependencyDialogTest, TheSentenceBuildersDecideTypesOffsetsAndPicture) {
   auto a = AddActivity("Draft the report");
   auto b = AddActivity("Review the report");
-  WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
+  WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "CREATE DEPENDENCY ");
-    auto* target = Find<TBuilder>(dialog, "T");
-    auto* source = Find<TBuilder>(dialog, "S");
-    auto* illustration = Find<TNorvaneDependencyDialog_IllustrationElement>(dialog, "DependencyIllustration");
+    auto* target = FindNamed<TBuilder>(dialog, "T");
+    auto* source = FindNamed<TBuilder>(dialog, "S");
+    auto* illustration = FindNamed<TNorvaneDependencyDialog_IllustrationElement>(dialog, "DependencyIllustration");
     ASSERT_TRUE(target && source && illustration);
     EXPECT_EQ(illustration->ImageName(), "Dependency_ES_png");
     EXPECT_TRUE(target->HourField(TOption::A)->isEnabled());
@@ -621,7 +619,7 @@ TEST_F(DependencyDialogTest, OtherKindsGetOneSentenceAndTheRiskTypes) {
        DEPENDENCY_ACT_COMPLETE, DEPENDENCY_RISKRESOLVED},
   };
   for (const TCase& c : cases) {
-    WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
+    WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
       const auto infos = dialog.findChildren<TNorvaneObjectDialogInfoTextElement*>();
       ASSERT_EQ(infos.size(), 1) << c.Name;
       EXPECT_EQ(infos.front()->TextLabel->text(), c.Sentence) << c.Name;
@@ -656,7 +654,7 @@ TEST_F(DependencyDialogTest, OngoingWorkIsScheduledOnlyWhenTheDependencyIsMade) 
     for (auto answer : c.Answers) messages_->Answer(answer);
     bool opened = false;
     if (c.Answers.front() == TQuillonMessageButton::Yes) {
-      WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
+      WhenDependencyDialogOpens([&](TNorvaneObjectDialog& dialog) {
         opened = true;
         EXPECT_EQ(Act(b)->GetStatus(), ACTSTATUS_ONGOING) << c.Name << ": changed before the user confirmed";
         QTest::mouseClick(dialog.StdButton(c.PressCreate ? B::NODStdButton_CREATE : B::NODStdButton_ABORT),

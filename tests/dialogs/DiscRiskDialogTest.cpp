@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-
 #include <memory>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "dialogs/NorvaneDiscRiskDialog.h"
 #include "dialogs/NorvanePersonDialog.h"
 #include "dialogs/TNorvaneObjectDialog.h"
+#include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogScript.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "dialogs/support/SampleDialogFixture.h"
@@ -32,17 +32,14 @@
 namespace quillon {
 namespace {
 
+using test::FindFirst;
+
 using test::ModalDialogScript;
 using test::SampleDataWorkstation;
 
-template <typename Element>
-Element* Find(TNorvaneObjectDialog& Dialog) {
-  return Dialog.findChild<Element*>();
-}
-
 // Issues Line as a memo command of the dialog's description.
-void Command(TNorvaneObjectDialog& Dialog, const QString& Line) {
-  auto* description = Find<TNorvaneDiscRiskDialogDescriptionElement>(Dialog);
+void RiskCommand(TNorvaneObjectDialog& Dialog, const QString& Line) {
+  auto* description = FindFirst<TNorvaneDiscRiskDialogDescriptionElement>(Dialog);
   description->Memo->setPlainText(":" + Line);
   Dialog.IssueMemoCommands();
 }
@@ -87,7 +84,7 @@ TEST_F(DiscRiskDialogTest, TheStatusListAndAFailedResolutionReachTheRow) {
   ASSERT_NE(node, nullptr);
   const auto risk = node->GetDiscRiskItem();
   ModalDialogScript script1([](TNorvaneObjectDialog& dialog) {
-    auto* status = Find<TNorvaneDiscRiskDialogStatusElement>(dialog);
+    auto* status = FindFirst<TNorvaneDiscRiskDialogStatusElement>(dialog);
     EXPECT_EQ(status->ComboBox->count(), 3);
     EXPECT_EQ(status->ComboBox->itemText(0), "Not Resolved");
     EXPECT_EQ(status->ComboBox->itemText(1), "Resolved OK");
@@ -117,13 +114,13 @@ TEST_F(DiscRiskDialogTest, MemoCommandsSetTheFieldsAndUnknownOnesStayInTheMemo) 
   const auto node = RiskNode("Sensor accuracy below target");
   const auto risk = node->GetDiscRiskItem();
   ModalDialogScript script3([](TNorvaneObjectDialog& dialog) {
-    auto* description = Find<TNorvaneDiscRiskDialogDescriptionElement>(dialog);
-    auto* probability = Find<TNorvaneDiscRiskDialogProbabilityTrackBarElement>(dialog);
-    auto* status = Find<TNorvaneDiscRiskDialogStatusElement>(dialog);
+    auto* description = FindFirst<TNorvaneDiscRiskDialogDescriptionElement>(dialog);
+    auto* probability = FindFirst<TNorvaneDiscRiskDialogProbabilityTrackBarElement>(dialog);
+    auto* status = FindFirst<TNorvaneDiscRiskDialogStatusElement>(dialog);
 
-    Command(dialog, "R101");
+    RiskCommand(dialog, "R101");
     EXPECT_EQ(description->Memo->toPlainText(), ":R101");
-    Command(dialog, "R 40");
+    RiskCommand(dialog, "R 40");
     EXPECT_EQ(description->Memo->toPlainText(), "");
     EXPECT_EQ(probability->TrackBar->value(), 40);
     EXPECT_EQ(probability->TextLabel->text(), "Risk Probability 40 %");
@@ -135,12 +132,12 @@ TEST_F(DiscRiskDialogTest, MemoCommandsSetTheFieldsAndUnknownOnesStayInTheMemo) 
     for (const TStatusCase& c : {TStatusCase{"s ok", 1}, {"S failed", 2}, {"S", 0}, {"s F", 2}, {"S not", 0},
                                  {"S maybe", -1}}) {
       status->ComboBox->setCurrentIndex(1);
-      Command(dialog, c.Line);
+      RiskCommand(dialog, c.Line);
       EXPECT_EQ(status->ComboBox->currentIndex(), c.Index < 0 ? 1 : c.Index) << c.Line;
       EXPECT_EQ(description->Memo->toPlainText().isEmpty(), c.Index >= 0) << c.Line;
     }
-    Command(dialog, "n  Sensor drift  ");
-    Command(dialog, "@SB");
+    RiskCommand(dialog, "n  Sensor drift  ");
+    RiskCommand(dialog, "@SB");
     status->ComboBox->setCurrentIndex(0);
     dialog.ApplyAndClose();
   });
@@ -159,7 +156,7 @@ TEST_F(DiscRiskDialogTest, ARiskOfAnyTypeKeepsItsTypeThroughOkAndTheTypeIsNeverS
     const TDiskRiskType type = risk->GetRiskType();
     bool closed = false;
     ModalDialogScript script4([&closed](TNorvaneObjectDialog& dialog) {
-      EXPECT_FALSE(Find<TNorvaneDiscRiskDialogTypeElement>(dialog)->isVisible());
+      EXPECT_FALSE(FindFirst<TNorvaneDiscRiskDialogTypeElement>(dialog)->isVisible());
       closed = dialog.ApplyAndClose();
     });
     NorvaneDiscRiskDialog_ShowEditDialog(node, Store(), Person("AL"), false);
@@ -185,8 +182,8 @@ TEST_F(DiscRiskDialogTest, RightsDecideBetweenEditingAndLooking) {
   ModalDialogScript script5([&risk](TNorvaneObjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QString::fromStdString("DISCRETE RISK " + risk->GetDiscRiskName()));
     EXPECT_EQ(dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_SAVE), nullptr);
-    EXPECT_FALSE(Find<TNorvaneDiscRiskDialogNameElement>(dialog)->Edit->isEnabled());
-    EXPECT_FALSE(Find<TNorvaneDiscRiskDialogStatusElement>(dialog)->ComboBox->isEnabled());
+    EXPECT_FALSE(FindFirst<TNorvaneDiscRiskDialogNameElement>(dialog)->Edit->isEnabled());
+    EXPECT_FALSE(FindFirst<TNorvaneDiscRiskDialogStatusElement>(dialog)->ComboBox->isEnabled());
     dialog.CloseAbort();
   });
   NorvaneDiscRiskDialog_ShowEditDialog(node, Store(), outsider, true);
@@ -197,8 +194,8 @@ TEST_F(DiscRiskDialogTest, RightsDecideBetweenEditingAndLooking) {
   ModalDialogScript script6([&risk](TNorvaneObjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QString::fromStdString("EDIT DISCRETE RISK " + risk->GetDiscRiskName()));
     EXPECT_NE(dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_DELETE), nullptr);
-    EXPECT_TRUE(Find<TNorvaneDiscRiskDialogNameElement>(dialog)->Edit->isEnabled());
-    EXPECT_FALSE(Find<TNorvaneDiscRiskDialogDeveloperElement>(dialog)->ComboBox->isEnabled());
+    EXPECT_TRUE(FindFirst<TNorvaneDiscRiskDialogNameElement>(dialog)->Edit->isEnabled());
+    EXPECT_FALSE(FindFirst<TNorvaneDiscRiskDialogDeveloperElement>(dialog)->ComboBox->isEnabled());
     test::SaveShotIfAsked(dialog, "discrete-risk-edit");
     dialog.CloseAbort();
   });
@@ -211,7 +208,7 @@ TEST_F(DiscRiskDialogTest, AChangeRecordsOneReportADayAndIdeaProjectsNone) {
   const size_t before = ReportCount(*risk);
   auto setProbability = [](int Value) {
     return std::make_unique<ModalDialogScript>([Value](TNorvaneObjectDialog& dialog) {
-      Find<TNorvaneDiscRiskDialogProbabilityTrackBarElement>(dialog)->TrackBar->setValue(Value);
+      FindFirst<TNorvaneDiscRiskDialogProbabilityTrackBarElement>(dialog)->TrackBar->setValue(Value);
       dialog.ApplyAndClose();
     });
   };
@@ -265,7 +262,7 @@ TEST_F(DiscRiskDialogTest, CreatingIsRefusedWithoutTheRightAndACopyStartsUnresol
   std::shared_ptr<INorvanePTNode> added;
   ModalDialogScript script8([](TNorvaneObjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "CREATE DISCRETE RISK ");
-    EXPECT_EQ(Find<TNorvaneDiscRiskDialogStatusElement>(dialog)->ComboBox->currentIndex(), 0);
+    EXPECT_EQ(FindFirst<TNorvaneDiscRiskDialogStatusElement>(dialog)->ComboBox->currentIndex(), 0);
     test::SaveShotIfAsked(dialog, "discrete-risk-create");
     dialog.CreateAndClose();
   });
@@ -287,8 +284,8 @@ TEST_F(DiscRiskDialogTest, CancellingChangesNothing) {
   const std::string name = risk->GetDiscRiskName();
   const double probability = risk->GetRiskProbability();
   ModalDialogScript script9([](TNorvaneObjectDialog& dialog) {
-    Find<TNorvaneDiscRiskDialogNameElement>(dialog)->Edit->setText("Something else");
-    Find<TNorvaneDiscRiskDialogProbabilityTrackBarElement>(dialog)->TrackBar->setValue(99);
+    FindFirst<TNorvaneDiscRiskDialogNameElement>(dialog)->Edit->setText("Something else");
+    FindFirst<TNorvaneDiscRiskDialogProbabilityTrackBarElement>(dialog)->TrackBar->setValue(99);
     dialog.CloseAbort();
   });
   NorvaneDiscRiskDialog_ShowEditDialog(node, Store(), Person("AL"), false);

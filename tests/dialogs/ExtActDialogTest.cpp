@@ -10,7 +10,6 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-
 #include <memory>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "dialogs/NorvaneExtActDialog.h"
 #include "dialogs/NorvanePersonDialog.h"
 #include "dialogs/TNorvaneObjectDialog.h"
+#include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogScript.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "dialogs/support/SampleDialogFixture.h"
@@ -32,16 +32,13 @@
 namespace quillon {
 namespace {
 
+using test::FindFirst;
+
 using test::ModalDialogScript;
 using test::SampleDataWorkstation;
 
-template <typename Element>
-Element* Find(TNorvaneObjectDialog& Dialog) {
-  return Dialog.findChild<Element*>();
-}
-
-void Command(TNorvaneObjectDialog& Dialog, const QString& Line) {
-  Find<TNorvaneExtActDialogDescriptionElement>(Dialog)->Memo->setPlainText(":" + Line);
+void ExtActCommand(TNorvaneObjectDialog& Dialog, const QString& Line) {
+  FindFirst<TNorvaneExtActDialogDescriptionElement>(Dialog)->Memo->setPlainText(":" + Line);
   Dialog.IssueMemoCommands();
 }
 
@@ -67,8 +64,8 @@ TEST_F(ExtActDialogTest, AStartedOpenItemShowsItsReadyDateAndAnyOtherItsEstimate
     bool date = false;
     bool time = false;
     ModalDialogScript script1([&](TNorvaneObjectDialog& dialog) {
-      date = Find<TNorvaneExtActDialogReadyDateElement>(dialog) != nullptr;
-      time = Find<TNorvaneExtActDialogTimeEstimateEditElement>(dialog) != nullptr;
+      date = FindFirst<TNorvaneExtActDialogReadyDateElement>(dialog) != nullptr;
+      time = FindFirst<TNorvaneExtActDialogTimeEstimateEditElement>(dialog) != nullptr;
       dialog.CloseAbort();
     });
     NorvaneExtActDialog_ShowEditDialog(node, Store(), Person("AL"), false);
@@ -85,7 +82,7 @@ TEST_F(ExtActDialogTest, AReadyDateBeforeTheStartStoresTheStart) {
   ASSERT_FALSE(item->GetReady());
   const TDateTime start = item->GetStartDate();
   ModalDialogScript script2([start](TNorvaneObjectDialog& dialog) {
-    auto* ready = Find<TNorvaneExtActDialogReadyDateElement>(dialog);
+    auto* ready = FindFirst<TNorvaneExtActDialogReadyDateElement>(dialog);
     ready->DateEdit->setDate(QDate(1899, 12, 30).addDays(DayNumber(start) - 10));
     test::SaveShotIfAsked(dialog, "external-activity-started");
     dialog.ApplyAndClose();
@@ -105,7 +102,7 @@ TEST_F(ExtActDialogTest, EstimatesAreClampedToTheWiderLimits) {
   for (const TCase& c : {TCase{"10000", "10000", 9998, 9999}, TCase{"20", "10", 20, 21}, TCase{"-5", "3", 0, 3},
                          TCase{"2d", "1w", 16, 40}}) {
     ModalDialogScript script3([&c](TNorvaneObjectDialog& dialog) {
-      auto* estimate = Find<TNorvaneExtActDialogTimeEstimateEditElement>(dialog);
+      auto* estimate = FindFirst<TNorvaneExtActDialogTimeEstimateEditElement>(dialog);
       estimate->eMin->setText(c.Min);
       estimate->eMin->editingFinished();
       estimate->eP70->setText(c.P70);
@@ -122,15 +119,15 @@ TEST_F(ExtActDialogTest, MemoCommandsCompleteRenameAndEstimate) {
   const auto node = ExtNode("Enclosure tooling (supplier)");
   const auto item = node->GetExtActivityItem();
   ModalDialogScript script4([](TNorvaneObjectDialog& dialog) {
-    auto* complete = Find<TNorvaneExtActDialogCompleteElement>(dialog);
-    Command(dialog, "S c");
+    auto* complete = FindFirst<TNorvaneExtActDialogCompleteElement>(dialog);
+    ExtActCommand(dialog, "S c");
     EXPECT_TRUE(complete->CheckBox->isChecked());
-    Command(dialog, "s x");
+    ExtActCommand(dialog, "s x");
     EXPECT_FALSE(complete->CheckBox->isChecked());
-    Command(dialog, "N   Tooling by Formbau   ");
-    Command(dialog, "T 3:5");
-    Command(dialog, "@MK");
-    EXPECT_TRUE(Find<TNorvaneExtActDialogDescriptionElement>(dialog)->Memo->toPlainText().isEmpty());
+    ExtActCommand(dialog, "N   Tooling by Formbau   ");
+    ExtActCommand(dialog, "T 3:5");
+    ExtActCommand(dialog, "@MK");
+    EXPECT_TRUE(FindFirst<TNorvaneExtActDialogDescriptionElement>(dialog)->Memo->toPlainText().isEmpty());
     dialog.ApplyAndClose();
   });
   NorvaneExtActDialog_ShowEditDialog(node, Store(), Person("AL"), false);
@@ -150,7 +147,7 @@ TEST_F(ExtActDialogTest, CompletingLightsTheSchedulerSignalOnlyOutsideTheIdeaSta
     node->GetExtActivityItem()->SetReady(false);
     SetGlobalState(NorvaneGlobalState_RECALC, false);
     ModalDialogScript script5([](TNorvaneObjectDialog& dialog) {
-      Find<TNorvaneExtActDialogCompleteElement>(dialog)->CheckBox->setChecked(true);
+      FindFirst<TNorvaneExtActDialogCompleteElement>(dialog)->CheckBox->setChecked(true);
       dialog.ApplyAndClose();
     });
     NorvaneExtActDialog_ShowEditDialog(node, Store(), Person("AL"), false);
@@ -166,10 +163,10 @@ TEST_F(ExtActDialogTest, TheSupervisorWithoutTheProjectRightKeepsSupervisorAndGr
   ASSERT_FALSE(NorvanePersonDialog_MayEditProject(*supervisor, *ProjectNode("Sensor Platform 3.0")->GetProjectItem()));
   ModalDialogScript script6([&item](TNorvaneObjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QString::fromStdString("EDIT EXTERNAL ACTIVITY " + item->GetExtActName()));
-    EXPECT_TRUE(Find<TNorvaneExtActDialogNameElement>(dialog)->Edit->isEnabled());
-    EXPECT_TRUE(Find<TNorvaneExtActDialogTimeEstimateEditElement>(dialog)->eMin->isEnabled());
-    EXPECT_FALSE(Find<TNorvaneExtActDialogDeveloperElement>(dialog)->ComboBox->isEnabled());
-    EXPECT_FALSE(Find<TNorvaneExtActDialogGroupElement>(dialog)->ComboBox->isEnabled());
+    EXPECT_TRUE(FindFirst<TNorvaneExtActDialogNameElement>(dialog)->Edit->isEnabled());
+    EXPECT_TRUE(FindFirst<TNorvaneExtActDialogTimeEstimateEditElement>(dialog)->eMin->isEnabled());
+    EXPECT_FALSE(FindFirst<TNorvaneExtActDialogDeveloperElement>(dialog)->ComboBox->isEnabled());
+    EXPECT_FALSE(FindFirst<TNorvaneExtActDialogGroupElement>(dialog)->ComboBox->isEnabled());
     test::SaveShotIfAsked(dialog, "external-activity-edit");
     dialog.CloseAbort();
   });

@@ -273,13 +273,13 @@ TEST_F(MilestoneDialogTest, ANewStartpointOffersItsDateAndNoBoxes) {
   EXPECT_EQ(station_.Registry().GetMilestonesList().size(), before);
 }
 
-struct TDeleteCase {
+struct TMilestoneDeleteCase {
   const char* Name;
   TNorvaneProjectStatus Status;
   bool Recalc;
 };
 
-class MilestoneDeleteTest : public MilestoneDialogTest, public ::testing::WithParamInterface<TDeleteCase> {};
+class MilestoneDeleteTest : public MilestoneDialogTest, public ::testing::WithParamInterface<TMilestoneDeleteCase> {};
 
 TEST_P(MilestoneDeleteTest, DeletingAPriorityPointRaisesRecalculationOnlyForRunningProjects) {
   const auto node = Milestone("Beta release");
@@ -293,9 +293,9 @@ TEST_P(MilestoneDeleteTest, DeletingAPriorityPointRaisesRecalculationOnlyForRunn
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MilestoneDeleteTest,
-                         ::testing::Values(TDeleteCase{"Ongoing", PRJSTATUS_ONGOING, true},
-                                           TDeleteCase{"Active", PRJSTATUS_ACTIVE, true},
-                                           TDeleteCase{"Done", PRJSTATUS_DONE, false}),
+                         ::testing::Values(TMilestoneDeleteCase{"Ongoing", PRJSTATUS_ONGOING, true},
+                                           TMilestoneDeleteCase{"Active", PRJSTATUS_ACTIVE, true},
+                                           TMilestoneDeleteCase{"Done", PRJSTATUS_DONE, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "dialogs/NorvaneProjectDialog.h"
 #include "dialogs/NorvaneProjectDialogElements.h"
 #include "dialogs/TNorvaneObjectDialog.h"
+#include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "dialogs/support/SampleDialogFixture.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -36,6 +36,8 @@
 namespace quillon {
 namespace {
 
+using test::FindNamed;
+
 using test::SampleDataWorkstation;
 using test::WhenDialogOpens;
 using B = TNorvaneObjectDialogStdButtons;
@@ -43,16 +45,13 @@ using B = TNorvaneObjectDialogStdButtons;
 constexpr const char* kIdeaProject = "Warehouse Automation Study";
 constexpr const char* kActiveProject = "Sensor Platform 3.0";
 
-template <typename T>
-T* Find(TNorvaneObjectDialog& dialog, const char* name) {
-  return dialog.findChild<T*>(QString::fromLatin1(name));
-}
-
 QComboBox* Combo(TNorvaneObjectDialog& dialog, const char* element) {
-  return Find<QWidget>(dialog, element)->findChild<QComboBox*>(QStringLiteral("ComboBox"));
+  return FindNamed<QWidget>(dialog, element)->findChild<QComboBox*>(QStringLiteral("ComboBox"));
 }
 
-QLineEdit* NameEdit(TNorvaneObjectDialog& dialog) { return Find<TNorvaneProjectDialogNameElement>(dialog, "ProjectName")->Edit; }
+QLineEdit* NameEdit(TNorvaneObjectDialog& dialog) {
+  return FindNamed<TNorvaneProjectDialogNameElement>(dialog, "ProjectName")->Edit;
+}
 
 std::vector<QString> Entries(const QComboBox& combo) {
   std::vector<QString> texts;
@@ -260,11 +259,11 @@ TEST_F(ProjectDialogTest, APersonWithoutRightsSeesTheProjectReadOnly) {
     EXPECT_NE(dialog.StdButton(B::NODStdButton_ABORT), nullptr);
     EXPECT_EQ(dialog.StdButton(B::NODStdButton_SAVE), nullptr);
     EXPECT_FALSE(NameEdit(dialog)->isEnabled());
-    EXPECT_TRUE(Find<TNorvaneProjectDialogDescriptionElement>(dialog, "ProjectDescription")->Memo->isReadOnly());
+    EXPECT_TRUE(FindNamed<TNorvaneProjectDialogDescriptionElement>(dialog, "ProjectDescription")->Memo->isReadOnly());
     for (const char* element : {"ProjectCategory", "ProjectVisibility", "ProjectStatus", "ProjectManager"}) {
       EXPECT_FALSE(Combo(dialog, element)->isEnabled()) << element;
     }
-    EXPECT_FALSE(Find<QWidget>(dialog, "ProjectBillable")->findChild<QCheckBox*>()->isEnabled());
+    EXPECT_FALSE(FindNamed<QWidget>(dialog, "ProjectBillable")->findChild<QCheckBox*>()->isEnabled());
     test::SaveShotIfAsked(dialog, "project-read-only");
     dialog.CloseAbort();
   });
@@ -372,7 +371,7 @@ TEST_F(ProjectDialogTest, DeputyTicksMarkEveryoneTheyAllowAndOnlyTheTicksAreStor
   const auto berg = Person("SB");
   const auto lindqvist = Person("AL");
   WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
-    auto* deputies = Find<TNorvaneProjectDialogDeputyManagerElement>(dialog, "ProjectDeputies");
+    auto* deputies = FindNamed<TNorvaneProjectDialogDeputyManagerElement>(dialog, "ProjectDeputies");
     QListWidget* list = deputies->ListBox;
     EXPECT_TRUE(deputies->ClickToSelectRect->isVisible());
     EXPECT_FALSE(list->isVisible());
@@ -417,7 +416,7 @@ TEST_F(ProjectDialogTest, DeputyTicksMarkEveryoneTheyAllowAndOnlyTheTicksAreStor
   // Opening again shows the list with the stored ticks; untouched, nothing is added.
   prj->SetDeputyAdministrators({});
   WhenDialogOpens([](TNorvaneObjectDialog& dialog) {
-    Find<TNorvaneProjectDialogDeputyManagerElement>(dialog, "ProjectDeputies")->ClickToSelectRect->click();
+    FindNamed<TNorvaneProjectDialogDeputyManagerElement>(dialog, "ProjectDeputies")->ClickToSelectRect->click();
     EXPECT_TRUE(dialog.ApplyAndClose());
   });
   NorvaneProjectDialog_ShowEditDialog(node, Store(), nullptr, true);
@@ -448,7 +447,7 @@ TEST_F(ProjectDialogTest, WithoutBillingTheDialogHasNoBillableBoxAndKeepsTheFlag
   const auto node = ProjectNode(kActiveProject);
   node->GetProjectItem()->SetBillable(true);
   WhenDialogOpens([](TNorvaneObjectDialog& dialog) {
-    EXPECT_EQ(Find<QWidget>(dialog, "ProjectBillable"), nullptr);
+    EXPECT_EQ(FindNamed<QWidget>(dialog, "ProjectBillable"), nullptr);
     EXPECT_TRUE(dialog.ApplyAndClose());
   });
   NorvaneProjectDialog_ShowEditDialog(node, Store(), nullptr, true);
@@ -469,9 +468,9 @@ TEST_F(ProjectDialogTest, CloneProposesTheSourcesCategoryAndSettingsWithAnEmptyN
   WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
     title = dialog.windowTitle();
     EXPECT_NE(dialog.StdButton(B::NODStdButton_EXPORT), nullptr);
-    EXPECT_EQ(Find<QWidget>(dialog, "ProjectStatus"), nullptr);
-    EXPECT_EQ(Find<QWidget>(dialog, "ProjectDeputies"), nullptr);
-    EXPECT_NE(Find<QWidget>(dialog, "CloneHelp"), nullptr);
+    EXPECT_EQ(FindNamed<QWidget>(dialog, "ProjectStatus"), nullptr);
+    EXPECT_EQ(FindNamed<QWidget>(dialog, "ProjectDeputies"), nullptr);
+    EXPECT_NE(FindNamed<QWidget>(dialog, "CloneHelp"), nullptr);
     EXPECT_TRUE(NameEdit(dialog)->text().isEmpty());
     EXPECT_EQ(Combo(dialog, "ProjectCategory")->currentData().toInt(), source->GetCategory());
     EXPECT_EQ(Combo(dialog, "ProjectVisibility")->currentText(), "Need to know");

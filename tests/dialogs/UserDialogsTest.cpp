@@ -3,6 +3,9 @@
 // back to the login role afterwards), and on SQLite for the hour-cost deletion and the refusals.
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,11 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -32,6 +30,7 @@
 #include "dialogs/TNorvaneObjectDialogErrorFrame.h"
 #include "dialogs/TNorvaneObjectDialogMemoElement.h"
 #include "dialogs/TNorvaneUserAccounts.h"
+#include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogScript.h"
 #include "model/reference/NorvaneHourCost.h"
 #include "model/registry/TNorvaneDataRegistry.h"
@@ -42,20 +41,22 @@
 namespace quillon {
 namespace {
 
+using test::PressStdButton;
+
 using test::ModalDialogScript;
 using test::RegistryTestWorkstation;
 using TSchema = RegistryTestWorkstation::TSchema;
 using B = TNorvaneObjectDialogStdButtons;
 
 template <typename Element>
-Element* Find(TNorvaneObjectDialog& dialog, const char* name) {
+Element* FindExpected(TNorvaneObjectDialog& dialog, const char* name) {
   auto* element = dialog.findChild<Element*>(QString::fromLatin1(name));
   EXPECT_NE(element, nullptr) << name;
   return element;
 }
 
 void Type(TNorvaneObjectDialog& dialog, const char* element, const QString& text) {
-  auto* edit = Find<TNorvaneObjectDialogStringEditElement>(dialog, element)->Edit;
+  auto* edit = FindExpected<TNorvaneObjectDialogStringEditElement>(dialog, element)->Edit;
   edit->clear();
   // A disabled edit takes no keys; a test that forces its way past it sets the text.
   if (edit->isEnabled()) {
@@ -66,13 +67,7 @@ void Type(TNorvaneObjectDialog& dialog, const char* element, const QString& text
 }
 
 void Check(TNorvaneObjectDialog& dialog, const char* element, bool checked) {
-  Find<TNorvaneObjectDialogCheckBoxElement>(dialog, element)->CheckBox->setChecked(checked);
-}
-
-void Press(TNorvaneObjectDialog& dialog, B button) {
-  QPushButton* b = dialog.StdButton(button);
-  ASSERT_NE(b, nullptr);
-  QTest::mouseClick(b, Qt::LeftButton);
+  FindExpected<TNorvaneObjectDialogCheckBoxElement>(dialog, element)->CheckBox->setChecked(checked);
 }
 
 std::vector<QString> ButtonTexts(const TNorvaneObjectDialog& dialog) {
@@ -265,10 +260,10 @@ void FillNewUser(TNorvaneObjectDialog& d, const QString& user, const QString& in
 TEST_F(UserDialogsServerTest, APersonCreatedWithALoginCanLogInAtTheLevelOfItsFlags) {
   ModalDialogScript script([](TNorvaneObjectDialog& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("CREATE NEW USER"));
-    EXPECT_TRUE(Find<TNorvanePersonDialogUserNameElement>(d, "UserName")->Edit->hasFocus());
+    EXPECT_TRUE(FindExpected<TNorvanePersonDialogUserNameElement>(d, "UserName")->Edit->hasFocus());
     FillNewUser(d, QStringLiteral("nina"), QStringLiteral("NN"));
     Check(d, "Developer", true);
-    Press(d, B::NODStdButton_SAVE);
+    PressStdButton(d, B::NODStdButton_SAVE);
   });
   NorvanePersonDialog_ShowCreateDialog(*chief_->Registry, chief_->Module, chiefUser_);
   ASSERT_TRUE(script.Ran());
@@ -294,9 +289,9 @@ TEST_F(UserDialogsServerTest, ANameTakenByAnAccountIsRejectedAndNothingIsCreated
   bool framed = false;
   ModalDialogScript script([&](TNorvaneObjectDialog& d) {
     FillNewUser(d, QStringLiteral("taken"), QStringLiteral("TK"));
-    Press(d, B::NODStdButton_SAVE);
+    PressStdButton(d, B::NODStdButton_SAVE);
     stayedOpen = d.isVisible();
-    framed = Find<TNorvanePersonDialogUserNameElement>(d, "UserName")->ErrorFrame->IsErrorShown();
+    framed = FindExpected<TNorvanePersonDialogUserNameElement>(d, "UserName")->ErrorFrame->IsErrorShown();
   });
   NorvanePersonDialog_ShowCreateDialog(*chief_->Registry, chief_->Module, chiefUser_);
   ASSERT_TRUE(script.Ran());
@@ -311,7 +306,7 @@ TEST_F(UserDialogsServerTest, AFailedInsertLeavesNoOrphanLogin) {
       .ExecSQL("ALTER TABLE quillon.Persons ADD CONSTRAINT no_xx CHECK (Initials <> 'XX');");
   ModalDialogScript script([](TNorvaneObjectDialog& d) {
     FillNewUser(d, QStringLiteral("orphan"), QStringLiteral("XX"));
-    Press(d, B::NODStdButton_SAVE);
+    PressStdButton(d, B::NODStdButton_SAVE);
   });
   NorvanePersonDialog_ShowCreateDialog(*chief_->Registry, chief_->Module, chiefUser_);
   ASSERT_TRUE(script.Ran());
@@ -354,7 +349,7 @@ TEST_F(UserDialogsServerTest, RightsChangesMoveTheAccountBetweenGroupRoles) {
       Check(d, "Administrator", c.To.Admin);
       Check(d, "Manager", c.To.Manager);
       Check(d, "Developer", c.To.Developer);
-      Press(d, B::NODStdButton_SAVE);
+      PressStdButton(d, B::NODStdButton_SAVE);
     });
     NorvanePersonDialog_ShowEditDialog(person, *chief_->Registry, chief_->Module, chiefUser_);
     ASSERT_TRUE(script.Ran());
@@ -378,7 +373,7 @@ TEST_F(UserDialogsServerTest, AFailedAccountStatementLeavesRowAndRightsInStep) {
   ModalDialogScript script([](TNorvaneObjectDialog& d) {
     Type(d, "LastName", QStringLiteral("Gilmore"));
     Check(d, "Manager", true);
-    Press(d, B::NODStdButton_SAVE);
+    PressStdButton(d, B::NODStdButton_SAVE);
   });
   NorvanePersonDialog_ShowEditDialog(gil, *chief_->Registry, chief_->Module, chiefUser_);
   ASSERT_TRUE(script.Ran());
@@ -415,12 +410,12 @@ TEST_F(UserDialogsServerTest, AUserLevelLoginReachesNoAccountStatement) {
 
   // Editing herself: the rights boxes are disabled, and a forced tick does not reach the row.
   ModalDialogScript edit([](TNorvaneObjectDialog& d) {
-    EXPECT_FALSE(Find<TNorvaneObjectDialogCheckBoxElement>(d, "Administrator")->CheckBox->isEnabled());
-    EXPECT_TRUE(Find<TNorvaneObjectDialogCheckBoxElement>(d, "Team")->CheckBox->isEnabled());
-    EXPECT_FALSE(Find<TNorvanePersonDialogCostElement>(d, "Cost")->ComboBox->isEnabled());
+    EXPECT_FALSE(FindExpected<TNorvaneObjectDialogCheckBoxElement>(d, "Administrator")->CheckBox->isEnabled());
+    EXPECT_TRUE(FindExpected<TNorvaneObjectDialogCheckBoxElement>(d, "Team")->CheckBox->isEnabled());
+    EXPECT_FALSE(FindExpected<TNorvanePersonDialogCostElement>(d, "Cost")->ComboBox->isEnabled());
     Check(d, "Administrator", true);
     Type(d, "LastName", QStringLiteral("Self-edited"));
-    Press(d, B::NODStdButton_SAVE);
+    PressStdButton(d, B::NODStdButton_SAVE);
   });
   NorvanePersonDialog_ShowEditDialog(me, *ulla->Registry, ulla->Module, me);
   ASSERT_TRUE(edit.Ran());
@@ -432,9 +427,9 @@ TEST_F(UserDialogsServerTest, AUserLevelLoginReachesNoAccountStatement) {
   ModalDialogScript password([](TNorvaneObjectDialog& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("CHANGE PASSWORD"));
     EXPECT_EQ(ButtonTexts(d), (std::vector<QString>{QStringLiteral("Cancel"), QStringLiteral("OK")}));
-    EXPECT_FALSE(Find<TNorvanePersonDialogUserNameElement>(d, "UserName")->Edit->isEnabled());
+    EXPECT_FALSE(FindExpected<TNorvanePersonDialogUserNameElement>(d, "UserName")->Edit->isEnabled());
     Type(d, "Password", QStringLiteral("ulla-new"));
-    Press(d, B::NODStdButton_SAVE);
+    PressStdButton(d, B::NODStdButton_SAVE);
   });
   NorvanePersonDialog_ShowChangePasswordDialog(me, *ulla->Registry, ulla->Module, me);
   ASSERT_TRUE(password.Ran());
@@ -455,7 +450,7 @@ TEST_F(UserDialogsServerTest, AnAdministratorSetsPasswordsCreatesAndDropsLogins)
     EXPECT_EQ(ButtonTexts(d), (std::vector<QString>{QStringLiteral("Cancel"), QStringLiteral("OK"),
                                                     QStringLiteral("Delete")}));
     Type(d, "Password", QStringLiteral("mia-new"));
-    Press(d, B::NODStdButton_SAVE);
+    PressStdButton(d, B::NODStdButton_SAVE);
   });
   NorvanePersonDialog_ShowChangePasswordDialog(registry.GetPersonsItem(mia->GetPersonID()), registry, chief_->Module,
                                                chiefUser_);
@@ -465,10 +460,10 @@ TEST_F(UserDialogsServerTest, AnAdministratorSetsPasswordsCreatesAndDropsLogins)
   ExpectChiefSessionIsPlain();
 
   ModalDialogScript create([](TNorvaneObjectDialog& d) {
-    EXPECT_TRUE(Find<TNorvanePersonDialogUserNameElement>(d, "UserName")->Edit->isEnabled());
+    EXPECT_TRUE(FindExpected<TNorvanePersonDialogUserNameElement>(d, "UserName")->Edit->isEnabled());
     Type(d, "UserName", QStringLiteral("nolo"));
     Type(d, "Password", QStringLiteral("nolo-pw"));
-    Press(d, B::NODStdButton_SAVE);
+    PressStdButton(d, B::NODStdButton_SAVE);
   });
   NorvanePersonDialog_ShowChangePasswordDialog(registry.GetPersonsItem(noLogin->GetPersonID()), registry,
                                                chief_->Module, chiefUser_);
@@ -478,7 +473,7 @@ TEST_F(UserDialogsServerTest, AnAdministratorSetsPasswordsCreatesAndDropsLogins)
   EXPECT_EQ(Stored(noLogin->GetPersonID())->GetUserName(), "nolo");
 
   messages_->Answer(TQuillonMessageButton::Yes);
-  ModalDialogScript drop([](TNorvaneObjectDialog& d) { Press(d, B::NODStdButton_DELETE); });
+  ModalDialogScript drop([](TNorvaneObjectDialog& d) { PressStdButton(d, B::NODStdButton_DELETE); });
   NorvanePersonDialog_ShowChangePasswordDialog(registry.GetPersonsItem(mia->GetPersonID()), registry, chief_->Module,
                                                chiefUser_);
   ASSERT_TRUE(drop.Ran());
@@ -504,7 +499,7 @@ TEST_F(UserDialogsServerTest, AFailedAccountCreationLeavesNoLoginAndPutsTheUserN
   ModalDialogScript create([](TNorvaneObjectDialog& d) {
     Type(d, "UserName", QStringLiteral("late"));
     Type(d, "Password", QStringLiteral("late-pw"));
-    Press(d, B::NODStdButton_SAVE);
+    PressStdButton(d, B::NODStdButton_SAVE);
   });
   NorvanePersonDialog_ShowChangePasswordDialog(person, *chief_->Registry, chief_->Module, chiefUser_);
   ASSERT_TRUE(create.Ran());

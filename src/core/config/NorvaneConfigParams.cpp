@@ -21,7 +21,7 @@ struct TConfigParamsState {
   TConfigParamsSource Source;
 };
 
-TConfigParamsState& State() {
+TConfigParamsState& ParamsState() {
   static TConfigParamsState state;
   return state;
 }
@@ -84,7 +84,7 @@ std::optional<std::string> ValueOrAppend(std::string_view key, DefaultText defau
   // A key holding "=" would be written as another key with a longer value.
   if (key.find('=') != std::string_view::npos)
     throw ConfigConvertError("'" + std::string(key) + "' is not a valid parameter key");
-  TConfigParamsState& state = State();
+  TConfigParamsState& state = ParamsState();
   std::lock_guard lock(state.Mutex);
   EnsureLoaded(state);
   std::optional<std::string> value = LookUp(*state.Lines, key);
@@ -116,14 +116,14 @@ std::string GetConfigParamString(std::string_view key, std::string_view defaultV
 }
 
 void ResetConfigParams() {
-  TConfigParamsState& state = State();
+  TConfigParamsState& state = ParamsState();
   std::lock_guard lock(state.Mutex);
   state.Loaded = false;
   state.Lines.reset();
 }
 
 std::vector<std::string> GetConfigParamsLines() {
-  TConfigParamsState& state = State();
+  TConfigParamsState& state = ParamsState();
   std::lock_guard lock(state.Mutex);
   EnsureLoaded(state);
   std::vector<std::string> lines;
@@ -133,7 +133,7 @@ std::vector<std::string> GetConfigParamsLines() {
 }
 
 void SetConfigParamsSource(TConfigParamsSource source) {
-  TConfigParamsState& state = State();
+  TConfigParamsState& state = ParamsState();
   std::lock_guard lock(state.Mutex);
   state.Source = std::move(source);
 }

@@ -15,7 +15,7 @@ namespace quillon {
 
 namespace {
 
-std::string CurrentExceptionText() {
+std::string PoolExceptionText() {
   try {
     throw;
   } catch (const std::exception& e) {
@@ -63,7 +63,7 @@ struct TNorvaneDataModule_ConnectionPool::TFactory {
       q->Clear();
       return q;
     } catch (...) {
-      Error = CurrentExceptionText();
+      Error = PoolExceptionText();
       return nullptr;
     }
   }
@@ -162,7 +162,7 @@ void TNorvaneDataModule_ConnectionPool::ExecuteQuery(std::shared_ptr<db::Query> 
     try {
       OnDone(success);
     } catch (...) {
-      LogPrint("Exception in ExecuteQuery callback: " + CurrentExceptionText(), LogPrintLevel_Error);
+      LogPrint("Exception in ExecuteQuery callback: " + PoolExceptionText(), LogPrintLevel_Error);
     }
   };
   if (!Q) {
@@ -209,7 +209,7 @@ void TNorvaneDataModule_ConnectionPool::RunExecution(const std::shared_ptr<db::Q
     connection.Commit();
     success = true;
   } catch (...) {
-    LogPrint("Exception in ExecuteQuery: " + CurrentExceptionText(), LogPrintLevel_Error);
+    LogPrint("Exception in ExecuteQuery: " + PoolExceptionText(), LogPrintLevel_Error);
   }
   try {
     if (connection.InTransaction()) connection.Rollback();
@@ -222,7 +222,7 @@ void TNorvaneDataModule_ConnectionPool::RunExecution(const std::shared_ptr<db::Q
     try {
       OnDone(success);
     } catch (...) {
-      LogPrint("Exception in ExecuteQuery callback: " + CurrentExceptionText(), LogPrintLevel_Error);
+      LogPrint("Exception in ExecuteQuery callback: " + PoolExceptionText(), LogPrintLevel_Error);
     }
   }
 }

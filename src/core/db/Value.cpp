@@ -39,7 +39,7 @@ bool ParseDouble(std::string_view text, double& out) {
   return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
+bool TextEqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
@@ -132,10 +132,10 @@ bool Value::AsBool() const {
       const std::string& text = std::get<std::string>(data_);
       const std::string_view word = Trimmed(text);
       for (const std::string_view yes : {"t", "true", "y", "yes", "on", "1"}) {
-        if (EqualsNoCase(word, yes)) return true;
+        if (TextEqualsNoCase(word, yes)) return true;
       }
       for (const std::string_view no : {"f", "false", "n", "no", "off", "0", ""}) {
-        if (EqualsNoCase(word, no)) return false;
+        if (TextEqualsNoCase(word, no)) return false;
       }
       int64_t whole = 0;
       if (ParseInt64(word, whole)) return whole != 0;

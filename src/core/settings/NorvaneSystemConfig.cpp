@@ -20,7 +20,7 @@ TNorvaneSystemConfigValues systemConfigValues;  // main thread only
 
 constexpr double kDefaultDayStartTime = 8.0 / 24.0;  // 08:00
 
-std::string Lower(std::string_view text) {
+std::string LowerConfigText(std::string_view text) {
   std::string lowered(text);
   for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lowered;
@@ -53,7 +53,7 @@ std::optional<double> ParseFloat(std::string_view text) {
 }
 
 bool ParseBoolean(std::string_view text) {
-  const std::string lowered = Lower(Trim(text));
+  const std::string lowered = LowerConfigText(Trim(text));
   if (lowered == "true") return true;
   if (lowered == "false") return false;
   if (const std::optional<double> number = ParseFloat(text)) return *number != 0.0;
@@ -273,7 +273,7 @@ std::optional<double> ParseSystemConfigTime(std::string_view text, const FormatS
   const auto takeMarker = [&text, &period](const std::string& marker, DayPeriod which, bool atEnd) {
     if (marker.empty() || period != DayPeriod::None || text.size() <= marker.size()) return;
     const std::string_view part = atEnd ? text.substr(text.size() - marker.size()) : text.substr(0, marker.size());
-    if (Lower(part) != Lower(marker)) return;
+    if (LowerConfigText(part) != LowerConfigText(marker)) return;
     text = Trim(atEnd ? text.substr(0, text.size() - marker.size()) : text.substr(marker.size()));
     period = which;
   };

@@ -80,7 +80,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t
 
 // Lines split at CR LF, CR or LF; a final line end adds no empty line. A UTF-8 byte-order mark at
 // the start is dropped.
-std::vector<std::string> SplitLines(std::string_view text) {
+std::vector<std::string> SplitConfigLines(std::string_view text) {
   if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -104,7 +104,7 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
          });
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAsciiChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The entries of the file by key (the text before a line's first "=", in lower case); the first
 // line of a key wins. Built once per load, so reading every entry stays linear in the file's size.
@@ -116,13 +116,13 @@ class TEntryIndex {
       const std::size_t separator = line.find('=');
       if (separator == std::string::npos) continue;
       std::string key = line.substr(0, separator);
-      std::transform(key.begin(), key.end(), key.begin(), LowerAscii);
+      std::transform(key.begin(), key.end(), key.begin(), LowerAsciiChar);
       entries_.emplace(std::move(key), std::string_view(line).substr(separator + 1));
     }
   }
   // The entry's value; nothing when no line holds the key.
   std::optional<std::string_view> Find(std::string key) const {
-    std::transform(key.begin(), key.end(), key.begin(), LowerAscii);
+    std::transform(key.begin(), key.end(), key.begin(), LowerAsciiChar);
     const auto it = entries_.find(key);
     if (it == entries_.end()) return std::nullopt;
     return it->second;
@@ -212,7 +212,7 @@ TNorvaneLocalConfigLoadResult TNorvaneLocalConfig::Load() {
       result.Ok = false;
       return result;
     }
-    lines = SplitLines(*content);
+    lines = SplitConfigLines(*content);
   }
   StringList = std::move(lines);
   if (StringList.empty()) return result;

@@ -27,7 +27,7 @@ constexpr TCategoryColumn kCategoryColumns[] = {
     {NWLC_WORK, "TSWork"},
 };
 
-constexpr std::string_view kSplitMark = "--SPLIT";
+constexpr std::string_view kLogSplitMark = "--SPLIT";
 
 // The server's current time as the dialect writes it. SQLite has no NOW(): CURRENT_TIMESTAMP gives
 // the local database's time (UTC) as "YYYY-MM-DD hh:mm:ss" text.
@@ -37,7 +37,7 @@ std::string_view ServerNow(db::Dialect dialect) {
 
 std::string_view SchemaPrefix(db::Dialect dialect) { return dialect == db::Dialect::SQLite ? "" : "quillon."; }
 
-bool IsBlank(std::string_view text) {
+bool IsBlankLine(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
 }
 
@@ -428,14 +428,14 @@ bool TNorvaneWriteLogData::CreateFunctionsAndTrigger(db::Query& q) {
   for (const std::string& line : TriggerScriptLines()) text += line + "\n";
   size_t start = 0;
   for (;;) {
-    const size_t end = text.find(kSplitMark, start);
+    const size_t end = text.find(kLogSplitMark, start);
     const std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!IsBlank(piece)) {
+    if (!IsBlankLine(piece)) {
       LogPrint(piece, LogPrintLevel_Verbose);
       q.ExecSQL(piece);
     }
     if (end == std::string::npos) break;
-    start = end + kSplitMark.size();
+    start = end + kLogSplitMark.size();
   }
   return true;
 }

@@ -172,7 +172,7 @@ std::string Text(std::string_view sql, db::Dialect dialect) {
 }
 
 // The columns of the first schema version, in order; each line but the last ends with a comma.
-std::vector<std::string> CreateLines(const std::string& table) {
+std::vector<std::string> ActivitiesCreateLines(const std::string& table) {
   return {
       "CREATE TABLE IF NOT EXISTS " + table + "(",
       "\tActId\t\t\tINTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
@@ -326,7 +326,7 @@ TNorvanePlanTableDescription<A> ActDescription() {
   d.Full.UpdatePosition = std::string(kUpdatePosition);
   d.Full.DeleteWhere = "DELETE FROM quillon.Activities WHERE ActID = ";
   d.Full.CreateSteps = {
-      CreateLines("quillon.Activities"),
+      ActivitiesCreateLines("quillon.Activities"),
       {"ALTER TABLE quillon.Activities", "  ADD COLUMN DateDone_P50\t    TIMESTAMP;"},
       {"UPDATE quillon.Activities SET replacesid = actid WHERE scenarioid ISNULL;"},
       {"ALTER TABLE quillon.Activities ALTER COLUMN replacesid SET DEFAULT "
@@ -340,7 +340,7 @@ TNorvanePlanTableDescription<A> ActDescription() {
   d.Demo.SelectProjectPrefix.clear();
   d.Demo.SelectProjectSuffix.clear();
   d.Demo.CreateSteps = {
-      CreateLines("Activities"),
+      ActivitiesCreateLines("Activities"),
       {"ALTER TABLE Activities", "  ADD COLUMN DateDone_P50\t    TIMESTAMP;"},
       {"UPDATE Activities SET replacesid = actid WHERE scenarioid ISNULL;"},
       // No column default for ReplacesId: NewItem sets it after the insert.

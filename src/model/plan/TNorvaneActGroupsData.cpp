@@ -13,11 +13,11 @@ template class TNorvanePlanTableData<TNorvaneActGroupsItem>;
 
 namespace {
 
-using R = TNorvaneActGroupsItem;
-using C = TNorvaneColumns<R>;
-using P = TNorvaneScenarioParam<R>;
+using Group = TNorvaneActGroupsItem;
+using GroupColumns = TNorvaneColumns<Group>;
+using GroupParam = TNorvaneScenarioParam<Group>;
 
-std::vector<std::string> CreateStatement(const std::string& table) {
+std::vector<std::string> GroupsCreateStatement(const std::string& table) {
   return {
       "CREATE TABLE IF NOT EXISTS " + table + "(",
       "\tActGrpId\t\tINTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
@@ -33,32 +33,32 @@ std::vector<std::string> CreateStatement(const std::string& table) {
   };
 }
 
-TNorvanePlanTableDescription<R> ActGroupsDescription() {
-  TNorvanePlanTableDescription<R> d;
+TNorvanePlanTableDescription<Group> ActGroupsDescription() {
+  TNorvanePlanTableDescription<Group> d;
   d.TableName = "ActGroups";
   d.ClassName = "TNorvaneActGroupsData";
   d.KeyColumn = "ActGrpId";
   d.Category = NWLC_STRUCTURAL;
   d.Privileges = {"", "SELECT, INSERT, UPDATE, DELETE", "SELECT, INSERT, UPDATE, DELETE", "ALL PRIVILEGES"};
   d.Columns = {
-      C::Integer("PrjId", &R::SetPrjId, &R::GetPrjId),
-      C::Reference("ParentId", &R::SetParentId, &R::GetParentId),
-      C::Text("GrpName", &R::SetGrpName, &R::GetGrpName),
-      C::MultiLineText("Description", &R::SetDescription, &R::GetDescription),
-      C::Text("Prefix", &R::SetPrefix, &R::GetPrefix),
-      C::LargeInt("Colour", &R::SetColour, &R::GetColour),
-      C::Float("Covariation", &R::SetCovariation, &R::GetCovariation),
-      C::Boolean("Billable", &R::SetBillable, &R::GetBillable),
-      C::Reference("ScenarioId", &R::SetScenarioId, &R::GetScenarioId),
-      C::ReplacesId("ReplacesId", &R::SetReplacesId, &R::GetReplacesId, &R::GetScenarioId),
+      GroupColumns::Integer("PrjId", &Group::SetPrjId, &Group::GetPrjId),
+      GroupColumns::Reference("ParentId", &Group::SetParentId, &Group::GetParentId),
+      GroupColumns::Text("GrpName", &Group::SetGrpName, &Group::GetGrpName),
+      GroupColumns::MultiLineText("Description", &Group::SetDescription, &Group::GetDescription),
+      GroupColumns::Text("Prefix", &Group::SetPrefix, &Group::GetPrefix),
+      GroupColumns::LargeInt("Colour", &Group::SetColour, &Group::GetColour),
+      GroupColumns::Float("Covariation", &Group::SetCovariation, &Group::GetCovariation),
+      GroupColumns::Boolean("Billable", &Group::SetBillable, &Group::GetBillable),
+      GroupColumns::Reference("ScenarioId", &Group::SetScenarioId, &Group::GetScenarioId),
+      GroupColumns::ReplacesId("ReplacesId", &Group::SetReplacesId, &Group::GetReplacesId, &Group::GetScenarioId),
   };
-  d.Id = &R::GetActGrpId;
-  d.ProjectId = &R::GetPrjId;
-  d.ScenarioId = &R::GetScenarioId;
-  d.ReplacesId = &R::GetReplacesId;
+  d.Id = &Group::GetActGrpId;
+  d.ProjectId = &Group::GetPrjId;
+  d.ScenarioId = &Group::GetScenarioId;
+  d.ReplacesId = &Group::GetReplacesId;
   d.DeleteRule = TNorvaneDeleteRule::PlanRow;
   // The groups of a deleted project, and the direct sub-groups of a deleted group.
-  d.CascadeLinks = {{"Projects", &R::GetPrjId}, {"ActGroups", &R::GetParentId}};
+  d.CascadeLinks = {{"Projects", &Group::GetPrjId}, {"ActGroups", &Group::GetParentId}};
 
   d.Full.QualifiedName = "quillon.ActGroups";
   d.Full.Select = "SELECT * FROM quillon.ActGroups WHERE ScenarioId ISNULL;";
@@ -71,7 +71,7 @@ TNorvanePlanTableDescription<R> ActGroupsDescription() {
   d.Demo = d.Full.WithoutSchemaPrefix();
 
   d.Full.CreateSteps = {
-      CreateStatement("quillon.ActGroups"),
+      GroupsCreateStatement("quillon.ActGroups"),
       {"ALTER TABLE quillon.ActGroups", "  ALTER COLUMN Colour SET DATA TYPE bigint;"},
       {"ALTER TABLE quillon.ActGroups",
        "  ADD COLUMN ScenarioId\t  INTEGER REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE,",
@@ -84,9 +84,10 @@ TNorvanePlanTableDescription<R> ActGroupsDescription() {
   // The demo database has no ReplacesId default (NewItem stores it, see InsertPlanRow); its scenario
   // upsert needs a unique index where the full edition has the constraint.
   d.Demo.CreateSteps = {
-      CreateStatement("ActGroups"),
+      GroupsCreateStatement("ActGroups"),
       {},
-      {"ALTER TABLE ActGroups", "  ADD COLUMN ScenarioId\t  INTEGER REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE;",
+      {"ALTER TABLE ActGroups",
+       "  ADD COLUMN ScenarioId\t  INTEGER REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE;",
        "ALTER TABLE ActGroups", "  ADD COLUMN ReplacesId\t  INTEGER;"},
       {"UPDATE ActGroups SET replacesid = actgrpid WHERE scenarioid ISNULL;"},
       {},
@@ -101,12 +102,14 @@ TNorvanePlanTableDescription<R> ActGroupsDescription() {
       "CONSTRAINT unique_scenario_groups DO  UPDATE SET  PrjId = :P10, ParentId = :P11,  GrpName = :P12,  Description "
       "= :P13,  Prefix = :P14,  Colour = :P15,  Covariation = :P16,  Billable = :P17  WHERE ActGroups.ReplacesId = "
       ":P18 AND ActGroups.ScenarioId = :P19;";
-  const std::vector<P> data = {P::Col("PrjId"),  P::Col("ParentId"), P::Col("GrpName"),     P::Col("Description"),
-                               P::Col("Prefix"), P::Col("Colour"),   P::Col("Covariation"), P::Col("Billable")};
+  const std::vector<GroupParam> data = {GroupParam::Col("PrjId"),       GroupParam::Col("ParentId"),
+                                        GroupParam::Col("GrpName"),     GroupParam::Col("Description"),
+                                        GroupParam::Col("Prefix"),      GroupParam::Col("Colour"),
+                                        GroupParam::Col("Covariation"), GroupParam::Col("Billable")};
   d.UpsertParams = data;
-  d.UpsertParams.insert(d.UpsertParams.end(), {P::Scenario(), P::Key()});
+  d.UpsertParams.insert(d.UpsertParams.end(), {GroupParam::Scenario(), GroupParam::Key()});
   d.UpsertParams.insert(d.UpsertParams.end(), data.begin(), data.end());
-  d.UpsertParams.insert(d.UpsertParams.end(), {P::Key(), P::Scenario()});
+  d.UpsertParams.insert(d.UpsertParams.end(), {GroupParam::Key(), GroupParam::Scenario()});
   d.ScenarioFull.DeleteCopyPrefix = "DELETE FROM quillon.ActGroups WHERE ScenarioID = ";
   d.ScenarioFull.DeleteCopyMiddle = " AND ReplacesID = ";
   d.ScenarioFull.RemoveShadowMiddle = " AND  ReplacesID = ";

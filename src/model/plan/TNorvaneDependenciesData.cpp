@@ -15,48 +15,47 @@ template class TNorvanePlanTableData<TNorvaneDependenciesItem>;
 
 namespace {
 
-using D = TNorvaneDependenciesItem;
-using C = TNorvaneColumns<D>;
-using P = TNorvaneScenarioParam<D>;
-using Kind = TNorvaneDependencyEndKind;
-using End = TNorvaneDependencyEnd;
+using Dep = TNorvaneDependenciesItem;
+using DepColumns = TNorvaneColumns<Dep>;
+using DepParam = TNorvaneScenarioParam<Dep>;
+using DepEndKind = TNorvaneDependencyEndKind;
+using DepEnd = TNorvaneDependencyEnd;
 
-TNorvaneDependencyType TypeOf(const D& row, End end) {
-  return end == End::Source ? row.GetSourceType() : row.GetTargetType();
+TNorvaneDependencyType TypeOf(const Dep& row, DepEnd end) {
+  return end == DepEnd::Source ? row.GetSourceType() : row.GetTargetType();
 }
-int32_t IdOf(const D& row, End end) { return end == End::Source ? row.GetSourceId() : row.GetTargetId(); }
+int32_t IdOf(const Dep& row, DepEnd end) { return end == DepEnd::Source ? row.GetSourceId() : row.GetTargetId(); }
 
 // Whether the end names the element of that kind and id.
-bool EndNames(const D& row, End end, Kind kind, int32_t id) {
-  const std::optional<Kind> endKind = NorvaneDependencyEndKind(TypeOf(row, end));
+bool EndNames(const Dep& row, DepEnd end, DepEndKind kind, int32_t id) {
+  const std::optional<DepEndKind> endKind = NorvaneDependencyEndKind(TypeOf(row, end));
   return endKind && *endKind == kind && IdOf(row, end) == id;
 }
 
 // An id column of one end: the end's id when the end's type names that column and the id is above
 // 0, else NULL of integer type. Not read: the end's read step reads the one column its type names.
-TNorvaneColumn<D> EndIdColumn(End end, Kind kind) {
-  return C::BindOnly(std::string(NorvaneDependencyIdColumn(end, kind)), db::FieldType::Int32,
-                     [end, kind](const D& row, int32_t) {
-                       const std::optional<Kind> endKind = NorvaneDependencyEndKind(TypeOf(row, end));
-                       const int32_t id = IdOf(row, end);
-                       return endKind && *endKind == kind && id > 0 ? db::Value(id)
-                                                                    : db::Value::Null(db::FieldType::Int32);
-                     });
+TNorvaneColumn<Dep> EndIdColumn(DepEnd end, DepEndKind kind) {
+  return DepColumns::BindOnly(
+      std::string(NorvaneDependencyIdColumn(end, kind)), db::FieldType::Int32, [end, kind](const Dep& row, int32_t) {
+        const std::optional<DepEndKind> endKind = NorvaneDependencyEndKind(TypeOf(row, end));
+        const int32_t id = IdOf(row, end);
+        return endKind && *endKind == kind && id > 0 ? db::Value(id) : db::Value::Null(db::FieldType::Int32);
+      });
 }
 
 // SourceId or TargetId from the id column that the end's type (read before) names; a type that
 // names no column (DEPENDENCY_NONE and values above it) reads as 0.
-TNorvaneColumn<D> EndIdReadStep(End end) {
-  return C::ReadStep(end == End::Source ? "SourceId" : "TargetId",
-                     [end](D& row, const db::Query& q, const TNorvaneReadOptions&) {
-                       const std::optional<Kind> kind = NorvaneDependencyEndKind(TypeOf(row, end));
-                       const int32_t id = kind ? q.FieldByName(NorvaneDependencyIdColumn(end, *kind)).AsInteger() : 0;
-                       if (end == End::Source) {
-                         row.SetSourceId(id);
-                       } else {
-                         row.SetTargetId(id);
-                       }
-                     });
+TNorvaneColumn<Dep> EndIdReadStep(DepEnd end) {
+  return DepColumns::ReadStep(
+      end == DepEnd::Source ? "SourceId" : "TargetId", [end](Dep& row, const db::Query& q, const TNorvaneReadOptions&) {
+        const std::optional<DepEndKind> kind = NorvaneDependencyEndKind(TypeOf(row, end));
+        const int32_t id = kind ? q.FieldByName(NorvaneDependencyIdColumn(end, *kind)).AsInteger() : 0;
+        if (end == DepEnd::Source) {
+          row.SetSourceId(id);
+        } else {
+          row.SetTargetId(id);
+        }
+      });
 }
 
 // The columns of the scenario upsert and of the clone, in their order.
@@ -112,7 +111,7 @@ TNorvaneCloneStatement CloneCopies() {
 }
 
 // The column lines of the table: a tab, the name, alignment and the definition.
-std::vector<std::string> CreateLines(const std::string& table) {
+std::vector<std::string> DependenciesCreateLines(const std::string& table) {
   return {
       "CREATE TABLE IF NOT EXISTS " + table + "(",
       "\tDependencyId\t\tINTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
@@ -135,8 +134,8 @@ std::vector<std::string> CreateLines(const std::string& table) {
   };
 }
 
-TNorvanePlanTableDescription<D> DependenciesDescription() {
-  TNorvanePlanTableDescription<D> d;
+TNorvanePlanTableDescription<Dep> DependenciesDescription() {
+  TNorvanePlanTableDescription<Dep> d;
   d.TableName = "Dependencies";
   d.ClassName = "TNorvaneDependenciesData";
   d.KeyColumn = "DependencyId";
@@ -146,33 +145,34 @@ TNorvanePlanTableDescription<D> DependenciesDescription() {
   // The UPDATE parameters P0 … in order (note the order of the id columns: activity, external
   // activity, milestone, discrete risk); the reads apply the read columns in ReadOrder.
   d.Columns = {
-      C::Integer("PrjId", &D::SetPrjId, &D::GetPrjId),
-      C::Reference("ScenarioId", &D::SetScenarioId, &D::GetScenarioId),
+      DepColumns::Integer("PrjId", &Dep::SetPrjId, &Dep::GetPrjId),
+      DepColumns::Reference("ScenarioId", &Dep::SetScenarioId, &Dep::GetScenarioId),
       // Written as the row's own id, whatever ReplacesID holds.
-      C::Custom("ReplacesId", db::FieldType::Int32,
-                [](D& row, const db::Field& f, const TNorvaneReadOptions&) { row.SetReplacesID(f.AsInteger()); },
-                [](const D&, int32_t id) { return db::Value(id); }),
-      C::Enumeration("SourceType", &D::SetSourceType, &D::GetSourceType),
-      EndIdColumn(End::Source, Kind::Activity),
-      EndIdColumn(End::Source, Kind::ExtActivity),
-      EndIdColumn(End::Source, Kind::Milestone),
-      EndIdColumn(End::Source, Kind::DiscRisk),
-      C::Enumeration("TargetType", &D::SetTargetType, &D::GetTargetType),
-      EndIdColumn(End::Target, Kind::Activity),
-      EndIdColumn(End::Target, Kind::ExtActivity),
-      EndIdColumn(End::Target, Kind::Milestone),
-      EndIdColumn(End::Target, Kind::DiscRisk),
-      C::Float("SourceOffset", &D::SetSourceOffset, &D::GetSourceOffset),
-      C::Float("TargetOffset", &D::SetTargetOffset, &D::GetTargetOffset),
-      EndIdReadStep(End::Source),
-      EndIdReadStep(End::Target),
+      DepColumns::Custom(
+          "ReplacesId", db::FieldType::Int32,
+          [](Dep& row, const db::Field& f, const TNorvaneReadOptions&) { row.SetReplacesID(f.AsInteger()); },
+          [](const Dep&, int32_t id) { return db::Value(id); }),
+      DepColumns::Enumeration("SourceType", &Dep::SetSourceType, &Dep::GetSourceType),
+      EndIdColumn(DepEnd::Source, DepEndKind::Activity),
+      EndIdColumn(DepEnd::Source, DepEndKind::ExtActivity),
+      EndIdColumn(DepEnd::Source, DepEndKind::Milestone),
+      EndIdColumn(DepEnd::Source, DepEndKind::DiscRisk),
+      DepColumns::Enumeration("TargetType", &Dep::SetTargetType, &Dep::GetTargetType),
+      EndIdColumn(DepEnd::Target, DepEndKind::Activity),
+      EndIdColumn(DepEnd::Target, DepEndKind::ExtActivity),
+      EndIdColumn(DepEnd::Target, DepEndKind::Milestone),
+      EndIdColumn(DepEnd::Target, DepEndKind::DiscRisk),
+      DepColumns::Float("SourceOffset", &Dep::SetSourceOffset, &Dep::GetSourceOffset),
+      DepColumns::Float("TargetOffset", &Dep::SetTargetOffset, &Dep::GetTargetOffset),
+      EndIdReadStep(DepEnd::Source),
+      EndIdReadStep(DepEnd::Target),
   };
   d.ReadOrder = {"PrjId",    "ScenarioId", "ReplacesId",   "SourceType",  "TargetType",
                  "SourceId", "TargetId",   "SourceOffset", "TargetOffset"};
-  d.Id = &D::GetDependencyId;
-  d.ProjectId = &D::GetPrjId;
-  d.ScenarioId = &D::GetScenarioId;
-  d.ReplacesId = &D::GetReplacesID;
+  d.Id = &Dep::GetDependencyId;
+  d.ProjectId = &Dep::GetPrjId;
+  d.ScenarioId = &Dep::GetScenarioId;
+  d.ReplacesId = &Dep::GetReplacesID;
   d.DeleteRule = TNorvaneDeleteRule::PlanRow;
 
   d.Full.QualifiedName = "quillon.Dependencies";
@@ -188,14 +188,14 @@ TNorvanePlanTableDescription<D> DependenciesDescription() {
   d.Demo = d.Full.WithoutSchemaPrefix();
 
   d.Full.CreateSteps = {
-      CreateLines("quillon.Dependencies"),
+      DependenciesCreateLines("quillon.Dependencies"),
       {"UPDATE quillon.Dependencies SET replacesid = DependencyId WHERE scenarioid ISNULL;"},
       {"ALTER TABLE quillon.Dependencies ALTER COLUMN replacesid SET DEFAULT "
        "currval(pg_get_serial_sequence('quillon.Dependencies', 'dependencyid'));"},
       {"ALTER TABLE quillon.Dependencies ADD CONSTRAINT unique_scenario_dep UNIQUE(ScenarioId, ReplacesId);"},
   };
   d.Demo.CreateSteps = {
-      CreateLines("Dependencies"),
+      DependenciesCreateLines("Dependencies"),
       {"UPDATE Dependencies SET replacesid = DependencyId WHERE scenarioid ISNULL;"},
       // No column default in the demo edition: NewItem and the clone set ReplacesId themselves.
       {},
@@ -211,25 +211,25 @@ TNorvanePlanTableDescription<D> DependenciesDescription() {
   d.ScenarioFull.CloneCopies = CloneCopies();
   for (const std::string& column : ScenarioInsertColumns()) {
     if (column == "ScenarioId") {
-      d.UpsertParams.push_back(P::Scenario());
+      d.UpsertParams.push_back(DepParam::Scenario());
     } else if (column == "ReplacesId") {
-      d.UpsertParams.push_back(P::Key());
+      d.UpsertParams.push_back(DepParam::Key());
     } else {
-      d.UpsertParams.push_back(P::Col(column));
+      d.UpsertParams.push_back(DepParam::Col(column));
     }
   }
-  for (const std::string& column : ScenarioUpdateColumns()) d.UpsertParams.push_back(P::Col(column));
-  d.UpsertParams.push_back(P::Key());
-  d.UpsertParams.push_back(P::Scenario());
+  for (const std::string& column : ScenarioUpdateColumns()) d.UpsertParams.push_back(DepParam::Col(column));
+  d.UpsertParams.push_back(DepParam::Key());
+  d.UpsertParams.push_back(DepParam::Scenario());
   return d;
 }
 
 // The kind of element whose rows a deleted row of that table is; none for other tables.
-std::optional<Kind> ElementKindOfTable(const std::string& tableName) {
-  if (tableName == TNorvaneDependenciesData::kActivitiesTable) return Kind::Activity;
-  if (tableName == TNorvaneDependenciesData::kExtActivityTable) return Kind::ExtActivity;
-  if (tableName == TNorvaneDependenciesData::kDiscRiskTable) return Kind::DiscRisk;
-  if (tableName == TNorvaneDependenciesData::kMilestonesTable) return Kind::Milestone;
+std::optional<DepEndKind> ElementKindOfTable(const std::string& tableName) {
+  if (tableName == TNorvaneDependenciesData::kActivitiesTable) return DepEndKind::Activity;
+  if (tableName == TNorvaneDependenciesData::kExtActivityTable) return DepEndKind::ExtActivity;
+  if (tableName == TNorvaneDependenciesData::kDiscRiskTable) return DepEndKind::DiscRisk;
+  if (tableName == TNorvaneDependenciesData::kMilestonesTable) return DepEndKind::Milestone;
   return std::nullopt;
 }
 
@@ -244,11 +244,11 @@ void TNorvaneDependenciesData::CascadeMarkDeleted(const std::shared_ptr<INorvane
   if (id <= 0) return;
   const std::string table = sourceItem->GetTableName();
   const bool project = table == "Projects";
-  const std::optional<Kind> kind = ElementKindOfTable(table);
+  const std::optional<DepEndKind> kind = ElementKindOfTable(table);
   if (!project && !kind) return;
   for (const auto& [key, row] : Items()) {
     const bool hangs = project ? row->GetPrjId() == id
-                               : EndNames(*row, End::Source, *kind, id) || EndNames(*row, End::Target, *kind, id);
+                               : EndNames(*row, DepEnd::Source, *kind, id) || EndNames(*row, DepEnd::Target, *kind, id);
     if (!hangs) continue;
     row->SetIsDeleted(true);
     if (onDeleteCascade) onDeleteCascade(std::static_pointer_cast<INorvaneCascadedItemInterface>(row));
@@ -274,18 +274,18 @@ std::shared_ptr<INorvaneDependenciesItem> TNorvaneDependenciesData::NewItem(cons
       ":S3, :S4, :TID, :T1, :T2, :T3, :T4);",
   };
   // The id columns of an end in the INSERT's order: activity, external activity, milestone, risk.
-  static constexpr std::array<Kind, 4> kIdColumns = {Kind::Activity, Kind::ExtActivity, Kind::Milestone,
-                                                     Kind::DiscRisk};
+  static constexpr std::array<DepEndKind, 4> kIdColumns = {DepEndKind::Activity, DepEndKind::ExtActivity,
+                                                           DepEndKind::Milestone, DepEndKind::DiscRisk};
   const TNorvaneDependencyType sourceType = NorvaneNewSourceType(source.Kind());
   const TNorvaneDependencyType targetType = NorvaneNewTargetType(target.Kind());
   std::vector<db::Value> values;
   values.emplace_back(source.PrjId());
   values.emplace_back(static_cast<int32_t>(sourceType));
-  for (Kind kind : kIdColumns) {
+  for (DepEndKind kind : kIdColumns) {
     values.push_back(kind == source.Kind() ? db::Value(source.Id()) : db::Value::Null(db::FieldType::Int32));
   }
   values.emplace_back(static_cast<int32_t>(targetType));
-  for (Kind kind : kIdColumns) {
+  for (DepEndKind kind : kIdColumns) {
     values.push_back(kind == target.Kind() ? db::Value(target.Id()) : db::Value::Null(db::FieldType::Int32));
   }
   const int32_t id = InsertPlanRow(kInsert, std::move(values), scenarioId);
@@ -306,17 +306,17 @@ void TNorvaneDependenciesData::AfterCloneScenario(db::Query& q, int32_t sourceSc
                                                   const TNorvaneCloneIdMap&) {
   struct TElementTable {
     const char* TableName;
-    Kind ElementKind;
+    DepEndKind ElementKind;
   };
-  static constexpr std::array<TElementTable, 4> kElementTables = {{{kActivitiesTable, Kind::Activity},
-                                                                    {kMilestonesTable, Kind::Milestone},
-                                                                    {kExtActivityTable, Kind::ExtActivity},
-                                                                    {kDiscRiskTable, Kind::DiscRisk}}};
+  static constexpr std::array<TElementTable, 4> kElementTables = {{{kActivitiesTable, DepEndKind::Activity},
+                                                                   {kMilestonesTable, DepEndKind::Milestone},
+                                                                   {kExtActivityTable, DepEndKind::ExtActivity},
+                                                                   {kDiscRiskTable, DepEndKind::DiscRisk}}};
   const std::string& table = Statements().QualifiedName;
   for (const TElementTable& element : kElementTables) {
     const TNorvaneCloneIdMap ids =
         TNorvanePlanCloneIds::Shared().Find(q, element.TableName, sourceScenarioId, targetScenarioId);
-    for (End end : {End::Source, End::Target}) {
+    for (DepEnd end : {DepEnd::Source, DepEnd::Target}) {
       NorvaneRepointClonedReferences(q, table, std::string(NorvaneDependencyIdColumn(end, element.ElementKind)),
                                      targetScenarioId, ids);
     }

@@ -13,15 +13,15 @@ template class TNorvanePlanTableData<TNorvaneDiscRiskItem>;
 
 namespace {
 
-using R = TNorvaneDiscRiskItem;
-using C = TNorvaneColumns<R>;
-using P = TNorvaneScenarioParam<R>;
+using Risk = TNorvaneDiscRiskItem;
+using RiskColumns = TNorvaneColumns<Risk>;
+using RiskParam = TNorvaneScenarioParam<Risk>;
 
 // The label of the read step of the two calculated dates, for ReadOrder.
 constexpr const char* kSimDatesStep = "SimDates";
 
 // The column lines of the first version: a tab, the name, alignment and the definition.
-std::vector<std::string> CreateLines(const std::string& table) {
+std::vector<std::string> RiskCreateLines(const std::string& table) {
   return {
       "CREATE TABLE IF NOT EXISTS " + table + "(",
       "\tDiscRiskId\t\tINTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
@@ -43,16 +43,16 @@ std::vector<std::string> CreateLines(const std::string& table) {
 }
 
 // ResolvedDate: a SQL DATE, read as a date-time (NULL as 0) and written as the day of the held value.
-TNorvaneColumn<R> ResolvedDateColumn() {
-  TNorvaneColumn<R> column = C::Timestamp("ResolvedDate", &R::SetResolvedDate, &R::GetResolvedDate);
-  column.Bind = [](const R& row, int32_t) { return db::Value::FromDateTime(DateOf(row.GetResolvedDate())); };
+TNorvaneColumn<Risk> ResolvedDateColumn() {
+  TNorvaneColumn<Risk> column = RiskColumns::Timestamp("ResolvedDate", &Risk::SetResolvedDate, &Risk::GetResolvedDate);
+  column.Bind = [](const Risk& row, int32_t) { return db::Value::FromDateTime(DateOf(row.GetResolvedDate())); };
   return column;
 }
 
 // SimResultDate and SimResolvedDate, read as one step: both 0 when either is NULL or cannot be read
 // as a time stamp, and the row is still taken. Never bound: the calculated saves bind them.
-TNorvaneColumn<R> SimDatesStep() {
-  return C::ReadStep(kSimDatesStep, [](R& row, const db::Query& q, const TNorvaneReadOptions&) {
+TNorvaneColumn<Risk> SimDatesStep() {
+  return RiskColumns::ReadStep(kSimDatesStep, [](Risk& row, const db::Query& q, const TNorvaneReadOptions&) {
     TDateTime result = 0;
     TDateTime resolved = 0;
     try {
@@ -72,17 +72,19 @@ TNorvaneColumn<R> SimDatesStep() {
 }
 
 // The binders of the three calculated values, as the two calculated saves write them.
-TNorvaneColumn<R> SimRiskResultParam() {
-  return C::BindOnly("SimRiskResult", db::FieldType::Bool,
-                     [](const R& row, int32_t) { return db::Value(row.GetSimRiskResult()); });
+TNorvaneColumn<Risk> SimRiskResultParam() {
+  return RiskColumns::BindOnly("SimRiskResult", db::FieldType::Bool,
+                               [](const Risk& row, int32_t) { return db::Value(row.GetSimRiskResult()); });
 }
-TNorvaneColumn<R> SimResultDateParam() {
-  return C::BindOnly("SimResultDate", db::FieldType::DateTime,
-                     [](const R& row, int32_t) { return db::Value::FromDateTime(row.GetSimResultDate()); });
+TNorvaneColumn<Risk> SimResultDateParam() {
+  return RiskColumns::BindOnly("SimResultDate", db::FieldType::DateTime, [](const Risk& row, int32_t) {
+    return db::Value::FromDateTime(row.GetSimResultDate());
+  });
 }
-TNorvaneColumn<R> SimResolvedDateParam() {
-  return C::BindOnly("SimResolvedDate", db::FieldType::DateTime,
-                     [](const R& row, int32_t) { return db::Value::FromDateTime(row.GetSimResolvedDate()); });
+TNorvaneColumn<Risk> SimResolvedDateParam() {
+  return RiskColumns::BindOnly("SimResolvedDate", db::FieldType::DateTime, [](const Risk& row, int32_t) {
+    return db::Value::FromDateTime(row.GetSimResolvedDate());
+  });
 }
 
 // The columns the scenario statements write, PrjId to PositionY, in the main UPDATE's order.
@@ -93,8 +95,8 @@ const std::vector<std::string>& ScenarioColumns() {
   return kColumns;
 }
 
-TNorvanePlanTableDescription<R> DiscRiskDescription() {
-  TNorvanePlanTableDescription<R> d;
+TNorvanePlanTableDescription<Risk> DiscRiskDescription() {
+  TNorvanePlanTableDescription<Risk> d;
   d.TableName = "DiscRisk";
   d.ClassName = "TNorvaneDiscRiskData";
   d.KeyColumn = "DiscRiskId";
@@ -103,34 +105,34 @@ TNorvanePlanTableDescription<R> DiscRiskDescription() {
 
   // The UPDATE parameters P0 … in order; the reads apply the read columns in ReadOrder.
   d.Columns = {
-      C::Integer("PrjId", &R::SetPrjId, &R::GetPrjId),
-      C::Reference("ParentId", &R::SetParentId, &R::GetParentId),
-      C::Reference("TempId", &R::SetTempId, &R::GetTempId),
-      C::Integer("RiskManager", &R::SetRiskManager, &R::GetRiskManager),
-      C::Text("DiscRiskName", &R::SetDiscRiskName, &R::GetDiscRiskName),
-      C::MultiLineText("Description", &R::SetDescription, &R::GetDescription),
-      C::Float("RiskProbability", &R::SetRiskProbability, &R::GetRiskProbability),
-      C::Enumeration("RiskType", &R::SetRiskType, &R::GetRiskType),
-      C::Boolean("RiskResolved", &R::SetRiskResolved, &R::GetRiskResolved),
-      C::Boolean("RiskResult", &R::SetRiskResult, &R::GetRiskResult),
+      RiskColumns::Integer("PrjId", &Risk::SetPrjId, &Risk::GetPrjId),
+      RiskColumns::Reference("ParentId", &Risk::SetParentId, &Risk::GetParentId),
+      RiskColumns::Reference("TempId", &Risk::SetTempId, &Risk::GetTempId),
+      RiskColumns::Integer("RiskManager", &Risk::SetRiskManager, &Risk::GetRiskManager),
+      RiskColumns::Text("DiscRiskName", &Risk::SetDiscRiskName, &Risk::GetDiscRiskName),
+      RiskColumns::MultiLineText("Description", &Risk::SetDescription, &Risk::GetDescription),
+      RiskColumns::Float("RiskProbability", &Risk::SetRiskProbability, &Risk::GetRiskProbability),
+      RiskColumns::Enumeration("RiskType", &Risk::SetRiskType, &Risk::GetRiskType),
+      RiskColumns::Boolean("RiskResolved", &Risk::SetRiskResolved, &Risk::GetRiskResolved),
+      RiskColumns::Boolean("RiskResult", &Risk::SetRiskResult, &Risk::GetRiskResult),
       ResolvedDateColumn(),
-      C::Position("PositionX", &R::SetPositionX, &R::GetPositionX),
-      C::Position("PositionY", &R::SetPositionY, &R::GetPositionY),
-      C::Reference("ScenarioId", &R::SetScenarioId, &R::GetScenarioId),
-      C::ReplacesId("ReplacesId", &R::SetReplacesId, &R::GetReplacesId, &R::GetScenarioId),
+      RiskColumns::Position("PositionX", &Risk::SetPositionX, &Risk::GetPositionX),
+      RiskColumns::Position("PositionY", &Risk::SetPositionY, &Risk::GetPositionY),
+      RiskColumns::Reference("ScenarioId", &Risk::SetScenarioId, &Risk::GetScenarioId),
+      RiskColumns::ReplacesId("ReplacesId", &Risk::SetReplacesId, &Risk::GetReplacesId, &Risk::GetScenarioId),
       // Read only: the calculated saves write these.
-      C::Boolean("SimRiskResult", &R::SetSimRiskResult, &R::GetSimRiskResult).NotBound(),
+      RiskColumns::Boolean("SimRiskResult", &Risk::SetSimRiskResult, &Risk::GetSimRiskResult).NotBound(),
       SimDatesStep(),
   };
   d.ReadOrder = {"PrjId",        "ParentId",   "TempId",       "RiskManager", "DiscRiskName",  "Description",
                  "RiskProbability", "RiskType", "RiskResolved", "RiskResult",  "ResolvedDate",  "PositionX",
                  "PositionY",    "SimRiskResult", "ScenarioId", "ReplacesId",  kSimDatesStep};
-  d.Id = &R::GetDiscRiskId;
-  d.ProjectId = &R::GetPrjId;
-  d.ScenarioId = &R::GetScenarioId;
-  d.ReplacesId = &R::GetReplacesId;
+  d.Id = &Risk::GetDiscRiskId;
+  d.ProjectId = &Risk::GetPrjId;
+  d.ScenarioId = &Risk::GetScenarioId;
+  d.ReplacesId = &Risk::GetReplacesId;
   d.DeleteRule = TNorvaneDeleteRule::PlanRow;
-  d.CascadeLinks = {{"Projects", &R::GetPrjId}, {"ActGroups", &R::GetParentId}};
+  d.CascadeLinks = {{"Projects", &Risk::GetPrjId}, {"ActGroups", &Risk::GetParentId}};
   d.ResponsibleColumn = "RiskManager";
 
   d.Full.QualifiedName = "quillon.DiscRisk";
@@ -151,7 +153,7 @@ TNorvanePlanTableDescription<R> DiscRiskDescription() {
   d.Demo = d.Full.WithoutSchemaPrefix();
 
   d.Full.CreateSteps = {
-      CreateLines("quillon.DiscRisk"),
+      RiskCreateLines("quillon.DiscRisk"),
       {"ALTER TABLE quillon.DiscRisk", "  ADD COLUMN SimRiskResult\tBOOLEAN DEFAULT TRUE,",
        "  ADD COLUMN SimResultDate\tTIMESTAMP,", "  ADD COLUMN SimResolvedDate\tTIMESTAMP;"},
       {"ALTER TABLE quillon.DiscRisk",
@@ -163,7 +165,7 @@ TNorvanePlanTableDescription<R> DiscRiskDescription() {
       {"ALTER TABLE quillon.DiscRisk ADD CONSTRAINT unique_scenario_diskrisk UNIQUE(ScenarioId, ReplacesId);"},
   };
   d.Demo.CreateSteps = {
-      CreateLines("DiscRisk"),
+      RiskCreateLines("DiscRisk"),
       {"ALTER TABLE DiscRisk ADD COLUMN SimRiskResult\tBOOLEAN DEFAULT TRUE;",
        "ALTER TABLE DiscRisk ADD COLUMN SimResultDate\tTIMESTAMP;",
        "ALTER TABLE DiscRisk ADD COLUMN SimResolvedDate\tTIMESTAMP;"},
@@ -200,17 +202,17 @@ TNorvanePlanTableDescription<R> DiscRiskDescription() {
       ",  ReplacesId  FROM quillon.DiscRisk WHERE  ScenarioId = ",
       " AND ReplacesId <> DiscRiskId );",
   };
-  for (const std::string& column : ScenarioColumns()) d.UpsertParams.push_back(P::Col(column));
-  d.UpsertParams.push_back(P::Scenario());
-  d.UpsertParams.push_back(P::Key());
-  for (const std::string& column : ScenarioColumns()) d.UpsertParams.push_back(P::Col(column));
-  d.UpsertParams.push_back(P::Key());
-  d.UpsertParams.push_back(P::Scenario());
-  for (TNorvaneColumn<R> column : {SimRiskResultParam(), SimResultDateParam(), SimResolvedDateParam()}) {
-    d.UpdateCalculatedParams.push_back(P::Custom(column.Name, column.DeclaredType, column.Bind));
+  for (const std::string& column : ScenarioColumns()) d.UpsertParams.push_back(RiskParam::Col(column));
+  d.UpsertParams.push_back(RiskParam::Scenario());
+  d.UpsertParams.push_back(RiskParam::Key());
+  for (const std::string& column : ScenarioColumns()) d.UpsertParams.push_back(RiskParam::Col(column));
+  d.UpsertParams.push_back(RiskParam::Key());
+  d.UpsertParams.push_back(RiskParam::Scenario());
+  for (TNorvaneColumn<Risk> column : {SimRiskResultParam(), SimResultDateParam(), SimResolvedDateParam()}) {
+    d.UpdateCalculatedParams.push_back(RiskParam::Custom(column.Name, column.DeclaredType, column.Bind));
   }
-  d.UpdateCalculatedParams.push_back(P::Key());
-  d.UpdateCalculatedParams.push_back(P::Scenario());
+  d.UpdateCalculatedParams.push_back(RiskParam::Key());
+  d.UpdateCalculatedParams.push_back(RiskParam::Scenario());
   return d;
 }
 

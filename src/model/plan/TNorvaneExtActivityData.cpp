@@ -16,7 +16,7 @@ namespace {
 using E = TNorvaneExtActivityItem;
 
 // The creation script: a tab, the column name, alignment and the definition per line.
-std::vector<std::string> CreateLines(const std::string& table) {
+std::vector<std::string> ExtActivityCreateLines(const std::string& table) {
   return {
       "CREATE TABLE IF NOT EXISTS " + table + "(",
       "\tExtActId\t\tINTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
@@ -182,7 +182,7 @@ TNorvanePlanTableDescription<E> ExtActivityDescription() {
   d.CalculatedFilter = [](const E& row) { return row.GetStatisticsValid(); };
 
   d.Full.CreateSteps = {
-      CreateLines("quillon.ExtActivity"),
+      ExtActivityCreateLines("quillon.ExtActivity"),
       {"ALTER TABLE quillon.ExtActivity", "  ADD COLUMN DateDone_P50\t\tTIMESTAMP;"},
       {"UPDATE quillon.ExtActivity SET replacesid = extactid WHERE scenarioid ISNULL;"},
       {"ALTER TABLE quillon.ExtActivity ALTER COLUMN replacesid SET DEFAULT "
@@ -190,7 +190,7 @@ TNorvanePlanTableDescription<E> ExtActivityDescription() {
       {"ALTER TABLE quillon.ExtActivity ADD CONSTRAINT unique_scenario UNIQUE(ScenarioId, ReplacesId);"},
   };
   d.Demo.CreateSteps = {
-      CreateLines("ExtActivity"),
+      ExtActivityCreateLines("ExtActivity"),
       {"ALTER TABLE ExtActivity", "  ADD COLUMN DateDone_P50\t\tTIMESTAMP;"},
       {"UPDATE ExtActivity SET replacesid = extactid WHERE scenarioid ISNULL;"},
       // No column default in the demo edition: NewItem sets ReplacesId after its INSERT.

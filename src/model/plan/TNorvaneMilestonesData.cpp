@@ -18,7 +18,7 @@ namespace {
 using M = TNorvaneMilestonesItem;
 
 // The column lines of the first version, each a tab, the name, alignment and the definition.
-std::vector<std::string> CreateLines(const std::string& table) {
+std::vector<std::string> MilestonesCreateLines(const std::string& table) {
   return {
       "CREATE TABLE IF NOT EXISTS " + table + "(",
       "\tMilestoneId\t\tINTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
@@ -190,7 +190,7 @@ TNorvanePlanTableDescription<M> MilestonesDescription() {
   d.UpdateCalculatedParams.push_back(SP::Scenario());
 
   d.Full.CreateSteps = {
-      CreateLines("quillon.Milestones"),
+      MilestonesCreateLines("quillon.Milestones"),
       {"ALTER TABLE quillon.Milestones", "  ADD COLUMN DateDone_P50\t\tTIMESTAMP;"},
       {"ALTER TABLE quillon.Milestones", "  ADD COLUMN DeadlineProbability\tFLOAT DEFAULT 0.0;"},
       {"ALTER TABLE quillon.Milestones", "  ADD COLUMN Scheduled\t\tBOOLEAN DEFAULT FALSE;"},
@@ -205,7 +205,7 @@ TNorvanePlanTableDescription<M> MilestonesDescription() {
        "  ADD COLUMN IF NOT EXISTS DefExportData TEXT;"},
   };
   d.Demo.CreateSteps = {
-      CreateLines("Milestones"),
+      MilestonesCreateLines("Milestones"),
       {"ALTER TABLE Milestones", "  ADD COLUMN DateDone_P50\t\tTIMESTAMP;"},
       {"ALTER TABLE Milestones", "  ADD COLUMN DeadlineProbability\tFLOAT DEFAULT 0.0;"},
       {"ALTER TABLE Milestones", "  ADD COLUMN Scheduled\t\tBOOLEAN DEFAULT FALSE;"},

@@ -14,31 +14,33 @@ template class TNorvanePlanTableData<TNorvaneProjectsItem>;
 
 namespace {
 
-using R = TNorvaneProjectsItem;
-using C = TNorvaneColumns<R>;
-using P = TNorvaneScenarioParam<R>;
+using Project = TNorvaneProjectsItem;
+using ProjectColumns = TNorvaneColumns<Project>;
+using ProjectParam = TNorvaneScenarioParam<Project>;
 
 // LastModelUpdate: the workstation's current local time when the project's plan changed, else the
 // value the row holds.
-TNorvaneColumn<R> LastModelUpdateColumn() {
-  return C::Custom(
+TNorvaneColumn<Project> LastModelUpdateColumn() {
+  return ProjectColumns::Custom(
       "LastModelUpdate", db::FieldType::DateTime,
-      [](R& row, const db::Field& f, const TNorvaneReadOptions&) { row.SetLastModelUpdate(f.AsDateTime()); },
-      [](const R& row, int32_t) {
+      [](Project& row, const db::Field& f, const TNorvaneReadOptions&) { row.SetLastModelUpdate(f.AsDateTime()); },
+      [](const Project& row, int32_t) {
         return db::Value::FromDateTime(row.GetModelIsUpdated() ? Now() : row.GetLastModelUpdate());
       });
 }
 
-TNorvaneColumn<R> DeputyAdministratorsColumn() {
-  return C::Custom(
+TNorvaneColumn<Project> DeputyAdministratorsColumn() {
+  return ProjectColumns::Custom(
       "DeputyAdministrators", db::FieldType::Text,
-      [](R& row, const db::Field& f, const TNorvaneReadOptions&) {
+      [](Project& row, const db::Field& f, const TNorvaneReadOptions&) {
         row.SetDeputyAdministrators(NorvaneJsonDataHelper_JSONToIntArray(f.AsString()));
       },
-      [](const R& row, int32_t) { return db::Value(NorvaneJsonDataHelper_IntArrayToJSON(row.GetDeputyAdministrators())); });
+      [](const Project& row, int32_t) {
+        return db::Value(NorvaneJsonDataHelper_IntArrayToJSON(row.GetDeputyAdministrators()));
+      });
 }
 
-std::vector<std::string> CreateStatement(const std::string& table) {
+std::vector<std::string> ProjectsCreateStatement(const std::string& table) {
   return {
       "CREATE TABLE IF NOT EXISTS " + table + "(",
       "\tPrjId\t\t\tINTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
@@ -58,8 +60,8 @@ std::vector<std::string> CreateStatement(const std::string& table) {
   };
 }
 
-TNorvanePlanTableDescription<R> ProjectsDescription() {
-  TNorvanePlanTableDescription<R> d;
+TNorvanePlanTableDescription<Project> ProjectsDescription() {
+  TNorvanePlanTableDescription<Project> d;
   d.TableName = "Projects";
   d.ClassName = "TNorvaneProjectsData";
   d.KeyColumn = "PrjId";
@@ -68,26 +70,27 @@ TNorvanePlanTableDescription<R> ProjectsDescription() {
   // Bound in the UPDATE's parameter order (LastInfoUpdate is stamped by the server, read only), and
   // read in this order.
   d.Columns = {
-      C::Text("PrjName", &R::SetPrjName, &R::GetPrjName),
-      C::MultiLineText("Description", &R::SetDescription, &R::GetDescription),
-      C::Integer("Administrator", &R::SetAdministrator, &R::GetAdministrator),
-      C::Reference("Category", &R::SetCategory, &R::GetCategory),
-      C::Enumeration("PrjStatus", &R::SetPrjStatus, &R::GetPrjStatus),
-      C::Boolean("Billable", &R::SetBillable, &R::GetBillable),
-      C::Enumeration("Visibility", &R::SetVisibility, &R::GetVisibility),
-      C::Float("ModelView_Zoom", &R::SetModelView_Zoom, &R::GetModelView_Zoom),
-      C::Float("ModelView_PanX", &R::SetModelView_PanX, &R::GetModelView_PanX),
-      C::Float("ModelView_PanY", &R::SetModelView_PanY, &R::GetModelView_PanY),
-      C::Timestamp("LastInfoUpdate", &R::SetLastInfoUpdate, &R::GetLastInfoUpdate).NotBound(),
+      ProjectColumns::Text("PrjName", &Project::SetPrjName, &Project::GetPrjName),
+      ProjectColumns::MultiLineText("Description", &Project::SetDescription, &Project::GetDescription),
+      ProjectColumns::Integer("Administrator", &Project::SetAdministrator, &Project::GetAdministrator),
+      ProjectColumns::Reference("Category", &Project::SetCategory, &Project::GetCategory),
+      ProjectColumns::Enumeration("PrjStatus", &Project::SetPrjStatus, &Project::GetPrjStatus),
+      ProjectColumns::Boolean("Billable", &Project::SetBillable, &Project::GetBillable),
+      ProjectColumns::Enumeration("Visibility", &Project::SetVisibility, &Project::GetVisibility),
+      ProjectColumns::Float("ModelView_Zoom", &Project::SetModelView_Zoom, &Project::GetModelView_Zoom),
+      ProjectColumns::Float("ModelView_PanX", &Project::SetModelView_PanX, &Project::GetModelView_PanX),
+      ProjectColumns::Float("ModelView_PanY", &Project::SetModelView_PanY, &Project::GetModelView_PanY),
+      ProjectColumns::Timestamp("LastInfoUpdate", &Project::SetLastInfoUpdate, &Project::GetLastInfoUpdate).NotBound(),
       LastModelUpdateColumn(),
-      C::Reference("ScenarioId", &R::SetScenarioId, &R::GetScenarioId),
-      C::ReplacesId("ReplacesId", &R::SetReplacesId, &R::GetReplacesId, &R::GetScenarioId),
+      ProjectColumns::Reference("ScenarioId", &Project::SetScenarioId, &Project::GetScenarioId),
+      ProjectColumns::ReplacesId("ReplacesId", &Project::SetReplacesId, &Project::GetReplacesId,
+                                 &Project::GetScenarioId),
       DeputyAdministratorsColumn(),
   };
-  d.Id = &R::GetPrjID;
-  d.ProjectId = &R::GetPrjID;
-  d.ScenarioId = &R::GetScenarioId;
-  d.ReplacesId = &R::GetReplacesId;
+  d.Id = &Project::GetPrjID;
+  d.ProjectId = &Project::GetPrjID;
+  d.ScenarioId = &Project::GetScenarioId;
+  d.ReplacesId = &Project::GetReplacesId;
   d.DeleteRule = TNorvaneDeleteRule::PlanRow;
   d.ResponsibleColumn = "Administrator";
 
@@ -104,7 +107,7 @@ TNorvanePlanTableDescription<R> ProjectsDescription() {
   d.Demo = d.Full.WithoutSchemaPrefix();
 
   d.Full.CreateSteps = {
-      CreateStatement("quillon.Projects"),
+      ProjectsCreateStatement("quillon.Projects"),
       {"ALTER TABLE quillon.Projects",
        "  ADD COLUMN ScenarioId\t  INTEGER REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE,",
        "  ADD COLUMN ReplacesId\t  INTEGER;"},
@@ -117,8 +120,9 @@ TNorvanePlanTableDescription<R> ProjectsDescription() {
   // The demo database has no ReplacesId default (NewItem stores it, see InsertPlanRow); its scenario
   // upsert needs a unique index where the full edition has the constraint.
   d.Demo.CreateSteps = {
-      CreateStatement("Projects"),
-      {"ALTER TABLE Projects", "  ADD COLUMN ScenarioId\t  INTEGER REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE;",
+      ProjectsCreateStatement("Projects"),
+      {"ALTER TABLE Projects",
+       "  ADD COLUMN ScenarioId\t  INTEGER REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE;",
        "ALTER TABLE Projects", "  ADD COLUMN ReplacesId\t  INTEGER;"},
       {"UPDATE Projects SET replacesid = prjid WHERE scenarioid ISNULL;"},
       {},
@@ -138,14 +142,17 @@ TNorvanePlanTableDescription<R> ProjectsDescription() {
       ":P19,  Visibility = :P20,  ModelView_Zoom = :P21,  ModelView_PanX = :P22,  ModelView_PanY = :P23,  "
       "LastModelUpdate = :P24,  DeputyAdministrators = :P25,  LastInfoUpdate = current_timestamp  WHERE "
       "Projects.ReplacesId = :P26 AND Projects.ScenarioId = :P27;";
-  const std::vector<P> data = {P::Col("PrjName"),        P::Col("Description"),    P::Col("Administrator"),
-                               P::Col("Category"),       P::Col("PrjStatus"),      P::Col("Billable"),
-                               P::Col("Visibility"),     P::Col("ModelView_Zoom"), P::Col("ModelView_PanX"),
-                               P::Col("ModelView_PanY"), P::Col("LastModelUpdate")};
+  const std::vector<ProjectParam> data = {
+      ProjectParam::Col("PrjName"),        ProjectParam::Col("Description"),    ProjectParam::Col("Administrator"),
+      ProjectParam::Col("Category"),       ProjectParam::Col("PrjStatus"),      ProjectParam::Col("Billable"),
+      ProjectParam::Col("Visibility"),     ProjectParam::Col("ModelView_Zoom"), ProjectParam::Col("ModelView_PanX"),
+      ProjectParam::Col("ModelView_PanY"), ProjectParam::Col("LastModelUpdate")};
   d.UpsertParams = data;
-  d.UpsertParams.insert(d.UpsertParams.end(), {P::Scenario(), P::Key(), P::Col("DeputyAdministrators")});
+  d.UpsertParams.insert(d.UpsertParams.end(),
+                        {ProjectParam::Scenario(), ProjectParam::Key(), ProjectParam::Col("DeputyAdministrators")});
   d.UpsertParams.insert(d.UpsertParams.end(), data.begin(), data.end());
-  d.UpsertParams.insert(d.UpsertParams.end(), {P::Col("DeputyAdministrators"), P::Key(), P::Scenario()});
+  d.UpsertParams.insert(d.UpsertParams.end(),
+                        {ProjectParam::Col("DeputyAdministrators"), ProjectParam::Key(), ProjectParam::Scenario()});
   d.ScenarioFull.DeleteCopyPrefix = "DELETE FROM quillon.Projects WHERE ScenarioID = ";
   d.ScenarioFull.DeleteCopyMiddle = " AND ReplacesID = ";
   d.ScenarioFull.RemoveShadowMiddle = " AND  ReplacesID = ";

@@ -11,11 +11,11 @@ template class TNorvaneReferenceTableData<TNorvaneIntegrationInstanceItem>;
 
 namespace {
 
-using D = TNorvaneIntegrationDefItem;
-using I = TNorvaneIntegrationInstanceItem;
+using IntegrationDef = TNorvaneIntegrationDefItem;
+using IntegrationInstance = TNorvaneIntegrationInstanceItem;
 
-TNorvaneTableDescription<D> IntegrationDefDescription() {
-  using C = TNorvaneColumns<D>;
+TNorvaneTableDescription<IntegrationDef> IntegrationDefDescription() {
+  using C = TNorvaneColumns<IntegrationDef>;
   std::vector<std::vector<std::string>> full = {{
       "CREATE TABLE IF NOT EXISTS quillon.IntegrationDef(",
       "\tKeyId\t\tINTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
@@ -30,26 +30,26 @@ TNorvaneTableDescription<D> IntegrationDefDescription() {
       "",
   }};
   auto demo = NorvaneReferenceDemoSteps(full);
-  auto d = NorvaneReferenceDescription<D>(
+  auto d = NorvaneReferenceDescription<IntegrationDef>(
       "IntegrationDef", "TNorvaneIntegrationDefData", "KeyId", "KeyId", {"", "SELECT", "SELECT"},
       "UPDATE quillon.IntegrationDef SET UUID = :P0, Name = :P1, Version = :P2, Description = :P3, Link = :P4, "
       "Meta = :P5, Definition = :P6 WHERE KeyId = :P7;",
       std::move(full), std::move(demo));
   d.Columns = {
-      C::Text("UUID", &D::SetUUID, &D::GetUUID),
-      C::Text("Name", &D::SetName, &D::GetName),
-      C::Text("Version", &D::SetVersion, &D::GetVersion),
-      C::Text("Description", &D::SetDescription, &D::GetDescription),
-      C::Text("Link", &D::SetLink, &D::GetLink),
-      C::Text("Meta", &D::SetMeta, &D::GetMeta),
-      C::Text("Definition", &D::SetDefintion, &D::GetDefintion),
+      C::Text("UUID", &IntegrationDef::SetUUID, &IntegrationDef::GetUUID),
+      C::Text("Name", &IntegrationDef::SetName, &IntegrationDef::GetName),
+      C::Text("Version", &IntegrationDef::SetVersion, &IntegrationDef::GetVersion),
+      C::Text("Description", &IntegrationDef::SetDescription, &IntegrationDef::GetDescription),
+      C::Text("Link", &IntegrationDef::SetLink, &IntegrationDef::GetLink),
+      C::Text("Meta", &IntegrationDef::SetMeta, &IntegrationDef::GetMeta),
+      C::Text("Definition", &IntegrationDef::SetDefintion, &IntegrationDef::GetDefintion),
   };
-  d.Id = &D::GetKeyId;
+  d.Id = &IntegrationDef::GetKeyId;
   return d;
 }
 
-TNorvaneTableDescription<I> IntegrationInstanceDescription() {
-  using C = TNorvaneColumns<I>;
+TNorvaneTableDescription<IntegrationInstance> IntegrationInstanceDescription() {
+  using C = TNorvaneColumns<IntegrationInstance>;
   std::vector<std::vector<std::string>> full = {{
       "CREATE TABLE IF NOT EXISTS quillon.IntegrationInstance(",
       "\tKeyId\t\tINTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
@@ -64,28 +64,30 @@ TNorvaneTableDescription<I> IntegrationInstanceDescription() {
       "",
   }};
   auto demo = NorvaneReferenceDemoSteps(full);
-  auto d = NorvaneReferenceDescription<I>(
+  auto d = NorvaneReferenceDescription<IntegrationInstance>(
       "IntegrationInstance", "TNorvaneIntegrationInstanceData", "KeyId", "KeyId", {"", "SELECT", "SELECT"},
       "UPDATE quillon.IntegrationInstance SET DefId = :P0, InstanceUUID = :P1, DefUUID = :P2, Active = :P3, "
       "Name = :P4, Notes = :P5, SettingsData = :P6 WHERE KeyId = :P7;",
       std::move(full), std::move(demo));
   d.Columns = {
-      C::Integer("DefId", &I::SetDefId, &I::GetDefId),
-      C::Text("InstanceUUID", &I::SetInstanceUUID, &I::GetInstanceUUID),
-      C::Text("DefUUID", &I::SetDefUUID, &I::GetDefUUID),
+      C::Integer("DefId", &IntegrationInstance::SetDefId, &IntegrationInstance::GetDefId),
+      C::Text("InstanceUUID", &IntegrationInstance::SetInstanceUUID, &IntegrationInstance::GetInstanceUUID),
+      C::Text("DefUUID", &IntegrationInstance::SetDefUUID, &IntegrationInstance::GetDefUUID),
       // Stored as the text "true" or "false" in both dialects (a boolean parameter would reach a
       // SQLite text column as 1 or 0, which would read back as inactive).
       C::Custom(
           "Active", db::FieldType::Text,
-          [](I& row, const db::Field& f, const TNorvaneReadOptions&) {
+          [](IntegrationInstance& row, const db::Field& f, const TNorvaneReadOptions&) {
             row.SetActive(!f.IsNull() && NorvaneIntegrationActiveFromText(f.AsString()));
           },
-          [](const I& row, int32_t) { return db::Value(std::string(row.GetActive() ? "true" : "false")); }),
-      C::Text("Name", &I::SetName, &I::GetName),
-      C::Text("Notes", &I::SetNotes, &I::GetNotes),
-      C::Text("SettingsData", &I::SetSettingsData, &I::GetSettingsData),
+          [](const IntegrationInstance& row, int32_t) {
+            return db::Value(std::string(row.GetActive() ? "true" : "false"));
+          }),
+      C::Text("Name", &IntegrationInstance::SetName, &IntegrationInstance::GetName),
+      C::Text("Notes", &IntegrationInstance::SetNotes, &IntegrationInstance::GetNotes),
+      C::Text("SettingsData", &IntegrationInstance::SetSettingsData, &IntegrationInstance::GetSettingsData),
   };
-  d.Id = &I::GetKeyId;
+  d.Id = &IntegrationInstance::GetKeyId;
   return d;
 }
 

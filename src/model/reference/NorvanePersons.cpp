@@ -9,7 +9,7 @@ template class TNorvaneReferenceTableData<TNorvanePersonsItem>;
 
 namespace {
 
-using P = TNorvanePersonsItem;
+using PersonRow = TNorvanePersonsItem;
 
 // The columns the user and manager levels may not update.
 bool IsRightsColumn(const std::string& name) {
@@ -21,8 +21,8 @@ constexpr char kPlainUpdate[] =
     "Developer = :P5,  Availability = :P6,  Regular = :P7,  Vacant = :P8,  Team = :P9,  Imaginary = :P10,  "
     "Colour = :P11,  ToDoNotes = :P12  WHERE PersonID = :P13;";
 
-TNorvaneTableDescription<P> PersonsDescription() {
-  using C = TNorvaneColumns<P>;
+TNorvaneTableDescription<PersonRow> PersonsDescription() {
+  using C = TNorvaneColumns<PersonRow>;
   std::vector<std::vector<std::string>> full = {
       {
           "CREATE TABLE IF NOT EXISTS quillon.Persons(",
@@ -78,7 +78,7 @@ TNorvaneTableDescription<P> PersonsDescription() {
   const std::string limited =
       "SELECT, UPDATE (FirstName, LastName, Initials, EMail, Notes, Developer, Availability, Regular, Vacant, Team, "
       "Imaginary, Colour, ToDoNotes)";
-  auto d = NorvaneReferenceDescription<P>(
+  auto d = NorvaneReferenceDescription<PersonRow>(
       "Persons", "TNorvanePersonsData", "PersonId", "PersonID", {"", limited, limited},
       "UPDATE quillon.Persons SET FirstName = :P0, LastName = :P1,  Initials = :P2,  EMail = :P3,  Notes = :P4,  "
       "Developer = :P5,  Availability = :P6,  HourCostId = :P7,  Regular = :P8,  Vacant = :P9,  Team = :P10,  "
@@ -86,30 +86,30 @@ TNorvaneTableDescription<P> PersonsDescription() {
       "WHERE PersonID = :P17;",
       std::move(full), std::move(demo));
   d.Columns = {
-      C::Text("FirstName", &P::SetFirstName, &P::GetFirstName),
-      C::Text("LastName", &P::SetLastName, &P::GetLastName),
-      C::Text("Initials", &P::SetInitials, &P::GetInitials),
-      C::Text("EMail", &P::SetEMail, &P::GetEMail),
-      C::MultiLineText("Notes", &P::SetNotes, &P::GetNotes),
-      C::Boolean("Developer", &P::SetDeveloper, &P::GetDeveloper),
-      C::Float("Availability", &P::SetAvailability, &P::GetAvailability),
-      C::Reference("HourCostId", &P::SetHourCostId, &P::GetHourCostId),
-      C::Boolean("Regular", &P::SetRegular, &P::GetRegular),
-      C::Boolean("Vacant", &P::SetVacant, &P::GetVacant),
-      C::Boolean("Team", &P::SetTeam, &P::GetTeam),
-      C::Boolean("Imaginary", &P::SetImaginary, &P::GetImaginary),
-      C::LargeInt("Colour", &P::SetColor, &P::GetColor),
-      C::Boolean("Manager", &P::SetManager, &P::GetManager),
-      C::Boolean("Admin", &P::SetAdmin, &P::GetAdmin),
-      C::Text("UserName", &P::SetUserName, &P::GetUserName),
+      C::Text("FirstName", &PersonRow::SetFirstName, &PersonRow::GetFirstName),
+      C::Text("LastName", &PersonRow::SetLastName, &PersonRow::GetLastName),
+      C::Text("Initials", &PersonRow::SetInitials, &PersonRow::GetInitials),
+      C::Text("EMail", &PersonRow::SetEMail, &PersonRow::GetEMail),
+      C::MultiLineText("Notes", &PersonRow::SetNotes, &PersonRow::GetNotes),
+      C::Boolean("Developer", &PersonRow::SetDeveloper, &PersonRow::GetDeveloper),
+      C::Float("Availability", &PersonRow::SetAvailability, &PersonRow::GetAvailability),
+      C::Reference("HourCostId", &PersonRow::SetHourCostId, &PersonRow::GetHourCostId),
+      C::Boolean("Regular", &PersonRow::SetRegular, &PersonRow::GetRegular),
+      C::Boolean("Vacant", &PersonRow::SetVacant, &PersonRow::GetVacant),
+      C::Boolean("Team", &PersonRow::SetTeam, &PersonRow::GetTeam),
+      C::Boolean("Imaginary", &PersonRow::SetImaginary, &PersonRow::GetImaginary),
+      C::LargeInt("Colour", &PersonRow::SetColor, &PersonRow::GetColor),
+      C::Boolean("Manager", &PersonRow::SetManager, &PersonRow::GetManager),
+      C::Boolean("Admin", &PersonRow::SetAdmin, &PersonRow::GetAdmin),
+      C::Text("UserName", &PersonRow::SetUserName, &PersonRow::GetUserName),
       // A person without a stored colour gets the generated colour of its own id.
       C::ReadStep("ColourDefault",
-                  [](P& row, const db::Query&, const TNorvaneReadOptions&) {
+                  [](PersonRow& row, const db::Query&, const TNorvaneReadOptions&) {
                     if (row.GetColor() == 0) row.SetColor(row.GetPersonID());
                   }),
-      C::Text("ToDoNotes", &P::SetToDoNotes, &P::GetToDoNotes),
+      C::Text("ToDoNotes", &PersonRow::SetToDoNotes, &PersonRow::GetToDoNotes),
   };
-  d.Id = &P::GetPersonID;
+  d.Id = &PersonRow::GetPersonID;
   return d;
 }
 

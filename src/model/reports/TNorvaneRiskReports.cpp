@@ -14,7 +14,7 @@ namespace quillon {
 
 namespace {
 
-const char* const kFullUpsert =
+const char* const kRiskFullUpsert =
     "INSERT INTO quillon.RiskReport (  DiscRiskId,  PersonId,  PrjId,  Date,  CreationTimeStamp,  RiskChange,  "
     "NewRiskLevel,  NewRiskState,  RiskActivityInfo,  Comment,  ScenarioId  ) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, "
     ":P6, :P7, :P8, :P9, :P10) ON CONFLICT (DiscRiskId, Date, ScenarioId) DO UPDATE  SET DiscRiskId = :P0,  PersonId "
@@ -22,21 +22,21 @@ const char* const kFullUpsert =
     "NewRiskState = :P7,  RiskActivityInfo = :P8,  Comment = :P9,  ScenarioId = :P10;";
 
 // Conflict target: the demo's unique index that tells a scenario's report from the main plan's.
-const char* const kDemoUpsert =
+const char* const kRiskDemoUpsert =
     "INSERT INTO RiskReport (  DiscRiskId,  PersonId,  PrjId,  Date,  CreationTimeStamp,  RiskChange,  NewRiskLevel,  "
     "NewRiskState,  RiskActivityInfo,  Comment,  ScenarioId  ) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, "
     ":P9, :P10) ON CONFLICT (DiscRiskId, Date, IFNULL(ScenarioId, 0)) DO UPDATE  SET DiscRiskId = :P0,  PersonId = "
     ":P1,  PrjId = :P2,  Date = :P3,  CreationTimeStamp = :P4,  RiskChange = :P5,  NewRiskLevel = :P6,  NewRiskState = "
     ":P7,  RiskActivityInfo = :P8,  Comment = :P9,  ScenarioId = :P10;";
 
-const char* const kDuplicateRemoval =
+const char* const kRiskDuplicateRemoval =
     "DELETE                                           FROM                                                 "
     "quillon.RiskReport a                    USING quillon.RiskReport b    WHERE                                     "
     "           a.RiskReportId < b.RiskReportId                    AND a.DiscRiskId = b.DiscRiskId                    "
     "        AND a.Date = b.Date                              AND a.ScenarioId IS NULL                         AND "
     "b.ScenarioId IS NULL;                    ";
 
-const char* const kUpdateEntries =
+const char* const kRiskUpdateEntries =
     "UPDATE quillon.RiskReport SET DiscRiskId = :P0, PersonId = :P1,  PrjId = :P2,  Date = :P3,  CreationTimeStamp = "
     ":P4,  RiskChange = :P5,  NewRiskLevel = :P6,  NewRiskState = :P7,  RiskActivityInfo = :P8,  Comment = :P9,  "
     "ScenarioId = :P10  WHERE RiskReportId = :P11;";
@@ -60,7 +60,7 @@ std::vector<std::string> ColumnLines(const std::string& head, const std::string&
           "\tComment     TEXT,"};
 }
 
-std::vector<std::vector<std::string>> CreateSteps(db::Dialect dialect) {
+std::vector<std::vector<std::string>> RiskCreateSteps(db::Dialect dialect) {
   if (dialect == db::Dialect::PostgreSQL) {
     std::vector<std::string> create = ColumnLines("CREATE TABLE IF NOT EXISTS quillon.RiskReport (",
                                                   "\tRiskReportId INTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY, ");
@@ -90,15 +90,15 @@ std::vector<std::vector<std::string>> CreateSteps(db::Dialect dialect) {
   return {std::move(create), std::move(rebuild)};
 }
 
-using TStore = TNorvaneDatedReportStore<TNorvaneRiskReportEntryList>;
+using TRiskStore = TNorvaneDatedReportStore<TNorvaneRiskReportEntryList>;
 
 // The copied columns of CloneScenario.
-const char* const kCloneColumns =
+const char* const kRiskCloneColumns =
     "DiscRiskId,  PersonId,  PrjId,  Date,  CreationTimeStamp,  RiskChange,  NewRiskLevel,  NewRiskState,  "
     "RiskActivityInfo,  Comment,  ";
 
 // Binds the eleven columns shared by the upsert and the rewrite; stamp is :P4.
-void BindEntry(db::Query& q, const INorvaneRiskReportEntry& e, TDateTime stamp, size_t i) {
+void BindRiskEntry(db::Query& q, const INorvaneRiskReportEntry& e, TDateTime stamp, size_t i) {
   q.SetParam(size_t{0}, db::Value(e.GetDiscRiskId()), i);
   q.SetParam(1, db::Value(e.GetPersonID()), i);
   q.SetParam(2, db::Value(e.GetPrjId()), i);
@@ -109,7 +109,7 @@ void BindEntry(db::Query& q, const INorvaneRiskReportEntry& e, TDateTime stamp, 
   q.SetParam(7, db::Value(e.GetNewRiskState()), i);
   q.SetParam(8, db::Value(e.GetRiskActivityInfo()), i);
   q.SetParam(9, db::Value(e.GetComment()), i);
-  q.SetParam(10, TStore::ScenarioValue(e.GetScenarioId()), i);
+  q.SetParam(10, TRiskStore::ScenarioValue(e.GetScenarioId()), i);
 }
 
 // The first entry (newest first) dated on or before the day.
@@ -141,14 +141,14 @@ struct TNorvaneRiskReports::TUpsert {
 TNorvaneRiskReports::TNorvaneRiskReports(db::Query& q, std::shared_ptr<IConnectionPoolInterface> pool)
     : store_(q, std::move(pool)) {}
 
-std::string TNorvaneRiskReports::GetPrivileges(TNorvaneDataRoles role) const { return TStore::Privileges(role); }
+std::string TNorvaneRiskReports::GetPrivileges(TNorvaneDataRoles role) const { return TRiskStore::Privileges(role); }
 
 std::string TNorvaneRiskReports::UpsertSQL(db::Dialect dialect) {
-  return dialect == db::Dialect::PostgreSQL ? kFullUpsert : kDemoUpsert;
+  return dialect == db::Dialect::PostgreSQL ? kRiskFullUpsert : kRiskDemoUpsert;
 }
 
 int32_t TNorvaneRiskReports::GetCreateSQL(int32_t fromVersion, std::vector<std::string>& script) {
-  return store_.CreateSQL(GetVersion(), fromVersion, script, &CreateSteps);
+  return store_.CreateSQL(GetVersion(), fromVersion, script, &RiskCreateSteps);
 }
 
 TNorvanePendingSave TNorvaneRiskReports::UpdateSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) {
@@ -166,7 +166,7 @@ size_t TNorvaneRiskReports::QueuedCount() const { return store_.QueuedCount(); }
 TNorvanePendingSave TNorvaneRiskReports::WriteQueue(db::Query& q, bool doExecute,
                                                     TNorvaneWriteLogCategories* categories) {
   return store_.WriteQueue(q, doExecute, categories, TNorvaneWriteLogCategories{}, UpsertSQL(store_.Dialect()), 10,
-                           kDuplicateRemoval, &BindEntry);
+                           kRiskDuplicateRemoval, &BindRiskEntry);
 }
 
 void TNorvaneRiskReports::SortNewestFirst(TNorvaneRiskReportEntryList& entries) {
@@ -218,7 +218,7 @@ float TNorvaneRiskReports::ActRiskEffectForDate(const TNorvaneRiskReportEntryLis
 bool TNorvaneRiskReports::ReadEntryData(int32_t project, int32_t discRisk, int32_t scenario,
                                         TNorvaneRiskReportEntryList* entries) {
   if (entries == nullptr) return false;
-  const std::string condition = TStore::EntryCondition("DiscRiskId", discRisk, project, scenario);
+  const std::string condition = TRiskStore::EntryCondition("DiscRiskId", discRisk, project, scenario);
   db::Query& q = store_.Query();
   q.OpenSQL("SELECT * FROM " + store_.Prefix() + "RiskReport WHERE " + condition + ";");
   int32_t count = 0;
@@ -294,7 +294,7 @@ std::shared_ptr<INorvaneRiskReportEntry> TNorvaneRiskReports::MakeNewEntry(
     entry->SetComment(comment);
     entry->SetScenarioId(scenarioId);
   }
-  if (store_.Full()) store_.Query().ExecSQL(kDuplicateRemoval);
+  if (store_.Full()) store_.Query().ExecSQL(kRiskDuplicateRemoval);
   return entry;
 }
 
@@ -305,12 +305,12 @@ bool TNorvaneRiskReports::SaveEntries(const TNorvaneRiskReportEntryList& entries
     q.SetParamType(10, db::FieldType::Int32);
     const TDateTime now = Now();
     for (size_t i = 0; i < entries.size(); ++i) {
-      BindEntry(q, *entries[i], now, i);
+      BindRiskEntry(q, *entries[i], now, i);
       q.SetParam(11, db::Value(entries[i]->GetRiskRepId()), i);
     }
   };
-  return store_.SaveEntries(entries, async, doExecute, kUpdateEntries, "TNorvaneRiskReports.SaveEntries failed: ",
-                            fill);
+  return store_.SaveEntries(entries, async, doExecute, kRiskUpdateEntries,
+                            "TNorvaneRiskReports.SaveEntries failed: ", fill);
 }
 
 bool TNorvaneRiskReports::Upsert(TNorvaneRiskReportEntryList& entries, const TUpsert& args, bool retryAllowed) {
@@ -396,8 +396,8 @@ void TNorvaneRiskReports::ShiftTime(db::Query& q, int32_t days) {
     entry->SetDiscRiskId(q.FieldByName("DiscRiskId").AsInteger());
     entry->SetPersonID(q.FieldByName("PersonId").AsInteger());
     entry->SetPrjId(q.FieldByName("PrjId").AsInteger());
-    entry->SetDate(TStore::ShiftedDate(q.FieldByName("Date").AsDateTime(), days));
-    entry->SetCreationTimeStamp(TStore::ShiftedDate(q.FieldByName("CreationTimeStamp").AsDateTime(), days));
+    entry->SetDate(TRiskStore::ShiftedDate(q.FieldByName("Date").AsDateTime(), days));
+    entry->SetCreationTimeStamp(TRiskStore::ShiftedDate(q.FieldByName("CreationTimeStamp").AsDateTime(), days));
     entry->SetRiskChange(q.FieldByName("RiskChange").AsBoolean());
     entry->SetNewRiskLevel(static_cast<float>(q.FieldByName("NewRiskLevel").AsFloat()));
     entry->SetNewRiskState(q.FieldByName("NewRiskState").AsInteger());
@@ -407,7 +407,7 @@ void TNorvaneRiskReports::ShiftTime(db::Query& q, int32_t days) {
     entries.push_back(std::move(entry));
   }
   if (entries.empty()) return;
-  TStore::ReplaceAll(
+  TRiskStore::ReplaceAll(
       q, "DELETE FROM RiskReport;",
       "INSERT INTO RiskReport (DiscRiskId, PersonId, PrjId, Date, CreationTimeStamp, RiskChange, NewRiskLevel, "
       "NewRiskState, RiskActivityInfo, Comment, ScenarioId) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, "
@@ -415,12 +415,13 @@ void TNorvaneRiskReports::ShiftTime(db::Query& q, int32_t days) {
       [&entries](db::Query& q) {
         q.SetArraySize(entries.size());
         q.SetParamType(10, db::FieldType::Int32);
-        for (size_t i = 0; i < entries.size(); ++i) BindEntry(q, *entries[i], entries[i]->GetCreationTimeStamp(), i);
+        for (size_t i = 0; i < entries.size(); ++i)
+          BindRiskEntry(q, *entries[i], entries[i]->GetCreationTimeStamp(), i);
       });
 }
 
 void TNorvaneRiskReports::CloneScenario(db::Query& q, int32_t sourceScenarioId, int32_t targetScenarioId) {
-  store_.CloneScenario(q, sourceScenarioId, targetScenarioId, "RiskReport", kCloneColumns);
+  store_.CloneScenario(q, sourceScenarioId, targetScenarioId, "RiskReport", kRiskCloneColumns);
 }
 
 std::string TNorvaneRiskReports::GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject,

@@ -47,7 +47,7 @@ std::string WithCondition(std::string filter, const std::string& condition) {
   return filter.empty() ? condition : filter + " AND " + condition;
 }
 
-std::vector<std::string> CreateStatement(const std::string& table) {
+std::vector<std::string> ReportedCreateStatement(const std::string& table) {
   return {
       "CREATE TABLE IF NOT EXISTS " + table + " (",
       "\tTimeReportId\tINTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
@@ -82,7 +82,7 @@ std::string TNorvaneReportedData::GetPrivileges(TNorvaneDataRoles role) const {
 int32_t TNorvaneReportedData::GetCreateSQL(int32_t fromVersion, std::vector<std::string>& script) {
   switch (fromVersion) {
     case 0: {
-      const std::vector<std::string> create = CreateStatement(table_);
+      const std::vector<std::string> create = ReportedCreateStatement(table_);
       script.insert(script.end(), create.begin(), create.end());
       return 2;
     }

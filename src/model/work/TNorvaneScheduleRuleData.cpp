@@ -12,11 +12,11 @@ template class TNorvanePlanTableData<TNorvaneScheduleRuleItem>;
 
 namespace {
 
-using R = TNorvaneScheduleRuleItem;
-using C = TNorvaneColumns<R>;
-using P = TNorvaneScenarioParam<R>;
+using Rule = TNorvaneScheduleRuleItem;
+using RuleColumns = TNorvaneColumns<Rule>;
+using RuleParam = TNorvaneScenarioParam<Rule>;
 
-std::vector<std::string> CreateStatement(const std::string& table) {
+std::vector<std::string> RulesCreateStatement(const std::string& table) {
   return {
       "CREATE TABLE IF NOT EXISTS " + table + "(",
       "\tScheduleRuleId\tINTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY,",
@@ -34,8 +34,8 @@ std::vector<std::string> CreateStatement(const std::string& table) {
   };
 }
 
-TNorvanePlanTableDescription<R> ScheduleRuleDescription() {
-  TNorvanePlanTableDescription<R> d;
+TNorvanePlanTableDescription<Rule> ScheduleRuleDescription() {
+  TNorvanePlanTableDescription<Rule> d;
   d.TableName = "ScheduleRule";
   d.ClassName = "TNorvaneScheduleRuleData";
   d.KeyColumn = "ScheduleRuleId";
@@ -43,22 +43,22 @@ TNorvanePlanTableDescription<R> ScheduleRuleDescription() {
   d.Privileges = {"", "SELECT, INSERT, UPDATE, DELETE", "SELECT, INSERT, UPDATE, DELETE", "ALL PRIVILEGES"};
   // Bound in the UPDATE's parameter order (LastEdit is stamped by the database, read only).
   d.Columns = {
-      C::Reference("PersonId", &R::SetPersonId, &R::GetPersonId),
-      C::Integer("RuleType", &R::SetRuleType, &R::GetRuleType),
-      C::Timestamp("ConditionDateA", &R::SetConditionDateA, &R::GetConditionDateA),
-      C::Timestamp("ConditionDateB", &R::SetConditionDateB, &R::GetConditionDateB),
-      C::Integer("ConditionDoW", &R::SetConditionDoW, &R::GetConditionDoW),
-      C::Float("Effect", &R::SetEffect, &R::GetEffect),
-      C::Integer("SortIndex", &R::SetSortIndex, &R::GetSortIndex),
-      C::Text("Name", &R::SetName, &R::GetName),
-      C::Text("Comment", &R::SetComment, &R::GetComment),
-      C::Timestamp("LastEdit", &R::SetLastEdit, &R::GetLastEdit).NotBound(),
-      C::Reference("ScenarioId", &R::SetScenarioId, &R::GetScenarioId),
-      C::ReplacesId("ReplacesId", &R::SetReplacesId, &R::GetReplacesId, &R::GetScenarioId),
+      RuleColumns::Reference("PersonId", &Rule::SetPersonId, &Rule::GetPersonId),
+      RuleColumns::Integer("RuleType", &Rule::SetRuleType, &Rule::GetRuleType),
+      RuleColumns::Timestamp("ConditionDateA", &Rule::SetConditionDateA, &Rule::GetConditionDateA),
+      RuleColumns::Timestamp("ConditionDateB", &Rule::SetConditionDateB, &Rule::GetConditionDateB),
+      RuleColumns::Integer("ConditionDoW", &Rule::SetConditionDoW, &Rule::GetConditionDoW),
+      RuleColumns::Float("Effect", &Rule::SetEffect, &Rule::GetEffect),
+      RuleColumns::Integer("SortIndex", &Rule::SetSortIndex, &Rule::GetSortIndex),
+      RuleColumns::Text("Name", &Rule::SetName, &Rule::GetName),
+      RuleColumns::Text("Comment", &Rule::SetComment, &Rule::GetComment),
+      RuleColumns::Timestamp("LastEdit", &Rule::SetLastEdit, &Rule::GetLastEdit).NotBound(),
+      RuleColumns::Reference("ScenarioId", &Rule::SetScenarioId, &Rule::GetScenarioId),
+      RuleColumns::ReplacesId("ReplacesId", &Rule::SetReplacesId, &Rule::GetReplacesId, &Rule::GetScenarioId),
   };
-  d.Id = &R::GetScheduleRuleId;
-  d.ScenarioId = &R::GetScenarioId;
-  d.ReplacesId = &R::GetReplacesId;
+  d.Id = &Rule::GetScheduleRuleId;
+  d.ScenarioId = &Rule::GetScenarioId;
+  d.ReplacesId = &Rule::GetReplacesId;
   d.DeleteRule = TNorvaneDeleteRule::PlanRowExactlyOne;
 
   d.Full.QualifiedName = "quillon.ScheduleRule";
@@ -71,7 +71,7 @@ TNorvanePlanTableDescription<R> ScheduleRuleDescription() {
   d.Demo = d.Full.WithoutSchemaPrefix();
 
   d.Full.CreateSteps = {
-      CreateStatement("quillon.ScheduleRule"),
+      RulesCreateStatement("quillon.ScheduleRule"),
       {"ALTER TABLE quillon.ScheduleRule",
        "  ADD COLUMN ScenarioId\t  INTEGER REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE,",
        "  ADD COLUMN ReplacesId\t  INTEGER;"},
@@ -84,7 +84,7 @@ TNorvanePlanTableDescription<R> ScheduleRuleDescription() {
   // No ReplacesId default in the demo database (NewItem stores it, see InsertPlanRow); a unique
   // index where the full edition has its constraint, so that the scenario upsert has its key.
   d.Demo.CreateSteps = {
-      CreateStatement("ScheduleRule"),
+      RulesCreateStatement("ScheduleRule"),
       {"ALTER TABLE ScheduleRule",
        "  ADD COLUMN ScenarioId\t  INTEGER REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE;",
        "ALTER TABLE ScheduleRule", "  ADD COLUMN ReplacesId\t  INTEGER;"},
@@ -104,13 +104,14 @@ TNorvanePlanTableDescription<R> ScheduleRuleDescription() {
       "RuleType = :P12, ConditionDateA = :P13, ConditionDateB = :P14, ConditionDoW = :P15, Effect = :P16, SortIndex = "
       ":P17, Name = :P18, Comment = :P19, LastEdit = NOW() WHERE ScheduleRule.ReplacesId = :P20 AND "
       "ScheduleRule.ScenarioId = :P21;";
-  const std::vector<P> data = {P::Col("PersonId"),     P::Col("RuleType"), P::Col("ConditionDateA"),
-                               P::Col("ConditionDateB"), P::Col("ConditionDoW"), P::Col("Effect"),
-                               P::Col("SortIndex"),    P::Col("Name"),     P::Col("Comment")};
+  const std::vector<RuleParam> data = {
+      RuleParam::Col("PersonId"),       RuleParam::Col("RuleType"),     RuleParam::Col("ConditionDateA"),
+      RuleParam::Col("ConditionDateB"), RuleParam::Col("ConditionDoW"), RuleParam::Col("Effect"),
+      RuleParam::Col("SortIndex"),      RuleParam::Col("Name"),         RuleParam::Col("Comment")};
   d.UpsertParams = data;
-  d.UpsertParams.insert(d.UpsertParams.end(), {P::Scenario(), P::Key()});
+  d.UpsertParams.insert(d.UpsertParams.end(), {RuleParam::Scenario(), RuleParam::Key()});
   d.UpsertParams.insert(d.UpsertParams.end(), data.begin(), data.end());
-  d.UpsertParams.insert(d.UpsertParams.end(), {P::Key(), P::Scenario()});
+  d.UpsertParams.insert(d.UpsertParams.end(), {RuleParam::Key(), RuleParam::Scenario()});
   d.ScenarioFull.DeleteCopyPrefix = "DELETE FROM quillon.ScheduleRule WHERE ScenarioID = ";
   d.ScenarioFull.DeleteCopyMiddle = " AND ReplacesID = ";
   d.ScenarioFull.RemoveShadowMiddle = " AND  ReplacesID = ";

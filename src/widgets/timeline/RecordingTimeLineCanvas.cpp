@@ -4,14 +4,14 @@
 
 namespace quillon {
 
-using Kind = TimeLinePrimitive::Kind;
+using PrimitiveKind = TimeLinePrimitive::Kind;
 
-void RecordingTimeLineCanvas::BeginScene() { primitives_.push_back({.What = Kind::BeginScene}); }
+void RecordingTimeLineCanvas::BeginScene() { primitives_.push_back({.What = PrimitiveKind::BeginScene}); }
 
-void RecordingTimeLineCanvas::EndScene() { primitives_.push_back({.What = Kind::EndScene}); }
+void RecordingTimeLineCanvas::EndScene() { primitives_.push_back({.What = PrimitiveKind::EndScene}); }
 
 void RecordingTimeLineCanvas::FillRect(const QRectF& rect, uint32_t colour, float opacity) {
-  primitives_.push_back({.What = Kind::FillRect, .Rect = rect, .Colour = colour, .Opacity = opacity});
+  primitives_.push_back({.What = PrimitiveKind::FillRect, .Rect = rect, .Colour = colour, .Opacity = opacity});
 }
 
 void RecordingTimeLineCanvas::FillRects(std::span<const QRectF> rects, uint32_t colour, float opacity) {
@@ -20,11 +20,11 @@ void RecordingTimeLineCanvas::FillRects(std::span<const QRectF> rects, uint32_t 
 
 void RecordingTimeLineCanvas::StrokeRect(const QRectF& rect, uint32_t colour, float thickness, float opacity) {
   primitives_.push_back(
-      {.What = Kind::StrokeRect, .Rect = rect, .Colour = colour, .Opacity = opacity, .Thickness = thickness});
+      {.What = PrimitiveKind::StrokeRect, .Rect = rect, .Colour = colour, .Opacity = opacity, .Thickness = thickness});
 }
 
 void RecordingTimeLineCanvas::DrawLine(QPointF from, QPointF to, uint32_t colour, float thickness, float opacity) {
-  primitives_.push_back({.What = Kind::Line,
+  primitives_.push_back({.What = PrimitiveKind::Line,
                          .Rect = QRectF(from, to),
                          .Colour = colour,
                          .Opacity = opacity,
@@ -32,14 +32,14 @@ void RecordingTimeLineCanvas::DrawLine(QPointF from, QPointF to, uint32_t colour
 }
 
 void RecordingTimeLineCanvas::StrokePolygon(std::span<const QPointF> points, uint32_t colour, float thickness) {
-  primitives_.push_back({.What = Kind::Polygon,
+  primitives_.push_back({.What = PrimitiveKind::Polygon,
                          .Points = std::vector<QPointF>(points.begin(), points.end()),
                          .Colour = colour,
                          .Thickness = thickness});
 }
 
 void RecordingTimeLineCanvas::StrokeEllipse(QPointF centre, float radius, uint32_t colour, float thickness) {
-  primitives_.push_back({.What = Kind::Ellipse,
+  primitives_.push_back({.What = PrimitiveKind::Ellipse,
                          .Rect = QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
                          .Colour = colour,
                          .Thickness = thickness});
@@ -47,7 +47,7 @@ void RecordingTimeLineCanvas::StrokeEllipse(QPointF centre, float radius, uint32
 
 void RecordingTimeLineCanvas::DrawText(const QRectF& rect, const QString& text, TimeLineTextAlign align,
                                        TimeLineFont font, uint32_t colour) {
-  primitives_.push_back({.What = Kind::Text,
+  primitives_.push_back({.What = PrimitiveKind::Text,
                          .Rect = rect,
                          .Colour = colour,
                          .Text = text.toStdString(),
@@ -56,10 +56,10 @@ void RecordingTimeLineCanvas::DrawText(const QRectF& rect, const QString& text, 
 }
 
 void RecordingTimeLineCanvas::DrawImage(const QRectF& rect, const QPixmap&, float opacity) {
-  primitives_.push_back({.What = Kind::Image, .Rect = rect, .Opacity = opacity});
+  primitives_.push_back({.What = PrimitiveKind::Image, .Rect = rect, .Opacity = opacity});
 }
 
-std::vector<TimeLinePrimitive> RecordingTimeLineCanvas::OfKind(Kind kind) const {
+std::vector<TimeLinePrimitive> RecordingTimeLineCanvas::OfKind(PrimitiveKind kind) const {
   std::vector<TimeLinePrimitive> result;
   for (const TimeLinePrimitive& p : primitives_)
     if (p.What == kind) result.push_back(p);
@@ -69,7 +69,7 @@ std::vector<TimeLinePrimitive> RecordingTimeLineCanvas::OfKind(Kind kind) const 
 std::vector<std::string> RecordingTimeLineCanvas::Texts() const {
   std::vector<std::string> result;
   for (const TimeLinePrimitive& p : primitives_)
-    if (p.What == Kind::Text) result.push_back(p.Text);
+    if (p.What == PrimitiveKind::Text) result.push_back(p.Text);
   return result;
 }
 

@@ -14,7 +14,7 @@
 namespace quillon {
 namespace {
 
-const QString kReleasePath = QStringLiteral("/NorvaniaGetNews/getmatchingrelease.php");
+const QString kMismatchReleasePath = QStringLiteral("/NorvaniaGetNews/getmatchingrelease.php");
 
 class VersionMismatchForm : public ::testing::Test {
  protected:
@@ -73,7 +73,7 @@ struct ReleaseCase {
 class VersionMismatchRelease : public VersionMismatchForm, public ::testing::WithParamInterface<ReleaseCase> {};
 
 TEST_P(VersionMismatchRelease, OffersTheReleaseOnlyWhenItMatchesTheDatabase) {
-  server_.Answer(kReleasePath, GetParam().reply);
+  server_.Answer(kMismatchReleasePath, GetParam().reply);
   form_.SetDownloadAndExecute([](const QString&, auto, const QString&, const QString&) {});
   ASSERT_TRUE(form_.Prepare(58, 57, *agent_));
   ASSERT_TRUE(WaitForSearchEnd());
@@ -106,7 +106,7 @@ TEST_F(VersionMismatchForm, WithoutAWebServiceNoSearchIsMade) {
 }
 
 TEST_F(VersionMismatchForm, WithoutTheSigningKeyOnlyTheReleasePageIsOffered) {
-  server_.Answer(kReleasePath, "DBVersion=58\nVersionNumber=2.58.1.900\nDownloadLink=https://x/inst.pkg\n");
+  server_.Answer(kMismatchReleasePath, "DBVersion=58\nVersionNumber=2.58.1.900\nDownloadLink=https://x/inst.pkg\n");
   ASSERT_TRUE(form_.Prepare(58, 57, *agent_));
   ASSERT_TRUE(WaitForSearchEnd());
   EXPECT_TRUE(Shown("ActionsLayout"));
@@ -115,7 +115,7 @@ TEST_F(VersionMismatchForm, WithoutTheSigningKeyOnlyTheReleasePageIsOffered) {
 }
 
 TEST_F(VersionMismatchForm, TheDownloadReportsItsProgressAndAllowsAnotherTryWhenFinished) {
-  server_.Answer(kReleasePath, "DBVersion=58\nVersionNumber=2.58.1.900\nDownloadLink=https://x/inst.pkg\n");
+  server_.Answer(kMismatchReleasePath, "DBVersion=58\nVersionNumber=2.58.1.900\nDownloadLink=https://x/inst.pkg\n");
   TVersionMismatch_Form::TDownloadReport report;
   QString requested;
   form_.SetDownloadAndExecute([&](const QString& url, TVersionMismatch_Form::TDownloadReport r, const QString&,

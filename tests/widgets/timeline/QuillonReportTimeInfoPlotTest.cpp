@@ -9,6 +9,7 @@
 #include "core/FormatSettings.h"
 #include "core/config/TQuillon_StyleConfig.h"
 #include "fixture/PlanFixture.h"
+#include "widgets/support/TimeLineTestHelpers.h"
 #include "widgets/timeline/QuillonReportTimeInfoPlot.h"
 #include "widgets/timeline/RecordingTimeLineCanvas.h"
 #include "widgets/timeline/TimeLineSymbol.h"
@@ -16,14 +17,9 @@
 namespace quillon {
 namespace {
 
-using Kind = TimeLinePrimitive::Kind;
+using test::FillsOf;
 
-std::vector<TimeLinePrimitive> FillsOf(const RecordingTimeLineCanvas& canvas, uint32_t colour) {
-  std::vector<TimeLinePrimitive> result;
-  for (const TimeLinePrimitive& p : canvas.OfKind(Kind::FillRect))
-    if (p.Colour == colour) result.push_back(p);
-  return result;
-}
+using Kind = TimeLinePrimitive::Kind;
 
 // The form's settings: 2 pixels an hour, bars 6 high centred at y 10, a box 12 high.
 TQuillonReportTimeInfoPlotData FormPlot() {

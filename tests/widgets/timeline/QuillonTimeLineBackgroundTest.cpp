@@ -12,25 +12,17 @@
 #include "core/config/TQuillon_StyleConfig.h"
 #include "fixture/PlanFixture.h"
 #include "model/work/TNorvaneWorkScheduleRuleType.h"
+#include "widgets/support/TimeLineTestHelpers.h"
 #include "widgets/timeline/QuillonTimeLine.h"
 #include "widgets/timeline/RecordingTimeLineCanvas.h"
 
 namespace quillon {
 namespace {
 
+using test::FillsOf;
+using test::Styles;
+
 using Kind = TimeLinePrimitive::Kind;
-
-const TQuillon_StyleConfig& Styles() {
-  GlobalStyleConfig().CheckInit();
-  return GlobalStyleConfig();
-}
-
-std::vector<TimeLinePrimitive> FillsOf(const RecordingTimeLineCanvas& canvas, uint32_t colour) {
-  std::vector<TimeLinePrimitive> result;
-  for (const TimeLinePrimitive& p : canvas.OfKind(Kind::FillRect))
-    if (p.Colour == colour) result.push_back(p);
-  return result;
-}
 
 // Texts of one header row: the month row (y 1..28) or the week row (y 28..46), by font style.
 std::vector<std::string> TextsIn(const RecordingTimeLineCanvas& canvas, double top, TimeLineFont::Style style) {

@@ -9,11 +9,12 @@
 
 #include "core/DateTime.h"
 #include "core/config/TQuillon_StyleConfig.h"
+#include "fixture/PlanFixture.h"
 #include "model/plan/TNorvaneDependenciesItem.h"
 #include "model/work/NorvaneTimelineInterface.h"
-#include "fixture/PlanFixture.h"
 #include "model/work/TNorvaneWorkScheduleRuleType.h"
 #include "scheduling/NorvaneScheduleDeveloper.h"
+#include "widgets/support/TimeLineTestHelpers.h"
 #include "widgets/timeline/QuillonTimeLine.h"
 #include "widgets/timeline/RecordingTimeLineCanvas.h"
 #include "widgets/timeline/TimeLineSymbol.h"
@@ -21,14 +22,11 @@
 namespace quillon {
 namespace {
 
+using test::Styles;
+
 using Kind = TimeLinePrimitive::Kind;
 
 const TDateTime kStart = EncodeDate(2025, 3, 3);
-
-const TQuillon_StyleConfig& Styles() {
-  GlobalStyleConfig().CheckInit();
-  return GlobalStyleConfig();
-}
 
 TNorvaneTimeEntryReference Entry(int day, int32_t actId, int32_t personId, float hours, int32_t prjId = 1) {
   return TNorvaneTimeEntryReference{
