@@ -1,6 +1,7 @@
 #include "scheduling/NorvaneScheduleDeveloper.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -14,6 +15,19 @@ namespace quillon {
 namespace {
 
 constexpr int32_t kClean = std::numeric_limits<int32_t>::max();
+
+// The first day from Day on whose bit is set in Words (WordCount words); End when none is.
+inline int32_t NextSetDay(const uint64_t* Words, size_t WordCount, int32_t Day, int32_t End) {
+  if (Day >= End) return End;
+  size_t w = static_cast<size_t>(Day) >> 6;
+  uint64_t bits = Words[w] & (~uint64_t{0} << (Day & 63));
+  while (bits == 0) {
+    if (++w >= WordCount) return End;
+    bits = Words[w];
+  }
+  // No bit beyond the last day is ever set.
+  return static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+}
 
 }  // namespace
 
@@ -40,6 +54,9 @@ TDevSchedInstance::TDevSchedInstance(std::shared_ptr<const INorvaneModelStore> D
   DirtyFirst_.assign(static_cast<size_t>(DevCount), kClean);
   DirtyLast_.assign(static_cast<size_t>(DevCount), -1);
   FirstFreeDay_.assign(static_cast<size_t>(DevCount), 0);
+  FreeDayWords_ = (static_cast<size_t>(this->ScheduleLength) + 63) / 64;
+  FreeDays_.assign(static_cast<size_t>(DevCount) * FreeDayWords_, 0);
+  FreeDaysStale_.assign(static_cast<size_t>(DevCount), 0);
 }
 
 void TDevSchedInstance::MakeBaseSchedule() {
@@ -69,6 +86,13 @@ void TDevSchedInstance::ResetDevSchedules() {
       std::memcpy(&DevAvailability_[rowStart + static_cast<size_t>(first)],
                   &DevScheduledAvailability_[rowStart + static_cast<size_t>(first)],
                   static_cast<size_t>(last - first + 1) * sizeof(float));
+    }
+    if (FreeDaysStale_[p] != 0) {
+      RefreshFreeDays(p, 0, ScheduleLength - 1);
+      FreeDaysStale_[p] = 0;
+    } else {
+      RefreshFreeDays(p, 0, 0);
+      if (first <= last) RefreshFreeDays(p, first, last);
     }
     DirtyFirst_[p] = kClean;
     DirtyLast_[p] = -1;
@@ -101,6 +125,11 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
   float* const free = DevAvailability_.data() + rowStart;
   int32_t* const busy = DevBusyCount_.data() + rowStart;
   const bool imaginary = DevIsImaginary[DevIndex] != 0;
+  if (FreeDaysStale_[DevIndex] != 0) {
+    RefreshFreeDays(DevIndex, 0, ScheduleLength - 1);
+    FreeDaysStale_[DevIndex] = 0;
+  }
+  uint64_t* const freeDays = FreeDays_.data() + static_cast<size_t>(DevIndex) * FreeDayWords_;
   const int32_t devId = StoreFuture ? DevIdLookup[DevIndex]->GetPersonID() : 0;
   const size_t futureBefore = Future.size();
   float h = Hours;
@@ -115,7 +144,10 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
   int32_t consumedLast = -1;
   int32_t answer = -1;
   float placedOnAnswerDay = 0;
-  for (; d < ScheduleLength && h > 0; ++d) {
+  // Only the days with free hours are visited; the others would give nothing.
+  const int32_t length = ScheduleLength;
+  const size_t words = FreeDayWords_;
+  for (d = NextSetDay(freeDays, words, d, length); d < length; d = NextSetDay(freeDays, words, d + 1, length)) {
     const float f = d == first ? free[d] - ownOnFirstDay : free[d];
     if (!(f > 0)) continue;
     if (h > f) {
@@ -132,8 +164,13 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
     if (!imaginary) {
       consumedFirst = std::min(consumedFirst, d);
       consumedLast = d;
+      if (!(free[d] > 0)) freeDays[static_cast<size_t>(d) >> 6] &= ~(uint64_t{1} << (d & 63));
     }
     if (free[d] == 0 || imaginary) ++busy[d];
+    if (h == 0) {
+      ++d;
+      break;
+    }
   }
   if (consumedFirst <= consumedLast) {
     DirtyFirst_[DevIndex] = std::min(DirtyFirst_[DevIndex], consumedFirst);
@@ -144,7 +181,7 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
     // was, up to where the search ended) had no free hours.
     int32_t& firstFree = FirstFreeDay_[DevIndex];
     firstFree = consumedFirst <= consumedLast ? consumedFirst : d;
-    while (firstFree < ScheduleLength && !(free[firstFree] > 0)) ++firstFree;
+    firstFree = NextFreeDay(DevIndex, firstFree);
   }
   if (answer < 0) {
     // Nothing of a failed placement counts as placed work.
@@ -192,7 +229,22 @@ void TDevSchedInstance::AddBusyCounts(const TDevSchedInstance& Other) {
 std::span<float> TDevSchedInstance::WritableDevAvailability(int32_t DevIndex) {
   MarkWholeRowDirty(DevIndex);
   FirstFreeDay_[DevIndex] = 0;
+  FreeDaysStale_[DevIndex] = 1;
   return Row(DevAvailability_, DevIndex);
+}
+
+int32_t TDevSchedInstance::NextFreeDay(int32_t DevIndex, int32_t Day) const {
+  return NextSetDay(FreeDays_.data() + static_cast<size_t>(DevIndex) * FreeDayWords_, FreeDayWords_, Day, ScheduleLength);
+}
+
+void TDevSchedInstance::RefreshFreeDays(int32_t DevIndex, int32_t First, int32_t Last) {
+  const float* const free = DevAvailability_.data() + static_cast<size_t>(DevIndex) * static_cast<size_t>(ScheduleLength);
+  uint64_t* const words = FreeDays_.data() + static_cast<size_t>(DevIndex) * FreeDayWords_;
+  for (int32_t d = std::max(First, 0); d <= Last && d < ScheduleLength; ++d) {
+    const uint64_t bit = uint64_t{1} << (d & 63);
+    uint64_t& word = words[static_cast<size_t>(d) >> 6];
+    word = free[d] > 0 ? (word | bit) : (word & ~bit);
+  }
 }
 
 void TDevSchedInstance::MarkWholeRowDirty(int32_t DevIndex) {
