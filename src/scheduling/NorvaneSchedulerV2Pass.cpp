@@ -334,7 +334,7 @@ void TNorvaneScheduler_SchedulerInstance::ForgetAllPathMemos() {
 
 // Brings the path-sum memo up to date before a weight walk: forgets the sums of the changed entries
 // and of everything reachable from them through the dependents (all of which may read their state).
-// The walk need not go past an entry already forgotten (PathForgotten): no remembered sum has read
+// The walk need not go past an entry already forgotten (TPathMemo::Forgotten): no remembered sum has read
 // its state since, so none further on can depend on it through that entry.
 void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
   if (PathMark != CurrentMark || PathStamp == 0 || ChangedOverflow) {
@@ -344,7 +344,6 @@ void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
   }
   if (ChangedCount == 0) return;
   if (DependentTargets.size() != ScheduleTree.DependentPositions.size()) PrepareDependentTargets();
-  uint8_t* const forgotten = PathForgotten.data();
   int32_t* const queue = ForgetQueue.data();
   TPathMemo* const memos = PathMemo.data();
   const int32_t* const starts = ScheduleTree.DependentStart.data();
@@ -352,8 +351,8 @@ void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
   size_t queueEnd = 0;
   for (int32_t i = 0; i < ChangedCount; ++i) {
     const int32_t changed = ChangedEntries[i];
-    if (forgotten[changed] != 0) continue;
-    forgotten[changed] = 1;
+    if (memos[changed].Forgotten != 0) continue;
+    memos[changed].Forgotten = 1;
     queue[queueEnd++] = changed;
   }
   ChangedCount = 0;
@@ -363,8 +362,8 @@ void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
     const int32_t* const end = targets + starts[entry + 1];
     for (const int32_t* p = targets + starts[entry]; p != end; ++p) {
       const int32_t target = *p;
-      if (target < 0 || forgotten[target] != 0) continue;
-      forgotten[target] = 1;
+      if (target < 0 || memos[target].Forgotten != 0) continue;
+      memos[target].Forgotten = 1;
       queue[queueEnd++] = target;
     }
   }
@@ -450,7 +449,7 @@ void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32
         weight = std::min(weight, memo.Value);
         continue;
       }
-      uint8_t need = 0;
+      uint32_t need = 0;
       weight = std::min(weight, PathWorkSumFresh(terminal, need));
     }
   } else {
@@ -622,7 +621,7 @@ float TNorvaneScheduler_SchedulerInstance::DependentWeightOf(int32_t Target, int
     }
   };
   if (target.NodeType == TNS_ACTIVITY && target.DevIdx == Person) {
-    uint8_t need = 0;
+    uint32_t need = 0;
     weight = PathWorkSumFresh(Target, need);
   } else if (target.NodeType == TNS_RISK) {
     if (!Stack.Push(Target)) ThrowTooDeep();
@@ -663,7 +662,7 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   }
   const auto e = static_cast<size_t>(Entry);
   if (const TPathMemo& memo = PathMemo[e]; memo.Stamp == PathStamp) {
-    Walk.Need = memo.Need;
+    Walk.Need = static_cast<uint8_t>(memo.Need);
     if (Stack.MemberCount + Walk.Need > TStackSet::Capacity) ThrowTooDeep();
     return memo.Value;
   }
@@ -678,9 +677,9 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   bool pushed = false;
   const int32_t blockEnd = entry.DependencyIndex + entry.DependencyCount;
   // The sum reads the state of the entry and of every source of its block.
-  PathForgotten[e] = 0;
+  TPathMemo* const memos = PathMemo.data();
+  memos[e].Forgotten = 0;
   const TNorvaneScheduler_Schedulable* const entries = tree.Schedulable.data();
-  uint8_t* const forgotten = PathForgotten.data();
   for (int32_t p = std::max(entry.DependencyIndex, 0); p < blockEnd; ++p) {
     const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
     const int32_t source = dependency.SourceIndex;
@@ -688,7 +687,7 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
     // needs to be read twice.
     const bool blocks = DependencyBlocks(tree, dependency);
     if (source < 0) continue;  // never blocks
-    forgotten[source] = 0;
+    memos[source].Forgotten = 0;
     if (!blocks) continue;
     const auto& sourceEntry = entries[source];
     const float own =
@@ -710,7 +709,9 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   if (pushed) below.Need = static_cast<uint8_t>(std::min<int32_t>(below.Need + 1, TStackSet::Capacity + 1));
   Walk.Need = below.Need;
   if (below.LowestCut >= entryLevel) {
-    PathMemo[e] = {PathStamp, sum, below.Need};
+    memos[e].Stamp = PathStamp;
+    memos[e].Value = sum;
+    memos[e].Need = below.Need;
   } else {
     Walk.LowestCut = below.LowestCut;
   }
@@ -721,15 +722,17 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
 // at a level below an entry entered on an empty stack, so every answer is remembered, and only the
 // most risks pushed below (Need) is passed up. Risks, which push themselves, take the general walk.
 // Visits, remembers, clears and raises exactly as PathWorkSumOf does.
-float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint8_t& Need) {
+float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint32_t& Need) {
   const auto e = static_cast<size_t>(Entry);
-  if (const TPathMemo& memo = PathMemo[e]; memo.Stamp == PathStamp) {
+  TPathMemo* const memos = PathMemo.data();
+  if (const TPathMemo& memo = memos[e]; memo.Stamp == PathStamp) {
     Need = memo.Need;
     if (Need > TStackSet::Capacity) ThrowTooDeep();
     return memo.Value;
   }
   const auto& tree = ScheduleTree;
   const TNorvaneScheduler_Schedulable* const entries = tree.Schedulable.data();
+  const TNorvaneScheduler_Dependency* const dependencies = tree.Dependency.data();
   const auto& entry = entries[e];
   if (entry.NodeType == TNS_RISK) {
     TStackSet fresh;
@@ -740,27 +743,27 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint8
   }
   const TWalkDepth depth(WalkDepth);
   float sum = 0;
-  uint8_t need = 0;
+  uint32_t need = 0;
   const int32_t blockEnd = entry.DependencyIndex + entry.DependencyCount;
-  uint8_t* const forgotten = PathForgotten.data();
-  forgotten[e] = 0;
+  memos[e].Forgotten = 0;
   for (int32_t p = std::max(entry.DependencyIndex, 0); p < blockEnd; ++p) {
-    const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    const auto& dependency = dependencies[p];
     const int32_t source = dependency.SourceIndex;
-    const bool blocks = DependencyBlocks(tree, dependency);
     if (source < 0) continue;  // never blocks
-    forgotten[source] = 0;
-    if (!blocks) continue;
+    memos[source].Forgotten = 0;
+    if (!DependencyBlocks(tree, dependency)) continue;
     const auto& sourceEntry = entries[source];
     const float own =
         sourceEntry.NodeType == TNS_ACTIVITY ? std::max(0.0F, sourceEntry.ExpectedTime - sourceEntry.TimeScheduled) : 0.0F;
-    uint8_t childNeed = 0;
+    uint32_t childNeed = 0;
     const float before = PathWorkSumFresh(source, childNeed);
     need = std::max(need, childNeed);
     sum += before + own;
   }
   Need = need;
-  PathMemo[e] = {PathStamp, sum, need};
+  memos[e].Stamp = PathStamp;
+  memos[e].Value = sum;
+  memos[e].Need = static_cast<uint16_t>(need);
   return sum;
 }
 
