@@ -245,6 +245,7 @@ class TNorvaneScheduler_SchedulerInstance {
   void FreeReadyDependents(int32_t Entry);
   void SetError(int32_t Entry, bool InSimulation, int32_t Kind);
   void StoreIterationDays(int32_t SimIndex);
+  void ReserveFutureEntries();
 
   // Helpers of the pass.
   bool IsDone(int32_t Entry) const { return Entry < 0 || ScheduleTree.Schedulable[Entry].DayCompleted >= 0; }

@@ -1012,6 +1012,23 @@ void TNorvaneScheduler_SchedulerInstance::StoreIterationDays(int32_t SimIndex) {
   SortedColumns = std::min(SortedColumns, SimIndex);
 }
 
+// Room in the future entries for the pieces the pass will likely place, so that a pass that
+// records them does not grow the array piece by piece: at least one piece per full day of each
+// activity's work, and one more for a partly used first or last day.
+void TNorvaneScheduler_SchedulerInstance::ReserveFutureEntries() {
+  const auto& tree = ScheduleTree;
+  float fullDay = 0;
+  for (const float hours : DevSched->GetBaseSchedule()) fullDay = std::max(fullDay, hours);
+  if (!(fullDay > 0)) return;
+  size_t pieces = DevSched->Future.size();
+  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
+    const auto& entry = tree.Schedulable[static_cast<size_t>(i)];
+    if (entry.NodeType != TNS_ACTIVITY || !(entry.TimeToSchedule > 0)) continue;
+    pieces += static_cast<size_t>(std::min(entry.TimeToSchedule / fullDay, 1.0e6F)) + 2;
+  }
+  DevSched->Future.reserve(pieces);
+}
+
 // --- The marking walk and the pass ---
 
 int32_t TNorvaneScheduler_SchedulerInstance::FindMarkSumAndAddFreeNodesFor(int32_t Entry) {
@@ -1074,6 +1091,7 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
     entry.HoursOnLastWorkDay = 0;
   }
   ResetPossibleStartDays();
+  if (DevSched->StoreFuture) ReserveFutureEntries();
   for (int32_t i = 0; i < PrioPointCount; ++i) {
     const int32_t milestone = PrioPoints[static_cast<size_t>(i)].SchedulableIndex;
     if (milestone < 0) continue;
