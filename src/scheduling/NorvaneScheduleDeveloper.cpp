@@ -56,6 +56,7 @@ TDevSchedInstance::TDevSchedInstance(std::shared_ptr<const INorvaneModelStore> D
   FirstFreeDay_.assign(static_cast<size_t>(DevCount), 0);
   FreeDayWords_ = (static_cast<size_t>(this->ScheduleLength) + 63) / 64;
   FreeDays_.assign(static_cast<size_t>(DevCount) * FreeDayWords_, 0);
+  PlannedFreeDays_.assign(static_cast<size_t>(DevCount) * FreeDayWords_, 0);
   FreeDaysStale_.assign(static_cast<size_t>(DevCount), 0);
 }
 
@@ -67,6 +68,7 @@ void TDevSchedInstance::MakeBaseSchedule() {
     NorvaneWorkSchedule_BuildPersonSchedule(*DR, ScheduleLength, BaseSchedule, DevIdLookup[p]->GetPersonID(), row,
                                             StartDate);
     DevScheduledFirstDayAvailability_[p] = ScheduleLength > 0 ? row[0] : 0.0F;
+    RefreshFreeDays(PlannedFreeDays_, DevScheduledAvailability_, p);
     // The planned row changed: the next reset copies all of it.
     MarkWholeRowDirty(p);
   }
@@ -87,13 +89,18 @@ void TDevSchedInstance::ResetDevSchedules() {
                   &DevScheduledAvailability_[rowStart + static_cast<size_t>(first)],
                   static_cast<size_t>(last - first + 1) * sizeof(float));
     }
-    if (FreeDaysStale_[p] != 0) {
-      RefreshFreeDays(p, 0, ScheduleLength - 1);
-      FreeDaysStale_[p] = 0;
-    } else {
-      RefreshFreeDays(p, 0, 0);
-      if (first <= last) RefreshFreeDays(p, first, last);
+    // The working row equals the planned row again, and so do their bits: only the words of day 0
+    // and of the changed days can differ.
+    uint64_t* const planned = PlannedFreeDays_.data() + static_cast<size_t>(p) * FreeDayWords_;
+    uint64_t* const working = FreeDays_.data() + static_cast<size_t>(p) * FreeDayWords_;
+    planned[0] = DevScheduledAvailability_[rowStart] > 0 ? (planned[0] | 1U) : (planned[0] & ~uint64_t{1});
+    working[0] = planned[0];
+    if (first <= last) {
+      const size_t firstWord = static_cast<size_t>(first) >> 6;
+      const size_t lastWord = static_cast<size_t>(last) >> 6;
+      std::memcpy(working + firstWord, planned + firstWord, (lastWord - firstWord + 1) * sizeof(uint64_t));
     }
+    FreeDaysStale_[p] = 0;
     DirtyFirst_[p] = kClean;
     DirtyLast_[p] = -1;
   }
@@ -126,7 +133,7 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
   int32_t* const busy = DevBusyCount_.data() + rowStart;
   const bool imaginary = DevIsImaginary[DevIndex] != 0;
   if (FreeDaysStale_[DevIndex] != 0) {
-    RefreshFreeDays(DevIndex, 0, ScheduleLength - 1);
+    RefreshFreeDays(FreeDays_, DevAvailability_, DevIndex);
     FreeDaysStale_[DevIndex] = 0;
   }
   uint64_t* const freeDays = FreeDays_.data() + static_cast<size_t>(DevIndex) * FreeDayWords_;
@@ -237,13 +244,15 @@ int32_t TDevSchedInstance::NextFreeDay(int32_t DevIndex, int32_t Day) const {
   return NextSetDay(FreeDays_.data() + static_cast<size_t>(DevIndex) * FreeDayWords_, FreeDayWords_, Day, ScheduleLength);
 }
 
-void TDevSchedInstance::RefreshFreeDays(int32_t DevIndex, int32_t First, int32_t Last) {
-  const float* const free = DevAvailability_.data() + static_cast<size_t>(DevIndex) * static_cast<size_t>(ScheduleLength);
-  uint64_t* const words = FreeDays_.data() + static_cast<size_t>(DevIndex) * FreeDayWords_;
-  for (int32_t d = std::max(First, 0); d <= Last && d < ScheduleLength; ++d) {
-    const uint64_t bit = uint64_t{1} << (d & 63);
-    uint64_t& word = words[static_cast<size_t>(d) >> 6];
-    word = free[d] > 0 ? (word | bit) : (word & ~bit);
+void TDevSchedInstance::RefreshFreeDays(std::vector<uint64_t>& Bits, const std::vector<float>& Row, int32_t DevIndex) {
+  const float* const hours = Row.data() + static_cast<size_t>(DevIndex) * static_cast<size_t>(ScheduleLength);
+  uint64_t* const words = Bits.data() + static_cast<size_t>(DevIndex) * FreeDayWords_;
+  for (size_t w = 0; w < FreeDayWords_; ++w) {
+    const size_t begin = w * 64;
+    const size_t end = std::min(begin + 64, static_cast<size_t>(ScheduleLength));
+    uint64_t word = 0;
+    for (size_t d = begin; d < end; ++d) word |= static_cast<uint64_t>(hours[d] > 0) << (d - begin);
+    words[w] = word;
   }
 }
 

@@ -148,8 +148,8 @@ class TDevSchedInstance final {
   void MarkWholeRowDirty(int32_t DevIndex);
   // The first day from Day on whose bit in FreeDays_ is set; ScheduleLength when none is.
   int32_t NextFreeDay(int32_t DevIndex, int32_t Day) const;
-  // Sets the bits of days First .. Last of a person from the working row.
-  void RefreshFreeDays(int32_t DevIndex, int32_t First, int32_t Last);
+  // Sets the bits of every day of a person in Bits (FreeDays_ or PlannedFreeDays_) from Row.
+  void RefreshFreeDays(std::vector<uint64_t>& Bits, const std::vector<float>& Row, int32_t DevIndex);
 
   std::shared_ptr<const INorvaneModelStore> DR;
   double RemoveTimeFirstDay = 0;
@@ -176,6 +176,8 @@ class TDevSchedInstance final {
   // FreeDaysStale_[p]: the row was handed out writable; its bits are rebuilt before the next use.
   std::vector<uint64_t> FreeDays_;
   std::vector<uint8_t> FreeDaysStale_;
+  // The same bits of the planned rows, which a reset copies over the words of the changed days.
+  std::vector<uint64_t> PlannedFreeDays_;
   size_t FreeDayWords_ = 0;
 };
 
