@@ -154,27 +154,46 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
   // Only the days with free hours are visited; the others would give nothing.
   const int32_t length = ScheduleLength;
   const size_t words = FreeDayWords_;
-  for (d = NextSetDay(freeDays, words, d, length); d < length; d = NextSetDay(freeDays, words, d + 1, length)) {
-    const float f = d == first ? free[d] - ownOnFirstDay : free[d];
-    if (!(f > 0)) continue;
-    if (h > f) {
-      h -= f;
-      if (StoreFuture) AddFutureEntry(devId, ActId, StartDate + d, f);
-      if (!imaginary) free[d] = 0;
-    } else {
-      if (!imaginary) free[d] = f - h;
-      if (StoreFuture) AddFutureEntry(devId, ActId, StartDate + d, h);
+  const bool storeFuture = StoreFuture;
+  if (!imaginary) {
+    // A day's bit is set only while it has free hours, and the person's own hours on the first day
+    // already show in them.
+    for (d = NextSetDay(freeDays, words, d, length); d < length; d = NextSetDay(freeDays, words, d + 1, length)) {
+      const float f = free[d];
+      if (consumedLast < 0) consumedFirst = d;
+      consumedLast = d;
+      if (h > f) {
+        h -= f;
+        if (storeFuture) AddFutureEntry(devId, ActId, StartDate + d, f);
+        free[d] = 0;
+        freeDays[static_cast<size_t>(d) >> 6] &= ~(uint64_t{1} << (d & 63));
+        ++busy[d];
+        continue;
+      }
+      const float rest = f - h;
+      free[d] = rest;
+      if (storeFuture) AddFutureEntry(devId, ActId, StartDate + d, h);
+      if (!(rest > 0)) freeDays[static_cast<size_t>(d) >> 6] &= ~(uint64_t{1} << (d & 63));
+      if (rest == 0) ++busy[d];
       answer = d;
       placedOnAnswerDay = h;
-      h = 0;
+      ++d;
+      break;
     }
-    if (!imaginary) {
-      consumedFirst = std::min(consumedFirst, d);
-      consumedLast = d;
-      if (!(free[d] > 0)) freeDays[static_cast<size_t>(d) >> 6] &= ~(uint64_t{1} << (d & 63));
-    }
-    if (free[d] == 0 || imaginary) ++busy[d];
-    if (h == 0) {
+  } else {
+    // An imaginary person's hours are never used up; every day it works counts as busy.
+    for (d = NextSetDay(freeDays, words, d, length); d < length; d = NextSetDay(freeDays, words, d + 1, length)) {
+      const float f = d == first ? free[d] - ownOnFirstDay : free[d];
+      if (!(f > 0)) continue;
+      ++busy[d];
+      if (h > f) {
+        h -= f;
+        if (storeFuture) AddFutureEntry(devId, ActId, StartDate + d, f);
+        continue;
+      }
+      if (storeFuture) AddFutureEntry(devId, ActId, StartDate + d, h);
+      answer = d;
+      placedOnAnswerDay = h;
       ++d;
       break;
     }
