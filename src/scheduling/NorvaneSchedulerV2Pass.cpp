@@ -1014,19 +1014,22 @@ void TNorvaneScheduler_SchedulerInstance::StoreIterationDays(int32_t SimIndex) {
 
 // Room in the future entries for the pieces the pass will likely place, so that a pass that
 // records them does not grow the array piece by piece: at least one piece per full day of each
-// activity's work, and one more for a partly used first or last day.
+// activity's work (no more days than the plan has), and one more for a partly used first or last
+// day. Only a hint: a plan of absurd estimates reserves no more than kMaxReservedPieces.
 void TNorvaneScheduler_SchedulerInstance::ReserveFutureEntries() {
+  constexpr size_t kMaxReservedPieces = size_t{1} << 20;
   const auto& tree = ScheduleTree;
   float fullDay = 0;
   for (const float hours : DevSched->GetBaseSchedule()) fullDay = std::max(fullDay, hours);
   if (!(fullDay > 0)) return;
-  size_t pieces = DevSched->Future.size();
-  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
+  const auto days = static_cast<float>(DevSched->GetScheduleLength());
+  size_t pieces = 0;
+  for (int32_t i = 0; i < tree.UsedSchedulables && pieces < kMaxReservedPieces; ++i) {
     const auto& entry = tree.Schedulable[static_cast<size_t>(i)];
     if (entry.NodeType != TNS_ACTIVITY || !(entry.TimeToSchedule > 0)) continue;
-    pieces += static_cast<size_t>(std::min(entry.TimeToSchedule / fullDay, 1.0e6F)) + 2;
+    pieces += static_cast<size_t>(std::min(entry.TimeToSchedule / fullDay, days)) + 2;
   }
-  DevSched->Future.reserve(pieces);
+  DevSched->Future.reserve(DevSched->Future.size() + std::min(pieces, kMaxReservedPieces));
 }
 
 // --- The marking walk and the pass ---
