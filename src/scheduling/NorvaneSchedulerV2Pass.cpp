@@ -403,6 +403,10 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   // entry is kept (stamped with the step) and reused by the other candidates.
   NewArbitrationStamp();
   RefreshPathMemo();
+  // The nearest-work answers hold for this tree and these persons.
+  if (TerminalPersons != static_cast<size_t>(DevSched->GetDevCount()) + 1 || TerminalSlots.empty()) {
+    PrepareNearestWork();
+  }
   const int32_t filter = filtered ? busiest : kNoFilter;
   const int32_t person = filtered ? BusiestIdlePerson() : busiest;
   // Weights are computed in slot order and each candidate is compared as soon as its weight is
@@ -440,11 +444,16 @@ void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32
   if (RiskCountInTree <= static_cast<int32_t>(TStackSet::Capacity)) {
     // The nearest work of the person that the entry leads to depends on the tree alone: found once,
     // then only the work before it is weighed.
-    const auto [first, count] = NearestWorkOf(Entry, Person);
+    // NearestWorkOf's last answer for the entry, when it was about the same person.
+    const auto e = static_cast<size_t>(Entry);
+    const auto [first, count] =
+        e < NearestPerson.size() && NearestPerson[e] == Person ? NearestAnswer[e] : NearestWorkOf(Entry, Person);
+    const TPathMemo* const memos = PathMemo.data();
+    const uint32_t stamp = PathStamp;
     for (int32_t i = first; i < first + count; ++i) {
       const int32_t terminal = TerminalPool[static_cast<size_t>(i)];
       // A remembered sum answered here, as PathWorkSumFresh would, spares the call.
-      if (const TPathMemo& memo = PathMemo[static_cast<size_t>(terminal)]; memo.Stamp == PathStamp) {
+      if (const TPathMemo& memo = memos[terminal]; memo.Stamp == stamp) {
         if (memo.Need > TStackSet::Capacity) ThrowTooDeep();
         weight = std::min(weight, memo.Value);
         continue;
