@@ -1,6 +1,7 @@
 #include "scheduling/NorvaneScheduleDeveloper.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -14,6 +15,19 @@ namespace quillon {
 namespace {
 
 constexpr int32_t kClean = std::numeric_limits<int32_t>::max();
+
+// The first day from Day on whose bit is set in Words (WordCount words); End when none is.
+inline int32_t NextSetDay(const uint64_t* Words, size_t WordCount, int32_t Day, int32_t End) {
+  if (Day >= End) return End;
+  size_t w = static_cast<size_t>(Day) >> 6;
+  uint64_t bits = Words[w] & (~uint64_t{0} << (Day & 63));
+  while (bits == 0) {
+    if (++w >= WordCount) return End;
+    bits = Words[w];
+  }
+  // No bit beyond the last day is ever set.
+  return static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+}
 
 }  // namespace
 
@@ -40,6 +54,10 @@ TDevSchedInstance::TDevSchedInstance(std::shared_ptr<const INorvaneModelStore> D
   DirtyFirst_.assign(static_cast<size_t>(DevCount), kClean);
   DirtyLast_.assign(static_cast<size_t>(DevCount), -1);
   FirstFreeDay_.assign(static_cast<size_t>(DevCount), 0);
+  FreeDayWords_ = (static_cast<size_t>(this->ScheduleLength) + 63) / 64;
+  FreeDays_.assign(static_cast<size_t>(DevCount) * FreeDayWords_, 0);
+  PlannedFreeDays_.assign(static_cast<size_t>(DevCount) * FreeDayWords_, 0);
+  FreeDaysStale_.assign(static_cast<size_t>(DevCount), 0);
 }
 
 void TDevSchedInstance::MakeBaseSchedule() {
@@ -50,6 +68,7 @@ void TDevSchedInstance::MakeBaseSchedule() {
     NorvaneWorkSchedule_BuildPersonSchedule(*DR, ScheduleLength, BaseSchedule, DevIdLookup[p]->GetPersonID(), row,
                                             StartDate);
     DevScheduledFirstDayAvailability_[p] = ScheduleLength > 0 ? row[0] : 0.0F;
+    RefreshFreeDays(PlannedFreeDays_, DevScheduledAvailability_, p);
     // The planned row changed: the next reset copies all of it.
     MarkWholeRowDirty(p);
   }
@@ -70,6 +89,18 @@ void TDevSchedInstance::ResetDevSchedules() {
                   &DevScheduledAvailability_[rowStart + static_cast<size_t>(first)],
                   static_cast<size_t>(last - first + 1) * sizeof(float));
     }
+    // The working row equals the planned row again, and so do their bits: only the words of day 0
+    // and of the changed days can differ.
+    uint64_t* const planned = PlannedFreeDays_.data() + static_cast<size_t>(p) * FreeDayWords_;
+    uint64_t* const working = FreeDays_.data() + static_cast<size_t>(p) * FreeDayWords_;
+    planned[0] = DevScheduledAvailability_[rowStart] > 0 ? (planned[0] | 1U) : (planned[0] & ~uint64_t{1});
+    working[0] = planned[0];
+    if (first <= last) {
+      const size_t firstWord = static_cast<size_t>(first) >> 6;
+      const size_t lastWord = static_cast<size_t>(last) >> 6;
+      std::memcpy(working + firstWord, planned + firstWord, (lastWord - firstWord + 1) * sizeof(uint64_t));
+    }
+    FreeDaysStale_[p] = 0;
     DirtyFirst_[p] = kClean;
     DirtyLast_[p] = -1;
   }
@@ -101,6 +132,11 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
   float* const free = DevAvailability_.data() + rowStart;
   int32_t* const busy = DevBusyCount_.data() + rowStart;
   const bool imaginary = DevIsImaginary[DevIndex] != 0;
+  if (FreeDaysStale_[DevIndex] != 0) {
+    RefreshFreeDays(FreeDays_, DevAvailability_, DevIndex);
+    FreeDaysStale_[DevIndex] = 0;
+  }
+  uint64_t* const freeDays = FreeDays_.data() + static_cast<size_t>(DevIndex) * FreeDayWords_;
   const int32_t devId = StoreFuture ? DevIdLookup[DevIndex]->GetPersonID() : 0;
   const size_t futureBefore = Future.size();
   float h = Hours;
@@ -115,25 +151,52 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
   int32_t consumedLast = -1;
   int32_t answer = -1;
   float placedOnAnswerDay = 0;
-  for (; d < ScheduleLength && h > 0; ++d) {
-    const float f = d == first ? free[d] - ownOnFirstDay : free[d];
-    if (!(f > 0)) continue;
-    if (h > f) {
-      h -= f;
-      if (StoreFuture) AddFutureEntry(devId, ActId, StartDate + d, f);
-      if (!imaginary) free[d] = 0;
-    } else {
-      if (!imaginary) free[d] = f - h;
-      if (StoreFuture) AddFutureEntry(devId, ActId, StartDate + d, h);
+  // Only the days with free hours are visited; the others would give nothing.
+  const int32_t length = ScheduleLength;
+  const size_t words = FreeDayWords_;
+  const bool storeFuture = StoreFuture;
+  if (!imaginary) {
+    // A day's bit is set only while it has free hours, and the person's own hours on the first day
+    // already show in them.
+    for (d = NextSetDay(freeDays, words, d, length); d < length; d = NextSetDay(freeDays, words, d + 1, length)) {
+      const float f = free[d];
+      if (consumedLast < 0) consumedFirst = d;
+      consumedLast = d;
+      if (h > f) {
+        h -= f;
+        if (storeFuture) AddFutureEntry(devId, ActId, StartDate + d, f);
+        free[d] = 0;
+        freeDays[static_cast<size_t>(d) >> 6] &= ~(uint64_t{1} << (d & 63));
+        ++busy[d];
+        continue;
+      }
+      const float rest = f - h;
+      free[d] = rest;
+      if (storeFuture) AddFutureEntry(devId, ActId, StartDate + d, h);
+      if (!(rest > 0)) freeDays[static_cast<size_t>(d) >> 6] &= ~(uint64_t{1} << (d & 63));
+      if (rest == 0) ++busy[d];
       answer = d;
       placedOnAnswerDay = h;
-      h = 0;
+      ++d;
+      break;
     }
-    if (!imaginary) {
-      consumedFirst = std::min(consumedFirst, d);
-      consumedLast = d;
+  } else {
+    // An imaginary person's hours are never used up; every day it works counts as busy.
+    for (d = NextSetDay(freeDays, words, d, length); d < length; d = NextSetDay(freeDays, words, d + 1, length)) {
+      const float f = d == first ? free[d] - ownOnFirstDay : free[d];
+      if (!(f > 0)) continue;
+      ++busy[d];
+      if (h > f) {
+        h -= f;
+        if (storeFuture) AddFutureEntry(devId, ActId, StartDate + d, f);
+        continue;
+      }
+      if (storeFuture) AddFutureEntry(devId, ActId, StartDate + d, h);
+      answer = d;
+      placedOnAnswerDay = h;
+      ++d;
+      break;
     }
-    if (free[d] == 0 || imaginary) ++busy[d];
   }
   if (consumedFirst <= consumedLast) {
     DirtyFirst_[DevIndex] = std::min(DirtyFirst_[DevIndex], consumedFirst);
@@ -144,7 +207,7 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
     // was, up to where the search ended) had no free hours.
     int32_t& firstFree = FirstFreeDay_[DevIndex];
     firstFree = consumedFirst <= consumedLast ? consumedFirst : d;
-    while (firstFree < ScheduleLength && !(free[firstFree] > 0)) ++firstFree;
+    firstFree = NextFreeDay(DevIndex, firstFree);
   }
   if (answer < 0) {
     // Nothing of a failed placement counts as placed work.
@@ -192,7 +255,24 @@ void TDevSchedInstance::AddBusyCounts(const TDevSchedInstance& Other) {
 std::span<float> TDevSchedInstance::WritableDevAvailability(int32_t DevIndex) {
   MarkWholeRowDirty(DevIndex);
   FirstFreeDay_[DevIndex] = 0;
+  FreeDaysStale_[DevIndex] = 1;
   return Row(DevAvailability_, DevIndex);
+}
+
+int32_t TDevSchedInstance::NextFreeDay(int32_t DevIndex, int32_t Day) const {
+  return NextSetDay(FreeDays_.data() + static_cast<size_t>(DevIndex) * FreeDayWords_, FreeDayWords_, Day, ScheduleLength);
+}
+
+void TDevSchedInstance::RefreshFreeDays(std::vector<uint64_t>& Bits, const std::vector<float>& Row, int32_t DevIndex) {
+  const float* const hours = Row.data() + static_cast<size_t>(DevIndex) * static_cast<size_t>(ScheduleLength);
+  uint64_t* const words = Bits.data() + static_cast<size_t>(DevIndex) * FreeDayWords_;
+  for (size_t w = 0; w < FreeDayWords_; ++w) {
+    const size_t begin = w * 64;
+    const size_t end = std::min(begin + 64, static_cast<size_t>(ScheduleLength));
+    uint64_t word = 0;
+    for (size_t d = begin; d < end; ++d) word |= static_cast<uint64_t>(hours[d] > 0) << (d - begin);
+    words[w] = word;
+  }
 }
 
 void TDevSchedInstance::MarkWholeRowDirty(int32_t DevIndex) {

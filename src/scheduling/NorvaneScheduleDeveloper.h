@@ -146,6 +146,10 @@ class TDevSchedInstance final {
                                               static_cast<size_t>(ScheduleLength));
   }
   void MarkWholeRowDirty(int32_t DevIndex);
+  // The first day from Day on whose bit in FreeDays_ is set; ScheduleLength when none is.
+  int32_t NextFreeDay(int32_t DevIndex, int32_t Day) const;
+  // Sets the bits of every day of a person in Bits (FreeDays_ or PlannedFreeDays_) from Row.
+  void RefreshFreeDays(std::vector<uint64_t>& Bits, const std::vector<float>& Row, int32_t DevIndex);
 
   std::shared_ptr<const INorvaneModelStore> DR;
   double RemoveTimeFirstDay = 0;
@@ -167,6 +171,14 @@ class TDevSchedInstance final {
   // Per person, a day before which the working row has no free hours (0 after a reset and after the
   // row was handed out writable); Schedule starts looking there.
   std::vector<int32_t> FirstFreeDay_;
+  // Per person, one bit per day of the working row: set exactly when the day has free hours, so
+  // that Schedule jumps over runs of full days a word at a time. FreeDayWords_ words per person.
+  // FreeDaysStale_[p]: the row was handed out writable; its bits are rebuilt before the next use.
+  std::vector<uint64_t> FreeDays_;
+  std::vector<uint8_t> FreeDaysStale_;
+  // The same bits of the planned rows, which a reset copies over the words of the changed days.
+  std::vector<uint64_t> PlannedFreeDays_;
+  size_t FreeDayWords_ = 0;
 };
 
 }  // namespace quillon

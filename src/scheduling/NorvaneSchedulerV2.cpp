@@ -316,7 +316,6 @@ void TNorvaneScheduler_SchedulerInstance::EnsureSchedulableCapacity(int32_t Coun
   if (InFreeSet.size() < size) {
     InFreeSet.resize(size, 0);
     PathMemo.resize(size);
-    PathForgotten.resize(size, 0);
     ForgetQueue.resize(size, 0);
     WeightStamp.resize(size, 0);
     WeightValue.resize(size, 0);

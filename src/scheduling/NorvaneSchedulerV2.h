@@ -245,6 +245,7 @@ class TNorvaneScheduler_SchedulerInstance {
   void FreeReadyDependents(int32_t Entry);
   void SetError(int32_t Entry, bool InSimulation, int32_t Kind);
   void StoreIterationDays(int32_t SimIndex);
+  void ReserveFutureEntries();
 
   // Helpers of the pass.
   bool IsDone(int32_t Entry) const { return Entry < 0 || ScheduleTree.Schedulable[Entry].DayCompleted >= 0; }
@@ -362,10 +363,16 @@ class TNorvaneScheduler_SchedulerInstance {
   // pass (new durations), starts afresh (PathMark differs from CurrentMark).
   uint32_t PathStamp = 0;
   int32_t PathMark = 0;
+  // No field is a byte: a byte store may alias anything, which would make the walks reload every
+  // array they read after each store.
   struct TPathMemo {
     uint32_t Stamp = 0;
     float Value = 0;
-    uint8_t Need = 0;  // risks the walk below the entry pushes at most
+    uint16_t Need = 0;  // risks the walk below the entry pushes at most
+    // The memo of the entry and of everything that read its state has been forgotten since; the
+    // forgetting walk stops there. Cleared for an entry and its sources whenever its sum is
+    // computed (they are read again).
+    uint16_t Forgotten = 0;
   };
   std::vector<TPathMemo> PathMemo;
   // Entries whose state changed since the memo was last brought up to date; when more changed
@@ -374,12 +381,8 @@ class TNorvaneScheduler_SchedulerInstance {
   int32_t ChangedEntries[kChangedCapacity] = {};
   int32_t ChangedCount = 0;
   bool ChangedOverflow = false;
-  // PathForgotten[e]: the memo of e and of everything that read e's state has been forgotten since;
-  // the forgetting walk stops there. Cleared for an entry and its sources whenever its sum is
-  // computed (they are read again).
-  std::vector<uint8_t> PathForgotten;
-  // The forgetting walk marks an entry forgotten when it is queued, so the mark also keeps it from
-  // being queued twice.
+  // The forgetting walk marks an entry forgotten (TPathMemo::Forgotten) when it is queued, so the
+  // mark also keeps it from being queued twice.
   std::vector<int32_t> ForgetQueue;
   // DependentTargets[k]: the target of the dependency at DependentPositions[k] (built for each pass;
   // spares the forgetting walk a look into the dependency records).
@@ -440,7 +443,7 @@ class TNorvaneScheduler_SchedulerInstance {
   void NewArbitrationStamp();
   float DependentWeightOf(int32_t Target, int32_t Person, TStackSet& Stack, TWalkResult& Walk);
   float PathWorkSumOf(int32_t Entry, TStackSet& Stack, TWalkResult& Walk);
-  float PathWorkSumFresh(int32_t Entry, uint8_t& Need);
+  float PathWorkSumFresh(int32_t Entry, uint32_t& Need);
 };
 
 }  // namespace quillon

@@ -334,7 +334,7 @@ void TNorvaneScheduler_SchedulerInstance::ForgetAllPathMemos() {
 
 // Brings the path-sum memo up to date before a weight walk: forgets the sums of the changed entries
 // and of everything reachable from them through the dependents (all of which may read their state).
-// The walk need not go past an entry already forgotten (PathForgotten): no remembered sum has read
+// The walk need not go past an entry already forgotten (TPathMemo::Forgotten): no remembered sum has read
 // its state since, so none further on can depend on it through that entry.
 void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
   if (PathMark != CurrentMark || PathStamp == 0 || ChangedOverflow) {
@@ -344,7 +344,6 @@ void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
   }
   if (ChangedCount == 0) return;
   if (DependentTargets.size() != ScheduleTree.DependentPositions.size()) PrepareDependentTargets();
-  uint8_t* const forgotten = PathForgotten.data();
   int32_t* const queue = ForgetQueue.data();
   TPathMemo* const memos = PathMemo.data();
   const int32_t* const starts = ScheduleTree.DependentStart.data();
@@ -352,8 +351,8 @@ void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
   size_t queueEnd = 0;
   for (int32_t i = 0; i < ChangedCount; ++i) {
     const int32_t changed = ChangedEntries[i];
-    if (forgotten[changed] != 0) continue;
-    forgotten[changed] = 1;
+    if (memos[changed].Forgotten != 0) continue;
+    memos[changed].Forgotten = 1;
     queue[queueEnd++] = changed;
   }
   ChangedCount = 0;
@@ -363,8 +362,8 @@ void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
     const int32_t* const end = targets + starts[entry + 1];
     for (const int32_t* p = targets + starts[entry]; p != end; ++p) {
       const int32_t target = *p;
-      if (target < 0 || forgotten[target] != 0) continue;
-      forgotten[target] = 1;
+      if (target < 0 || memos[target].Forgotten != 0) continue;
+      memos[target].Forgotten = 1;
       queue[queueEnd++] = target;
     }
   }
@@ -404,6 +403,10 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   // entry is kept (stamped with the step) and reused by the other candidates.
   NewArbitrationStamp();
   RefreshPathMemo();
+  // The nearest-work answers hold for this tree and these persons.
+  if (TerminalPersons != static_cast<size_t>(DevSched->GetDevCount()) + 1 || TerminalSlots.empty()) {
+    PrepareNearestWork();
+  }
   const int32_t filter = filtered ? busiest : kNoFilter;
   const int32_t person = filtered ? BusiestIdlePerson() : busiest;
   // Weights are computed in slot order and each candidate is compared as soon as its weight is
@@ -441,16 +444,21 @@ void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32
   if (RiskCountInTree <= static_cast<int32_t>(TStackSet::Capacity)) {
     // The nearest work of the person that the entry leads to depends on the tree alone: found once,
     // then only the work before it is weighed.
-    const auto [first, count] = NearestWorkOf(Entry, Person);
+    // NearestWorkOf's last answer for the entry, when it was about the same person.
+    const auto e = static_cast<size_t>(Entry);
+    const auto [first, count] =
+        e < NearestPerson.size() && NearestPerson[e] == Person ? NearestAnswer[e] : NearestWorkOf(Entry, Person);
+    const TPathMemo* const memos = PathMemo.data();
+    const uint32_t stamp = PathStamp;
     for (int32_t i = first; i < first + count; ++i) {
       const int32_t terminal = TerminalPool[static_cast<size_t>(i)];
       // A remembered sum answered here, as PathWorkSumFresh would, spares the call.
-      if (const TPathMemo& memo = PathMemo[static_cast<size_t>(terminal)]; memo.Stamp == PathStamp) {
+      if (const TPathMemo& memo = memos[terminal]; memo.Stamp == stamp) {
         if (memo.Need > TStackSet::Capacity) ThrowTooDeep();
         weight = std::min(weight, memo.Value);
         continue;
       }
-      uint8_t need = 0;
+      uint32_t need = 0;
       weight = std::min(weight, PathWorkSumFresh(terminal, need));
     }
   } else {
@@ -622,7 +630,7 @@ float TNorvaneScheduler_SchedulerInstance::DependentWeightOf(int32_t Target, int
     }
   };
   if (target.NodeType == TNS_ACTIVITY && target.DevIdx == Person) {
-    uint8_t need = 0;
+    uint32_t need = 0;
     weight = PathWorkSumFresh(Target, need);
   } else if (target.NodeType == TNS_RISK) {
     if (!Stack.Push(Target)) ThrowTooDeep();
@@ -663,7 +671,7 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   }
   const auto e = static_cast<size_t>(Entry);
   if (const TPathMemo& memo = PathMemo[e]; memo.Stamp == PathStamp) {
-    Walk.Need = memo.Need;
+    Walk.Need = static_cast<uint8_t>(memo.Need);
     if (Stack.MemberCount + Walk.Need > TStackSet::Capacity) ThrowTooDeep();
     return memo.Value;
   }
@@ -678,9 +686,9 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   bool pushed = false;
   const int32_t blockEnd = entry.DependencyIndex + entry.DependencyCount;
   // The sum reads the state of the entry and of every source of its block.
-  PathForgotten[e] = 0;
+  TPathMemo* const memos = PathMemo.data();
+  memos[e].Forgotten = 0;
   const TNorvaneScheduler_Schedulable* const entries = tree.Schedulable.data();
-  uint8_t* const forgotten = PathForgotten.data();
   for (int32_t p = std::max(entry.DependencyIndex, 0); p < blockEnd; ++p) {
     const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
     const int32_t source = dependency.SourceIndex;
@@ -688,7 +696,7 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
     // needs to be read twice.
     const bool blocks = DependencyBlocks(tree, dependency);
     if (source < 0) continue;  // never blocks
-    forgotten[source] = 0;
+    memos[source].Forgotten = 0;
     if (!blocks) continue;
     const auto& sourceEntry = entries[source];
     const float own =
@@ -710,7 +718,9 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   if (pushed) below.Need = static_cast<uint8_t>(std::min<int32_t>(below.Need + 1, TStackSet::Capacity + 1));
   Walk.Need = below.Need;
   if (below.LowestCut >= entryLevel) {
-    PathMemo[e] = {PathStamp, sum, below.Need};
+    memos[e].Stamp = PathStamp;
+    memos[e].Value = sum;
+    memos[e].Need = below.Need;
   } else {
     Walk.LowestCut = below.LowestCut;
   }
@@ -721,15 +731,17 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
 // at a level below an entry entered on an empty stack, so every answer is remembered, and only the
 // most risks pushed below (Need) is passed up. Risks, which push themselves, take the general walk.
 // Visits, remembers, clears and raises exactly as PathWorkSumOf does.
-float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint8_t& Need) {
+float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint32_t& Need) {
   const auto e = static_cast<size_t>(Entry);
-  if (const TPathMemo& memo = PathMemo[e]; memo.Stamp == PathStamp) {
+  TPathMemo* const memos = PathMemo.data();
+  if (const TPathMemo& memo = memos[e]; memo.Stamp == PathStamp) {
     Need = memo.Need;
     if (Need > TStackSet::Capacity) ThrowTooDeep();
     return memo.Value;
   }
   const auto& tree = ScheduleTree;
   const TNorvaneScheduler_Schedulable* const entries = tree.Schedulable.data();
+  const TNorvaneScheduler_Dependency* const dependencies = tree.Dependency.data();
   const auto& entry = entries[e];
   if (entry.NodeType == TNS_RISK) {
     TStackSet fresh;
@@ -740,27 +752,27 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint8
   }
   const TWalkDepth depth(WalkDepth);
   float sum = 0;
-  uint8_t need = 0;
+  uint32_t need = 0;
   const int32_t blockEnd = entry.DependencyIndex + entry.DependencyCount;
-  uint8_t* const forgotten = PathForgotten.data();
-  forgotten[e] = 0;
+  memos[e].Forgotten = 0;
   for (int32_t p = std::max(entry.DependencyIndex, 0); p < blockEnd; ++p) {
-    const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    const auto& dependency = dependencies[p];
     const int32_t source = dependency.SourceIndex;
-    const bool blocks = DependencyBlocks(tree, dependency);
     if (source < 0) continue;  // never blocks
-    forgotten[source] = 0;
-    if (!blocks) continue;
+    memos[source].Forgotten = 0;
+    if (!DependencyBlocks(tree, dependency)) continue;
     const auto& sourceEntry = entries[source];
     const float own =
         sourceEntry.NodeType == TNS_ACTIVITY ? std::max(0.0F, sourceEntry.ExpectedTime - sourceEntry.TimeScheduled) : 0.0F;
-    uint8_t childNeed = 0;
+    uint32_t childNeed = 0;
     const float before = PathWorkSumFresh(source, childNeed);
     need = std::max(need, childNeed);
     sum += before + own;
   }
   Need = need;
-  PathMemo[e] = {PathStamp, sum, need};
+  memos[e].Stamp = PathStamp;
+  memos[e].Value = sum;
+  memos[e].Need = static_cast<uint16_t>(need);
   return sum;
 }
 
@@ -1009,6 +1021,26 @@ void TNorvaneScheduler_SchedulerInstance::StoreIterationDays(int32_t SimIndex) {
   SortedColumns = std::min(SortedColumns, SimIndex);
 }
 
+// Room in the future entries for the pieces the pass will likely place, so that a pass that
+// records them does not grow the array piece by piece: at least one piece per full day of each
+// activity's work (no more days than the plan has), and one more for a partly used first or last
+// day. Only a hint: a plan of absurd estimates reserves no more than kMaxReservedPieces.
+void TNorvaneScheduler_SchedulerInstance::ReserveFutureEntries() {
+  constexpr size_t kMaxReservedPieces = size_t{1} << 20;
+  const auto& tree = ScheduleTree;
+  float fullDay = 0;
+  for (const float hours : DevSched->GetBaseSchedule()) fullDay = std::max(fullDay, hours);
+  if (!(fullDay > 0)) return;
+  const auto days = static_cast<float>(DevSched->GetScheduleLength());
+  size_t pieces = 0;
+  for (int32_t i = 0; i < tree.UsedSchedulables && pieces < kMaxReservedPieces; ++i) {
+    const auto& entry = tree.Schedulable[static_cast<size_t>(i)];
+    if (entry.NodeType != TNS_ACTIVITY || !(entry.TimeToSchedule > 0)) continue;
+    pieces += static_cast<size_t>(std::min(entry.TimeToSchedule / fullDay, days)) + 2;
+  }
+  DevSched->Future.reserve(DevSched->Future.size() + std::min(pieces, kMaxReservedPieces));
+}
+
 // --- The marking walk and the pass ---
 
 int32_t TNorvaneScheduler_SchedulerInstance::FindMarkSumAndAddFreeNodesFor(int32_t Entry) {
@@ -1071,6 +1103,7 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
     entry.HoursOnLastWorkDay = 0;
   }
   ResetPossibleStartDays();
+  if (DevSched->StoreFuture) ReserveFutureEntries();
   for (int32_t i = 0; i < PrioPointCount; ++i) {
     const int32_t milestone = PrioPoints[static_cast<size_t>(i)].SchedulableIndex;
     if (milestone < 0) continue;

@@ -227,32 +227,44 @@ int32_t PlaceByWalk(std::vector<float>& Free, float Hours, int32_t StartDay) {
 // placement must take the hours a walk over all days would, over passes, resets and a row changed
 // from outside (as the key-person test does).
 TEST_F(TDevSchedInstanceTest, PlacementsTakeTheHoursADayByDayWalkTakes) {
-  TDevSchedInstance sched = Make(60);
-  std::mt19937 random(3);
-  std::uniform_int_distribution<int32_t> startDay(0, 40);
-  std::uniform_int_distribution<int32_t> hours(1, 30);
-  for (int pass = 0; pass < 4; ++pass) {
-    SCOPED_TRACE("pass " + std::to_string(pass));
-    sched.ResetDevSchedules();
-    if (pass == 2) {
-      for (float& f : sched.WritableDevAvailability(0)) f *= 0.5F;
-    }
-    std::vector<float> free = Row(sched.DevAvailability(0));
-    int32_t failed = 0;
-    for (int k = 0; k < 40; ++k) {
-      const auto h = static_cast<float>(hours(random));
-      const int32_t start = startDay(random);
-      const int32_t expected = PlaceByWalk(free, h, start);
-      if (expected < 0) ++failed;
-      ASSERT_EQ(sched.Schedule(h, start, 0, kAct), expected) << "placement " << k;
-      ASSERT_EQ(Row(sched.DevAvailability(0)), free) << "placement " << k;
-      if (pass == 3 && k == 20) {
-        // Hours given back to early days in the middle of a pass are found again.
-        const std::span<float> row = sched.WritableDevAvailability(0);
-        for (size_t d = 3; d < 6; ++d) row[d] = free[d] = 2;
+  // A row within one word of day bits, and one across several, where runs of full days span words.
+  struct TCase {
+    const char* Name;
+    int32_t Length;
+    int32_t LastStartDay;
+    int32_t Placements;
+  };
+  for (const TCase& c : {TCase{"short row", 60, 40, 40}, TCase{"long row", 300, 250, 150}}) {
+    SCOPED_TRACE(c.Name);
+    TDevSchedInstance sched = Make(c.Length);
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int32_t> startDay(0, c.LastStartDay);
+    std::uniform_int_distribution<int32_t> hours(1, 30);
+    for (int pass = 0; pass < 4; ++pass) {
+      SCOPED_TRACE("pass " + std::to_string(pass));
+      sched.ResetDevSchedules();
+      if (pass == 2) {
+        for (float& f : sched.WritableDevAvailability(0)) f *= 0.5F;
       }
+      std::vector<float> free = Row(sched.DevAvailability(0));
+      int32_t failed = 0;
+      for (int k = 0; k < c.Placements; ++k) {
+        const auto h = static_cast<float>(hours(random));
+        const int32_t start = startDay(random);
+        const int32_t expected = PlaceByWalk(free, h, start);
+        if (expected < 0) ++failed;
+        ASSERT_EQ(sched.Schedule(h, start, 0, kAct), expected) << "placement " << k;
+        ASSERT_EQ(Row(sched.DevAvailability(0)), free) << "placement " << k;
+        if (pass == 3 && k == c.Placements / 2) {
+          // Hours given back to early days (and, on a long row, to days in a later word) in the
+          // middle of a pass are found again.
+          const std::span<float> row = sched.WritableDevAvailability(0);
+          for (size_t d = 3; d < 6; ++d) row[d] = free[d] = 2;
+          for (size_t d = 130; d < 133 && d < row.size(); ++d) row[d] = free[d] = 3;
+        }
+      }
+      EXPECT_GT(failed, 0);  // the row filled up
     }
-    EXPECT_GT(failed, 0);  // the row filled up
   }
 }
 
