@@ -10,7 +10,7 @@
 namespace quillon {
 namespace {
 
-TDateTime At(const char* text) { return ParseIsoDateTime(text).value(); }
+TDateTime FormatAt(const char* text) { return ParseIsoDateTime(text).value(); }
 
 // A Swedish-style record: decimal comma, no-break space between thousands, day-first dates.
 FormatSettings SwedishSettings() {
@@ -24,7 +24,7 @@ FormatSettings SwedishSettings() {
 }
 
 template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+std::string FormatCaseName(const ::testing::TestParamInfo<Case>& info) {
   return info.param.name;
 }
 
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{"NaN", std::numeric_limits<double>::quiet_NaN(), 2, DigitGrouping::None, false, "NaN"},
                       FloatCase{"Infinity", kInf, 2, DigitGrouping::None, false, "Inf"},
                       FloatCase{"NegativeInfinity", -kInf, 2, DigitGrouping::None, false, "-Inf"}),
-    CaseName<FloatCase>);
+    FormatCaseName<FloatCase>);
 
 TEST(FormatIntegerTest, GroupsEveryMagnitude) {
   const FormatSettings& settings = DefaultFormatSettings();
@@ -93,7 +93,7 @@ class FormatDateTimeTest : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(FormatDateTimeTest, WritesThePattern) {
   const PatternCase& c = GetParam();
-  EXPECT_EQ(FormatDateTime(c.pattern, At(c.value.c_str()), DefaultFormatSettings()), c.expected);
+  EXPECT_EQ(FormatDateTime(c.pattern, FormatAt(c.value.c_str()), DefaultFormatSettings()), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"TimeZoneWritesNothing", "HH:mm t", "2024-02-29 13:07", "13:07 "},
         PatternCase{"YearBeforeThousand", "yyyy/yy", "0999-01-01", "0999/99"},
         PatternCase{"BeforeEpoch", "yyyy-MM-dd HH:mm", "1899-12-29 06:00", "1899-12-29 06:00"}),
-    CaseName<PatternCase>);
+    FormatCaseName<PatternCase>);
 
 class FormatSettingsProcessTest : public ::testing::Test {
  protected:
@@ -124,7 +124,7 @@ class FormatSettingsProcessTest : public ::testing::Test {
 };
 
 TEST_F(FormatSettingsProcessTest, DefaultsAreEnglishIso) {
-  const TDateTime value = At("2024-02-29 13:07:09");
+  const TDateTime value = FormatAt("2024-02-29 13:07:09");
   EXPECT_EQ(FormatDate(value), "2024-02-29");
   EXPECT_EQ(FormatTime(value), "13:07:09");
   EXPECT_EQ(FormatFloat(1234.5, 1, DigitGrouping::Thousands), "1,234.5");
@@ -139,7 +139,7 @@ TEST_F(FormatSettingsProcessTest, InstalledSettingsApplyAndReadersKeepTheirSnaps
   settings.pmText = "em";
   SetFormatSettings(settings);
 
-  const TDateTime value = At("2024-02-29 13:07:09");
+  const TDateTime value = FormatAt("2024-02-29 13:07:09");
   EXPECT_EQ(FormatDate(value), "29/02/2024");
   EXPECT_EQ(FormatTime(value), "1.07 em");
   EXPECT_EQ(FormatFloat(0.5, 2), "0,50");

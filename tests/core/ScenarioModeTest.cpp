@@ -12,7 +12,7 @@
 namespace quillon {
 namespace {
 
-using Log = std::vector<std::string>;
+using ScenarioLog = std::vector<std::string>;
 
 struct LevelCase {
   const char* name;
@@ -55,7 +55,7 @@ TEST(ScenarioModeTest, StartsOnTheMainPlan) {
 
 TEST(ScenarioModeTest, EveryCallNotifiesEveryListenerInOrderEvenWithoutAChange) {
   TScenarioMode mode;
-  Log log;
+  ScenarioLog log;
   mode.AddScenarioModeListener([&](bool on) { log.push_back(on ? "a on" : "a off"); });
   mode.AddScenarioModeListener(nullptr);  // ignored
   mode.AddScenarioModeListener([&](bool on) { log.push_back(on ? "b on" : "b off"); });
@@ -65,7 +65,7 @@ TEST(ScenarioModeTest, EveryCallNotifiesEveryListenerInOrderEvenWithoutAChange) 
   mode.SetScenarioLevel(0);
   mode.SetScenarioLevel(0);
 
-  EXPECT_EQ(log, (Log{"a on", "b on", "a on", "b on", "a off", "b off", "a off", "b off"}));
+  EXPECT_EQ(log, (ScenarioLog{"a on", "b on", "a on", "b on", "a off", "b off", "a off", "b off"}));
 }
 
 TEST(ScenarioModeTest, ListenerSeesTheNewLevelAlreadyStored) {
@@ -78,7 +78,7 @@ TEST(ScenarioModeTest, ListenerSeesTheNewLevelAlreadyStored) {
 
 TEST(ScenarioModeTest, ListenerAddedDuringARoundHearsFromTheNextCallOn) {
   TScenarioMode mode;
-  Log log;
+  ScenarioLog log;
   mode.AddScenarioModeListener([&](bool) {
     log.push_back("first");
     // Enough additions to move every element of the listener array.
@@ -86,7 +86,7 @@ TEST(ScenarioModeTest, ListenerAddedDuringARoundHearsFromTheNextCallOn) {
   });
 
   mode.SetScenarioLevel(3);
-  EXPECT_EQ(log, (Log{"first"}));
+  EXPECT_EQ(log, (ScenarioLog{"first"}));
 
   log.clear();
   mode.SetScenarioLevel(3);

@@ -25,7 +25,7 @@
 namespace quillon {
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(30);
+constexpr auto kLogPatience = std::chrono::seconds(30);
 
 // A table object whose table holds nothing: a save reports its category while Dirty is set, and a
 // read runs OnRead (to let something happen while the tables are being read).
@@ -67,15 +67,15 @@ struct Outcome {
   }
   std::optional<bool> Wait() {
     std::unique_lock lock(mutex);
-    changed.wait_for(lock, kPatience, [&] { return success.has_value(); });
+    changed.wait_for(lock, kLogPatience, [&] { return success.has_value(); });
     return success;
   }
 };
 
 // One workstation: a connected data module with the probe table and the change log registered in
 // that order, the change log receiving the saved categories as the registry arranges it.
-struct Workstation {
-  Workstation(const db::ConnectionParams& params, int32_t personId) {
+struct LogWorkstation {
+  LogWorkstation(const db::ConnectionParams& params, int32_t personId) {
     Module = TNorvaneDataModule::Create(params);
     Module->GetConnectionPool()->SetSetPath([](db::Query& q) { NorvaneTableVersions_SetSearchPath(q); });
     if (!Module->Connect()) throw std::runtime_error("cannot connect: " + Module->ConnectionErrorMsg());
@@ -92,12 +92,12 @@ struct Workstation {
 
   // Background work (pooled sessions still being opened, late writes) ends before the test's
   // database is dropped and the process exits.
-  ~Workstation() {
+  ~LogWorkstation() {
     Module->GetConnectionPool()->WaitForPendingCreations(30000);
     Module->GetConnectionPool()->WaitForBackgroundWork(30000);
   }
-  Workstation(const Workstation&) = delete;
-  Workstation& operator=(const Workstation&) = delete;
+  LogWorkstation(const LogWorkstation&) = delete;
+  LogWorkstation& operator=(const LogWorkstation&) = delete;
 
   // The registry's save: every table, then the stamp of the categories saved, in the background,
   // its outcome handed back to the change log.
@@ -142,14 +142,14 @@ class TNorvaneWriteLogEndToEndTest : public ::testing::Test {
     auto setup = database_->Connect();
     db::Query q(setup);
     NorvaneTableVersions_MoveToSchema(q, {});
-    userA_ = std::make_unique<Workstation>(database_->Params(), 1);
-    userB_ = std::make_unique<Workstation>(database_->Params(), 2);
+    userA_ = std::make_unique<LogWorkstation>(database_->Params(), 1);
+    userB_ = std::make_unique<LogWorkstation>(database_->Params(), 2);
     NorvaneTableVersions_CreateTable(userA_->Module->GetQuery(), userA_->Module->GetRegisteredData());
   }
 
   std::unique_ptr<test::TempPgDatabase> database_;
-  std::unique_ptr<Workstation> userA_;
-  std::unique_ptr<Workstation> userB_;
+  std::unique_ptr<LogWorkstation> userA_;
+  std::unique_ptr<LogWorkstation> userB_;
 };
 
 TEST_F(TNorvaneWriteLogEndToEndTest, SaveOfOneWorkstationIsFoundByTheOthersCheck) {

@@ -19,7 +19,7 @@ namespace quillon::test {
 namespace {
 
 // The statements as the activities table is specified to send them (full edition).
-constexpr std::string_view kUpsertText =
+constexpr std::string_view kActUpsertText =
     "INSERT INTO quillon.Activities ( PrjId, ParentId,  ScenarioId,  ReplacesId,  DeveloperId, "
     " AutoAssign,  ActName,  Description,  PrefixNo,  WorkTypeId,  Status,  Sheduled,  TimeEst_Type, "
     " TimeEst_P1,  TimeEst_P2,  TimeEst_P3,  TimeLeft_Exp,  DateDone_Exp,  StatisticsValid, "
@@ -35,7 +35,7 @@ constexpr std::string_view kUpsertText =
     " TimeLeft_P90 = :P51,  DateDone_P25 = :P52,  DateDone_P50 = :P53,  DateDone_P75 = :P54, "
     " DateDone_P10 = :P55,  DateDone_P90 = :P56, PositionX = :P57,  PositionY = :P58, "
     " Billable = :P59  WHERE Activities.ReplacesId = :P60 AND Activities.ScenarioId = :P61;";
-constexpr std::string_view kScenarioCalculatedText =
+constexpr std::string_view kActScenarioCalculatedText =
     "UPDATE quillon.Activities SET  StatisticsValid = :P0,  TimeLeft_P25 = :P1,  TimeLeft_P75 = :P2, "
     " TimeLeft_P10 = :P3,  TimeLeft_P90 = :P4,  DateDone_P25 = :P5,  DateDone_P50 = :P6, "
     " DateDone_P75 = :P7,  DateDone_P10 = :P8,  DateDone_P90 = :P9,  DateDone_Exp = :P10, "
@@ -114,7 +114,7 @@ constexpr std::string_view kExportHeadText =
     "Activities.prjid  WHERE developerid = ";
 
 // The text in the dialect: the demo edition's statements name the table without the schema.
-std::string InDialect(std::string_view full, db::Dialect dialect) {
+std::string ActInDialect(std::string_view full, db::Dialect dialect) {
   return dialect == db::Dialect::PostgreSQL ? std::string(full) : NorvaneWithoutSchemaPrefix(full);
 }
 
@@ -174,7 +174,7 @@ TEST_P(ActTableTest, NamesVersionPrivilegesAndSchemaSteps) {
 
 TEST_P(ActTableTest, ExportAndReassignmentTexts) {
   TNorvaneActData& acts = t_->Acts();
-  EXPECT_EQ(acts.GetExportUserDataSQL(5), InDialect(std::string(kExportHeadText) + "5;", GetParam()));
+  EXPECT_EQ(acts.GetExportUserDataSQL(5), ActInDialect(std::string(kExportHeadText) + "5;", GetParam()));
   const std::string table = t_->P() + "Activities";
   EXPECT_EQ(acts.GetReassignResponsibilitiesSQL(5, 0, 7), "UPDATE " + table + " SET DeveloperId = 7 WHERE DeveloperId = 5;");
   EXPECT_EQ(acts.GetReassignResponsibilitiesSQL(5, 3, 7),
@@ -455,11 +455,11 @@ TEST_P(ActTableTest, ReportPassStatementTexts) {
   }
   EXPECT_EQ(q.SQL(), reports);
   acts.ReadAndApplyPostReportWork(q, 7);
-  EXPECT_EQ(q.SQL(), InDialect(std::string(kPostReportWorkHeadText) + "7" + std::string(kPostReportWorkTailText), GetParam()));
+  EXPECT_EQ(q.SQL(), ActInDialect(std::string(kPostReportWorkHeadText) + "7" + std::string(kPostReportWorkTailText), GetParam()));
   acts.ReadLastWorkReport(q);
-  EXPECT_EQ(q.SQL(), InDialect(kLastWorkReportText, GetParam()));
+  EXPECT_EQ(q.SQL(), ActInDialect(kLastWorkReportText, GetParam()));
   acts.ReadAndApplyReportedCosts(q);
-  EXPECT_EQ(q.SQL(), InDialect(kReportedCostsText, GetParam()));
+  EXPECT_EQ(q.SQL(), ActInDialect(kReportedCostsText, GetParam()));
 }
 
 // --- Saves ---
@@ -495,13 +495,13 @@ TEST_P(ActUpdateChoiceTest, OneStatementForAllChangedRowsChosenFromTheirKindsOfC
 
   switch (c.statement) {
     case ExpectedStatement::Full:
-      EXPECT_EQ(q.SQL(), InDialect(kUpdateFullText, dialect));
+      EXPECT_EQ(q.SQL(), ActInDialect(kUpdateFullText, dialect));
       break;
     case ExpectedStatement::Data:
-      EXPECT_EQ(q.SQL(), InDialect(kUpdateDataText, dialect));
+      EXPECT_EQ(q.SQL(), ActInDialect(kUpdateDataText, dialect));
       break;
     case ExpectedStatement::Position:
-      EXPECT_EQ(q.SQL(), InDialect(kUpdatePositionText, dialect));
+      EXPECT_EQ(q.SQL(), ActInDialect(kUpdatePositionText, dialect));
       break;
     case ExpectedStatement::None:
       EXPECT_TRUE(q.SQL().empty());
@@ -595,7 +595,7 @@ TEST_P(ActTableTest, CalculatedSaveWritesTheSchedulersColumnsOfValidRowsAndLeave
   TNorvaneWriteLogCategories categories{NWLC_WORK};
   ASSERT_TRUE(table->UpdateCalculatedSQL(q, true, categories).IsEmpty());
   EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_SCHEDULE});
-  EXPECT_EQ(q.SQL(), InDialect(kUpdateCalculatedText, GetParam()));
+  EXPECT_EQ(q.SQL(), ActInDialect(kUpdateCalculatedText, GetParam()));
   EXPECT_EQ(q.ArraySize(), 1u);
   EXPECT_TRUE(v->GetIsUpdated()) << "change marks are not touched";
   EXPECT_TRUE(e->GetIsUpdated());

@@ -16,19 +16,19 @@ namespace quillon::test {
 namespace {
 
 using db::Dialect;
-using Kind = TNorvaneDependencyEndKind;
+using DepKind = TNorvaneDependencyEndKind;
 
-std::string DialectSuffix(Dialect d) { return d == Dialect::PostgreSQL ? "Full" : "Demo"; }
+std::string DepDialectSuffix(Dialect d) { return d == Dialect::PostgreSQL ? "Full" : "Demo"; }
 
 // ---------------------------------------------------------------------------------------------
 // Change marks: every setter marks the row, ScenarioId and ReplacesID included.
 
-struct MarkCase {
+struct DepMarkCase {
   std::string Name;
   std::function<void(TNorvaneDependenciesItem&)> Change;
 };
 
-class DependencySetterMarks : public ::testing::TestWithParam<MarkCase> {};
+class DependencySetterMarks : public ::testing::TestWithParam<DepMarkCase> {};
 
 TEST_P(DependencySetterMarks, MarkTheRowChanged) {
   TNorvaneDependenciesItem row(4);
@@ -42,16 +42,16 @@ TEST_P(DependencySetterMarks, MarkTheRowChanged) {
 using D = TNorvaneDependenciesItem;
 INSTANTIATE_TEST_SUITE_P(
     Setters, DependencySetterMarks,
-    ::testing::Values(MarkCase{"PrjId", [](D& r) { r.SetPrjId(2); }},
-                      MarkCase{"SourceId", [](D& r) { r.SetSourceId(2); }},
-                      MarkCase{"SourceOffset", [](D& r) { r.SetSourceOffset(2.5); }},
-                      MarkCase{"SourceType", [](D& r) { r.SetSourceType(DEPENDENCY_ACT_START); }},
-                      MarkCase{"TargetId", [](D& r) { r.SetTargetId(2); }},
-                      MarkCase{"TargetOffset", [](D& r) { r.SetTargetOffset(2.5); }},
-                      MarkCase{"TargetType", [](D& r) { r.SetTargetType(DEPENDENCY_RISK); }},
-                      MarkCase{"ScenarioId", [](D& r) { r.SetScenarioId(3); }},
-                      MarkCase{"ReplacesID", [](D& r) { r.SetReplacesID(3); }}),
-    [](const ::testing::TestParamInfo<MarkCase>& info) { return info.param.Name; });
+    ::testing::Values(DepMarkCase{"PrjId", [](D& r) { r.SetPrjId(2); }},
+                      DepMarkCase{"SourceId", [](D& r) { r.SetSourceId(2); }},
+                      DepMarkCase{"SourceOffset", [](D& r) { r.SetSourceOffset(2.5); }},
+                      DepMarkCase{"SourceType", [](D& r) { r.SetSourceType(DEPENDENCY_ACT_START); }},
+                      DepMarkCase{"TargetId", [](D& r) { r.SetTargetId(2); }},
+                      DepMarkCase{"TargetOffset", [](D& r) { r.SetTargetOffset(2.5); }},
+                      DepMarkCase{"TargetType", [](D& r) { r.SetTargetType(DEPENDENCY_RISK); }},
+                      DepMarkCase{"ScenarioId", [](D& r) { r.SetScenarioId(3); }},
+                      DepMarkCase{"ReplacesID", [](D& r) { r.SetReplacesID(3); }}),
+    [](const ::testing::TestParamInfo<DepMarkCase>& info) { return info.param.Name; });
 
 // ---------------------------------------------------------------------------------------------
 // Which id column an end's type names.
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct EndKindCase {
   std::string Name;
   TNorvaneDependencyType Type;
-  std::optional<Kind> Expected;
+  std::optional<DepKind> Expected;
   const char* SourceColumn;
   const char* TargetColumn;
 };
@@ -68,7 +68,7 @@ class DependencyEndKind : public ::testing::TestWithParam<EndKindCase> {};
 
 TEST_P(DependencyEndKind, NamesTheIdColumnOfBothEnds) {
   const EndKindCase& c = GetParam();
-  const std::optional<Kind> kind = NorvaneDependencyEndKind(c.Type);
+  const std::optional<DepKind> kind = NorvaneDependencyEndKind(c.Type);
   EXPECT_EQ(kind, c.Expected);
   if (kind) {
     EXPECT_EQ(NorvaneDependencyIdColumn(TNorvaneDependencyEnd::Source, *kind), c.SourceColumn);
@@ -79,13 +79,13 @@ TEST_P(DependencyEndKind, NamesTheIdColumnOfBothEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Types, DependencyEndKind,
     ::testing::Values(
-        EndKindCase{"ActComplete", DEPENDENCY_ACT_COMPLETE, Kind::Activity, "SourceActId", "TargetActId"},
-        EndKindCase{"ActStart", DEPENDENCY_ACT_START, Kind::Activity, "SourceActId", "TargetActId"},
-        EndKindCase{"ExtAct", DEPENDENCY_EXTACT, Kind::ExtActivity, "SourceExtActId", "TargetExtActId"},
-        EndKindCase{"Milestone", DEPENDENCY_MILESTONE, Kind::Milestone, "SourceMilestoneId", "TargetMilestoneId"},
-        EndKindCase{"Risk", DEPENDENCY_RISK, Kind::DiscRisk, "SourceDiscRiskId", "TargetDiscRiskId"},
-        EndKindCase{"RiskResolved", DEPENDENCY_RISKRESOLVED, Kind::DiscRisk, "SourceDiscRiskId", "TargetDiscRiskId"},
-        EndKindCase{"RiskFailed", DEPENDENCY_RISKFAILED, Kind::DiscRisk, "SourceDiscRiskId", "TargetDiscRiskId"},
+        EndKindCase{"ActComplete", DEPENDENCY_ACT_COMPLETE, DepKind::Activity, "SourceActId", "TargetActId"},
+        EndKindCase{"ActStart", DEPENDENCY_ACT_START, DepKind::Activity, "SourceActId", "TargetActId"},
+        EndKindCase{"ExtAct", DEPENDENCY_EXTACT, DepKind::ExtActivity, "SourceExtActId", "TargetExtActId"},
+        EndKindCase{"Milestone", DEPENDENCY_MILESTONE, DepKind::Milestone, "SourceMilestoneId", "TargetMilestoneId"},
+        EndKindCase{"Risk", DEPENDENCY_RISK, DepKind::DiscRisk, "SourceDiscRiskId", "TargetDiscRiskId"},
+        EndKindCase{"RiskResolved", DEPENDENCY_RISKRESOLVED, DepKind::DiscRisk, "SourceDiscRiskId", "TargetDiscRiskId"},
+        EndKindCase{"RiskFailed", DEPENDENCY_RISKFAILED, DepKind::DiscRisk, "SourceDiscRiskId", "TargetDiscRiskId"},
         EndKindCase{"None", DEPENDENCY_NONE, std::nullopt, "", ""},
         EndKindCase{"AboveNone", static_cast<TNorvaneDependencyType>(9), std::nullopt, "", ""}),
     [](const ::testing::TestParamInfo<EndKindCase>& info) { return info.param.Name; });
@@ -93,14 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------------
 // Statement texts, as the table object puts them into the query, per dialect.
 
-struct TextCase {
+struct DepTextCase {
   std::string Name;
   Dialect Which;
   std::function<std::string(DependenciesTestPlan&)> Produce;
   std::string Expected;
 };
 
-class DependencyStatementText : public ::testing::TestWithParam<TextCase> {};
+class DependencyStatementText : public ::testing::TestWithParam<DepTextCase> {};
 
 TEST_P(DependencyStatementText, IsExactly) {
   QUILLON_SKIP_PLAN_DIALECT(GetParam().Which);
@@ -151,7 +151,7 @@ const char* const kCloneDemo =
     "\tTargetType, \tTargetActId, \tTargetExtActId, \tTargetDiscRiskId, \tTargetMilestoneId, \tSourceOffset, "
     "\tTargetOffset  FROM Dependencies WHERE  ScenarioId = 4 AND ReplacesId <> DependencyId;";
 
-std::vector<TextCase> DependencyTextCases() {
+std::vector<DepTextCase> DependencyTextCases() {
   const Dialect F = Dialect::PostgreSQL;
   const Dialect De = Dialect::SQLite;
   auto read = [](std::function<void(TNorvaneDependenciesData&, db::Query&)> r) {
@@ -226,8 +226,8 @@ std::vector<TextCase> DependencyTextCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DependencyStatementText, ::testing::ValuesIn(DependencyTextCases()),
-                         [](const ::testing::TestParamInfo<TextCase>& info) {
-                           return info.param.Name + DialectSuffix(info.param.Which);
+                         [](const ::testing::TestParamInfo<DepTextCase>& info) {
+                           return info.param.Name + DepDialectSuffix(info.param.Which);
                          });
 
 // ---------------------------------------------------------------------------------------------
@@ -289,7 +289,7 @@ std::vector<StepCase> DependencyStepCases() {
 
 INSTANTIATE_TEST_SUITE_P(Steps, DependencySchemaStep, ::testing::ValuesIn(DependencyStepCases()),
                          [](const ::testing::TestParamInfo<StepCase>& info) {
-                           return info.param.Name + DialectSuffix(info.param.Which);
+                           return info.param.Name + DepDialectSuffix(info.param.Which);
                          });
 
 }  // namespace

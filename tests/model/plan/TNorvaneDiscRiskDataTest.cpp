@@ -20,7 +20,7 @@ using db::Dialect;
 // ---------------------------------------------------------------------------------------------
 // Change marks of the row's setters (memory only).
 
-struct MarkCase {
+struct RiskMarkCase {
   std::string Name;
   std::function<void(TNorvaneDiscRiskItem&)> Change;
   bool Updated;
@@ -28,7 +28,7 @@ struct MarkCase {
   bool Position;
 };
 
-class DiscRiskSetterMarks : public ::testing::TestWithParam<MarkCase> {};
+class DiscRiskSetterMarks : public ::testing::TestWithParam<RiskMarkCase> {};
 
 TEST_P(DiscRiskSetterMarks, MarkTheRowAsTheColumnKindSays) {
   TNorvaneDiscRiskItem row(5);
@@ -42,37 +42,37 @@ using R = TNorvaneDiscRiskItem;
 INSTANTIATE_TEST_SUITE_P(
     Setters, DiscRiskSetterMarks,
     ::testing::Values(
-        MarkCase{"Description", [](R& r) { r.SetDescription("d"); }, true, true, false},
-        MarkCase{"DiscRiskName", [](R& r) { r.SetDiscRiskName("n"); }, true, true, false},
-        MarkCase{"ParentId", [](R& r) { r.SetParentId(2); }, true, true, false},
-        MarkCase{"PrjId", [](R& r) { r.SetPrjId(2); }, true, true, false},
-        MarkCase{"ResolvedDate", [](R& r) { r.SetResolvedDate(45000); }, true, true, false},
-        MarkCase{"RiskManager", [](R& r) { r.SetRiskManager(2); }, true, true, false},
-        MarkCase{"RiskProbability", [](R& r) { r.SetRiskProbability(20); }, true, true, false},
-        MarkCase{"RiskResolved", [](R& r) { r.SetRiskResolved(true); }, true, true, false},
-        MarkCase{"RiskResult", [](R& r) { r.SetRiskResult(true); }, true, true, false},
-        MarkCase{"RiskType", [](R& r) { r.SetRiskType(DISKRISK_FAIL); }, true, true, false},
-        MarkCase{"TempId", [](R& r) { r.SetTempId(2); }, true, true, false},
-        MarkCase{"EqualValueStillMarks", [](R& r) { r.SetRiskProbability(0); }, true, true, false},
-        MarkCase{"PositionX", [](R& r) { r.SetPositionX(1); }, true, false, true},
-        MarkCase{"PositionY", [](R& r) { r.SetPositionY(1); }, true, false, true},
-        MarkCase{"DataAndPosition", [](R& r) { r.SetTempId(1); r.SetPositionY(1); }, true, true, true},
-        MarkCase{"ScenarioId", [](R& r) { r.SetScenarioId(3); }, false, false, false},
-        MarkCase{"ReplacesId", [](R& r) { r.SetReplacesId(3); }, false, false, false},
-        MarkCase{"SimRiskResult", [](R& r) { r.SetSimRiskResult(true); }, false, false, false},
-        MarkCase{"SimResultDate", [](R& r) { r.SetSimResultDate(45000.5); }, false, false, false},
-        MarkCase{"SimResolvedDate", [](R& r) { r.SetSimResolvedDate(45000.5); }, false, false, false},
-        MarkCase{"ExpectedCostLeft", [](R& r) { r.SetExpectedCostLeft(3.5f); }, false, false, false},
-        MarkCase{"TimeLeftDist", [](R& r) { r.SetTimeLeftDist(TNorvaneModelInterfaceDistArray{1.0f}); }, false,
+        RiskMarkCase{"Description", [](R& r) { r.SetDescription("d"); }, true, true, false},
+        RiskMarkCase{"DiscRiskName", [](R& r) { r.SetDiscRiskName("n"); }, true, true, false},
+        RiskMarkCase{"ParentId", [](R& r) { r.SetParentId(2); }, true, true, false},
+        RiskMarkCase{"PrjId", [](R& r) { r.SetPrjId(2); }, true, true, false},
+        RiskMarkCase{"ResolvedDate", [](R& r) { r.SetResolvedDate(45000); }, true, true, false},
+        RiskMarkCase{"RiskManager", [](R& r) { r.SetRiskManager(2); }, true, true, false},
+        RiskMarkCase{"RiskProbability", [](R& r) { r.SetRiskProbability(20); }, true, true, false},
+        RiskMarkCase{"RiskResolved", [](R& r) { r.SetRiskResolved(true); }, true, true, false},
+        RiskMarkCase{"RiskResult", [](R& r) { r.SetRiskResult(true); }, true, true, false},
+        RiskMarkCase{"RiskType", [](R& r) { r.SetRiskType(DISKRISK_FAIL); }, true, true, false},
+        RiskMarkCase{"TempId", [](R& r) { r.SetTempId(2); }, true, true, false},
+        RiskMarkCase{"EqualValueStillMarks", [](R& r) { r.SetRiskProbability(0); }, true, true, false},
+        RiskMarkCase{"PositionX", [](R& r) { r.SetPositionX(1); }, true, false, true},
+        RiskMarkCase{"PositionY", [](R& r) { r.SetPositionY(1); }, true, false, true},
+        RiskMarkCase{"DataAndPosition", [](R& r) { r.SetTempId(1); r.SetPositionY(1); }, true, true, true},
+        RiskMarkCase{"ScenarioId", [](R& r) { r.SetScenarioId(3); }, false, false, false},
+        RiskMarkCase{"ReplacesId", [](R& r) { r.SetReplacesId(3); }, false, false, false},
+        RiskMarkCase{"SimRiskResult", [](R& r) { r.SetSimRiskResult(true); }, false, false, false},
+        RiskMarkCase{"SimResultDate", [](R& r) { r.SetSimResultDate(45000.5); }, false, false, false},
+        RiskMarkCase{"SimResolvedDate", [](R& r) { r.SetSimResolvedDate(45000.5); }, false, false, false},
+        RiskMarkCase{"ExpectedCostLeft", [](R& r) { r.SetExpectedCostLeft(3.5f); }, false, false, false},
+        RiskMarkCase{"TimeLeftDist", [](R& r) { r.SetTimeLeftDist(TNorvaneModelInterfaceDistArray{1.0f}); }, false,
                  false, false},
-        MarkCase{"ClearingClearsDataAndPosition",
+        RiskMarkCase{"ClearingClearsDataAndPosition",
                  [](R& r) {
                    r.SetDescription("d");
                    r.SetPositionX(2);
                    r.SetIsUpdated(false);
                  },
                  false, false, false}),
-    [](const ::testing::TestParamInfo<MarkCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<RiskMarkCase>& info) { return info.param.Name; });
 
 TEST(DiscRiskItem, DummyIsANamedClosedRiskWithoutId) {
   const auto dummy = TNorvaneDiscRiskItem::CreateDummy();
@@ -86,16 +86,16 @@ TEST(DiscRiskItem, DummyIsANamedClosedRiskWithoutId) {
 // ---------------------------------------------------------------------------------------------
 // Statement texts, as the table object puts them into the query, per dialect.
 
-struct TextCase {
+struct RiskTextCase {
   std::string Name;
   Dialect Which;
   std::function<std::string(DependenciesTestPlan&)> Produce;
   std::string Expected;
 };
 
-std::string DialectSuffix(Dialect d) { return d == Dialect::PostgreSQL ? "Full" : "Demo"; }
+std::string RiskDialectSuffix(Dialect d) { return d == Dialect::PostgreSQL ? "Full" : "Demo"; }
 
-class DiscRiskStatementText : public ::testing::TestWithParam<TextCase> {};
+class DiscRiskStatementText : public ::testing::TestWithParam<RiskTextCase> {};
 
 TEST_P(DiscRiskStatementText, IsExactly) {
   QUILLON_SKIP_PLAN_DIALECT(GetParam().Which);
@@ -156,7 +156,7 @@ const char* const kUpdateData =
     "ResolvedDate = :P10,  ScenarioId = :P11,  ReplacesId = :P12  WHERE DiscRiskId = :P13;";
 const char* const kUpdatePosition =
     "UPDATE quillon.DiscRisk SET PositionX = :P0,  PositionY = :P1  WHERE DiscRiskId = :P2;";
-const char* const kUpsertFull =
+const char* const kRiskUpsertFull =
     "INSERT INTO quillon.DiscRisk ( PrjId, ParentId,  TempId,  RiskManager,  DiscRiskName,  Description,  "
     "RiskProbability,  RiskType,  RiskResolved,  RiskResult,  ResolvedDate,  PositionX,  PositionY,  ScenarioId,  "
     "ReplacesId  ) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13, :P14)  ON "
@@ -164,7 +164,7 @@ const char* const kUpsertFull =
     "RiskManager = :P18,  DiscRiskName = :P19,  Description = :P20,  RiskProbability = :P21,  RiskType = :P22,  "
     "RiskResolved = :P23,  RiskResult = :P24,  ResolvedDate = :P25,  PositionX = :P26,  PositionY = :P27  WHERE "
     "DiscRisk.ReplacesId = :P28 AND DiscRisk.ScenarioId = :P29;";
-const char* const kUpsertDemo =
+const char* const kRiskUpsertDemo =
     "INSERT INTO DiscRisk ( PrjId, ParentId,  TempId,  RiskManager,  DiscRiskName,  Description,  "
     "RiskProbability,  RiskType,  RiskResolved,  RiskResult,  ResolvedDate,  PositionX,  PositionY,  ScenarioId,  "
     "ReplacesId  ) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13, :P14)  ON "
@@ -185,7 +185,7 @@ const char* const kCloneCopiesDemo =
     "RiskType,  RiskResolved,  RiskResult,  ResolvedDate,  PositionX,  PositionY,  5,  ReplacesId  FROM "
     "DiscRisk WHERE  ScenarioId = 4 AND ReplacesId <> DiscRiskId;";
 
-std::vector<TextCase> DiscRiskTextCases() {
+std::vector<RiskTextCase> DiscRiskTextCases() {
   const Dialect F = Dialect::PostgreSQL;
   const Dialect D = Dialect::SQLite;
   auto read = [](std::function<void(TNorvaneDiscRiskData&, db::Query&)> r) {
@@ -245,8 +245,8 @@ std::vector<TextCase> DiscRiskTextCases() {
       {"UpdateCalculated", D, calculated,
        "UPDATE DiscRisk SET  SimRiskResult = :P0,  SimResultDate = :P1,  SimResolvedDate = :P2  WHERE DiscRiskId = "
        ":P3;"},
-      {"ScenarioUpsert", F, PreparedScenarioSave, kUpsertFull},
-      {"ScenarioUpsert", D, PreparedScenarioSave, kUpsertDemo},
+      {"ScenarioUpsert", F, PreparedScenarioSave, kRiskUpsertFull},
+      {"ScenarioUpsert", D, PreparedScenarioSave, kRiskUpsertDemo},
       {"ScenarioCalculated", F, PreparedScenarioCalculatedSave,
        "UPDATE quillon.DiscRisk SET  SimRiskResult = :P0,  SimResultDate = :P1,  SimResolvedDate = :P2  WHERE "
        "DiscRisk.ReplacesId = :P3 AND DiscRisk.ScenarioId = :P4;"},
@@ -291,14 +291,14 @@ std::vector<TextCase> DiscRiskTextCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DiscRiskStatementText, ::testing::ValuesIn(DiscRiskTextCases()),
-                         [](const ::testing::TestParamInfo<TextCase>& info) {
-                           return info.param.Name + DialectSuffix(info.param.Which);
+                         [](const ::testing::TestParamInfo<RiskTextCase>& info) {
+                           return info.param.Name + RiskDialectSuffix(info.param.Which);
                          });
 
 // ---------------------------------------------------------------------------------------------
 // Schema steps per dialect (blanks between a column's name, type and default carry no meaning).
 
-struct StepCase {
+struct RiskStepCase {
   std::string Name;
   Dialect Which;
   int32_t From;
@@ -306,7 +306,7 @@ struct StepCase {
   std::string Expected;
 };
 
-class DiscRiskSchemaStep : public ::testing::TestWithParam<StepCase> {};
+class DiscRiskSchemaStep : public ::testing::TestWithParam<RiskStepCase> {};
 
 TEST_P(DiscRiskSchemaStep, AppendsItsStatementsAndReturnsTheVersionReached) {
   QUILLON_SKIP_PLAN_DIALECT(GetParam().Which);
@@ -317,7 +317,7 @@ TEST_P(DiscRiskSchemaStep, AppendsItsStatementsAndReturnsTheVersionReached) {
   EXPECT_EQ(NormalizedScript(script), GetParam().Expected);
 }
 
-const char* const kCreateColumns =
+const char* const kRiskCreateColumns =
     "DiscRiskId INTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY, PrjId INTEGER NOT NULL REFERENCES Projects (PrjId) "
     "ON DELETE CASCADE, ParentId INTEGER REFERENCES ActGroups (ActGrpId) ON DELETE CASCADE, TempId INTEGER "
     "REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE, RiskManager INTEGER NOT NULL REFERENCES Persons "
@@ -325,12 +325,12 @@ const char* const kCreateColumns =
     "DEFAULT 0.0, RiskType INTEGER DEFAULT 0, RiskResolved BOOLEAN DEFAULT FALSE, RiskResult BOOLEAN DEFAULT FALSE, "
     "ResolvedDate DATE, PositionX FLOAT DEFAULT 0.0, PositionY FLOAT DEFAULT 0.0 );";
 
-std::vector<StepCase> DiscRiskStepCases() {
+std::vector<RiskStepCase> DiscRiskStepCases() {
   const Dialect F = Dialect::PostgreSQL;
   const Dialect D = Dialect::SQLite;
   return {
-      {"Create", F, 0, 1, std::string("CREATE TABLE IF NOT EXISTS quillon.DiscRisk( ") + kCreateColumns},
-      {"Create", D, 0, 1, std::string("CREATE TABLE IF NOT EXISTS DiscRisk( ") + kCreateColumns},
+      {"Create", F, 0, 1, std::string("CREATE TABLE IF NOT EXISTS quillon.DiscRisk( ") + kRiskCreateColumns},
+      {"Create", D, 0, 1, std::string("CREATE TABLE IF NOT EXISTS DiscRisk( ") + kRiskCreateColumns},
       {"SimColumns", F, 1, 2,
        "ALTER TABLE quillon.DiscRisk ADD COLUMN SimRiskResult BOOLEAN DEFAULT TRUE, ADD COLUMN SimResultDate "
        "TIMESTAMP, ADD COLUMN SimResolvedDate TIMESTAMP;"},
@@ -362,8 +362,8 @@ std::vector<StepCase> DiscRiskStepCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, DiscRiskSchemaStep, ::testing::ValuesIn(DiscRiskStepCases()),
-                         [](const ::testing::TestParamInfo<StepCase>& info) {
-                           return info.param.Name + DialectSuffix(info.param.Which);
+                         [](const ::testing::TestParamInfo<RiskStepCase>& info) {
+                           return info.param.Name + RiskDialectSuffix(info.param.Which);
                          });
 
 // ---------------------------------------------------------------------------------------------

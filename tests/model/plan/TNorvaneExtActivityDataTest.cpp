@@ -36,7 +36,7 @@ const std::string kPositionUpdate = "UPDATE quillon.ExtActivity SET PositionX = 
 
 // --- What the setters do ---
 
-struct MarkCase {
+struct ExtMarkCase {
   const char* name;
   bool statisticsBefore;
   std::function<void(INorvaneExtActivityItem&)> set;
@@ -46,11 +46,11 @@ struct MarkCase {
   bool statisticsAfter;
 };
 
-class ExtActivityMarkTest : public ::testing::TestWithParam<MarkCase> {};
+class ExtActivityMarkTest : public ::testing::TestWithParam<ExtMarkCase> {};
 
 // Every setter is given the value the row already holds: none compares, so they act anyway.
 TEST_P(ExtActivityMarkTest, SetterMovesExactlyItsMarksAndStatisticsValid) {
-  const MarkCase& c = GetParam();
+  const ExtMarkCase& c = GetParam();
   TNorvaneExtActivityItem row(4);
   row.SetStatisticsValid(c.statisticsBefore);
   c.set(row);
@@ -67,37 +67,37 @@ using I = INorvaneExtActivityItem;
 INSTANTIATE_TEST_SUITE_P(
     Setters, ExtActivityMarkTest,
     ::testing::Values(
-        MarkCase{"ActManager", Y, [](I& r) { r.SetActManager(0); }, Y, Y, N, Y},
-        MarkCase{"Description", Y, [](I& r) { r.SetDescription(""); }, Y, Y, N, Y},
-        MarkCase{"ExtActName", Y, [](I& r) { r.SetExtActName(""); }, Y, Y, N, Y},
-        MarkCase{"ParentId", Y, [](I& r) { r.SetParentId(0); }, Y, Y, N, Y},
-        MarkCase{"PrjId", Y, [](I& r) { r.SetPrjId(0); }, Y, Y, N, Y},
-        MarkCase{"ReplacesId", Y, [](I& r) { r.SetReplacesId(0); }, Y, Y, N, Y},
-        MarkCase{"ScenarioId", Y, [](I& r) { r.SetScenarioId(0); }, Y, Y, N, N},
-        MarkCase{"TimeEst_Type", Y, [](I& r) { r.SetTimeEst_Type(ACTRISKTYPE_CERTAIN); }, Y, Y, N, N},
-        MarkCase{"TimeEst_P1", Y, [](I& r) { r.SetTimeEst_P1(0); }, Y, Y, N, N},
-        MarkCase{"TimeEst_P2", Y, [](I& r) { r.SetTimeEst_P2(0); }, Y, Y, N, N},
-        MarkCase{"TimeEst_P3", Y, [](I& r) { r.SetTimeEst_P3(0); }, Y, Y, N, N},
-        MarkCase{"PositionX", Y, [](I& r) { r.SetPositionX(0); }, Y, N, Y, Y},
-        MarkCase{"PositionY", N, [](I& r) { r.SetPositionY(0); }, Y, N, Y, N},
-        MarkCase{"TimeLeft_Exp", N, [](I& r) { r.SetTimeLeft_Exp(0); }, N, N, N, Y},
-        MarkCase{"TimeLeft_P10", N, [](I& r) { r.SetTimeLeft_P10(0); }, N, N, N, Y},
-        MarkCase{"TimeLeft_P25", N, [](I& r) { r.SetTimeLeft_P25(0); }, N, N, N, Y},
-        MarkCase{"TimeLeft_P75", N, [](I& r) { r.SetTimeLeft_P75(0); }, N, N, N, Y},
-        MarkCase{"TimeLeft_P90", N, [](I& r) { r.SetTimeLeft_P90(0); }, N, N, N, Y},
-        MarkCase{"DateDone_Exp", N, [](I& r) { r.SetDateDone_Exp(0); }, N, N, N, Y},
-        MarkCase{"DateDone_P10", N, [](I& r) { r.SetDateDone_P10(0); }, N, N, N, Y},
-        MarkCase{"DateDone_P25", N, [](I& r) { r.SetDateDone_P25(0); }, N, N, N, Y},
-        MarkCase{"DateDone_P50", N, [](I& r) { r.SetDateDone_P50(0); }, N, N, N, Y},
-        MarkCase{"DateDone_P75", N, [](I& r) { r.SetDateDone_P75(0); }, N, N, N, Y},
-        MarkCase{"DateDone_P90", N, [](I& r) { r.SetDateDone_P90(0); }, N, N, N, Y},
-        MarkCase{"StartDate", N, [](I& r) { r.SetStartDate(0); }, N, N, N, Y},
-        MarkCase{"Ready", N, [](I& r) { r.SetReady(false); }, N, N, N, Y},
-        MarkCase{"ReadyDate", N, [](I& r) { r.SetReadyDate(0); }, N, N, N, Y},
-        MarkCase{"StatisticsValid", N, [](I& r) { r.SetStatisticsValid(true); }, N, N, N, Y},
-        MarkCase{"SimStartDate", N, [](I& r) { r.SetSimStartDate(45000); }, N, N, N, N},
-        MarkCase{"SimReadyDate", Y, [](I& r) { r.SetSimReadyDate(45000); }, N, N, N, Y},
-        MarkCase{"SchedulerError", N, [](I& r) { r.SetSchedulerError(1.5f); }, N, N, N, N}),
+        ExtMarkCase{"ActManager", Y, [](I& r) { r.SetActManager(0); }, Y, Y, N, Y},
+        ExtMarkCase{"Description", Y, [](I& r) { r.SetDescription(""); }, Y, Y, N, Y},
+        ExtMarkCase{"ExtActName", Y, [](I& r) { r.SetExtActName(""); }, Y, Y, N, Y},
+        ExtMarkCase{"ParentId", Y, [](I& r) { r.SetParentId(0); }, Y, Y, N, Y},
+        ExtMarkCase{"PrjId", Y, [](I& r) { r.SetPrjId(0); }, Y, Y, N, Y},
+        ExtMarkCase{"ReplacesId", Y, [](I& r) { r.SetReplacesId(0); }, Y, Y, N, Y},
+        ExtMarkCase{"ScenarioId", Y, [](I& r) { r.SetScenarioId(0); }, Y, Y, N, N},
+        ExtMarkCase{"TimeEst_Type", Y, [](I& r) { r.SetTimeEst_Type(ACTRISKTYPE_CERTAIN); }, Y, Y, N, N},
+        ExtMarkCase{"TimeEst_P1", Y, [](I& r) { r.SetTimeEst_P1(0); }, Y, Y, N, N},
+        ExtMarkCase{"TimeEst_P2", Y, [](I& r) { r.SetTimeEst_P2(0); }, Y, Y, N, N},
+        ExtMarkCase{"TimeEst_P3", Y, [](I& r) { r.SetTimeEst_P3(0); }, Y, Y, N, N},
+        ExtMarkCase{"PositionX", Y, [](I& r) { r.SetPositionX(0); }, Y, N, Y, Y},
+        ExtMarkCase{"PositionY", N, [](I& r) { r.SetPositionY(0); }, Y, N, Y, N},
+        ExtMarkCase{"TimeLeft_Exp", N, [](I& r) { r.SetTimeLeft_Exp(0); }, N, N, N, Y},
+        ExtMarkCase{"TimeLeft_P10", N, [](I& r) { r.SetTimeLeft_P10(0); }, N, N, N, Y},
+        ExtMarkCase{"TimeLeft_P25", N, [](I& r) { r.SetTimeLeft_P25(0); }, N, N, N, Y},
+        ExtMarkCase{"TimeLeft_P75", N, [](I& r) { r.SetTimeLeft_P75(0); }, N, N, N, Y},
+        ExtMarkCase{"TimeLeft_P90", N, [](I& r) { r.SetTimeLeft_P90(0); }, N, N, N, Y},
+        ExtMarkCase{"DateDone_Exp", N, [](I& r) { r.SetDateDone_Exp(0); }, N, N, N, Y},
+        ExtMarkCase{"DateDone_P10", N, [](I& r) { r.SetDateDone_P10(0); }, N, N, N, Y},
+        ExtMarkCase{"DateDone_P25", N, [](I& r) { r.SetDateDone_P25(0); }, N, N, N, Y},
+        ExtMarkCase{"DateDone_P50", N, [](I& r) { r.SetDateDone_P50(0); }, N, N, N, Y},
+        ExtMarkCase{"DateDone_P75", N, [](I& r) { r.SetDateDone_P75(0); }, N, N, N, Y},
+        ExtMarkCase{"DateDone_P90", N, [](I& r) { r.SetDateDone_P90(0); }, N, N, N, Y},
+        ExtMarkCase{"StartDate", N, [](I& r) { r.SetStartDate(0); }, N, N, N, Y},
+        ExtMarkCase{"Ready", N, [](I& r) { r.SetReady(false); }, N, N, N, Y},
+        ExtMarkCase{"ReadyDate", N, [](I& r) { r.SetReadyDate(0); }, N, N, N, Y},
+        ExtMarkCase{"StatisticsValid", N, [](I& r) { r.SetStatisticsValid(true); }, N, N, N, Y},
+        ExtMarkCase{"SimStartDate", N, [](I& r) { r.SetSimStartDate(45000); }, N, N, N, N},
+        ExtMarkCase{"SimReadyDate", Y, [](I& r) { r.SetSimReadyDate(45000); }, N, N, N, Y},
+        ExtMarkCase{"SchedulerError", N, [](I& r) { r.SetSchedulerError(1.5f); }, N, N, N, N}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TNorvaneExtActivityItem, CreateStartsClearAndTheDummyCarriesItsOwnEstimateMarkedChanged) {
@@ -212,14 +212,14 @@ TEST(TNorvaneExtActivityData, NamesPrivilegesAndUserDataTexts) {
 
 enum class Expected : uint8_t { Full, Data, Position };
 
-struct ChoiceCase {
+struct ExtChoiceCase {
   const char* name;
   std::function<void(I& r1, I& r2)> change;
   Expected statement;
   size_t rows;
 };
 
-class ExtActivityStatementChoiceTest : public ::testing::TestWithParam<std::tuple<db::Dialect, ChoiceCase>> {};
+class ExtActivityStatementChoiceTest : public ::testing::TestWithParam<std::tuple<db::Dialect, ExtChoiceCase>> {};
 
 TEST_P(ExtActivityStatementChoiceTest, WritesEveryChangedRowWithTheChosenStatement) {
   const auto& [dialect, c] = GetParam();
@@ -261,26 +261,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::ValuesIn(PlanDialects()),
         ::testing::Values(
-            ChoiceCase{"OnlyPositionsOnTwoRows",
+            ExtChoiceCase{"OnlyPositionsOnTwoRows",
                        [](I& r1, I& r2) {
                          r1.SetPositionX(10);
                          r2.SetPositionY(-4.5);
                        },
                        Expected::Position, 2},
-            ChoiceCase{"AnEstimate", [](I& r1, I&) { r1.SetTimeEst_P2(12.5); }, Expected::Data, 1},
-            ChoiceCase{"ANameAndAnEstimate",
+            ExtChoiceCase{"AnEstimate", [](I& r1, I&) { r1.SetTimeEst_P2(12.5); }, Expected::Data, 1},
+            ExtChoiceCase{"ANameAndAnEstimate",
                        [](I& r1, I& r2) {
                          r1.SetExtActName("renamed");
                          r2.SetTimeEst_P2(3);
                        },
                        Expected::Data, 2},
-            ChoiceCase{"DataOnOneRowPositionOnTheOther",
+            ExtChoiceCase{"DataOnOneRowPositionOnTheOther",
                        [](I& r1, I& r2) {
                          r1.SetExtActName("renamed");
                          r2.SetPositionX(7);
                        },
                        Expected::Full, 2},
-            ChoiceCase{"MarkedWithoutDataOrPosition", [](I& r1, I&) { r1.SetIsUpdated(true); }, Expected::Full, 1})),
+            ExtChoiceCase{"MarkedWithoutDataOrPosition", [](I& r1, I&) { r1.SetIsUpdated(true); }, Expected::Full, 1})),
     [](const auto& info) {
       return std::string(std::get<1>(info.param).name) + "_" + DialectSuffix(std::get<0>(info.param));
     });

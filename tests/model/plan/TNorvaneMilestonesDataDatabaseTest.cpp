@@ -19,12 +19,12 @@ namespace {
 
 // --- The statements of the full edition, as the table's contract states them ---
 
-const std::string kCalculatedUpdate =
+const std::string kMsCalculatedUpdate =
     "UPDATE quillon.Milestones SET  MilestoneReached = :P0,  DateDone_Exp = :P1,  DateDone_P25 = :P2, "
     " DateDone_P50 = :P3,  DateDone_P75 = :P4,  DateDone_P10 = :P5,  DateDone_P90 = :P6,  DeadlineProbability "
     "= :P7, Scheduled = :P8 WHERE MilestoneID = :P9;";
 const std::string kPrioUpdate = "UPDATE quillon.Milestones SET  Priority = :P0  WHERE MilestoneID = :P1;";
-const std::string kScenarioUpsert =
+const std::string kMsScenarioUpsert =
     "INSERT INTO quillon.Milestones ( PrjId, ParentId,  TempId,  MilstoneName,  Description,  Priopoint, "
     " Tollgate,  Startpoint,  Deadline,  Schedule,  Priority,  DeadlineDate,  TollgatePassed,  TollAuthority, "
     " MilestoneReached,  DateDone_Exp,  DateDone_P25,  DateDone_P50,  DateDone_P75,  DateDone_P10,  "
@@ -37,11 +37,11 @@ const std::string kScenarioUpsert =
     "= :P41,  DateDone_Exp = :P42,  DateDone_P25 = :P43,  DateDone_P50 = :P44,  DateDone_P75 = :P45, "
     " DateDone_P10 = :P46,  DateDone_P90 = :P47,  PositionX = :P48,  PositionY = :P49,  DeadlineProbability "
     "= :P50, Scheduled = :P51  WHERE Milestones.ReplacesId = :P52 AND Milestones.ScenarioId = :P53;";
-const std::string kScenarioCalculatedUpdate =
+const std::string kMsScenarioCalculatedUpdate =
     "UPDATE quillon.Milestones SET  MilestoneReached = :P0,  DateDone_Exp = :P1,  DateDone_P25 = :P2, "
     " DateDone_P50 = :P3,  DateDone_P75 = :P4,  DateDone_P10 = :P5,  DateDone_P90 = :P6,  DeadlineProbability "
     "= :P7, Scheduled = :P8 WHERE Milestones.ReplacesId = :P9 AND Milestones.ScenarioId = :P10;";
-const std::string kCloneCopiesHead =
+const std::string kMsCloneCopiesHead =
     "INSERT INTO quillon.Milestones ( PrjId, ParentId,  TempId,  MilstoneName,  Description,  Priopoint, "
     " Tollgate,  Startpoint,  Deadline,  Schedule,  Priority,  DeadlineDate,  TollgatePassed,  TollAuthority, "
     " MilestoneReached,  DateDone_Exp,  DateDone_P25,  DateDone_P50,  DateDone_P75,  DateDone_P10,  "
@@ -56,25 +56,25 @@ TEST(TNorvaneMilestonesData, ScenarioStatementsOfBothDialects) {
   const TNorvaneMilestonesData fullTable(*full);
   const TNorvaneScenarioStatements& f = fullTable.ScenarioStatements();
   EXPECT_EQ(f.SelectPrefix + "3" + f.SelectSuffix, "SELECT * FROM quillon.Milestones WHERE ScenarioId = 3;");
-  EXPECT_EQ(f.Upsert, kScenarioUpsert);
-  EXPECT_EQ(f.UpdateCalculated, kScenarioCalculatedUpdate);
+  EXPECT_EQ(f.Upsert, kMsScenarioUpsert);
+  EXPECT_EQ(f.UpdateCalculated, kMsScenarioCalculatedUpdate);
   EXPECT_EQ(f.DeleteCopyPrefix + "3" + f.DeleteCopyMiddle + "8;",
             "DELETE FROM quillon.Milestones WHERE ScenarioID = 3 AND ReplacesID = 8;");
   EXPECT_EQ(f.DeleteCopyPrefix + "3" + f.RemoveShadowMiddle + "8;",
             "DELETE FROM quillon.Milestones WHERE ScenarioID = 3 AND ReplacesID = 8;");
   EXPECT_EQ(f.CloneCopies.Text(3, 7),
-            kCloneCopiesHead + "7,  ReplacesId  FROM quillon.Milestones WHERE  ScenarioId = 3 AND ReplacesId <> "
+            kMsCloneCopiesHead + "7,  ReplacesId  FROM quillon.Milestones WHERE  ScenarioId = 3 AND ReplacesId <> "
                                "MilestoneId );");
 
   const auto demo = UnopenedQuery(db::Dialect::SQLite);
   const TNorvaneMilestonesData demoTable(*demo);
   const TNorvaneScenarioStatements& d = demoTable.ScenarioStatements();
-  std::string upsert = Demo(kScenarioUpsert);
+  std::string upsert = Demo(kMsScenarioUpsert);
   upsert.replace(upsert.find("ON CONFLICT ON CONSTRAINT unique_scenario_milestone"),
                  std::string("ON CONFLICT ON CONSTRAINT unique_scenario_milestone").size(),
                  "ON CONFLICT (ScenarioId, ReplacesId)");
   EXPECT_EQ(d.Upsert, upsert) << "the demo index is the conflict target";
-  EXPECT_EQ(d.UpdateCalculated, Demo(kScenarioCalculatedUpdate));
+  EXPECT_EQ(d.UpdateCalculated, Demo(kMsScenarioCalculatedUpdate));
   EXPECT_EQ(d.SelectPrefix + "3" + d.SelectSuffix, "SELECT * FROM Milestones WHERE ScenarioId = 3;");
 }
 
@@ -232,7 +232,7 @@ TEST_P(MilestonesDbTest, CalculatedSaveWritesEveryLiveRowAndKeepsPendingEdits) {
   db::Query q(t_->Db().Connect());
   TNorvaneWriteLogCategories categories{NWLC_STRUCTURAL};
   const TNorvanePendingSave pending = M().UpdateCalculatedSQL(q, false, categories);
-  EXPECT_EQ(q.SQL(), InDialect(GetParam(), kCalculatedUpdate));
+  EXPECT_EQ(q.SQL(), InDialect(GetParam(), kMsCalculatedUpdate));
   EXPECT_EQ(q.ArraySize(), 2u) << "changed or not, deleted rows excluded";
   EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_SCHEDULE});
   q.Execute();
@@ -318,13 +318,13 @@ TEST_P(MilestonesDbTest, UserDataStatementsRunOnTheDatabase) {
   EXPECT_EQ(Count("MilestoneId = " + std::to_string(notAGate->GetMilestoneId()) + " AND TollAuthority IS NULL"), 1);
 }
 
-struct NewItemCase {
+struct MsNewItemCase {
   const char* name;
   bool withParent;
   bool inScenario;
 };
 
-class MilestoneNewItemTest : public ::testing::TestWithParam<std::tuple<db::Dialect, NewItemCase>> {};
+class MilestoneNewItemTest : public ::testing::TestWithParam<std::tuple<db::Dialect, MsNewItemCase>> {};
 
 TEST_P(MilestoneNewItemTest, InsertsAtOnceAndMarksTheRowForAFullWrite) {
   const auto& [dialect, c] = GetParam();
@@ -361,9 +361,9 @@ TEST_P(MilestoneNewItemTest, InsertsAtOnceAndMarksTheRowForAFullWrite) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MilestoneNewItemTest,
     ::testing::Combine(::testing::ValuesIn(PlanDialects()),
-                       ::testing::Values(NewItemCase{"MainPlan", false, false}, NewItemCase{"UnderAGroup", true, false},
-                                         NewItemCase{"InScenario", false, true},
-                                         NewItemCase{"UnderAGroupInScenario", true, true})),
+                       ::testing::Values(MsNewItemCase{"MainPlan", false, false}, MsNewItemCase{"UnderAGroup", true, false},
+                                         MsNewItemCase{"InScenario", false, true},
+                                         MsNewItemCase{"UnderAGroupInScenario", true, true})),
     [](const auto& info) {
       return std::string(std::get<1>(info.param).name) + "_" + DialectSuffix(std::get<0>(info.param));
     });
@@ -586,7 +586,7 @@ TEST_P(MilestonesDbTest, ScenarioOverlaySaveAndDeletionKeepTheMainPlan) {
   createdRead->SetDateDone_Exp(EncodeDate(2024, 9, 3));
   db::Query q(t_->Db().Connect());
   const TNorvanePendingSave calculated = other->ScenarioUpdateCalculatedSQL(q, false, scenario);
-  EXPECT_EQ(q.SQL(), GetParam() == db::Dialect::PostgreSQL ? kScenarioCalculatedUpdate : Demo(kScenarioCalculatedUpdate));
+  EXPECT_EQ(q.SQL(), GetParam() == db::Dialect::PostgreSQL ? kMsScenarioCalculatedUpdate : Demo(kMsScenarioCalculatedUpdate));
   EXPECT_EQ(q.ArraySize(), 2u);
   q.Execute();
   calculated.Confirm();

@@ -19,25 +19,25 @@ namespace {
 
 // --- The statements of the full edition, as the table's contract states them ---
 
-const std::string kFullUpdate =
+const std::string kMsFullUpdate =
     "UPDATE quillon.Milestones SET PrjId = :P0, ParentId = :P1,  TempId = :P2,  MilstoneName = :P3, "
     " Description = :P4,  Priopoint = :P5,  Tollgate = :P6,  Startpoint = :P7,  Deadline = :P8,  Schedule "
     "= :P9,  Priority = :P10,  DeadlineDate = :P11,  TollgatePassed = :P12,  TollAuthority = :P13,  "
     "MilestoneReached = :P14,  DateDone_Exp = :P15,  DateDone_P25 = :P16,  DateDone_P50 = :P17,  DateDone_P75 "
     "= :P18,  DateDone_P10 = :P19,  DateDone_P90 = :P20,  PositionX = :P21,  PositionY = :P22,  DeadlineProbability "
     "= :P23, Scheduled = :P24,  ScenarioId = :P25,  ReplacesId = :P26  WHERE MilestoneID = :P27;";
-const std::string kDataUpdate =
+const std::string kMsDataUpdate =
     "UPDATE quillon.Milestones SET PrjId = :P0, ParentId = :P1,  TempId = :P2,  MilstoneName = :P3, "
     " Description = :P4,  Priopoint = :P5,  Tollgate = :P6,  Startpoint = :P7,  Deadline = :P8,  Schedule "
     "= :P9,  Priority = :P10,  DeadlineDate = :P11,  TollgatePassed = :P12,  TollAuthority = :P13,  "
     "MilestoneReached = :P14,  DateDone_Exp = :P15,  DateDone_P25 = :P16,  DateDone_P50 = :P17,  DateDone_P75 "
     "= :P18,  DateDone_P10 = :P19,  DateDone_P90 = :P20,  DeadlineProbability = :P21, Scheduled = :P22, "
     " ScenarioId = :P23,  ReplacesId = :P24  WHERE MilestoneID = :P25;";
-const std::string kPositionUpdate = "UPDATE quillon.Milestones SET PositionX = :P0,  PositionY = :P1  WHERE MilestoneID = :P2;";
+const std::string kMsPositionUpdate = "UPDATE quillon.Milestones SET PositionX = :P0,  PositionY = :P1  WHERE MilestoneID = :P2;";
 
 // --- Change marks of the row ---
 
-struct MarkCase {
+struct MsMarkCase {
   const char* name;
   std::function<void(INorvaneMilestonesItem&)> set;
   bool updated;
@@ -45,11 +45,11 @@ struct MarkCase {
   bool position;
 };
 
-class MilestoneMarkTest : public ::testing::TestWithParam<MarkCase> {};
+class MilestoneMarkTest : public ::testing::TestWithParam<MsMarkCase> {};
 
 // Data setters are given the value the row already holds: no setter compares, so they mark anyway.
 TEST_P(MilestoneMarkTest, SetterMovesExactlyItsMarks) {
-  const MarkCase& c = GetParam();
+  const MsMarkCase& c = GetParam();
   TNorvaneMilestonesItem row(4);
   c.set(row);
   EXPECT_EQ(row.GetIsUpdated(), c.updated);
@@ -60,44 +60,44 @@ TEST_P(MilestoneMarkTest, SetterMovesExactlyItsMarks) {
   EXPECT_FALSE(row.GetIsUpdatedPosition());
 }
 
-constexpr bool D = true;
-constexpr bool N = false;
-using I = INorvaneMilestonesItem;
+constexpr bool MsYes = true;
+constexpr bool MsNo = false;
+using MsItem = INorvaneMilestonesItem;
 
 INSTANTIATE_TEST_SUITE_P(
     Setters, MilestoneMarkTest,
     ::testing::Values(
-        MarkCase{"Deadline", [](I& r) { r.SetDeadline(false); }, D, D, N},
-        MarkCase{"DeadlineDate", [](I& r) { r.SetDeadlineDate(0); }, D, D, N},
-        MarkCase{"Description", [](I& r) { r.SetDescription(""); }, D, D, N},
-        MarkCase{"MilestoneName", [](I& r) { r.SetMilestoneName(""); }, D, D, N},
-        MarkCase{"ParentId", [](I& r) { r.SetParentId(0); }, D, D, N},
-        MarkCase{"Priopoint", [](I& r) { r.SetPriopoint(false); }, D, D, N},
-        MarkCase{"PrjId", [](I& r) { r.SetPrjId(0); }, D, D, N},
-        MarkCase{"Schedule", [](I& r) { r.SetSchedule(false); }, D, D, N},
-        MarkCase{"Startpoint", [](I& r) { r.SetStartpoint(false); }, D, D, N},
-        MarkCase{"TempId", [](I& r) { r.SetTempId(0); }, D, D, N},
-        MarkCase{"TollAuthority", [](I& r) { r.SetTollAuthority(0); }, D, D, N},
-        MarkCase{"Tollgate", [](I& r) { r.SetTollgate(false); }, D, D, N},
-        MarkCase{"TollgatePassed", [](I& r) { r.SetTollgatePassed(false); }, D, D, N},
-        MarkCase{"PositionX", [](I& r) { r.SetPositionX(0); }, D, N, D},
-        MarkCase{"PositionY", [](I& r) { r.SetPositionY(3.5); }, D, N, D},
-        MarkCase{"Priority", [](I& r) { r.SetPriority(2); }, N, N, N},
-        MarkCase{"Scheduled", [](I& r) { r.SetScheduled(true); }, N, N, N},
-        MarkCase{"MilestoneReached", [](I& r) { r.SetMilestoneReached(true); }, N, N, N},
-        MarkCase{"DeadlineProbability", [](I& r) { r.SetDeadlineProbability(0.5f); }, N, N, N},
-        MarkCase{"DateDone_Exp", [](I& r) { r.SetDateDone_Exp(45000); }, N, N, N},
-        MarkCase{"DateDone_P10", [](I& r) { r.SetDateDone_P10(45000); }, N, N, N},
-        MarkCase{"DateDone_P25", [](I& r) { r.SetDateDone_P25(45000); }, N, N, N},
-        MarkCase{"DateDone_P50", [](I& r) { r.SetDateDone_P50(45000); }, N, N, N},
-        MarkCase{"DateDone_P75", [](I& r) { r.SetDateDone_P75(45000); }, N, N, N},
-        MarkCase{"DateDone_P90", [](I& r) { r.SetDateDone_P90(45000); }, N, N, N},
-        MarkCase{"DateDone_Sim", [](I& r) { r.SetDateDone_Sim(45000); }, N, N, N},
-        MarkCase{"SchedulerError", [](I& r) { r.SetSchedulerError(1.5f); }, N, N, N},
-        MarkCase{"IsConnectedToBeScheduled", [](I& r) { r.SetIsConnectedToBeScheduled(true); }, N, N, N},
-        MarkCase{"ScenarioId", [](I& r) { r.SetScenarioId(3); }, N, N, N},
-        MarkCase{"ReplacesId", [](I& r) { r.SetReplacesId(3); }, N, N, N},
-        MarkCase{"IsUpdatedAlone", [](I& r) { r.SetIsUpdated(true); }, D, N, N}),
+        MsMarkCase{"Deadline", [](MsItem& r) { r.SetDeadline(false); }, MsYes, MsYes, MsNo},
+        MsMarkCase{"DeadlineDate", [](MsItem& r) { r.SetDeadlineDate(0); }, MsYes, MsYes, MsNo},
+        MsMarkCase{"Description", [](MsItem& r) { r.SetDescription(""); }, MsYes, MsYes, MsNo},
+        MsMarkCase{"MilestoneName", [](MsItem& r) { r.SetMilestoneName(""); }, MsYes, MsYes, MsNo},
+        MsMarkCase{"ParentId", [](MsItem& r) { r.SetParentId(0); }, MsYes, MsYes, MsNo},
+        MsMarkCase{"Priopoint", [](MsItem& r) { r.SetPriopoint(false); }, MsYes, MsYes, MsNo},
+        MsMarkCase{"PrjId", [](MsItem& r) { r.SetPrjId(0); }, MsYes, MsYes, MsNo},
+        MsMarkCase{"Schedule", [](MsItem& r) { r.SetSchedule(false); }, MsYes, MsYes, MsNo},
+        MsMarkCase{"Startpoint", [](MsItem& r) { r.SetStartpoint(false); }, MsYes, MsYes, MsNo},
+        MsMarkCase{"TempId", [](MsItem& r) { r.SetTempId(0); }, MsYes, MsYes, MsNo},
+        MsMarkCase{"TollAuthority", [](MsItem& r) { r.SetTollAuthority(0); }, MsYes, MsYes, MsNo},
+        MsMarkCase{"Tollgate", [](MsItem& r) { r.SetTollgate(false); }, MsYes, MsYes, MsNo},
+        MsMarkCase{"TollgatePassed", [](MsItem& r) { r.SetTollgatePassed(false); }, MsYes, MsYes, MsNo},
+        MsMarkCase{"PositionX", [](MsItem& r) { r.SetPositionX(0); }, MsYes, MsNo, MsYes},
+        MsMarkCase{"PositionY", [](MsItem& r) { r.SetPositionY(3.5); }, MsYes, MsNo, MsYes},
+        MsMarkCase{"Priority", [](MsItem& r) { r.SetPriority(2); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"Scheduled", [](MsItem& r) { r.SetScheduled(true); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"MilestoneReached", [](MsItem& r) { r.SetMilestoneReached(true); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"DeadlineProbability", [](MsItem& r) { r.SetDeadlineProbability(0.5f); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"DateDone_Exp", [](MsItem& r) { r.SetDateDone_Exp(45000); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"DateDone_P10", [](MsItem& r) { r.SetDateDone_P10(45000); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"DateDone_P25", [](MsItem& r) { r.SetDateDone_P25(45000); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"DateDone_P50", [](MsItem& r) { r.SetDateDone_P50(45000); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"DateDone_P75", [](MsItem& r) { r.SetDateDone_P75(45000); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"DateDone_P90", [](MsItem& r) { r.SetDateDone_P90(45000); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"DateDone_Sim", [](MsItem& r) { r.SetDateDone_Sim(45000); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"SchedulerError", [](MsItem& r) { r.SetSchedulerError(1.5f); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"IsConnectedToBeScheduled", [](MsItem& r) { r.SetIsConnectedToBeScheduled(true); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"ScenarioId", [](MsItem& r) { r.SetScenarioId(3); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"ReplacesId", [](MsItem& r) { r.SetReplacesId(3); }, MsNo, MsNo, MsNo},
+        MsMarkCase{"IsUpdatedAlone", [](MsItem& r) { r.SetIsUpdated(true); }, MsYes, MsNo, MsNo}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TNorvaneMilestonesItem, CreateAndCreateDummyStartClearWithTheirIdsAndPriopointOfTheDummy) {
@@ -121,7 +121,7 @@ TEST(TNorvaneMilestonesItem, CreateAndCreateDummyStartClearWithTheirIdsAndPriopo
 
 // --- Texts that need no server ---
 
-struct CreateStepCase {
+struct MsCreateStepCase {
   const char* name;
   int32_t from;
   int32_t reached;
@@ -129,10 +129,10 @@ struct CreateStepCase {
   std::vector<std::string> demo;
 };
 
-class MilestoneCreateSQLTest : public ::testing::TestWithParam<CreateStepCase> {};
+class MilestoneCreateSQLTest : public ::testing::TestWithParam<MsCreateStepCase> {};
 
 TEST_P(MilestoneCreateSQLTest, AppendsOneStepAndReturnsTheVersionReached) {
-  const CreateStepCase& c = GetParam();
+  const MsCreateStepCase& c = GetParam();
   for (const db::Dialect dialect : PlanDialects()) {
     const auto q = UnopenedQuery(dialect);
     TNorvaneMilestonesData milestones(*q);
@@ -146,36 +146,36 @@ TEST_P(MilestoneCreateSQLTest, AppendsOneStepAndReturnsTheVersionReached) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, MilestoneCreateSQLTest,
     ::testing::Values(
-        CreateStepCase{"AddsDateDoneP50", 1, 2,
+        MsCreateStepCase{"AddsDateDoneP50", 1, 2,
                        {"ALTER TABLE quillon.Milestones", "  ADD COLUMN DateDone_P50\t\tTIMESTAMP;"},
                        {"ALTER TABLE Milestones", "  ADD COLUMN DateDone_P50\t\tTIMESTAMP;"}},
-        CreateStepCase{"AddsTheScenarioColumnsInOneStatementOfTheFullEdition", 4, 5,
+        MsCreateStepCase{"AddsTheScenarioColumnsInOneStatementOfTheFullEdition", 4, 5,
                        {"ALTER TABLE quillon.Milestones",
                         "  ADD COLUMN ScenarioId\t\tINTEGER REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE,",
                         "  ADD COLUMN ReplacesId\t\tINTEGER;"},
                        {"ALTER TABLE Milestones",
                         "  ADD COLUMN ScenarioId\t\tINTEGER REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE;",
                         "ALTER TABLE Milestones", "  ADD COLUMN ReplacesId\t\tINTEGER;"}},
-        CreateStepCase{"MainPlanRowsReplaceThemselves", 5, 6,
+        MsCreateStepCase{"MainPlanRowsReplaceThemselves", 5, 6,
                        {"UPDATE quillon.Milestones SET replacesid = milestoneid WHERE scenarioid ISNULL;"},
                        {"UPDATE Milestones SET replacesid = milestoneid WHERE scenarioid ISNULL;"}},
-        CreateStepCase{"ReplacesIdDefaultOnlyInTheFullEdition", 6, 7,
+        MsCreateStepCase{"ReplacesIdDefaultOnlyInTheFullEdition", 6, 7,
                        {"ALTER TABLE quillon.Milestones ALTER COLUMN replacesid SET DEFAULT "
                         "currval(pg_get_serial_sequence('quillon.Milestones', 'milestoneid'));"},
                        {}},
-        CreateStepCase{"UniqueConstraintOrTheDemoIndex", 7, 8,
+        MsCreateStepCase{"UniqueConstraintOrTheDemoIndex", 7, 8,
                        {"ALTER TABLE quillon.Milestones ADD CONSTRAINT unique_scenario_milestone "
                         "UNIQUE(ScenarioId, ReplacesId);"},
                        {"CREATE UNIQUE INDEX IF NOT EXISTS unique_scenario_milestone ON Milestones (ScenarioId, "
                         "ReplacesId);"}},
-        CreateStepCase{"DefinitionColumns", 8, 9,
+        MsCreateStepCase{"DefinitionColumns", 8, 9,
                        {"ALTER TABLE quillon.Milestones", "  ADD COLUMN IF NOT EXISTS DefImportData TEXT,",
                         "  ADD COLUMN IF NOT EXISTS DefExportData TEXT;"},
                        {"ALTER TABLE Milestones", "  ADD COLUMN DefImportData TEXT;", "ALTER TABLE Milestones",
                         "  ADD COLUMN DefExportData TEXT;"}},
-        CreateStepCase{"CurrentVersionAppendsNothing", 9, 9, {}, {}},
-        CreateStepCase{"NewerTableThanTheProgram", 10, -1, {}, {}},
-        CreateStepCase{"NegativeVersionStays", -1, -1, {}, {}}),
+        MsCreateStepCase{"CurrentVersionAppendsNothing", 9, 9, {}, {}},
+        MsCreateStepCase{"NewerTableThanTheProgram", 10, -1, {}, {}},
+        MsCreateStepCase{"NegativeVersionStays", -1, -1, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TNorvaneMilestonesData, CreateScriptHasEveryFirstVersionColumnInOrder) {
@@ -220,16 +220,16 @@ TEST(TNorvaneMilestonesData, NamesPrivilegesAndUserDataTexts) {
 
 // --- Saves on a real database of either dialect ---
 
-enum class Expected : uint8_t { Full, Data, Position };
+enum class MsExpected : uint8_t { Full, Data, Position };
 
-struct ChoiceCase {
+struct MsChoiceCase {
   const char* name;
   std::function<void(INorvaneMilestonesItem& r1, INorvaneMilestonesItem& r2)> change;
-  Expected statement;
+  MsExpected statement;
   size_t rows;
 };
 
-class MilestoneStatementChoiceTest : public ::testing::TestWithParam<std::tuple<db::Dialect, ChoiceCase>> {};
+class MilestoneStatementChoiceTest : public ::testing::TestWithParam<std::tuple<db::Dialect, MsChoiceCase>> {};
 
 TEST_P(MilestoneStatementChoiceTest, WritesEveryChangedRowWithTheChosenStatement) {
   const auto& [dialect, c] = GetParam();
@@ -250,7 +250,7 @@ TEST_P(MilestoneStatementChoiceTest, WritesEveryChangedRowWithTheChosenStatement
   EXPECT_EQ(pending.RowCount(), c.rows);
   EXPECT_EQ(q.ArraySize(), c.rows);
   const std::string& expected =
-      c.statement == Expected::Full ? kFullUpdate : c.statement == Expected::Data ? kDataUpdate : kPositionUpdate;
+      c.statement == MsExpected::Full ? kMsFullUpdate : c.statement == MsExpected::Data ? kMsDataUpdate : kMsPositionUpdate;
   EXPECT_EQ(q.SQL(), InDialect(dialect, expected));
   EXPECT_TRUE(r1->GetIsUpdated() || r2->GetIsUpdated()) << "marks stay until the statement is confirmed";
 
@@ -277,26 +277,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::ValuesIn(PlanDialects()),
         ::testing::Values(
-            ChoiceCase{"OnlyPositionsOnTwoRows",
-                       [](I& r1, I& r2) {
+            MsChoiceCase{"OnlyPositionsOnTwoRows",
+                       [](MsItem& r1, MsItem& r2) {
                          r1.SetPositionX(10);
                          r2.SetPositionY(-4.5);
                        },
-                       Expected::Position, 2},
-            ChoiceCase{"OnlyData", [](I& r1, I&) { r1.SetMilestoneName("renamed"); }, Expected::Data, 1},
-            ChoiceCase{"DataOnOneRowPositionOnTheOther",
-                       [](I& r1, I& r2) {
+                       MsExpected::Position, 2},
+            MsChoiceCase{"OnlyData", [](MsItem& r1, MsItem&) { r1.SetMilestoneName("renamed"); }, MsExpected::Data, 1},
+            MsChoiceCase{"DataOnOneRowPositionOnTheOther",
+                       [](MsItem& r1, MsItem& r2) {
                          r1.SetMilestoneName("renamed");
                          r2.SetPositionX(7);
                        },
-                       Expected::Full, 2},
-            ChoiceCase{"DataAndPositionOnOneRow",
-                       [](I& r1, I&) {
+                       MsExpected::Full, 2},
+            MsChoiceCase{"DataAndPositionOnOneRow",
+                       [](MsItem& r1, MsItem&) {
                          r1.SetMilestoneName("renamed");
                          r1.SetPositionY(2);
                        },
-                       Expected::Full, 1},
-            ChoiceCase{"MarkedWithoutDataOrPosition", [](I& r1, I&) { r1.SetIsUpdated(true); }, Expected::Full, 1})),
+                       MsExpected::Full, 1},
+            MsChoiceCase{"MarkedWithoutDataOrPosition", [](MsItem& r1, MsItem&) { r1.SetIsUpdated(true); }, MsExpected::Full, 1})),
     [](const auto& info) {
       return std::string(std::get<1>(info.param).name) + "_" + DialectSuffix(std::get<0>(info.param));
     });

@@ -42,7 +42,7 @@ TDateTime At(int year, int month, int day, int hour, int minute) {
   return EncodeDateTime(fields);
 }
 
-std::vector<std::string> Step(TNorvaneProjectsData& table, int32_t from, int32_t* reached = nullptr) {
+std::vector<std::string> PrjStep(TNorvaneProjectsData& table, int32_t from, int32_t* reached = nullptr) {
   std::vector<std::string> script;
   const int32_t to = table.GetCreateSQL(from, script);
   if (reached != nullptr) *reached = to;
@@ -85,22 +85,22 @@ TEST(DeputyJson, AnElementThatIsNoNumberRaisesTheLibrarysConversionError) {
 
 // --- Texts of both dialects ---
 
-struct TextCase {
+struct PrjTextCase {
   const char* name;
   db::Dialect dialect;
   std::string (*text)(TNorvaneProjectsData&);
   const char* expected;
 };
 
-class ProjectsTextTest : public ::testing::TestWithParam<TextCase> {};
+class ProjectsTextTest : public ::testing::TestWithParam<PrjTextCase> {};
 
 TEST_P(ProjectsTextTest, StatementIsExact) {
   ProjectsTexts table(GetParam().dialect);
   EXPECT_EQ(GetParam().text(*table), GetParam().expected);
 }
 
-constexpr db::Dialect kFull = db::Dialect::PostgreSQL;
-constexpr db::Dialect kDemo = db::Dialect::SQLite;
+constexpr db::Dialect kPrjFull = db::Dialect::PostgreSQL;
+constexpr db::Dialect kPrjDemo = db::Dialect::SQLite;
 
 const char* const kUpsert =
     "INSERT INTO quillon.Projects ( PrjName, Description,  Administrator,  Category,  PrjStatus,  Billable,  "
@@ -115,8 +115,8 @@ const char* const kUpsert =
 INSTANTIATE_TEST_SUITE_P(
     Statements, ProjectsTextTest,
     ::testing::Values(
-        TextCase{"ScenarioUpsert", kFull, [](TNorvaneProjectsData& t) { return t.ScenarioStatements().Upsert; }, kUpsert},
-        TextCase{"DemoScenarioUpsertConflictsOnTheIndexColumns", kDemo,
+        PrjTextCase{"ScenarioUpsert", kPrjFull, [](TNorvaneProjectsData& t) { return t.ScenarioStatements().Upsert; }, kUpsert},
+        PrjTextCase{"DemoScenarioUpsertConflictsOnTheIndexColumns", kPrjDemo,
                  [](TNorvaneProjectsData& t) { return t.ScenarioStatements().Upsert; },
                  "INSERT INTO Projects ( PrjName, Description,  Administrator,  Category,  PrjStatus,  Billable,  "
                  "Visibility,  ModelView_Zoom,  ModelView_PanX,  ModelView_PanY,  LastModelUpdate,  LastInfoUpdate,  "
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Billable = :P19,  Visibility = :P20,  ModelView_Zoom = :P21,  ModelView_PanX = :P22,  ModelView_PanY = "
                  ":P23,  LastModelUpdate = :P24,  DeputyAdministrators = :P25,  LastInfoUpdate = current_timestamp  WHERE "
                  "Projects.ReplacesId = :P26 AND Projects.ScenarioId = :P27;"},
-        TextCase{"CloneOfCopies", kFull,
+        PrjTextCase{"CloneOfCopies", kPrjFull,
                  [](TNorvaneProjectsData& t) { return t.ScenarioStatements().CloneCopies.Text(4, 9); },
                  "INSERT INTO quillon.Projects ( PrjName, Description,  Administrator,  DeputyAdministrators,  Category, "
                  " PrjStatus,  Billable,  Visibility,  ModelView_Zoom,  ModelView_PanX,  ModelView_PanY,  LastModelUpdate,"
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "DeputyAdministrators,  Category,  PrjStatus,  Billable,  Visibility,  ModelView_Zoom,  ModelView_PanX,  "
                  "ModelView_PanY,  LastModelUpdate,  LastInfoUpdate,  9,  ReplacesId  FROM quillon.Projects WHERE  "
                  "ScenarioId = 4 AND ReplacesId <> PrjId );"},
-        TextCase{"CloneOfCreatedRowsKeepsTheSourceIdForTheMapping", kFull,
+        PrjTextCase{"CloneOfCreatedRowsKeepsTheSourceIdForTheMapping", kPrjFull,
                  [](TNorvaneProjectsData& t) { return t.CloneCreatedText(4, 9); },
                  "INSERT INTO quillon.Projects ( PrjName, Description,  Administrator,  DeputyAdministrators,  Category, "
                  " PrjStatus,  Billable,  Visibility,  ModelView_Zoom,  ModelView_PanX,  ModelView_PanY,  LastModelUpdate,"
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "DeputyAdministrators,  Category,  PrjStatus,  Billable,  Visibility,  ModelView_Zoom,  ModelView_PanX,  "
                  "ModelView_PanY,  LastModelUpdate,  LastInfoUpdate,  9,  ReplacesId  FROM quillon.Projects WHERE  "
                  "ScenarioId = 4 AND ReplacesId = PrjId );"},
-        TextCase{"DemoCloneWithoutParentheses", kDemo,
+        PrjTextCase{"DemoCloneWithoutParentheses", kPrjDemo,
                  [](TNorvaneProjectsData& t) { return t.ScenarioStatements().CloneCopies.Text(4, 9); },
                  "INSERT INTO Projects ( PrjName, Description,  Administrator,  DeputyAdministrators,  Category,  "
                  "PrjStatus,  Billable,  Visibility,  ModelView_Zoom,  ModelView_PanX,  ModelView_PanY,  LastModelUpdate,  "
@@ -150,49 +150,49 @@ INSTANTIATE_TEST_SUITE_P(
                  "DeputyAdministrators,  Category,  PrjStatus,  Billable,  Visibility,  ModelView_Zoom,  ModelView_PanX,  "
                  "ModelView_PanY,  LastModelUpdate,  LastInfoUpdate,  9,  ReplacesId  FROM Projects WHERE  ScenarioId = 4 "
                  "AND ReplacesId <> PrjId;"},
-        TextCase{"CloneMapping", kFull, [](TNorvaneProjectsData& t) { return t.CloneMappingSQL(4, 9); },
+        PrjTextCase{"CloneMapping", kPrjFull, [](TNorvaneProjectsData& t) { return t.CloneMappingSQL(4, 9); },
                  "SELECT PrjId AS NewId, ReplacesId AS OldId FROM quillon.Projects WHERE ScenarioId = 9 AND ReplacesId IN "
                  "(SELECT PrjId FROM quillon.Projects WHERE ScenarioId = 4 AND ReplacesId = PrjId);"},
-        TextCase{"CloneFinish", kDemo, [](TNorvaneProjectsData& t) { return t.CloneFinishSQL(4, 9); },
+        PrjTextCase{"CloneFinish", kPrjDemo, [](TNorvaneProjectsData& t) { return t.CloneFinishSQL(4, 9); },
                  "UPDATE Projects SET ReplacesId = PrjId WHERE ScenarioId = 9 AND ReplacesId IN (SELECT PrjId FROM "
                  "Projects WHERE ScenarioId = 4 AND ReplacesId = PrjId);"},
-        TextCase{"ScenarioRead", kFull,
+        PrjTextCase{"ScenarioRead", kPrjFull,
                  [](TNorvaneProjectsData& t) {
                    return t.ScenarioStatements().SelectPrefix + "7" + t.ScenarioStatements().SelectSuffix;
                  },
                  "SELECT * FROM quillon.Projects WHERE ScenarioId = 7;"},
-        TextCase{"RemoveShadowHasTwoBlanksAfterAnd", kFull,
+        PrjTextCase{"RemoveShadowHasTwoBlanksAfterAnd", kPrjFull,
                  [](TNorvaneProjectsData& t) {
                    const auto& s = t.ScenarioStatements();
                    return s.DeleteCopyPrefix + "7" + s.RemoveShadowMiddle + "12;";
                  },
                  "DELETE FROM quillon.Projects WHERE ScenarioID = 7 AND  ReplacesID = 12;"},
-        TextCase{"DeleteCopy", kDemo,
+        PrjTextCase{"DeleteCopy", kPrjDemo,
                  [](TNorvaneProjectsData& t) {
                    const auto& s = t.ScenarioStatements();
                    return s.DeleteCopyPrefix + "7" + s.DeleteCopyMiddle + "12;";
                  },
                  "DELETE FROM Projects WHERE ScenarioID = 7 AND ReplacesID = 12;"},
-        TextCase{"Export", kFull, [](TNorvaneProjectsData& t) { return t.GetExportUserDataSQL(5); },
+        PrjTextCase{"Export", kPrjFull, [](TNorvaneProjectsData& t) { return t.GetExportUserDataSQL(5); },
                  "SELECT administrator, prjname, description, prjstatus, lastinfoupdate, lastmodelupdate FROM "
                  "quillon.Projects WHERE administrator = 5;"},
-        TextCase{"DemoExport", kDemo, [](TNorvaneProjectsData& t) { return t.GetExportUserDataSQL(5); },
+        PrjTextCase{"DemoExport", kPrjDemo, [](TNorvaneProjectsData& t) { return t.GetExportUserDataSQL(5); },
                  "SELECT administrator, prjname, description, prjstatus, lastinfoupdate, lastmodelupdate FROM Projects "
                  "WHERE administrator = 5;"},
-        TextCase{"ReassignBoth", kFull, [](TNorvaneProjectsData& t) { return t.GetReassignResponsibilitiesSQL(3, 8, 4); },
+        PrjTextCase{"ReassignBoth", kPrjFull, [](TNorvaneProjectsData& t) { return t.GetReassignResponsibilitiesSQL(3, 8, 4); },
                  "UPDATE quillon.Projects SET Administrator = 4 WHERE Administrator = 3 AND PrjId = 8;"},
-        TextCase{"ReassignPersonOnly", kFull,
+        PrjTextCase{"ReassignPersonOnly", kPrjFull,
                  [](TNorvaneProjectsData& t) { return t.GetReassignResponsibilitiesSQL(3, 0, 4); },
                  "UPDATE quillon.Projects SET Administrator = 4 WHERE Administrator = 3;"},
-        TextCase{"ReassignProjectOnly", kDemo,
+        PrjTextCase{"ReassignProjectOnly", kPrjDemo,
                  [](TNorvaneProjectsData& t) { return t.GetReassignResponsibilitiesSQL(0, 8, 4); },
                  "UPDATE Projects SET Administrator = 4 WHERE PrjId = 8;"},
-        TextCase{"ReassignWithoutConditionIsEmpty", kFull,
+        PrjTextCase{"ReassignWithoutConditionIsEmpty", kPrjFull,
                  [](TNorvaneProjectsData& t) { return t.GetReassignResponsibilitiesSQL(0, 0, 4); }, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProjectsTable, NamesVersionAndPrivileges) {
-  ProjectsTexts table(kFull);
+  ProjectsTexts table(kPrjFull);
   EXPECT_EQ(table->GetTableName(), "Projects");
   EXPECT_EQ(table->GetVersion(), 6);
   EXPECT_EQ(table->GetPrivileges(NDROLE_READONLY), "");
@@ -204,9 +204,9 @@ TEST(ProjectsTable, NamesVersionAndPrivileges) {
 }
 
 TEST(ProjectsTable, SchemaStepsOfTheFullEdition) {
-  ProjectsTexts table(kFull);
+  ProjectsTexts table(kPrjFull);
   int32_t reached = 0;
-  const std::vector<std::string> create = Step(*table, 0, &reached);
+  const std::vector<std::string> create = PrjStep(*table, 0, &reached);
   EXPECT_EQ(reached, 1);
   ASSERT_EQ(create.size(), 15u) << "CREATE line, thirteen columns, closing line";
   EXPECT_EQ(create.front(), "CREATE TABLE IF NOT EXISTS quillon.Projects(");
@@ -214,34 +214,34 @@ TEST(ProjectsTable, SchemaStepsOfTheFullEdition) {
   EXPECT_EQ(create[1].rfind("\tPrjId\t", 0), 0u);
   EXPECT_NE(create[4].find("INTEGER NOT NULL REFERENCES Persons (PersonId) ON DELETE RESTRICT,"), std::string::npos);
   EXPECT_EQ(create[13].find(','), std::string::npos) << "the last column line has no comma";
-  EXPECT_EQ(Step(*table, 1), (std::vector<std::string>{
+  EXPECT_EQ(PrjStep(*table, 1), (std::vector<std::string>{
                                  "ALTER TABLE quillon.Projects",
                                  "  ADD COLUMN ScenarioId\t  INTEGER REFERENCES TempScenario (TempScenarioId) ON DELETE CASCADE,",
                                  "  ADD COLUMN ReplacesId\t  INTEGER;"}));
-  EXPECT_EQ(Step(*table, 2),
+  EXPECT_EQ(PrjStep(*table, 2),
             std::vector<std::string>{"UPDATE quillon.Projects SET replacesid = prjid WHERE scenarioid ISNULL;"});
-  EXPECT_EQ(Step(*table, 3), std::vector<std::string>{
+  EXPECT_EQ(PrjStep(*table, 3), std::vector<std::string>{
                                  "ALTER TABLE quillon.Projects ALTER COLUMN replacesid SET DEFAULT "
                                  "currval(pg_get_serial_sequence('quillon.Projects', 'prjid'));"});
-  EXPECT_EQ(Step(*table, 4), std::vector<std::string>{"ALTER TABLE quillon.Projects ADD CONSTRAINT "
+  EXPECT_EQ(PrjStep(*table, 4), std::vector<std::string>{"ALTER TABLE quillon.Projects ADD CONSTRAINT "
                                                       "unique_scenario_projects UNIQUE(ScenarioId, ReplacesId);"});
-  EXPECT_EQ(Step(*table, 5, &reached), (std::vector<std::string>{"ALTER TABLE quillon.Projects",
+  EXPECT_EQ(PrjStep(*table, 5, &reached), (std::vector<std::string>{"ALTER TABLE quillon.Projects",
                                                                  "  ADD COLUMN IF NOT EXISTS DeputyAdministrators TEXT;"}));
   EXPECT_EQ(reached, 6);
-  EXPECT_TRUE(Step(*table, 6, &reached).empty());
+  EXPECT_TRUE(PrjStep(*table, 6, &reached).empty());
   EXPECT_EQ(reached, 6);
-  Step(*table, 7, &reached);
+  PrjStep(*table, 7, &reached);
   EXPECT_EQ(reached, -1);
 }
 
 TEST(ProjectsTable, DemoSchemaStepsAddTheUniqueIndexInPlaceOfTheConstraint) {
-  ProjectsTexts table(kDemo);
-  EXPECT_EQ(Step(*table, 0).front(), "CREATE TABLE IF NOT EXISTS Projects(");
-  EXPECT_EQ(Step(*table, 1).size(), 4u) << "two statements of two lines";
-  EXPECT_TRUE(Step(*table, 3).empty()) << "no ReplacesId default in the demo";
-  EXPECT_EQ(Step(*table, 4), std::vector<std::string>{"CREATE UNIQUE INDEX IF NOT EXISTS unique_scenario_projects ON "
+  ProjectsTexts table(kPrjDemo);
+  EXPECT_EQ(PrjStep(*table, 0).front(), "CREATE TABLE IF NOT EXISTS Projects(");
+  EXPECT_EQ(PrjStep(*table, 1).size(), 4u) << "two statements of two lines";
+  EXPECT_TRUE(PrjStep(*table, 3).empty()) << "no ReplacesId default in the demo";
+  EXPECT_EQ(PrjStep(*table, 4), std::vector<std::string>{"CREATE UNIQUE INDEX IF NOT EXISTS unique_scenario_projects ON "
                                                       "Projects (ScenarioId, ReplacesId);"});
-  EXPECT_EQ(Step(*table, 5), (std::vector<std::string>{"ALTER TABLE Projects", "  ADD COLUMN DeputyAdministrators TEXT;"}));
+  EXPECT_EQ(PrjStep(*table, 5), (std::vector<std::string>{"ALTER TABLE Projects", "  ADD COLUMN DeputyAdministrators TEXT;"}));
 }
 
 TEST(ProjectsTable, TheDummyAndANewRowStartEmpty) {

@@ -27,7 +27,7 @@ using test::RegistryDatabase;
 using test::RegistryTestWorkstation;
 using TSchema = RegistryTestWorkstation::TSchema;
 
-constexpr int kPatienceMs = 30000;
+constexpr int kReadPatienceMs = 30000;
 
 // Two projects, Read and Other, with activities, saved by the writer and loaded by the reader;
 // then the writer renames both projects and Read's first activity, adds an activity to Read,
@@ -119,7 +119,7 @@ TEST_P(ProjectReadTest, ANonBlockingReadHandsTheProjectsRowsToTheMainThreadInOne
         released.wait();
       });
   auto seen = seenByReadingThread.get_future();
-  ASSERT_EQ(seen.wait_for(std::chrono::milliseconds(kPatienceMs)), std::future_status::ready);
+  ASSERT_EQ(seen.wait_for(std::chrono::milliseconds(kReadPatienceMs)), std::future_status::ready);
   EXPECT_EQ(seen.get(), "Excavate, deeper");
   // The main thread still sees the rows as they were.
   EXPECT_EQ(registry->GetActItem(ReadActId)->GetActName(), "Excavate");
@@ -127,7 +127,7 @@ TEST_P(ProjectReadTest, ANonBlockingReadHandsTheProjectsRowsToTheMainThreadInOne
   EXPECT_TRUE(GetGlobalState(NorvaneGlobalState_RELOAD));
   release.set_value();
 
-  ASSERT_TRUE(dispatcher_->PumpUntil([&] { return outcome.has_value(); }, kPatienceMs));
+  ASSERT_TRUE(dispatcher_->PumpUntil([&] { return outcome.has_value(); }, kReadPatienceMs));
   EXPECT_TRUE(*outcome);
   EXPECT_FALSE(GetGlobalState(NorvaneGlobalState_RELOAD));
   ExpectOnlyTheReadProjectsChanges();
@@ -147,7 +147,7 @@ TEST_P(ProjectReadTest, AFailedNonBlockingProjectReadChangesNothingShown) {
   std::optional<bool> outcome;
   reader_->Registry->UpdateProjectDataFromStorageNonBlocking(
       ReadId, [&outcome](bool success) { outcome = success; }, {});
-  ASSERT_TRUE(dispatcher_->PumpUntil([&] { return outcome.has_value(); }, kPatienceMs));
+  ASSERT_TRUE(dispatcher_->PumpUntil([&] { return outcome.has_value(); }, kReadPatienceMs));
   EXPECT_FALSE(*outcome);
   EXPECT_FALSE(GetGlobalState(NorvaneGlobalState_RELOAD));
   EXPECT_EQ(reader_->Registry->GetActItem(ReadActId)->GetActName(), "Excavate");
@@ -179,7 +179,7 @@ class RegisteredObjectsTest : public ::testing::Test {
   bool LoadNonBlocking() {
     std::optional<bool> outcome;
     reader_->Registry->UpdateFromStorageNonBlocking([&outcome](bool success) { outcome = success; }, {});
-    return dispatcher_->PumpUntil([&] { return outcome.has_value(); }, kPatienceMs) && *outcome;
+    return dispatcher_->PumpUntil([&] { return outcome.has_value(); }, kReadPatienceMs) && *outcome;
   }
 
   DispatcherScope dispatcher_;

@@ -28,7 +28,7 @@ namespace {
 using test::RegistryTestWorkstation;
 using TSchema = RegistryTestWorkstation::TSchema;
 
-constexpr int kPatienceMs = 30000;
+constexpr int kRegistryPatienceMs = 30000;
 
 using test::DialectName;
 using test::DispatcherScope;
@@ -218,7 +218,7 @@ TEST_F(TNorvaneDataRegistryNonBlocking, TheMainThreadSeesNoRowOfTheReadUntilItIs
                                            released.wait();
                                          });
   auto seen = seenByReadingThread.get_future();
-  ASSERT_EQ(seen.wait_for(std::chrono::milliseconds(kPatienceMs)), std::future_status::ready);
+  ASSERT_EQ(seen.wait_for(std::chrono::milliseconds(kRegistryPatienceMs)), std::future_status::ready);
   // The read is complete on its own thread, which sees its rows; the main thread still sees none.
   EXPECT_EQ(seen.get(), 1u);
   EXPECT_TRUE(registry->GetProjectsList().empty());
@@ -226,7 +226,7 @@ TEST_F(TNorvaneDataRegistryNonBlocking, TheMainThreadSeesNoRowOfTheReadUntilItIs
   EXPECT_TRUE(GetGlobalState(NorvaneGlobalState_RELOAD));
   release.set_value();
 
-  ASSERT_TRUE(dispatcher_->PumpUntil([&] { return outcome.has_value(); }, kPatienceMs));
+  ASSERT_TRUE(dispatcher_->PumpUntil([&] { return outcome.has_value(); }, kRegistryPatienceMs));
   EXPECT_TRUE(*outcome);
   EXPECT_FALSE(GetGlobalState(NorvaneGlobalState_RELOAD));
   EXPECT_EQ(Portfolio::Describe(*registry), Portfolio::Describe(*writer_->Registry));
@@ -247,7 +247,7 @@ TEST_F(TNorvaneDataRegistryNonBlocking, AFailedReadReportsFalseAndKeepsTheShownR
   bool extraRan = false;
   reader_->Registry->UpdateFromStorageNonBlocking([&outcome](bool success) { outcome = success; },
                                                   [&extraRan] { extraRan = true; });
-  ASSERT_TRUE(dispatcher_->PumpUntil([&] { return outcome.has_value(); }, kPatienceMs));
+  ASSERT_TRUE(dispatcher_->PumpUntil([&] { return outcome.has_value(); }, kRegistryPatienceMs));
   EXPECT_FALSE(*outcome);
   EXPECT_FALSE(extraRan);
   EXPECT_FALSE(GetGlobalState(NorvaneGlobalState_RELOAD));
@@ -262,7 +262,7 @@ TEST_F(TNorvaneDataRegistryNonBlocking, AThreadedProjectDeletionAlwaysCallsItsCa
   registry->DeleteProjectsItem(registry->GetProjectsItem(portfolio_.ProjectId),
                                [&deleted](bool success) { deleted.set_value(success); });
   auto first = deleted.get_future();
-  ASSERT_EQ(first.wait_for(std::chrono::milliseconds(kPatienceMs)), std::future_status::ready);
+  ASSERT_EQ(first.wait_for(std::chrono::milliseconds(kRegistryPatienceMs)), std::future_status::ready);
   EXPECT_TRUE(first.get());
   EXPECT_TRUE(registry->GetProjectsItem(portfolio_.ProjectId)->GetIsDeleted());
 
@@ -273,7 +273,7 @@ TEST_F(TNorvaneDataRegistryNonBlocking, AThreadedProjectDeletionAlwaysCallsItsCa
   std::promise<bool> refused;
   registry->DeleteProjectsItem(project, [&refused](bool success) { refused.set_value(success); });
   auto second = refused.get_future();
-  ASSERT_EQ(second.wait_for(std::chrono::milliseconds(kPatienceMs)), std::future_status::ready);
+  ASSERT_EQ(second.wait_for(std::chrono::milliseconds(kRegistryPatienceMs)), std::future_status::ready);
   EXPECT_FALSE(second.get());
   writer_->WaitForBackgroundWork();
 }
@@ -289,12 +289,12 @@ TEST_F(TNorvaneDataRegistryNonBlocking, AThreadedProjectDeletionIsCountedUntilIt
     released.wait();
   });
   auto outcome = called.get_future();
-  ASSERT_EQ(outcome.wait_for(std::chrono::milliseconds(kPatienceMs)), std::future_status::ready);
+  ASSERT_EQ(outcome.wait_for(std::chrono::milliseconds(kRegistryPatienceMs)), std::future_status::ready);
   EXPECT_TRUE(outcome.get());
   // The thread still runs its callback, so whoever waits for the pool's background work waits for it.
   EXPECT_FALSE(work->WaitIdle(50));
   release.set_value();
-  EXPECT_TRUE(work->WaitIdle(kPatienceMs));
+  EXPECT_TRUE(work->WaitIdle(kRegistryPatienceMs));
 }
 
 // --- Two workstations ---

@@ -25,30 +25,30 @@ std::shared_ptr<INorvaneRiskReportEntry> Snapshot(TDateTime day, int32_t firstRi
   return entry;
 }
 
-const TDateTime kDay = EncodeDate(2026, 3, 2);
+const TDateTime kRiskDay = EncodeDate(2026, 3, 2);
 
 TEST(RiskEffect, TheChainMultipliesThePercentages) {
-  const TNorvaneRiskReportEntryList list{Snapshot(kDay, 10, {{10, {50, 20}}, {20, {40, 30}}, {30, {100, 0}}})};
-  EXPECT_NEAR(TNorvaneRiskReports::ActRiskEffectForDate(&list, kDay, 1, 7.0f), 0.2f, 1e-6f);
+  const TNorvaneRiskReportEntryList list{Snapshot(kRiskDay, 10, {{10, {50, 20}}, {20, {40, 30}}, {30, {100, 0}}})};
+  EXPECT_NEAR(TNorvaneRiskReports::ActRiskEffectForDate(&list, kRiskDay, 1, 7.0f), 0.2f, 1e-6f);
 }
 
 TEST(RiskEffect, ParentsReferringToEachOtherStopAfterTwentySteps) {
-  const TNorvaneRiskReportEntryList list{Snapshot(kDay, 10, {{10, {50, 20}}, {20, {100, 10}}})};
+  const TNorvaneRiskReportEntryList list{Snapshot(kRiskDay, 10, {{10, {50, 20}}, {20, {100, 10}}})};
   // 0.5 for the risk itself, then 20 parents alternating 1.0 and 0.5: ten more halvings.
-  EXPECT_NEAR(TNorvaneRiskReports::ActRiskEffectForDate(&list, kDay, 1, 7.0f), 0.5f / 1024.0f, 1e-9f);
+  EXPECT_NEAR(TNorvaneRiskReports::ActRiskEffectForDate(&list, kRiskDay, 1, 7.0f), 0.5f / 1024.0f, 1e-9f);
 }
 
 TEST(RiskEffect, MissingActivityRiskOrReportGiveTheDefault) {
-  const TNorvaneRiskReportEntryList list{Snapshot(kDay, 10, {{20, {40, 0}}})};
-  EXPECT_FLOAT_EQ(TNorvaneRiskReports::ActRiskEffectForDate(&list, kDay, 2, 7.0f), 7.0f);
-  EXPECT_FLOAT_EQ(TNorvaneRiskReports::ActRiskEffectForDate(&list, kDay, 1, 7.0f), 0.07f);
-  EXPECT_FLOAT_EQ(TNorvaneRiskReports::ActRiskEffectForDate(&list, IncDay(kDay, -1), 1, 7.0f), 7.0f);
-  EXPECT_FLOAT_EQ(TNorvaneRiskReports::ActRiskEffectForDate(nullptr, kDay, 1, 7.0f), 7.0f);
+  const TNorvaneRiskReportEntryList list{Snapshot(kRiskDay, 10, {{20, {40, 0}}})};
+  EXPECT_FLOAT_EQ(TNorvaneRiskReports::ActRiskEffectForDate(&list, kRiskDay, 2, 7.0f), 7.0f);
+  EXPECT_FLOAT_EQ(TNorvaneRiskReports::ActRiskEffectForDate(&list, kRiskDay, 1, 7.0f), 0.07f);
+  EXPECT_FLOAT_EQ(TNorvaneRiskReports::ActRiskEffectForDate(&list, IncDay(kRiskDay, -1), 1, 7.0f), 7.0f);
+  EXPECT_FLOAT_EQ(TNorvaneRiskReports::ActRiskEffectForDate(nullptr, kRiskDay, 1, 7.0f), 7.0f);
   std::shared_ptr<TNorvaneActRiskDict> acts;
   std::shared_ptr<TNorvaneRiskInfoDict> risks;
-  TNorvaneRiskReports::DictionariesForDate(&list, kDay, acts, risks);
+  TNorvaneRiskReports::DictionariesForDate(&list, kRiskDay, acts, risks);
   EXPECT_EQ(acts, list[0]->GetActRiskDict());
-  TNorvaneRiskReports::DictionariesForDate(&list, IncDay(kDay, -1), acts, risks);
+  TNorvaneRiskReports::DictionariesForDate(&list, IncDay(kRiskDay, -1), acts, risks);
   EXPECT_EQ(acts, nullptr);
   EXPECT_EQ(risks, nullptr);
 }
@@ -148,44 +148,44 @@ class RiskReportsTest : public ::testing::TestWithParam<db::Dialect> {
 
 TEST_P(RiskReportsTest, EditingOneRiskTwiceOnOneDayLeavesOneRowWithTheSecondEdit) {
   TNorvaneRiskReportEntryList list = Read();
-  EXPECT_TRUE(store_->UpsertActivityRisk(list, kDay + 0.6, 10, t_->Person(), t_->PrjId(), true, 30.0f, 0, &acts_,
+  EXPECT_TRUE(store_->UpsertActivityRisk(list, kRiskDay + 0.6, 10, t_->Person(), t_->PrjId(), true, 30.0f, 0, &acts_,
                                          &risks_, "first", 0));
-  EXPECT_FALSE(store_->UpsertActivityRisk(list, kDay, 10, t_->Person(), t_->PrjId(), true, 60.0f, 1, &acts_, &risks_,
+  EXPECT_FALSE(store_->UpsertActivityRisk(list, kRiskDay, 10, t_->Person(), t_->PrjId(), true, 60.0f, 1, &acts_, &risks_,
                                           "second", 0));
   EXPECT_EQ(Rows(), 1);
   const TNorvaneRiskReportEntryList back = Read();
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(back[0]->GetComment(), "second");
   EXPECT_FLOAT_EQ(back[0]->GetNewRiskLevel(), 60.0f);
-  EXPECT_DOUBLE_EQ(back[0]->GetDate(), kDay);
-  EXPECT_NEAR(TNorvaneRiskReports::ActRiskEffectForDate(&back, kDay, 1, 1.0f), 0.5f, 1e-6f);
+  EXPECT_DOUBLE_EQ(back[0]->GetDate(), kRiskDay);
+  EXPECT_NEAR(TNorvaneRiskReports::ActRiskEffectForDate(&back, kRiskDay, 1, 1.0f), 0.5f, 1e-6f);
 }
 
 TEST_P(RiskReportsTest, ProjectSnapshotGoesIntoTheRisksReportOfTheDay) {
   TNorvaneRiskReportEntryList list = Read();
-  store_->UpsertActivityRisk(list, kDay, 10, t_->Person(), t_->PrjId(), true, 30.0f, 0, nullptr, nullptr, "", 0);
+  store_->UpsertActivityRisk(list, kRiskDay, 10, t_->Person(), t_->PrjId(), true, 30.0f, 0, nullptr, nullptr, "", 0);
   const TNorvaneRiskInfoDict changed{{10, {80.0f, 0}}};
-  EXPECT_FALSE(store_->UpsertActivityEffects(list, kDay, t_->Person(), t_->PrjId(), 0, &acts_, &changed));
+  EXPECT_FALSE(store_->UpsertActivityEffects(list, kRiskDay, t_->Person(), t_->PrjId(), 0, &acts_, &changed));
   EXPECT_EQ(Rows(), 1);
   EXPECT_EQ(Rows("DiscRiskId = 0"), 0);
   const TNorvaneRiskReportEntryList back = Read();
-  EXPECT_NEAR(TNorvaneRiskReports::ActRiskEffectForDate(&back, kDay, 1, 1.0f), 0.8f, 1e-6f);
+  EXPECT_NEAR(TNorvaneRiskReports::ActRiskEffectForDate(&back, kRiskDay, 1, 1.0f), 0.8f, 1e-6f);
   // Another day without a risk report gets a snapshot report of its own.
-  EXPECT_TRUE(store_->UpsertActivityEffects(list, IncDay(kDay, 1), t_->Person(), t_->PrjId(), 0, &acts_, &risks_));
+  EXPECT_TRUE(store_->UpsertActivityEffects(list, IncDay(kRiskDay, 1), t_->Person(), t_->PrjId(), 0, &acts_, &risks_));
   EXPECT_EQ(Rows("DiscRiskId = 0"), 1);
 }
 
 TEST_P(RiskReportsTest, ScenarioAndMainPlanReportsOfOneDayDoNotReplaceEachOther) {
   TNorvaneRiskReportEntryList list = Read(t_->Scenario());
-  EXPECT_TRUE(store_->UpsertActivityRisk(list, kDay, 10, t_->Person(), t_->PrjId(), true, 30.0f, 0, &acts_, &risks_,
+  EXPECT_TRUE(store_->UpsertActivityRisk(list, kRiskDay, 10, t_->Person(), t_->PrjId(), true, 30.0f, 0, &acts_, &risks_,
                                          "main", 0));
-  EXPECT_TRUE(store_->UpsertActivityRisk(list, kDay, 10, t_->Person(), t_->PrjId(), true, 70.0f, 0, &acts_, &risks_,
+  EXPECT_TRUE(store_->UpsertActivityRisk(list, kRiskDay, 10, t_->Person(), t_->PrjId(), true, 70.0f, 0, &acts_, &risks_,
                                          "scenario", t_->Scenario()));
   EXPECT_EQ(Rows(), 2);
   // A stale list (another workstation wrote the scenario's report): the insert fails, the project's
   // reports are read again and the report is updated.
   TNorvaneRiskReportEntryList stale;
-  EXPECT_FALSE(store_->UpsertActivityRisk(stale, kDay, 10, t_->Person(), t_->PrjId(), true, 90.0f, 0, &acts_, &risks_,
+  EXPECT_FALSE(store_->UpsertActivityRisk(stale, kRiskDay, 10, t_->Person(), t_->PrjId(), true, 90.0f, 0, &acts_, &risks_,
                                           "again", t_->Scenario()));
   EXPECT_EQ(Rows(), 2);
   EXPECT_EQ(t_->Db().Scalar("SELECT Comment FROM " + t_->Db().Prefix() + "RiskReport WHERE ScenarioId IS NOT NULL;").AsText(),
@@ -197,23 +197,23 @@ TEST_P(RiskReportsTest, ScenarioAndMainPlanReportsOfOneDayDoNotReplaceEachOther)
 
 TEST_P(RiskReportsTest, AnUpsertWithoutPersonEndsAfterOneRetry) {
   TNorvaneRiskReportEntryList list;
-  EXPECT_FALSE(store_->UpsertActivityEffects(list, kDay, 0, t_->PrjId(), 0, &acts_, &risks_));
+  EXPECT_FALSE(store_->UpsertActivityEffects(list, kRiskDay, 0, t_->PrjId(), 0, &acts_, &risks_));
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(Rows(), 0);
 }
 
 TEST_P(RiskReportsTest, AMalformedSnapshotReadsAsEmptyAndTheReadGoesOn) {
   TNorvaneRiskReportEntryList list;
-  ASSERT_NE(store_->MakeNewEntry(kDay, 10, t_->Person(), t_->PrjId(), true, 50, 0, &acts_, &risks_, "good", 0), nullptr);
-  ASSERT_NE(store_->MakeNewEntry(IncDay(kDay, 1), 10, t_->Person(), t_->PrjId(), true, 50, 0, nullptr, nullptr, "bad", 0),
+  ASSERT_NE(store_->MakeNewEntry(kRiskDay, 10, t_->Person(), t_->PrjId(), true, 50, 0, &acts_, &risks_, "good", 0), nullptr);
+  ASSERT_NE(store_->MakeNewEntry(IncDay(kRiskDay, 1), 10, t_->Person(), t_->PrjId(), true, 50, 0, nullptr, nullptr, "bad", 0),
             nullptr);
   t_->Db().Exec("UPDATE " + t_->Db().Prefix() + "RiskReport SET RiskActivityInfo = '{\"ActDR\":{\"x\":1}}' WHERE Comment = 'bad';");
   ASSERT_TRUE(store_->ReadEntryData(t_->PrjId(), 0, 0, &list));
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0]->GetComment(), "bad");
   EXPECT_TRUE(list[0]->GetActRiskDict()->empty());
-  EXPECT_FLOAT_EQ(TNorvaneRiskReports::ActRiskEffectForDate(&list, IncDay(kDay, 1), 1, 3.0f), 3.0f);
-  EXPECT_NEAR(TNorvaneRiskReports::ActRiskEffectForDate(&list, kDay, 1, 3.0f), 0.5f, 1e-6f);
+  EXPECT_FLOAT_EQ(TNorvaneRiskReports::ActRiskEffectForDate(&list, IncDay(kRiskDay, 1), 1, 3.0f), 3.0f);
+  EXPECT_NEAR(TNorvaneRiskReports::ActRiskEffectForDate(&list, kRiskDay, 1, 3.0f), 0.5f, 1e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, RiskReportsTest, ::testing::ValuesIn(PlanDialects()), PlanDialectName);

@@ -15,7 +15,7 @@
 namespace quillon::test {
 namespace {
 
-TDateTime D(int year, int month, int day) { return EncodeDate(year, month, day); }
+TDateTime ReportDay(int year, int month, int day) { return EncodeDate(year, month, day); }
 
 class CountingWriteLog final : public INorvaneWriteLogInterface {
  public:
@@ -52,7 +52,7 @@ class ReportedWorkTest : public ::testing::TestWithParam<db::Dialect> {
 
 TEST_P(ReportedWorkTest, SavesNewAndStoredEntriesAndReadsThemBack) {
   auto list = R().GetNewEntryList();
-  auto full = Entry(t_->Act1(), D(2024, 5, 17), 2.5f, true);
+  auto full = Entry(t_->Act1(), ReportDay(2024, 5, 17), 2.5f, true);
   full->SetWorkTypeId(t_->WorkTypeA());
   full->SetBillable(true);
   full->SetComment("it's \"quoted\"; DROP TABLE x");
@@ -61,9 +61,9 @@ TEST_P(ReportedWorkTest, SavesNewAndStoredEntriesAndReadsThemBack) {
   full->SetProbLevel(0.7f);
   full->SetGuiRef(42);
   full->SetHourCost(120);
-  full->SetTimeStamp(D(2024, 5, 18) + 0.5);
+  full->SetTimeStamp(ReportDay(2024, 5, 18) + 0.5);
   list->push_back(full);
-  auto bare = R().GetNewEntry(t_->Person(), 0, 0, D(2024, 5, 16));  // no activity, project or work type
+  auto bare = R().GetNewEntry(t_->Person(), 0, 0, ReportDay(2024, 5, 16));  // no activity, project or work type
   bare->SetTime(1);
   list->push_back(bare);
   ASSERT_TRUE(R().SaveEntries(list, nullptr));
@@ -72,7 +72,7 @@ TEST_P(ReportedWorkTest, SavesNewAndStoredEntriesAndReadsThemBack) {
   auto read = All();
   ASSERT_EQ(read->size(), 2u);
   const auto& b = *(*read)[0];  // date order
-  EXPECT_EQ(b.GetDate(), D(2024, 5, 16));
+  EXPECT_EQ(b.GetDate(), ReportDay(2024, 5, 16));
   EXPECT_EQ(b.GetActId(), 0);
   EXPECT_EQ(b.GetPrjId(), 0);
   EXPECT_EQ(b.GetWorkTypeId(), 0);
@@ -80,7 +80,7 @@ TEST_P(ReportedWorkTest, SavesNewAndStoredEntriesAndReadsThemBack) {
   EXPECT_EQ(t_->Db().Count("reportedwork", "ActId IS NULL AND PrjId IS NULL AND WorkTypeId IS NULL AND AssignedTo IS NULL"), 1);
   const auto& f = *(*read)[1];
   EXPECT_GT(f.GetTimeReportId(), 0);
-  EXPECT_EQ(f.GetDate(), D(2024, 5, 17));
+  EXPECT_EQ(f.GetDate(), ReportDay(2024, 5, 17));
   EXPECT_FLOAT_EQ(f.GetTime(), 2.5f);
   EXPECT_EQ(f.GetActId(), t_->Act1());
   EXPECT_EQ(f.GetPrjId(), t_->Project());
@@ -93,13 +93,13 @@ TEST_P(ReportedWorkTest, SavesNewAndStoredEntriesAndReadsThemBack) {
   EXPECT_TRUE(f.GetComitted());
   EXPECT_EQ(f.GetGuiRef(), 42);
   EXPECT_FLOAT_EQ(f.GetHourCost(), 120);
-  EXPECT_EQ(f.GetTimeStamp(), D(2024, 5, 18));  // the table keeps the day
+  EXPECT_EQ(f.GetTimeStamp(), ReportDay(2024, 5, 18));  // the table keeps the day
 
   // A stored entry goes through the UPDATE; a new one in the same list through the INSERT.
   auto mixed = R().GetNewEntryList();
   (*read)[1]->SetTime(4);
   mixed->push_back((*read)[1]);
-  mixed->push_back(Entry(t_->Act2(), D(2024, 5, 20), 1, false));
+  mixed->push_back(Entry(t_->Act2(), ReportDay(2024, 5, 20), 1, false));
   EXPECT_TRUE(R().SaveEntries(mixed, nullptr));
   EXPECT_EQ(t_->Db().Count("reportedwork"), 3);
   const auto again = R().GetEntry(f.GetTimeReportId());
@@ -117,40 +117,40 @@ TEST_P(ReportedWorkTest, SavesNewAndStoredEntriesAndReadsThemBack) {
 TEST_P(ReportedWorkTest, StampsTheWorkCategoryOnceOnlyForCommittedEntries) {
   CountingWriteLog log;
   auto uncommitted = R().GetNewEntryList();
-  uncommitted->push_back(Entry(t_->Act1(), D(2024, 5, 17), 1, false));
+  uncommitted->push_back(Entry(t_->Act1(), ReportDay(2024, 5, 17), 1, false));
   R().SaveEntries(uncommitted, &log);
   EXPECT_EQ(log.calls, 0);
   auto committed = R().GetNewEntryList();
-  committed->push_back(Entry(t_->Act1(), D(2024, 5, 17), 1, true));
-  committed->push_back(Entry(t_->Act1(), D(2024, 5, 18), 1, true));
+  committed->push_back(Entry(t_->Act1(), ReportDay(2024, 5, 17), 1, true));
+  committed->push_back(Entry(t_->Act1(), ReportDay(2024, 5, 18), 1, true));
   R().SaveEntries(committed, &log);
   EXPECT_EQ(log.calls, 1);
   EXPECT_EQ(log.last, (TNorvaneWriteLogCategories{NWLC_WORK}));
 }
 
 TEST_P(ReportedWorkTest, SumsCountsAndReferenceArraysFollowTheFilter) {
-  EXPECT_EQ(R().GetWorkSum(0, 0, 0, 0, 0, D(2024, 1, 1), D(2024, 1, 31), BILLABLE_DONTCARE, false), 0.0);
+  EXPECT_EQ(R().GetWorkSum(0, 0, 0, 0, 0, ReportDay(2024, 1, 1), ReportDay(2024, 1, 31), BILLABLE_DONTCARE, false), 0.0);
   auto list = R().GetNewEntryList();
-  auto billable = Entry(t_->Act1(), D(2024, 5, 17), 2, true);
+  auto billable = Entry(t_->Act1(), ReportDay(2024, 5, 17), 2, true);
   billable->SetBillable(true);
   billable->SetHourCost(100);
   billable->SetWorkTypeId(t_->WorkTypeA());
   list->push_back(billable);
-  auto late = Entry(t_->Act2(), D(2024, 5, 31), 3, true);
+  auto late = Entry(t_->Act2(), ReportDay(2024, 5, 31), 3, true);
   late->SetHourCost(10);
   late->SetComment("late");
   list->push_back(late);
-  list->push_back(Entry(t_->Act1(), D(2024, 6, 1), 5, false));
+  list->push_back(Entry(t_->Act1(), ReportDay(2024, 6, 1), 5, false));
   ASSERT_TRUE(R().SaveEntries(list, nullptr));
 
-  EXPECT_DOUBLE_EQ(R().GetWorkSum(t_->Person(), 0, 0, 0, 0, D(2024, 5, 1), D(2024, 5, 31), BILLABLE_DONTCARE, false), 5.0);
+  EXPECT_DOUBLE_EQ(R().GetWorkSum(t_->Person(), 0, 0, 0, 0, ReportDay(2024, 5, 1), ReportDay(2024, 5, 31), BILLABLE_DONTCARE, false), 5.0);
   EXPECT_DOUBLE_EQ(R().GetWorkSum(0, 0, 0, 0, 0, 0, 0, BILLABLE_TRUE, false), 2.0);
   EXPECT_DOUBLE_EQ(R().GetWorkSum(0, 0, 0, 0, 0, 0, 0, BILLABLE_DONTCARE, true), 5.0);
   EXPECT_DOUBLE_EQ(R().GetWorkSum(0, 0, 0, 0, 0, 0, 0, BILLABLE_DONTCARE, false), 10.0);
   float total = -1;
   EXPECT_EQ(R().GetWorkCount(total, 0, 0, t_->Act1(), 0, 0, 0, 0, BILLABLE_DONTCARE), 2);
   EXPECT_FLOAT_EQ(total, 7);
-  EXPECT_EQ(R().GetWorkCount(total, 0, 0, 0, 0, D(2025, 1, 1), 0, 0, BILLABLE_DONTCARE), 0);
+  EXPECT_EQ(R().GetWorkCount(total, 0, 0, 0, 0, ReportDay(2025, 1, 1), 0, 0, BILLABLE_DONTCARE), 0);
   EXPECT_FLOAT_EQ(total, 0);
 
   auto committedOnly = R().GetNewEntryList();
@@ -158,10 +158,10 @@ TEST_P(ReportedWorkTest, SumsCountsAndReferenceArraysFollowTheFilter) {
   EXPECT_EQ(committedOnly->size(), 2u);
 
   TNorvaneTimeDataReferenceArray refs;
-  ASSERT_TRUE(R().GetReferenceArray(0, t_->Person(), 0, 0, refs, D(2024, 5, 1), D(2024, 6, 30), false));
+  ASSERT_TRUE(R().GetReferenceArray(0, t_->Person(), 0, 0, refs, ReportDay(2024, 5, 1), ReportDay(2024, 6, 30), false));
   ASSERT_EQ(refs.size(), 2u);
   EXPECT_FLOAT_EQ(refs[0].Cost, 200);
-  EXPECT_EQ(refs[1].Date, D(2024, 5, 31));  // the last day of the range is included
+  EXPECT_EQ(refs[1].Date, ReportDay(2024, 5, 31));  // the last day of the range is included
   ASSERT_TRUE(R().GetReferenceArray(0, 0, 0, 0, refs, 0, 0, true));
   ASSERT_EQ(refs.size(), 1u);
   EXPECT_FLOAT_EQ(refs[0].Work, 5);
@@ -181,7 +181,7 @@ TEST_P(ReportedWorkTest, SumsCountsAndReferenceArraysFollowTheFilter) {
   EXPECT_EQ(comments[1].Text, "late");
 
   std::vector<TNorvaneModel_IdValuePair> sums;
-  ASSERT_TRUE(R().ReadWorkAfterBy(t_->Person(), sums, D(2024, 5, 20)));
+  ASSERT_TRUE(R().ReadWorkAfterBy(t_->Person(), sums, ReportDay(2024, 5, 20)));
   ASSERT_EQ(sums.size(), 1u);
   EXPECT_EQ(sums[0].Id, t_->Act2());
   EXPECT_FLOAT_EQ(sums[0].Value, 3);
@@ -193,10 +193,10 @@ TEST_P(ReportedWorkTest, SumsCountsAndReferenceArraysFollowTheFilter) {
 
 TEST_P(ReportedWorkTest, WorkHistoryStatementsRunAndStayInsideTheirConditions) {
   auto list = R().GetNewEntryList();
-  list->push_back(Entry(t_->Act1(), D(2024, 5, 16), 1, true));
-  list->push_back(Entry(t_->Act1(), D(2024, 5, 17), 1, true));
+  list->push_back(Entry(t_->Act1(), ReportDay(2024, 5, 16), 1, true));
+  list->push_back(Entry(t_->Act1(), ReportDay(2024, 5, 17), 1, true));
   ASSERT_TRUE(R().SaveEntries(list, nullptr));
-  t_->Db().Exec(R().GetReassignWorkSQL(t_->Person(), 0, t_->OtherPerson(), D(2024, 5, 17)));
+  t_->Db().Exec(R().GetReassignWorkSQL(t_->Person(), 0, t_->OtherPerson(), ReportDay(2024, 5, 17)));
   EXPECT_EQ(t_->Db().Count("reportedwork", "PersonId = " + std::to_string(t_->OtherPerson())), 1);
   t_->Db().Exec(R().GetDeleteWorkSQL(t_->Person(), t_->Project(), 0));
   EXPECT_EQ(t_->Db().Count("reportedwork"), 1);
@@ -204,12 +204,12 @@ TEST_P(ReportedWorkTest, WorkHistoryStatementsRunAndStayInsideTheirConditions) {
 
 TEST_P(ReportedWorkTest, TheDemoDateShiftMovesReportedAndPlannedWork) {
   auto list = R().GetNewEntryList();
-  auto e = Entry(t_->Act1(), D(2024, 5, 17), 1, true);
-  e->SetTimeStamp(D(2024, 5, 18));
+  auto e = Entry(t_->Act1(), ReportDay(2024, 5, 17), 1, true);
+  e->SetTimeStamp(ReportDay(2024, 5, 18));
   list->push_back(e);
   ASSERT_TRUE(R().SaveEntries(list, nullptr));
   auto planned = t_->Future().GetNewEntryList();
-  auto p = t_->Future().GetNewEntry(t_->Person(), t_->Act1(), 0, D(2024, 6, 3));
+  auto p = t_->Future().GetNewEntry(t_->Person(), t_->Act1(), 0, ReportDay(2024, 6, 3));
   p->SetPrjId(t_->Project());
   planned->push_back(p);
   ASSERT_TRUE(t_->Future().SaveEntries(planned, false));
@@ -219,12 +219,12 @@ TEST_P(ReportedWorkTest, TheDemoDateShiftMovesReportedAndPlannedWork) {
   const int days = t_->Db().IsFull() ? 0 : 1;  // the full edition never moves dates
   const auto read = All();
   ASSERT_EQ(read->size(), 1u);
-  EXPECT_EQ((*read)[0]->GetDate(), IncDay(D(2024, 5, 17), -3 * days));
-  EXPECT_EQ((*read)[0]->GetTimeStamp(), IncDay(D(2024, 5, 18), -3 * days));
+  EXPECT_EQ((*read)[0]->GetDate(), IncDay(ReportDay(2024, 5, 17), -3 * days));
+  EXPECT_EQ((*read)[0]->GetTimeStamp(), IncDay(ReportDay(2024, 5, 18), -3 * days));
   TNorvaneTimeDataReferenceArray refs;
   ASSERT_TRUE(t_->Future().GetReferenceArray(0, refs));
   ASSERT_EQ(refs.size(), 1u);
-  EXPECT_EQ(refs[0].Date, IncDay(D(2024, 6, 3), 10 * days));
+  EXPECT_EQ(refs[0].Date, IncDay(ReportDay(2024, 6, 3), 10 * days));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ReportedWorkTest, ::testing::ValuesIn(PlanDialects()), PlanDialectName);
@@ -267,67 +267,67 @@ const char* const kMerged = " -- MERGED ENTRY --";
 std::vector<MergeCase> MergeCases() {
   // 3 June 2024 is a Monday.
   return {
-      {"WeekSumsOneActivity", true, 0, D(2024, 6, 30),
-       {{D(2024, 6, 3), 1, 1, 2, false, 0, 0, true}, {D(2024, 6, 7), 1, 1, 3, false, 0, 0, true}},
-       {{D(2024, 6, 3), 1, 1, 5, false, 0, 0, true}}},
-      {"SundayAndNextMondayAreTwoWeeks", true, 0, D(2024, 6, 30),
-       {{D(2024, 6, 9), 1, 1, 1, false, 0, 0, true}, {D(2024, 6, 10), 1, 1, 2, false, 0, 0, true}},
-       {{D(2024, 6, 3), 1, 1, 1, false, 0, 0, true}, {D(2024, 6, 10), 1, 1, 2, false, 0, 0, true}}},
-      {"HalfBillableIsNotBillable", true, 0, D(2024, 6, 30),
-       {{D(2024, 6, 4), 1, 1, 2, true, 0, 0, true}, {D(2024, 6, 5), 1, 1, 2, false, 0, 0, true}},
-       {{D(2024, 6, 3), 1, 1, 4, false, 0, 0, true}}},
-      {"MostlyBillableIsBillable", true, 0, D(2024, 6, 30),
-       {{D(2024, 6, 4), 1, 1, 3, true, 0, 0, true}, {D(2024, 6, 5), 1, 1, 1, false, 0, 0, true}},
-       {{D(2024, 6, 3), 1, 1, 4, true, 0, 0, true}}},
-      {"WorkTypeTieGoesToTheEarlier", true, 0, D(2024, 6, 30),
-       {{D(2024, 6, 4), 1, 1, 2, false, 1, 0, true}, {D(2024, 6, 5), 1, 1, 2, false, 2, 0, true}},
-       {{D(2024, 6, 3), 1, 1, 4, false, 1, 0, true}}},
-      {"HourCostIsWeightedByHours", true, 0, D(2024, 6, 30),
-       {{D(2024, 6, 4), 1, 1, 1, false, 0, 100, true}, {D(2024, 6, 5), 1, 1, 3, false, 0, 200, true}},
-       {{D(2024, 6, 3), 1, 1, 4, false, 0, 175, true}}},
-      {"ZeroHoursGiveZeroCost", true, 0, D(2024, 6, 30),
-       {{D(2024, 6, 4), 1, 1, 0, false, 0, 100, true}, {D(2024, 6, 5), 1, 1, 0, false, 0, 200, true}},
-       {{D(2024, 6, 3), 1, 1, 0, false, 0, 0, true}}},
-      {"UncommittedIsDeletedNotMerged", true, 0, D(2024, 6, 30),
-       {{D(2024, 6, 4), 1, 1, 2, false, 0, 0, true}, {D(2024, 6, 5), 1, 1, 5, false, 0, 0, false}},
-       {{D(2024, 6, 3), 1, 1, 2, false, 0, 0, true}}},
-      {"ActivitiesPersonsAndNoActivityStayApart", true, 0, D(2024, 6, 30),
-       {{D(2024, 6, 4), 2, 1, 1, false, 0, 0, true},
-        {D(2024, 6, 4), 1, 2, 1, false, 0, 0, true},
-        {D(2024, 6, 5), 1, 1, 1, false, 0, 0, true},
-        {D(2024, 6, 5), 0, 1, 1, false, 0, 0, true},
-        {D(2024, 6, 6), 0, 1, 2, false, 0, 0, true}},
-       {{D(2024, 6, 3), 0, 1, 3, false, 0, 0, true},
-        {D(2024, 6, 3), 1, 1, 1, false, 0, 0, true},
-        {D(2024, 6, 3), 1, 2, 1, false, 0, 0, true},
-        {D(2024, 6, 3), 2, 1, 1, false, 0, 0, true}}},
-      {"EntriesAfterTheRangeAreUntouched", true, 0, D(2024, 6, 30),
-       {{D(2024, 6, 4), 1, 1, 1, false, 0, 0, true}, {D(2024, 7, 2), 1, 1, 1, false, 0, 0, true}},
-       {{D(2024, 6, 3), 1, 1, 1, false, 0, 0, true}, {D(2024, 7, 2), 1, 1, 1, false, 0, 0, false}}},
-      {"MonthEndsStayInTheirMonth", false, D(2024, 1, 1), D(2024, 12, 31),
-       {{D(2024, 1, 29), 1, 1, 1, false, 0, 0, true},
-        {D(2024, 1, 31), 1, 1, 1, false, 0, 0, true},
-        {D(2024, 2, 29), 1, 1, 1, false, 0, 0, true},
-        {D(2024, 3, 1), 1, 1, 1, false, 0, 0, true},
-        {D(2024, 4, 30), 1, 1, 1, false, 0, 0, true},
-        {D(2024, 12, 31), 1, 1, 1, false, 0, 0, true}},
-       {{D(2024, 1, 1), 1, 1, 2, false, 0, 0, true},
-        {D(2024, 2, 1), 1, 1, 1, false, 0, 0, true},
-        {D(2024, 3, 1), 1, 1, 1, false, 0, 0, true},
-        {D(2024, 4, 1), 1, 1, 1, false, 0, 0, true},
-        {D(2024, 12, 1), 1, 1, 1, false, 0, 0, true}}},
-      {"SeveralYearsOfWeeks", true, D(2024, 6, 3), D(2026, 6, 30),
-       {{D(2024, 6, 4), 1, 1, 1, false, 0, 0, true},
-        {D(2025, 6, 1), 1, 1, 1, false, 0, 0, true},
-        {D(2025, 6, 2), 1, 1, 2, false, 0, 0, true},
-        {D(2026, 6, 3), 1, 1, 3, false, 0, 0, true}},
-       {{D(2024, 6, 3), 1, 1, 1, false, 0, 0, true},
-        {D(2025, 5, 26), 1, 1, 1, false, 0, 0, true},
-        {D(2025, 6, 2), 1, 1, 2, false, 0, 0, true},
-        {D(2026, 6, 1), 1, 1, 3, false, 0, 0, true}}},
-      {"StartEqualsBeforeChangesNothing", true, D(2024, 6, 3), D(2024, 6, 3),
-       {{D(2024, 6, 4), 1, 1, 1, false, 0, 0, true}},
-       {{D(2024, 6, 4), 1, 1, 1, false, 0, 0, false}}},
+      {"WeekSumsOneActivity", true, 0, ReportDay(2024, 6, 30),
+       {{ReportDay(2024, 6, 3), 1, 1, 2, false, 0, 0, true}, {ReportDay(2024, 6, 7), 1, 1, 3, false, 0, 0, true}},
+       {{ReportDay(2024, 6, 3), 1, 1, 5, false, 0, 0, true}}},
+      {"SundayAndNextMondayAreTwoWeeks", true, 0, ReportDay(2024, 6, 30),
+       {{ReportDay(2024, 6, 9), 1, 1, 1, false, 0, 0, true}, {ReportDay(2024, 6, 10), 1, 1, 2, false, 0, 0, true}},
+       {{ReportDay(2024, 6, 3), 1, 1, 1, false, 0, 0, true}, {ReportDay(2024, 6, 10), 1, 1, 2, false, 0, 0, true}}},
+      {"HalfBillableIsNotBillable", true, 0, ReportDay(2024, 6, 30),
+       {{ReportDay(2024, 6, 4), 1, 1, 2, true, 0, 0, true}, {ReportDay(2024, 6, 5), 1, 1, 2, false, 0, 0, true}},
+       {{ReportDay(2024, 6, 3), 1, 1, 4, false, 0, 0, true}}},
+      {"MostlyBillableIsBillable", true, 0, ReportDay(2024, 6, 30),
+       {{ReportDay(2024, 6, 4), 1, 1, 3, true, 0, 0, true}, {ReportDay(2024, 6, 5), 1, 1, 1, false, 0, 0, true}},
+       {{ReportDay(2024, 6, 3), 1, 1, 4, true, 0, 0, true}}},
+      {"WorkTypeTieGoesToTheEarlier", true, 0, ReportDay(2024, 6, 30),
+       {{ReportDay(2024, 6, 4), 1, 1, 2, false, 1, 0, true}, {ReportDay(2024, 6, 5), 1, 1, 2, false, 2, 0, true}},
+       {{ReportDay(2024, 6, 3), 1, 1, 4, false, 1, 0, true}}},
+      {"HourCostIsWeightedByHours", true, 0, ReportDay(2024, 6, 30),
+       {{ReportDay(2024, 6, 4), 1, 1, 1, false, 0, 100, true}, {ReportDay(2024, 6, 5), 1, 1, 3, false, 0, 200, true}},
+       {{ReportDay(2024, 6, 3), 1, 1, 4, false, 0, 175, true}}},
+      {"ZeroHoursGiveZeroCost", true, 0, ReportDay(2024, 6, 30),
+       {{ReportDay(2024, 6, 4), 1, 1, 0, false, 0, 100, true}, {ReportDay(2024, 6, 5), 1, 1, 0, false, 0, 200, true}},
+       {{ReportDay(2024, 6, 3), 1, 1, 0, false, 0, 0, true}}},
+      {"UncommittedIsDeletedNotMerged", true, 0, ReportDay(2024, 6, 30),
+       {{ReportDay(2024, 6, 4), 1, 1, 2, false, 0, 0, true}, {ReportDay(2024, 6, 5), 1, 1, 5, false, 0, 0, false}},
+       {{ReportDay(2024, 6, 3), 1, 1, 2, false, 0, 0, true}}},
+      {"ActivitiesPersonsAndNoActivityStayApart", true, 0, ReportDay(2024, 6, 30),
+       {{ReportDay(2024, 6, 4), 2, 1, 1, false, 0, 0, true},
+        {ReportDay(2024, 6, 4), 1, 2, 1, false, 0, 0, true},
+        {ReportDay(2024, 6, 5), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2024, 6, 5), 0, 1, 1, false, 0, 0, true},
+        {ReportDay(2024, 6, 6), 0, 1, 2, false, 0, 0, true}},
+       {{ReportDay(2024, 6, 3), 0, 1, 3, false, 0, 0, true},
+        {ReportDay(2024, 6, 3), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2024, 6, 3), 1, 2, 1, false, 0, 0, true},
+        {ReportDay(2024, 6, 3), 2, 1, 1, false, 0, 0, true}}},
+      {"EntriesAfterTheRangeAreUntouched", true, 0, ReportDay(2024, 6, 30),
+       {{ReportDay(2024, 6, 4), 1, 1, 1, false, 0, 0, true}, {ReportDay(2024, 7, 2), 1, 1, 1, false, 0, 0, true}},
+       {{ReportDay(2024, 6, 3), 1, 1, 1, false, 0, 0, true}, {ReportDay(2024, 7, 2), 1, 1, 1, false, 0, 0, false}}},
+      {"MonthEndsStayInTheirMonth", false, ReportDay(2024, 1, 1), ReportDay(2024, 12, 31),
+       {{ReportDay(2024, 1, 29), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2024, 1, 31), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2024, 2, 29), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2024, 3, 1), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2024, 4, 30), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2024, 12, 31), 1, 1, 1, false, 0, 0, true}},
+       {{ReportDay(2024, 1, 1), 1, 1, 2, false, 0, 0, true},
+        {ReportDay(2024, 2, 1), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2024, 3, 1), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2024, 4, 1), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2024, 12, 1), 1, 1, 1, false, 0, 0, true}}},
+      {"SeveralYearsOfWeeks", true, ReportDay(2024, 6, 3), ReportDay(2026, 6, 30),
+       {{ReportDay(2024, 6, 4), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2025, 6, 1), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2025, 6, 2), 1, 1, 2, false, 0, 0, true},
+        {ReportDay(2026, 6, 3), 1, 1, 3, false, 0, 0, true}},
+       {{ReportDay(2024, 6, 3), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2025, 5, 26), 1, 1, 1, false, 0, 0, true},
+        {ReportDay(2025, 6, 2), 1, 1, 2, false, 0, 0, true},
+        {ReportDay(2026, 6, 1), 1, 1, 3, false, 0, 0, true}}},
+      {"StartEqualsBeforeChangesNothing", true, ReportDay(2024, 6, 3), ReportDay(2024, 6, 3),
+       {{ReportDay(2024, 6, 4), 1, 1, 1, false, 0, 0, true}},
+       {{ReportDay(2024, 6, 4), 1, 1, 1, false, 0, 0, false}}},
   };
 }
 
@@ -422,9 +422,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MergeTest, ::testing::Combine(::testing::ValuesI
 class MergeFailureTest : public MergeTest {};
 
 TEST_P(MergeFailureTest, AFailureInTheSecondYearRollsBackAllAndReportsOnlyTheFailure) {
-  Insert({{D(2024, 6, 4), 1, 1, 1, false, 0, 0, true},
-          {D(2024, 6, 5), 1, 1, 1, false, 0, 0, true},
-          {D(2025, 6, 3), 1, 1, 2, false, 0, 0, true}});
+  Insert({{ReportDay(2024, 6, 4), 1, 1, 1, false, 0, 0, true},
+          {ReportDay(2024, 6, 5), 1, 1, 1, false, 0, 0, true},
+          {ReportDay(2025, 6, 3), 1, 1, 2, false, 0, 0, true}});
   // The database refuses merged entries of the second year.
   if (t_->Db().IsFull()) {
     t_->Db().Exec("ALTER TABLE quillon.reportedwork ADD CONSTRAINT no_merge_2025 CHECK (Comment IS DISTINCT FROM "
@@ -433,7 +433,7 @@ TEST_P(MergeFailureTest, AFailureInTheSecondYearRollsBackAllAndReportsOnlyTheFai
     t_->Db().Exec("CREATE TRIGGER no_merge_2025 BEFORE INSERT ON reportedwork WHEN NEW.Comment = ' -- MERGED ENTRY --' "
                   "AND NEW.Date >= '2025-01-01' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
   }
-  const std::vector<float> progress = Merge(D(2024, 6, 3), D(2026, 6, 30), true);
+  const std::vector<float> progress = Merge(ReportDay(2024, 6, 3), ReportDay(2026, 6, 30), true);
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), -1.0f);
   for (float p : progress) EXPECT_LT(p, 1.0f);  // no success after (or before) the failure
@@ -443,7 +443,7 @@ TEST_P(MergeFailureTest, AFailureInTheSecondYearRollsBackAllAndReportsOnlyTheFai
 }
 
 TEST_P(MergeFailureTest, NoReportedWorkAtAllIsAFailure) {
-  const std::vector<float> progress = Merge(0, D(2024, 6, 30), true);
+  const std::vector<float> progress = Merge(0, ReportDay(2024, 6, 30), true);
   EXPECT_EQ(progress, std::vector<float>{-1.0f});
 }
 

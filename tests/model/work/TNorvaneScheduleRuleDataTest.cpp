@@ -13,7 +13,7 @@
 namespace quillon::test {
 namespace {
 
-TDateTime D(int year, int month, int day) { return EncodeDate(year, month, day); }
+TDateTime RuleDay(int year, int month, int day) { return EncodeDate(year, month, day); }
 
 bool Shadowed(const std::shared_ptr<INorvaneScheduleRuleItem>& rule) {
   return std::dynamic_pointer_cast<INorvaneCascadedItemInterface>(rule)->IsShadowed();
@@ -75,8 +75,8 @@ TEST_P(ScheduleRuleTest, ANewTableHasTheScenarioColumnsAndOneCopyPerRuleAndScena
 TEST_P(ScheduleRuleTest, RulesRoundTripAndAGeneralRuleHasNoPerson) {
   auto general = Rules().NewItem(0, 1, 0);
   auto personal = Rules().NewItem(t_->Person(), 15, 0);
-  personal->SetConditionDateA(D(2024, 7, 1));
-  personal->SetConditionDateB(D(2024, 7, 19));
+  personal->SetConditionDateA(RuleDay(2024, 7, 1));
+  personal->SetConditionDateB(RuleDay(2024, 7, 19));
   personal->SetConditionDoW(3);
   personal->SetEffect(37.5f);
   personal->SetSortIndex(4);
@@ -96,8 +96,8 @@ TEST_P(ScheduleRuleTest, RulesRoundTripAndAGeneralRuleHasNoPerson) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->GetPersonId(), t_->Person());
   EXPECT_EQ(r->GetRuleType(), 15);
-  EXPECT_EQ(r->GetConditionDateA(), D(2024, 7, 1));
-  EXPECT_EQ(r->GetConditionDateB(), D(2024, 7, 19));
+  EXPECT_EQ(r->GetConditionDateA(), RuleDay(2024, 7, 1));
+  EXPECT_EQ(r->GetConditionDateB(), RuleDay(2024, 7, 19));
   EXPECT_EQ(r->GetConditionDoW(), 3);
   EXPECT_FLOAT_EQ(r->GetEffect(), 37.5f);
   EXPECT_EQ(r->GetSortIndex(), 4);
@@ -114,7 +114,7 @@ TEST_P(ScheduleRuleTest, OnlyRealChangesMarkARule) {
   auto rule = MainRule("Name");
   ASSERT_FALSE(rule->GetIsUpdated());
   rule->SetName("Name");
-  rule->SetLastEdit(D(2030, 1, 1));
+  rule->SetLastEdit(RuleDay(2030, 1, 1));
   rule->SetScenarioId(0);
   EXPECT_FALSE(rule->GetIsUpdated());
   TNorvaneWriteLogCategories categories{NWLC_REPORTS};
