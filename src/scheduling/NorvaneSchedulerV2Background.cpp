@@ -30,8 +30,8 @@ namespace quillon {
 
 namespace {
 
-constexpr int32_t kAbortWaitSteps = 301;
-constexpr auto kAbortWaitStep = std::chrono::milliseconds(100);
+constexpr int32_t kBackgroundAbortWaitSteps = 301;
+constexpr auto kBackgroundAbortWaitStep = std::chrono::milliseconds(100);
 constexpr float kErrorShareFloor = 0.005F;
 
 // The seed of worker Slot's generator in a run seeded with Seed (splitmix64 of the two).
@@ -492,7 +492,7 @@ void TNorvaneScheduler_SchedulerInstance::RunInBackground(int32_t ThreadCount, i
 
 void TNorvaneScheduler_SchedulerInstance::AbortRunInBackground() {
   ActiveBGJobId->fetch_add(1);
-  for (int32_t i = 0; i < kAbortWaitSteps && GetBGJobActive(); ++i) std::this_thread::sleep_for(kAbortWaitStep);
+  for (int32_t i = 0; i < kBackgroundAbortWaitSteps && GetBGJobActive(); ++i) std::this_thread::sleep_for(kBackgroundAbortWaitStep);
 }
 
 void TNorvaneSchedulerRunAccess::MergeCopy(TNorvaneScheduler_SchedulerInstance& Instance,

@@ -19,14 +19,14 @@ namespace quillon {
 namespace {
 
 // Day 0 is Monday 2024-01-08 (the fixed clock stands at its midnight); weekends are free.
-const TDateTime kMonday = EncodeDate(2024, 1, 8);
+const TDateTime kAnalysisMonday = EncodeDate(2024, 1, 8);
 
 class NorvaneAnalysisTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dispatcher = std::make_shared<ManualDispatcher>();
     MainThreadDispatcher::Install(dispatcher);
-    clock = std::make_shared<FixedClock>(kMonday);
+    clock = std::make_shared<FixedClock>(kAnalysisMonday);
     SetClock(clock);
     InitSystemConfigDefaults();
     NorvaneAnalysis_SetRunExecutor(std::make_shared<TNorvaneInlineExecutor>());
@@ -282,7 +282,7 @@ TEST_F(NorvaneAnalysisTest, CriticalityResultsColourTheStoreUntilCleared) {
   std::vector<std::string> lines;
   NorvaneAnalysis_AddCriticalityLines(lines);
   EXPECT_EQ(lines, (std::vector<std::string>{"100 % P - Critical", "0 % P - Parallel"}));
-  EXPECT_EQ(ActiveCriticalityAnalysis.Scheduler->ScedulerCompleteTimestamp, kMonday);
+  EXPECT_EQ(ActiveCriticalityAnalysis.Scheduler->ScedulerCompleteTimestamp, kAnalysisMonday);
 
   NorvaneAnalysis_AbortCriticality();
   EXPECT_FALSE(NorvaneAnalysis_HasCriticalityResult(milestone.get()));

@@ -18,7 +18,7 @@
 namespace quillon::test {
 namespace {
 
-constexpr int32_t kRunTimeoutMs = 120000;
+constexpr int32_t kFingerprintRunTimeoutMs = 120000;
 
 // FNV-1a over the bytes of the values fed in.
 class Fingerprint {
@@ -187,7 +187,7 @@ uint64_t RunAndHash(const PortfolioShape& Shape, uint64_t PlanSeed, uint64_t Run
     finished = Progress == kNorvaneScheduler_ProgressDone || Progress == kNorvaneScheduler_ProgressFailed;
     failed = Progress == kNorvaneScheduler_ProgressFailed;
   });
-  h.Dispatcher->PumpUntil([&] { return finished; }, kRunTimeoutMs);
+  h.Dispatcher->PumpUntil([&] { return finished; }, kFingerprintRunTimeoutMs);
   EXPECT_TRUE(finished);
   EXPECT_FALSE(failed) << scheduler.GetLastRunError();
   EXPECT_EQ(scheduler.GetMergedPassCount(), Threads * Passes);

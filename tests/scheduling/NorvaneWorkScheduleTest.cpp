@@ -20,10 +20,10 @@ constexpr int32_t kPerson = 7;
 
 TDateTime Jan(int day) { return EncodeDate(2024, 1, day); }
 
-using Rule = TPlanFixture::TScheduleRuleFields;
+using RuleFields = TPlanFixture::TScheduleRuleFields;
 
-Rule MakeRule(int32_t person, int32_t type, TDateTime a, TDateTime b, int32_t dow, float effect) {
-  Rule rule;
+RuleFields MakeRule(int32_t person, int32_t type, TDateTime a, TDateTime b, int32_t dow, float effect) {
+  RuleFields rule;
   rule.Person = person;
   rule.RuleType = type;
   rule.ConditionDateA = a;
@@ -33,15 +33,15 @@ Rule MakeRule(int32_t person, int32_t type, TDateTime a, TDateTime b, int32_t do
   return rule;
 }
 // A general rule by weekday (or with a value only).
-Rule General(TNorvaneWorkScheduleRuleType type, int32_t dow = 0, float effect = 0) {
+RuleFields General(TNorvaneWorkScheduleRuleType type, int32_t dow = 0, float effect = 0) {
   return MakeRule(0, static_cast<int32_t>(type), 0, 0, dow, effect);
 }
 // A general rule of one date.
-Rule OnDate(TNorvaneWorkScheduleRuleType type, TDateTime a, float effect = 0) {
+RuleFields OnDate(TNorvaneWorkScheduleRuleType type, TDateTime a, float effect = 0) {
   return MakeRule(0, static_cast<int32_t>(type), a, 0, 0, effect);
 }
 // A person's rule.
-Rule Own(TNorvaneWorkScheduleRuleType type, TDateTime a, TDateTime b, float effect = 0, int32_t person = kPerson) {
+RuleFields Own(TNorvaneWorkScheduleRuleType type, TDateTime a, TDateTime b, float effect = 0, int32_t person = kPerson) {
   return MakeRule(person, static_cast<int32_t>(type), a, b, 0, effect);
 }
 
@@ -52,28 +52,28 @@ TPlanFixture::TPersonFields Person(int32_t id) {
   return fields;
 }
 
-const std::vector<Rule> kWeekend{General(TNWS_DOWHOLIDAY, 6), General(TNWS_DOWFFREE, 5)};
+const std::vector<RuleFields> kWeekend{General(TNWS_DOWHOLIDAY, 6), General(TNWS_DOWFFREE, 5)};
 
-std::vector<Rule> WithWeekend(std::vector<Rule> rules) {
+std::vector<RuleFields> WithWeekend(std::vector<RuleFields> rules) {
   rules.insert(rules.begin(), kWeekend.begin(), kWeekend.end());
   return rules;
 }
 
-struct ScheduleCase {
+struct RuleScheduleCase {
   std::string name;
-  std::vector<Rule> rules;
+  std::vector<RuleFields> rules;
   // Expected hours per day: the general schedule when person is 0, else the person's.
   int32_t person;
   std::map<int32_t, float> hours;
 };
 
-class NorvaneWorkScheduleBuildTest : public ::testing::TestWithParam<ScheduleCase> {};
+class NorvaneWorkScheduleBuildTest : public ::testing::TestWithParam<RuleScheduleCase> {};
 
 TEST_P(NorvaneWorkScheduleBuildTest, GivesTheHoursOfEachDay) {
-  const ScheduleCase& c = GetParam();
+  const RuleScheduleCase& c = GetParam();
   TPlanFixture plan;
   plan.AddPerson(Person(kPerson));
-  for (const Rule& rule : c.rules) plan.AddScheduleRule(rule);
+  for (const RuleFields& rule : c.rules) plan.AddScheduleRule(rule);
 
   std::vector<float> base;
   NorvaneWorkSchedule_BuildBaseSchedule(plan, kDays, base, kWednesday);
@@ -89,83 +89,83 @@ TEST_P(NorvaneWorkScheduleBuildTest, GivesTheHoursOfEachDay) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, NorvaneWorkScheduleBuildTest,
     ::testing::Values(
-        ScheduleCase{"NoBaseDayRuleGivesEightHours", {}, 0, {{0, 8}, {3, 8}, {39, 8}}},
-        ScheduleCase{"BaseDayRuleSetsEveryDay", {General(TNWS_BASEDAY, 0, 7.5F)}, 0, {{0, 7.5F}, {39, 7.5F}}},
-        ScheduleCase{"BaseDayOfAPersonIsNotTheGeneralOne",
+        RuleScheduleCase{"NoBaseDayRuleGivesEightHours", {}, 0, {{0, 8}, {3, 8}, {39, 8}}},
+        RuleScheduleCase{"BaseDayRuleSetsEveryDay", {General(TNWS_BASEDAY, 0, 7.5F)}, 0, {{0, 7.5F}, {39, 7.5F}}},
+        RuleScheduleCase{"BaseDayOfAPersonIsNotTheGeneralOne",
                      {MakeRule(kPerson, 1, 0, 0, 0, 5)},
                      0,
                      {{0, 8}}},
-        ScheduleCase{"WeekendDaysAreFree", kWeekend, 0, {{2, 8}, {3, 0}, {4, 0}, {5, 8}, {10, 0}, {11, 0}}},
-        ScheduleCase{"ShortFridaysFromAWednesday",
+        RuleScheduleCase{"WeekendDaysAreFree", kWeekend, 0, {{2, 8}, {3, 0}, {4, 0}, {5, 8}, {10, 0}, {11, 0}}},
+        RuleScheduleCase{"ShortFridaysFromAWednesday",
                      {General(TNWS_DOWSHORT, 4, 6)},
                      0,
                      {{1, 8}, {2, 6}, {3, 8}, {9, 6}, {16, 6}, {23, 6}}},
-        ScheduleCase{"ShortMondaysWrapToTheNextWeek", {General(TNWS_DOWSHORT, 0, 4)}, 0, {{0, 8}, {5, 4}, {12, 4}}},
-        ScheduleCase{"HolidayAndShortDay",
+        RuleScheduleCase{"ShortMondaysWrapToTheNextWeek", {General(TNWS_DOWSHORT, 0, 4)}, 0, {{0, 8}, {5, 4}, {12, 4}}},
+        RuleScheduleCase{"HolidayAndShortDay",
                      {OnDate(TNWS_HOLIDAY, Jan(5)), OnDate(TNWS_SHORTDAY, Jan(4), 4), OnDate(TNWS_FREEDAY, Jan(3))},
                      0,
                      {{0, 0}, {1, 4}, {2, 0}, {5, 8}}},
-        ScheduleCase{"DatesOutsideTheHorizonAreIgnored",
+        RuleScheduleCase{"DatesOutsideTheHorizonAreIgnored",
                      {OnDate(TNWS_HOLIDAY, Jan(2)), OnDate(TNWS_HOLIDAY, Jan(3) + kDays)},
                      0,
                      {{0, 8}, {kDays - 1, 8}}},
-        ScheduleCase{"LaterRulesOverwriteEarlierOnes",
+        RuleScheduleCase{"LaterRulesOverwriteEarlierOnes",
                      {OnDate(TNWS_HOLIDAY, Jan(5)), General(TNWS_DOWSHORT, 4, 6), OnDate(TNWS_FREEDAY, Jan(12))},
                      0,
                      {{2, 6}, {9, 0}, {16, 6}}},
-        ScheduleCase{"AWeekdayOutsideTheWeekIsIgnored", {General(TNWS_DOWFFREE, 9)}, 0, {{0, 8}, {1, 8}, {6, 8}}},
-        ScheduleCase{"UnknownRuleTypesAreIgnored", {MakeRule(0, 33, Jan(3), 0, 0, 0)}, 0, {{0, 8}}},
-        ScheduleCase{"EightyPercentBaseModifier",
+        RuleScheduleCase{"AWeekdayOutsideTheWeekIsIgnored", {General(TNWS_DOWFFREE, 9)}, 0, {{0, 8}, {1, 8}, {6, 8}}},
+        RuleScheduleCase{"UnknownRuleTypesAreIgnored", {MakeRule(0, 33, Jan(3), 0, 0, 0)}, 0, {{0, 8}}},
+        RuleScheduleCase{"EightyPercentBaseModifier",
                      WithWeekend({Own(TNWS_BASEMODIFIER, 0, 0, 80)}),
                      kPerson,
                      {{0, 6.4F}, {3, 0}, {5, 6.4F}}},
-        ScheduleCase{"FiftyPercentExceptionWeek",
+        RuleScheduleCase{"FiftyPercentExceptionWeek",
                      WithWeekend({Own(TNWS_BASEMODIFIER, 0, 0, 80), Own(TNWS_RULEDMODIFIER, Jan(8), Jan(12), 50)}),
                      kPerson,
                      {{2, 6.4F}, {4, 0}, {5, 4}, {9, 4}, {10, 0}, {12, 6.4F}}},
-        ScheduleCase{"VacationOverridesBothModifiers",
+        RuleScheduleCase{"VacationOverridesBothModifiers",
                      WithWeekend({Own(TNWS_LEAVE_VACATION, Jan(9), Jan(10)), Own(TNWS_BASEMODIFIER, 0, 0, 80),
                                   Own(TNWS_RULEDMODIFIER, Jan(8), Jan(12), 50)}),
                      kPerson,
                      {{5, 4}, {6, 0}, {7, 0}, {8, 4}, {12, 6.4F}}},
-        ScheduleCase{"EveryLeaveAndReservedTimeTakeTheDay",
+        RuleScheduleCase{"EveryLeaveAndReservedTimeTakeTheDay",
                      {Own(TNWS_LEAVE_PREL, Jan(3), Jan(3)), Own(TNWS_LEAVE_REQ, Jan(4), Jan(4)),
                       Own(TNWS_LEAVE_PARENTAL, Jan(5), Jan(5)), Own(TNWS_LEAVE_OTHER, Jan(6), Jan(6)),
                       Own(TNWS_RESERVED, Jan(7), Jan(7))},
                      kPerson,
                      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 8}}},
-        ScheduleCase{"OvertimeOnAHolidayGivesItsHours",
+        RuleScheduleCase{"OvertimeOnAHolidayGivesItsHours",
                      {OnDate(TNWS_HOLIDAY, Jan(5)), Own(TNWS_OVERTIME, Jan(5), Jan(5), 10)},
                      kPerson,
                      {{1, 8}, {2, 10}, {5, 8}}},
-        ScheduleCase{"PartDaySetsTheTotalDespiteTheModifier",
+        RuleScheduleCase{"PartDaySetsTheTotalDespiteTheModifier",
                      {Own(TNWS_BASEMODIFIER, 0, 0, 50), Own(TNWS_PARTDAY, Jan(4), Jan(5), 6)},
                      kPerson,
                      {{0, 4}, {1, 6}, {2, 6}, {3, 4}}},
-        ScheduleCase{"StartTwoDaysAfterTheStartDate",
+        RuleScheduleCase{"StartTwoDaysAfterTheStartDate",
                      {Own(TNWS_START, Jan(5), 0)},
                      kPerson,
                      {{0, 0}, {1, 0}, {2, 8}, {39, 8}}},
-        ScheduleCase{"EndOnDayFive", {Own(TNWS_END, Jan(8), 0)}, kPerson, {{0, 8}, {5, 8}, {6, 0}, {39, 0}}},
-        ScheduleCase{"StartAfterTheHorizonLeavesNothing",
+        RuleScheduleCase{"EndOnDayFive", {Own(TNWS_END, Jan(8), 0)}, kPerson, {{0, 8}, {5, 8}, {6, 0}, {39, 0}}},
+        RuleScheduleCase{"StartAfterTheHorizonLeavesNothing",
                      {Own(TNWS_START, Jan(3) + 100, 0)},
                      kPerson,
                      {{0, 0}, {39, 0}}},
-        ScheduleCase{"EndBeforeTheStartDateLeavesNothing", {Own(TNWS_END, Jan(1), 0)}, kPerson, {{0, 0}, {39, 0}}},
-        ScheduleCase{"PeriodsOutsideTheHorizonChangeNothing",
+        RuleScheduleCase{"EndBeforeTheStartDateLeavesNothing", {Own(TNWS_END, Jan(1), 0)}, kPerson, {{0, 0}, {39, 0}}},
+        RuleScheduleCase{"PeriodsOutsideTheHorizonChangeNothing",
                      {Own(TNWS_LEAVE_VACATION, Jan(1) - 40, Jan(2)), Own(TNWS_OVERTIME, Jan(3) + kDays, Jan(3) + 50, 12)},
                      kPerson,
                      {{0, 8}, {kDays - 1, 8}}},
-        ScheduleCase{"APeriodReachingIntoTheHorizonIsClipped",
+        RuleScheduleCase{"APeriodReachingIntoTheHorizonIsClipped",
                      {Own(TNWS_LEAVE_VACATION, Jan(1), Jan(4))},
                      kPerson,
                      {{0, 0}, {1, 0}, {2, 8}}},
-        ScheduleCase{"WorkingFromHomeKeepsTheHours", {Own(TNWS_WORKFROMHOME, Jan(3), Jan(3))}, kPerson, {{0, 8}}},
-        ScheduleCase{"AnotherPersonsRulesDoNotApply",
+        RuleScheduleCase{"WorkingFromHomeKeepsTheHours", {Own(TNWS_WORKFROMHOME, Jan(3), Jan(3))}, kPerson, {{0, 8}}},
+        RuleScheduleCase{"AnotherPersonsRulesDoNotApply",
                      {Own(TNWS_LEAVE_VACATION, Jan(3), Jan(20), 0, kPerson + 1)},
                      kPerson,
                      {{0, 8}, {10, 8}}}),
-    [](const ::testing::TestParamInfo<ScheduleCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RuleScheduleCase>& info) { return info.param.name; });
 
 TEST(NorvaneWorkScheduleBuildTest, DeletedRulesAreIgnored) {
   TPlanFixture plan;
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FindCase {
   std::string name;
-  std::vector<Rule> rules;
+  std::vector<RuleFields> rules;
   int32_t person;
   TDateTime date;
   int32_t expectedRuleIndex;  // into rules; -1 for none
@@ -297,7 +297,7 @@ TEST_P(NorvaneWorkScheduleFindRuleTest, TakesTheHighestApplyingTypeOfThePerson) 
   const FindCase& c = GetParam();
   TPlanFixture plan;
   std::vector<std::shared_ptr<TNorvaneScheduleRuleItem>> rows;
-  for (const Rule& rule : c.rules) rows.push_back(plan.AddScheduleRule(rule));
+  for (const RuleFields& rule : c.rules) rows.push_back(plan.AddScheduleRule(rule));
   const auto found = NorvaneWorkSchedule_FindRuleForDate(c.person, plan, c.date);
   const std::shared_ptr<INorvaneScheduleRuleItem> expected =
       c.expectedRuleIndex < 0 ? nullptr : rows[static_cast<size_t>(c.expectedRuleIndex)];
@@ -393,7 +393,7 @@ TEST(NorvaneWorkScheduleDayMarkingTest, MarksByTheHighestMarkingRule) {
   TQuillon_StyleConfig& style = GlobalStyleConfig();
   style.CheckInit();
   TPlanFixture plan;
-  auto rule = [&plan](Rule fields, std::string name) {
+  auto rule = [&plan](RuleFields fields, std::string name) {
     fields.Name = std::move(name);
     plan.AddScheduleRule(fields);
   };
