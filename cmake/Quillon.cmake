@@ -17,12 +17,20 @@ set(QUILLON_PCH_QT
 # of once per file (a clean build costs a third as much). Files of one target must then not define
 # the same file-local names. Batch size 0 puts a whole target in one unit (to find such clashes).
 option(QUILLON_UNITY_BUILD "Compile the targets that allow it in batches of sources" ON)
+# The user interface's batches are larger: there the Qt headers and templates, not the sources' own
+# code, are most of a unit's cost (sixteen files cost about a third less than two batches of eight).
 set(QUILLON_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unit in unity builds")
+set(QUILLON_UI_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unit in unity builds of Qt code")
 
-# quillon_unity_build(<target>)
+# quillon_unity_build(<target> [QT])
 function(quillon_unity_build target)
+  cmake_parse_arguments(ARG "QT" "" "" ${ARGN})
   if(QUILLON_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUILLON_UNITY_BATCH_SIZE})
+    set(size ${QUILLON_UNITY_BATCH_SIZE})
+    if(ARG_QT)
+      set(size ${QUILLON_UI_UNITY_BATCH_SIZE})
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
   endif()
 endfunction()
 
@@ -67,17 +75,32 @@ function(quillon_add_test name)
                        ENVIRONMENT "TZ=UTC;LC_ALL=C;QT_QPA_PLATFORM=offscreen")
 endfunction()
 
+# quillon_automoc(<target>): moc on, through a wrapper that hands moc only our own include folders
+# (see cmake/moc-own-includes.in).
+function(quillon_automoc target)
+  get_property(moc GLOBAL PROPERTY QUILLON_MOC_WRAPPER)
+  if(NOT moc)
+    get_target_property(QUILLON_REAL_MOC Qt6::moc IMPORTED_LOCATION)
+    set(moc ${PROJECT_BINARY_DIR}/moc-own-includes)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-own-includes.in ${moc} @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                    WORLD_EXECUTE)
+    set_property(GLOBAL PROPERTY QUILLON_MOC_WRAPPER ${moc})
+  endif()
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOMOC_EXECUTABLE ${moc})
+endfunction()
+
 # quillon_add_qt_test(<name> SOURCES <files...> LIBS <targets...>)
 # A test executable for code with widgets: its main creates the QApplication (offscreen under CTest)
 # before GoogleTest runs, so tests can create real widgets, timers and event loops.
 function(quillon_add_qt_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  quillon_automoc(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} quillon_qttestsupport quillon_testsupport GTest::gtest
                         Qt6::Test)
   quillon_test_compile_options(${name} PCH_FROM quillon_qttestsupport)
-  quillon_unity_build(${name})
+  quillon_unity_build(${name} QT)
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
                        ENVIRONMENT "TZ=UTC;LC_ALL=C;QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -100,8 +123,8 @@ function(quillon_add_ui_library name folder)
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  quillon_unity_build(${name})
+  quillon_automoc(${name})
+  quillon_unity_build(${name} QT)
   # The first library made here compiles the precompiled headers; the later ones, built with the
   # same flags, reuse them instead of compiling the same Qt headers again.
   get_property(pch_owner GLOBAL PROPERTY QUILLON_UI_PCH_TARGET)
