@@ -16,26 +16,23 @@ double TNorvanePRNGenerator::NextRandomFloat() {
 }
 
 double TNorvanePRNGenerator::NextRandomExponential(float My) {
-  const long double u = NextRandomFloat();
+  const double u = NextRandomFloat();
   // My 0 is 0 even for u = 1, where the logarithm is infinite.
   if (My == 0) return 0.0;
-  return static_cast<double>(-static_cast<long double>(My) * std::log1p(-u));
+  return -static_cast<double>(My) * std::log1p(-u);
 }
 
 float TNorvanePRNGenerator::NextRandomSim(float Min, float My) {
-  return static_cast<float>(static_cast<long double>(Min) + NextRandomExponential(My));
+  return static_cast<float>(static_cast<double>(Min) + NextRandomExponential(My));
 }
 
 float TNorvanePRNGenerator::NextRandomWithCov(float Min, float My, float Cov, float CommonRand) {
   const double u1 = NextRandomFloat();
-  long double h;
-  if (Cov > u1) {
-    h = 1.0L - static_cast<long double>(CommonRand);
-  } else {
-    h = 1.0L - static_cast<long double>(NextRandomFloat());
-  }
+  // ln(1 - u) as log1p(-u): -u is exact, so the double logarithm stays within an ulp of the exact
+  // one even where 1 - u would lose u's low bits.
+  const double u = Cov > u1 ? static_cast<double>(CommonRand) : NextRandomFloat();
   if (My == 0) return Min;
-  return static_cast<float>(static_cast<long double>(Min) - static_cast<long double>(My) * std::log(h));
+  return static_cast<float>(static_cast<double>(Min) - static_cast<double>(My) * std::log1p(-u));
 }
 
 }  // namespace quillon

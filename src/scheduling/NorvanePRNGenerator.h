@@ -42,7 +42,7 @@ class TNorvanePRNGenerator final {
   // included (output 0 gives exactly 0, the all-ones output exactly 1). One draw.
   double NextRandomFloat();
 
-  // An exponential draw of mean My: -My x ln(1 - u), u = NextRandomFloat, in extended precision. My 0
+  // An exponential draw of mean My: -My x ln(1 - u), u = NextRandomFloat, in double precision. My 0
   // gives 0 whatever u is. One draw.
   double NextRandomExponential(float My);
 
