@@ -368,6 +368,10 @@ class TNorvaneScheduler_SchedulerInstance {
   struct TPathMemo {
     uint32_t Stamp = 0;
     float Value = 0;
+    // The entry's own unplaced expected work (activities; 0 for the rest), read with the sum by
+    // the walks of the entries that wait for it. Changes only with the entry's state, which
+    // forgets the memo.
+    float Own = 0;
     uint16_t Need = 0;  // risks the walk below the entry pushes at most
     // The memo of the entry and of everything that read its state has been forgotten since; the
     // forgetting walk stops there. Cleared for an entry and its sources whenever its sum is
@@ -375,6 +379,15 @@ class TNorvaneScheduler_SchedulerInstance {
     uint16_t Forgotten = 0;
   };
   std::vector<TPathMemo> PathMemo;
+  // Per dependency position: its source, and whether it blocks, valid while Stamp is PathStamp.
+  // Whether a dependency blocks reads only the state of its source and target, so a change of
+  // either forgets it (RefreshPathMemo), as does forgetting every path memo.
+  struct TBlockMemo {
+    int32_t Source = -1;
+    uint32_t Stamp = 0;
+    uint32_t Blocks = 0;
+  };
+  std::vector<TBlockMemo> BlockMemo;
   // Entries whose state changed since the memo was last brought up to date; when more changed
   // than the list holds, every memo is forgotten instead.
   static constexpr int32_t kChangedCapacity = 64;
@@ -384,8 +397,8 @@ class TNorvaneScheduler_SchedulerInstance {
   // The forgetting walk marks an entry forgotten (TPathMemo::Forgotten) when it is queued, so the
   // mark also keeps it from being queued twice.
   std::vector<int32_t> ForgetQueue;
-  // DependentTargets[k]: the target of the dependency at DependentPositions[k] (built for each pass;
-  // spares the forgetting walk a look into the dependency records).
+  // DependentTargets[k]: the target of the dependency at DependentPositions[k] (built for each pass
+  // with BlockMemo; spares the forgetting walk a look into the dependency records).
   std::vector<int32_t> DependentTargets;
   void PrepareDependentTargets();
   // Records that the state of Entry changed (placed work, completion, risk decision).
@@ -443,7 +456,8 @@ class TNorvaneScheduler_SchedulerInstance {
   void NewArbitrationStamp();
   float DependentWeightOf(int32_t Target, int32_t Person, TStackSet& Stack, TWalkResult& Walk);
   float PathWorkSumOf(int32_t Entry, TStackSet& Stack, TWalkResult& Walk);
-  float PathWorkSumFresh(int32_t Entry, uint32_t& Need);
+  float PathWorkSumFresh(int32_t Entry, uint32_t& Need, float& Own);
+  float PathWorkSumFreshRisk(int32_t Entry, uint32_t& Need);
 };
 
 }  // namespace quillon

@@ -329,6 +329,7 @@ void TNorvaneScheduler_SchedulerInstance::ForgetAllPathMemos() {
   if (++PathStamp != 0) return;
   // The stamp wrapped: forget every old stamp.
   std::fill(PathMemo.begin(), PathMemo.end(), TPathMemo{});
+  for (TBlockMemo& memo : BlockMemo) memo.Stamp = 0;
   PathStamp = 1;
 }
 
@@ -337,20 +338,32 @@ void TNorvaneScheduler_SchedulerInstance::ForgetAllPathMemos() {
 // The walk need not go past an entry already forgotten (TPathMemo::Forgotten): no remembered sum has read
 // its state since, so none further on can depend on it through that entry.
 void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
+  if (DependentTargets.size() != ScheduleTree.DependentPositions.size() ||
+      BlockMemo.size() != static_cast<size_t>(std::max(ScheduleTree.UsedDependencies, 0))) {
+    PrepareDependentTargets();
+  }
   if (PathMark != CurrentMark || PathStamp == 0 || ChangedOverflow) {
     PathMark = CurrentMark;
     ForgetAllPathMemos();
     return;
   }
   if (ChangedCount == 0) return;
-  if (DependentTargets.size() != ScheduleTree.DependentPositions.size()) PrepareDependentTargets();
   int32_t* const queue = ForgetQueue.data();
   TPathMemo* const memos = PathMemo.data();
+  TBlockMemo* const blocks = BlockMemo.data();
   const int32_t* const starts = ScheduleTree.DependentStart.data();
   const int32_t* const targets = DependentTargets.data();
+  const int32_t* const positions = ScheduleTree.DependentPositions.data();
+  const TNorvaneScheduler_Schedulable* const entries = ScheduleTree.Schedulable.data();
   size_t queueEnd = 0;
   for (int32_t i = 0; i < ChangedCount; ++i) {
     const int32_t changed = ChangedEntries[i];
+    // The dependencies that read its state, forgotten even when its sums already are.
+    const auto& entry = entries[changed];
+    for (int32_t p = std::max(entry.DependencyIndex, 0); p < entry.DependencyIndex + entry.DependencyCount; ++p) {
+      blocks[p].Stamp = 0;
+    }
+    for (int32_t k = starts[changed]; k < starts[changed + 1]; ++k) blocks[positions[k]].Stamp = 0;
     if (memos[changed].Forgotten != 0) continue;
     memos[changed].Forgotten = 1;
     queue[queueEnd++] = changed;
@@ -375,6 +388,8 @@ void TNorvaneScheduler_SchedulerInstance::PrepareDependentTargets() {
   for (size_t k = 0; k < DependentTargets.size(); ++k) {
     DependentTargets[k] = tree.Dependency[static_cast<size_t>(tree.DependentPositions[k])].TargetIndex;
   }
+  BlockMemo.resize(static_cast<size_t>(std::max(tree.UsedDependencies, 0)));
+  for (size_t p = 0; p < BlockMemo.size(); ++p) BlockMemo[p] = {tree.Dependency[p].SourceIndex, 0, 0};
 }
 
 int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
@@ -459,7 +474,8 @@ void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32
         continue;
       }
       uint32_t need = 0;
-      weight = std::min(weight, PathWorkSumFresh(terminal, need));
+      float own = 0;
+      weight = std::min(weight, PathWorkSumFresh(terminal, need, own));
     }
   } else {
     for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
@@ -631,7 +647,8 @@ float TNorvaneScheduler_SchedulerInstance::DependentWeightOf(int32_t Target, int
   };
   if (target.NodeType == TNS_ACTIVITY && target.DevIdx == Person) {
     uint32_t need = 0;
-    weight = PathWorkSumFresh(Target, need);
+    float own = 0;
+    weight = PathWorkSumFresh(Target, need, own);
   } else if (target.NodeType == TNS_RISK) {
     if (!Stack.Push(Target)) ThrowTooDeep();
     walk(TNS_PATH_SUCCESS);
@@ -720,6 +737,7 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   if (below.LowestCut >= entryLevel) {
     memos[e].Stamp = PathStamp;
     memos[e].Value = sum;
+    memos[e].Own = risk || entry.NodeType != TNS_ACTIVITY ? 0.0F : std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled);
     memos[e].Need = below.Need;
   } else {
     Walk.LowestCut = below.LowestCut;
@@ -730,49 +748,74 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
 // PathWorkSumOf on a fresh (empty) stack, without the stack bookkeeping: nothing can be cut short
 // at a level below an entry entered on an empty stack, so every answer is remembered, and only the
 // most risks pushed below (Need) is passed up. Risks, which push themselves, take the general walk.
-// Visits, remembers, clears and raises exactly as PathWorkSumOf does.
-float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint32_t& Need) {
+// Visits, remembers, clears and raises exactly as PathWorkSumOf does. Own: the entry's own unplaced
+// expected work, which its dependents add to the sum.
+float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint32_t& Need, float& Own) {
   const auto e = static_cast<size_t>(Entry);
   TPathMemo* const memos = PathMemo.data();
-  if (const TPathMemo& memo = memos[e]; memo.Stamp == PathStamp) {
+  const uint32_t stamp = PathStamp;
+  if (const TPathMemo& memo = memos[e]; memo.Stamp == stamp) {
     Need = memo.Need;
     if (Need > TStackSet::Capacity) ThrowTooDeep();
+    Own = memo.Own;
     return memo.Value;
   }
   const auto& tree = ScheduleTree;
-  const TNorvaneScheduler_Schedulable* const entries = tree.Schedulable.data();
-  const TNorvaneScheduler_Dependency* const dependencies = tree.Dependency.data();
-  const auto& entry = entries[e];
+  const auto& entry = tree.Schedulable[e];
   if (entry.NodeType == TNS_RISK) {
-    TStackSet fresh;
-    TWalkResult walk;
-    const float sum = PathWorkSumOf(Entry, fresh, walk);
-    Need = walk.Need;
-    return sum;
+    Own = 0;
+    return PathWorkSumFreshRisk(Entry, Need);
   }
   const TWalkDepth depth(WalkDepth);
+  TBlockMemo* const blocks = BlockMemo.data();
   float sum = 0;
   uint32_t need = 0;
   const int32_t blockEnd = entry.DependencyIndex + entry.DependencyCount;
   memos[e].Forgotten = 0;
   for (int32_t p = std::max(entry.DependencyIndex, 0); p < blockEnd; ++p) {
-    const auto& dependency = dependencies[p];
-    const int32_t source = dependency.SourceIndex;
+    TBlockMemo& block = blocks[p];
+    const int32_t source = block.Source;
     if (source < 0) continue;  // never blocks
-    memos[source].Forgotten = 0;
-    if (!DependencyBlocks(tree, dependency)) continue;
-    const auto& sourceEntry = entries[source];
-    const float own =
-        sourceEntry.NodeType == TNS_ACTIVITY ? std::max(0.0F, sourceEntry.ExpectedTime - sourceEntry.TimeScheduled) : 0.0F;
-    uint32_t childNeed = 0;
-    const float before = PathWorkSumFresh(source, childNeed);
+    TPathMemo& sourceMemo = memos[source];
+    sourceMemo.Forgotten = 0;
+    if (block.Stamp != stamp) {
+      block.Blocks = DependencyBlocks(tree, tree.Dependency[static_cast<size_t>(p)]) ? 1 : 0;
+      block.Stamp = stamp;
+    }
+    if (block.Blocks == 0) continue;
+    uint32_t childNeed;
+    float own;
+    float before;
+    // A remembered source answers here, as the call would.
+    if (sourceMemo.Stamp == stamp) {
+      childNeed = sourceMemo.Need;
+      if (childNeed > TStackSet::Capacity) ThrowTooDeep();
+      own = sourceMemo.Own;
+      before = sourceMemo.Value;
+    } else {
+      before = PathWorkSumFresh(source, childNeed, own);
+    }
     need = std::max(need, childNeed);
     sum += before + own;
   }
+  const float own =
+      entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled) : 0.0F;
   Need = need;
-  memos[e].Stamp = PathStamp;
-  memos[e].Value = sum;
-  memos[e].Need = static_cast<uint16_t>(need);
+  Own = own;
+  TPathMemo& memo = memos[e];
+  memo.Stamp = stamp;
+  memo.Value = sum;
+  memo.Own = own;
+  memo.Need = static_cast<uint16_t>(need);
+  return sum;
+}
+
+// A risk's sum on a fresh stack: the general walk, which pushes the risk.
+float TNorvaneScheduler_SchedulerInstance::PathWorkSumFreshRisk(int32_t Entry, uint32_t& Need) {
+  TStackSet fresh;
+  TWalkResult walk;
+  const float sum = PathWorkSumOf(Entry, fresh, walk);
+  Need = walk.Need;
   return sum;
 }
 
