@@ -457,7 +457,13 @@ class TNorvaneScheduler_SchedulerInstance {
   float DependentWeightOf(int32_t Target, int32_t Person, TStackSet& Stack, TWalkResult& Walk);
   float PathWorkSumOf(int32_t Entry, TStackSet& Stack, TWalkResult& Walk);
   float PathWorkSumFresh(int32_t Entry, uint32_t& Need, float& Own);
+  float PathWorkSumFreshBlock(int32_t Entry, uint32_t& Need, float& Own);
   float PathWorkSumFreshRisk(int32_t Entry, uint32_t& Need);
+  // The entries of the chains of single dependencies that PathWorkSumFresh walks down before
+  // summing back up (sized with the tree, so that no walk allocates); a walk nested in another's
+  // uses the room after the FreshChainUsed entries of the walks around it.
+  std::vector<int32_t> FreshChain;
+  size_t FreshChainUsed = 0;
 };
 
 }  // namespace quillon

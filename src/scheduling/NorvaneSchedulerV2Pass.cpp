@@ -582,6 +582,7 @@ void TNorvaneScheduler_SchedulerInstance::PrepareNearestWork() {
   NearestPerson.assign(static_cast<size_t>(tree.UsedSchedulables), std::numeric_limits<int32_t>::min());
   NearestAnswer.assign(static_cast<size_t>(tree.UsedSchedulables), {0, 0});
   ReachQueue.assign(static_cast<size_t>(tree.UsedSchedulables), 0);
+  FreshChain.assign(static_cast<size_t>(tree.UsedSchedulables) + 1, 0);
   ReachStamp = 0;
   RiskCountInTree = 0;
   for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
@@ -748,24 +749,124 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
 // PathWorkSumOf on a fresh (empty) stack, without the stack bookkeeping: nothing can be cut short
 // at a level below an entry entered on an empty stack, so every answer is remembered, and only the
 // most risks pushed below (Need) is passed up. Risks, which push themselves, take the general walk.
-// Visits, remembers, clears and raises exactly as PathWorkSumOf does. Own: the entry's own unplaced
-// expected work, which its dependents add to the sum.
+// Visits, remembers, clears, raises and adds exactly as PathWorkSumOf does. Own: the entry's own
+// unplaced expected work, which its dependents add to the sum.
+//
+// What a change forgets is mostly a chain of entries that each wait for one other entry only: such
+// a chain is walked down in a loop and summed back up (the sum of one blocking dependency is 0 plus
+// the source's sum and own work, as the general walk adds it); an entry with more dependencies
+// takes PathWorkSumFreshBlock.
 float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint32_t& Need, float& Own) {
-  const auto e = static_cast<size_t>(Entry);
   TPathMemo* const memos = PathMemo.data();
   const uint32_t stamp = PathStamp;
-  if (const TPathMemo& memo = memos[e]; memo.Stamp == stamp) {
+  if (const TPathMemo& memo = memos[Entry]; memo.Stamp == stamp) {
     Need = memo.Need;
     if (Need > TStackSet::Capacity) ThrowTooDeep();
     Own = memo.Own;
     return memo.Value;
   }
   const auto& tree = ScheduleTree;
-  const auto& entry = tree.Schedulable[e];
-  if (entry.NodeType == TNS_RISK) {
+  const TNorvaneScheduler_Schedulable* const entries = tree.Schedulable.data();
+  if (entries[Entry].NodeType == TNS_RISK) {
     Own = 0;
     return PathWorkSumFreshRisk(Entry, Need);
   }
+  TBlockMemo* const blocks = BlockMemo.data();
+  // Depth and chain room as the walks around this one left them, however it ends.
+  struct TRestore {
+    int32_t& Depth;
+    size_t& ChainUsed;
+    const int32_t SavedDepth;
+    const size_t SavedChainUsed;
+    ~TRestore() {
+      Depth = SavedDepth;
+      ChainUsed = SavedChainUsed;
+    }
+  } const restore{WalkDepth, FreshChainUsed, WalkDepth, FreshChainUsed};
+  const size_t chainUsed = std::min(FreshChainUsed, FreshChain.size());
+  int32_t* const chain = FreshChain.data() + chainUsed;
+  const size_t chainRoom = FreshChain.size() - chainUsed;
+  const int32_t baseDepth = WalkDepth;
+  // Down: Node is an entry without a remembered sum (not a risk), at depth baseDepth + 1 + n.
+  size_t n = 0;
+  int32_t node = Entry;
+  float sum = 0;
+  uint32_t need = 0;
+  if (baseDepth + 1 > kMaxWalkDepth) throw std::runtime_error("Scheduler: dependency walk too deep");
+  for (;;) {
+    const auto& entry = entries[node];
+    const int32_t p = entry.DependencyIndex;
+    if (entry.DependencyCount != 1 || p < 0 || blocks[p].Source < 0 || n + 1 >= chainRoom) {
+      WalkDepth = baseDepth + static_cast<int32_t>(n);
+      FreshChainUsed = chainUsed + n;
+      float own = 0;
+      sum = PathWorkSumFreshBlock(node, need, own);
+      WalkDepth = baseDepth;
+      FreshChainUsed = chainUsed;
+      break;
+    }
+    TBlockMemo& block = blocks[p];
+    const int32_t source = block.Source;
+    memos[node].Forgotten = 0;
+    TPathMemo& sourceMemo = memos[source];
+    sourceMemo.Forgotten = 0;
+    if (block.Stamp != stamp) {
+      block.Blocks = DependencyBlocks(tree, tree.Dependency[static_cast<size_t>(p)]) ? 1 : 0;
+      block.Stamp = stamp;
+    }
+    if (block.Blocks == 0) {
+      sum = 0;
+      need = 0;
+    } else if (sourceMemo.Stamp == stamp) {
+      need = sourceMemo.Need;
+      if (need > TStackSet::Capacity) ThrowTooDeep();
+      sum = 0.0F + (sourceMemo.Value + sourceMemo.Own);
+    } else if (entries[source].NodeType == TNS_RISK) {
+      WalkDepth = baseDepth + 1 + static_cast<int32_t>(n);
+      const float before = PathWorkSumFreshRisk(source, need);
+      WalkDepth = baseDepth;
+      sum = 0.0F + (before + 0.0F);
+    } else {
+      if (baseDepth + 2 + static_cast<int32_t>(n) > kMaxWalkDepth) {
+        throw std::runtime_error("Scheduler: dependency walk too deep");
+      }
+      chain[n++] = node;
+      node = source;
+      continue;
+    }
+    // Node's sum is known without walking further.
+    TPathMemo& memo = memos[node];
+    memo.Stamp = stamp;
+    memo.Value = sum;
+    memo.Own = entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled) : 0.0F;
+    memo.Need = static_cast<uint16_t>(need);
+    break;
+  }
+  // Up: each entry of the chain waits on the one below it, whose dependency blocks.
+  float own = memos[node].Own;
+  while (n > 0) {
+    node = chain[--n];
+    const auto& entry = entries[node];
+    sum = 0.0F + (sum + own);
+    own = entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled) : 0.0F;
+    TPathMemo& memo = memos[node];
+    memo.Stamp = stamp;
+    memo.Value = sum;
+    memo.Own = own;
+    memo.Need = static_cast<uint16_t>(need);
+  }
+  Need = need;
+  Own = own;
+  return sum;
+}
+
+// PathWorkSumFresh for an entry (not a risk, no remembered sum) over its whole block of dependencies.
+float TNorvaneScheduler_SchedulerInstance::PathWorkSumFreshBlock(int32_t Entry, uint32_t& Need, float& Own) {
+  const auto e = static_cast<size_t>(Entry);
+  TPathMemo* const memos = PathMemo.data();
+  const uint32_t stamp = PathStamp;
+  const auto& tree = ScheduleTree;
+  const auto& entry = tree.Schedulable[e];
   const TWalkDepth depth(WalkDepth);
   TBlockMemo* const blocks = BlockMemo.data();
   float sum = 0;
