@@ -236,6 +236,16 @@ class TNorvaneScheduler_SchedulerInstance {
   int32_t BusiestIdlePerson();
   int32_t CountFreeActivitiesOf(int32_t Person) const;
   void ComputeWeightSelf(int32_t Entry, int32_t Filter, int32_t Person);
+  // An upper bound of the weight ComputeWeightSelf would give Entry (filter passed), from the
+  // remembered and the forgotten sums of the current memo epoch (see SumsOnlyShrink): infinite
+  // where a sum has neither. Exact is set when every sum was remembered.
+  float WeightBound(int32_t Entry, int32_t Person, bool& Exact);
+  // The arbiter's candidates of one step (Weighed: WeightSelf already set from remembered sums).
+  struct TCandidate {
+    int32_t Entry;
+    bool Weighed;
+  };
+  std::vector<TCandidate> Candidates;
   float DependentWeight(int32_t Position, int32_t Person, TStackSet& Stack);
   float PathWorkSum(int32_t Entry, TStackSet& Stack);
   bool ScheduleNode(int32_t Entry);
@@ -363,6 +373,17 @@ class TNorvaneScheduler_SchedulerInstance {
   // pass (new durations), starts afresh (PathMark differs from CurrentMark).
   uint32_t PathStamp = 0;
   int32_t PathMark = 0;
+  // Forgetting a memo sets this bit of its Stamp and keeps its Value: the sum it last held in the
+  // epoch PathStamp & ~bit. PathStamp itself stays below the bit.
+  static constexpr uint32_t kForgottenStamp = 0x80000000U;
+  // Within one memo epoch no path sum grows when the tree has no risk (a failed risk may be
+  // resolved, so that its failure's dependents wait again) and no start-type target end that lets
+  // work through before its offset (that lets the target work first, then waits): an activity's
+  // unplaced work only shrinks, a blocking dependency stops blocking for good, and a rounded sum
+  // of terms that each shrink or drop out shrinks too. A forgotten sum of the epoch then bounds
+  // today's from above. Found for each pass with the dependency targets (the target ends; the
+  // arbiter checks RiskCountInTree).
+  bool SumsOnlyShrink = false;
   // No field is a byte: a byte store may alias anything, which would make the walks reload every
   // array they read after each store.
   struct TPathMemo {

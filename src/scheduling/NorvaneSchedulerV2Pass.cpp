@@ -326,8 +326,8 @@ void TNorvaneScheduler_SchedulerInstance::NewArbitrationStamp() {
 void TNorvaneScheduler_SchedulerInstance::ForgetAllPathMemos() {
   ChangedCount = 0;
   ChangedOverflow = false;
-  if (++PathStamp != 0) return;
-  // The stamp wrapped: forget every old stamp.
+  if (++PathStamp != kForgottenStamp) return;
+  // The stamp reached the forgotten bit: forget every old stamp.
   std::fill(PathMemo.begin(), PathMemo.end(), TPathMemo{});
   for (TBlockMemo& memo : BlockMemo) memo.Stamp = 0;
   PathStamp = 1;
@@ -371,7 +371,7 @@ void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
   ChangedCount = 0;
   for (size_t next = 0; next < queueEnd; ++next) {
     const int32_t entry = queue[next];
-    memos[entry].Stamp = 0;
+    memos[entry].Stamp |= kForgottenStamp;
     const int32_t* const end = targets + starts[entry + 1];
     for (const int32_t* p = targets + starts[entry]; p != end; ++p) {
       const int32_t target = *p;
@@ -390,6 +390,18 @@ void TNorvaneScheduler_SchedulerInstance::PrepareDependentTargets() {
   }
   BlockMemo.resize(static_cast<size_t>(std::max(tree.UsedDependencies, 0)));
   for (size_t p = 0; p < BlockMemo.size(); ++p) BlockMemo[p] = {tree.Dependency[p].SourceIndex, 0, 0};
+  // Placed work never goes negative, so a start-type target end with no hours of offset left never
+  // lets its target work past the source (the target's reported work counts towards the offset).
+  // Risks are left to the arbiter, which knows their count (RiskCountInTree).
+  SumsOnlyShrink = true;
+  for (size_t p = 0; p < BlockMemo.size() && SumsOnlyShrink; ++p) {
+    const auto& dependency = tree.Dependency[p];
+    if (dependency.TargetDependencyType != DEPENDENCY_ACT_START) continue;
+    const int32_t target = dependency.TargetIndex;
+    const bool neverLets = dependency.TargetOffset <= 0 && target >= 0 &&
+                           tree.Schedulable_Time[static_cast<size_t>(target)].TimeAlreadyDone >= 0;
+    if (!neverLets) SumsOnlyShrink = false;
+  }
 }
 
 int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
@@ -424,11 +436,10 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   }
   const int32_t filter = filtered ? busiest : kNoFilter;
   const int32_t person = filtered ? BusiestIdlePerson() : busiest;
-  // Weights are computed in slot order and each candidate is compared as soon as its weight is
-  // known (a weight depends on no other candidate's).
-  int32_t chosen = -1;
-  float bestWeight = kInfinity;
-  double bestArbiter = -std::numeric_limits<double>::infinity();
+  // The candidates in slot order: the free activities (of the busiest person when filtered).
+  if (Candidates.size() < static_cast<size_t>(tree.UsedFreeNodes)) Candidates.resize(static_cast<size_t>(tree.UsedFreeNodes));
+  TCandidate* const candidates = Candidates.data();
+  int32_t candidateCount = 0;
   for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
     const int32_t entry = tree.FreeNodes[static_cast<size_t>(s)];
     if (entry < 0) continue;
@@ -439,7 +450,52 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
       candidate.WeightSelf = 0;
       continue;
     }
+    candidates[candidateCount++] = {entry, false};
+  }
+  // With shrinking sums, a candidate whose weight the remembered sums give is weighed from them,
+  // and of the others the one with the least upper bound is weighed last, and not at all when its
+  // bound lies below every other weight: its weight can only be lower still, so it wins whatever
+  // the order and the tie rule. Most steps place work just before the sums a candidate leads to,
+  // so what that forgot is summed again only when it can matter.
+  int32_t deferred = -1;
+  if (SumsOnlyShrink && RiskCountInTree == 0) {
+    float least = kInfinity;
+    for (int32_t i = 0; i < candidateCount; ++i) {
+      bool exact = false;
+      const float bound = WeightBound(candidates[i].Entry, person, exact);
+      if (exact) {
+        ScheduleTree.Schedulable[static_cast<size_t>(candidates[i].Entry)].WeightSelf = bound;
+        candidates[i].Weighed = true;
+      } else if (deferred < 0 || bound < least) {
+        deferred = i;
+        least = bound;
+      }
+    }
+  }
+  float othersBest = kInfinity;
+  for (int32_t i = 0; i < candidateCount; ++i) {
+    const int32_t entry = candidates[i].Entry;
+    if (i != deferred && !candidates[i].Weighed) ComputeWeightSelf(entry, filter, person);
+    if (i != deferred) othersBest = std::min(othersBest, tree.Schedulable[static_cast<size_t>(entry)].WeightSelf);
+  }
+  if (deferred >= 0) {
+    // The other walks may have summed what it leads to.
+    const int32_t entry = candidates[deferred].Entry;
+    bool exact = false;
+    const float bound = WeightBound(entry, person, exact);
+    if (!exact && bound < othersBest) {
+      ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightSelf = bound;
+      return entry;
+    }
     ComputeWeightSelf(entry, filter, person);
+  }
+  // The least weight wins, then the greater arbiter value, then the earlier slot.
+  int32_t chosen = -1;
+  float bestWeight = kInfinity;
+  double bestArbiter = -std::numeric_limits<double>::infinity();
+  for (int32_t i = 0; i < candidateCount; ++i) {
+    const int32_t entry = candidates[i].Entry;
+    const auto& candidate = tree.Schedulable[static_cast<size_t>(entry)];
     if (candidate.WeightSelf < bestWeight ||
         (candidate.WeightSelf == bestWeight && candidate.WeightArbiter > bestArbiter)) {
       chosen = entry;
@@ -448,6 +504,26 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
     }
   }
   return chosen;
+}
+
+float TNorvaneScheduler_SchedulerInstance::WeightBound(int32_t Entry, int32_t Person, bool& Exact) {
+  const auto e = static_cast<size_t>(Entry);
+  const auto [first, count] =
+      e < NearestPerson.size() && NearestPerson[e] == Person ? NearestAnswer[e] : NearestWorkOf(Entry, Person);
+  const TPathMemo* const memos = PathMemo.data();
+  const uint32_t stamp = PathStamp;
+  float bound = kInfinity;
+  Exact = true;
+  for (int32_t i = first; i < first + count; ++i) {
+    const TPathMemo& memo = memos[TerminalPool[static_cast<size_t>(i)]];
+    if (memo.Stamp == stamp) {
+      bound = std::min(bound, memo.Value);
+    } else {
+      Exact = false;
+      if (memo.Stamp == (stamp | kForgottenStamp)) bound = std::min(bound, memo.Value);
+    }
+  }
+  return bound;
 }
 
 void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32_t Filter, int32_t Person) {
