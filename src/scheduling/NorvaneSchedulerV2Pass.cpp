@@ -1,6 +1,6 @@
 // One scheduling pass over the schedule tree: priority point by priority point, the work each one
 // depends on is placed in chunks into the people's day capacity; after each chunk the arbiter picks
-// the next activity. Nothing here allocates except a growing free-node array.
+// the next activity. Nothing here allocates except the growing free-node and candidate arrays.
 
 #include <algorithm>
 #include <cmath>
@@ -814,7 +814,8 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   if (below.LowestCut >= entryLevel) {
     memos[e].Stamp = PathStamp;
     memos[e].Value = sum;
-    memos[e].Own = risk || entry.NodeType != TNS_ACTIVITY ? 0.0F : std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled);
+    memos[e].Own =
+        entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled) : 0.0F;
     memos[e].Need = below.Need;
   } else {
     Walk.LowestCut = below.LowestCut;
