@@ -5,6 +5,7 @@
 //   scheduler_run FILE             a demo-edition (SQLite) database, e.g. made by make_portfolio
 //   scheduler_run --pg             the full edition's database named by the standard PG* variables
 //   options: --threads T (12) --passes I (833) --repeat N (expected passes timed, 20)
+//            --seed S (the passes' random streams; unseeded by default)
 //            --no-distributions (skip the time distributions)
 //
 // The expected pass is timed in wall and in thread CPU time (the latter holds on a busy machine);
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,6 +48,7 @@ struct Options {
   int32_t Passes = 833;
   int32_t Repeat = 20;
   bool Distributions = true;
+  std::optional<uint64_t> Seed;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -64,6 +67,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Passes = std::stoi(next());
     } else if (arg == "--no-distributions") {
       options.Distributions = false;
+    } else if (arg == "--seed") {
+      options.Seed = std::stoull(next());
     } else if (arg == "--repeat") {
       options.Repeat = std::max(1, std::stoi(next()));
     } else if (options.File.empty() && arg.rfind("--", 0) != 0) {
@@ -159,6 +164,7 @@ int Run(const Options& options) {
   std::vector<double> progressSeconds;  // arrival of each progress value, from the start
   start = Clock::now();
   const double runCpuStart = ProcessCpuSeconds();
+  scheduler.SetRandomSeed(options.Seed);
   scheduler.RunInBackground(options.Threads, options.Passes, [&](float progress) {
     progressSeconds.push_back(Seconds(start));
     last = progress;

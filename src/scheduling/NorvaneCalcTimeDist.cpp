@@ -303,14 +303,12 @@ void TNorvaneCalcTimeDistProject::RunSimulation(int32_t Iterations) {
     // b. Every activity's work.
     for (int32_t i = 0; i < actCount; ++i) {
       TNorvaneCalcTimeDistActivity& sim = SimActs[static_cast<size_t>(i)];
-      const long double min = sim.Min;
-      const long double my = sim.My;
       if (sim.Cov < 0) {
         sim.Value = 0;
       } else if (sim.Cov > 0 && NorvaneHypoExpDist_Uniform() <= sim.Cov) {
-        sim.Value = static_cast<float>(min - my * std::log(1.0L - static_cast<long double>(sim.CommonRand)));
+        sim.Value = NorvaneHypoExpDist_AtUniform(sim.Min, sim.My, sim.CommonRand);
       } else {
-        sim.Value = static_cast<float>(min - my * std::log(1.0L - static_cast<long double>(NorvaneHypoExpDist_Uniform())));
+        sim.Value = NorvaneHypoExpDist_AtUniform(sim.Min, sim.My, NorvaneHypoExpDist_Uniform());
       }
     }
     // c. The sums of every entry's range.

@@ -43,8 +43,6 @@ TNorvanePRNGenerator& ThreadGenerator() {
   return generator;
 }
 
-long double UniformLD() { return static_cast<long double>(NorvaneHypoExpDist_Uniform()); }
-
 }  // namespace
 
 void NorvaneHypoExpDist_SeedThread(uint64_t Seed) { ThreadGenerator().Seed(NonZeroState(SplitMix64(Seed))); }
@@ -55,20 +53,16 @@ double NorvaneHypoExpDist_Uniform() {
   return static_cast<double>(k) * (1.0 / 4294967296.0);
 }
 
-float NorvaneHypoExpDist_RandomExcess(float My) {
-  const long double u = UniformLD();
-  return static_cast<float>(-static_cast<long double>(My) * std::log(1.0L - u));
-}
+float NorvaneHypoExpDist_RandomExcess(float My) { return NorvaneHypoExpDist_AtUniform(0, My, NorvaneHypoExpDist_Uniform()); }
 
 float NorvaneHypoExpDist_Random(float Min, float My) {
-  const long double u = UniformLD();
-  return static_cast<float>(static_cast<long double>(Min) - static_cast<long double>(My) * std::log(1.0L - u));
+  return NorvaneHypoExpDist_AtUniform(Min, My, NorvaneHypoExpDist_Uniform());
 }
 
 float NorvaneHypoExpDist_RandomWithCov(float Min, float My, float Cov, float SharedDraw) {
-  const long double u1 = UniformLD();
-  const long double h = u1 < Cov ? 1.0L - static_cast<long double>(SharedDraw) : 1.0L - UniformLD();
-  return static_cast<float>(static_cast<long double>(Min) - static_cast<long double>(My) * std::log(h));
+  const double u1 = NorvaneHypoExpDist_Uniform();
+  const double u = u1 < Cov ? static_cast<double>(SharedDraw) : NorvaneHypoExpDist_Uniform();
+  return NorvaneHypoExpDist_AtUniform(Min, My, u);
 }
 
 }  // namespace quillon

@@ -11,9 +11,13 @@
 // does starts from a seed of its own, distinct from every other thread's (no two threads replay the
 // same numbers), that differs between program runs.
 //
-// Hours in and out as 32-bit floats; arithmetic inside runs in extended precision and only the
-// result is rounded to 32 bits.
+// Hours in and out as 32-bit floats; arithmetic inside runs in double precision and only the result
+// is rounded to 32 bits. 1 - U is exact in a double (U has 32 significant bits), and the double
+// logarithm lies within an ulp of the exact one, so the draws' distribution is that of the exact
+// formula: the 32-bit results differ from an extended-precision evaluation only where the exact
+// value lies within a few double ulps of the midpoint between two floats.
 
+#include <cmath>
 #include <cstdint>
 
 namespace quillon {
@@ -38,5 +42,10 @@ float NorvaneHypoExpDist_Random(float Min, float My);
 // SharedDraw is a uniform number in [0, 1) that the caller draws once for a whole group (one
 // activity group, one scheduler pass). Cov 0 never uses SharedDraw; Cov 1 or more always does.
 float NorvaneHypoExpDist_RandomWithCov(float Min, float My, float Cov, float SharedDraw);
+
+// The estimate's quantile at U: Min - My x ln(1 - U), for U in [0, 1). Every draw above ends here.
+inline float NorvaneHypoExpDist_AtUniform(float Min, float My, double U) {
+  return static_cast<float>(static_cast<double>(Min) - static_cast<double>(My) * std::log(1.0 - U));
+}
 
 }  // namespace quillon

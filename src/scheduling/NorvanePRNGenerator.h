@@ -40,9 +40,13 @@ class TNorvanePRNGenerator final {
 
   // NextRandomInt / (2^64 - 1) in extended precision, rounded to a double: [0, 1], both ends
   // included (output 0 gives exactly 0, the all-ones output exactly 1). One draw.
-  double NextRandomFloat();
+  double NextRandomFloat() { return FloatOf(NextRandomInt()); }
 
-  // An exponential draw of mean My: -My x ln(1 - u), u = NextRandomFloat, in extended precision. My 0
+  // The value NextRandomFloat gives for the output Output: Output / (2^64 - 1), divided in extended
+  // precision and rounded to a double, computed without extended arithmetic.
+  static double FloatOf(uint64_t Output);
+
+  // An exponential draw of mean My: -My x ln(1 - u), u = NextRandomFloat, in double precision. My 0
   // gives 0 whatever u is. One draw.
   double NextRandomExponential(float My);
 

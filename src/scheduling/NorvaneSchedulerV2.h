@@ -236,6 +236,16 @@ class TNorvaneScheduler_SchedulerInstance {
   int32_t BusiestIdlePerson();
   int32_t CountFreeActivitiesOf(int32_t Person) const;
   void ComputeWeightSelf(int32_t Entry, int32_t Filter, int32_t Person);
+  // An upper bound of the weight ComputeWeightSelf would give Entry (filter passed), from the
+  // remembered and the forgotten sums of the current memo epoch (see SumsOnlyShrink): infinite
+  // where a sum has neither. Exact is set when every sum was remembered.
+  float WeightBound(int32_t Entry, int32_t Person, bool& Exact);
+  // The arbiter's candidates of one step (Weighed: WeightSelf already set from remembered sums).
+  struct TCandidate {
+    int32_t Entry;
+    bool Weighed;
+  };
+  std::vector<TCandidate> Candidates;
   float DependentWeight(int32_t Position, int32_t Person, TStackSet& Stack);
   float PathWorkSum(int32_t Entry, TStackSet& Stack);
   bool ScheduleNode(int32_t Entry);
@@ -363,11 +373,26 @@ class TNorvaneScheduler_SchedulerInstance {
   // pass (new durations), starts afresh (PathMark differs from CurrentMark).
   uint32_t PathStamp = 0;
   int32_t PathMark = 0;
+  // Forgetting a memo sets this bit of its Stamp and keeps its Value: the sum it last held in the
+  // epoch PathStamp & ~bit. PathStamp itself stays below the bit.
+  static constexpr uint32_t kForgottenStamp = 0x80000000U;
+  // Within one memo epoch no path sum grows when the tree has no risk (a failed risk may be
+  // resolved, so that its failure's dependents wait again) and no start-type target end that lets
+  // work through before its offset (that lets the target work first, then waits): an activity's
+  // unplaced work only shrinks, a blocking dependency stops blocking for good, and a rounded sum
+  // of terms that each shrink or drop out shrinks too. A forgotten sum of the epoch then bounds
+  // today's from above. Found for each pass with the dependency targets (the target ends; the
+  // arbiter checks RiskCountInTree).
+  bool SumsOnlyShrink = false;
   // No field is a byte: a byte store may alias anything, which would make the walks reload every
   // array they read after each store.
   struct TPathMemo {
     uint32_t Stamp = 0;
     float Value = 0;
+    // The entry's own unplaced expected work (activities; 0 for the rest), read with the sum by
+    // the walks of the entries that wait for it. Changes only with the entry's state, which
+    // forgets the memo.
+    float Own = 0;
     uint16_t Need = 0;  // risks the walk below the entry pushes at most
     // The memo of the entry and of everything that read its state has been forgotten since; the
     // forgetting walk stops there. Cleared for an entry and its sources whenever its sum is
@@ -375,6 +400,15 @@ class TNorvaneScheduler_SchedulerInstance {
     uint16_t Forgotten = 0;
   };
   std::vector<TPathMemo> PathMemo;
+  // Per dependency position: its source, and whether it blocks, valid while Stamp is PathStamp.
+  // Whether a dependency blocks reads only the state of its source and target, so a change of
+  // either forgets it (RefreshPathMemo), as does forgetting every path memo.
+  struct TBlockMemo {
+    int32_t Source = -1;
+    uint32_t Stamp = 0;
+    uint32_t Blocks = 0;
+  };
+  std::vector<TBlockMemo> BlockMemo;
   // Entries whose state changed since the memo was last brought up to date; when more changed
   // than the list holds, every memo is forgotten instead.
   static constexpr int32_t kChangedCapacity = 64;
@@ -384,8 +418,8 @@ class TNorvaneScheduler_SchedulerInstance {
   // The forgetting walk marks an entry forgotten (TPathMemo::Forgotten) when it is queued, so the
   // mark also keeps it from being queued twice.
   std::vector<int32_t> ForgetQueue;
-  // DependentTargets[k]: the target of the dependency at DependentPositions[k] (built for each pass;
-  // spares the forgetting walk a look into the dependency records).
+  // DependentTargets[k]: the target of the dependency at DependentPositions[k] (built for each pass
+  // with BlockMemo; spares the forgetting walk a look into the dependency records).
   std::vector<int32_t> DependentTargets;
   void PrepareDependentTargets();
   // Records that the state of Entry changed (placed work, completion, risk decision).
@@ -443,7 +477,14 @@ class TNorvaneScheduler_SchedulerInstance {
   void NewArbitrationStamp();
   float DependentWeightOf(int32_t Target, int32_t Person, TStackSet& Stack, TWalkResult& Walk);
   float PathWorkSumOf(int32_t Entry, TStackSet& Stack, TWalkResult& Walk);
-  float PathWorkSumFresh(int32_t Entry, uint32_t& Need);
+  float PathWorkSumFresh(int32_t Entry, uint32_t& Need, float& Own);
+  float PathWorkSumFreshBlock(int32_t Entry, uint32_t& Need, float& Own);
+  float PathWorkSumFreshRisk(int32_t Entry, uint32_t& Need);
+  // The entries of the chains of single dependencies that PathWorkSumFresh walks down before
+  // summing back up (sized with the tree, so that no walk allocates); a walk nested in another's
+  // uses the room after the FreshChainUsed entries of the walks around it.
+  std::vector<int32_t> FreshChain;
+  size_t FreshChainUsed = 0;
 };
 
 }  // namespace quillon

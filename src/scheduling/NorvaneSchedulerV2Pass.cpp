@@ -1,6 +1,6 @@
 // One scheduling pass over the schedule tree: priority point by priority point, the work each one
 // depends on is placed in chunks into the people's day capacity; after each chunk the arbiter picks
-// the next activity. Nothing here allocates except a growing free-node array.
+// the next activity. Nothing here allocates except the growing free-node and candidate arrays.
 
 #include <algorithm>
 #include <cmath>
@@ -326,9 +326,10 @@ void TNorvaneScheduler_SchedulerInstance::NewArbitrationStamp() {
 void TNorvaneScheduler_SchedulerInstance::ForgetAllPathMemos() {
   ChangedCount = 0;
   ChangedOverflow = false;
-  if (++PathStamp != 0) return;
-  // The stamp wrapped: forget every old stamp.
+  if (++PathStamp != kForgottenStamp) return;
+  // The stamp reached the forgotten bit: forget every old stamp.
   std::fill(PathMemo.begin(), PathMemo.end(), TPathMemo{});
+  for (TBlockMemo& memo : BlockMemo) memo.Stamp = 0;
   PathStamp = 1;
 }
 
@@ -337,20 +338,32 @@ void TNorvaneScheduler_SchedulerInstance::ForgetAllPathMemos() {
 // The walk need not go past an entry already forgotten (TPathMemo::Forgotten): no remembered sum has read
 // its state since, so none further on can depend on it through that entry.
 void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
+  if (DependentTargets.size() != ScheduleTree.DependentPositions.size() ||
+      BlockMemo.size() != static_cast<size_t>(std::max(ScheduleTree.UsedDependencies, 0))) {
+    PrepareDependentTargets();
+  }
   if (PathMark != CurrentMark || PathStamp == 0 || ChangedOverflow) {
     PathMark = CurrentMark;
     ForgetAllPathMemos();
     return;
   }
   if (ChangedCount == 0) return;
-  if (DependentTargets.size() != ScheduleTree.DependentPositions.size()) PrepareDependentTargets();
   int32_t* const queue = ForgetQueue.data();
   TPathMemo* const memos = PathMemo.data();
+  TBlockMemo* const blocks = BlockMemo.data();
   const int32_t* const starts = ScheduleTree.DependentStart.data();
   const int32_t* const targets = DependentTargets.data();
+  const int32_t* const positions = ScheduleTree.DependentPositions.data();
+  const TNorvaneScheduler_Schedulable* const entries = ScheduleTree.Schedulable.data();
   size_t queueEnd = 0;
   for (int32_t i = 0; i < ChangedCount; ++i) {
     const int32_t changed = ChangedEntries[i];
+    // The dependencies that read its state, forgotten even when its sums already are.
+    const auto& entry = entries[changed];
+    for (int32_t p = std::max(entry.DependencyIndex, 0); p < entry.DependencyIndex + entry.DependencyCount; ++p) {
+      blocks[p].Stamp = 0;
+    }
+    for (int32_t k = starts[changed]; k < starts[changed + 1]; ++k) blocks[positions[k]].Stamp = 0;
     if (memos[changed].Forgotten != 0) continue;
     memos[changed].Forgotten = 1;
     queue[queueEnd++] = changed;
@@ -358,7 +371,7 @@ void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
   ChangedCount = 0;
   for (size_t next = 0; next < queueEnd; ++next) {
     const int32_t entry = queue[next];
-    memos[entry].Stamp = 0;
+    memos[entry].Stamp |= kForgottenStamp;
     const int32_t* const end = targets + starts[entry + 1];
     for (const int32_t* p = targets + starts[entry]; p != end; ++p) {
       const int32_t target = *p;
@@ -374,6 +387,20 @@ void TNorvaneScheduler_SchedulerInstance::PrepareDependentTargets() {
   DependentTargets.resize(tree.DependentPositions.size());
   for (size_t k = 0; k < DependentTargets.size(); ++k) {
     DependentTargets[k] = tree.Dependency[static_cast<size_t>(tree.DependentPositions[k])].TargetIndex;
+  }
+  BlockMemo.resize(static_cast<size_t>(std::max(tree.UsedDependencies, 0)));
+  for (size_t p = 0; p < BlockMemo.size(); ++p) BlockMemo[p] = {tree.Dependency[p].SourceIndex, 0, 0};
+  // Placed work never goes negative, so a start-type target end with no hours of offset left never
+  // lets its target work past the source (the target's reported work counts towards the offset).
+  // Risks are left to the arbiter, which knows their count (RiskCountInTree).
+  SumsOnlyShrink = true;
+  for (size_t p = 0; p < BlockMemo.size() && SumsOnlyShrink; ++p) {
+    const auto& dependency = tree.Dependency[p];
+    if (dependency.TargetDependencyType != DEPENDENCY_ACT_START) continue;
+    const int32_t target = dependency.TargetIndex;
+    const bool neverLets = dependency.TargetOffset <= 0 && target >= 0 &&
+                           tree.Schedulable_Time[static_cast<size_t>(target)].TimeAlreadyDone >= 0;
+    if (!neverLets) SumsOnlyShrink = false;
   }
 }
 
@@ -409,11 +436,10 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   }
   const int32_t filter = filtered ? busiest : kNoFilter;
   const int32_t person = filtered ? BusiestIdlePerson() : busiest;
-  // Weights are computed in slot order and each candidate is compared as soon as its weight is
-  // known (a weight depends on no other candidate's).
-  int32_t chosen = -1;
-  float bestWeight = kInfinity;
-  double bestArbiter = -std::numeric_limits<double>::infinity();
+  // The candidates in slot order: the free activities (of the busiest person when filtered).
+  if (Candidates.size() < static_cast<size_t>(tree.UsedFreeNodes)) Candidates.resize(static_cast<size_t>(tree.UsedFreeNodes));
+  TCandidate* const candidates = Candidates.data();
+  int32_t candidateCount = 0;
   for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
     const int32_t entry = tree.FreeNodes[static_cast<size_t>(s)];
     if (entry < 0) continue;
@@ -424,7 +450,52 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
       candidate.WeightSelf = 0;
       continue;
     }
+    candidates[candidateCount++] = {entry, false};
+  }
+  // With shrinking sums, a candidate whose weight the remembered sums give is weighed from them,
+  // and of the others the one with the least upper bound is weighed last, and not at all when its
+  // bound lies below every other weight: its weight can only be lower still, so it wins whatever
+  // the order and the tie rule. Most steps place work just before the sums a candidate leads to,
+  // so what that forgot is summed again only when it can matter.
+  int32_t deferred = -1;
+  if (SumsOnlyShrink && RiskCountInTree == 0) {
+    float least = kInfinity;
+    for (int32_t i = 0; i < candidateCount; ++i) {
+      bool exact = false;
+      const float bound = WeightBound(candidates[i].Entry, person, exact);
+      if (exact) {
+        ScheduleTree.Schedulable[static_cast<size_t>(candidates[i].Entry)].WeightSelf = bound;
+        candidates[i].Weighed = true;
+      } else if (deferred < 0 || bound < least) {
+        deferred = i;
+        least = bound;
+      }
+    }
+  }
+  float othersBest = kInfinity;
+  for (int32_t i = 0; i < candidateCount; ++i) {
+    const int32_t entry = candidates[i].Entry;
+    if (i != deferred && !candidates[i].Weighed) ComputeWeightSelf(entry, filter, person);
+    if (i != deferred) othersBest = std::min(othersBest, tree.Schedulable[static_cast<size_t>(entry)].WeightSelf);
+  }
+  if (deferred >= 0) {
+    // The other walks may have summed what it leads to.
+    const int32_t entry = candidates[deferred].Entry;
+    bool exact = false;
+    const float bound = WeightBound(entry, person, exact);
+    if (!exact && bound < othersBest) {
+      ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightSelf = bound;
+      return entry;
+    }
     ComputeWeightSelf(entry, filter, person);
+  }
+  // The least weight wins, then the greater arbiter value, then the earlier slot.
+  int32_t chosen = -1;
+  float bestWeight = kInfinity;
+  double bestArbiter = -std::numeric_limits<double>::infinity();
+  for (int32_t i = 0; i < candidateCount; ++i) {
+    const int32_t entry = candidates[i].Entry;
+    const auto& candidate = tree.Schedulable[static_cast<size_t>(entry)];
     if (candidate.WeightSelf < bestWeight ||
         (candidate.WeightSelf == bestWeight && candidate.WeightArbiter > bestArbiter)) {
       chosen = entry;
@@ -433,6 +504,26 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
     }
   }
   return chosen;
+}
+
+float TNorvaneScheduler_SchedulerInstance::WeightBound(int32_t Entry, int32_t Person, bool& Exact) {
+  const auto e = static_cast<size_t>(Entry);
+  const auto [first, count] =
+      e < NearestPerson.size() && NearestPerson[e] == Person ? NearestAnswer[e] : NearestWorkOf(Entry, Person);
+  const TPathMemo* const memos = PathMemo.data();
+  const uint32_t stamp = PathStamp;
+  float bound = kInfinity;
+  Exact = true;
+  for (int32_t i = first; i < first + count; ++i) {
+    const TPathMemo& memo = memos[TerminalPool[static_cast<size_t>(i)]];
+    if (memo.Stamp == stamp) {
+      bound = std::min(bound, memo.Value);
+    } else {
+      Exact = false;
+      if (memo.Stamp == (stamp | kForgottenStamp)) bound = std::min(bound, memo.Value);
+    }
+  }
+  return bound;
 }
 
 void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32_t Filter, int32_t Person) {
@@ -459,7 +550,8 @@ void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32
         continue;
       }
       uint32_t need = 0;
-      weight = std::min(weight, PathWorkSumFresh(terminal, need));
+      float own = 0;
+      weight = std::min(weight, PathWorkSumFresh(terminal, need, own));
     }
   } else {
     for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
@@ -566,6 +658,7 @@ void TNorvaneScheduler_SchedulerInstance::PrepareNearestWork() {
   NearestPerson.assign(static_cast<size_t>(tree.UsedSchedulables), std::numeric_limits<int32_t>::min());
   NearestAnswer.assign(static_cast<size_t>(tree.UsedSchedulables), {0, 0});
   ReachQueue.assign(static_cast<size_t>(tree.UsedSchedulables), 0);
+  FreshChain.assign(static_cast<size_t>(tree.UsedSchedulables) + 1, 0);
   ReachStamp = 0;
   RiskCountInTree = 0;
   for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
@@ -631,7 +724,8 @@ float TNorvaneScheduler_SchedulerInstance::DependentWeightOf(int32_t Target, int
   };
   if (target.NodeType == TNS_ACTIVITY && target.DevIdx == Person) {
     uint32_t need = 0;
-    weight = PathWorkSumFresh(Target, need);
+    float own = 0;
+    weight = PathWorkSumFresh(Target, need, own);
   } else if (target.NodeType == TNS_RISK) {
     if (!Stack.Push(Target)) ThrowTooDeep();
     walk(TNS_PATH_SUCCESS);
@@ -720,6 +814,8 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   if (below.LowestCut >= entryLevel) {
     memos[e].Stamp = PathStamp;
     memos[e].Value = sum;
+    memos[e].Own =
+        entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled) : 0.0F;
     memos[e].Need = below.Need;
   } else {
     Walk.LowestCut = below.LowestCut;
@@ -730,49 +826,174 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
 // PathWorkSumOf on a fresh (empty) stack, without the stack bookkeeping: nothing can be cut short
 // at a level below an entry entered on an empty stack, so every answer is remembered, and only the
 // most risks pushed below (Need) is passed up. Risks, which push themselves, take the general walk.
-// Visits, remembers, clears and raises exactly as PathWorkSumOf does.
-float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint32_t& Need) {
-  const auto e = static_cast<size_t>(Entry);
+// Visits, remembers, clears, raises and adds exactly as PathWorkSumOf does. Own: the entry's own
+// unplaced expected work, which its dependents add to the sum.
+//
+// What a change forgets is mostly a chain of entries that each wait for one other entry only: such
+// a chain is walked down in a loop and summed back up (the sum of one blocking dependency is 0 plus
+// the source's sum and own work, as the general walk adds it); an entry with more dependencies
+// takes PathWorkSumFreshBlock.
+float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint32_t& Need, float& Own) {
   TPathMemo* const memos = PathMemo.data();
-  if (const TPathMemo& memo = memos[e]; memo.Stamp == PathStamp) {
+  const uint32_t stamp = PathStamp;
+  if (const TPathMemo& memo = memos[Entry]; memo.Stamp == stamp) {
     Need = memo.Need;
     if (Need > TStackSet::Capacity) ThrowTooDeep();
+    Own = memo.Own;
     return memo.Value;
   }
   const auto& tree = ScheduleTree;
   const TNorvaneScheduler_Schedulable* const entries = tree.Schedulable.data();
-  const TNorvaneScheduler_Dependency* const dependencies = tree.Dependency.data();
-  const auto& entry = entries[e];
-  if (entry.NodeType == TNS_RISK) {
-    TStackSet fresh;
-    TWalkResult walk;
-    const float sum = PathWorkSumOf(Entry, fresh, walk);
-    Need = walk.Need;
-    return sum;
+  if (entries[Entry].NodeType == TNS_RISK) {
+    Own = 0;
+    return PathWorkSumFreshRisk(Entry, Need);
   }
+  TBlockMemo* const blocks = BlockMemo.data();
+  // Depth and chain room as the walks around this one left them, however it ends.
+  struct TRestore {
+    int32_t& Depth;
+    size_t& ChainUsed;
+    const int32_t SavedDepth;
+    const size_t SavedChainUsed;
+    ~TRestore() {
+      Depth = SavedDepth;
+      ChainUsed = SavedChainUsed;
+    }
+  } const restore{WalkDepth, FreshChainUsed, WalkDepth, FreshChainUsed};
+  const size_t chainUsed = std::min(FreshChainUsed, FreshChain.size());
+  int32_t* const chain = FreshChain.data() + chainUsed;
+  const size_t chainRoom = FreshChain.size() - chainUsed;
+  const int32_t baseDepth = WalkDepth;
+  // Down: Node is an entry without a remembered sum (not a risk), at depth baseDepth + 1 + n.
+  size_t n = 0;
+  int32_t node = Entry;
+  float sum = 0;
+  uint32_t need = 0;
+  if (baseDepth + 1 > kMaxWalkDepth) throw std::runtime_error("Scheduler: dependency walk too deep");
+  for (;;) {
+    const auto& entry = entries[node];
+    const int32_t p = entry.DependencyIndex;
+    if (entry.DependencyCount != 1 || p < 0 || blocks[p].Source < 0 || n + 1 >= chainRoom) {
+      WalkDepth = baseDepth + static_cast<int32_t>(n);
+      FreshChainUsed = chainUsed + n;
+      float own = 0;
+      sum = PathWorkSumFreshBlock(node, need, own);
+      WalkDepth = baseDepth;
+      FreshChainUsed = chainUsed;
+      break;
+    }
+    TBlockMemo& block = blocks[p];
+    const int32_t source = block.Source;
+    memos[node].Forgotten = 0;
+    TPathMemo& sourceMemo = memos[source];
+    sourceMemo.Forgotten = 0;
+    if (block.Stamp != stamp) {
+      block.Blocks = DependencyBlocks(tree, tree.Dependency[static_cast<size_t>(p)]) ? 1 : 0;
+      block.Stamp = stamp;
+    }
+    if (block.Blocks == 0) {
+      sum = 0;
+      need = 0;
+    } else if (sourceMemo.Stamp == stamp) {
+      need = sourceMemo.Need;
+      if (need > TStackSet::Capacity) ThrowTooDeep();
+      sum = 0.0F + (sourceMemo.Value + sourceMemo.Own);
+    } else if (entries[source].NodeType == TNS_RISK) {
+      WalkDepth = baseDepth + 1 + static_cast<int32_t>(n);
+      const float before = PathWorkSumFreshRisk(source, need);
+      WalkDepth = baseDepth;
+      sum = 0.0F + (before + 0.0F);
+    } else {
+      if (baseDepth + 2 + static_cast<int32_t>(n) > kMaxWalkDepth) {
+        throw std::runtime_error("Scheduler: dependency walk too deep");
+      }
+      chain[n++] = node;
+      node = source;
+      continue;
+    }
+    // Node's sum is known without walking further.
+    TPathMemo& memo = memos[node];
+    memo.Stamp = stamp;
+    memo.Value = sum;
+    memo.Own = entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled) : 0.0F;
+    memo.Need = static_cast<uint16_t>(need);
+    break;
+  }
+  // Up: each entry of the chain waits on the one below it, whose dependency blocks.
+  float own = memos[node].Own;
+  while (n > 0) {
+    node = chain[--n];
+    const auto& entry = entries[node];
+    sum = 0.0F + (sum + own);
+    own = entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled) : 0.0F;
+    TPathMemo& memo = memos[node];
+    memo.Stamp = stamp;
+    memo.Value = sum;
+    memo.Own = own;
+    memo.Need = static_cast<uint16_t>(need);
+  }
+  Need = need;
+  Own = own;
+  return sum;
+}
+
+// PathWorkSumFresh for an entry (not a risk, no remembered sum) over its whole block of dependencies.
+float TNorvaneScheduler_SchedulerInstance::PathWorkSumFreshBlock(int32_t Entry, uint32_t& Need, float& Own) {
+  const auto e = static_cast<size_t>(Entry);
+  TPathMemo* const memos = PathMemo.data();
+  const uint32_t stamp = PathStamp;
+  const auto& tree = ScheduleTree;
+  const auto& entry = tree.Schedulable[e];
   const TWalkDepth depth(WalkDepth);
+  TBlockMemo* const blocks = BlockMemo.data();
   float sum = 0;
   uint32_t need = 0;
   const int32_t blockEnd = entry.DependencyIndex + entry.DependencyCount;
   memos[e].Forgotten = 0;
   for (int32_t p = std::max(entry.DependencyIndex, 0); p < blockEnd; ++p) {
-    const auto& dependency = dependencies[p];
-    const int32_t source = dependency.SourceIndex;
+    TBlockMemo& block = blocks[p];
+    const int32_t source = block.Source;
     if (source < 0) continue;  // never blocks
-    memos[source].Forgotten = 0;
-    if (!DependencyBlocks(tree, dependency)) continue;
-    const auto& sourceEntry = entries[source];
-    const float own =
-        sourceEntry.NodeType == TNS_ACTIVITY ? std::max(0.0F, sourceEntry.ExpectedTime - sourceEntry.TimeScheduled) : 0.0F;
-    uint32_t childNeed = 0;
-    const float before = PathWorkSumFresh(source, childNeed);
+    TPathMemo& sourceMemo = memos[source];
+    sourceMemo.Forgotten = 0;
+    if (block.Stamp != stamp) {
+      block.Blocks = DependencyBlocks(tree, tree.Dependency[static_cast<size_t>(p)]) ? 1 : 0;
+      block.Stamp = stamp;
+    }
+    if (block.Blocks == 0) continue;
+    uint32_t childNeed;
+    float own;
+    float before;
+    // A remembered source answers here, as the call would.
+    if (sourceMemo.Stamp == stamp) {
+      childNeed = sourceMemo.Need;
+      if (childNeed > TStackSet::Capacity) ThrowTooDeep();
+      own = sourceMemo.Own;
+      before = sourceMemo.Value;
+    } else {
+      before = PathWorkSumFresh(source, childNeed, own);
+    }
     need = std::max(need, childNeed);
     sum += before + own;
   }
+  const float own =
+      entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled) : 0.0F;
   Need = need;
-  memos[e].Stamp = PathStamp;
-  memos[e].Value = sum;
-  memos[e].Need = static_cast<uint16_t>(need);
+  Own = own;
+  TPathMemo& memo = memos[e];
+  memo.Stamp = stamp;
+  memo.Value = sum;
+  memo.Own = own;
+  memo.Need = static_cast<uint16_t>(need);
+  return sum;
+}
+
+// A risk's sum on a fresh stack: the general walk, which pushes the risk.
+float TNorvaneScheduler_SchedulerInstance::PathWorkSumFreshRisk(int32_t Entry, uint32_t& Need) {
+  TStackSet fresh;
+  TWalkResult walk;
+  const float sum = PathWorkSumOf(Entry, fresh, walk);
+  Need = walk.Need;
   return sum;
 }
 

@@ -74,6 +74,27 @@ TEST(TNorvanePRNGeneratorTest, FloatIsTheOutputOverAllOnes) {
   EXPECT_EQ(zero.NextRandomFloat(), 0.0);
 }
 
+TEST(TNorvanePRNGeneratorTest, FloatIsTheExtendedQuotientRoundedToADouble) {
+  // Outputs next to powers of two, runs of ones, the ends, and the stream of one seed.
+  std::vector<uint64_t> outputs = {0, 1, 2, 3, UINT64_MAX, UINT64_MAX - 1, UINT64_MAX - 2, UINT64_MAX - 2047};
+  for (int k = 0; k < 64; ++k) {
+    for (int64_t d = -1100; d <= 1100; d += 13) outputs.push_back((uint64_t{1} << k) + static_cast<uint64_t>(d));
+    outputs.push_back(UINT64_MAX >> k);
+    outputs.push_back(UINT64_MAX << k);
+    outputs.push_back((UINT64_MAX >> k) - 1024);
+  }
+  TNorvanePRNGenerator stream(UINT64_C(0x9E3779B97F4A7C15));
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t output = stream.NextRandomInt();
+    outputs.push_back(output);
+    outputs.push_back(output >> (output & 63));
+  }
+  for (const uint64_t output : outputs) {
+    const auto expected = static_cast<double>(static_cast<long double>(output) / 18446744073709551615.0L);
+    ASSERT_EQ(TNorvanePRNGenerator::FloatOf(output), expected) << output;
+  }
+}
+
 TEST(TNorvanePRNGeneratorTest, SeedZeroDrawsTheMinimumEverywhere) {
   TNorvanePRNGenerator generator(0);
   EXPECT_EQ(generator.NextRandomExponential(5), 0.0);

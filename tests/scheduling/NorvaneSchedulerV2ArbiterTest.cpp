@@ -1,7 +1,10 @@
 // The arbiter remembers the answers of its weight walks within one arbitration step. Its weights
 // must be those of the plain recursion, also on plans whose risks lead back to themselves (the work
 // that resolves a failed risk waits for its failure). This test walks passes over generated plans
-// step by step and compares every candidate's weight with a plain recursion written here.
+// step by step and compares every candidate's weight with a plain recursion written here, and the
+// choice with the least plain weight (ties: the greater arbiter value, then the earlier slot). On
+// plans without risks the arbiter may choose a candidate by an upper bound of its weight, without
+// weighing it; only the chosen one may then hold a weight above its plain one.
 
 #include <gtest/gtest.h>
 
@@ -45,8 +48,17 @@ class ArbiterProbe : public TNorvaneScheduler_SchedulerInstance {
         }
         const std::vector<std::pair<int32_t, float>> plain = PlainWeights();
         const int32_t chosen = ChooseNextActivity();
+        if (!plain.empty()) {
+          EXPECT_EQ(chosen, PlainChoice(plain));
+        }
         for (const auto& [entry, weight] : plain) {
-          EXPECT_EQ(ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightSelf, weight) << "entry " << entry;
+          const float arbiter = ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightSelf;
+          if (entry == chosen && arbiter != weight) {
+            EXPECT_GT(arbiter, weight) << "entry " << entry;
+            ++Bounded;
+          } else {
+            EXPECT_EQ(arbiter, weight) << "entry " << entry;
+          }
           ++compared;
         }
         if (chosen < 0) break;
@@ -63,7 +75,26 @@ class ArbiterProbe : public TNorvaneScheduler_SchedulerInstance {
     return compared;
   }
 
+  // Steps whose choice held a bound of its weight above the plain weight.
+  int32_t Bounded = 0;
+
  private:
+  // The entry ChooseNextActivity must take from the plain weights (in slot order).
+  int32_t PlainChoice(const std::vector<std::pair<int32_t, float>>& Weights) const {
+    int32_t chosen = -1;
+    float best = kInfinity;
+    double bestArbiter = -std::numeric_limits<double>::infinity();
+    for (const auto& [entry, weight] : Weights) {
+      const double arbiter = ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightArbiter;
+      if (weight < best || (weight == best && arbiter > bestArbiter)) {
+        chosen = entry;
+        best = weight;
+        bestArbiter = arbiter;
+      }
+    }
+    return chosen;
+  }
+
   // The weights ChooseNextActivity is about to compute, by the plain recursion.
   std::vector<std::pair<int32_t, float>> PlainWeights() {
     std::vector<std::pair<int32_t, float>> weights;
@@ -135,11 +166,15 @@ class ArbiterProbe : public TNorvaneScheduler_SchedulerInstance {
   }
 };
 
+enum class Risks { None, Few, Many };
+
 // Layers of activities joined at random (diamonds), with risks between layers whose failure needs
-// its own resolving work, and two priority points. With ManyRisks every layer ends in 6 risks (more
-// than 32 in all, over fewer layers: the arbiter then walks the weights without its reachability
-// cache; the plain recursion written here is exponential, so the plan stays small).
-void GeneratePlan(SchedulerHarness& h, uint32_t Seed, bool ManyRisks) {
+// its own resolving work, and two priority points. With many risks every layer ends in 12 risks
+// (more than 32 in all, over fewer layers: the arbiter then walks the weights without its
+// reachability cache; the plain recursion written here is exponential, so the plan stays small).
+// Without risks, the layers are wider and more, so that candidates compete over long stretches.
+void GeneratePlan(SchedulerHarness& h, uint32_t Seed, Risks Kind) {
+  const bool ManyRisks = Kind == Risks::Many;
   std::mt19937 random(Seed);
   const int32_t prj = h.AddProject("P");
   std::vector<int32_t> people;
@@ -148,10 +183,11 @@ void GeneratePlan(SchedulerHarness& h, uint32_t Seed, bool ManyRisks) {
   std::vector<TNorvaneDependencyElement> previous;
   auto m1 = h.AddPrioPoint(prj, "M1", 1);
   auto m2 = h.AddPrioPoint(prj, "M2", 2);
-  const int layers = ManyRisks ? 3 : 6;
+  const int layers = ManyRisks ? 3 : Kind == Risks::None ? 10 : 6;
+  const int width = Kind == Risks::None ? 6 : 4;
   for (int layer = 0; layer < layers; ++layer) {
     std::vector<TNorvaneDependencyElement> current;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < width; ++i) {
       auto act = h.Plan->AddAct({.Project = prj, .Name = "A" + std::to_string(layer) + std::to_string(i),
                                  .P1 = 2.0 + pick(10), .P70 = 14.0 + pick(20), .Developer = people[static_cast<size_t>(pick(4))]});
       for (const auto& before : previous) {
@@ -159,7 +195,7 @@ void GeneratePlan(SchedulerHarness& h, uint32_t Seed, bool ManyRisks) {
       }
       current.push_back(act);
     }
-    const int risks = ManyRisks ? 12 : (layer % 2 == 1 ? 1 : 0);
+    const int risks = ManyRisks ? 12 : (Kind == Risks::Few && layer % 2 == 1 ? 1 : 0);
     for (int r = 0; r < risks; ++r) {
       const std::string name = std::to_string(layer) + "_" + std::to_string(r);
       auto risk = h.Plan->AddDiscRisk({.Project = prj, .Name = "R" + name, .Probability = 20.0 + pick(60)});
@@ -181,14 +217,14 @@ void GeneratePlan(SchedulerHarness& h, uint32_t Seed, bool ManyRisks) {
 
 struct ArbiterCase {
   uint32_t Seed;
-  bool ManyRisks;
+  Risks Kind;
 };
 
-class SchedulerArbiterTest : public ::testing::TestWithParam<ArbiterCase> {};
-
-TEST_P(SchedulerArbiterTest, RememberedWeightsEqualThePlainRecursion) {
+// Passes over the plan of Case, comparing every arbitration step; returns the weights compared and
+// counts in Bounded the steps whose choice held a bound above its plain weight.
+int32_t ComparePasses(const ArbiterCase& Case, int32_t& Bounded) {
   SchedulerHarness h;
-  GeneratePlan(h, GetParam().Seed, GetParam().ManyRisks);
+  GeneratePlan(h, Case.Seed, Case.Kind);
   h.Tree = TNorvaneProjectTree::Create(h.Plan);
   h.Tree->BuildFullTree();
   ArbiterProbe probe(h.Plan, h.Tree, SchedulerTestStart());
@@ -197,9 +233,9 @@ TEST_P(SchedulerArbiterTest, RememberedWeightsEqualThePlainRecursion) {
   probe.RenumberPriorities();
   probe.AllocateScheduleTreeSpace();
   probe.BuildScheduleTree();
-  NorvaneHypoExpDist_SeedThread(GetParam().Seed);
+  NorvaneHypoExpDist_SeedThread(Case.Seed);
   int32_t compared = 0;
-  const int passes = GetParam().ManyRisks ? 8 : 30;
+  const int passes = Case.Kind == Risks::Many ? 8 : 30;
   for (int pass = 0; pass < passes; ++pass) {
     if (pass == 0) {
       probe.SetAllTimeToScheduleToExpected();
@@ -209,15 +245,41 @@ TEST_P(SchedulerArbiterTest, RememberedWeightsEqualThePlainRecursion) {
     probe.DevSched->ResetDevSchedules();
     compared += probe.PassComparingWeights();
   }
-  EXPECT_GT(compared, 100);
+  Bounded = probe.Bounded;
+  return compared;
+}
+
+class SchedulerArbiterTest : public ::testing::TestWithParam<ArbiterCase> {};
+
+TEST_P(SchedulerArbiterTest, RememberedWeightsEqualThePlainRecursion) {
+  int32_t bounded = 0;
+  EXPECT_GT(ComparePasses(GetParam(), bounded), 100);
+}
+
+TEST(SchedulerArbiterBoundTest, PlansWithoutRisksAreChosenByBounds) {
+  int32_t total = 0;
+  for (uint32_t seed = 10; seed <= 12; ++seed) {
+    int32_t bounded = 0;
+    ComparePasses({seed, Risks::None}, bounded);
+    total += bounded;
+  }
+  EXPECT_GT(total, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, SchedulerArbiterTest,
-                         ::testing::Values(ArbiterCase{1, false}, ArbiterCase{2, false}, ArbiterCase{3, false},
-                                           ArbiterCase{4, false}, ArbiterCase{5, false}, ArbiterCase{6, false},
-                                           ArbiterCase{7, true}, ArbiterCase{8, true}, ArbiterCase{9, true}),
+                         ::testing::Values(ArbiterCase{1, Risks::Few}, ArbiterCase{2, Risks::Few},
+                                           ArbiterCase{3, Risks::Few}, ArbiterCase{4, Risks::Few},
+                                           ArbiterCase{5, Risks::Few}, ArbiterCase{6, Risks::Few},
+                                           ArbiterCase{7, Risks::Many}, ArbiterCase{8, Risks::Many},
+                                           ArbiterCase{9, Risks::Many}, ArbiterCase{10, Risks::None},
+                                           ArbiterCase{11, Risks::None}, ArbiterCase{12, Risks::None},
+                                           ArbiterCase{13, Risks::None}, ArbiterCase{14, Risks::None},
+                                           ArbiterCase{15, Risks::None}),
                          [](const auto& info) {
-                           return (info.param.ManyRisks ? "ManyRisks" : "FewRisks") + std::to_string(info.param.Seed);
+                           const char* kind = info.param.Kind == Risks::None  ? "NoRisks"
+                                              : info.param.Kind == Risks::Few ? "FewRisks"
+                                                                              : "ManyRisks";
+                           return kind + std::to_string(info.param.Seed);
                          });
 
 }  // namespace
