@@ -10,6 +10,7 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneAnalysisMath.h"
+#include "scheduling/NorvaneHypoExpDistRandom.h"
 
 namespace quillon {
 
@@ -259,7 +260,7 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::SetAllTimeToScheduleToPsuedoRa
   auto& tree = ScheduleTree;
   TNorvanePRNGenerator& random = *PRNGenerator;
   for (int32_t g = 0; g < tree.GroupCount; ++g) {
-    tree.Groups[static_cast<size_t>(g)].Random = static_cast<float>(random.NextRandomFloat());
+    tree.Groups[static_cast<size_t>(g)].Random = NorvaneHypoExpDist_SharedDraw(random.NextRandomFloat());
   }
   for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
     const auto u = static_cast<size_t>(i);

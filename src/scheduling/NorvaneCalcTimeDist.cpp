@@ -283,7 +283,7 @@ void TNorvaneCalcTimeDistProject::RunSimulation(int32_t Iterations) {
       TNorvaneCalcTimeDistCalcThings& entry = CalcNodes[static_cast<size_t>(e)];
       if (entry.NodeType == NPTNODE_ACTGROUP) {
         if (entry.Param > 0) {
-          entry.Result = static_cast<float>(NorvaneHypoExpDist_Uniform());
+          entry.Result = NorvaneHypoExpDist_SharedDraw(NorvaneHypoExpDist_Uniform());
           for (int32_t i = entry.StartIdx; i <= entry.EndIdx; ++i) SimActs[static_cast<size_t>(i)].CommonRand = entry.Result;
         }
       } else if (entry.NodeType == NPTNODE_DISCRISK) {

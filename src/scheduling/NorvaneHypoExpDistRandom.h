@@ -43,6 +43,15 @@ float NorvaneHypoExpDist_Random(float Min, float My);
 // activity group, one scheduler pass). Cov 0 never uses SharedDraw; Cov 1 or more always does.
 float NorvaneHypoExpDist_RandomWithCov(float Min, float My, float Cov, float SharedDraw);
 
+// A group's shared draw, U rounded to a 32-bit float, but never 1: a U within 2^-25 of 1 rounds up
+// to it, and 1 - 1 has no logarithm (the group's work would be infinite). The largest float below 1
+// stands in for those.
+inline float NorvaneHypoExpDist_SharedDraw(double U) {
+  constexpr float kBelowOne = 1.0F - 0x1p-24F;
+  const float draw = static_cast<float>(U);
+  return draw < 1.0F ? draw : kBelowOne;
+}
+
 // The estimate's quantile at U: Min - My x ln(1 - U), for U in [0, 1). Every draw above ends here.
 inline float NorvaneHypoExpDist_AtUniform(float Min, float My, double U) {
   return static_cast<float>(static_cast<double>(Min) - static_cast<double>(My) * std::log(1.0 - U));

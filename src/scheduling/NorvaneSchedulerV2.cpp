@@ -702,7 +702,7 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToExpected() {
 void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToRandom() {
   auto& tree = ScheduleTree;
   for (int32_t g = 0; g < tree.GroupCount; ++g) {
-    tree.Groups[static_cast<size_t>(g)].Random = static_cast<float>(NorvaneHypoExpDist_Uniform());
+    tree.Groups[static_cast<size_t>(g)].Random = NorvaneHypoExpDist_SharedDraw(NorvaneHypoExpDist_Uniform());
   }
   for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
     const auto u = static_cast<size_t>(i);

@@ -130,5 +130,35 @@ TEST(NorvaneHypoExpDistRandomTest, ACovBetweenJoinsTheGroupWithThatProbability) 
   EXPECT_NEAR(static_cast<double>(joined) / kDraws, 0.3, 0.01);
 }
 
+// A shared draw is the uniform number as a float, except that it never reaches 1: the generators'
+// largest values round up to 1 as floats, and a group sharing 1 - 1 would get infinite work.
+TEST(NorvaneHypoExpDistRandomTest, ASharedDrawStaysBelowOneAndKeepsTheGroupsWorkFinite) {
+  struct Case {
+    const char* name;
+    double u;
+  };
+  const Case cases[] = {
+      {"zero", 0.0},
+      {"half", 0.5},
+      {"the largest float below 1", 1.0 - 0x1p-24},
+      {"closer to 1 than to that float", 1.0 - 0x1p-26},
+      {"the scheduler generator's largest", 1.0 - 0x1p-32},
+      {"the analyses' generator's largest", 1.0},
+  };
+  const float my = NorvaneHypoExpDist_ExcessFromP70(10, 22);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float draw = NorvaneHypoExpDist_SharedDraw(c.u);
+    EXPECT_GE(draw, 0.0F);
+    EXPECT_LT(draw, 1.0F);
+    if (static_cast<float>(c.u) < 1.0F) {
+      EXPECT_EQ(draw, static_cast<float>(c.u));
+    }
+    const float work = NorvaneHypoExpDist_RandomWithCov(10, my, 1, draw);
+    EXPECT_TRUE(std::isfinite(work));
+    EXPECT_GE(work, 10.0F);
+  }
+}
+
 }  // namespace
 }  // namespace quillon
