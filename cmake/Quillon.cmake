@@ -34,8 +34,9 @@ function(quillon_unity_build target)
   endif()
 endfunction()
 
-# Test programs and benchmarks get line tables only (backtraces, profiles), not full debug
-# information: it costs a fifth of their compile time. The program and the libraries keep it.
+# Test code gets no debug information (a failed check names its own file and line; the code under
+# test, in the libraries, keeps its information), which saves a tenth of its compile time;
+# benchmarks get line tables, for profiles. The program and the libraries keep full information.
 option(QUILLON_FULL_TEST_DEBUG_INFO "Full debug information in tests and benchmarks too" OFF)
 
 # Test code is compiled for the debugger's optimisation level: it runs little of its own (the code
@@ -50,7 +51,11 @@ set(QUILLON_TEST_OPTIMIZATION "-Og" CACHE STRING "Optimisation level of test cod
 function(quillon_test_compile_options target)
   cmake_parse_arguments(ARG "BENCHMARK" "PCH_FROM" "" ${ARGN})
   if(NOT QUILLON_FULL_TEST_DEBUG_INFO)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+    if(ARG_BENCHMARK)
+      target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+    else()
+      target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g0>)
+    endif()
   endif()
   if(NOT ARG_BENCHMARK AND QUILLON_TEST_OPTIMIZATION)
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:${QUILLON_TEST_OPTIMIZATION}>)
