@@ -404,6 +404,26 @@ void TNorvaneScheduler_SchedulerInstance::PrepareDependentTargets() {
   }
 }
 
+// Which entries' work offsets may cut into chunks (ChunkedByOffset): once per tree, with the
+// dependents' index.
+void TNorvaneScheduler_SchedulerInstance::PrepareWorkChunks() {
+  const auto& tree = ScheduleTree;
+  // Entries beyond the dependents' index (none in a prepared tree) keep the full look.
+  ChunkedByOffset.assign(static_cast<size_t>(std::max(tree.UsedSchedulables, 0)), 1U);
+  const auto indexed = static_cast<int32_t>(tree.DependentStart.empty() ? 0 : tree.DependentStart.size() - 1);
+  for (int32_t e = 0; e < std::min(tree.UsedSchedulables, indexed); ++e) {
+    const auto& entry = tree.Schedulable[static_cast<size_t>(e)];
+    bool chunked = false;
+    for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
+      if (!(tree.Dependency[static_cast<size_t>(p)].TargetOffset <= 0)) chunked = true;
+    }
+    for (const int32_t* p = DependentsBegin(e); p != DependentsEnd(e); ++p) {
+      if (!(tree.Dependency[static_cast<size_t>(*p)].SourceOffset <= 0)) chunked = true;
+    }
+    ChunkedByOffset[static_cast<size_t>(e)] = chunked ? 1U : 0U;
+  }
+}
+
 int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   const auto& tree = ScheduleTree;
   const int32_t busiest = BusiestPerson();
@@ -1005,6 +1025,11 @@ float TNorvaneScheduler_SchedulerInstance::GetWorkChunk(int32_t Entry) const {
   const float remaining = Remaining(Entry);
   float chunk = remaining;
   if (entry.NodeType != TNS_ACTIVITY) return chunk;
+  // Only offsets of some hours cut the work (every test below needs one).
+  if (const auto e = static_cast<size_t>(Entry);
+      tree.DependentsValid && e < ChunkedByOffset.size() && ChunkedByOffset[e] == 0) {
+    return chunk;
+  }
   const float done = entry.TimeScheduled + tree.Schedulable_Time[static_cast<size_t>(Entry)].TimeAlreadyDone;
   for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
     const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
