@@ -478,8 +478,8 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   // the order and the tie rule. Most steps place work just before the sums a candidate leads to,
   // so what that forgot is summed again only when it can matter.
   int32_t deferred = -1;
+  float least = kInfinity;
   if (SumsOnlyShrink && RiskCountInTree == 0) {
-    float least = kInfinity;
     for (int32_t i = 0; i < candidateCount; ++i) {
       bool exact = false;
       const float bound = WeightBound(candidates[i].Entry, person, exact);
@@ -493,16 +493,20 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
     }
   }
   float othersBest = kInfinity;
+  bool walked = false;
   for (int32_t i = 0; i < candidateCount; ++i) {
     const int32_t entry = candidates[i].Entry;
-    if (i != deferred && !candidates[i].Weighed) ComputeWeightSelf(entry, filter, person);
+    if (i != deferred && !candidates[i].Weighed) {
+      ComputeWeightSelf(entry, filter, person);
+      walked = true;
+    }
     if (i != deferred) othersBest = std::min(othersBest, tree.Schedulable[static_cast<size_t>(entry)].WeightSelf);
   }
   if (deferred >= 0) {
-    // The other walks may have summed what it leads to.
+    // The other walks may have summed what it leads to; without any, its bound stands as found.
     const int32_t entry = candidates[deferred].Entry;
     bool exact = false;
-    const float bound = WeightBound(entry, person, exact);
+    const float bound = walked ? WeightBound(entry, person, exact) : least;
     if (!exact && bound < othersBest) {
       ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightSelf = bound;
       return entry;
