@@ -150,22 +150,38 @@ bool TNorvaneScheduler_SchedulerInstance::IsDependencyBlocking(int32_t Position)
 }
 
 bool TNorvaneScheduler_SchedulerInstance::CanBecomeFree(int32_t Entry) {
-  const auto& tree = ScheduleTree;
+  auto& tree = ScheduleTree;
   const auto e = static_cast<size_t>(Entry);
   const auto& entry = tree.Schedulable[e];
   const bool risk = entry.NodeType == TNS_RISK;
   const int32_t decided = tree.Schedulable_RiskDayResolved[e];
   const bool failed = tree.Schedulable_RiskFailed[e] != 0;
+  const TNorvaneScheduler_Schedulable* const entries = tree.Schedulable.data();
   bool free = true;
-  for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
+  const int32_t first = entry.DependencyIndex;
+  const int32_t end = first < 0 ? first : first + entry.DependencyCount;
+  for (int32_t p = first; p < end; ++p) {
+    auto& dependency = tree.Dependency[static_cast<size_t>(p)];
     if (risk) {
-      const TNorvaneDependencyType type = tree.Dependency[static_cast<size_t>(p)].TargetDependencyType;
+      const TNorvaneDependencyType type = dependency.TargetDependencyType;
       const bool counted = (type == DEPENDENCY_RISK && decided < 0) ||
                            (type == DEPENDENCY_RISKRESOLVED && failed && decided >= 0);
       if (!counted) continue;
     }
-    // The satisfied-test runs for every counted dependency (it records the possible start day).
-    if (!IsDependencySatisfied(p) && free && IsDependencyBlocking(p)) free = false;
+    // The satisfied-test (IsDependencySatisfied, here in line) runs for every counted dependency:
+    // it records the possible start day.
+    const int32_t source = dependency.SourceIndex;
+    if (source < 0) {
+      dependency.PossibleStartDay = 0;
+      continue;
+    }
+    const int32_t done = entries[source].DayCompleted;
+    if (done >= 0) {
+      dependency.PossibleStartDay =
+          dependency.PossibleStartDay < 0 ? done : std::min(dependency.PossibleStartDay, done);
+      continue;
+    }
+    if (free && DependencyBlocks(tree, dependency)) free = false;
   }
   return free;
 }
