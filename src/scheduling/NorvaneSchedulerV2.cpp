@@ -649,6 +649,7 @@ void TNorvaneScheduler_SchedulerInstance::PrepareForPasses() {
     entry.LastDependeeIndex = first < last ? tree.DependentPositions[static_cast<size_t>(last - 1)] : -1;
   }
   tree.DependentsValid = true;
+  PrepareWorkChunks();
   EnsureSchedulableCapacity(tree.UsedSchedulables);
   if (static_cast<int32_t>(tree.DevTotalWork.size()) != DevSched->GetDevCount()) {
     tree.DevTotalWork.assign(static_cast<size_t>(DevSched->GetDevCount()), 0.0F);

@@ -421,6 +421,11 @@ class TNorvaneScheduler_SchedulerInstance {
   // DependentTargets[k]: the target of the dependency at DependentPositions[k] (built for each pass
   // with BlockMemo; spares the forgetting walk a look into the dependency records).
   std::vector<int32_t> DependentTargets;
+  // Per entry (built with the dependents' index): 1 when a dependency of the entry has hours of target
+  // offset or one of its dependents has hours of source offset, which may cut its work into chunks;
+  // 0 lets GetWorkChunk give the whole remaining work without looking at them.
+  std::vector<uint32_t> ChunkedByOffset;
+  void PrepareWorkChunks();
   void PrepareDependentTargets();
   // Records that the state of Entry changed (placed work, completion, risk decision).
   void NoteChanged(int32_t Entry) {

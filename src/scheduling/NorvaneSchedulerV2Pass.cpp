@@ -150,22 +150,38 @@ bool TNorvaneScheduler_SchedulerInstance::IsDependencyBlocking(int32_t Position)
 }
 
 bool TNorvaneScheduler_SchedulerInstance::CanBecomeFree(int32_t Entry) {
-  const auto& tree = ScheduleTree;
+  auto& tree = ScheduleTree;
   const auto e = static_cast<size_t>(Entry);
   const auto& entry = tree.Schedulable[e];
   const bool risk = entry.NodeType == TNS_RISK;
   const int32_t decided = tree.Schedulable_RiskDayResolved[e];
   const bool failed = tree.Schedulable_RiskFailed[e] != 0;
+  const TNorvaneScheduler_Schedulable* const entries = tree.Schedulable.data();
   bool free = true;
-  for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
+  const int32_t first = entry.DependencyIndex;
+  const int32_t end = first < 0 ? first : first + entry.DependencyCount;
+  for (int32_t p = first; p < end; ++p) {
+    auto& dependency = tree.Dependency[static_cast<size_t>(p)];
     if (risk) {
-      const TNorvaneDependencyType type = tree.Dependency[static_cast<size_t>(p)].TargetDependencyType;
+      const TNorvaneDependencyType type = dependency.TargetDependencyType;
       const bool counted = (type == DEPENDENCY_RISK && decided < 0) ||
                            (type == DEPENDENCY_RISKRESOLVED && failed && decided >= 0);
       if (!counted) continue;
     }
-    // The satisfied-test runs for every counted dependency (it records the possible start day).
-    if (!IsDependencySatisfied(p) && free && IsDependencyBlocking(p)) free = false;
+    // The satisfied-test (IsDependencySatisfied, here in line) runs for every counted dependency:
+    // it records the possible start day.
+    const int32_t source = dependency.SourceIndex;
+    if (source < 0) {
+      dependency.PossibleStartDay = 0;
+      continue;
+    }
+    const int32_t done = entries[source].DayCompleted;
+    if (done >= 0) {
+      dependency.PossibleStartDay =
+          dependency.PossibleStartDay < 0 ? done : std::min(dependency.PossibleStartDay, done);
+      continue;
+    }
+    if (free && DependencyBlocks(tree, dependency)) free = false;
   }
   return free;
 }
@@ -404,6 +420,26 @@ void TNorvaneScheduler_SchedulerInstance::PrepareDependentTargets() {
   }
 }
 
+// Which entries' work offsets may cut into chunks (ChunkedByOffset): once per tree, with the
+// dependents' index.
+void TNorvaneScheduler_SchedulerInstance::PrepareWorkChunks() {
+  const auto& tree = ScheduleTree;
+  // Entries beyond the dependents' index (none in a prepared tree) keep the full look.
+  ChunkedByOffset.assign(static_cast<size_t>(std::max(tree.UsedSchedulables, 0)), 1U);
+  const auto indexed = static_cast<int32_t>(tree.DependentStart.empty() ? 0 : tree.DependentStart.size() - 1);
+  for (int32_t e = 0; e < std::min(tree.UsedSchedulables, indexed); ++e) {
+    const auto& entry = tree.Schedulable[static_cast<size_t>(e)];
+    bool chunked = false;
+    for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
+      if (!(tree.Dependency[static_cast<size_t>(p)].TargetOffset <= 0)) chunked = true;
+    }
+    for (const int32_t* p = DependentsBegin(e); p != DependentsEnd(e); ++p) {
+      if (!(tree.Dependency[static_cast<size_t>(*p)].SourceOffset <= 0)) chunked = true;
+    }
+    ChunkedByOffset[static_cast<size_t>(e)] = chunked ? 1U : 0U;
+  }
+}
+
 int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   const auto& tree = ScheduleTree;
   const int32_t busiest = BusiestPerson();
@@ -458,8 +494,8 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   // the order and the tie rule. Most steps place work just before the sums a candidate leads to,
   // so what that forgot is summed again only when it can matter.
   int32_t deferred = -1;
+  float least = kInfinity;
   if (SumsOnlyShrink && RiskCountInTree == 0) {
-    float least = kInfinity;
     for (int32_t i = 0; i < candidateCount; ++i) {
       bool exact = false;
       const float bound = WeightBound(candidates[i].Entry, person, exact);
@@ -473,16 +509,20 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
     }
   }
   float othersBest = kInfinity;
+  bool walked = false;
   for (int32_t i = 0; i < candidateCount; ++i) {
     const int32_t entry = candidates[i].Entry;
-    if (i != deferred && !candidates[i].Weighed) ComputeWeightSelf(entry, filter, person);
+    if (i != deferred && !candidates[i].Weighed) {
+      ComputeWeightSelf(entry, filter, person);
+      walked = true;
+    }
     if (i != deferred) othersBest = std::min(othersBest, tree.Schedulable[static_cast<size_t>(entry)].WeightSelf);
   }
   if (deferred >= 0) {
-    // The other walks may have summed what it leads to.
+    // The other walks may have summed what it leads to; without any, its bound stands as found.
     const int32_t entry = candidates[deferred].Entry;
     bool exact = false;
-    const float bound = WeightBound(entry, person, exact);
+    const float bound = walked ? WeightBound(entry, person, exact) : least;
     if (!exact && bound < othersBest) {
       ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightSelf = bound;
       return entry;
@@ -1005,6 +1045,11 @@ float TNorvaneScheduler_SchedulerInstance::GetWorkChunk(int32_t Entry) const {
   const float remaining = Remaining(Entry);
   float chunk = remaining;
   if (entry.NodeType != TNS_ACTIVITY) return chunk;
+  // Only offsets of some hours cut the work (every test below needs one).
+  if (const auto e = static_cast<size_t>(Entry);
+      tree.DependentsValid && e < ChunkedByOffset.size() && ChunkedByOffset[e] == 0) {
+    return chunk;
+  }
   const float done = entry.TimeScheduled + tree.Schedulable_Time[static_cast<size_t>(Entry)].TimeAlreadyDone;
   for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
     const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
