@@ -74,17 +74,32 @@ void TNorvaneScheduler_SchedulerInstance::ResetPossibleStartDays() {
   }
 }
 
-bool TNorvaneScheduler_SchedulerInstance::IsDependencySatisfied(int32_t Position) {
-  auto& dependency = ScheduleTree.Dependency[static_cast<size_t>(Position)];
-  const int32_t source = dependency.SourceIndex;
+namespace {
+
+// Whether the dependency's source is done (or there is none); records the day the target may start
+// from. Inline: the freeing test runs it for every dependency of every entry it looks at.
+inline bool DependencySatisfied(const TNorvaneScheduler_ScheduleTree& Tree, TNorvaneScheduler_Dependency& Dependency) {
+  const int32_t source = Dependency.SourceIndex;
   if (source < 0) {
-    dependency.PossibleStartDay = 0;
+    Dependency.PossibleStartDay = 0;
     return true;
   }
-  const int32_t done = ScheduleTree.Schedulable[static_cast<size_t>(source)].DayCompleted;
+  const int32_t done = Tree.Schedulable[static_cast<size_t>(source)].DayCompleted;
   if (done < 0) return false;
-  dependency.PossibleStartDay = dependency.PossibleStartDay < 0 ? done : std::min(dependency.PossibleStartDay, done);
+  Dependency.PossibleStartDay = Dependency.PossibleStartDay < 0 ? done : std::min(Dependency.PossibleStartDay, done);
   return true;
+}
+
+// An entry's own expected work not yet placed (activities only), which its dependents add to their
+// path sums.
+inline float OwnUnplacedWork(const TNorvaneScheduler_Schedulable& Entry) {
+  return Entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, Entry.ExpectedTime - Entry.TimeScheduled) : 0.0F;
+}
+
+}  // namespace
+
+bool TNorvaneScheduler_SchedulerInstance::IsDependencySatisfied(int32_t Position) {
+  return DependencySatisfied(ScheduleTree, ScheduleTree.Dependency[static_cast<size_t>(Position)]);
 }
 
 namespace {
@@ -156,7 +171,6 @@ bool TNorvaneScheduler_SchedulerInstance::CanBecomeFree(int32_t Entry) {
   const bool risk = entry.NodeType == TNS_RISK;
   const int32_t decided = tree.Schedulable_RiskDayResolved[e];
   const bool failed = tree.Schedulable_RiskFailed[e] != 0;
-  const TNorvaneScheduler_Schedulable* const entries = tree.Schedulable.data();
   bool free = true;
   const int32_t first = entry.DependencyIndex;
   const int32_t end = first < 0 ? first : first + entry.DependencyCount;
@@ -168,19 +182,8 @@ bool TNorvaneScheduler_SchedulerInstance::CanBecomeFree(int32_t Entry) {
                            (type == DEPENDENCY_RISKRESOLVED && failed && decided >= 0);
       if (!counted) continue;
     }
-    // The satisfied-test (IsDependencySatisfied, here in line) runs for every counted dependency:
-    // it records the possible start day.
-    const int32_t source = dependency.SourceIndex;
-    if (source < 0) {
-      dependency.PossibleStartDay = 0;
-      continue;
-    }
-    const int32_t done = entries[source].DayCompleted;
-    if (done >= 0) {
-      dependency.PossibleStartDay =
-          dependency.PossibleStartDay < 0 ? done : std::min(dependency.PossibleStartDay, done);
-      continue;
-    }
+    // The satisfied-test runs for every counted dependency (it records the possible start day).
+    if (DependencySatisfied(tree, dependency)) continue;
     if (free && DependencyBlocks(tree, dependency)) free = false;
   }
   return free;
@@ -832,9 +835,7 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
     if (source < 0) continue;  // never blocks
     memos[source].Forgotten = 0;
     if (!blocks) continue;
-    const auto& sourceEntry = entries[source];
-    const float own =
-        sourceEntry.NodeType == TNS_ACTIVITY ? std::max(0.0F, sourceEntry.ExpectedTime - sourceEntry.TimeScheduled) : 0.0F;
+    const float own = OwnUnplacedWork(entries[source]);
     TWalkResult child;
     float before;
     if (risk) {
@@ -854,8 +855,7 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumOf(int32_t Entry, TStackSe
   if (below.LowestCut >= entryLevel) {
     memos[e].Stamp = PathStamp;
     memos[e].Value = sum;
-    memos[e].Own =
-        entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled) : 0.0F;
+    memos[e].Own = OwnUnplacedWork(entry);
     memos[e].Need = below.Need;
   } else {
     Walk.LowestCut = below.LowestCut;
@@ -955,7 +955,7 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint3
     TPathMemo& memo = memos[node];
     memo.Stamp = stamp;
     memo.Value = sum;
-    memo.Own = entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled) : 0.0F;
+    memo.Own = OwnUnplacedWork(entry);
     memo.Need = static_cast<uint16_t>(need);
     break;
   }
@@ -965,7 +965,7 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumFresh(int32_t Entry, uint3
     node = chain[--n];
     const auto& entry = entries[node];
     sum = 0.0F + (sum + own);
-    own = entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled) : 0.0F;
+    own = OwnUnplacedWork(entry);
     TPathMemo& memo = memos[node];
     memo.Stamp = stamp;
     memo.Value = sum;
@@ -1016,8 +1016,7 @@ float TNorvaneScheduler_SchedulerInstance::PathWorkSumFreshBlock(int32_t Entry, 
     need = std::max(need, childNeed);
     sum += before + own;
   }
-  const float own =
-      entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled) : 0.0F;
+  const float own = OwnUnplacedWork(entry);
   Need = need;
   Own = own;
   TPathMemo& memo = memos[e];
