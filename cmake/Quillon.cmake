@@ -65,17 +65,14 @@ function(quillon_test_compile_options target)
   endif()
 endfunction()
 
-# quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [NO_UNITY])
-# One test executable whose GoogleTest cases are registered with CTest one by one. NO_UNITY keeps
-# one unit per file (for programs whose files still share file-local names).
+# quillon_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# One test executable whose GoogleTest cases are registered with CTest one by one.
 function(quillon_add_test name)
-  cmake_parse_arguments(ARG "NO_UNITY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} quillon_testsupport GTest::gtest GTest::gtest_main)
   quillon_test_compile_options(${name} PCH_FROM quillon_testsupport)
-  if(NOT ARG_NO_UNITY)
-    quillon_unity_build(${name})
-  endif()
+  quillon_unity_build(${name})
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
                        ENVIRONMENT "TZ=UTC;LC_ALL=C;QT_QPA_PLATFORM=offscreen")
 endfunction()
