@@ -39,10 +39,17 @@ endfunction()
 # benchmarks get line tables, for profiles. The program and the libraries keep full information.
 option(QUILLON_FULL_TEST_DEBUG_INFO "Full debug information in tests and benchmarks too" OFF)
 
-# Test code is compiled for the debugger's optimisation level: it runs little of its own (the code
-# under test lives in the libraries, built as the program is) and costs a third less to compile.
-# Benchmarks keep the program's level: what they time inlines into them.
-set(QUILLON_TEST_OPTIMIZATION "-Og" CACHE STRING "Optimisation level of test code in RelWithDebInfo builds")
+# Test code runs little of its own (the code under test lives in the libraries, built as the program
+# is), so it is compiled cheaply: clang's -O0 costs a third of its -Og; GCC's -O0 is no cheaper than
+# its -Og, which costs a third less than the program's level. Benchmarks keep the program's level:
+# what they time inlines into them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(quillon_test_optimization "-O0")
+else()
+  set(quillon_test_optimization "-Og")
+endif()
+set(QUILLON_TEST_OPTIMIZATION "${quillon_test_optimization}" CACHE STRING
+    "Optimisation level of test code in RelWithDebInfo builds")
 
 # quillon_test_compile_options(<target> [PCH_FROM <pch_target>] [BENCHMARK])
 # The debug information, optimisation and precompiled headers of test code (see above): the target

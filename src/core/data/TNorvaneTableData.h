@@ -346,7 +346,10 @@ class TNorvaneTableData : public INorvaneDataInterface {
       for (const auto& [id, row] : items_) {
         if (link.Reference(*row) != parentId) continue;
         row->SetIsDeleted(true);
-        if (onDeleteCascade) onDeleteCascade(std::static_pointer_cast<INorvaneCascadedItemInterface>(row));
+        // Discarded for other rows: an explicit instantiation of the table may still compile this body.
+        if constexpr (kCascaded) {
+          if (onDeleteCascade) onDeleteCascade(std::static_pointer_cast<INorvaneCascadedItemInterface>(row));
+        }
       }
     }
   }

@@ -291,7 +291,8 @@ TEST(ArrowHead, NoneBelowFourPixelsADay) {
   RecordingTimeLineCanvas four(400, 300);
   PaintArrowHead(QPointF(10, 10), ArrowDirection::Down, 0xFF000000, 1, four, 4);
   ASSERT_EQ(four.OfKind(Kind::Polygon).size(), 1U);
-  const auto& points = four.OfKind(Kind::Polygon)[0].Points;
+  const auto polygons = four.OfKind(Kind::Polygon);
+  const auto& points = polygons[0].Points;
   EXPECT_EQ(points[1], QPointF(8.5, 10 - 2.598));
   EXPECT_EQ(points[2], QPointF(11.5, 10 - 2.598));
 }
