@@ -16,21 +16,14 @@ set(QUILLON_PCH_QT
 # Qt and GoogleTest headers and the templates the sources share are compiled once per batch instead
 # of once per file (a clean build costs a third as much). Files of one target must then not define
 # the same file-local names. Batch size 0 puts a whole target in one unit (to find such clashes).
+# Eight files keep every unit under about fifteen seconds of CPU.
 option(QUILLON_UNITY_BUILD "Compile the targets that allow it in batches of sources" ON)
-# The user interface's batches are larger: there the Qt headers and templates, not the sources' own
-# code, are most of a unit's cost (sixteen files cost about a third less than two batches of eight).
 set(QUILLON_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unit in unity builds")
-set(QUILLON_UI_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unit in unity builds of Qt code")
 
-# quillon_unity_build(<target> [QT])
+# quillon_unity_build(<target>)
 function(quillon_unity_build target)
-  cmake_parse_arguments(ARG "QT" "" "" ${ARGN})
   if(QUILLON_UNITY_BUILD)
-    set(size ${QUILLON_UNITY_BATCH_SIZE})
-    if(ARG_QT)
-      set(size ${QUILLON_UI_UNITY_BATCH_SIZE})
-    endif()
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUILLON_UNITY_BATCH_SIZE})
   endif()
 endfunction()
 
@@ -109,7 +102,7 @@ function(quillon_add_qt_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} quillon_qttestsupport quillon_testsupport GTest::gtest
                         Qt6::Test)
   quillon_test_compile_options(${name} PCH_FROM quillon_qttestsupport)
-  quillon_unity_build(${name} QT)
+  quillon_unity_build(${name})
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
                        ENVIRONMENT "TZ=UTC;LC_ALL=C;QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -133,7 +126,7 @@ function(quillon_add_ui_library name folder)
   endif()
   add_library(${name} STATIC ${sources})
   quillon_automoc(${name})
-  quillon_unity_build(${name} QT)
+  quillon_unity_build(${name})
   # The first library made here compiles the precompiled headers; the later ones, built with the
   # same flags, reuse them instead of compiling the same Qt headers again.
   get_property(pch_owner GLOBAL PROPERTY QUILLON_UI_PCH_TARGET)
