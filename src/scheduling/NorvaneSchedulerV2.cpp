@@ -650,6 +650,7 @@ void TNorvaneScheduler_SchedulerInstance::PrepareForPasses() {
   }
   tree.DependentsValid = true;
   PrepareWorkChunks();
+  PrepareDependentTargets();
   EnsureSchedulableCapacity(tree.UsedSchedulables);
   if (static_cast<int32_t>(tree.DevTotalWork.size()) != DevSched->GetDevCount()) {
     tree.DevTotalWork.assign(static_cast<size_t>(DevSched->GetDevCount()), 0.0F);

@@ -381,8 +381,8 @@ class TNorvaneScheduler_SchedulerInstance {
   // work through before its offset (that lets the target work first, then waits): an activity's
   // unplaced work only shrinks, a blocking dependency stops blocking for good, and a rounded sum
   // of terms that each shrink or drop out shrinks too. A forgotten sum of the epoch then bounds
-  // today's from above. Found for each pass with the dependency targets (the target ends; the
-  // arbiter checks RiskCountInTree).
+  // today's from above. Found with the dependency targets, once per tree (the target ends and the
+  // reported work it reads change only with the tree; the arbiter checks RiskCountInTree).
   bool SumsOnlyShrink = false;
   // No field is a byte: a byte store may alias anything, which would make the walks reload every
   // array they read after each store.
@@ -418,8 +418,9 @@ class TNorvaneScheduler_SchedulerInstance {
   // The forgetting walk marks an entry forgotten (TPathMemo::Forgotten) when it is queued, so the
   // mark also keeps it from being queued twice.
   std::vector<int32_t> ForgetQueue;
-  // DependentTargets[k]: the target of the dependency at DependentPositions[k] (built for each pass
-  // with BlockMemo; spares the forgetting walk a look into the dependency records).
+  // DependentTargets[k]: the target of the dependency at DependentPositions[k] (built with the
+  // dependents' index and BlockMemo; spares the forgetting walk a look into the dependency records).
+  // The memos' stamps need no reset between passes: every pass starts a new memo epoch.
   std::vector<int32_t> DependentTargets;
   // Per entry (built with the dependents' index): 1 when a dependency of the entry has hours of target
   // offset or one of its dependents has hours of source offset, which may cut its work into chunks;

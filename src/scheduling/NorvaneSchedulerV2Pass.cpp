@@ -1356,7 +1356,11 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
     PrepareForPasses();
   }
   PrepareNearestWork();
-  PrepareDependentTargets();
+  // Made with the dependents' index; again only when the dependency arrays no longer match it.
+  if (DependentTargets.size() != tree.DependentPositions.size() ||
+      BlockMemo.size() != static_cast<size_t>(std::max(tree.UsedDependencies, 0))) {
+    PrepareDependentTargets();
+  }
   // A pass starts with an empty free-node set, whatever an earlier pass (or one that raised) left.
   ClearFreeNodes();
   std::fill(InFreeSet.begin(), InFreeSet.end(), 0);
