@@ -337,6 +337,14 @@ class TNorvaneScheduler_SchedulerInstance {
   // passes are WorkerPassColumns at most. Null on other instances.
   std::unique_ptr<TNorvaneSchedulerDayCounts> WorkerDayCounts;
   int32_t WorkerPassColumns = 0;
+  // A worker copy's days of its last WorkerBufferedPasses passes, a row of EntryCount days per pass,
+  // not yet in WorkerDayCounts: counting a batch entry by entry touches each entry's counts once
+  // for all its passes, where counting each pass touches them all every pass.
+  static constexpr int32_t kBufferedWorkerPasses = 8;
+  std::vector<int32_t> WorkerPassDays;
+  int32_t WorkerBufferedPasses = 0;
+  // Counts the buffered passes into WorkerDayCounts; the worker calls it after its last pass.
+  void FlushWorkerPassDays();
   std::vector<int32_t> MergeScratch;
 
   TRowWriteMode RowWriteMode = TRowWriteMode::Direct;

@@ -1275,7 +1275,16 @@ void TNorvaneScheduler_SchedulerInstance::StoreIterationDays(int32_t SimIndex) {
   if (WorkerPassColumns > 0) {
     if (SimIndex >= WorkerPassColumns || !WorkerDayCounts) return;
     const int32_t entries = std::min(tree.UsedSchedulables, WorkerDayCounts->EntryCount());
-    for (int32_t i = 0; i < entries; ++i) WorkerDayCounts->Add(i, tree.Schedulable[static_cast<size_t>(i)].DayCompleted);
+    if (entries != WorkerDayCounts->EntryCount()) {
+      for (int32_t i = 0; i < entries; ++i) WorkerDayCounts->Add(i, tree.Schedulable[static_cast<size_t>(i)].DayCompleted);
+      return;
+    }
+    // The pass's days go to a row of their own; the rows are counted a batch at a time.
+    const auto stride = static_cast<size_t>(entries);
+    if (WorkerPassDays.size() < stride * kBufferedWorkerPasses) WorkerPassDays.resize(stride * kBufferedWorkerPasses);
+    int32_t* const row = WorkerPassDays.data() + stride * static_cast<size_t>(WorkerBufferedPasses);
+    for (int32_t i = 0; i < entries; ++i) row[i] = tree.Schedulable[static_cast<size_t>(i)].DayCompleted;
+    if (++WorkerBufferedPasses == kBufferedWorkerPasses) FlushWorkerPassDays();
     return;
   }
   if (static_cast<int32_t>(NodeMCDoneDates.size()) < tree.UsedSchedulables) return;
@@ -1284,6 +1293,14 @@ void TNorvaneScheduler_SchedulerInstance::StoreIterationDays(int32_t SimIndex) {
     if (SimIndex < static_cast<int32_t>(row.size())) row[static_cast<size_t>(SimIndex)] = tree.Schedulable[static_cast<size_t>(i)].DayCompleted;
   }
   SortedColumns = std::min(SortedColumns, SimIndex);
+}
+
+void TNorvaneScheduler_SchedulerInstance::FlushWorkerPassDays() {
+  const int32_t passes = WorkerBufferedPasses;
+  WorkerBufferedPasses = 0;
+  if (passes > 0 && WorkerDayCounts) {
+    WorkerDayCounts->AddPasses(WorkerPassDays.data(), passes, static_cast<size_t>(WorkerDayCounts->EntryCount()));
+  }
 }
 
 // Room in the future entries for the pieces the pass will likely place, so that a pass that
