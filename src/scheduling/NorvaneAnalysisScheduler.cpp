@@ -336,6 +336,7 @@ int32_t TNorvaneAnalysisScheduler_SchedulerInstance::ApplyBottleneckItem(
     if (entry.NodeType == TNS_ACTIVITY && ItemIdOf(i) == id) {
       const int32_t previous = entry.DevIdx;
       entry.DevIdx = DevIdx;
+      ForgetNearestWork();
       return previous;
     }
   }

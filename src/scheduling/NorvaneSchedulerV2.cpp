@@ -651,6 +651,7 @@ void TNorvaneScheduler_SchedulerInstance::PrepareForPasses() {
   tree.DependentsValid = true;
   PrepareWorkChunks();
   PrepareDependentTargets();
+  ForgetNearestWork();
   EnsureSchedulableCapacity(tree.UsedSchedulables);
   if (static_cast<int32_t>(tree.DevTotalWork.size()) != DevSched->GetDevCount()) {
     tree.DevTotalWork.assign(static_cast<size_t>(DevSched->GetDevCount()), 0.0F);

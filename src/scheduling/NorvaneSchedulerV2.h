@@ -220,6 +220,9 @@ class TNorvaneScheduler_SchedulerInstance {
   int32_t FindOrAddGroup(const INorvanePTNode& GroupNode);
   // The index of the dependents of every entry, and the per-entry scratch arrays of the passes.
   void PrepareForPasses();
+  // Forgets which activities of each person every entry leads to; to be called after an activity
+  // of the tree was given to another person (TNorvaneScheduler_Schedulable::DevIdx).
+  void ForgetNearestWork() { TerminalSlots.clear(); }
 
   // --- One pass (NorvaneSchedulerV2Pass.cpp) ---
   void ResetPossibleStartDays();
@@ -452,8 +455,8 @@ class TNorvaneScheduler_SchedulerInstance {
   std::vector<uint8_t> WeightNeed;
   // The activities of each person that the weight walk from each entry stops at (see NearestWorkOf):
   // an open-addressed table from Entry * TerminalPersons + Person + 1 to an offset into TerminalPool
-  // and a count, for the pairs met so far. Valid for the tree and assignment of people hashed in
-  // TerminalHash.
+  // and a count, for the pairs met so far. Valid for one tree (PrepareForPasses forgets them) and
+  // one assignment of people (whoever moves an activity to another person calls ForgetNearestWork).
   struct TTerminalSlot {
     int64_t Key = -1;
     int32_t Offset = 0;
@@ -465,7 +468,6 @@ class TNorvaneScheduler_SchedulerInstance {
   size_t TerminalSlotOf(int64_t Key) const;
   void GrowTerminalSlots();
   size_t TerminalPersons = 0;
-  uint64_t TerminalHash = 0;
   int32_t RiskCountInTree = 0;
   std::vector<uint32_t> ReachMark;
   std::vector<int32_t> ReachQueue;

@@ -680,15 +680,9 @@ void TNorvaneScheduler_SchedulerInstance::GrowTerminalSlots() {
 
 void TNorvaneScheduler_SchedulerInstance::PrepareNearestWork() {
   const auto& tree = ScheduleTree;
-  // The cache holds for one tree and one assignment of people (an analysis may move an activity to
-  // another person between passes).
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
-    hash = (hash ^ static_cast<uint32_t>(tree.Schedulable[static_cast<size_t>(i)].DevIdx)) * 0x100000001b3ULL;
-  }
+  // The cache holds for one tree and one assignment of people (see ForgetNearestWork).
   const size_t persons = static_cast<size_t>(DevSched->GetDevCount()) + 1;
-  if (hash == TerminalHash && persons == TerminalPersons && !TerminalSlots.empty()) return;
-  TerminalHash = hash;
+  if (persons == TerminalPersons && !TerminalSlots.empty()) return;
   TerminalPersons = persons;
   // Room for a few persons per entry before the table grows (a power of two).
   size_t slots = 64;
