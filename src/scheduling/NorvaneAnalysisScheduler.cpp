@@ -305,7 +305,6 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::SetAllTimeToScheduleToPsuedoRa
         break;
     }
   }
-  for (int32_t p = 0; p < tree.UsedDependencies; ++p) tree.Dependency[static_cast<size_t>(p)].PossibleStartDay = -1;
 }
 
 void TNorvaneAnalysisScheduler_SchedulerInstance::ApplyCriticalityItemDelay(

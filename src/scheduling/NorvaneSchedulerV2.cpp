@@ -699,7 +699,6 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToExpected() {
         break;
     }
   }
-  for (int32_t p = 0; p < tree.UsedDependencies; ++p) tree.Dependency[static_cast<size_t>(p)].PossibleStartDay = -1;
 }
 
 void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToRandom() {
@@ -750,7 +749,6 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToRandom() {
         break;
     }
   }
-  for (int32_t p = 0; p < tree.UsedDependencies; ++p) tree.Dependency[static_cast<size_t>(p)].PossibleStartDay = -1;
 }
 
 // --- Plan rows ---

@@ -109,7 +109,7 @@ class TNorvaneScheduler_SchedulerInstance {
   // A background run has been started on this instance.
   bool HasBeenRun() const { return SchedulerHasBeenRun; }
 
-  // --- Durations of a pass ---
+  // --- Durations of a pass (the pass itself starts every dependency afresh) ---
 
   // Durations = expected values; writes each activity's TimeLeft_Exp (and, with StoreFuture, each
   // risk's SimRiskResult).
