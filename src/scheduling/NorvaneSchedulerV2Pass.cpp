@@ -684,9 +684,10 @@ void TNorvaneScheduler_SchedulerInstance::PrepareNearestWork() {
   const size_t persons = static_cast<size_t>(DevSched->GetDevCount()) + 1;
   if (persons == TerminalPersons && !TerminalSlots.empty()) return;
   TerminalPersons = persons;
-  // Room for a few persons per entry before the table grows (a power of two).
+  // Room for two persons per entry before the table grows (a power of two): the arbiter asks about
+  // little more than one person per entry, and every worker holds a table of its own.
   size_t slots = 64;
-  while (slots < static_cast<size_t>(tree.UsedSchedulables) * 8) slots *= 2;
+  while (slots < static_cast<size_t>(tree.UsedSchedulables) * 4) slots *= 2;
   TerminalSlots.assign(slots, TTerminalSlot{});
   TerminalUsedSlots = 0;
   TerminalPool.clear();
