@@ -308,21 +308,53 @@ TEST(NorvaneAnalysisSchedulerTest, BottleneckTestHandsTheActivityToTheImaginaryP
   EXPECT_EQ(test->ApplyBottleneckItem(TNorvaneAnalysis_BottleneckItem(), 0), -1);
 }
 
-// The arbiter remembers which activities of a person each entry leads to. Handing an activity to
-// another person between passes must not leave it with the old answer: X leads only to Z, so only
-// while Z is B's does X weigh less than Y for B (who waits for both) and go first.
-TEST(NorvaneAnalysisSchedulerTest, PassesAfterABottleneckMoveWeighTheNewAssignment) {
+// One expected pass on the instance: each entry's row and completion day, in tree order.
+using TEntryDays = std::vector<std::pair<const INorvaneDataItem*, int32_t>>;
+TEntryDays ExpectedPassDays(TNorvaneAnalysisScheduler_SchedulerInstance& Instance) {
+  Instance.SetAllTimeToScheduleToExpected();
+  Instance.DevSched->ResetDevSchedules();
+  EXPECT_TRUE(Instance.ScheduleAll(-1));
+  TEntryDays days;
+  for (int32_t i = 0; i < Instance.ScheduleTree.UsedSchedulables; ++i) {
+    days.emplace_back(Instance.ScheduleTree.Schedulable_Item[static_cast<size_t>(i)].get(),
+                      Instance.ScheduleTree.Schedulable[static_cast<size_t>(i)].DayCompleted);
+  }
+  return days;
+}
+
+// The completion day of Act among Days; -2 when it is not in the tree.
+int32_t DayOf(const TEntryDays& Days, const std::shared_ptr<TNorvaneActItem>& Act) {
+  for (const auto& [item, day] : Days) {
+    if (item == static_cast<const INorvaneDataItem*>(Act.get())) return day;
+  }
+  return -2;
+}
+
+// A's X (8 hours) and Y (16 hours), and B's W (6 hours), which waits for Y; the priority point M
+// of the project waits for what each test adds.
+struct WaitingForAPlan {
+  WaitingForAPlan() {
+    w = plan.AddAct(prj, "W", 6, b);
+    plan.DependsOn(w, y);
+  }
   AnalysisPlan plan;
   const int32_t prj = plan.AddProject("P");
   const int32_t a = plan.AddPerson("A")->GetPersonID();
   const int32_t b = plan.AddPerson("B")->GetPersonID();
   const int32_t c = plan.AddPerson("C")->GetPersonID();
-  auto m = plan.AddPrioPoint(prj, "M", 1);
-  auto x = plan.AddAct(prj, "X", 8, a);
-  auto y = plan.AddAct(prj, "Y", 16, a);
-  auto w = plan.AddAct(prj, "W", 6, b);
+  const std::shared_ptr<TNorvaneMilestonesItem> m = plan.AddPrioPoint(prj, "M", 1);
+  const std::shared_ptr<TNorvaneActItem> x = plan.AddAct(prj, "X", 8, a);
+  const std::shared_ptr<TNorvaneActItem> y = plan.AddAct(prj, "Y", 16, a);
+  std::shared_ptr<TNorvaneActItem> w;
+};
+
+// The arbiter remembers which activities of a person each entry leads to. Handing an activity to
+// another person between passes must not leave it with the old answer: X leads only to Z, so only
+// while Z is B's does X weigh less than Y for B (who waits for both) and go first.
+TEST(NorvaneAnalysisSchedulerTest, PassesAfterABottleneckMoveWeighTheNewAssignment) {
+  WaitingForAPlan p;
+  auto& [plan, prj, a, b, c, m, x, y, w] = p;
   auto z = plan.AddAct(prj, "Z", 4, c);
-  plan.DependsOn(w, y);
   plan.DependsOn(z, x);
   plan.DependsOn(m, w);
   plan.DependsOn(m, z);
@@ -330,73 +362,37 @@ TEST(NorvaneAnalysisSchedulerTest, PassesAfterABottleneckMoveWeighTheNewAssignme
   auto instance = plan.Prepare(1, 1);
   TNorvaneAnalysis_BottleneckItem item;
   item.Node = std::static_pointer_cast<INorvanePTActNode>(plan.Node(z->GetActId(), NPTNODE_ACT));
-  const auto expectedPass = [](TNorvaneAnalysisScheduler_SchedulerInstance& Instance) {
-    Instance.SetAllTimeToScheduleToExpected();
-    Instance.DevSched->ResetDevSchedules();
-    EXPECT_TRUE(Instance.ScheduleAll(-1));
-    std::vector<int32_t> days;
-    for (int32_t i = 0; i < Instance.ScheduleTree.UsedSchedulables; ++i) {
-      days.push_back(Instance.ScheduleTree.Schedulable[static_cast<size_t>(i)].DayCompleted);
-    }
-    return days;
-  };
-  const auto dayOf = [](const TNorvaneAnalysisScheduler_SchedulerInstance& Instance, const std::vector<int32_t>& Days,
-                        const std::shared_ptr<TNorvaneActItem>& Act) {
-    for (size_t i = 0; i < Days.size(); ++i) {
-      if (Instance.ScheduleTree.Schedulable_Item[i].get() == static_cast<INorvaneDataItem*>(Act.get())) return Days[i];
-    }
-    return -2;
-  };
   // Moved before any pass.
   auto fresh = instance->CreateClone();
   fresh->ApplyBottleneckItem(item, fresh->DevSched->FindDevIndex(b));
-  const std::vector<int32_t> moved = expectedPass(*fresh);
-  EXPECT_LT(dayOf(*fresh, moved, x), dayOf(*fresh, moved, y));
+  const TEntryDays moved = ExpectedPassDays(*fresh);
+  EXPECT_LT(DayOf(moved, x), DayOf(moved, y));
   // Moved after a pass that weighed X for B while Z was C's.
   auto warm = instance->CreateClone();
-  const std::vector<int32_t> before = expectedPass(*warm);
-  EXPECT_GT(dayOf(*warm, before, x), dayOf(*warm, before, y));
+  const TEntryDays before = ExpectedPassDays(*warm);
+  EXPECT_GT(DayOf(before, x), DayOf(before, y));
   warm->ApplyBottleneckItem(item, warm->DevSched->FindDevIndex(b));
-  EXPECT_EQ(expectedPass(*warm), moved);
+  EXPECT_EQ(ExpectedPassDays(*warm), moved);
   // And back.
   warm->ApplyBottleneckItem(item, warm->DevSched->FindDevIndex(c));
-  EXPECT_EQ(expectedPass(*warm), before);
+  EXPECT_EQ(ExpectedPassDays(*warm), before);
 }
 
 // The same for a tree built again after a dependency moved: the same entries in the same order with
 // the same people, but B's Z waits for C's V instead of X, so that X no longer leads to any work of
 // B's. The passes of an instance that weighed the old tree must give the days of a new instance.
 TEST(NorvaneAnalysisSchedulerTest, PassesOnARebuiltTreeWeighItsOwnDependencies) {
-  AnalysisPlan plan;
-  const int32_t prj = plan.AddProject("P");
-  const int32_t a = plan.AddPerson("A")->GetPersonID();
-  const int32_t b = plan.AddPerson("B")->GetPersonID();
-  const int32_t c = plan.AddPerson("C")->GetPersonID();
-  auto m = plan.AddPrioPoint(prj, "M", 1);
-  auto x = plan.AddAct(prj, "X", 8, a);
-  auto y = plan.AddAct(prj, "Y", 16, a);
-  auto w = plan.AddAct(prj, "W", 6, b);
+  WaitingForAPlan p;
+  auto& [plan, prj, a, b, c, m, x, y, w] = p;
   auto z = plan.AddAct(prj, "Z", 4, b);
   auto v = plan.AddAct(prj, "V", 2, c);
-  plan.DependsOn(w, y);
   const auto moving = plan.Plan->AddDependency(x, z);
   plan.DependsOn(m, x);
   plan.DependsOn(m, w);
   plan.DependsOn(m, v);
   plan.DependsOn(m, z);
-  const auto expectedPass = [](TNorvaneAnalysisScheduler_SchedulerInstance& Instance) {
-    Instance.SetAllTimeToScheduleToExpected();
-    Instance.DevSched->ResetDevSchedules();
-    EXPECT_TRUE(Instance.ScheduleAll(-1));
-    std::vector<std::pair<const INorvaneDataItem*, int32_t>> days;
-    for (int32_t i = 0; i < Instance.ScheduleTree.UsedSchedulables; ++i) {
-      days.emplace_back(Instance.ScheduleTree.Schedulable_Item[static_cast<size_t>(i)].get(),
-                        Instance.ScheduleTree.Schedulable[static_cast<size_t>(i)].DayCompleted);
-    }
-    return days;
-  };
   auto instance = plan.Prepare(1, 1);
-  const auto before = expectedPass(*instance);
+  const TEntryDays before = ExpectedPassDays(*instance);
   plan.Plan->DeleteDependenciesItem(moving);
   plan.DependsOn(z, v);
   plan.BuildTree();
@@ -406,8 +402,8 @@ TEST(NorvaneAnalysisSchedulerTest, PassesOnARebuiltTreeWeighItsOwnDependencies) 
   instance->AllocateScheduleTreeSpace();
   instance->BuildScheduleTree();
   instance->PrepareAnalysisTree();
-  const auto after = expectedPass(*instance);
-  const auto fresh = expectedPass(*plan.Prepare(1, 1));
+  const TEntryDays after = ExpectedPassDays(*instance);
+  const TEntryDays fresh = ExpectedPassDays(*plan.Prepare(1, 1));
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].first, before[i].first) << "entry " << i;
   EXPECT_EQ(after, fresh);
