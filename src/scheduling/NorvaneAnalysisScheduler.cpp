@@ -305,7 +305,6 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::SetAllTimeToScheduleToPsuedoRa
         break;
     }
   }
-  for (int32_t p = 0; p < tree.UsedDependencies; ++p) tree.Dependency[static_cast<size_t>(p)].PossibleStartDay = -1;
 }
 
 void TNorvaneAnalysisScheduler_SchedulerInstance::ApplyCriticalityItemDelay(
@@ -336,6 +335,7 @@ int32_t TNorvaneAnalysisScheduler_SchedulerInstance::ApplyBottleneckItem(
     if (entry.NodeType == TNS_ACTIVITY && ItemIdOf(i) == id) {
       const int32_t previous = entry.DevIdx;
       entry.DevIdx = DevIdx;
+      ForgetNearestWork();
       return previous;
     }
   }

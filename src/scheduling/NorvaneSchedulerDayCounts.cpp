@@ -52,6 +52,14 @@ void TNorvaneSchedulerDayCounts::Cover(TRow& Row, int32_t From, int32_t To) cons
   Row.First = newFirst;
 }
 
+void TNorvaneSchedulerDayCounts::AddPasses(const int32_t* Days, int32_t Passes, size_t Stride) {
+  const auto entries = static_cast<int32_t>(Rows.size());
+  for (int32_t e = 0; e < entries; ++e) {
+    const int32_t* day = Days + e;
+    for (int32_t k = 0; k < Passes; ++k, day += Stride) Add(e, *day);
+  }
+}
+
 void TNorvaneSchedulerDayCounts::AddAll(const TNorvaneSchedulerDayCounts& Other) {
   const size_t rows = std::min(Rows.size(), Other.Rows.size());
   std::vector<int32_t> carries;

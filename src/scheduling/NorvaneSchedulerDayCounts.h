@@ -35,6 +35,10 @@ class TNorvaneSchedulerDayCounts final {
       AddOutsideWindow(row, Day);
     }
   }
+  // Counts the days of Passes passes at once, entry by entry: pass k's day of entry e is
+  // Days[k * Stride + e], for every e below EntryCount() (Stride not below it). The same counts as
+  // Add for each day, but each entry's counts are touched once for all the passes.
+  void AddPasses(const int32_t* Days, int32_t Passes, size_t Stride);
   // Adds every day counted in Other (same entries and plan length) to the same entries here.
   void AddAll(const TNorvaneSchedulerDayCounts& Other);
 

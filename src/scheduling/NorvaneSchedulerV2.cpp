@@ -650,6 +650,8 @@ void TNorvaneScheduler_SchedulerInstance::PrepareForPasses() {
   }
   tree.DependentsValid = true;
   PrepareWorkChunks();
+  PrepareDependentTargets();
+  ForgetNearestWork();
   EnsureSchedulableCapacity(tree.UsedSchedulables);
   if (static_cast<int32_t>(tree.DevTotalWork.size()) != DevSched->GetDevCount()) {
     tree.DevTotalWork.assign(static_cast<size_t>(DevSched->GetDevCount()), 0.0F);
@@ -697,7 +699,6 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToExpected() {
         break;
     }
   }
-  for (int32_t p = 0; p < tree.UsedDependencies; ++p) tree.Dependency[static_cast<size_t>(p)].PossibleStartDay = -1;
 }
 
 void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToRandom() {
@@ -748,7 +749,6 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToRandom() {
         break;
     }
   }
-  for (int32_t p = 0; p < tree.UsedDependencies; ++p) tree.Dependency[static_cast<size_t>(p)].PossibleStartDay = -1;
 }
 
 // --- Plan rows ---

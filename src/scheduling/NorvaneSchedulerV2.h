@@ -109,7 +109,7 @@ class TNorvaneScheduler_SchedulerInstance {
   // A background run has been started on this instance.
   bool HasBeenRun() const { return SchedulerHasBeenRun; }
 
-  // --- Durations of a pass ---
+  // --- Durations of a pass (the pass itself starts every dependency afresh) ---
 
   // Durations = expected values; writes each activity's TimeLeft_Exp (and, with StoreFuture, each
   // risk's SimRiskResult).
@@ -220,6 +220,9 @@ class TNorvaneScheduler_SchedulerInstance {
   int32_t FindOrAddGroup(const INorvanePTNode& GroupNode);
   // The index of the dependents of every entry, and the per-entry scratch arrays of the passes.
   void PrepareForPasses();
+  // Forgets which activities of each person every entry leads to; to be called after an activity
+  // of the tree was given to another person (TNorvaneScheduler_Schedulable::DevIdx).
+  void ForgetNearestWork() { TerminalSlots.clear(); }
 
   // --- One pass (NorvaneSchedulerV2Pass.cpp) ---
   void ResetPossibleStartDays();
@@ -337,6 +340,14 @@ class TNorvaneScheduler_SchedulerInstance {
   // passes are WorkerPassColumns at most. Null on other instances.
   std::unique_ptr<TNorvaneSchedulerDayCounts> WorkerDayCounts;
   int32_t WorkerPassColumns = 0;
+  // A worker copy's days of its last WorkerBufferedPasses passes, a row of EntryCount days per pass,
+  // not yet in WorkerDayCounts: counting a batch entry by entry touches each entry's counts once
+  // for all its passes, where counting each pass touches them all every pass.
+  static constexpr int32_t kBufferedWorkerPasses = 8;
+  std::vector<int32_t> WorkerPassDays;
+  int32_t WorkerBufferedPasses = 0;
+  // Counts the buffered passes into WorkerDayCounts; the worker calls it after its last pass.
+  void FlushWorkerPassDays();
   std::vector<int32_t> MergeScratch;
 
   TRowWriteMode RowWriteMode = TRowWriteMode::Direct;
@@ -381,8 +392,8 @@ class TNorvaneScheduler_SchedulerInstance {
   // work through before its offset (that lets the target work first, then waits): an activity's
   // unplaced work only shrinks, a blocking dependency stops blocking for good, and a rounded sum
   // of terms that each shrink or drop out shrinks too. A forgotten sum of the epoch then bounds
-  // today's from above. Found for each pass with the dependency targets (the target ends; the
-  // arbiter checks RiskCountInTree).
+  // today's from above. Found with the dependency targets, once per tree (the target ends and the
+  // reported work it reads change only with the tree; the arbiter checks RiskCountInTree).
   bool SumsOnlyShrink = false;
   // No field is a byte: a byte store may alias anything, which would make the walks reload every
   // array they read after each store.
@@ -418,8 +429,9 @@ class TNorvaneScheduler_SchedulerInstance {
   // The forgetting walk marks an entry forgotten (TPathMemo::Forgotten) when it is queued, so the
   // mark also keeps it from being queued twice.
   std::vector<int32_t> ForgetQueue;
-  // DependentTargets[k]: the target of the dependency at DependentPositions[k] (built for each pass
-  // with BlockMemo; spares the forgetting walk a look into the dependency records).
+  // DependentTargets[k]: the target of the dependency at DependentPositions[k] (built with the
+  // dependents' index and BlockMemo; spares the forgetting walk a look into the dependency records).
+  // The memos' stamps need no reset between passes: every pass starts a new memo epoch.
   std::vector<int32_t> DependentTargets;
   // Per entry (built with the dependents' index): 1 when a dependency of the entry has hours of target
   // offset or one of its dependents has hours of source offset, which may cut its work into chunks;
@@ -443,8 +455,8 @@ class TNorvaneScheduler_SchedulerInstance {
   std::vector<uint8_t> WeightNeed;
   // The activities of each person that the weight walk from each entry stops at (see NearestWorkOf):
   // an open-addressed table from Entry * TerminalPersons + Person + 1 to an offset into TerminalPool
-  // and a count, for the pairs met so far. Valid for the tree and assignment of people hashed in
-  // TerminalHash.
+  // and a count, for the pairs met so far. Valid for one tree (PrepareForPasses forgets them) and
+  // one assignment of people (whoever moves an activity to another person calls ForgetNearestWork).
   struct TTerminalSlot {
     int64_t Key = -1;
     int32_t Offset = 0;
@@ -456,7 +468,6 @@ class TNorvaneScheduler_SchedulerInstance {
   size_t TerminalSlotOf(int64_t Key) const;
   void GrowTerminalSlots();
   size_t TerminalPersons = 0;
-  uint64_t TerminalHash = 0;
   int32_t RiskCountInTree = 0;
   std::vector<uint32_t> ReachMark;
   std::vector<int32_t> ReachQueue;

@@ -645,11 +645,19 @@ void TNorvaneSchedulerRunAccess::Worker(const std::shared_ptr<TNorvaneSchedulerR
         copy->ScheduleAll(i);
         Run->PassesRun[s] = i + 1;
       }
+      copy->FlushWorkerPassDays();
     } catch (const std::exception& e) {
       // The failed pass counts nowhere: its error counts are taken back, its days were never stored.
       std::copy(errorsBefore.begin(), errorsBefore.end(), errors.begin());
       Run->WorkerErrors[s] = e.what();
       if (Run->WorkerErrors[s].empty()) Run->WorkerErrors[s] = "unknown error";
+      // The days of the passes before it count; should they not fit, none of the job's passes do.
+      try {
+        copy->FlushWorkerPassDays();
+      } catch (const std::exception&) {
+        copy->WorkerDayCounts.reset();
+        Run->PassesRun[s] = 0;
+      }
     }
   }
   Run->DoneQueue.Push(*slot);

@@ -680,19 +680,14 @@ void TNorvaneScheduler_SchedulerInstance::GrowTerminalSlots() {
 
 void TNorvaneScheduler_SchedulerInstance::PrepareNearestWork() {
   const auto& tree = ScheduleTree;
-  // The cache holds for one tree and one assignment of people (an analysis may move an activity to
-  // another person between passes).
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
-    hash = (hash ^ static_cast<uint32_t>(tree.Schedulable[static_cast<size_t>(i)].DevIdx)) * 0x100000001b3ULL;
-  }
+  // The cache holds for one tree and one assignment of people (see ForgetNearestWork).
   const size_t persons = static_cast<size_t>(DevSched->GetDevCount()) + 1;
-  if (hash == TerminalHash && persons == TerminalPersons && !TerminalSlots.empty()) return;
-  TerminalHash = hash;
+  if (persons == TerminalPersons && !TerminalSlots.empty()) return;
   TerminalPersons = persons;
-  // Room for a few persons per entry before the table grows (a power of two).
+  // Room for two persons per entry before the table grows (a power of two): the arbiter asks about
+  // little more than one person per entry, and every worker holds a table of its own.
   size_t slots = 64;
-  while (slots < static_cast<size_t>(tree.UsedSchedulables) * 8) slots *= 2;
+  while (slots < static_cast<size_t>(tree.UsedSchedulables) * 4) slots *= 2;
   TerminalSlots.assign(slots, TTerminalSlot{});
   TerminalUsedSlots = 0;
   TerminalPool.clear();
@@ -1275,7 +1270,16 @@ void TNorvaneScheduler_SchedulerInstance::StoreIterationDays(int32_t SimIndex) {
   if (WorkerPassColumns > 0) {
     if (SimIndex >= WorkerPassColumns || !WorkerDayCounts) return;
     const int32_t entries = std::min(tree.UsedSchedulables, WorkerDayCounts->EntryCount());
-    for (int32_t i = 0; i < entries; ++i) WorkerDayCounts->Add(i, tree.Schedulable[static_cast<size_t>(i)].DayCompleted);
+    if (entries != WorkerDayCounts->EntryCount()) {
+      for (int32_t i = 0; i < entries; ++i) WorkerDayCounts->Add(i, tree.Schedulable[static_cast<size_t>(i)].DayCompleted);
+      return;
+    }
+    // The pass's days go to a row of their own; the rows are counted a batch at a time.
+    const auto stride = static_cast<size_t>(entries);
+    if (WorkerPassDays.size() < stride * kBufferedWorkerPasses) WorkerPassDays.resize(stride * kBufferedWorkerPasses);
+    int32_t* const row = WorkerPassDays.data() + stride * static_cast<size_t>(WorkerBufferedPasses);
+    for (int32_t i = 0; i < entries; ++i) row[i] = tree.Schedulable[static_cast<size_t>(i)].DayCompleted;
+    if (++WorkerBufferedPasses == kBufferedWorkerPasses) FlushWorkerPassDays();
     return;
   }
   if (static_cast<int32_t>(NodeMCDoneDates.size()) < tree.UsedSchedulables) return;
@@ -1284,6 +1288,14 @@ void TNorvaneScheduler_SchedulerInstance::StoreIterationDays(int32_t SimIndex) {
     if (SimIndex < static_cast<int32_t>(row.size())) row[static_cast<size_t>(SimIndex)] = tree.Schedulable[static_cast<size_t>(i)].DayCompleted;
   }
   SortedColumns = std::min(SortedColumns, SimIndex);
+}
+
+void TNorvaneScheduler_SchedulerInstance::FlushWorkerPassDays() {
+  const int32_t passes = WorkerBufferedPasses;
+  WorkerBufferedPasses = 0;
+  if (passes > 0 && WorkerDayCounts) {
+    WorkerDayCounts->AddPasses(WorkerPassDays.data(), passes, static_cast<size_t>(WorkerDayCounts->EntryCount()));
+  }
 }
 
 // Room in the future entries for the pieces the pass will likely place, so that a pass that
@@ -1356,7 +1368,11 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
     PrepareForPasses();
   }
   PrepareNearestWork();
-  PrepareDependentTargets();
+  // Made with the dependents' index; again only when the dependency arrays no longer match it.
+  if (DependentTargets.size() != tree.DependentPositions.size() ||
+      BlockMemo.size() != static_cast<size_t>(std::max(tree.UsedDependencies, 0))) {
+    PrepareDependentTargets();
+  }
   // A pass starts with an empty free-node set, whatever an earlier pass (or one that raised) left.
   ClearFreeNodes();
   std::fill(InFreeSet.begin(), InFreeSet.end(), 0);

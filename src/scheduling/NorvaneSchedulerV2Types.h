@@ -65,7 +65,8 @@ struct TNorvaneScheduler_Schedulable {
   float WeightSelf = 0;
   // Tie-break weight of the arbiter (larger wins).
   double WeightArbiter = 0;
-  // Person index in the capacity, -1 when none.
+  // Person index in the capacity, -1 when none. Whoever changes it on a built tree calls the
+  // instance's ForgetNearestWork.
   int32_t DevIdx = -1;
   // Last visit mark of the marking walk.
   int32_t Mark = 0;

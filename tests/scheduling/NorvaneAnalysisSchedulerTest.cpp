@@ -308,6 +308,107 @@ TEST(NorvaneAnalysisSchedulerTest, BottleneckTestHandsTheActivityToTheImaginaryP
   EXPECT_EQ(test->ApplyBottleneckItem(TNorvaneAnalysis_BottleneckItem(), 0), -1);
 }
 
+// One expected pass on the instance: each entry's row and completion day, in tree order.
+using TEntryDays = std::vector<std::pair<const INorvaneDataItem*, int32_t>>;
+TEntryDays ExpectedPassDays(TNorvaneAnalysisScheduler_SchedulerInstance& Instance) {
+  Instance.SetAllTimeToScheduleToExpected();
+  Instance.DevSched->ResetDevSchedules();
+  EXPECT_TRUE(Instance.ScheduleAll(-1));
+  TEntryDays days;
+  for (int32_t i = 0; i < Instance.ScheduleTree.UsedSchedulables; ++i) {
+    days.emplace_back(Instance.ScheduleTree.Schedulable_Item[static_cast<size_t>(i)].get(),
+                      Instance.ScheduleTree.Schedulable[static_cast<size_t>(i)].DayCompleted);
+  }
+  return days;
+}
+
+// The completion day of Act among Days; -2 when it is not in the tree.
+int32_t DayOf(const TEntryDays& Days, const std::shared_ptr<TNorvaneActItem>& Act) {
+  for (const auto& [item, day] : Days) {
+    if (item == static_cast<const INorvaneDataItem*>(Act.get())) return day;
+  }
+  return -2;
+}
+
+// A's X (8 hours) and Y (16 hours), and B's W (6 hours), which waits for Y; the priority point M
+// of the project waits for what each test adds.
+struct WaitingForAPlan {
+  WaitingForAPlan() {
+    w = plan.AddAct(prj, "W", 6, b);
+    plan.DependsOn(w, y);
+  }
+  AnalysisPlan plan;
+  const int32_t prj = plan.AddProject("P");
+  const int32_t a = plan.AddPerson("A")->GetPersonID();
+  const int32_t b = plan.AddPerson("B")->GetPersonID();
+  const int32_t c = plan.AddPerson("C")->GetPersonID();
+  const std::shared_ptr<TNorvaneMilestonesItem> m = plan.AddPrioPoint(prj, "M", 1);
+  const std::shared_ptr<TNorvaneActItem> x = plan.AddAct(prj, "X", 8, a);
+  const std::shared_ptr<TNorvaneActItem> y = plan.AddAct(prj, "Y", 16, a);
+  std::shared_ptr<TNorvaneActItem> w;
+};
+
+// The arbiter remembers which activities of a person each entry leads to. Handing an activity to
+// another person between passes must not leave it with the old answer: X leads only to Z, so only
+// while Z is B's does X weigh less than Y for B (who waits for both) and go first.
+TEST(NorvaneAnalysisSchedulerTest, PassesAfterABottleneckMoveWeighTheNewAssignment) {
+  WaitingForAPlan p;
+  auto& [plan, prj, a, b, c, m, x, y, w] = p;
+  auto z = plan.AddAct(prj, "Z", 4, c);
+  plan.DependsOn(z, x);
+  plan.DependsOn(m, w);
+  plan.DependsOn(m, z);
+  plan.BuildTree();
+  auto instance = plan.Prepare(1, 1);
+  TNorvaneAnalysis_BottleneckItem item;
+  item.Node = std::static_pointer_cast<INorvanePTActNode>(plan.Node(z->GetActId(), NPTNODE_ACT));
+  // Moved before any pass.
+  auto fresh = instance->CreateClone();
+  fresh->ApplyBottleneckItem(item, fresh->DevSched->FindDevIndex(b));
+  const TEntryDays moved = ExpectedPassDays(*fresh);
+  EXPECT_LT(DayOf(moved, x), DayOf(moved, y));
+  // Moved after a pass that weighed X for B while Z was C's.
+  auto warm = instance->CreateClone();
+  const TEntryDays before = ExpectedPassDays(*warm);
+  EXPECT_GT(DayOf(before, x), DayOf(before, y));
+  warm->ApplyBottleneckItem(item, warm->DevSched->FindDevIndex(b));
+  EXPECT_EQ(ExpectedPassDays(*warm), moved);
+  // And back.
+  warm->ApplyBottleneckItem(item, warm->DevSched->FindDevIndex(c));
+  EXPECT_EQ(ExpectedPassDays(*warm), before);
+}
+
+// The same for a tree built again after a dependency moved: the same entries in the same order with
+// the same people, but B's Z waits for C's V instead of X, so that X no longer leads to any work of
+// B's. The passes of an instance that weighed the old tree must give the days of a new instance.
+TEST(NorvaneAnalysisSchedulerTest, PassesOnARebuiltTreeWeighItsOwnDependencies) {
+  WaitingForAPlan p;
+  auto& [plan, prj, a, b, c, m, x, y, w] = p;
+  auto z = plan.AddAct(prj, "Z", 4, b);
+  auto v = plan.AddAct(prj, "V", 2, c);
+  const auto moving = plan.Plan->AddDependency(x, z);
+  plan.DependsOn(m, x);
+  plan.DependsOn(m, w);
+  plan.DependsOn(m, v);
+  plan.DependsOn(m, z);
+  auto instance = plan.Prepare(1, 1);
+  const TEntryDays before = ExpectedPassDays(*instance);
+  plan.Plan->DeleteDependenciesItem(moving);
+  plan.DependsOn(z, v);
+  plan.BuildTree();
+  instance->NPTreeRoot = plan.Tree;
+  instance->AddActivePrioPointsUpTo(1);
+  instance->SortPrioPoints();
+  instance->AllocateScheduleTreeSpace();
+  instance->BuildScheduleTree();
+  instance->PrepareAnalysisTree();
+  const TEntryDays after = ExpectedPassDays(*instance);
+  const TEntryDays fresh = ExpectedPassDays(*plan.Prepare(1, 1));
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].first, before[i].first) << "entry " << i;
+  EXPECT_EQ(after, fresh);
+}
+
 TEST(NorvaneAnalysisSchedulerTest, KeyPersonReferenceRecordsTheWorkPerPersonAndWorkType) {
   AnalysisPlan plan;
   const int32_t prj = plan.AddProject("P");

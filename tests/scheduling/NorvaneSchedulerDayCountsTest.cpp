@@ -54,6 +54,46 @@ TEST_P(DayCountsTest, CountsAnswerAsTheSortedDays) {
   }
 }
 
+// A worker counts its passes in batches, entry by entry: the counts must answer exactly as when
+// each pass's days are counted one by one. Three entries, each meeting the case's days in its own
+// order, in batches of up to four passes, the last one short.
+TEST_P(DayCountsTest, BatchesOfPassesCountAsSingleDays) {
+  const DayCountCase& c = GetParam();
+  std::vector<int32_t> days = c.First;
+  days.insert(days.end(), c.Second.begin(), c.Second.end());
+  constexpr int32_t kEntries = 3;
+  constexpr int32_t kBatch = 4;
+  const auto passes = static_cast<int32_t>(days.size());
+  std::vector<int32_t> rows;  // a row of kEntries days per pass
+  TNorvaneSchedulerDayCounts single(kEntries, kPlanLength);
+  for (int32_t k = 0; k < passes; ++k) {
+    for (int32_t e = 0; e < kEntries; ++e) {
+      const int32_t day = days[static_cast<size_t>((k + 5 * e) % passes)];
+      rows.push_back(day);
+      single.Add(e, day);
+    }
+  }
+  TNorvaneSchedulerDayCounts batched(kEntries, kPlanLength);
+  for (int32_t k = 0; k < passes; k += kBatch) {
+    batched.AddPasses(rows.data() + static_cast<size_t>(k) * kEntries, std::min(kBatch, passes - k), kEntries);
+  }
+  for (int32_t e = 0; e < kEntries; ++e) {
+    SCOPED_TRACE("entry " + std::to_string(e));
+    ASSERT_EQ(batched.Size(e), single.Size(e));
+    EXPECT_EQ(batched.Smallest(e), single.Smallest(e));
+    std::vector<int32_t> positions(static_cast<size_t>(passes));
+    for (int32_t k = 0; k < passes; ++k) positions[static_cast<size_t>(k)] = k;
+    std::vector<int32_t> batchedDays(positions.size());
+    std::vector<int32_t> singleDays(positions.size());
+    batched.DaysAt(e, positions.data(), passes, batchedDays.data());
+    single.DaysAt(e, positions.data(), passes, singleDays.data());
+    EXPECT_EQ(batchedDays, singleDays);
+    for (const int32_t day : {-2, -1, 0, 12, 13, 30, kPlanLength, kFarDay}) {
+      EXPECT_EQ(batched.NotAbove(e, day), single.NotAbove(e, day)) << "day " << day;
+    }
+  }
+}
+
 std::vector<int32_t> RandomDays(uint32_t Seed, int32_t Count, int32_t Low, int32_t High) {
   std::mt19937 random(Seed);
   std::uniform_int_distribution<int32_t> day(Low, High);

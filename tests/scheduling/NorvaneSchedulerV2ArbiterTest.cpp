@@ -1,10 +1,11 @@
 // The arbiter remembers the answers of its weight walks within one arbitration step. Its weights
 // must be those of the plain recursion, also on plans whose risks lead back to themselves (the work
 // that resolves a failed risk waits for its failure). This test walks passes over generated plans
-// step by step and compares every candidate's weight with a plain recursion written here, and the
-// choice with the least plain weight (ties: the greater arbiter value, then the earlier slot). On
-// plans without risks the arbiter may choose a candidate by an upper bound of its weight, without
-// weighing it; only the chosen one may then hold a weight above its plain one.
+// step by step and compares the busiest person with a plain search, every candidate's weight with a
+// plain recursion written here, and the choice with the least plain weight (ties: the greater
+// arbiter value, then the earlier slot). On plans without risks the arbiter may choose a candidate
+// by an upper bound of its weight, without weighing it; only the chosen one may then hold a weight
+// above its plain one.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ class ArbiterProbe : public TNorvaneScheduler_SchedulerInstance {
           RemoveFreeNode(r);
           FreeReadyDependents(r);
         }
+        EXPECT_EQ(BusiestPerson(), PlainBusiest());
         const std::vector<std::pair<int32_t, float>> plain = PlainWeights();
         const int32_t chosen = ChooseNextActivity();
         if (!plain.empty()) {
@@ -93,6 +95,19 @@ class ArbiterProbe : public TNorvaneScheduler_SchedulerInstance {
       }
     }
     return chosen;
+  }
+
+  // The first person with the greatest expected work left above 0; person 0 when nobody has any.
+  int32_t PlainBusiest() const {
+    int32_t busiest = 0;
+    float most = 0;
+    for (size_t p = 0; p < ScheduleTree.DevTotalWork.size(); ++p) {
+      if (ScheduleTree.DevTotalWork[p] > most) {
+        most = ScheduleTree.DevTotalWork[p];
+        busiest = static_cast<int32_t>(p);
+      }
+    }
+    return busiest;
   }
 
   // The weights ChooseNextActivity is about to compute, by the plain recursion.
