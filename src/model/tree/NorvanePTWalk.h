@@ -15,75 +15,104 @@
 
 namespace quillon::ptwalk {
 
+// Where a key's probe starts in a table of Mask + 1 slots (a power of two).
+inline size_t NodeSlot(const void* Key, size_t Mask) {
+  auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(Key));
+  bits ^= bits >> 29;
+  bits *= 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(bits >> 32) & Mask;
+}
+
+// The slots a table needs to hold Count keys at most half full (a power of two, at least 64).
+inline size_t NodeSlotsFor(size_t Count) {
+  size_t slots = 64;
+  while (slots < Count * 2 + 2) slots *= 2;
+  return slots;
+}
+
 template <class Value>
 class TNorvanePTNodeMap {
  public:
-  TNorvanePTNodeMap() : keys_(kInitialSlots, nullptr), values_(kInitialSlots) {}
+  // ExpectedCount sizes the table for a walk that knows roughly how many nodes it meets.
+  explicit TNorvanePTNodeMap(size_t ExpectedCount = 0) : slots_(NodeSlotsFor(ExpectedCount)) {}
 
   // The value stored for Key, or nullptr.
   Value* Find(const void* Key) {
-    const size_t mask = keys_.size() - 1;
-    for (size_t i = Slot(Key, mask);; i = (i + 1) & mask) {
-      if (keys_[i] == Key) return &values_[i];
-      if (keys_[i] == nullptr) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = NodeSlot(Key, mask);; i = (i + 1) & mask) {
+      if (slots_[i].Key == Key) return &slots_[i].Stored;
+      if (slots_[i].Key == nullptr) return nullptr;
     }
   }
   // Stores (or replaces) the value for Key.
   void Set(const void* Key, Value V) {
-    if ((count_ + 1) * 2 > keys_.size()) Grow();
-    const size_t mask = keys_.size() - 1;
-    for (size_t i = Slot(Key, mask);; i = (i + 1) & mask) {
-      if (keys_[i] == Key) {
-        values_[i] = V;
-        return;
-      }
-      if (keys_[i] == nullptr) {
-        keys_[i] = Key;
-        values_[i] = V;
-        ++count_;
-        return;
-      }
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    TSlot& slot = Probe(Key);
+    if (slot.Key == nullptr) {
+      slot.Key = Key;
+      ++count_;
     }
+    slot.Stored = V;
   }
 
  private:
-  static constexpr size_t kInitialSlots = 64;
+  // Key and value side by side: a hit reads one cache line.
+  struct TSlot {
+    const void* Key = nullptr;
+    Value Stored{};
+  };
 
-  static size_t Slot(const void* Key, size_t Mask) {
-    auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(Key));
-    bits ^= bits >> 29;
-    bits *= 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(bits >> 32) & Mask;
+  // Key's slot, or the empty slot where it belongs.
+  TSlot& Probe(const void* Key) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = NodeSlot(Key, mask);; i = (i + 1) & mask) {
+      if (slots_[i].Key == Key || slots_[i].Key == nullptr) return slots_[i];
+    }
   }
   void Grow() {
-    std::vector<const void*> oldKeys(keys_.size() * 2, nullptr);
-    std::vector<Value> oldValues(values_.size() * 2);
-    oldKeys.swap(keys_);
-    oldValues.swap(values_);
-    count_ = 0;
-    for (size_t i = 0; i < oldKeys.size(); ++i) {
-      if (oldKeys[i] != nullptr) Set(oldKeys[i], oldValues[i]);
+    std::vector<TSlot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const TSlot& slot : old) {
+      if (slot.Key != nullptr) Probe(slot.Key) = slot;
+    }
+  }
+
+  std::vector<TSlot> slots_;
+  size_t count_ = 0;
+};
+
+// The set of nodes a walk has met: keys only, one probe per insertion.
+class TNorvanePTNodeSet {
+ public:
+  explicit TNorvanePTNodeSet(size_t ExpectedCount = 0) : keys_(NodeSlotsFor(ExpectedCount), nullptr) {}
+
+  // True when Node was not yet in the set (it is now).
+  bool Insert(const void* Node) {
+    if ((count_ + 1) * 2 > keys_.size()) Grow();
+    const void*& slot = Probe(Node);
+    if (slot != nullptr) return false;
+    slot = Node;
+    ++count_;
+    return true;
+  }
+
+ private:
+  const void*& Probe(const void* Node) {
+    const size_t mask = keys_.size() - 1;
+    for (size_t i = NodeSlot(Node, mask);; i = (i + 1) & mask) {
+      if (keys_[i] == Node || keys_[i] == nullptr) return keys_[i];
+    }
+  }
+  void Grow() {
+    std::vector<const void*> old(keys_.size() * 2, nullptr);
+    old.swap(keys_);
+    for (const void* key : old) {
+      if (key != nullptr) Probe(key) = key;
     }
   }
 
   std::vector<const void*> keys_;
-  std::vector<Value> values_;
   size_t count_ = 0;
-};
-
-// The set of nodes a walk has met.
-class TNorvanePTNodeSet {
- public:
-  // True when Node was not yet in the set (it is now).
-  bool Insert(const void* Node) {
-    if (map_.Find(Node) != nullptr) return false;
-    map_.Set(Node, 1);
-    return true;
-  }
-  bool Contains(const void* Node) { return map_.Find(Node) != nullptr; }
-
- private:
-  TNorvanePTNodeMap<uint8_t> map_;
 };
 
 // --- Row helpers (no reference count touched) ---

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Clock.h"
@@ -583,21 +584,25 @@ void NorvaneProjectTree_SortTree(INorvanePTNode* Node) {
 // --- Priority points ---
 
 void UpdateConnectedToPrioPoint(INorvanePTNode* Root, INorvaneModelStore& ModelStore) {
-  for (const auto& act : ModelStore.GetActList()) {
+  const auto acts = ModelStore.GetActList();
+  for (const auto& act : acts) {
     if (!act) continue;
     act->SetIsConnectedToPrioPoint(false);
     act->SetIsConnectedToBeScheduled(false);
   }
+  const auto milestones = ModelStore.GetMilestonesList();
   std::vector<std::shared_ptr<INorvanePTNode>> kept;
-  for (const auto& milestone : ModelStore.GetMilestonesList()) {
+  for (const auto& milestone : milestones) {
     if (!milestone) continue;
     milestone->SetIsConnectedToBeScheduled(false);
     if (!milestone->GetPriopoint() || milestone->GetIsDeleted() || Root == nullptr) continue;
     std::shared_ptr<INorvanePTNode> node;
     if (Root->FindChild(milestone->GetMilestoneId(), NPTNODE_MILESTONE, node)) kept.push_back(node);
   }
-  ptwalk::TNorvanePTNodeSet prioSeen;
-  ptwalk::TNorvanePTNodeSet scheduledSeen;
+  // The walks meet mostly activities and milestones: sized for them, the sets rarely grow.
+  const size_t expected = acts.size() + milestones.size();
+  ptwalk::TNorvanePTNodeSet prioSeen(expected);
+  ptwalk::TNorvanePTNodeSet scheduledSeen(expected);
   for (const auto& node : kept) {
     INorvanePTDependentNode* dependent = node->AsDependentNode();
     if (dependent == nullptr) continue;
@@ -632,7 +637,7 @@ void CollectDiscRiskInfo(INorvanePTNode& node, TNorvaneRiskInfoDict& map, TNorva
   }
 }
 
-void CollectActsDependingOnRiskFailure(INorvanePTNode& node, TNorvaneActRiskDict& map,
+void CollectActsDependingOnRiskFailure(INorvanePTNode& node, std::vector<std::pair<int32_t, int32_t>>& found,
                                        TNorvanePTFailureLookup& failures) {
   for (const auto& child : ChildrenOf(node)) {
     if (!child) continue;
@@ -640,10 +645,10 @@ void CollectActsDependingOnRiskFailure(INorvanePTNode& node, TNorvaneActRiskDict
       if (!HasRow(*child) || IsRowDeleted(*child) || ActRow(*child).GetStatus() != ACTSTATUS_NORMAL) continue;
       std::shared_ptr<INorvanePTDependentNode> risk;
       if (failures.IsDependentOfFailure(*child->AsDependentNode(), risk)) {
-        map[child->GetNodeId()] = risk ? risk->GetNodeId() : 0;
+        found.emplace_back(child->GetNodeId(), risk ? risk->GetNodeId() : 0);
       }
     } else {
-      CollectActsDependingOnRiskFailure(*child, map, failures);
+      CollectActsDependingOnRiskFailure(*child, found, failures);
     }
   }
 }
@@ -660,7 +665,11 @@ void CollectDiscRiskInfo(INorvanePTNode* Node, TNorvaneRiskInfoDict& Map) {
 void CollectActsDependingOnRiskFailure(INorvanePTNode* Node, TNorvaneActRiskDict& Map) {
   if (Node == nullptr) return;
   TNorvanePTFailureLookup failures;
-  CollectActsDependingOnRiskFailure(*Node, Map, failures);
+  std::vector<std::pair<int32_t, int32_t>> found;
+  CollectActsDependingOnRiskFailure(*Node, found, failures);
+  // In the order of the keys, each entry goes in at the end without a search down the tree.
+  std::sort(found.begin(), found.end());
+  for (const auto& [act, risk] : found) Map.insert_or_assign(Map.end(), act, risk);
 }
 
 }  // namespace quillon

@@ -330,9 +330,12 @@ TEST_F(ProceduresTest, DiscreteRiskMaps) {
   EXPECT_FLOAT_EQ(info[failed->GetDiscRiskId()].RiskProbability, 100);
   EXPECT_FLOAT_EQ(info[ok->GetDiscRiskId()].RiskProbability, 0);
   TNorvaneActRiskDict acts;
+  acts[act->GetActId()] = 99;  // replaced
+  acts[-1] = 7;                // kept
   CollectActsDependingOnRiskFailure(tree.get(), acts);
-  ASSERT_EQ(acts.size(), 1u);
+  ASSERT_EQ(acts.size(), 2u);
   EXPECT_EQ(acts[act->GetActId()], child->GetDiscRiskId());
+  EXPECT_EQ(acts[-1], 7);
   EXPECT_EQ(acts.count(free->GetActId()), 0u);
 }
 
