@@ -439,6 +439,13 @@ class TNorvaneScheduler_SchedulerInstance {
   std::vector<uint32_t> ChunkedByOffset;
   void PrepareWorkChunks();
   void PrepareDependentTargets();
+  // Made with the dependents' index; again only when the dependency arrays no longer match them.
+  void EnsureDependentTargets() {
+    if (DependentTargets.size() != ScheduleTree.DependentPositions.size() ||
+        BlockMemo.size() != static_cast<size_t>(ScheduleTree.UsedDependencies > 0 ? ScheduleTree.UsedDependencies : 0)) {
+      PrepareDependentTargets();
+    }
+  }
   // Records that the state of Entry changed (placed work, completion, risk decision).
   void NoteChanged(int32_t Entry) {
     if (ChangedCount > 0 && ChangedEntries[ChangedCount - 1] == Entry) return;
@@ -477,6 +484,19 @@ class TNorvaneScheduler_SchedulerInstance {
   // steps): the person (INT32_MIN: none yet), and the offset and count into TerminalPool.
   std::vector<int32_t> NearestPerson;
   std::vector<std::pair<int32_t, int32_t>> NearestAnswer;
+  // NearestWorkOf, from the entry's last answer when that was about the same person (the arbiter
+  // makes the table ready before it weighs a step's candidates).
+  std::pair<int32_t, int32_t> NearestWork(int32_t Entry, int32_t Person) {
+    const auto e = static_cast<size_t>(Entry);
+    return e < NearestPerson.size() && NearestPerson[e] == Person ? NearestAnswer[e] : NearestWorkOf(Entry, Person);
+  }
+  // The table holds for one tree and one assignment of people (see ForgetNearestWork): made again
+  // when it was forgotten or the persons changed.
+  void EnsureNearestWork() {
+    if (TerminalPersons != static_cast<size_t>(DevSched->GetDevCount()) + 1 || TerminalSlots.empty()) {
+      PrepareNearestWork();
+    }
+  }
   void PrepareNearestWork();
 
   // Depth of the running weight walk (a guard against a damaged tree).

@@ -357,10 +357,7 @@ void TNorvaneScheduler_SchedulerInstance::ForgetAllPathMemos() {
 // The walk need not go past an entry already forgotten (TPathMemo::Forgotten): no remembered sum has read
 // its state since, so none further on can depend on it through that entry.
 void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
-  if (DependentTargets.size() != ScheduleTree.DependentPositions.size() ||
-      BlockMemo.size() != static_cast<size_t>(std::max(ScheduleTree.UsedDependencies, 0))) {
-    PrepareDependentTargets();
-  }
+  EnsureDependentTargets();
   if (PathMark != CurrentMark || PathStamp == 0 || ChangedOverflow) {
     PathMark = CurrentMark;
     ForgetAllPathMemos();
@@ -470,9 +467,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   NewArbitrationStamp();
   RefreshPathMemo();
   // The nearest-work answers hold for this tree and these persons.
-  if (TerminalPersons != static_cast<size_t>(DevSched->GetDevCount()) + 1 || TerminalSlots.empty()) {
-    PrepareNearestWork();
-  }
+  EnsureNearestWork();
   const int32_t filter = filtered ? busiest : kNoFilter;
   const int32_t person = filtered ? BusiestIdlePerson() : busiest;
   // The candidates in slot order: the free activities (of the busiest person when filtered).
@@ -550,9 +545,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
 }
 
 float TNorvaneScheduler_SchedulerInstance::WeightBound(int32_t Entry, int32_t Person, bool& Exact) {
-  const auto e = static_cast<size_t>(Entry);
-  const auto [first, count] =
-      e < NearestPerson.size() && NearestPerson[e] == Person ? NearestAnswer[e] : NearestWorkOf(Entry, Person);
+  const auto [first, count] = NearestWork(Entry, Person);
   const TPathMemo* const memos = PathMemo.data();
   const uint32_t stamp = PathStamp;
   float bound = kInfinity;
@@ -578,10 +571,7 @@ void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32
   if (RiskCountInTree <= static_cast<int32_t>(TStackSet::Capacity)) {
     // The nearest work of the person that the entry leads to depends on the tree alone: found once,
     // then only the work before it is weighed.
-    // NearestWorkOf's last answer for the entry, when it was about the same person.
-    const auto e = static_cast<size_t>(Entry);
-    const auto [first, count] =
-        e < NearestPerson.size() && NearestPerson[e] == Person ? NearestAnswer[e] : NearestWorkOf(Entry, Person);
+    const auto [first, count] = NearestWork(Entry, Person);
     const TPathMemo* const memos = PathMemo.data();
     const uint32_t stamp = PathStamp;
     for (int32_t i = first; i < first + count; ++i) {
@@ -611,9 +601,7 @@ void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32
 // path that repeats a risk is reachable by one that does not, so plain reachability gives the same
 // set. Person -1 stands for the unassigned activities.
 std::pair<int32_t, int32_t> TNorvaneScheduler_SchedulerInstance::NearestWorkOf(int32_t Entry, int32_t Person) {
-  if (TerminalPersons != static_cast<size_t>(DevSched->GetDevCount()) + 1 || TerminalSlots.empty()) {
-    PrepareNearestWork();
-  }
+  EnsureNearestWork();
   const auto e = static_cast<size_t>(Entry);
   const bool cached = e < NearestPerson.size();
   if (cached && NearestPerson[e] == Person) return NearestAnswer[e];
@@ -680,10 +668,7 @@ void TNorvaneScheduler_SchedulerInstance::GrowTerminalSlots() {
 
 void TNorvaneScheduler_SchedulerInstance::PrepareNearestWork() {
   const auto& tree = ScheduleTree;
-  // The cache holds for one tree and one assignment of people (see ForgetNearestWork).
-  const size_t persons = static_cast<size_t>(DevSched->GetDevCount()) + 1;
-  if (persons == TerminalPersons && !TerminalSlots.empty()) return;
-  TerminalPersons = persons;
+  TerminalPersons = static_cast<size_t>(DevSched->GetDevCount()) + 1;
   // Room for two persons per entry before the table grows (a power of two): the arbiter asks about
   // little more than one person per entry, and every worker holds a table of its own.
   size_t slots = 64;
@@ -1367,12 +1352,8 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
       static_cast<int32_t>(tree.DevTotalWork.size()) != DevSched->GetDevCount()) {
     PrepareForPasses();
   }
-  PrepareNearestWork();
-  // Made with the dependents' index; again only when the dependency arrays no longer match it.
-  if (DependentTargets.size() != tree.DependentPositions.size() ||
-      BlockMemo.size() != static_cast<size_t>(std::max(tree.UsedDependencies, 0))) {
-    PrepareDependentTargets();
-  }
+  EnsureNearestWork();
+  EnsureDependentTargets();
   // A pass starts with an empty free-node set, whatever an earlier pass (or one that raised) left.
   ClearFreeNodes();
   std::fill(InFreeSet.begin(), InFreeSet.end(), 0);

@@ -65,18 +65,6 @@ constexpr std::string_view kCloneCopiesTail =
     " StatisticsValid,  TimeLeft_P25,  TimeLeft_P75,  TimeLeft_P10,  TimeLeft_P90,  DateDone_P25, "
     " DateDone_P50,  DateDone_P75,  DateDone_P10,  DateDone_P90, PositionX,  PositionY, "
     " Billable  FROM quillon.Activities WHERE  ScenarioId = ";
-constexpr std::string_view kCloneCreatedHead =
-    "INSERT INTO quillon.Activities ( PrjId, ParentId,  ScenarioId,  DeveloperId,  AutoAssign,  ActName, "
-    " Description,  PrefixNo,  WorkTypeId,  Status,  Sheduled,  TimeEst_Type,  TimeEst_P1,  TimeEst_P2, "
-    " TimeEst_P3,  TimeLeft_Exp,  DateDone_Exp,  StatisticsValid,  TimeLeft_P25,  TimeLeft_P75, "
-    " TimeLeft_P10,  TimeLeft_P90,  DateDone_P25,  DateDone_P50,  DateDone_P75,  DateDone_P10, "
-    " DateDone_P90, PositionX,  PositionY,  Billable  ) ( SELECT  PrjId, ParentId,  ";
-constexpr std::string_view kCloneCreatedTail =
-    ",  DeveloperId,  AutoAssign,  ActName,  Description,  PrefixNo,  WorkTypeId,  Status,  Sheduled, "
-    " TimeEst_Type,  TimeEst_P1,  TimeEst_P2,  TimeEst_P3,  TimeLeft_Exp,  DateDone_Exp, "
-    " StatisticsValid,  TimeLeft_P25,  TimeLeft_P75,  TimeLeft_P10,  TimeLeft_P90,  DateDone_P25, "
-    " DateDone_P50,  DateDone_P75,  DateDone_P10,  DateDone_P90, PositionX,  PositionY, "
-    " Billable  FROM quillon.Activities WHERE  ScenarioId = ";
 constexpr std::string_view kReadPrefix =
     "SELECT * FROM (  SELECT wr.ActId AS WActId, "
     "Sum(Time) AS WorkDone  FROM quillon.Activities  JOIN (          SELECT ActId, "
