@@ -292,10 +292,11 @@ void TNorvaneScheduler_SchedulerInstance::AllocateScheduleTreeSpace() {
   MergedPassCount = 0;
   SortedColumns = 0;
   EnsureSchedulableCapacity(n);
-  std::fill(InFreeSet.begin(), InFreeSet.end(), 0);
+  std::fill(FreeSlotOf.begin(), FreeSlotOf.end(), 0);
   FreeNonActivityCount = 0;
   FreeActivityCount = 0;
   FreeHoleCount = 0;
+  FirstHole = 0;
 }
 
 void TNorvaneScheduler_SchedulerInstance::EnsureSchedulableCapacity(int32_t Count) {
@@ -313,8 +314,8 @@ void TNorvaneScheduler_SchedulerInstance::EnsureSchedulableCapacity(int32_t Coun
     tree.MaxSchedulables = n;
   }
   const auto size = static_cast<size_t>(tree.MaxSchedulables);
-  if (InFreeSet.size() < size) {
-    InFreeSet.resize(size, 0);
+  if (FreeSlotOf.size() < size) {
+    FreeSlotOf.resize(size, 0);
     PathMemo.resize(size);
     ForgetQueue.resize(size, 0);
     WeightStamp.resize(size, 0);

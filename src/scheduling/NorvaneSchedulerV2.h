@@ -361,7 +361,8 @@ class TNorvaneScheduler_SchedulerInstance {
   std::unordered_set<const INorvaneDataItem*> Entering;
 
   // --- Pass scratch (sized with the tree; nothing allocates during a pass) ---
-  std::vector<uint8_t> InFreeSet;
+  // Per entry: its slot in the free-node set (ScheduleTree.FreeNodes) plus one; 0 when not free.
+  std::vector<int32_t> FreeSlotOf;
   std::vector<int32_t> FreeActivitiesPerDev;
   int32_t FreeNonActivityCount = 0;
   int32_t FreeActivityCount = 0;
@@ -373,7 +374,10 @@ class TNorvaneScheduler_SchedulerInstance {
   bool BusiestValid = false;
   int32_t FindBusiestPerson();
   const std::vector<int32_t>& ActivePersonList();
+  // The free-node set's holes (slots below UsedFreeNodes left by removed entries, filled lowest
+  // first): how many, and a slot at or below the lowest of them.
   int32_t FreeHoleCount = 0;
+  int32_t FirstHole = 0;
   // Memo of the arbiter's weight walks towards a person (DependentWeightOf), valid for one
   // arbitration step (stamp ArbiterStamp).
   uint32_t ArbiterStamp = 0;

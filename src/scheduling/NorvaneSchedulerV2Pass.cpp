@@ -194,23 +194,29 @@ bool TNorvaneScheduler_SchedulerInstance::CanBecomeFree(int32_t Entry) {
 bool TNorvaneScheduler_SchedulerInstance::AddFreeNode(int32_t Entry) {
   auto& tree = ScheduleTree;
   const auto e = static_cast<size_t>(Entry);
-  if (IsDone(Entry) || InFreeSet[e] != 0) return false;
+  if (IsDone(Entry) || FreeSlotOf[e] != 0) return false;
+  int32_t slot = -1;
   if (FreeHoleCount > 0) {
-    for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
+    // The lowest hole: none lies below FirstHole.
+    for (int32_t s = FirstHole; s < tree.UsedFreeNodes; ++s) {
       if (tree.FreeNodes[static_cast<size_t>(s)] < 0) {
-        tree.FreeNodes[static_cast<size_t>(s)] = Entry;
-        --FreeHoleCount;
+        slot = s;
         break;
       }
     }
+  }
+  if (slot >= 0) {
+    --FreeHoleCount;
+    FirstHole = slot + 1;
   } else {
     if (tree.UsedFreeNodes >= tree.MaxFreeNodes) {
       tree.MaxFreeNodes += kFreeNodeGrowth;
       tree.FreeNodes.resize(static_cast<size_t>(tree.MaxFreeNodes), -1);
     }
-    tree.FreeNodes[static_cast<size_t>(tree.UsedFreeNodes++)] = Entry;
+    slot = tree.UsedFreeNodes++;
   }
-  InFreeSet[e] = 1;
+  tree.FreeNodes[static_cast<size_t>(slot)] = Entry;
+  FreeSlotOf[e] = slot + 1;
   const auto& entry = tree.Schedulable[e];
   if (entry.NodeType != TNS_ACTIVITY) {
     ++FreeNonActivityCount;
@@ -226,18 +232,16 @@ bool TNorvaneScheduler_SchedulerInstance::AddFreeNode(int32_t Entry) {
 void TNorvaneScheduler_SchedulerInstance::RemoveFreeNode(int32_t Entry) {
   auto& tree = ScheduleTree;
   const auto e = static_cast<size_t>(Entry);
-  if (InFreeSet[e] == 0) return;
-  for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
-    if (tree.FreeNodes[static_cast<size_t>(s)] != Entry) continue;
-    tree.FreeNodes[static_cast<size_t>(s)] = -1;
-    if (s == tree.UsedFreeNodes - 1) {
-      --tree.UsedFreeNodes;
-    } else {
-      ++FreeHoleCount;
-    }
-    break;
+  if (FreeSlotOf[e] == 0) return;
+  const int32_t s = FreeSlotOf[e] - 1;
+  tree.FreeNodes[static_cast<size_t>(s)] = -1;
+  if (s == tree.UsedFreeNodes - 1) {
+    --tree.UsedFreeNodes;
+  } else {
+    ++FreeHoleCount;
+    FirstHole = std::min(FirstHole, s);
   }
-  InFreeSet[e] = 0;
+  FreeSlotOf[e] = 0;
   const auto& entry = tree.Schedulable[e];
   if (entry.NodeType != TNS_ACTIVITY) {
     --FreeNonActivityCount;
@@ -253,13 +257,14 @@ void TNorvaneScheduler_SchedulerInstance::ClearFreeNodes() {
   auto& tree = ScheduleTree;
   for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
     const int32_t entry = tree.FreeNodes[static_cast<size_t>(s)];
-    if (entry >= 0) InFreeSet[static_cast<size_t>(entry)] = 0;
+    if (entry >= 0) FreeSlotOf[static_cast<size_t>(entry)] = 0;
     tree.FreeNodes[static_cast<size_t>(s)] = -1;
   }
   tree.UsedFreeNodes = 0;
   FreeNonActivityCount = 0;
   FreeActivityCount = 0;
   FreeHoleCount = 0;
+  FirstHole = 0;
   std::fill(FreeActivitiesPerDev.begin(), FreeActivitiesPerDev.end(), 0);
 }
 
@@ -1324,10 +1329,11 @@ int32_t TNorvaneScheduler_SchedulerInstance::FindMarkSumAndAddFreeNodesFor(int32
   const auto walk = [&](bool Any, TNorvaneDependencyType Type) {
     bool free = true;
     for (int32_t p = first; p >= 0 && p < last; ++p) {
-      if (!Any && tree.Dependency[static_cast<size_t>(p)].TargetDependencyType != Type) continue;
-      if (IsDependencySatisfied(p)) continue;
-      added += FindMarkSumAndAddFreeNodesFor(tree.Dependency[static_cast<size_t>(p)].SourceIndex);
-      if (free && IsDependencyBlocking(p)) free = false;
+      auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+      if (!Any && dependency.TargetDependencyType != Type) continue;
+      if (DependencySatisfied(tree, dependency)) continue;
+      added += FindMarkSumAndAddFreeNodesFor(dependency.SourceIndex);
+      if (free && DependencyBlocks(tree, dependency)) free = false;
     }
     return free;
   };
@@ -1347,7 +1353,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::FindMarkSumAndAddFreeNodesFor(int32
 bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
   auto& tree = ScheduleTree;
   if (!tree.DependentsValid) PrepareForPasses();
-  if (static_cast<int32_t>(InFreeSet.size()) < tree.UsedSchedulables ||
+  if (static_cast<int32_t>(FreeSlotOf.size()) < tree.UsedSchedulables ||
       static_cast<int32_t>(FreeActivitiesPerDev.size()) != DevSched->GetDevCount() ||
       static_cast<int32_t>(tree.DevTotalWork.size()) != DevSched->GetDevCount()) {
     PrepareForPasses();
@@ -1356,7 +1362,7 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
   EnsureDependentTargets();
   // A pass starts with an empty free-node set, whatever an earlier pass (or one that raised) left.
   ClearFreeNodes();
-  std::fill(InFreeSet.begin(), InFreeSet.end(), 0);
+  std::fill(FreeSlotOf.begin(), FreeSlotOf.end(), 0);
   const bool inSimulation = SimIndex >= 0;
   bool ok = true;
   for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -79,6 +80,49 @@ class ArbiterProbe : public TNorvaneScheduler_SchedulerInstance {
 
   // Steps whose choice held a bound of its weight above the plain weight.
   int32_t Bounded = 0;
+
+  // Adds and removes entries of the free-node set at random, comparing its slots after every change
+  // with a plain list: an entry fills the lowest hole, else goes to the end; removing the last slot
+  // shortens the list, removing another leaves a hole. Returns the changes made.
+  int32_t ChangeFreeNodesAtRandom(uint32_t Seed, int32_t Changes) {
+    std::mt19937 random(Seed);
+    PrepareForPasses();
+    ClearFreeNodes();
+    std::vector<int32_t> plain;
+    std::vector<int32_t> entries;
+    for (int32_t e = 0; e < ScheduleTree.UsedSchedulables; ++e) {
+      if (!IsDone(e)) entries.push_back(e);
+    }
+    int32_t changes = 0;
+    for (; changes < Changes; ++changes) {
+      // Mostly among a few entries, so that holes open and fill again.
+      const size_t pool = std::min<size_t>(entries.size(), changes % 200 < 100 ? 12 : entries.size());
+      const int32_t entry = entries[random() % pool];
+      const auto at = std::find(plain.begin(), plain.end(), entry);
+      if (at == plain.end()) {
+        EXPECT_TRUE(AddFreeNode(entry));
+        const auto hole = std::find(plain.begin(), plain.end(), -1);
+        if (hole != plain.end()) {
+          *hole = entry;
+        } else {
+          plain.push_back(entry);
+        }
+      } else {
+        RemoveFreeNode(entry);
+        *at = -1;
+        if (at + 1 == plain.end()) plain.pop_back();
+      }
+      // An entry already in the set stays where it is.
+      if (!plain.empty() && plain.front() >= 0) EXPECT_FALSE(AddFreeNode(plain.front()));
+      const std::vector<int32_t> slots(ScheduleTree.FreeNodes.begin(),
+                                       ScheduleTree.FreeNodes.begin() + ScheduleTree.UsedFreeNodes);
+      if (slots != plain) {
+        ADD_FAILURE() << "free-node slots differ after change " << changes;
+        break;
+      }
+    }
+    return changes;
+  }
 
  private:
   // The entry ChooseNextActivity must take from the plain weights (in slot order).
@@ -279,6 +323,20 @@ TEST(SchedulerArbiterBoundTest, PlansWithoutRisksAreChosenByBounds) {
     total += bounded;
   }
   EXPECT_GT(total, 0);
+}
+
+TEST(SchedulerFreeNodeSetTest, FillsTheLowestHoleFirst) {
+  SchedulerHarness h;
+  GeneratePlan(h, 10, Risks::None);
+  h.Tree = TNorvaneProjectTree::Create(h.Plan);
+  h.Tree->BuildFullTree();
+  ArbiterProbe probe(h.Plan, h.Tree, SchedulerTestStart());
+  probe.AddAllActivePrioPoints();
+  probe.SortPrioPoints();
+  probe.RenumberPriorities();
+  probe.AllocateScheduleTreeSpace();
+  probe.BuildScheduleTree();
+  EXPECT_EQ(probe.ChangeFreeNodesAtRandom(3, 2000), 2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, SchedulerArbiterTest,
