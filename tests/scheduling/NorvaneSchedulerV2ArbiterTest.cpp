@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -279,19 +280,28 @@ struct ArbiterCase {
   Risks Kind;
 };
 
+// The plan of Case and a probe on its schedule tree, built as a run builds it.
+struct ProbedPlan {
+  explicit ProbedPlan(const ArbiterCase& Case) {
+    GeneratePlan(Harness, Case.Seed, Case.Kind);
+    Harness.Tree = TNorvaneProjectTree::Create(Harness.Plan);
+    Harness.Tree->BuildFullTree();
+    Probe = std::make_unique<ArbiterProbe>(Harness.Plan, Harness.Tree, SchedulerTestStart());
+    Probe->AddAllActivePrioPoints();
+    Probe->SortPrioPoints();
+    Probe->RenumberPriorities();
+    Probe->AllocateScheduleTreeSpace();
+    Probe->BuildScheduleTree();
+  }
+  SchedulerHarness Harness;
+  std::unique_ptr<ArbiterProbe> Probe;
+};
+
 // Passes over the plan of Case, comparing every arbitration step; returns the weights compared and
 // counts in Bounded the steps whose choice held a bound above its plain weight.
 int32_t ComparePasses(const ArbiterCase& Case, int32_t& Bounded) {
-  SchedulerHarness h;
-  GeneratePlan(h, Case.Seed, Case.Kind);
-  h.Tree = TNorvaneProjectTree::Create(h.Plan);
-  h.Tree->BuildFullTree();
-  ArbiterProbe probe(h.Plan, h.Tree, SchedulerTestStart());
-  probe.AddAllActivePrioPoints();
-  probe.SortPrioPoints();
-  probe.RenumberPriorities();
-  probe.AllocateScheduleTreeSpace();
-  probe.BuildScheduleTree();
+  ProbedPlan plan(Case);
+  ArbiterProbe& probe = *plan.Probe;
   NorvaneHypoExpDist_SeedThread(Case.Seed);
   int32_t compared = 0;
   const int passes = Case.Kind == Risks::Many ? 8 : 30;
@@ -326,17 +336,8 @@ TEST(SchedulerArbiterBoundTest, PlansWithoutRisksAreChosenByBounds) {
 }
 
 TEST(SchedulerFreeNodeSetTest, FillsTheLowestHoleFirst) {
-  SchedulerHarness h;
-  GeneratePlan(h, 10, Risks::None);
-  h.Tree = TNorvaneProjectTree::Create(h.Plan);
-  h.Tree->BuildFullTree();
-  ArbiterProbe probe(h.Plan, h.Tree, SchedulerTestStart());
-  probe.AddAllActivePrioPoints();
-  probe.SortPrioPoints();
-  probe.RenumberPriorities();
-  probe.AllocateScheduleTreeSpace();
-  probe.BuildScheduleTree();
-  EXPECT_EQ(probe.ChangeFreeNodesAtRandom(3, 2000), 2000);
+  ProbedPlan plan({10, Risks::None});
+  EXPECT_EQ(plan.Probe->ChangeFreeNodesAtRandom(3, 2000), 2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, SchedulerArbiterTest,
