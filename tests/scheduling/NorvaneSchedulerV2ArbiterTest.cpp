@@ -114,7 +114,9 @@ class ArbiterProbe : public TNorvaneScheduler_SchedulerInstance {
         if (at + 1 == plain.end()) plain.pop_back();
       }
       // An entry already in the set stays where it is.
-      if (!plain.empty() && plain.front() >= 0) EXPECT_FALSE(AddFreeNode(plain.front()));
+      if (!plain.empty() && plain.front() >= 0) {
+        EXPECT_FALSE(AddFreeNode(plain.front()));
+      }
       const std::vector<int32_t> slots(ScheduleTree.FreeNodes.begin(),
                                        ScheduleTree.FreeNodes.begin() + ScheduleTree.UsedFreeNodes);
       if (slots != plain) {
