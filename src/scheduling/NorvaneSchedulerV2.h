@@ -226,7 +226,6 @@ class TNorvaneScheduler_SchedulerInstance {
 
   // --- One pass (NorvaneSchedulerV2Pass.cpp) ---
   void ResetPossibleStartDays();
-  bool IsDependencySatisfied(int32_t Position);
   bool IsDependencyBlocking(int32_t Position) const;
   bool CanBecomeFree(int32_t Entry);
   bool AddFreeNode(int32_t Entry);

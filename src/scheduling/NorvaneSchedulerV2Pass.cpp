@@ -42,10 +42,6 @@ struct TNorvaneScheduler_SchedulerInstance::TWalkDepth {
   int32_t& Depth;
 };
 
-namespace {
-
-}  // namespace
-
 const int32_t* TNorvaneScheduler_SchedulerInstance::DependentsBegin(int32_t Entry) const {
   return ScheduleTree.DependentPositions.data() + ScheduleTree.DependentStart[static_cast<size_t>(Entry)];
 }
@@ -95,14 +91,6 @@ inline bool DependencySatisfied(const TNorvaneScheduler_ScheduleTree& Tree, TNor
 inline float OwnUnplacedWork(const TNorvaneScheduler_Schedulable& Entry) {
   return Entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, Entry.ExpectedTime - Entry.TimeScheduled) : 0.0F;
 }
-
-}  // namespace
-
-bool TNorvaneScheduler_SchedulerInstance::IsDependencySatisfied(int32_t Position) {
-  return DependencySatisfied(ScheduleTree, ScheduleTree.Dependency[static_cast<size_t>(Position)]);
-}
-
-namespace {
 
 // Whether the target's own offset lets it work whatever the source's state: the first TargetOffset
 // hours of the target's work (reported work included) with a start-type target end, its last
@@ -1362,7 +1350,6 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
   EnsureDependentTargets();
   // A pass starts with an empty free-node set, whatever an earlier pass (or one that raised) left.
   ClearFreeNodes();
-  std::fill(FreeSlotOf.begin(), FreeSlotOf.end(), 0);
   const bool inSimulation = SimIndex >= 0;
   bool ok = true;
   for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
