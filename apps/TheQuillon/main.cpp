@@ -3,6 +3,7 @@
 // application over to the main window.
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include "core/settings/NorvaneSystemConfig.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     using namespace quillon;
     TQuillonApplication app(argc, argv);
     PrepareTheQuillon(app, TQuillonEdition::Full);
+    // The installed desktop entry (share/applications/thequillon.desktop) names this window's program.
+    QGuiApplication::setDesktopFileName(QStringLiteral("thequillon"));
     // The database-wide settings start from their defaults; the schema step reads the stored rows.
     InitSystemConfigDefaults();
 

@@ -1,6 +1,7 @@
 // The demo edition's program block: the application with the program-wide settings, then the start
 // form; once the form has started the demo, its main window is the program's window.
 
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <memory>
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   using namespace quillon;
   TQuillonApplication app(argc, argv);
   PrepareTheQuillon(app, TQuillonEdition::Demo);
+  // The installed desktop entry (share/applications/thequillon-demo.desktop) names this window's program.
+  QGuiApplication::setDesktopFileName(QStringLiteral("thequillon-demo"));
 
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();

@@ -1,7 +1,6 @@
 #include "demo/QuillonDemo.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -13,7 +12,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QSvgWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -33,13 +31,12 @@
 #include "demo/QuillonDemoInit.h"
 #include "shell/TQuillonMainForm.h"
 #include "widgets/MessageService.h"
+#include "widgets/QuillonFilePlaces.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 
 namespace quillon {
 
 namespace {
-
-const QString kDatabaseName = QStringLiteral("TheQuillonDemo.db");
 
 std::string Std(const QString& text) { return text.toStdString(); }
 std::string Quoted(const QString& path) { return "\"" + Std(path) + "\""; }
@@ -73,9 +70,8 @@ QPushButton* TextButton(const QString& name, const QString& text, QWidget* paren
 
 TQuillonDemoPlaces TQuillonDemoPlaces::Default() {
   TQuillonDemoPlaces places;
-  places.TemplateFile = QDir(QCoreApplication::applicationDirPath()).filePath(kDatabaseName);
-  places.PersonalFolder =
-      QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("TheQuillon"));
+  places.TemplateFile = QuillonDemoDatabaseFile(QuillonDataFolder());
+  places.PersonalFolder = QuillonDemoPersonalFolder();
   places.HomeFolder = QDir::homePath();
   places.HelpSite = qEnvironmentVariable("QUILLON_HELP_SITE");
   return places;
@@ -209,7 +205,7 @@ bool TForm1::CopyTemplate(const QString& Target, bool Overwrite) const {
 
 bool TForm1::CheckIfDBExists(bool& PersonalDBExists, QString& PersonalDBFileName) {
   const bool templateExists = QFileInfo::exists(places_.TemplateFile);
-  PersonalDBFileName = QDir(places_.PersonalFolder).filePath(kDatabaseName);
+  PersonalDBFileName = QuillonDemoDatabaseFile(places_.PersonalFolder);
   PersonalDBExists = QFileInfo::exists(PersonalDBFileName);
   LogPrint("CheckIfDBExists " + Std(places_.PersonalFolder) + " " + Std(places_.TemplateFile), LogPrintLevel_Verbose);
   if (!PersonalDBExists && templateExists) CopyTemplate(PersonalDBFileName, false);

@@ -2,7 +2,7 @@
 
 // The demo edition's start form (the first window of the demo): it explains the demo, chooses the
 // local SQLite database (a file named as the first command-line argument, the user's personal copy,
-// or a fresh copy of the template installed beside the executable), makes the main window, opens
+// or a fresh copy of the template installed in the program's data folder), makes the main window, opens
 // the database on the window's data module, runs the demo start-up (InitDemo) and logs in the fixed
 // demo user, the person whose first name is exactly "Demo". Then it hands the main window over
 // (Started) and hides; it is never shown again.
@@ -41,7 +41,8 @@ struct TQuillonDemoPlaces {
   // The maker's web site in front of "/helplogin/"; empty: no help button.
   QString HelpSite;
 
-  // TheQuillonDemo.db beside the running executable, $XDG_DATA_HOME/TheQuillon, $HOME, and the help
+  // TheQuillonDemo.db in the program's data folder, $XDG_DATA_HOME/TheQuillon (the places of
+  // widgets/QuillonFilePlaces.h, which the full edition's login form shares), $HOME, and the help
   // site from the environment variable QUILLON_HELP_SITE.
   static TQuillonDemoPlaces Default();
 };

@@ -26,6 +26,7 @@
 #include "shell/TQuillonMainForm.h"
 #include "widgets/MessageService.h"
 #include "widgets/QtMainThreadDispatcher.h"
+#include "widgets/QuillonFilePlaces.h"
 #include "demo/sampledb/SamplePortfolioBuilder.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "support/SampleDatabase.h"
@@ -261,6 +262,25 @@ TEST_F(DemoStartForm, AMissingTemplateEndsTheProgram) {
   EXPECT_EQ(Messages(), QStringList{"A file missing from the installation. The Quillon demo can not start. Please run "
                                    "the installation program again."});
   EXPECT_FALSE(QFileInfo::exists(PersonalFile()));
+}
+
+// The full edition's login form watches QuillonDemoPersonalDatabase for the demo's copy and starts
+// the demo from the program folder: the demo's own places are those.
+TEST_F(DemoStartForm, DefaultPlacesAreTheOnesTheLoginFormWatches) {
+  const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+  const QByteArray previous = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(Q(folder_.Path() / "xdg")));
+  const TQuillonDemoPlaces defaults = TQuillonDemoPlaces::Default();
+  places_.PersonalFolder = defaults.PersonalFolder;
+  auto form = MakeForm();
+  const QString watched = QuillonDemoPersonalDatabase();
+  if (hadDataHome) qputenv("XDG_DATA_HOME", previous);
+  else qunsetenv("XDG_DATA_HOME");
+
+  EXPECT_EQ(watched, Q(folder_.Path() / "xdg" / "TheQuillon" / "TheQuillonDemo.db"));
+  EXPECT_EQ(form->PersonalDBFileName(), watched);
+  EXPECT_TRUE(QFileInfo::exists(watched)) << "the start form copied the template there";
+  EXPECT_EQ(defaults.TemplateFile, QuillonDemoDatabaseFile(QuillonDataFolder()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -40,6 +41,7 @@
 #include "shell/login/TQuillonLoginStateMachine.h"
 #include "widgets/MessageService.h"
 #include "widgets/OpenUrlUtil.h"
+#include "widgets/QuillonFilePlaces.h"
 
 namespace quillon {
 
@@ -644,8 +646,8 @@ void TQuillonLoginForm::StartDemoOffer() {
   }
   bStartDemo->show();
   PlaceDemoButton(kDemoNarrow);
-  const QString demoDatabase =
-      QFileInfo(QString::fromStdString(config_->GetFileName())).path() + QStringLiteral("/TheQuillonDemo.db");
+  // Where the demo edition keeps its personal copy (the place its start form uses too).
+  const QString demoDatabase = QuillonDemoPersonalDatabase();
   const auto resize = [this](int from, int to, int ms, QEasingCurve curve) {
     auto* animation = new QVariantAnimation();
     animation->setStartValue(from);
@@ -657,9 +659,11 @@ void TQuillonLoginForm::StartDemoOffer() {
     return animation;
   };
   auto* grow = new QSequentialAnimationGroup(this);
+  grow->setObjectName(QStringLiteral("DemoPulseGrow"));
   grow->addPause(2000);
   grow->addAnimation(resize(kDemoNarrow, kDemoWide, 1000, QEasingCurve::OutElastic));
   auto* shrink = new QSequentialAnimationGroup(this);
+  shrink->setObjectName(QStringLiteral("DemoPulseShrink"));
   shrink->addPause(4000);
   shrink->addAnimation(resize(kDemoWide, kDemoNarrow, 2000, QEasingCurve::InOutQuad));
   // The pulse stops for good once the demo edition has made its database.
@@ -679,11 +683,19 @@ void TQuillonLoginForm::PlaceDemoButton(int width) {
 
 void TQuillonLoginForm::StartDemoEdition() {
   // The demo edition lies beside this program; it is started without a shell and without arguments.
-  const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/TheQuillonDemo");
-  if (!OpenUrlUtil_StartProgram(program)) {
-    ShowErrorDialog(QStringLiteral("The demo edition could not be started: ") + program);
+  const QString program = options_.DemoProgram.isEmpty() ? QuillonDemoProgram() : options_.DemoProgram;
+  const QFileInfo file(program);
+  if (!file.isFile() || !file.isExecutable()) {
+    LogPrint("Login: no demo edition at " + program.toStdString(), LogPrintLevel_Error);
+    ShowErrorDialog(QStringLiteral("The demo edition is not installed: %1 is missing.").arg(QDir::toNativeSeparators(program)));
     return;
   }
+  const bool started = options_.StartProgram ? options_.StartProgram(program, {}) : OpenUrlUtil_StartProgram(program, {});
+  if (!started) {
+    ShowErrorDialog(QStringLiteral("The demo edition could not be started: %1").arg(QDir::toNativeSeparators(program)));
+    return;
+  }
+  if (demoPulse_) demoPulse_->stop();
   hide();
   close();
   QCoreApplication::quit();

@@ -51,6 +51,11 @@ struct TQuillonLoginFormOptions {
   TQuillonWebServiceSettings WebService;
   // False: the remembered-password keys live in the private key file even when a keyring runs.
   bool UseKeyring = true;
+  // The demo edition's program; empty: TheQuillonDemo beside this program (QuillonDemoProgram).
+  QString DemoProgram;
+  // Starts a program detached, without a shell, from its path and argument list; true when it
+  // started. Empty: OpenUrlUtil_StartProgram. Tests record the call instead.
+  std::function<bool(const QString& Program, const QStringList& Arguments)> StartProgram;
 };
 
 class TQuillonLoginForm final : public QWidget, public IQuillonLoginView {
