@@ -6,10 +6,8 @@
 #      QUILLON_DESKTOP_PROGRAM   the program relative to the prefix (bin/TheQuillon)
 #      QUILLON_DESKTOP_WORK      a folder of the build tree for the written entry
 
-set(quillon_prefix "${CMAKE_INSTALL_PREFIX}")
-if(NOT IS_ABSOLUTE "${quillon_prefix}")
-  message(FATAL_ERROR "The desktop entries need an absolute installation prefix, not ${quillon_prefix}")
-endif()
+# A relative prefix (`--prefix dir`) counts from the current folder, as the other files install.
+get_filename_component(quillon_prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
 set(quillon_program "${quillon_prefix}/${QUILLON_DESKTOP_PROGRAM}")
 if(quillon_program MATCHES "[\n\r\t]")
   message(FATAL_ERROR "The installation prefix holds a control character: ${quillon_prefix}")
@@ -27,8 +25,10 @@ set(QUILLON_EXEC "\"${quillon_exec}\"")
 
 get_filename_component(quillon_name "${QUILLON_DESKTOP_TEMPLATE}" NAME)
 string(REGEX REPLACE "\\.in$" "" quillon_name "${quillon_name}")
-# One written entry per prefix, so that two installations at once do not share a file.
+# Written into a folder of its own per prefix (two installations at once do not share a file) and
+# removed once installed.
 string(MD5 quillon_key "${quillon_prefix}")
-set(quillon_entry "${QUILLON_DESKTOP_WORK}/${quillon_key}/${quillon_name}")
-configure_file("${QUILLON_DESKTOP_TEMPLATE}" "${quillon_entry}" @ONLY)
-file(INSTALL DESTINATION "${quillon_prefix}/share/applications" TYPE FILE FILES "${quillon_entry}")
+set(quillon_folder "${QUILLON_DESKTOP_WORK}/${quillon_key}")
+configure_file("${QUILLON_DESKTOP_TEMPLATE}" "${quillon_folder}/${quillon_name}" @ONLY)
+file(INSTALL DESTINATION "${quillon_prefix}/share/applications" TYPE FILE FILES "${quillon_folder}/${quillon_name}")
+file(REMOVE_RECURSE "${quillon_folder}")
