@@ -87,6 +87,8 @@ for entry in "thequillon TheQuillon" "thequillon-demo TheQuillonDemo"; do
   [ -z "$report" ] || fail "desktop-file-validate remarks on $id.desktop: $report"
   grep -qxF "Exec=\"$prefix/bin/$program\"" "$file" || fail "$id.desktop does not start $prefix/bin/$program: $(grep '^Exec=' "$file")"
   grep -qxF "Icon=$id" "$file" || fail "$id.desktop does not name the icon $id"
+  # The window class Qt gives the program's windows on X11 is the program's name.
+  grep -qxF "StartupWMClass=$program" "$file" || fail "$id.desktop does not claim the windows of $program"
   grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "$id.svg is no SVG image"
 done
 
