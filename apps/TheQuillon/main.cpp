@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     using namespace quillon;
     TQuillonApplication app(argc, argv);
     PrepareTheQuillon(app, TQuillonEdition::Full);
-    // The installed desktop entry (share/applications/thequillon.desktop) names this window's program.
+    // The name under which desktops find this program's entry (share/applications/thequillon.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("thequillon"));
     // The database-wide settings start from their defaults; the schema step reads the stored rows.
     InitSystemConfigDefaults();

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   using namespace quillon;
   TQuillonApplication app(argc, argv);
   PrepareTheQuillon(app, TQuillonEdition::Demo);
-  // The installed desktop entry (share/applications/thequillon-demo.desktop) names this window's program.
+  // The name under which desktops find this program's entry (share/applications/thequillon-demo.desktop).
   QGuiApplication::setDesktopFileName(QStringLiteral("thequillon-demo"));
 
   QStringList arguments = QApplication::arguments();
