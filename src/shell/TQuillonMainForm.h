@@ -10,6 +10,12 @@
 // refused: leaving the home page asks about its unsaved notes, leaving the work-schedule page with
 // unsaved rules saves the registry (and raises RECALC when the rules need a recalculation).
 //
+// Named events, registered by Init step three: the jumps to the planning board ("JumpToZephra...")
+// and the time page ("JumpToReportTime"), help ("HelpIconClicked"), the completion check mark
+// ("ActCompleted") and the live project window ("OpenCoOpWindow"); the demo edition answers the
+// last two not at all. They reach the window that ran its start-up step last, nothing once it is
+// gone. Help and news go through the window's news agent (SetNewsAgent).
+//
 // Threads: main thread, except the new-data check, which runs one check at a time on a thread of
 // its own and reports back through a queued call that only reaches a living window. The window
 // waits for a running check before it goes. On close the current page's unsaved work is resolved,

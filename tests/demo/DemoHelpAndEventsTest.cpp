@@ -20,6 +20,7 @@
 #include "core/MainThreadDispatcher.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "demo/QuillonDemo.h"
+#include "dialogs/TNorvaneAnalysisDialog.h"
 #include "demo/sampledb/SamplePortfolioBuilder.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
@@ -152,9 +153,11 @@ TEST_F(DemoHelp, WithAHelpSiteEveryHelpButtonShowsAndOpensHelpForTheDemo)
     EXPECT_EQ(QueryField(asked[0], QStringLiteral("Product")), TNorvaniaGetNewsAgent::kProductDemo);
     EXPECT_EQ(QueryField(asked[0], QStringLiteral("TabName")), QStringLiteral("HOME"));
 
-    // The activity report's help goes the same way.
+    // The activity report's help goes the same way; the analyses link to the same help pages.
     TQuillonActivityReportForm report(started_.get());
     EXPECT_FALSE(report.findChild<QToolButton*>(QStringLiteral("iHelp"))->isHidden());
+    EXPECT_EQ(NorvaneAnalysisDialog_HelpUrl(QStringLiteral("criticality_analysis")).adjusted(QUrl::RemoveFragment),
+              QUrl(site + QStringLiteral("/help/")));
     EXPECT_TRUE(messages_->Shown().empty());
 }
 
@@ -176,6 +179,7 @@ TEST_F(DemoHelp, WithoutAHelpSiteNoHelpButtonShowsAndNothingIsSent)
     CallGlobalCallback("HelpIconClicked", 1);
     TQuillonActivityReportForm report(started_.get());
     EXPECT_TRUE(report.findChild<QToolButton*>(QStringLiteral("iHelp"))->isHidden());
+    EXPECT_TRUE(NorvaneAnalysisDialog_HelpUrl(QStringLiteral("criticality_analysis")).isEmpty());
     QTest::qWait(300);
     EXPECT_TRUE(server_.Targets().isEmpty());
     EXPECT_TRUE(catcher_.Opened.isEmpty());
