@@ -1,7 +1,6 @@
 #include "demo/QuillonDemo.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,8 +29,10 @@
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "demo/QuillonDemoInit.h"
 #include "shell/TQuillonMainForm.h"
+#include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "widgets/MessageService.h"
 #include "widgets/QuillonFilePlaces.h"
+#include "widgets/OpenUrlUtil.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 
 namespace quillon {
@@ -73,7 +74,7 @@ TQuillonDemoPlaces TQuillonDemoPlaces::Default() {
   places.TemplateFile = QuillonDemoDatabaseFile(QuillonDataFolder());
   places.PersonalFolder = QuillonDemoPersonalFolder();
   places.HomeFolder = QDir::homePath();
-  places.HelpSite = qEnvironmentVariable("QUILLON_HELP_SITE");
+  places.WebService = LoadQuillonWebServiceSettings();
   return places;
 }
 
@@ -136,7 +137,8 @@ TForm1::TForm1(TQuillonDemoPlaces Places, QStringList Arguments, QWidget* parent
   auto* buttons = new QHBoxLayout();
   iHelp_ = ImageButton(QStringLiteral("iHelp"), QStringLiteral(":/demo/help.svg"),
                        QStringLiteral("Open help in web browser"), this);
-  iHelp_->setVisible(!places_.HelpSite.isEmpty());
+  // Help is offered only where the maker's help pages are configured.
+  iHelp_->setHidden(!places_.WebService.PageUrl(QStringLiteral("/helplogin/")).isValid());
   bRestore_ = TextButton(QStringLiteral("bRestore"), QStringLiteral("Restore and Start"), this);
   bStart_ = TextButton(QStringLiteral("bStart"), QStringLiteral("Start Demo"), this);
   bStart_->setDefault(true);
@@ -260,6 +262,10 @@ void TForm1::bStartClick() {
   }
   auto window = std::make_unique<TQuillonMainForm>();
   window->SetDemoEdition([](int) {});  // the guided tour hears the page changes (not built yet)
+  // The window's news and help agent, its child: help, F1 and the news ask the demo's product.
+  auto* newsAgent = new TNorvaniaGetNewsAgent(places_.WebService, window.get());
+  newsAgent->Product = TNorvaniaGetNewsAgent::kProductDemo;
+  window->SetNewsAgent(newsAgent);
   db::ConnectionParams params;
   params.dialect = db::Dialect::SQLite;
   params.file = Std(database);
@@ -315,8 +321,8 @@ void TForm1::iExitClick() {
 }
 
 void TForm1::iHelpClick() {
-  if (places_.HelpSite.isEmpty()) return;
-  QDesktopServices::openUrl(QUrl(places_.HelpSite + QStringLiteral("/helplogin/")));
+  const QUrl page = places_.WebService.PageUrl(QStringLiteral("/helplogin/"));
+  if (page.isValid()) OpenUrlUtil_OpenUrl(page.toString(QUrl::FullyEncoded));
 }
 
 }  // namespace quillon

@@ -5,7 +5,8 @@
 // or a fresh copy of the template installed in the program's data folder), makes the main window, opens
 // the database on the window's data module, runs the demo start-up (InitDemo) and logs in the fixed
 // demo user, the person whose first name is exactly "Demo". Then it hands the main window over
-// (Started) and hides; it is never shown again.
+// (Started) and hides; it is never shown again. The main window gets a news and help agent of its
+// own (the demo's product name, the web service of the places).
 //
 // Files: the personal copy "TheQuillonDemo.db" lives in the per-user data folder
 // ($XDG_DATA_HOME/TheQuillon, made 0700) with SQLite's "-wal" and "-shm" files beside it. The
@@ -20,6 +21,8 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include "shell/login/QuillonWebService.h"
 
 class QLabel;
 class QPushButton;
@@ -38,12 +41,13 @@ struct TQuillonDemoPlaces {
   QString PersonalFolder;
   // The home folder of the per-user settings file.
   QString HomeFolder;
-  // The maker's web site in front of "/helplogin/"; empty: no help button.
-  QString HelpSite;
+  // The maker's web service: the help pages of the start form and of the main window, and the
+  // news. With no host the help buttons are hidden and nothing is sent.
+  TQuillonWebServiceSettings WebService;
 
   // TheQuillonDemo.db in the program's data folder, $XDG_DATA_HOME/TheQuillon (the places of
-  // widgets/QuillonFilePlaces.h, which the full edition's login form shares), $HOME, and the help
-  // site from the environment variable QUILLON_HELP_SITE.
+  // widgets/QuillonFilePlaces.h, which the full edition's login form shares), $HOME, and the web
+  // service's settings (LoadQuillonWebServiceSettings).
   static TQuillonDemoPlaces Default();
 };
 

@@ -38,7 +38,8 @@
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "scheduling/NorvaneWorkSchedule.h"
 #include "shell/TMainTabSelect.h"
-#include "shell/login/QuillonWebService.h"
+#include "shell/login/QuillonDatabaseKey.h"
+#include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "shell/pages/TLumioFrame.h"
 #include "shell/pages/TPrioFrame.h"
 #include "shell/pages/TQuillonDataFrame.h"
@@ -48,8 +49,10 @@
 #include "shell/pages/TTimeFrame.h"
 #include "shell/pages/TWorkScheduleFrame.h"
 #include "shell/pages/TZephraFrame.h"
+#include "widgets/CheckMarkAnimator.h"
 #include "widgets/MessageService.h"
 #include "widgets/PlatformQuirks.h"
+#include "widgets/QuillonHelpAvailability.h"
 
 namespace quillon {
 namespace {
@@ -136,6 +139,13 @@ private:
     }
 };
 
+// The window that answers the named events (see RegisterNamedEvents).
+QPointer<TQuillonMainForm>& NamedEventWindow()
+{
+    static QPointer<TQuillonMainForm> window;
+    return window;
+}
+
 QString QStr(const std::string& Text)
 {
     return QString::fromStdString(Text);
@@ -194,7 +204,7 @@ TQuillonMainForm::TQuillonMainForm(QWidget* Parent)
     : QMainWindow(Parent), rWindow(new TWindowArea(this)), mainTabSelect_(new TMainTabSelect(rWindow)),
       iHelp(new QToolButton(rWindow)), workspaceLayout_(new QWidget(rWindow)), overlayLayout_(new TOverlayLayer(this)),
       pmShortCuts(new QMenu(this)), debugInfoTimer_(new QTimer(this)), getNewsTimer_(new QTimer(this)),
-      checkDataTimer_(new QTimer(this)), resizeTimer_(new QTimer(this))
+      checkDataTimer_(new QTimer(this)), resizeTimer_(new QTimer(this)), SkAPB_CheckMark(new TAnimatedPaintBox(this))
 {
     setObjectName(QStringLiteral("TQuillonMainForm"));
     setWindowTitle(QStringLiteral("The Quillon"));
@@ -230,7 +240,15 @@ TQuillonMainForm::TQuillonMainForm(QWidget* Parent)
     iHelp->setIconSize(QSize(20, 20));
     iHelp->setFixedSize(26, 26);
     connect(iHelp, &QToolButton::clicked, this, &TQuillonMainForm::iHelpClick);
+    // No help site until an agent with one is handed over.
+    iHelp->hide();
 
+    // The completion check mark: over everything, 120 points inside the client area (resizeEvent),
+    // shown only while it plays; clicks go through it.
+    SkAPB_CheckMark->setObjectName(QStringLiteral("SkAPB_CheckMark"));
+    SkAPB_CheckMark->SetDuration(1500);
+    SkAPB_CheckMark->SetLoop(false);
+    SkAPB_CheckMark->hide();
 
     CreateShortCutItems();
     CreateTimers();
@@ -297,6 +315,44 @@ void TQuillonMainForm::CreateTimers()
     connect(getNewsTimer_, &QTimer::timeout, this, &TQuillonMainForm::GetNewsTimerTimer);
     connect(checkDataTimer_, &QTimer::timeout, this, &TQuillonMainForm::CheckForNewDataInBackground);
     connect(resizeTimer_, &QTimer::timeout, this, &TQuillonMainForm::ResizeTimerTimer);
+}
+
+void TQuillonMainForm::SetNewsAgent(TNorvaniaGetNewsAgent* Agent)
+{
+    newsAgent_ = Agent;
+    if (newsAgent_)
+        newsAgent_->MainWindow = this;
+    ApplyHelpAvailability();
+}
+
+TNorvaniaGetNewsAgent* TQuillonMainForm::GetNewsAgent() const
+{
+    return newsAgent_;
+}
+
+bool TQuillonMainForm::IsHelpAvailable() const
+{
+    return newsAgent_ && newsAgent_->Settings().PageUrl(QStringLiteral("/help/")).isValid();
+}
+
+void TQuillonMainForm::ApplyHelpAvailability()
+{
+    const bool available = IsHelpAvailable();
+    iHelp->setHidden(!available);
+    QuillonHelp_SetAvailable(available);
+    // The analyses' dialogs link their explanations to the same help pages.
+    NorvaneAnalysisDialog_SetHelpAddress(available ? newsAgent_->Settings().PageUrl(QStringLiteral("/help/"))
+                                                   : QUrl());
+}
+
+void TQuillonMainForm::OpenHelp(const QString& Topic, const QString& Subtopic)
+{
+    if (!IsHelpAvailable()) {
+        LogPrint("Help " + Topic.toStdString() + " " + Subtopic.toStdString() + ": no help site is configured",
+                 LogPrintLevel_Verbose);
+        return;
+    }
+    newsAgent_->OpenHelpInBrowser(Topic, Subtopic);
 }
 
 void TQuillonMainForm::SetDemoEdition(std::function<void(int)> RegisterUIEvent)
@@ -431,8 +487,7 @@ bool TQuillonMainForm::InitStepOne()
 
 void TQuillonMainForm::InitStepThree()
 {
-    // The analyses' dialogs link their explanations to the help pages of the configured web service.
-    NorvaneAnalysisDialog_SetHelpAddress(LoadQuillonWebServiceSettings().PageUrl(QStringLiteral("/help/")));
+    ApplyHelpAvailability();
     APTree->BuildFullTree();
     NorvaneProjectTree_SortTree(APTree.get());
     UpdateConnectedToPrioPoint(APTree.get(), *DR);
@@ -465,13 +520,13 @@ void TQuillonMainForm::InitStepThree()
 
 void TQuillonMainForm::RegisterNamedEvents()
 {
-    // The event list keeps its callbacks for the rest of the program; each reaches the window
-    // through a guard.
-    const QPointer<TQuillonMainForm> self(this);
-    const auto add = [&](const char* name, std::function<void(TQuillonMainForm&, int32_t)> effect) {
-        TNorvaneGlobalCallbacks::Instance().RegisterGlobalCallback(name, [self, effect](int32_t argument) {
-            if (self)
-                effect(*self, argument);
+    // The event list keeps the first registration of a name for the rest of the program: the
+    // callbacks reach the window that ran its start-up step last, and nothing once it is gone.
+    NamedEventWindow() = this;
+    const auto add = [](const char* name, void (*effect)(TQuillonMainForm&, int32_t)) {
+        RegisterGlobalCallback(name, [effect](int32_t argument) {
+            if (TQuillonMainForm* window = NamedEventWindow())
+                effect(*window, argument);
         });
     };
     add("JumpToZephraActivity", [](TQuillonMainForm& w, int32_t id) { w.JumpToZephra(int(NPTNODE_ACT), id); });
@@ -482,19 +537,20 @@ void TQuillonMainForm::RegisterNamedEvents()
     add("JumpToZephraGroup", [](TQuillonMainForm& w, int32_t id) { w.JumpToZephra(int(NPTNODE_ACTGROUP), id); });
     add("JumpToReportTime", [](TQuillonMainForm& w, int32_t) { w.SelectPage(QZK_TAB_TIME); });
     add("HelpIconClicked", [](TQuillonMainForm& w, int32_t argument) {
-        if (!w.helpHandler_)
-            return;
         if (argument == 1)
-            w.helpHandler_(QStringLiteral("TIME"), QStringLiteral("ActivityReport"));
+            w.OpenHelp(QStringLiteral("TIME"), QStringLiteral("ActivityReport"));
         else
-            w.helpHandler_(QString(), QString());
+            w.OpenHelp(QString(), QString());
     });
+    // The demo edition answers neither of these.
+    if (demoEdition_)
+        return;
     add("ActCompleted", [](TQuillonMainForm& w, int32_t) {
-        if (w.actCompletedHandler_)
-            w.actCompletedHandler_();
+        if (!w.demoEdition_)
+            CheckMarkAnimator_Start(w.SkAPB_CheckMark, {});
     });
     add("OpenCoOpWindow", [](TQuillonMainForm& w, int32_t id) {
-        if (w.coOpWindowHandler_)
+        if (!w.demoEdition_ && w.coOpWindowHandler_)
             w.coOpWindowHandler_(id);
     });
 }
@@ -534,8 +590,7 @@ void TQuillonMainForm::FormShow()
     mainTabSelect_->SetSelectedTab(QZK_TAB_HOME);
     OnTabChangeHandler(QZK_TAB_HOME);
     MarkStartUpComplete();
-    if (newsHandler_)
-        newsHandler_(true);
+    RequestNews(true);
     DR->Tables().NorvaneWriteLogData->PrepareUpdate(IsServiceLogin() ? 0 : GetCurrentUserId(),
                                                      GetProgramMinorVersion());
     getNewsTimer_->start();

@@ -4,11 +4,17 @@
 // registry, the project tree and the scheduler instance for as long as the program runs; performs
 // the database schema and table-version step and the final start-up step for the login state
 // machine (Init); and once shown hosts the tab bar, the eight pages, the window timers with the
-// new-data check, the help button and the overlay layer.
+// new-data check, the help button, the overlay layer and the completion check mark.
 //
 // Pages are created on first selection and then only hidden and shown. A page change is never
 // refused: leaving the home page asks about its unsaved notes, leaving the work-schedule page with
 // unsaved rules saves the registry (and raises RECALC when the rules need a recalculation).
+//
+// Named events, registered by Init step three: the jumps to the planning board ("JumpToZephra...")
+// and the time page ("JumpToReportTime"), help ("HelpIconClicked"), the completion check mark
+// ("ActCompleted") and the live project window ("OpenCoOpWindow"); the demo edition answers the
+// last two not at all. They reach the window that ran its start-up step last, nothing once it is
+// gone. Help and news go through the window's news agent (SetNewsAgent).
 //
 // Threads: main thread, except the new-data check, which runs one check at a time on a thread of
 // its own and reports back through a queued call that only reaches a living window. The window
@@ -38,6 +44,9 @@ class QTimer;
 class QToolButton;
 
 namespace quillon {
+
+class TAnimatedPaintBox;
+class TNorvaniaGetNewsAgent;
 
 namespace db {
 struct ConnectionParams;
@@ -100,24 +109,22 @@ public:
 
     // Replaces how the program ends (default: a queued QCoreApplication::quit). Tests record it.
     void SetTerminateHandler(std::function<void()> Handler) { terminateHandler_ = std::move(Handler); }
-    // Help for a topic and subtopic (the news and help agent opens it in the browser). Empty: the
-    // help button only logs.
-    void SetHelpHandler(std::function<void(const QString& Topic, const QString& Subtopic)> Handler)
-    {
-        helpHandler_ = std::move(Handler);
-    }
-    // The periodic and the start-up news request (the news agent's GetNews).
-    void SetNewsRequestHandler(std::function<void(bool StartUp)> Handler) { newsHandler_ = std::move(Handler); }
+    // The news and help agent (not owned: it lives as long as the window, or is its child). It
+    // answers the help button, F1 and "HelpIconClicked", and its news reach the home page (each
+    // answer) and the settings page (handed the agent). Help is offered only where its web service
+    // has a host: otherwise the help button is hidden and F1 does nothing but log.
+    void SetNewsAgent(TNorvaniaGetNewsAgent* Agent);
+    TNorvaniaGetNewsAgent* GetNewsAgent() const;
+    bool IsHelpAvailable() const;
     void SetDescriptionOverlayHooks(TDescriptionOverlayHooks Hooks) { overlayHooks_ = std::move(Hooks); }
-    // "ActCompleted": plays the completion check mark. "OpenCoOpWindow": opens the live project
-    // window for the project id.
-    void SetActCompletedHandler(std::function<void()> Handler) { actCompletedHandler_ = std::move(Handler); }
+    // "OpenCoOpWindow": opens the live project window for the project id.
     void SetOpenCoOpWindowHandler(std::function<void(int32_t ProjectId)> Handler)
     {
         coOpWindowHandler_ = std::move(Handler);
     }
-    // Demo edition: the home page runs the scheduler when first created, and each page change is
-    // reported (its usage event code) to the guided tour.
+    // Demo edition: the home page runs the scheduler when first created, each page change is
+    // reported (its usage event code) to the guided tour, and neither "ActCompleted" nor
+    // "OpenCoOpWindow" is answered. Before Init step three.
     void SetDemoEdition(std::function<void(int Code)> RegisterUIEvent);
     // The per-user settings object the login form made (its screenshot counter); not owned.
     void SetLocalConfig(TNorvaneLocalConfig* Config) { localConfig_ = Config; }
@@ -139,6 +146,9 @@ public:
     // The layer above everything else that holds the overlays (description, home calendar).
     QWidget* OverlayLayout() const { return overlayLayout_; }
     QMenu* ShortCutsMenu() const { return pmShortCuts; }
+    QToolButton* HelpButton() const { return iHelp; }
+    // The completion check mark's host over the client area ("ActCompleted"); hidden between runs.
+    TAnimatedPaintBox* CheckMarkHost() const { return SkAPB_CheckMark; }
 
     // The page shown now, and each page frame (null until first selected).
     TMainTabEnum SelectedTab() const { return selectedTab_; }
@@ -228,6 +238,13 @@ private:
     // The frame of the tab (page 0: the scenario page in scenario mode); null until created.
     TQuillonPageFrame* PageFrame(TMainTabEnum Tab) const;
     void JumpToZephra(int Kind, int32_t Id);
+    // Help of a page and topic through the agent; only logs when no help site is configured.
+    void OpenHelp(const QString& Topic, const QString& Subtopic);
+    // The help button and the analyses' help follow the agent's web service.
+    void ApplyHelpAvailability();
+    // The news request (the start-up one records the installation facts first) and its answer.
+    void RequestNews(bool StartUp);
+    void NewsArrived(TNorvaniaGetNewsAgent& Agent);
 
     // Page switching (TQuillonMainFormPages.cpp).
     void LeavePage(TMainTabEnum Tab);
@@ -258,6 +275,7 @@ private:
     QTimer* getNewsTimer_;
     QTimer* checkDataTimer_;
     QTimer* resizeTimer_;
+    TAnimatedPaintBox* SkAPB_CheckMark;
 
     TQuillonHomeFrame* homeFrame_ = nullptr;
     TScenarioModeScenarioFrame* scenarioFrame_ = nullptr;
@@ -287,10 +305,8 @@ private:
     int failedChecks_ = 0;
 
     std::function<void()> terminateHandler_;
-    std::function<void(const QString&, const QString&)> helpHandler_;
-    std::function<void(bool)> newsHandler_;
+    QPointer<TNorvaniaGetNewsAgent> newsAgent_;
     TDescriptionOverlayHooks overlayHooks_;
-    std::function<void()> actCompletedHandler_;
     std::function<void(int32_t)> coOpWindowHandler_;
     std::function<void(int)> registerUIEvent_;
     TNorvaneLocalConfig* localConfig_ = nullptr;

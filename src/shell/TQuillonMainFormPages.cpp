@@ -258,6 +258,7 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
     case QZK_TAB_SETTINGS:
         if (settingsFrame_ == nullptr) {
             settingsFrame_ = AddPage(new TQuillonSettingsFrame(workspaceLayout_));
+            settingsFrame_->SetNewsAgent(newsAgent_);
             settingsFrame_->Populate(ADM, DR, APTree);
         } else {
             settingsFrame_->show();
@@ -386,9 +387,7 @@ void TQuillonMainForm::iHelpClick()
         subtopic = dataFrame_->GetTopic();
     if (IsScenarioMode())
         subtopic = QStringLiteral("ScenarioMode");
-    LogPrint("Help " + topic.toStdString() + " " + subtopic.toStdString(), LogPrintLevel_Verbose);
-    if (helpHandler_)
-        helpHandler_(topic, subtopic);
+    OpenHelp(topic, subtopic);
 }
 
 // --- The planning board's first page ---

@@ -13,10 +13,15 @@
 #include "core/LogPrint.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/datamodule/TNorvaneDataModule.h"
+#include "core/db/Connection.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
+#include "shell/login/QuillonDatabaseKey.h"
+#include "shell/login/TNorvaniaGetNewsAgent.h"
+#include "shell/pages/TQuillonHomeFrame.h"
 #include "shell/pages/TZephraFrame.h"
+#include "widgets/CheckMarkAnimator.h"
 #include "widgets/MessageService.h"
 #include "widgets/OpenUrlUtil.h"
 #include "widgets/PlatformQuirks.h"
@@ -39,8 +44,34 @@ void TQuillonMainForm::DebugInfoTimerTimer()
 
 void TQuillonMainForm::GetNewsTimerTimer()
 {
-    if (newsHandler_)
-        newsHandler_(false);
+    RequestNews(false);
+}
+
+void TQuillonMainForm::RequestNews(bool StartUp)
+{
+    if (!newsAgent_ || !newsAgent_->IsConfigured())
+        return;
+    if (StartUp) {
+        const db::ConnectionParams& params = ADM->GetConnection()->Params();
+        newsAgent_->PrepareInformation(*DR, QString::fromStdString(params.database),
+                                       QString::fromStdString(params.host));
+        newsAgent_->DatabaseKey = QString::fromStdString(ReadDatabaseIdentityKey(ADM->GetQuery()));
+    }
+    // The agent queues the answer on itself; the window may be gone by then.
+    const QPointer<TQuillonMainForm> self(this);
+    newsAgent_->GetNews(
+        [self](TNorvaniaGetNewsAgent& agent) {
+            if (self)
+                self->NewsArrived(agent);
+        },
+        StartUp);
+}
+
+void TQuillonMainForm::NewsArrived(TNorvaniaGetNewsAgent& Agent)
+{
+    // Every answer goes to the home page, news or not: it also tells of releases and updates.
+    if (homeFrame_ != nullptr)
+        homeFrame_->UpdateNews(Agent);
 }
 
 void TQuillonMainForm::CheckForNewDataInBackground()
@@ -125,6 +156,9 @@ void TQuillonMainForm::resizeEvent(QResizeEvent* Event)
     QMainWindow::resizeEvent(Event);
     overlayLayout_->setGeometry(rect());
     overlayLayout_->raise();
+    SkAPB_CheckMark->setGeometry(rect().adjusted(120, 120, -120, -120));
+    if (SkAPB_CheckMark->isVisible())
+        SkAPB_CheckMark->raise();
     // The help button sits in the bottom-left corner, under the tab bar's buttons.
     iHelp->move((mainTabSelect_->width() - iHelp->width()) / 2, rWindow->height() - iHelp->height() - 10);
     iHelp->raise();

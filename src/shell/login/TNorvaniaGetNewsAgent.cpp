@@ -258,6 +258,10 @@ void TNorvaniaGetNewsAgent::ApplyReply(const QByteArray& body) {
   DBVersion = ReplyValue(lines, QStringLiteral("DBVersion"));
 }
 
+TNorvaniaNews TNorvaniaGetNewsAgent::Answer() const {
+  return {LastUpdate, News, NewRelease, NewUpdate, NewsText, NewsLink, NewsDate, DownloadLink, VersionNumber, DBVersion};
+}
+
 void TNorvaniaGetNewsAgent::OnHelpReply(QNetworkReply* reply) {
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   const QString body = QString::fromUtf8(reply->read(kMaxReplyBytes)).trimmed();

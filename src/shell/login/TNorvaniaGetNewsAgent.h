@@ -35,6 +35,23 @@ namespace quillon {
 
 class INorvaneModelStore;
 
+// The agent's last news or release answer as the pages keep it: the flags and texts of the reply
+// and when it came (LastUpdate invalid: no answer yet).
+struct TNorvaniaNews {
+  QDateTime LastUpdate;
+  bool News = false;
+  bool NewRelease = false;
+  bool NewUpdate = false;
+  QString NewsText;
+  QString NewsLink;
+  QString NewsDate;
+  QString DownloadLink;
+  QString VersionNumber;
+  QString DBVersion;
+
+  bool operator==(const TNorvaniaNews&) const = default;
+};
+
 class TNorvaniaGetNewsAgent final : public QObject {
   Q_OBJECT
 
@@ -65,6 +82,8 @@ class TNorvaniaGetNewsAgent final : public QObject {
 
   // Reads a news or release reply (name=value lines) into the fields below.
   void ApplyReply(const QByteArray& body);
+  // The fields of the last answer.
+  TNorvaniaNews Answer() const;
 
   const TQuillonWebServiceSettings& Settings() const { return settings_; }
   bool IsConfigured() const { return settings_.IsConfigured(); }

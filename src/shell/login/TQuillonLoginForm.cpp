@@ -320,9 +320,8 @@ void TQuillonLoginForm::BuildControls() {
     QCoreApplication::quit();
   });
 
-  const bool web = options_.WebService.IsConfigured();
-  iHelp->setEnabled(web);
-  if (!web) iHelp->setToolTip(QStringLiteral("Open help in web browser (no web service is configured)"));
+  // Help is offered only where the maker's help pages are configured.
+  iHelp->setHidden(!options_.WebService.PageUrl(QStringLiteral("/helplogin/")).isValid());
 }
 
 void TQuillonLoginForm::SetHost(IQuillonLoginHost* host) {

@@ -1,7 +1,5 @@
 #include "shell/login/TQuillonMainWindowLoginHost.h"
 
-#include <QPointer>
-
 #include <exception>
 
 #include "core/LogPrint.h"
@@ -10,11 +8,9 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "shell/QuillonCommandLine.h"
 #include "shell/TQuillonMainForm.h"
-#include "shell/login/QuillonDatabaseKey.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "shell/login/TQuillonLoginForm.h"
 #include "shell/login/TVersionMismatch_Form.h"
-#include "shell/pages/TQuillonHomeFrame.h"
 
 namespace quillon {
 
@@ -69,26 +65,6 @@ void OfferCompatibleVersion(TQuillonMainForm& window, TNorvaniaGetNewsAgent& new
   form.Launch(*window.Registry(), TQuillonMainForm::GetProgramMinorVersion(), news);
 }
 
-void ConnectNewsAgent(TQuillonMainForm& window, TNorvaniaGetNewsAgent& agent) {
-  agent.MainWindow = &window;
-  QPointer<TNorvaniaGetNewsAgent> news(&agent);
-  window.SetHelpHandler([news](const QString& topic, const QString& subtopic) {
-    if (news) news->OpenHelpInBrowser(topic, subtopic);
-  });
-  window.SetNewsRequestHandler([news, &window](bool startUp) {
-    if (!news || !news->IsConfigured()) return;
-    if (startUp) {
-      const db::ConnectionParams& params = window.DataModule()->GetConnection()->Params();
-      news->PrepareInformation(*window.Registry(), QString::fromStdString(params.database),
-                               QString::fromStdString(params.host));
-      news->DatabaseKey = QString::fromStdString(ReadDatabaseIdentityKey(window.DataModule()->GetQuery()));
-    }
-    news->GetNews(
-        [&window](TNorvaniaGetNewsAgent& agent) {
-          if (agent.News && window.HomeFrame() != nullptr) window.HomeFrame()->UpdateNews(agent.NewsText);
-        },
-        startUp);
-  });
-}
+void ConnectNewsAgent(TQuillonMainForm& window, TNorvaniaGetNewsAgent& agent) { window.SetNewsAgent(&agent); }
 
 }  // namespace quillon

@@ -35,8 +35,9 @@ class TQuillonMainWindowLoginHost final : public IQuillonLoginHost {
 // schema yet, versions equal, upgradable). Blocking while the form is shown.
 void OfferCompatibleVersion(TQuillonMainForm& window, TNorvaniaGetNewsAgent& news);
 
-// The window's help button and news timer go to the agent; the agent learns the window, the
-// database and the installation facts at the first news request.
+// Hands the agent to the window (TQuillonMainForm::SetNewsAgent): its help button, F1 and news
+// requests go to the agent, which learns the window, the database and the installation facts at
+// the first news request.
 void ConnectNewsAgent(TQuillonMainForm& window, TNorvaniaGetNewsAgent& agent);
 
 }  // namespace quillon

@@ -11,7 +11,10 @@ void TQuillonHomeFrame::Populate(const TPageModelStore&, const TPageProjectTree&
 
 void TQuillonHomeFrame::ResolveIsItOkToLeave() {}
 
-void TQuillonHomeFrame::UpdateNews(const QString&) {}
+void TQuillonHomeFrame::UpdateNews(const TNorvaniaGetNewsAgent& News)
+{
+    news_ = News.Answer();
+}
 
 void TQuillonHomeFrame::RefreshCalendar() {}
 

@@ -32,6 +32,7 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
+#include "widgets/QuillonHelpAvailability.h"
 #include "widgets/TNorvane_TimeRangeTrackBar.h"
 #include "widgets/activityreport/RoundedPanel.h"
 #include "widgets/activityreport/StatusChoiceCircle.h"
@@ -239,6 +240,8 @@ void TQuillonActivityReportForm::BuildControls() {
   iHelp_->setToolTip(QStringLiteral("Open help in browser"));
   iHelp_->setAccessibleName(QStringLiteral("Help"));
   connect(iHelp_, &QToolButton::clicked, this, [] { CallGlobalCallback("HelpIconClicked", 1); });
+  // Offered only where the help pages can be opened.
+  iHelp_->setHidden(!QuillonHelp_IsAvailable());
   bCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   bCancel_->setObjectName("bCancel");
   bCancel_->setToolTip(QStringLiteral("Close dialog without saving changes"));

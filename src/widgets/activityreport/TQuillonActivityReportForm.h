@@ -14,6 +14,9 @@
 // the next save. The completion event ("ActCompleted") fires and the recalculation signal is set
 // only after a successful save. A service login stores nothing.
 //
+// Its help button fires "HelpIconClicked" with 1 and is shown only where help pages can be opened
+// (QuillonHelp_IsAvailable).
+//
 // Reads the activity, its project and the current login; writes through the registry
 // (INorvaneModelStore). UI thread only.
 
