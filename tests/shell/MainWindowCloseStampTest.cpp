@@ -44,12 +44,14 @@ class MainWindowCloseStamp : public MainWindowFixture, public ::testing::WithPar
 TEST_P(MainWindowCloseStamp, AStampThatFailedIsSentOnCloseOrTheUserIsTold)
 {
     OpenWindow();
-    // Every stamp is refused from now on.
+    // Whatever the start-up saved has been stamped; every stamp is refused from now on.
+    ASSERT_TRUE(window->DataModule()->GetConnectionPool()->WaitForBackgroundWork(30000));
+    const std::string before = StructuralStamp();
     Exec("ALTER TABLE quillon.WriteLog ADD CONSTRAINT refuse_stamps CHECK (false) NOT VALID;");
     ASSERT_TRUE(window->Registry()->UpdateWriteLog({NWLC_STRUCTURAL}));
     ASSERT_TRUE(window->DataModule()->GetConnectionPool()->WaitForBackgroundWork(30000));
     ASSERT_TRUE(window->Registry()->Tables().NorvaneWriteLogData->GetUnstampedCategories().Contains(NWLC_STRUCTURAL));
-    ASSERT_EQ(StructuralStamp(), "");
+    ASSERT_EQ(StructuralStamp(), before);
 
     if (GetParam().StampsPossibleAgain) {
         // The obstacle goes, and so do the program's sessions: the retry opens new ones.
@@ -61,10 +63,11 @@ TEST_P(MainWindowCloseStamp, AStampThatFailedIsSentOnCloseOrTheUserIsTold)
     window->close();
 
     if (GetParam().StampsPossibleAgain) {
+        EXPECT_NE(StructuralStamp(), before);
         EXPECT_NE(StructuralStamp(), "");
         EXPECT_TRUE(messages->Shown().empty());
     } else {
-        EXPECT_EQ(StructuralStamp(), "");
+        EXPECT_EQ(StructuralStamp(), before);
         ASSERT_EQ(messages->Shown().size(), 1u);
         EXPECT_EQ(messages->Shown()[0].Kind, TQuillonMessageKind::Warning);
         EXPECT_EQ(messages->Shown()[0].Text, kUnsentWarning);
