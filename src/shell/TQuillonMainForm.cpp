@@ -642,7 +642,15 @@ void TQuillonMainForm::closeEvent(QCloseEvent* Event)
     // notes, the work-schedule page's rules are saved.
     if (stepThreeDone_ && !terminating_)
         LeavePage(selectedTab_);
+    const bool firstClose = !shutDown_;
     ShutDown();
+    // The other workstations learn of this user's changes only from the change-log stamp: one that
+    // failed (the last save's too) is sent once more, and what still cannot be sent is told.
+    if (firstClose && stepThreeDone_ && DR && !DR->SendUnstampedWriteLog())
+        ShowOkMessage(TQuillonMessageKind::Warning,
+                      QStringLiteral("The change log could not be updated: other workstations may not see your last "
+                                     "changes until you save again."),
+                      this);
     QMainWindow::closeEvent(Event);
 }
 

@@ -19,8 +19,9 @@
 // Threads: main thread, except the new-data check, which runs one check at a time on a thread of
 // its own and reports back through a queued call that only reaches a living window. The window
 // waits for a running check before it goes. On close the current page's unsaved work is resolved,
-// the timers stop, the check and the pool's background work are waited for, and the scheduler
-// goes before the registry and the data module.
+// the timers stop, the check and the pool's background work are waited for, a change-log stamp
+// that failed is sent once more (a warning says when it still cannot be), and the scheduler goes
+// before the registry and the data module.
 //
 // Failures: Init shows every refusal with the message service and then ends the program through
 // the terminate handler (IsTerminating tells the caller). A failed background check is logged and

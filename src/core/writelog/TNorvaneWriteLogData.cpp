@@ -157,6 +157,85 @@ const std::vector<std::string>& TNorvaneWriteLogData::TriggerScriptLines() {
   return lines;
 }
 
+const std::vector<std::string>& TNorvaneWriteLogData::StampGuardScriptLines() {
+  // Sessions of the administrator level (member of the database's administrator role, or allowed to
+  // create roles: the service login) pass unchanged. For everybody else:
+  // - a stamp that is written at all is the server's clock: a new stamp on insert, a changed one on
+  //   update becomes now() (the program's own stamps are NOW() of the same transaction already);
+  // - the version may not exceed the highest version that only administrators can have written (the
+  //   service login's row, person 0, and the rows of persons with administrator rights; the owner
+  //   guard keeps everybody else off those rows). Above it, it becomes that version (NULL when there
+  //   is none), so a real upgrade is announced once a service login or administrator of the newer
+  //   program has stamped, and a forged one never.
+  // The search path is fixed so that no session can put its own functions or operators in the way.
+  static const std::vector<std::string> lines = {
+      "  --SPLIT",
+      "CREATE OR REPLACE FUNCTION quillon.qzk_guard_writelog_stamps() RETURNS trigger LANGUAGE plpgsql",
+      "SET search_path = pg_catalog, pg_temp AS $guard$",
+      "DECLARE",
+      "  trusted_version integer;",
+      "BEGIN",
+      "  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND (rolsuper OR rolcreaterole))",
+      "     OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = 'qzk_admin_' || lower(current_database())",
+      "                AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER')) THEN",
+      "    RETURN NEW;",
+      "  END IF;",
+      "  IF TG_OP = 'INSERT' THEN",
+      "    IF NEW.TSStructural IS NOT NULL THEN NEW.TSStructural := now(); END IF;",
+      "    IF NEW.TSSchedule IS NOT NULL THEN NEW.TSSchedule := now(); END IF;",
+      "    IF NEW.TSReports IS NOT NULL THEN NEW.TSReports := now(); END IF;",
+      "    IF NEW.TSWork IS NOT NULL THEN NEW.TSWork := now(); END IF;",
+      "  ELSE",
+      "    IF NEW.TSStructural IS DISTINCT FROM OLD.TSStructural THEN NEW.TSStructural := now(); END IF;",
+      "    IF NEW.TSSchedule IS DISTINCT FROM OLD.TSSchedule THEN NEW.TSSchedule := now(); END IF;",
+      "    IF NEW.TSReports IS DISTINCT FROM OLD.TSReports THEN NEW.TSReports := now(); END IF;",
+      "    IF NEW.TSWork IS DISTINCT FROM OLD.TSWork THEN NEW.TSWork := now(); END IF;",
+      "  END IF;",
+      "  SELECT max(w.Version) INTO trusted_version FROM quillon.WriteLog w",
+      "   WHERE w.PersonId = 0",
+      "      OR EXISTS (SELECT 1 FROM quillon.Persons p WHERE p.PersonId = w.PersonId AND p.Admin);",
+      "  IF NEW.Version > trusted_version OR (trusted_version IS NULL AND NEW.Version IS NOT NULL) THEN",
+      "    NEW.Version := trusted_version;",
+      "  END IF;",
+      "  RETURN NEW;",
+      "END",
+      "$guard$;",
+      "",
+      "  --SPLIT",
+      "DROP TRIGGER IF EXISTS qzk_guard_writelog_stamps ON quillon.WriteLog;",
+      "",
+      "  --SPLIT",
+      "CREATE TRIGGER qzk_guard_writelog_stamps BEFORE INSERT OR UPDATE ON quillon.WriteLog",
+      "  FOR EACH ROW EXECUTE FUNCTION quillon.qzk_guard_writelog_stamps();",
+      "",
+      // Rows forged before the guard existed: stamps in the future come back to now, and versions
+      // above what administrators wrote to that version, by the same rule.
+      "  --SPLIT",
+      "DO $clean$",
+      "BEGIN",
+      "  UPDATE quillon.WriteLog SET",
+      "    TSStructural = CASE WHEN TSStructural > now() THEN now() ELSE TSStructural END,",
+      "    TSSchedule = CASE WHEN TSSchedule > now() THEN now() ELSE TSSchedule END,",
+      "    TSReports = CASE WHEN TSReports > now() THEN now() ELSE TSReports END,",
+      "    TSWork = CASE WHEN TSWork > now() THEN now() ELSE TSWork END",
+      "   WHERE TSStructural > now() OR TSSchedule > now() OR TSReports > now() OR TSWork > now();",
+      "  IF to_regclass('quillon.persons') IS NOT NULL THEN",
+      "    WITH trusted AS (",
+      "      SELECT w.PersonId FROM quillon.WriteLog w",
+      "       WHERE w.PersonId = 0",
+      "          OR EXISTS (SELECT 1 FROM quillon.Persons p WHERE p.PersonId = w.PersonId AND p.Admin)),",
+      "    ceiling AS (",
+      "      SELECT max(w.Version) AS Version FROM quillon.WriteLog w WHERE w.PersonId IN (SELECT PersonId FROM trusted))",
+      "    UPDATE quillon.WriteLog w SET Version = ceiling.Version FROM ceiling",
+      "     WHERE w.PersonId NOT IN (SELECT PersonId FROM trusted)",
+      "       AND (w.Version > ceiling.Version OR (ceiling.Version IS NULL AND w.Version IS NOT NULL));",
+      "  END IF;",
+      "END",
+      "$clean$;",
+  };
+  return lines;
+}
+
 int32_t TNorvaneWriteLogData::GetCreateSQL(int32_t fromVersion, std::vector<std::string>& script) {
   if (fromVersion < 0) return fromVersion;
   switch (fromVersion) {
@@ -182,7 +261,15 @@ int32_t TNorvaneWriteLogData::GetCreateSQL(int32_t fromVersion, std::vector<std:
       }
       return 2;
     case 2:
-      return 2;
+      // The guard of the stamps; the demo edition has a single user and no roles.
+      if (!IsDemo()) {
+        std::string text;
+        for (const std::string& line : StampGuardScriptLines()) text += line + "\n";
+        script.push_back(text);
+      }
+      return 3;
+    case 3:
+      return 3;
     default:
       return -1;
   }
@@ -323,16 +410,26 @@ TNorvaneWriteLogCategories TNorvaneWriteLogData::GetUnstampedCategories() const 
   return TNorvaneWriteLogCategories::FromBits(unstampedCategories_.load());
 }
 
+bool TNorvaneWriteLogData::SendUnstamped(db::Query& q) {
+  const TNorvaneWriteLogCategories unstamped = GetUnstampedCategories();
+  if (unstamped.Bits() == 0) return true;
+  try {
+    WriteUpdate(q, unstamped, currentUserID_.load(), currentDBVersion_.load(), true);
+  } catch (const std::exception& error) {
+    LogPrint(std::string("TNorvaneWriteLogData: sending the failed change-log stamp again failed: ") + error.what(),
+             LogPrintLevel_Error);
+    StampFinished(unstamped, false);
+    return false;
+  }
+  StampFinished(unstamped, true);
+  return GetUnstampedCategories().Bits() == 0;
+}
+
 bool TNorvaneWriteLogData::CheckForUpdates(db::Query& q, TNorvaneWriteLogCategories inCategories, int32_t userID,
                                            int32_t /*dbVersion*/) {
   if (IsDemo()) return false;
-  if (const TNorvaneWriteLogCategories unstamped = GetUnstampedCategories(); unstamped.Bits() != 0) {
-    try {
-      WriteUpdate(q, unstamped, currentUserID_.load(), currentDBVersion_.load(), true);
-      StampFinished(unstamped, true);
-    } catch (const db::DatabaseError&) {
-      StampFinished(unstamped, false);
-    }
+  if (GetUnstampedCategories().Bits() != 0) {
+    SendUnstamped(q);
     q.Clear();
   }
   q.SetSQL(std::string("SELECT ") + "  MAX(TSStructural) AS Structural, " + "  MAX(TSSchedule) AS Schedule, " +
@@ -479,13 +576,16 @@ bool NorvaneWriteLog_HasNewerData(TDateTime lastRead, const TNorvaneWriteLogStam
 }
 
 std::optional<int32_t> NorvaneWriteLog_NotifiedPersonId(std::string_view channel, std::string_view payload) {
+  // Exactly the trigger's form: a longer key that merely begins with "PersonId" ("PersonId4=7")
+  // names nobody, and neither does a number with a sign, a blank or anything after it.
+  constexpr std::string_view kKey = "PersonId=";
   if (channel != kNorvaneWriteLogChannel) return std::nullopt;
-  if (!payload.starts_with("PersonId")) return std::nullopt;
-  const size_t equals = payload.find('=');
-  if (equals == std::string_view::npos) return std::nullopt;
-  const std::optional<int32_t> id = ParseInt32(payload.substr(equals + 1));
-  if (!id || *id < 0) return std::nullopt;
-  return id;
+  if (!payload.starts_with(kKey)) return std::nullopt;
+  const std::string_view digits = payload.substr(kKey.size());
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  return ParseInt32(digits);
 }
 
 int32_t NorvaneWriteLog_DBVersion(std::string_view appVersion) {

@@ -70,8 +70,8 @@ class TNorvaneWriteLogData final : public INorvaneDataInterface {
 
   // --- INorvaneDataInterface ---
 
-  // 2.
-  int32_t GetVersion() const override { return 2; }
+  // 3: version 3 adds the guard of the stamps (StampGuardScriptLines).
+  int32_t GetVersion() const override { return 3; }
   // "WriteLog".
   std::string GetTableName() const override { return "WriteLog"; }
   // Read-only: "" (nothing beyond the schema-wide grants); user: "SELECT, INSERT, UPDATE";
@@ -82,8 +82,8 @@ class TNorvaneWriteLogData final : public INorvaneDataInterface {
   TNorvanePendingSave UpdateCalculatedSQL(db::Query& q, bool doExecute,
                                           TNorvaneWriteLogCategories& categories) override;
   // 0: the CREATE TABLE, returns 1. 1: the trigger script as one entry (demo edition: nothing),
-  // returns 2. 2: nothing, returns 2. 3 or more: nothing, returns -1. A negative version: nothing,
-  // returned unchanged.
+  // returns 2. 2: the stamp guard as one entry (demo edition: nothing), returns 3. 3: nothing,
+  // returns 3. 4 or more: nothing, returns -1. A negative version: nothing, returned unchanged.
   int32_t GetCreateSQL(int32_t fromVersion, std::vector<std::string>& script) override;
   // Records the server time of this full read as LastRead and empties the pending categories;
   // returns 1 (0 when the time statement returned no row). The time is the one MarkReadStart took
@@ -152,6 +152,10 @@ class TNorvaneWriteLogData final : public INorvaneDataInterface {
   void StampFinished(TNorvaneWriteLogCategories sent, bool success);
   // Categories whose stamp failed and has not been sent again successfully.
   TNorvaneWriteLogCategories GetUnstampedCategories() const;
+  // Sends the stamp of the categories whose stamp failed (GetUnstampedCategories) on q, at once and
+  // blocking, and records the outcome as StampFinished does. True when nothing is left unsent (also
+  // when nothing was to send); a failure is logged and gives false, never thrown.
+  bool SendUnstamped(db::Query& q);
 
   // --- New-data check ---
 
@@ -194,6 +198,13 @@ class TNorvaneWriteLogData final : public INorvaneDataInterface {
 
   // The trigger script's lines, the full edition's step from version 1 to 2.
   static const std::vector<std::string>& TriggerScriptLines();
+  // The full edition's step from version 2 to 3: a trigger before every insert and update of the
+  // change log that, for every session below the administrator level, sets each stamp written to
+  // the server's clock and keeps Version to what administrators' programs have written; then the
+  // same rule applied once to the rows already there. It works alongside the owner guard that the
+  // group-role set-up installs (a user writes only the row of their own person), so that nobody
+  // below that level can make other workstations reload on every check or ask to restart.
+  static const std::vector<std::string>& StampGuardScriptLines();
 
  private:
   struct TCallbackHolder;
@@ -248,8 +259,8 @@ bool NorvaneWriteLog_HasNewerData(TDateTime lastRead, const TNorvaneWriteLogStam
                                   TNorvaneWriteLogCategories inCategories);
 
 // The person id a notification names: only for the channel "writelog_update" exactly and a payload
-// that begins with "PersonId" (case-sensitive), the text after its first "=" read as a decimal
-// integer; nothing when there is no "=", the rest is no integer, or the id is negative. Pure.
+// that is exactly "PersonId=" (case-sensitive) followed by decimal digits that fit a 32-bit id;
+// nothing for anything else (another key such as "PersonId4=7", a sign, a blank, a tail). Pure.
 std::optional<int32_t> NorvaneWriteLog_NotifiedPersonId(std::string_view channel, std::string_view payload);
 
 // The program's version number as the change log stores it: the second dot-separated number of the

@@ -122,6 +122,25 @@ bool TNorvaneDataRegistry::UpdateWriteLog(TNorvaneWriteLogCategories UpdatedCate
   return true;
 }
 
+bool TNorvaneDataRegistry::SendUnstampedWriteLog() {
+  TNorvaneRegistryTables& t = Tables();
+  const std::shared_ptr<TNorvaneWriteLogData>& writeLog = t.NorvaneWriteLogData;
+  const auto& pool = t.ADM->GetConnectionPool();
+  for (int attempt = 0; attempt < kSendUnstampedAttempts && writeLog->GetUnstampedCategories().Bits() != 0;
+       ++attempt) {
+    std::shared_ptr<db::Query> q;
+    try {
+      q = pool->GetFreeQuery();
+    } catch (const std::exception& e) {
+      LogPrint(std::string("SendUnstampedWriteLog: ") + e.what(), LogPrintLevel_Error);
+      break;
+    }
+    writeLog->SendUnstamped(*q);
+    pool->ReturnQuery(q);
+  }
+  return writeLog->GetUnstampedCategories().Bits() == 0;
+}
+
 void TNorvaneDataRegistry::Clear() {
   TNorvaneRegistryTables& t = Tables();
   t.NorvaneHourCostData->ClearItems();

@@ -47,6 +47,15 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   // running at the moment). Always true; the outcome of the stamp goes to the log. Throws
   // "TimeOut in GetFreeQuery" when no pooled query is handed out in time.
   bool UpdateWriteLog(TNorvaneWriteLogCategories UpdatedCategories) override;
+  // How often SendUnstampedWriteLog tries.
+  static constexpr int kSendUnstampedAttempts = 3;
+  // Sends the change-log stamps that failed before (the last save's too) once more, before the
+  // program ends: at most kSendUnstampedAttempts attempts, each on a pooled query taken within the
+  // pool's own wait limit (a query that is not handed out in time ends the attempts). Blocking; call
+  // it after the pool's background work has ended, so the last save's stamp has had its outcome.
+  // True when nothing is left unsent; false when a stamp still could not be sent, and the other
+  // workstations do not learn of those changes until the next save stamps them. Never throws.
+  bool SendUnstampedWriteLog();
 
   // Empties the rows in memory of every table but the schedule rules, the favourites, the four
   // dated-entry stores and the change log, whose rows stay. Nothing is written. The table objects

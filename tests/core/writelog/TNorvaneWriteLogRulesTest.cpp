@@ -174,6 +174,20 @@ INSTANTIATE_TEST_SUITE_P(
                       PayloadCase{"Negative", "writelog_update", "PersonId=-3", std::nullopt},
                       PayloadCase{"TooLarge", "writelog_update", "PersonId=99999999999", std::nullopt},
                       PayloadCase{"NoEqualsSign", "writelog_update", "PersonId5", std::nullopt},
+                      // Only the key "PersonId" itself names a person, not a longer key that
+                      // begins with it, nor the key with anything between it and "=".
+                      PayloadCase{"LongerKey", "writelog_update", "PersonId4=7", std::nullopt},
+                      PayloadCase{"LongerWordKey", "writelog_update", "PersonIdentity=7", std::nullopt},
+                      PayloadCase{"BlankBeforeEquals", "writelog_update", "PersonId =7", std::nullopt},
+                      PayloadCase{"SecondEquals", "writelog_update", "PersonId==7", std::nullopt},
+                      // Digits only: no sign, no blank, no second field.
+                      PayloadCase{"PlusSign", "writelog_update", "PersonId=+7", std::nullopt},
+                      PayloadCase{"LeadingBlank", "writelog_update", "PersonId= 7", std::nullopt},
+                      PayloadCase{"TrailingBlank", "writelog_update", "PersonId=7 ", std::nullopt},
+                      PayloadCase{"TwoFields", "writelog_update", "PersonId=7;PersonId=8", std::nullopt},
+                      PayloadCase{"LeadingZeros", "writelog_update", "PersonId=007", 7},
+                      PayloadCase{"LargestId", "writelog_update", "PersonId=2147483647", 2147483647},
+                      PayloadCase{"OneBeyondTheLargest", "writelog_update", "PersonId=2147483648", std::nullopt},
                       PayloadCase{"OtherKey", "writelog_update", "Other=5", std::nullopt},
                       PayloadCase{"KeyIsCaseSensitive", "writelog_update", "personid=5", std::nullopt},
                       PayloadCase{"EmptyPayload", "writelog_update", "", std::nullopt},
@@ -214,11 +228,14 @@ TEST_P(TNorvaneWriteLogStepTest, GivesTheStepAndTheVersionReached) {
 INSTANTIATE_TEST_SUITE_P(Steps, TNorvaneWriteLogStepTest,
                          ::testing::Values(StepCase{"FullCreate", db::Dialect::PostgreSQL, 0, 1, 10},
                                            StepCase{"FullTrigger", db::Dialect::PostgreSQL, 1, 2, 1},
-                                           StepCase{"FullCurrent", db::Dialect::PostgreSQL, 2, 2, 0},
-                                           StepCase{"FullNewer", db::Dialect::PostgreSQL, 3, -1, 0},
+                                           StepCase{"FullStampGuard", db::Dialect::PostgreSQL, 2, 3, 1},
+                                           StepCase{"FullCurrent", db::Dialect::PostgreSQL, 3, 3, 0},
+                                           StepCase{"FullNewer", db::Dialect::PostgreSQL, 4, -1, 0},
                                            StepCase{"FullNegative", db::Dialect::PostgreSQL, -4, -4, 0},
                                            StepCase{"DemoCreate", db::Dialect::SQLite, 0, 1, 10},
                                            StepCase{"DemoNoTrigger", db::Dialect::SQLite, 1, 2, 0},
+                                           StepCase{"DemoNoStampGuard", db::Dialect::SQLite, 2, 3, 0},
+                                           StepCase{"DemoCurrent", db::Dialect::SQLite, 3, 3, 0},
                                            StepCase{"DemoNewer", db::Dialect::SQLite, 7, -1, 0}),
                          [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.Name); });
 
@@ -239,6 +256,12 @@ TEST(TNorvaneWriteLogSlotsTest, CreateStatementAndTriggerStep) {
   EXPECT_NE(trigger.front().find("    PERFORM pg_notify('writelog_update', payload);\n"), std::string::npos);
   EXPECT_NE(trigger.front().find("  FOR EACH ROW EXECUTE PROCEDURE notify_writelog_change();"), std::string::npos);
 
+  std::vector<std::string> guard;
+  full.GetCreateSQL(2, guard);
+  ASSERT_EQ(guard.size(), 1u);
+  EXPECT_NE(guard.front().find("CREATE TRIGGER qzk_guard_writelog_stamps BEFORE INSERT OR UPDATE ON quillon.WriteLog"),
+            std::string::npos);
+
   TNorvaneWriteLogData demo(ClosedConnection(db::Dialect::SQLite));
   std::vector<std::string> demoCreate;
   demo.GetCreateSQL(0, demoCreate);
@@ -248,7 +271,7 @@ TEST(TNorvaneWriteLogSlotsTest, CreateStatementAndTriggerStep) {
 TEST(TNorvaneWriteLogSlotsTest, NameVersionAndPrivileges) {
   TNorvaneWriteLogData writeLog(ClosedConnection(db::Dialect::PostgreSQL));
   EXPECT_EQ(writeLog.GetTableName(), "WriteLog");
-  EXPECT_EQ(writeLog.GetVersion(), 2);
+  EXPECT_EQ(writeLog.GetVersion(), 3);
   EXPECT_EQ(writeLog.GetPrivileges(NDROLE_READONLY), "");
   EXPECT_EQ(writeLog.GetPrivileges(NDROLE_USER), "SELECT, INSERT, UPDATE");
   EXPECT_EQ(writeLog.GetPrivileges(NDROLE_MANAGER), "SELECT, INSERT, UPDATE, DELETE");

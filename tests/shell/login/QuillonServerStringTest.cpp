@@ -53,7 +53,17 @@ INSTANTIATE_TEST_SUITE_P(
         ServerStringCase{"ProductCaseMatters", "thequillon:thequillon;h;5432;d;u;", std::nullopt},
         ServerStringCase{"PrefixCaseMatters", "TheQuillon:TheQuillon;h;5432;d;u;", std::nullopt},
         ServerStringCase{"ThreePartsAfterProduct", "thequillon:TheQuillon;h;5432;d", std::nullopt},
-        ServerStringCase{"Empty", "", std::nullopt}),
+        ServerStringCase{"Empty", "", std::nullopt},
+        // A ";" inside a field travels as "%3B" (either case) and a "%" that would read as an
+        // escape as "%25"; every other "%" is an ordinary character, as older strings have it.
+        ServerStringCase{"EscapedSeparatorInUser", "thequillon:TheQuillon;h;5432;d;bob%3BService;",
+                         Setting("h", "5432", "d", "bob;Service", false)},
+        ServerStringCase{"LowerCaseEscape", "thequillon:TheQuillon;h;5432;d%3bx;u;", Setting("h", "5432", "d;x", "u", false)},
+        ServerStringCase{"EscapedPercent", "thequillon:TheQuillon;h;5432;d;a%253B;Service;",
+                         Setting("h", "5432", "d", "a%3B", true)},
+        ServerStringCase{"OtherPercentKept", "thequillon:TheQuillon;h;5432;50%off;u%;", Setting("h", "5432", "50%off", "u%", false)},
+        ServerStringCase{"PercentSpaceKept", "thequillon://TheQuillon;h;5432;My%20Plans;u;",
+                         Setting("h", "5432", "My%20Plans", "u", false)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServerStringWrite, WritesTheShortPrefixAndTheServicePart) {
@@ -61,6 +71,30 @@ TEST(ServerStringWrite, WritesTheShortPrefixAndTheServicePart) {
             QStringLiteral("thequillon:TheQuillon;h;5432;d;u;"));
   EXPECT_EQ(MakeQuillonServerString(Setting("h", "5432", "d", "u", true)),
             QStringLiteral("thequillon:TheQuillon;h;5432;d;u;Service;"));
+}
+
+TEST(ServerStringWrite, EscapesOnlyWhatWouldOtherwiseReadDifferently) {
+  EXPECT_EQ(MakeQuillonServerString(Setting("h", "5432", "d", "bob;Service", false)),
+            QStringLiteral("thequillon:TheQuillon;h;5432;d;bob%3BService;"));
+  EXPECT_EQ(MakeQuillonServerString(Setting("h", "5432", "d", "a%3B%25%3b", true)),
+            QStringLiteral("thequillon:TheQuillon;h;5432;d;a%253B%2525%253b;Service;"));
+  // Without a ";" or an escape-like "%" the text is what older versions wrote and read.
+  EXPECT_EQ(MakeQuillonServerString(Setting("h", "5432", "50%off", "u%", false)),
+            QStringLiteral("thequillon:TheQuillon;h;5432;50%off;u%;"));
+}
+
+// What is copied pastes back unchanged, whatever the fields hold.
+TEST(ServerStringRoundTrip, EveryFieldComesBackUnchanged) {
+  const std::vector<const char*> fields = {
+      "", ";", ";;", "bob;Service", "Service", "%", "%%", "%3B", "%3b", "%25", "%%3B", "%3;", "%2%", "a;b%3Bc%25d;",
+      "thequillon:TheQuillon;h;1;d;u;", "Pl\xC3\xA4ne;2", " spaced ", "line\nbreak"};
+  for (const char* field : fields) {
+    for (const bool service : {false, true}) {
+      const TQuillonServerSetting setting = Setting(field, field, field, field, service);
+      const QString text = MakeQuillonServerString(setting);
+      EXPECT_EQ(ParseQuillonServerString(text), setting) << text.toStdString();
+    }
+  }
 }
 
 class LoginFormClipboard : public ::testing::Test {
@@ -113,6 +147,23 @@ TEST_F(LoginFormClipboard, CopyThenPasteGivesTheSameFieldsAndTabWithThePasswordC
   EXPECT_EQ(Edit("eUserName")->text(), QStringLiteral("root"));
   EXPECT_TRUE(form_->IsRootUser());
   EXPECT_TRUE(Edit("ePassword")->text().isEmpty());
+  EXPECT_TRUE(Dialogs().isEmpty());
+}
+
+TEST_F(LoginFormClipboard, ASeparatorInAFieldIsCopiedAndPastedBackUnchanged) {
+  Edit("eServerAdress")->setText(QStringLiteral("db;1"));
+  Edit("eDatabaseName")->setText(QStringLiteral("Plans%3B"));
+  Edit("eUserName")->setText(QStringLiteral("bob;Service"));
+  Click("rUserTab");
+  Click("bCopy");
+  for (const char* name : {"eServerAdress", "eDatabaseName", "eUserName"}) Edit(name)->setText(QStringLiteral("x"));
+  Click("rServiceTab");
+  Click("bPaste");
+
+  EXPECT_EQ(Edit("eServerAdress")->text(), QStringLiteral("db;1"));
+  EXPECT_EQ(Edit("eDatabaseName")->text(), QStringLiteral("Plans%3B"));
+  EXPECT_EQ(Edit("eUserName")->text(), QStringLiteral("bob;Service"));
+  EXPECT_FALSE(form_->IsRootUser());
   EXPECT_TRUE(Dialogs().isEmpty());
 }
 
