@@ -48,13 +48,15 @@ void BM_Notes(benchmark::State& state) { Parse(state, Notes()); }
 void BM_MarkupLine(benchmark::State& state) { Parse(state, MarkupLine()); }
 void BM_UnclosedLine(benchmark::State& state) { Parse(state, UnclosedLine()); }
 
-// A 64 KiB line, the size of a pasted log, for comparing with the whole-megabyte runs.
-void BM_MarkupLine64K(benchmark::State& state) { Parse(state, Repeat(u"a **b** *c* `d` [e](f) [ ] ", 64 * 1024)); }
+// Lines of 64 KiB (a pasted log) to 1 MiB: the time per byte stays flat when the parse is linear.
+void BM_MarkupLineOfLength(benchmark::State& state) {
+  Parse(state, Repeat(u"a **b** *c* `d` [e](f) [ ] ", static_cast<size_t>(state.range(0))));
+}
 
 BENCHMARK(BM_Notes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkupLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnclosedLine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarkupLine64K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkupLineOfLength)->RangeMultiplier(4)->Range(64 << 10, 1 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -120,6 +120,8 @@ class TTokenFinder {
 // The escaped text and its token finders: one per row of the token table (in table order), and
 // the closing characters of links and named links.
 struct TMarkDownScanner {
+  TMarkDownScanner(const TMarkDownScanner&) = delete;  // the finders refer to Text
+  TMarkDownScanner& operator=(const TMarkDownScanner&) = delete;
   explicit TMarkDownScanner(std::u16string escaped)
       : Text(std::move(escaped)),
         Openers{TTokenFinder(Text, kTokenTable[0].StartToken), TTokenFinder(Text, kTokenTable[1].StartToken),
@@ -243,10 +245,28 @@ bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
+namespace {
+
+// At most how many elements the escaped text gives: each round of the parse consumes a line feed
+// or a marker character and adds at most two elements, and every element but the last takes one
+// character, or three for two.
+size_t MostElements(std::u16string_view text) {
+  size_t markers = 0;
+  for (char16_t c : text) {
+    markers += c == kLineFeed || c == u'*' || c == u'<' || c == u'[' || c == u'"' || c == u'`';
+  }
+  return std::min(2 * markers, 2 * text.size() / 3) + 2;
+}
+
+}  // namespace
+
 void ParseFlatMarkDown(std::u16string_view source, TFlatMarkDownElements& list) {
   TMarkDownScanner scanner(Escape(source));
   const std::u16string& text = scanner.Text;
   const int32_t length = static_cast<int32_t>(text.size());
+  // Reserved once: growing the list element by element would copy a long text's elements many
+  // times over. Capacity never used is never touched.
+  list.reserve(list.size() + MostElements(text));
   int32_t position = 0;
   bool lineStart = true;
   while (position < length) {
