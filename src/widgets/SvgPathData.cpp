@@ -3,6 +3,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <limits>
 
 namespace quillon {
 namespace {
@@ -97,6 +98,11 @@ class TPathScanner {
     qsizetype pos_ = 0;
 };
 
+bool IsFinitePoint(QPointF point)
+{
+    return std::isfinite(point.x()) && std::isfinite(point.y());
+}
+
 // Appends the SVG elliptical arc from `from` to `to` as cubic curves (the endpoint
 // parameterisation the W3C SVG notes on arc implementation give, one curve per quarter turn
 // at most).
@@ -105,9 +111,16 @@ void AppendArc(QPainterPath& path, QPointF from, double rx, double ry, double xA
 {
     if (from == to)
         return;
+    // Without finite ends there is nothing to draw to.
+    if (!IsFinitePoint(from) || !IsFinitePoint(to))
+        return;
     rx = std::abs(rx);
     ry = std::abs(ry);
-    if (rx == 0 || ry == 0) {
+    // A zero radius makes a straight line; so do radii too small (subnormal) or too large to
+    // square, and a rotation that is not a number, for which no centre can be computed.
+    constexpr double kSmallestRadius = std::numeric_limits<double>::min();
+    if (!(rx >= kSmallestRadius) || !(ry >= kSmallestRadius) || !std::isfinite(rx * rx * ry * ry) ||
+        !std::isfinite(xAxisRotationDegrees)) {
         path.lineTo(to);
         return;
     }
@@ -143,6 +156,13 @@ void AppendArc(QPainterPath& path, QPointF from, double rx, double ry, double xA
     else if (sweep && delta < 0)
         delta += 2 * M_PI;
 
+    // Ends too far apart for double precision leave the centre or the angles not finite.
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(theta1) || !std::isfinite(delta) ||
+        !std::isfinite(rx) || !std::isfinite(ry)) {
+        path.lineTo(to);
+        return;
+    }
+    // |delta| is at most a full turn: one to four quarter-turn curves.
     const int segments = std::max(1, static_cast<int>(std::ceil(std::abs(delta) / (M_PI / 2) - 1e-9)));
     const double step = delta / segments;
     const double k = 4.0 / 3.0 * std::tan(step / 4);

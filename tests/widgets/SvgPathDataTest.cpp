@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "widgets/SvgPathData.h"
@@ -125,6 +126,42 @@ TEST(SvgPathData, ArcsBecomeCurvesThroughTheirEnds)
     const TSvgPathParseResult compact = ParseSvgPathData(u"M0,0 a5 5 0 0110 0");
     ASSERT_TRUE(compact.Ok()) << compact.Error.toStdString();
     EXPECT_NEAR(compact.Path.currentPosition().x(), 10, 1e-9);
+}
+
+struct DegenerateArcCase {
+  const char* Name;
+  const char16_t* Data;
+  std::vector<El> Expected;
+};
+
+class SvgPathDegenerateArcs : public ::testing::TestWithParam<DegenerateArcCase> {};
+
+// Arcs whose centre and angles cannot be computed in double precision (radii or distances that
+// overflow, radii below the smallest normal number) are drawn as a straight line to their end.
+TEST_P(SvgPathDegenerateArcs, AreDrawnAsALine)
+{
+    const TSvgPathParseResult parsed = ParseSvgPathData(GetParam().Data);
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error.toStdString();
+    ExpectElements(parsed.Path, GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, SvgPathDegenerateArcs,
+    ::testing::Values(
+        DegenerateArcCase{"SubnormalRadii", u"M0,0 A1e-320,1e-320 0 0,1 10,0", {{M, 0, 0}, {L, 10, 0}}},
+        DegenerateArcCase{"OneSubnormalRadius", u"M0,0 A5,1e-320 0 1,1 10,0", {{M, 0, 0}, {L, 10, 0}}},
+        DegenerateArcCase{"OverflowingRadii", u"M0,0 A1e308,1e308 0 0,1 10,0", {{M, 0, 0}, {L, 10, 0}}},
+        // Points this far out are refused by the path itself; the arc between them computes nothing.
+        DegenerateArcCase{"OverflowingDistance", u"M-1e308,0 A5,5 0 0,1 1e308,0", {}},
+        DegenerateArcCase{"HugeRotation", u"M0,0 A1e-320,5 1e308 0,1 10,0", {{M, 0, 0}, {L, 10, 0}}}),
+    [](const ::testing::TestParamInfo<DegenerateArcCase>& info) { return std::string(info.param.Name); });
+
+TEST(SvgPathData, AnArcFromAnOverflowedPointLeavesOnlyFinitePoints)
+{
+    const TSvgPathParseResult parsed = ParseSvgPathData(u"M1e308,0 l1e308,0 A5,5 0 0,1 0,0 L1,1");
+    for (const El& e : Elements(parsed.Path)) {
+        EXPECT_TRUE(std::isfinite(e.x) && std::isfinite(e.y)) << e.x << "," << e.y;
+    }
 }
 
 struct BadCase {

@@ -452,8 +452,10 @@ void TQuillonActivityReportForm::ReadEstimateEdit(QLineEdit* edit, bool singleVa
 void TQuillonActivityReportForm::UpdateTimeEdits() {
   if (IsCompletedOrAtRisk(newStatus_)) newMinTime_ = 0;
   if (IsCompleted(newStatus_)) newP70Time_ = 0;
-  newP70Time_ = std::min(newP70Time_, 999.0f);
-  newMinTime_ = std::max(std::min(newMinTime_, 998.0f), 0.0f);
+  // Written so that a value that is not a number is clamped too (to the bottom).
+  if (!(newP70Time_ <= 999.0f)) newP70Time_ = std::isnan(newP70Time_) ? 0.0f : 999.0f;
+  if (!(newMinTime_ <= 998.0f)) newMinTime_ = std::isnan(newMinTime_) ? 0.0f : 998.0f;
+  if (!(newMinTime_ >= 0.0f)) newMinTime_ = 0.0f;
   if (!IsCompleted(newStatus_)) newP70Time_ = std::max(newP70Time_, newMinTime_ + 1);
   blockTimeChangeEvents_ = true;
   WriteEdits(FormatHours(newMinTime_, Format()), FormatHours(newP70Time_, Format()));

@@ -54,13 +54,20 @@ bool IsMarkDownLinkScheme(std::u16string_view text);
 // The first element with StringIndex <= position <= StringIndexEnd, or nullptr.
 const TFlatMarkDownElement* FindMarkDownElementAt(int32_t position, const TFlatMarkDownElements& list);
 
-// The number of backslash escapes of the source text before `position`. A source position minus
-// the count for position + 1 is an escaped-text position; an element index plus the count for the
-// index is a source position.
+// The number of backslash escapes of the source text whose escaped character lies before
+// escaped-text position `position`, counted as the escaping pairs them (in two backslashes and a
+// "]" only the second backslash escapes: brackets pair before backslashes). An element index plus
+// the count for the index is the source position of its first character; its end index plus the
+// count for the end index + 1 is the source position of its last character. A source position
+// minus the count for position + 1 is its escaped-text position when no escape lies between the
+// two.
 int32_t CountEscapesBefore(std::u16string_view text, int32_t position);
 
 // Puts `symbol` in place of the marker character of to-do marker number `ordinal` (counted from 0
-// over the text's markers). False, and `text` unchanged, when there is no such marker.
+// over the text's markers), replacing an escaped marker character whole; nothing else changes. A
+// markup character that would make the box part of other markup is written escaped. False, and
+// `text` unchanged, when there is no such marker or the symbol is not one character or is a
+// backslash (which would escape the closing bracket).
 bool ReplaceToDoSymbol(std::u16string& text, int32_t ordinal, std::u16string_view symbol);
 
 // Length of the opening (and closing) marker of a delimited kind; 0 for the others.

@@ -13,10 +13,11 @@ constexpr float kHoursPerWeek = 40;
 // The share of (P70 - Min) that the scheduler's estimate distribution adds to Min on average.
 constexpr float kExpectedShare = 0.8305835f;
 
-bool TryReadFactor(std::string_view text, float& factor) {
+// A number of the text, refused beyond the largest typed hours (see DecimalText.h).
+bool TryReadNumber(std::string_view text, float& number) {
   double value = 0;
-  if (!TryReadDecimal(text, ".", value)) return false;
-  factor = static_cast<float>(value);
+  if (!TryReadDecimal(text, ".", value) || !(std::fabs(value) <= kLargestTypedHours)) return false;
+  number = static_cast<float>(value);
   return true;
 }
 
@@ -72,13 +73,13 @@ float EstimateTokensToHours(const std::vector<std::string>& tokens, bool& valid)
     } else if (i > 0 && (token == "+" || token == "-")) {
       // Operators only separate; a glued minus is part of the number.
     } else {
-      double number = 0;
-      if (!TryReadDecimal(token, ".", number)) {
+      float number = 0;
+      if (!TryReadNumber(token, number)) {
         valid = false;
         break;
       }
       isNumber[i] = true;
-      values[i] = static_cast<float>(number);
+      values[i] = number;
       if (i > 0 && tokens[i - 1] == "-") values[i] = -values[i];
     }
   }
@@ -94,7 +95,7 @@ bool ExpectedToEstimate(std::string_view text, float& min, float& p70) {
   const float expected = EstimateTokensToHours(NormalizeEstimateText(hoursText), valid);
   if (!valid) return false;
   float ratio = 2;
-  if (star != std::string_view::npos && !TryReadFactor(text.substr(star + 1), ratio)) return false;
+  if (star != std::string_view::npos && !TryReadNumber(text.substr(star + 1), ratio)) return false;
   if (ratio < 1) ratio = std::fabs(ratio) + 1;
   min = expected / ((ratio - 1) * kExpectedShare + 1);
   p70 = min * ratio;
@@ -120,7 +121,7 @@ bool TextToEstimate(std::string_view text, float& min, float& p70, bool singleVa
 
   if (second.front() == '*') {
     float factor = 0;
-    if (!TryReadFactor(second.substr(1), factor)) return false;
+    if (!TryReadNumber(second.substr(1), factor)) return false;
     p70 = factor >= 1 ? min * factor : (std::fabs(factor) + 1) * min;
     return valid;
   }

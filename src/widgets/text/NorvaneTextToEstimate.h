@@ -6,6 +6,9 @@
 // with a P70 factor ("4:*1.5"), or as an expected value ("e10", "E 1d*3"). A comma is read as a
 // decimal point.
 //
+// A number beyond a billion hours (or a factor beyond a billion) is refused like an unreadable
+// word, so no output ever becomes infinite or not-a-number.
+//
 // Invalid text makes the result false but may still have written the part read before the
 // failing word (callers treat the outputs of invalid text as provisional). Min <= P70 is not
 // checked. No state: any thread may call these.

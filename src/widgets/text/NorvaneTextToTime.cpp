@@ -151,13 +151,21 @@ void TElementRecord::ParseElementString(std::string_view text) {
   }
   const std::shared_ptr<const FormatSettings> settings = GetFormatSettings();
   const std::string& decimal = settings->decimalSeparator;
+  // A number beyond the largest typed hours is an unknown word: no sum of words can then overflow.
+  const auto readHours = [&](std::string_view number) {
+    double hours = 0;
+    if (!TryReadDecimal(number, decimal, hours)) return false;
+    if (!(std::fabs(hours) <= kLargestTypedHours)) return false;
+    Value = hours;
+    return true;
+  };
   ElementType = ET_Value;
-  if (TryReadDecimal(text, decimal, Value)) return;
+  if (readHours(text)) return;
   ElementType = ET_Time;
   if (TryReadClockTime(text, TimeSeparator(*settings), Value)) return;
   ElementType = ET_Value;
-  if (TryReadDecimal(ReplaceAll(text, ".", ","), decimal, Value)) return;
-  if (TryReadDecimal(ReplaceAll(text, ",", "."), decimal, Value)) return;
+  if (readHours(ReplaceAll(text, ".", ","))) return;
+  if (readHours(ReplaceAll(text, ",", "."))) return;
   ElementType = ET_Unknown;
   Value = 0;
 }

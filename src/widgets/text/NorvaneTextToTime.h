@@ -7,7 +7,8 @@
 // reads a single term with TextToTime.
 //
 // Numbers take either decimal separator whatever the locale; clock times use the time separator
-// of the current format settings (core/FormatSettings.h). No state: any thread may call these.
+// of the current format settings (core/FormatSettings.h). A number beyond a billion hours is an
+// unknown word, so results are always finite. No state: any thread may call these.
 
 #include <cstdint>
 #include <string>

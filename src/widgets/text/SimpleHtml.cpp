@@ -74,8 +74,11 @@ class Reader {
     }
   }
 
-  // Reads one element at the current part into `list`; false when reading must stop.
-  bool ReadElement(std::vector<TSimpleHtmlElement>& list, bool nested) {
+  // Reads one element at the current part into `list`, which is at nesting `level` (1 for the
+  // top level); false when reading must stop. Recurses once per level, at most
+  // kSimpleHtmlMaxDepth deep: an element at the deepest level gets no children, so what follows
+  // its tag is read into the same list.
+  bool ReadElement(std::vector<TSimpleHtmlElement>& list, bool nested, int level) {
     while (Index + 1 < Parts.size() && Parts[Index].empty()) ++Index;
     if (Index >= Parts.size()) return false;
     const std::string_view part = Parts[Index];
@@ -92,13 +95,13 @@ class Reader {
     const size_t self = list.size() - 1;
     const Kind kind = list[self].TagType;
     ++Index;
-    if (kind == Kind::img || kind == Kind::br) return true;
+    if (kind == Kind::img || kind == Kind::br || level >= kSimpleHtmlMaxDepth) return true;
     if (Index >= Parts.size()) return false;
 
     const std::string closing = "/" + std::string(CanonicalName(kind));
     std::vector<TSimpleHtmlElement> children;
     while (!StartsWithIgnoringCase(Parts[Index], closing)) {
-      if (!ReadElement(children, true) || Index >= Parts.size()) {
+      if (!ReadElement(children, true, level + 1) || Index >= Parts.size()) {
         list[self].Children = std::move(children);
         return false;
       }
@@ -134,7 +137,7 @@ std::string ApplyHtmlReplacements(std::string_view text, const THtmlReplacements
 std::vector<TSimpleHtmlElement> ParseSimpleHtml(std::string_view text) {
   std::vector<TSimpleHtmlElement> elements;
   Reader reader(Trim(text));
-  while (!reader.AtEnd() && reader.ReadElement(elements, false)) {
+  while (!reader.AtEnd() && reader.ReadElement(elements, false, 1)) {
   }
   return elements;
 }
@@ -163,17 +166,43 @@ std::string DecodeHtmlText(std::string_view text) {
 }
 
 std::optional<std::string> HtmlAttribute(std::string_view tag, std::string_view name) {
-  const size_t at = tag.find(name);
-  if (at == std::string_view::npos) return std::nullopt;
-  size_t i = at + name.size();
-  while (i < tag.size() && tag[i] == ' ') ++i;
-  if (i >= tag.size() || tag[i] != '=') return std::nullopt;
-  ++i;
-  while (i < tag.size() && tag[i] == ' ') ++i;
-  if (i >= tag.size() || tag[i] != '"') return std::nullopt;
-  const size_t end = tag.find('"', i + 1);
-  if (end == std::string_view::npos) return std::nullopt;
-  return std::string(tag.substr(i + 1, end - i - 1));
+  // After the tag name, the tag is read as a sequence of name[=value] pairs, so that a value (which
+  // may come from a placeholder) is never searched for names.
+  const size_t size = tag.size();
+  size_t i = 0;
+  while (i < size && !IsBlank(tag[i])) ++i;
+  while (i < size) {
+    if (IsBlank(tag[i]) || tag[i] == '=') {
+      ++i;
+      continue;
+    }
+    if (tag[i] == '"' || tag[i] == '\'') {  // a value without a name
+      const size_t close = tag.find(tag[i], i + 1);
+      i = close == std::string_view::npos ? size : close + 1;
+      continue;
+    }
+    const size_t nameStart = i;
+    while (i < size && !IsBlank(tag[i]) && tag[i] != '=' && tag[i] != '"' && tag[i] != '\'') ++i;
+    const std::string_view attribute = tag.substr(nameStart, i - nameStart);
+    std::optional<std::string> value;
+    size_t at = i;
+    while (at < size && IsBlank(tag[at])) ++at;
+    if (at < size && tag[at] == '=') {
+      ++at;
+      while (at < size && IsBlank(tag[at])) ++at;
+      if (at < size && (tag[at] == '"' || tag[at] == '\'')) {
+        // Only a double-quoted value counts; a single-quoted one is skipped whole.
+        const size_t close = tag.find(tag[at], at + 1);
+        if (tag[at] == '"' && close != std::string_view::npos) value = std::string(tag.substr(at + 1, close - at - 1));
+        at = close == std::string_view::npos ? size : close + 1;
+      } else {
+        while (at < size && !IsBlank(tag[at])) ++at;  // unquoted: not a value here
+      }
+      i = at;
+    }
+    if (attribute == name) return value;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> HtmlStyleProperty(std::string_view style, std::string_view name) {

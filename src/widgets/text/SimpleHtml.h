@@ -20,6 +20,11 @@ namespace quillon {
 
 enum class TSimpleSkiaHtmlTagType : uint8_t { none, span, h1, h2, h3, p, b, i, img, br };
 
+// The deepest nesting the tree keeps (levels of element lists, the top level included). Deeper
+// elements are read as children of the deepest kept element, without children of their own, so
+// that neither reading nor freeing the tree can exhaust the stack on a hostile page.
+constexpr int kSimpleHtmlMaxDepth = 64;
+
 struct TSimpleHtmlElement {
   TSimpleSkiaHtmlTagType TagType = TSimpleSkiaHtmlTagType::none;
   std::string Tag;    // the opening tag between "<" and ">": name and attributes

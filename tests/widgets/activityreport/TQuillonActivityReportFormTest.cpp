@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -291,7 +292,11 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"UnitsAndPairsAreRead", {{false, "1d:1w"}}, "8", "40", 0},
         // P70 becomes 1.5 (the minimum plus one hour), shown without decimals.
         LimitCase{"OnlyValuesBelowOneHourKeepADecimal", {{false, "0,5"}, {true, "1.2"}}, "0.5", "2", 0},
-        LimitCase{"InvalidTextBeepsAndKeepsTheValues", {{false, "3x"}}, "6", "16", 1}),
+        LimitCase{"InvalidTextBeepsAndKeepsTheValues", {{false, "3x"}}, "6", "16", 1},
+        // Numbers nothing can be scheduled with are refused like any invalid text.
+        LimitCase{"InfinityRefused", {{false, "1e39"}}, "6", "16", 1},
+        LimitCase{"InfinityMinusInfinityRefused", {{true, "1e39-1e39"}}, "6", "16", 1},
+        LimitCase{"HugeFactorOfZeroRefused", {{false, "0:*1e39"}}, "6", "16", 1}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.Name); });
 
 struct StepCase {
@@ -361,6 +366,21 @@ TEST_F(ActivityReportFormTest, UpdateQueuesTheReportSavesAndRecomputesThePlan) {
   RegistryTestWorkstation other(file_.Params(), RegistryTestWorkstation::TSchema::Existing, 2);
   ASSERT_TRUE(other.Registry->UpdateFromStorage(false));
   EXPECT_DOUBLE_EQ(other.Registry->GetActItem(act_->GetActId())->GetTimeEst_P2(), 30);
+}
+
+TEST_F(ActivityReportFormTest, AnUnschedulableNumberNeverReachesTheActivity) {
+  MakePlan({});
+  OpenForm();
+  Type(MinEdit(), "1e39-1e39");
+  Type(P70Edit(), "0:*1e39");
+  ClickUpdate();
+  const auto reports = StoredReports();
+  ASSERT_EQ(reports.size(), 1U);
+  EXPECT_DOUBLE_EQ(reports[0].P1, 6);
+  EXPECT_DOUBLE_EQ(reports[0].P2, 16);
+  EXPECT_DOUBLE_EQ(act_->GetTimeEst_P1(), 6);
+  EXPECT_DOUBLE_EQ(act_->GetTimeEst_P2(), 16);
+  EXPECT_TRUE(std::isfinite(act_->GetTimeLeft_Exp()));
 }
 
 TEST_F(ActivityReportFormTest, CompletingFiresTheCompletionEventAfterTheSave) {

@@ -112,7 +112,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {MDE_Code, u"x", u"x", 9, 11}}},
         ParseCase{"EscapedMarkerIsPlain", u"\\*a\\* \\\\", {{MDE_Text, u"*a* \\", u"", 0, 5}}},
         ParseCase{"BackslashThenEscapedHash", u"\\\\#", {{MDE_Text, u"\\#", u"", 0, 2}}},
-        ParseCase{"PrivateUseShownAsMarker", u"\uE001x", {{MDE_Text, u"*x", u"", 0, 2}}}),
+        ParseCase{"PrivateUseShownAsMarker", u"\uE001x", {{MDE_Text, u"*x", u"", 0, 2}}},
+        // Openers without a partner on their line, found again after every element.
+        ParseCase{"UnclosedOpenersBetweenElements",
+                  u"<a [b](c) <d `e` *f\n*g*",
+                  {{MDE_Text, u"<a ", u"", 0, 2},
+                   {MDE_NamedLink, u"b", u"c", 3, 8},
+                   {MDE_Text, u" <d ", u"", 9, 12},
+                   {MDE_Code, u"e", u"e", 13, 15},
+                   {MDE_Text, u" *f\n", u"", 16, 18},
+                   {MDE_Italic, u"g", u"", 20, 22}}},
+        ParseCase{"ClosersOnALaterLineOnly",
+                  u"a <b\nc> \"d\ne\" f",
+                  {{MDE_Text, u"a <b\n", u"", 0, 3},
+                   {MDE_Text, u"c> \"d\n", u"", 5, 9},
+                   {MDE_Text, u"e\" f", u"", 11, 15}}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
 TEST(FlatMarkDownPositionTest, FindsTheElementUnderAPosition) {
@@ -144,7 +158,11 @@ INSTANTIATE_TEST_SUITE_P(Positions, CountEscapesBeforeTest,
                                          CountCase{"FurtherPairsShiftedByCount", u"\\*\\*x", 2, 2},
                                          CountCase{"SecondPairBeyond", u"\\*ab\\*", 2, 1},
                                          CountCase{"DifferentCharacters", u"\\#\\[x\\]", 3, 2},
-                                         CountCase{"OtherBackslashIgnored", u"\\n\\*", 4, 1}),
+                                         CountCase{"OtherBackslashIgnored", u"\\n\\*", 4, 1},
+                                         // The backslash pair is escaped last: here the second
+                                         // backslash escapes the bracket, and nothing escapes the first.
+                                         CountCase{"BackslashTakenByALaterPair", u"\\\\][b]", 3, 1},
+                                         CountCase{"EarlierTableRowLaterInText", u"\\*\\*\\#[x]", 4, 3}),
                          [](const testing::TestParamInfo<CountCase>& info) { return info.param.name; });
 
 struct ReplaceCase {
@@ -171,7 +189,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaceCase{"Second", u"[ ] a\n[ ] b", 1, u"/", true, u"[ ] a\n[/] b"},
                     ReplaceCase{"Missing", u"[ ] a", 1, u"x", false, u"[ ] a"},
                     ReplaceCase{"ThirdAfterEscapes", u"\\* [ ] \\#\n\\[x\\] [x]\n[>] [ ]", 2, u" ", true,
-                                u"\\* [ ] \\#\n\\[x\\] [x]\n[ ] [ ]"}),
+                                u"\\* [ ] \\#\n\\[x\\] [x]\n[ ] [ ]"},
+                    ReplaceCase{"AfterEscapedBackslashAndBracket", u"\\\\][b]", 0, u"@", true, u"\\\\][@]"},
+                    ReplaceCase{"AfterEscapesOfSeveralKinds", u"\\*\\*\\#[x]", 0, u" ", true, u"\\*\\*\\#[ ]"},
+                    ReplaceCase{"EscapedMarkerCharacterReplacedWhole", u"a [\\*] b", 0, u"x", true, u"a [x] b"},
+                    // Written plainly, the star would open an italic span with the first star and
+                    // the box would be gone.
+                    ReplaceCase{"MarkupSymbolWrittenEscaped", u"*a [ ] b", 0, u"*", true, u"*a [\\*] b"},
+                    ReplaceCase{"MarkupSymbolWrittenPlainWhereHarmless", u"[ ] a", 0, u">", true, u"[>] a"},
+                    ReplaceCase{"ClosingAngleAfterAnOpenLinkEscaped", u"<a [ ] b", 0, u">", true, u"<a [\\>] b"},
+                    ReplaceCase{"BackslashSymbolRefused", u"[ ] a", 0, u"\\", false, u"[ ] a"},
+                    ReplaceCase{"SymbolOfTwoCharactersRefused", u"[ ] a", 0, u"ab", false, u"[ ] a"}),
     [](const testing::TestParamInfo<ReplaceCase>& info) { return info.param.name; });
 
 TEST(FlatMarkDownTest, MarkerLengths) {

@@ -72,6 +72,29 @@ INSTANTIATE_TEST_SUITE_P(
         EstimateCase{"InvalidSecondPart", "1:2 x", false, 1, 2, false}),
     [](const testing::TestParamInfo<EstimateCase>& info) { return info.param.name; });
 
+// Numbers no plan can be scheduled with (beyond a billion hours, or overflowing single precision
+// through a unit, a sum or a factor) are refused like any unreadable word: nothing infinite or
+// not-a-number is ever written.
+INSTANTIATE_TEST_SUITE_P(
+    UnschedulableNumbers, TextToEstimateTest,
+    testing::Values(
+        EstimateCase{"LargestNumberRead", "1e9", false, 1e9f, kUnchanged, true},
+        EstimateCase{"LargestNumberInWeeks", "1e9 w", false, 4e10f, kUnchanged, true},
+        EstimateCase{"BeyondSinglePrecision", "1e39", false, 0, kUnchanged, false},
+        EstimateCase{"BeyondABillionHours", "2e9", true, kUnchanged, 0, false},
+        EstimateCase{"NegativeBeyondSinglePrecision", "-1e39", false, 0, kUnchanged, false},
+        EstimateCase{"InfinityMinusInfinity", "1e39-1e39", false, 0, kUnchanged, false},
+        EstimateCase{"PartReadBeforeTheHugeNumber", "3 1e39", false, 3, kUnchanged, false},
+        EstimateCase{"UnitOverflowsSinglePrecision", "1e38 w", false, 0, kUnchanged, false},
+        EstimateCase{"HugeFactorTimesZero", "0:*1e39", false, 0, kUnchanged, false},
+        EstimateCase{"HugeFactor", "1:*1e30", false, 1, kUnchanged, false},
+        EstimateCase{"HugeSecondPart", "1:1e39", false, 1, 0, false},
+        EstimateCase{"HugeExpectedValue", "e1e39", false, kUnchanged, kUnchanged, false},
+        EstimateCase{"HugeExpectedRatio", "e10*1e39", false, kUnchanged, kUnchanged, false},
+        EstimateCase{"BelowSinglePrecisionIsNothing", "0.00000000000000000000000000000000000000000000001", false, 0,
+                     kUnchanged, true}),
+    [](const testing::TestParamInfo<EstimateCase>& info) { return info.param.name; });
+
 TEST(NormalizeEstimateTextTest, SplitsOperatorsAndUnitsIntoWords) {
   EXPECT_EQ(NormalizeEstimateText("2d-1,5h+3w"),
             (std::vector<std::string>{"2", "d", "-1.5", "h", "+", "3", "w"}));

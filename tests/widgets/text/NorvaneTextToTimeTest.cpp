@@ -65,6 +65,19 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"CapitalTomorrowUnknown", "Tomorrow", 0, 0, "", "Tomorrow", 0}),
     [](const testing::TestParamInfo<TimeCase>& info) { return info.param.name; });
 
+// A number beyond a billion hours is an unknown word, so no sum or difference can overflow into
+// infinity or not-a-number, in the raw value either.
+INSTANTIATE_TEST_SUITE_P(
+    UnschedulableNumbers, EvaluateTimeTextTest,
+    testing::Values(
+        TimeCase{"LargestNumberRead", "1e9", 999, 1e9, "1e9 ", "", 1e9},
+        TimeCase{"BeyondABillionHours", "1e10", 0, 0, "", "1e10", 0},
+        TimeCase{"OverflowingSum", "1e308+1e308", 0, 0, "", "1e308 + 1e308", 0},
+        TimeCase{"HugeRightOperand", "2+1e308", 2, 2, "2 + ", "1e308", 2},
+        TimeCase{"InfinityMinusInfinity", "1e308+1e308-1-1e308+1e308", 0, 0, "",
+                 "1e308 + 1e308 - 1 - 1e308 + 1e308", 0}),
+    [](const testing::TestParamInfo<TimeCase>& info) { return info.param.name; });
+
 struct LocaleCase {
   const char* name;
   const char* decimalSeparator;

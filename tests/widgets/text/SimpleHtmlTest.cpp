@@ -84,8 +84,64 @@ INSTANTIATE_TEST_SUITE_P(
                     AttributeCase{"Empty", "img src=\"\"", "src", ""},
                     AttributeCase{"SingleQuotesAbsent", "img src='a.png'", "src", std::nullopt},
                     AttributeCase{"Missing", "img", "src", std::nullopt},
-                    AttributeCase{"FirstOccurrenceOnly", "p data-color=x color=\"#FF000000\"", "color", std::nullopt}),
+                    AttributeCase{"NameInsideAnotherNameIgnored", "p data-color=x color=\"#FF000000\"", "color",
+                                  "#FF000000"},
+                    AttributeCase{"UnquotedValueAbsent", "p color=#FF000000", "color", std::nullopt},
+                    AttributeCase{"ValueNeverSuppliesAnAttribute", "p hint=\"OnClick=\" OnClick=\"go\"", "OnClick",
+                                  "go"},
+                    AttributeCase{"NameOnlyInAValue", "p hint=\"say OnClick=\"", "OnClick", std::nullopt},
+                    AttributeCase{"StylePropertyIsNoAttribute", "p style=\"color:#FF0000FF\" color=\"#FF00FF00\"",
+                                  "color", "#FF00FF00"},
+                    AttributeCase{"SingleQuotedValueSkippedWhole", "p hint='a OnClick=\"x\"' OnClick=\"go\"",
+                                  "OnClick", "go"},
+                    AttributeCase{"FirstOfTwoWins", "p src=\"a\" src=\"b\"", "src", "a"},
+                    AttributeCase{"UnclosedValueAbsent", "img src=\"a.png", "src", std::nullopt}),
     [](const testing::TestParamInfo<AttributeCase>& info) { return info.param.name; });
+
+// A hint filled from outside data must not change the click command.
+TEST(HtmlReplacementsTest, AFilledValueNeverChangesAnotherAttribute) {
+  const THtmlReplacements rows{{"name", "OnClick="}};
+  const std::string filled = ApplyHtmlReplacements("<p hint=\"{name}\" OnClick=\"open\">x</p>", rows);
+  const auto tree = ParseSimpleHtml(filled);
+  ASSERT_EQ(tree.size(), 1u);
+  EXPECT_EQ(HtmlAttribute(tree[0].Tag, "OnClick"), "open");
+  EXPECT_EQ(HtmlAttribute(tree[0].Tag, "hint"), "OnClick=");
+}
+
+struct NestingCase {
+  const char* name;
+  int depth;
+};
+
+class DeepHtmlTest : public testing::TestWithParam<NestingCase> {};
+
+// Nesting far beyond any page (up to the size cap of a page) is read without exhausting the
+// stack; the text stays, flattened below the deepest level kept.
+TEST_P(DeepHtmlTest, DeepNestingIsReadFlatBelowTheBound) {
+  std::string html;
+  for (int i = 0; i < GetParam().depth; ++i) html += "<b>";
+  html += "deep";
+  for (int i = 0; i < GetParam().depth; ++i) html += "</b>";
+  const auto tree = ParseSimpleHtml(html);
+  ASSERT_FALSE(tree.empty());
+  EXPECT_EQ(tree[0].TagType, TSimpleSkiaHtmlTagType::b);
+  int levels = 0;
+  bool textFound = false;
+  for (const std::vector<TSimpleHtmlElement>* list = &tree; !list->empty(); list = &list->front().Children) {
+    for (const TSimpleHtmlElement& e : *list) textFound = textFound || e.Inner == "deep";
+    ++levels;
+  }
+  EXPECT_LE(levels, kSimpleHtmlMaxDepth);
+  EXPECT_TRUE(textFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DeepHtmlTest,
+                         testing::Values(NestingCase{"Shallow", 3}, NestingCase{"AtTheBound", kSimpleHtmlMaxDepth},
+                                         NestingCase{"JustBeyond", kSimpleHtmlMaxDepth + 1},
+                                         NestingCase{"FortyThousand", 40000},
+                                         // Seven bytes a level ("<b>" and "</b>"): the 4 MiB page cap.
+                                         NestingCase{"AtThePageCap", 4 * 1024 * 1024 / 7}),
+                         [](const testing::TestParamInfo<NestingCase>& info) { return info.param.name; });
 
 TEST(HtmlValuesTest, StylePropertiesNumbersAndColours) {
   EXPECT_EQ(HtmlStyleProperty("color: #FF112233; font-size:14px", "font-size"), "14px");
