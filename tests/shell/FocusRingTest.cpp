@@ -53,8 +53,9 @@ class FocusRing : public testing::Test {
   }
   void TearDown() override
   {
-      if (window_)
+      if (window_) {
           EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->IsCheckingForNewData(); }, 10000));
+      }
       window_.reset();
       qApp->setStyleSheet(QString());
       QApplication::setStyle(style_);

@@ -50,8 +50,9 @@ TEST_P(SvgPicture, KeepsItsAspectRatio)
     // Outside the picture's own box nothing is drawn.
     const QPoint corners[] = {QPoint(0, 0), QPoint(c.Widget.width() - 1, c.Widget.height() - 1)};
     for (const QPoint corner : corners) {
-        if (!drawn.contains(corner))
+        if (!drawn.contains(corner)) {
             EXPECT_EQ(image.pixelColor(corner), QColor(Qt::white)) << corner.x() << "," << corner.y();
+        }
     }
 }
 
