@@ -532,7 +532,8 @@ void TQuillonLoginForm::ShowServerDetails() {
   unfold->start(QAbstractAnimation::DeleteWhenStopped);
   auto* shrink = new QVariantAnimation(MainLayout);
   shrink->setStartValue(MainLayout->isVisible() ? MainLayout->height() : kMainLayoutHeight);
-  shrink->setEndValue(kMainLayoutHeight);
+  // The usual height; more only where the fonts would not fit into it.
+  shrink->setEndValue(std::max(kMainLayoutHeight, MainLayout->minimumSizeHint().height()));
   shrink->setDuration(200);
   shrink->setEasingCurve(QEasingCurve::InOutCubic);
   connect(shrink, &QVariantAnimation::valueChanged, MainLayout, [this](const QVariant& h) {
