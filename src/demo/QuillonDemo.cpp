@@ -44,8 +44,8 @@ namespace {
 
 const QString kDatabaseName = QStringLiteral("TheQuillonDemo.db");
 // The form's usual client size and its side margins.
-const QSize kFormSize(640, 480);
-constexpr int kMarginX = 8;
+const QSize kStartFormSize(640, 480);
+constexpr int kStartFormMarginX = 8;
 
 std::string Std(const QString& text) { return text.toStdString(); }
 std::string Quoted(const QString& path) { return "\"" + Std(path) + "\""; }
@@ -95,7 +95,7 @@ TForm1::TForm1(TQuillonDemoPlaces Places, QStringList Arguments, QWidget* parent
   setWindowTitle(QStringLiteral("The Quillon DEMO"));
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(kMarginX, 10, kMarginX, 6);
+  layout->setContentsMargins(kStartFormMarginX, 10, kStartFormMarginX, 6);
   auto* title = new TSvgPicture(QStringLiteral(":/demo/title.svg"), this);
   title->setObjectName(QStringLiteral("SkSvgTitleImage"));
   title->setFixedHeight(150);
@@ -142,7 +142,7 @@ TForm1::TForm1(TQuillonDemoPlaces Places, QStringList Arguments, QWidget* parent
   textLayout->addStretch(1);
   scroll->setWidget(text);
   // The whole text shows at the form's usual width; the form grows where the fonts need it.
-  scroll->setMinimumHeight(text->heightForWidth(kFormSize.width() - 2 * kMarginX));
+  scroll->setMinimumHeight(text->heightForWidth(kStartFormSize.width() - 2 * kStartFormMarginX));
   layout->addWidget(scroll, 1);
 
   auto* buttons = new QHBoxLayout();
@@ -163,8 +163,8 @@ TForm1::TForm1(TQuillonDemoPlaces Places, QStringList Arguments, QWidget* parent
   layout->addLayout(buttons);
   setTabOrder(bStart_, bRestore_);
   bStart_->setFocus();
-  setMinimumWidth(kFormSize.width());
-  resize(kFormSize.expandedTo(minimumSizeHint()));
+  setMinimumWidth(kStartFormSize.width());
+  resize(kStartFormSize.expandedTo(minimumSizeHint()));
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
 

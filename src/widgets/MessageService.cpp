@@ -28,7 +28,7 @@ QMessageBox::StandardButton ToStandard(TQuillonMessageButton Button)
     return QMessageBox::Ok;
 }
 
-QString IconFile(TQuillonMessageKind Kind)
+QString MessageIconFile(TQuillonMessageKind Kind)
 {
     switch (Kind) {
     case TQuillonMessageKind::Information: return QStringLiteral(":/widgets/messages/Information.svg");
@@ -39,7 +39,7 @@ QString IconFile(TQuillonMessageKind Kind)
     return QStringLiteral(":/widgets/messages/Information.svg");
 }
 
-const char* KindName(TQuillonMessageKind Kind)
+const char* MessageKindName(TQuillonMessageKind Kind)
 {
     switch (Kind) {
     case TQuillonMessageKind::Information: return "information";
@@ -71,7 +71,7 @@ TQuillonMessageButton EscapeAnswer(const std::vector<TQuillonMessageButton>& But
 
 QIcon MessageIcon(TQuillonMessageKind Kind)
 {
-    return QIcon(IconFile(Kind));
+    return QIcon(MessageIconFile(Kind));
 }
 
 TQuillonMessageService& TQuillonMessageService::Instance()
@@ -110,7 +110,7 @@ TQuillonMessageButton TQuillonDialogMessageService::Show(TQuillonMessageKind Kin
 {
     QMessageBox box(Parent);
     box.setObjectName(QStringLiteral("QuillonMessage"));
-    box.setProperty("messageKind", QString::fromLatin1(KindName(Kind)));
+    box.setProperty("messageKind", QString::fromLatin1(MessageKindName(Kind)));
     box.setWindowTitle(QString::fromLatin1(kQuillonMessageTitle));
     box.setTextFormat(Qt::PlainText);
     box.setText(Text);

@@ -25,7 +25,7 @@
 namespace quillon::test {
 namespace {
 
-QImage Picture(QWidget& widget)
+QImage FocusRingPicture(QWidget& widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
@@ -93,10 +93,10 @@ TEST_F(FocusRing, NoRingAfterOpeningOrSwitchingPages)
         // However the focus arrived without the keyboard, the control looks as without it.
         control->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(control->hasFocus());
-        const QImage focused = Picture(*control);
+        const QImage focused = FocusRingPicture(*control);
         window_->MainTabSelect()->setFocus(Qt::OtherFocusReason);
         control->clearFocus();
-        EXPECT_EQ(focused, Picture(*control));
+        EXPECT_EQ(focused, FocusRingPicture(*control));
     }
 }
 
@@ -105,11 +105,11 @@ TEST_F(FocusRing, TheKeyboardStillShowsWhereTheFocusIs)
     for (QWidget* control : RingedControls()) {
         SCOPED_TRACE(control->objectName().toStdString() + control->metaObject()->className());
         control->clearFocus();
-        const QImage plain = Picture(*control);
+        const QImage plain = FocusRingPicture(*control);
         for (int step = 0; step < 40 && !control->hasFocus(); ++step)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window_.get(), Qt::Key_Tab);
         ASSERT_TRUE(control->hasFocus()) << "Tab never reached it";
-        EXPECT_NE(plain, Picture(*control));
+        EXPECT_NE(plain, FocusRingPicture(*control));
     }
 }
 

@@ -15,13 +15,13 @@ namespace {
 // 2026-03-31, a Tuesday, as days since 1899-12-30.
 const TDateTime kEndOfMarch = static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 31)));
 
-struct DateCase {
+struct DisplayDateCase {
     const char* Name;
     const char* Pattern;
     const char* Expected;
 };
 
-class DisplayDateText : public testing::TestWithParam<DateCase> {
+class DisplayDateText : public testing::TestWithParam<DisplayDateCase> {
  protected:
   ~DisplayDateText() override { ResetFormatSettings(); }
 };
@@ -42,11 +42,11 @@ TEST_P(DisplayDateText, LabelsAndDateEditsAgree)
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, DisplayDateText,
-                         testing::Values(DateCase{"Iso", "yyyy-MM-dd", "2026-03-31"},
-                                         DateCase{"British", "dd/MM/yyyy", "31/03/2026"},
-                                         DateCase{"American", "M/d/yy", "3/31/26"},
-                                         DateCase{"WithMonthName", "d MMM yyyy", "31 Mar 2026"}),
-                         [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.Name); });
+                         testing::Values(DisplayDateCase{"Iso", "yyyy-MM-dd", "2026-03-31"},
+                                         DisplayDateCase{"British", "dd/MM/yyyy", "31/03/2026"},
+                                         DisplayDateCase{"American", "M/d/yy", "3/31/26"},
+                                         DisplayDateCase{"WithMonthName", "d MMM yyyy", "31 Mar 2026"}),
+                         [](const testing::TestParamInfo<DisplayDateCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace quillon::test

@@ -39,7 +39,7 @@ TEST(MessageService, TheGuardPutsThePreviousServiceBack)
 
 // Shows Text through the program's own dialog service; Look runs on the open box, then the box is
 // answered with the button whose text is Press.
-TQuillonMessageButton ShowInDialog(TQuillonMessageKind Kind, const QString& Text,
+TQuillonMessageButton ShowInMessageBox(TQuillonMessageKind Kind, const QString& Text,
                                    const std::vector<TQuillonMessageButton>& Buttons, TQuillonMessageButton Default,
                                    const QString& Press, const std::function<void(QMessageBox&)>& Look)
 {
@@ -61,19 +61,19 @@ TQuillonMessageButton ShowInDialog(TQuillonMessageKind Kind, const QString& Text
     return service.Show(Kind, Text, Buttons, Default, nullptr);
 }
 
-struct LookCase {
+struct MessageLookCase {
     const char* Name;
     TQuillonMessageKind Kind;
 };
 
-class MessageLook : public testing::TestWithParam<LookCase> {};
+class MessageLook : public testing::TestWithParam<MessageLookCase> {};
 
 TEST_P(MessageLook, TheBoxWearsTheProgramsIconTitleAndPlainWords)
 {
-    const LookCase& c = GetParam();
+    const MessageLookCase& c = GetParam();
     QImage shownIcon;
     const QString text = QStringLiteral("Delete <b>Fence</b>?");
-    const TQuillonMessageButton answer = ShowInDialog(
+    const TQuillonMessageButton answer = ShowInMessageBox(
         c.Kind, text, {TQuillonMessageButton::Yes, TQuillonMessageButton::No}, TQuillonMessageButton::Yes,
         QStringLiteral("No"), [&](QMessageBox& box) {
             EXPECT_EQ(box.objectName(), QStringLiteral("QuillonMessage"));
@@ -93,11 +93,11 @@ TEST_P(MessageLook, TheBoxWearsTheProgramsIconTitleAndPlainWords)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, MessageLook,
-                         testing::Values(LookCase{"Information", TQuillonMessageKind::Information},
-                                         LookCase{"Confirmation", TQuillonMessageKind::Confirmation},
-                                         LookCase{"Warning", TQuillonMessageKind::Warning},
-                                         LookCase{"Error", TQuillonMessageKind::Error}),
-                         [](const testing::TestParamInfo<LookCase>& info) { return std::string(info.param.Name); });
+                         testing::Values(MessageLookCase{"Information", TQuillonMessageKind::Information},
+                                         MessageLookCase{"Confirmation", TQuillonMessageKind::Confirmation},
+                                         MessageLookCase{"Warning", TQuillonMessageKind::Warning},
+                                         MessageLookCase{"Error", TQuillonMessageKind::Error}),
+                         [](const testing::TestParamInfo<MessageLookCase>& info) { return std::string(info.param.Name); });
 
 TEST(MessageService, EveryKindHasItsOwnIcon)
 {

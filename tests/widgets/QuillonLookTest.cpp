@@ -20,7 +20,7 @@ namespace quillon::test {
 namespace {
 
 // Counts the clearly coloured pixels of Image whose hue lies in [From, To] degrees.
-int ColouredPixels(const QImage& Image, int From, int To)
+int PixelsOfHue(const QImage& Image, int From, int To)
 {
     int count = 0;
     for (int y = 0; y < Image.height(); ++y) {
@@ -69,12 +69,12 @@ TEST_F(QuillonLook, SelectionsAndLinksTakeTheAccent)
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
 }
 
-struct ControlCase {
+struct LookControlCase {
     const char* Name;
     std::function<QWidget*(QWidget*)> Make;
 };
 
-class QuillonLookControls : public QuillonLook, public testing::WithParamInterface<ControlCase> {};
+class QuillonLookControls : public QuillonLook, public testing::WithParamInterface<LookControlCase> {};
 
 // Fusion's blue lies near 210 degrees; the accent near 285.
 TEST_P(QuillonLookControls, DrawInTheAccentAndNeverInFusionBlue)
@@ -85,33 +85,33 @@ TEST_P(QuillonLookControls, DrawInTheAccentAndNeverInFusionBlue)
     window.resize(240, 120);
     window.show();
     const QImage image = window.grab().toImage();
-    EXPECT_GT(ColouredPixels(image, 265, 305), 0) << "no accent drawn";
-    EXPECT_EQ(ColouredPixels(image, 195, 230), 0) << "Fusion blue drawn";
+    EXPECT_GT(PixelsOfHue(image, 265, 305), 0) << "no accent drawn";
+    EXPECT_EQ(PixelsOfHue(image, 195, 230), 0) << "Fusion blue drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fusion, QuillonLookControls,
-    testing::Values(ControlCase{"DefaultButton",
+    testing::Values(LookControlCase{"DefaultButton",
                                 [](QWidget* parent) -> QWidget* {
                                     auto* button = new QPushButton(QStringLiteral("Start Demo"), parent);
                                     button->setDefault(true);
                                     return button;
                                 }},
-                    ControlCase{"Slider",
+                    LookControlCase{"Slider",
                                 [](QWidget* parent) -> QWidget* {
                                     auto* slider = new QSlider(Qt::Horizontal, parent);
                                     slider->setRange(0, 100);
                                     slider->setValue(60);
                                     return slider;
                                 }},
-                    ControlCase{"Selection",
+                    LookControlCase{"Selection",
                                 [](QWidget* parent) -> QWidget* {
                                     auto* list = new QListWidget(parent);
                                     list->addItems({QStringLiteral("Fence"), QStringLiteral("Gate")});
                                     list->setCurrentRow(0);
                                     return list;
                                 }}),
-    [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<LookControlCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace quillon::test

@@ -12,7 +12,7 @@ namespace quillon::test {
 namespace {
 
 // A 600 x 150 picture, filled in one colour.
-QString WriteBanner(const QTemporaryDir& folder)
+QString WriteSvgBanner(const QTemporaryDir& folder)
 {
     const QString file = folder.filePath(QStringLiteral("banner.svg"));
     QFile out(file);
@@ -22,20 +22,20 @@ QString WriteBanner(const QTemporaryDir& folder)
     return file;
 }
 
-struct PictureCase {
+struct SvgPictureCase {
     const char* Name;
     QSize Widget;
     Qt::Alignment Alignment;
     QRectF Expected;
 };
 
-class SvgPicture : public testing::TestWithParam<PictureCase> {};
+class SvgPicture : public testing::TestWithParam<SvgPictureCase> {};
 
 TEST_P(SvgPicture, KeepsItsAspectRatio)
 {
-    const PictureCase& c = GetParam();
+    const SvgPictureCase& c = GetParam();
     QTemporaryDir folder;
-    TSvgPicture picture(WriteBanner(folder));
+    TSvgPicture picture(WriteSvgBanner(folder));
     ASSERT_TRUE(picture.IsValid());
     EXPECT_EQ(picture.sizeHint(), QSize(600, 150));
     picture.SetAlignment(c.Alignment);
@@ -58,12 +58,12 @@ TEST_P(SvgPicture, KeepsItsAspectRatio)
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SvgPicture,
-    testing::Values(PictureCase{"ExactSize", QSize(600, 150), Qt::AlignCenter, QRectF(0, 0, 600, 150)},
-                    PictureCase{"WiderCentred", QSize(900, 150), Qt::AlignCenter, QRectF(150, 0, 600, 150)},
-                    PictureCase{"WiderLeft", QSize(900, 150), Qt::AlignLeft | Qt::AlignVCenter, QRectF(0, 0, 600, 150)},
-                    PictureCase{"TallerCentred", QSize(300, 200), Qt::AlignCenter, QRectF(0, 62.5, 300, 75)},
-                    PictureCase{"TallerTop", QSize(300, 200), Qt::AlignTop | Qt::AlignHCenter, QRectF(0, 0, 300, 75)}),
-    [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.Name); });
+    testing::Values(SvgPictureCase{"ExactSize", QSize(600, 150), Qt::AlignCenter, QRectF(0, 0, 600, 150)},
+                    SvgPictureCase{"WiderCentred", QSize(900, 150), Qt::AlignCenter, QRectF(150, 0, 600, 150)},
+                    SvgPictureCase{"WiderLeft", QSize(900, 150), Qt::AlignLeft | Qt::AlignVCenter, QRectF(0, 0, 600, 150)},
+                    SvgPictureCase{"TallerCentred", QSize(300, 200), Qt::AlignCenter, QRectF(0, 62.5, 300, 75)},
+                    SvgPictureCase{"TallerTop", QSize(300, 200), Qt::AlignTop | Qt::AlignHCenter, QRectF(0, 0, 300, 75)}),
+    [](const testing::TestParamInfo<SvgPictureCase>& info) { return std::string(info.param.Name); });
 
 TEST(SvgPictureFile, AMissingFileDrawsNothing)
 {

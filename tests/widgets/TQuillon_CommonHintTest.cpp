@@ -62,7 +62,7 @@ TEST_F(CommonHintTest, AllLabelsFadeInAfterTheMouseRests) {
 }
 
 // The darkest channel of any pixel of the label as shown at the group's opacity (255: nothing drawn).
-int DarkestChannel(TQuillon_CommonHint& hint, float opacity) {
+int DarkestHintChannel(TQuillon_CommonHint& hint, float opacity) {
   hint.SetCommonOpacity(opacity);
   CommonHintLabel* label = hint.Hints()[0];
   QImage image(label->size(), QImage::Format_ARGB32);
@@ -79,9 +79,9 @@ int DarkestChannel(TQuillon_CommonHint& hint, float opacity) {
 }
 
 TEST_F(CommonHintTest, TheTextFadesWithItsBackground) {
-  const int shown = DarkestChannel(hint, 1);
-  const int faint = DarkestChannel(hint, 0.2f);
-  const int gone = DarkestChannel(hint, 0);
+  const int shown = DarkestHintChannel(hint, 1);
+  const int faint = DarkestHintChannel(hint, 0.2f);
+  const int gone = DarkestHintChannel(hint, 0);
   EXPECT_LT(shown, 90) << "the text is drawn in full";
   // At a fifth of the opacity even the darkest text pixel is mostly the white behind it.
   EXPECT_GT(faint, 180);
