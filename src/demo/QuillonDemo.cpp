@@ -5,13 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
-#include <QSvgWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -33,11 +35,16 @@
 #include "widgets/MessageService.h"
 #include "widgets/QuillonFilePlaces.h"
 #include "widgets/OpenUrlUtil.h"
+#include "widgets/SvgPicture.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 
 namespace quillon {
 
 namespace {
+
+// The form's usual client size and its side margins.
+const QSize kStartFormSize(640, 480);
+constexpr int kStartFormMarginX = 8;
 
 std::string Std(const QString& text) { return text.toStdString(); }
 std::string Quoted(const QString& path) { return "\"" + Std(path) + "\""; }
@@ -84,11 +91,10 @@ TForm1::TForm1(TQuillonDemoPlaces Places, QStringList Arguments, QWidget* parent
     : QWidget(parent), places_(std::move(Places)), arguments_(std::move(Arguments)) {
   setObjectName(QStringLiteral("DemoStartForm"));
   setWindowTitle(QStringLiteral("The Quillon DEMO"));
-  setFixedSize(640, 480);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 10, 8, 6);
-  auto* title = new QSvgWidget(QStringLiteral(":/demo/title.svg"), this);
+  layout->setContentsMargins(kStartFormMarginX, 10, kStartFormMarginX, 6);
+  auto* title = new TSvgPicture(QStringLiteral(":/demo/title.svg"), this);
   title->setObjectName(QStringLiteral("SkSvgTitleImage"));
   title->setFixedHeight(150);
   auto* shadow = new QGraphicsDropShadowEffect(title);
@@ -107,8 +113,9 @@ TForm1::TForm1(TQuillonDemoPlaces Places, QStringList Arguments, QWidget* parent
   auto* text = new QWidget(scroll);
   auto* textLayout = new QVBoxLayout(text);
   textLayout->setContentsMargins(8, 0, 8, 0);
-  auto* heading = new QSvgWidget(QStringLiteral(":/demo/heading.svg"), text);
-  heading->setFixedSize(300, 50);
+  auto* heading = new TSvgPicture(QStringLiteral(":/demo/heading.svg"), text);
+  heading->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  heading->setFixedHeight(50);
   textLayout->addWidget(heading);
   textLayout->addWidget(TextLabel(QStringLiteral("This is a Demo version of The Quillon."), text));
   textLayout->addWidget(TextLabel(
@@ -132,6 +139,8 @@ TForm1::TForm1(TQuillonDemoPlaces Places, QStringList Arguments, QWidget* parent
       text));
   textLayout->addStretch(1);
   scroll->setWidget(text);
+  // The whole text shows at the form's usual width; the form grows where the fonts need it.
+  scroll->setMinimumHeight(text->heightForWidth(kStartFormSize.width() - 2 * kStartFormMarginX));
   layout->addWidget(scroll, 1);
 
   auto* buttons = new QHBoxLayout();
@@ -152,6 +161,11 @@ TForm1::TForm1(TQuillonDemoPlaces Places, QStringList Arguments, QWidget* parent
   buttons->addWidget(iExit_, 0, Qt::AlignBottom);
   layout->addLayout(buttons);
   setTabOrder(bStart_, bRestore_);
+  bStart_->setFocus();
+  setMinimumWidth(kStartFormSize.width());
+  resize(kStartFormSize.expandedTo(minimumSizeHint()));
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
 
   connect(bStart_, &QPushButton::clicked, this, [this] { bStartClick(); });
   connect(bRestore_, &QPushButton::clicked, this, [this] { bRestoreClick(); });
@@ -164,6 +178,17 @@ TForm1::TForm1(TQuillonDemoPlaces Places, QStringList Arguments, QWidget* parent
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  // As in a dialog: Return presses the focused text button, otherwise the default one.
+  auto* focused = qobject_cast<QPushButton*>(focusWidget());
+  QPushButton* button = focused != nullptr && focused->isVisible() ? focused : bStart_;
+  if (button->isVisible() && button->isEnabled()) button->click();
+}
 
 void TForm1::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -269,6 +294,8 @@ void TForm1::bStartClick() {
   db::ConnectionParams params;
   params.dialect = db::Dialect::SQLite;
   params.file = Std(database);
+  // The demo's database name, as the login records it: the window's caption ends in "@ demo".
+  params.database = "demo";
   params.busyTimeoutMs = 30000;
   window->PrepareDataModule(params);
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -294,7 +321,7 @@ void TForm1::bStartClick() {
     return;
   }
 
-  SetCurrentLogin("Demo User", "demo", false);
+  SetCurrentLogin("Demo User", params.database, false);
   SetCurrentUser(nullptr);
   // Every person named "Demo" in turn: the last one in the list is the demo user.
   for (const auto& person : window->Registry()->GetPersonsList()) {

@@ -96,6 +96,8 @@ class TForm1 final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Return and Enter press the focused text button or else "Start Demo", as in a dialog.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormCreate();

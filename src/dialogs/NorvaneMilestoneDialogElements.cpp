@@ -14,6 +14,7 @@
 #include "core/FormatSettings.h"
 #include "dialogs/NorvanePersonDialog.h"
 #include "model/plan/INorvaneMilestonesItem.h"
+#include "widgets/DisplayDate.h"
 
 namespace quillon {
 namespace {
@@ -30,7 +31,7 @@ bool StartsWithF(const QString& Text) { return Text.startsWith(QLatin1Char('F'),
 
 // A date written in the user's short date format.
 std::optional<QDate> ReadDate(const QString& Text) {
-  const QDate date = QDate::fromString(Text, QString::fromStdString(GetFormatSettings()->shortDateFormat));
+  const QDate date = QDate::fromString(Text, DisplayDateFormat());
   if (!date.isValid()) return std::nullopt;
   return date;
 }
@@ -189,7 +190,7 @@ TNorvaneMilestoneDialogDeadlineDateElement::TNorvaneMilestoneDialogDeadlineDateE
     : TNorvaneObjectDialogDateDropDownElement(AOwner), Item(std::move(Item)) {
   setObjectName(QStringLiteral("MilestoneDate"));
   TextLabel->setText(Caption);
-  DateEdit->setDisplayFormat(QString::fromStdString(GetFormatSettings()->shortDateFormat));
+  UseDisplayDateFormat(*DateEdit);
   DateEdit->setReadOnly(ReadOnly);
   DateEdit->setEnabled(!ReadOnly);
 }

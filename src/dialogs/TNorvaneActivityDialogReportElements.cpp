@@ -21,6 +21,7 @@
 #include "model/reports/INorvaneActReportEntry.h"
 #include "model/reports/TNorvaneActReports.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "widgets/DisplayDate.h"
 
 namespace quillon {
 
@@ -217,7 +218,7 @@ void TNorvaneActivityDialogActShowLastEstimateElement::LookUpLastReport() {
   lP70->setText(NorvaneActivityDialog_HoursText(p2, p2 > 0 && p2 < 1));
   QString initials;
   if (auto person = dataStore_->GetPersonsItem(best->GetPersonID())) initials = QString::fromStdString(person->GetInitials());
-  lTitle->setText(lTitle->text() + QString::fromStdString(FormatDate(best->GetDate(), *GetFormatSettings())) +
+  lTitle->setText(lTitle->text() + DisplayDate(best->GetDate()) +
                   QStringLiteral(" by ") + initials);
   lComment->setText(QStringLiteral("Comment: ") + QString::fromStdString(best->GetComment()));
 }

@@ -31,6 +31,7 @@
 #include "widgets/OpenUrlUtil.h"
 #include "widgets/TMarkDownToolsFrame.h"
 #include "widgets/TQZK_ProgressIndicator.h"
+#include "widgets/DisplayDate.h"
 
 Q_DECLARE_METATYPE(std::shared_ptr<quillon::INorvanePTMilestoneNode>)
 
@@ -272,7 +273,7 @@ int64_t TNorvaneAnalysisDialog::SecondsBetween(TDateTime From, TDateTime To) {
 
 QString TNorvaneAnalysisDialog::ExistingAnalysisText(const TStoredRun& Run, bool WithMode) {
   const int64_t seconds = Run.Scheduler ? SecondsBetween(Run.Timestamp, Run.Scheduler->ScedulerCompleteTimestamp) : 0;
-  QString text = QStringLiteral("Last analysis was done ") + QString::fromStdString(FormatDate(Run.Timestamp)) +
+  QString text = QStringLiteral("Last analysis was done ") + DisplayDate(Run.Timestamp) +
                  QLatin1Char(' ') + QString::fromStdString(FormatTime(Run.Timestamp));
   if (WithMode) text += QStringLiteral(" in ") + (Run.Mode == 1 ? QStringLiteral("fast mode") : QStringLiteral("normal mode"));
   return text + QStringLiteral(" and took ") + QString::number(seconds) + QStringLiteral(" s.");

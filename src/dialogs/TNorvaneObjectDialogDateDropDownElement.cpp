@@ -3,6 +3,8 @@
 #include <QDateEdit>
 #include <QLabel>
 
+#include "widgets/DisplayDate.h"
+
 namespace quillon {
 
 TNorvaneObjectDialogDateDropDownElement::TNorvaneObjectDialogDateDropDownElement(QWidget* AOwner)
@@ -11,6 +13,7 @@ TNorvaneObjectDialogDateDropDownElement::TNorvaneObjectDialogDateDropDownElement
   DateEdit = new QDateEdit(this);
   DateEdit->setObjectName(QStringLiteral("DateEdit"));
   DateEdit->setCalendarPopup(true);
+  UseDisplayDateFormat(*DateEdit);
   AddValueControl(DateEdit);
 }
 

@@ -6,6 +6,7 @@
 #include "core/config/TQuillon_StyleConfig.h"
 #include "shell/MainTabSVGIcons.h"
 #include "widgets/GlowEffect.h"
+#include "widgets/KeyboardFocusMark.h"
 
 namespace quillon {
 namespace {
@@ -77,7 +78,7 @@ void TMainTabButton::paintEvent(QPaintEvent*)
         painter.setBrush(QColor(255, 255, 255, 110));
         painter.drawRoundedRect(plate, 8, 8);
     }
-    if (hasFocus()) {
+    if (HasKeyboardFocus(*this)) {
         QColor ring = PinkColour();
         ring.setAlphaF(0.8);
         painter.setPen(QPen(ring, 1.5));

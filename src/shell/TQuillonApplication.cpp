@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyleFactory>
 
 #include <exception>
 
@@ -15,7 +14,9 @@
 #include "widgets/AlternateSystemFontService.h"
 #include "widgets/GlobalStateGlow.h"
 #include "widgets/KeyBoardUtils.h"
+#include "widgets/KeyboardFocusMark.h"
 #include "widgets/PlatformQuirks.h"
+#include "widgets/QuillonLook.h"
 #include "widgets/QtFormatSettings.h"
 #include "widgets/QtMainThreadDispatcher.h"
 
@@ -56,6 +57,12 @@ QIcon ApplicationIcon()
     return icon;
 }
 
+QString QuillonStyleSheet()
+{
+    QFile styleSheet(QStringLiteral(":/shell/quillon.qss"));
+    return styleSheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(styleSheet.readAll()) : QString();
+}
+
 void PrepareTheQuillon(QApplication& App, TQuillonEdition Edition)
 {
     // The running time of the usage log counts from here.
@@ -64,16 +71,15 @@ void PrepareTheQuillon(QApplication& App, TQuillonEdition Edition)
     PlatformQuirksSetApplicationId(QStringLiteral("norvania.thequillon"));
     App.setApplicationName(Edition == TQuillonEdition::Demo ? QStringLiteral("TheQuillonDemo")
                                                             : QStringLiteral("TheQuillon"));
-    App.setApplicationDisplayName(QStringLiteral("The Quillon"));
+    // No display name: the platform would append it to every window title, and the titles already
+    // say "The Quillon".
     App.setOrganizationName(QStringLiteral("Norvania"));
-    App.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QFile styleSheet(QStringLiteral(":/shell/quillon.qss"));
-    if (styleSheet.open(QIODevice::ReadOnly))
-        App.setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    ApplyQuillonLook(App, QuillonStyleSheet());
     App.setWindowIcon(ApplicationIcon());
     InstallQtMainThreadDispatcher();
     InstallQtGlobalStateGlow();
     InstallKeyStateTracker();
+    InstallKeyboardFocusMark();
     InstallLocaleFormatSettings();
     InstallAlternateSystemFont();
     NorvaneCalcTimeDist_InstallTreeHook();

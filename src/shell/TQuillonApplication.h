@@ -7,7 +7,8 @@
 //
 // PrepareTheQuillon makes the program-wide settings of the start-up: the graphics switches, the
 // application identifier, the main-thread dispatcher, the locale's format settings, the default
-// font and the Fusion style.
+// font and the program's look (QuillonLook.h: Fusion, the accent palette, the style sheet). It sets
+// no application display name, so window titles show exactly what the windows say.
 
 #include <QApplication>
 #include <QIcon>
@@ -25,6 +26,9 @@ enum class TQuillonEdition : uint8_t { Full, Demo };
 
 // The program's icon: the planning-board drawing on a violet plate, at the usual sizes.
 QIcon ApplicationIcon();
+
+// The application's one style sheet (resource :/shell/quillon.qss).
+QString QuillonStyleSheet();
 
 // Main thread, once, right after the application object exists.
 void PrepareTheQuillon(QApplication& App, TQuillonEdition Edition);

@@ -28,16 +28,30 @@ QMessageBox::StandardButton ToStandard(TQuillonMessageButton Button)
     return QMessageBox::Ok;
 }
 
-QMessageBox::Icon ToIcon(TQuillonMessageKind Kind)
+QString MessageIconFile(TQuillonMessageKind Kind)
 {
     switch (Kind) {
-    case TQuillonMessageKind::Information: return QMessageBox::Information;
-    case TQuillonMessageKind::Confirmation: return QMessageBox::Question;
-    case TQuillonMessageKind::Warning: return QMessageBox::Warning;
-    case TQuillonMessageKind::Error: return QMessageBox::Critical;
+    case TQuillonMessageKind::Information: return QStringLiteral(":/widgets/messages/Information.svg");
+    case TQuillonMessageKind::Confirmation: return QStringLiteral(":/widgets/messages/Confirmation.svg");
+    case TQuillonMessageKind::Warning: return QStringLiteral(":/widgets/messages/Warning.svg");
+    case TQuillonMessageKind::Error: return QStringLiteral(":/widgets/messages/Error.svg");
     }
-    return QMessageBox::NoIcon;
+    return QStringLiteral(":/widgets/messages/Information.svg");
 }
+
+const char* MessageKindName(TQuillonMessageKind Kind)
+{
+    switch (Kind) {
+    case TQuillonMessageKind::Information: return "information";
+    case TQuillonMessageKind::Confirmation: return "confirmation";
+    case TQuillonMessageKind::Warning: return "warning";
+    case TQuillonMessageKind::Error: return "error";
+    }
+    return "information";
+}
+
+// Side of the icon in the box, in logical pixels.
+constexpr int kMessageIconSize = 40;
 
 bool Offers(const std::vector<TQuillonMessageButton>& Buttons, TQuillonMessageButton Button)
 {
@@ -54,6 +68,11 @@ TQuillonMessageButton EscapeAnswer(const std::vector<TQuillonMessageButton>& But
 }
 
 }  // namespace
+
+QIcon MessageIcon(TQuillonMessageKind Kind)
+{
+    return QIcon(MessageIconFile(Kind));
+}
 
 TQuillonMessageService& TQuillonMessageService::Instance()
 {
@@ -89,12 +108,22 @@ TQuillonMessageButton TQuillonDialogMessageService::Show(TQuillonMessageKind Kin
                                                          const std::vector<TQuillonMessageButton>& Buttons,
                                                          TQuillonMessageButton DefaultButton, QWidget* Parent)
 {
-    QMessageBox box(ToIcon(Kind), QApplication::applicationDisplayName(), Text, QMessageBox::NoButton, Parent);
+    QMessageBox box(Parent);
+    box.setObjectName(QStringLiteral("QuillonMessage"));
+    box.setProperty("messageKind", QString::fromLatin1(MessageKindName(Kind)));
+    box.setWindowTitle(QString::fromLatin1(kQuillonMessageTitle));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(Text);
+    const qreal ratio = Parent != nullptr ? Parent->devicePixelRatio() : qApp->devicePixelRatio();
+    box.setIconPixmap(MessageIcon(Kind).pixmap(QSize(kMessageIconSize, kMessageIconSize), ratio));
     std::map<QAbstractButton*, TQuillonMessageButton> answers;
     for (TQuillonMessageButton button : Buttons)
         answers.emplace(static_cast<QAbstractButton*>(box.addButton(ToStandard(button))), button);
     if (Buttons.empty())
         answers.emplace(static_cast<QAbstractButton*>(box.addButton(QMessageBox::Ok)), TQuillonMessageButton::Ok);
+    // Words only: the desktop theme's button pictures would not match the program's icons.
+    for (const auto& entry : answers)
+        entry.first->setIcon(QIcon());
     box.setDefaultButton(ToStandard(DefaultButton));
     box.exec();
     const auto found = answers.find(box.clickedButton());

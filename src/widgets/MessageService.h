@@ -2,11 +2,14 @@
 
 // Every modal message of the program (confirmations, warnings, errors) goes through one injectable
 // service, so that a test scripts the answers and never blocks. The program uses the dialog service
-// (QMessageBox); tests install a TScriptedMessageService.
+// (a QMessageBox in the program's look: the kind's own line icon from :/widgets/messages/, the
+// object name "QuillonMessage" that the application style sheet dresses, plain text); tests install
+// a TScriptedMessageService.
 //
 // Threads: main thread only. Show blocks until the user answers (the dialog service runs a nested
 // event loop, as any modal dialog does).
 
+#include <QIcon>
 #include <QString>
 
 #include <deque>
@@ -36,6 +39,11 @@ class TQuillonMessageService {
   static void Install(std::shared_ptr<TQuillonMessageService> Service);
 };
 
+// The title of every message window.
+inline constexpr const char* kQuillonMessageTitle = "The Quillon";
+// The kind's icon, drawn for the program (an SVG of the shared line style).
+QIcon MessageIcon(TQuillonMessageKind Kind);
+
 // Shorthands on the installed service.
 TQuillonMessageButton ShowMessage(TQuillonMessageKind Kind, const QString& Text,
                                   const std::vector<TQuillonMessageButton>& Buttons,
@@ -45,7 +53,8 @@ bool AskYesNo(TQuillonMessageKind Kind, const QString& Text, QWidget* Parent = n
 // The single button OK.
 void ShowOkMessage(TQuillonMessageKind Kind, const QString& Text, QWidget* Parent = nullptr);
 
-// The program's service: a QMessageBox with the kind's icon and the application's name as title.
+// The program's service: a QMessageBox with the kind's icon and kQuillonMessageTitle as title. The
+// text is shown as plain text, so a message that quotes outside text never turns into markup.
 class TQuillonDialogMessageService final : public TQuillonMessageService {
  public:
   TQuillonMessageButton Show(TQuillonMessageKind Kind, const QString& Text,

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -16,6 +15,7 @@
 #include <QUrl>
 
 #include "widgets/FlatMarkDownView.h"
+#include "widgets/MessageService.h"
 #include "widgets/QtTextConvert.h"
 #include "widgets/TNorvanePathIcon.h"
 
@@ -131,8 +131,7 @@ TMarkDownToolsFrame::TMarkDownToolsFrame(QWidget* parent) : QWidget(parent) {
   FocusAnimation->setDuration(200);
 
   AskQuestion = [this](const QString& question) {
-    return QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
-           QMessageBox::Yes;
+    return AskYesNo(TQuillonMessageKind::Confirmation, question, this);
   };
 
   // Each row's symbol text is drawn with the to-do glyphs.

@@ -5,6 +5,7 @@
 #include <QPauseAnimation>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
+#include <QStyle>
 
 #include <cstdlib>
 
@@ -44,15 +45,16 @@ CommonHintLabel::CommonHintLabel(const QString& text, TQuillon_CommonHint* group
   setContentsMargins(4, 0, 4, 0);
 }
 
-void CommonHintLabel::paintEvent(QPaintEvent* event) {
+void CommonHintLabel::paintEvent(QPaintEvent*) {
   const float opacity = Group->CommonOpacity();
   if (opacity <= 0) return;
-  {
-    QPainter painter(this);
-    painter.setOpacity(opacity * 0.8);
-    painter.fillRect(rect(), kHintBackground);
-  }
-  QLabel::paintEvent(event);
+  QPainter painter(this);
+  painter.setOpacity(opacity * 0.8);
+  painter.fillRect(rect(), kHintBackground);
+  // The text fades with its background: the whole label comes and goes as one.
+  painter.setOpacity(opacity);
+  style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                        isEnabled(), text(), foregroundRole());
 }
 
 TQuillon_CommonHint::TQuillon_CommonHint(QObject* owner)

@@ -1,9 +1,12 @@
 #include "widgets/TQuillon_CommonHint.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "widgets/support/MouseSteps.h"
 
@@ -56,6 +59,33 @@ TEST_F(CommonHintTest, AllLabelsFadeInAfterTheMouseRests) {
 
   SendLeave(second);
   ASSERT_TRUE(QTest::qWaitFor([&] { return hint.CommonOpacity() == 0; }, 3000));
+}
+
+// The darkest channel of any pixel of the label as shown at the group's opacity (255: nothing drawn).
+int DarkestHintChannel(TQuillon_CommonHint& hint, float opacity) {
+  hint.SetCommonOpacity(opacity);
+  CommonHintLabel* label = hint.Hints()[0];
+  QImage image(label->size(), QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  int darkest = 255;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor colour = image.pixelColor(x, y);
+      darkest = std::min({darkest, colour.red(), colour.green(), colour.blue()});
+    }
+  }
+  return darkest;
+}
+
+TEST_F(CommonHintTest, TheTextFadesWithItsBackground) {
+  const int shown = DarkestHintChannel(hint, 1);
+  const int faint = DarkestHintChannel(hint, 0.2f);
+  const int gone = DarkestHintChannel(hint, 0);
+  EXPECT_LT(shown, 90) << "the text is drawn in full";
+  // At a fifth of the opacity even the darkest text pixel is mostly the white behind it.
+  EXPECT_GT(faint, 180);
+  EXPECT_EQ(gone, 255);
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ constexpr int kLoginPanelWideWidth = 520;
 constexpr int kFieldWidth = 286;
 constexpr int kFieldNarrowWidth = 225;
 constexpr int kMessagesHeight = 200;
+// The height of the main layout (the login panel down to the bottom row) once the details unfold.
+constexpr int kMainLayoutHeight = 312;
 constexpr int kDemoNarrow = 120;
 constexpr int kDemoWide = 240;
 const QColor kBlameColor = QColor::fromRgba(0xE0FF0000u);
@@ -171,6 +173,14 @@ void TQuillonLoginForm::BuildControls() {
                         static_cast<QWidget*>(eDatabaseName)})
     edit->setEnabled(false);
   root->addWidget(rDetails);
+  // Whatever the main layout gives up while the details unfold opens above the login panel.
+  root->addStretch(0);
+  MainLayout = new QWidget(this);
+  MainLayout->setObjectName(QStringLiteral("MainLayout"));
+  auto* main = new QVBoxLayout(MainLayout);
+  main->setContentsMargins(0, 0, 0, 0);
+  main->setSpacing(root->spacing());
+  root->addWidget(MainLayout, 1);
 
   // The login panel: the two tabs, the account fields and, while logging in, the message list.
   rLogin = new QFrame(this);
@@ -243,8 +253,8 @@ void TQuillonLoginForm::BuildControls() {
   mMessages->hide();
   body->addWidget(mMessages, 1, Qt::AlignTop);
   panel->addLayout(body);
-  root->addWidget(rLogin, 0, Qt::AlignHCenter);
-  root->addStretch(1);
+  main->addWidget(rLogin, 0, Qt::AlignHCenter);
+  main->addStretch(1);
 
   // The bottom line: help, the quiet demo link, exit.
   auto* bottom = new QHBoxLayout();
@@ -266,7 +276,7 @@ void TQuillonLoginForm::BuildControls() {
   bottom->addWidget(lStartDemo);
   bottom->addStretch(1);
   bottom->addWidget(iExit);
-  root->addLayout(bottom);
+  main->addLayout(bottom);
 
   bStartDemo = new QPushButton(QStringLiteral("Start Demo"), this);
   bStartDemo->setObjectName(QStringLiteral("bStartDemo"));
@@ -521,6 +531,16 @@ void TQuillonLoginForm::ShowServerDetails() {
   });
   connect(unfold, &QVariantAnimation::finished, rDetails, [this] { rDetails->setProperty("unfolding", false); });
   unfold->start(QAbstractAnimation::DeleteWhenStopped);
+  auto* shrink = new QVariantAnimation(MainLayout);
+  shrink->setStartValue(MainLayout->isVisible() ? MainLayout->height() : kMainLayoutHeight);
+  // The usual height; more only where the fonts would not fit into it.
+  shrink->setEndValue(std::max(kMainLayoutHeight, MainLayout->minimumSizeHint().height()));
+  shrink->setDuration(200);
+  shrink->setEasingCurve(QEasingCurve::InOutCubic);
+  connect(shrink, &QVariantAnimation::valueChanged, MainLayout, [this](const QVariant& h) {
+    MainLayout->setFixedHeight(h.toInt());
+  });
+  shrink->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void TQuillonLoginForm::SetBusy(bool busy) {

@@ -132,6 +132,8 @@ class TQuillonLoginForm final : public QWidget, public IQuillonLoginView {
   QComboBox* pbServerAdress = nullptr;
   QFrame* rDetails = nullptr;
   QWidget* detailsFields_ = nullptr;
+  // The login panel down to the bottom row; 312 high once the details have unfolded.
+  QWidget* MainLayout = nullptr;
   QLineEdit* eServerAdress = nullptr;
   QLineEdit* ePort = nullptr;
   QLineEdit* eDatabaseName = nullptr;

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -33,6 +32,7 @@
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "widgets/QuillonHelpAvailability.h"
+#include "widgets/MessageService.h"
 #include "widgets/TNorvane_TimeRangeTrackBar.h"
 #include "widgets/activityreport/RoundedPanel.h"
 #include "widgets/activityreport/StatusChoiceCircle.h"
@@ -92,7 +92,7 @@ TQuillonActivityReportForm::TQuillonActivityReportForm(QWidget* parent) : QDialo
   setPalette(background);
   setAutoFillBackground(true);
   services_.ShowSaveFailure = [](QWidget* owner, const QString& text) {
-    QMessageBox::warning(owner, QStringLiteral("Update Activity Status"), text);
+    ShowOkMessage(TQuillonMessageKind::Warning, text, owner);
   };
   services_.Beep = [] { QApplication::beep(); };
   format_ = GetFormatSettings();

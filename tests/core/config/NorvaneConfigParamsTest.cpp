@@ -244,6 +244,8 @@ TEST_F(NorvaneConfigParamsTest, ShippedTableHoldsEveryNamedGroup) {
   // Position 4 of "Wide" has no scale on purpose.
   EXPECT_DOUBLE_EQ(GetConfigParamFloat("WidePieSymbolScale4", 0), 0);
   EXPECT_DOUBLE_EQ(GetConfigParamFloat("WidePieSymbolScale0", 0), 0.8);
+  // The object dialogs' background, shared with the main window's fill.
+  EXPECT_EQ(GetConfigParamInt("ObjectDialogStyle.FillColor", 0), int64_t{0xFFECEEF2});
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "widgets/DisplayDate.h"
+
+#include <QDateTimeEdit>
+
+#include "core/FormatSettings.h"
+
+namespace quillon {
+
+QString DisplayDate(TDateTime Value)
+{
+    return QString::fromStdString(FormatDate(Value, *GetFormatSettings()));
+}
+
+QString DisplayDateFormat()
+{
+    return QString::fromStdString(GetFormatSettings()->shortDateFormat);
+}
+
+void UseDisplayDateFormat(QDateTimeEdit& Edit)
+{
+    Edit.setDisplayFormat(DisplayDateFormat());
+}
+
+}  // namespace quillon

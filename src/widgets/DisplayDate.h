@@ -1,0 +1,26 @@
+#pragma once
+
+// Dates shown to people: one short-date text everywhere, in the pattern of the process-wide format
+// settings (core/FormatSettings.h, filled from the user's locale by the program block). Labels,
+// painted texts and date edits all go through here, so that a date never shows in two forms side
+// by side. Dates written to SQL or to data shared between workstations stay ISO and never pass
+// through these functions.
+//
+// Main thread (date edits); the text functions are thread-safe.
+
+#include <QString>
+
+#include "core/DateTime.h"
+
+class QDateTimeEdit;
+
+namespace quillon {
+
+// Value (days since 1899-12-30) as the short-date text of the format settings.
+QString DisplayDate(TDateTime Value);
+// The short-date pattern of the format settings, in Qt's date-format letters.
+QString DisplayDateFormat();
+// Makes Edit show and read its date in the short-date pattern.
+void UseDisplayDateFormat(QDateTimeEdit& Edit);
+
+}  // namespace quillon
