@@ -126,7 +126,11 @@ std::optional<QPainterPath> NorvaneZephraSymbolHelper_PersonPath(const INorvaneP
   style.CheckInit();
   if (Person->GetVacant()) return SymbolCentredPersonPath(style.UnassignedPersonShape);
   if (Person->GetTeam()) return SymbolCentredPersonPath(style.TeamPersonShape);
-  if (!Person->GetImaginary()) return SymbolParsedPath(style.PersonShapeNoCircle).translated(-0.5, -0.5);
+  if (!Person->GetImaginary()) {
+    QPainterPath path = SymbolParsedPath(style.PersonShapeNoCircle).translated(-0.5, -0.5);
+    path.setFillRule(Qt::WindingFill);
+    return path;
+  }
   return SymbolCentredPersonPath(style.ImaginaryPersonShape);
 }
 
