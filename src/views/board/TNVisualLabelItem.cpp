@@ -25,7 +25,7 @@ void TNVisualLabelItem::SetLook(const TNVisualLabelLook& Look) {
   text_ = QStaticText(QString::fromStdString(Look.Text));
   text_.setTextFormat(Qt::PlainText);
   QTextOption option(Qt::AlignHCenter);
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  option.setWrapMode(QTextOption::WordWrap);
   text_.setTextOption(option);
   text_.setTextWidth(rect_.width() > 0 ? rect_.width() : -1);
   text_.setPerformanceHint(QStaticText::AggressiveCaching);

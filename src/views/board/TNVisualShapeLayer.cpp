@@ -88,7 +88,33 @@ QPainterPath NVisualFitPath(const QPainterPath& Path, const QRectF& Rect) {
   fit.translate(Rect.left(), Rect.top());
   fit.scale(Rect.width() / box.width(), Rect.height() / box.height());
   fit.translate(-box.left(), -box.top());
-  return fit.map(Path);
+  // The style's outlines open with single open strokes ("M0,0 L1,0 M0,0 L0,1") that only span the
+  // outline's frame: they count for the fitting above but are not drawn.
+  QPainterPath drawn;
+  drawn.setFillRule(Path.fillRule());
+  const int count = Path.elementCount();
+  for (int start = 0; start < count;) {
+    int end = start + 1;
+    while (end < count && Path.elementAt(end).type != QPainterPath::MoveToElement) ++end;
+    const bool frameStroke = end - start == 2 && Path.elementAt(start + 1).type == QPainterPath::LineToElement;
+    if (!frameStroke) {
+      for (int i = start; i < end; ++i) {
+        const QPainterPath::Element e = Path.elementAt(i);
+        if (e.type == QPainterPath::MoveToElement) {
+          drawn.moveTo(e.x, e.y);
+        } else if (e.type == QPainterPath::LineToElement) {
+          drawn.lineTo(e.x, e.y);
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < end) {
+          const QPainterPath::Element c2 = Path.elementAt(i + 1);
+          const QPainterPath::Element to = Path.elementAt(i + 2);
+          drawn.cubicTo(e.x, e.y, c2.x, c2.y, to.x, to.y);
+          i += 2;
+        }
+      }
+    }
+    start = end;
+  }
+  return fit.map(drawn);
 }
 
 }  // namespace quillon

@@ -482,7 +482,17 @@ TEST_F(BoardSceneTest, ScreenshotsOfEverySampleProjectInBothThemes) {
     for (const auto& project : Projects()) {
       model_->ShowProject(project);
       QApplication::processEvents();
-      SaveShotIfAsked(host_, "board_" + std::to_string(project->GetNodeId()) + (dark ? "_dark" : "_bright"));
+      const std::string name = "board_" + std::to_string(project->GetNodeId()) + (dark ? "_dark" : "_bright");
+      SaveShotIfAsked(host_, name);
+      // At zoom 1 around the middle of the project's items: crispness, labels and bar ends.
+      const TNorvanePTRect bounds = project->GetBoundingRect();
+      model_->Scale = 1;
+      model_->ApplyView();
+      model_->SetVisualCenterX(model_->CenterX + (bounds.Left + bounds.Right) / 2.0);
+      model_->SetVisualCenterY(model_->CenterY + (bounds.Top + bounds.Bottom) / 2.0);
+      if (!Acts().empty()) model_->SelectNode(Acts().front()->ActNode, false);
+      QApplication::processEvents();
+      SaveShotIfAsked(host_, name + "_zoom1");
     }
   }
   SUCCEED();
