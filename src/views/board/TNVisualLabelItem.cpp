@@ -29,20 +29,23 @@ void TNVisualLabelItem::SetLook(const TNVisualLabelLook& Look) {
   text_.setTextOption(option);
   text_.setTextWidth(rect_.width() > 0 ? rect_.width() : -1);
   text_.setPerformanceHint(QStaticText::AggressiveCaching);
-  text_.prepare(QTransform(), font_);
+  // The layout is made when the text is first painted: at the fit zoom of a large project most
+  // names are too small to be painted at all.
   setVisible(Look.Visible && !Look.Text.empty());
   update();
 }
 
 QRectF TNVisualLabelItem::boundingRect() const {
-  const QSizeF size = text_.size();
-  return rect_.united(QRectF(rect_.left(), rect_.center().y() - size.height() / 2, std::max(rect_.width(), size.width()),
-                             size.height()));
+  // Without laying the text out: room for a few more lines above and below the box, and for a long
+  // word on either side.
+  const double extra = font_.pixelSize() * 3.0;
+  return rect_.adjusted(-extra, -extra, extra, extra);
 }
 
 void TNVisualLabelItem::paint(QPainter* Painter, const QStyleOptionGraphicsItem* Option, QWidget*) {
-  // Below a few screen pixels a text cannot be read: skip its layout work.
-  if (Option->levelOfDetailFromTransform(Painter->worldTransform()) * font_.pixelSize() < 3) return;
+  // A text below 6 screen pixels cannot be read: it is left out, which also spares the layout work
+  // of hundreds of labels at the fit zoom of a large project.
+  if (Option->levelOfDetailFromTransform(Painter->worldTransform()) * font_.pixelSize() < 6) return;
   Painter->setFont(font_);
   Painter->setPen(QColor::fromRgba(look_.Colour));
   const QSizeF size = text_.size();

@@ -73,8 +73,6 @@ TNVisualPlanModel::TNVisualPlanModel(TNVisualPlanHost* AHost, std::shared_ptr<IN
   Surface = new TNVisualPlanSurface(this, this);
   Surface->setSceneRect(0, 0, SurfaceParams.Width, SurfaceParams.Height);
   Surface->SetFillColour(Theme.SurfaceColour);
-  // Items move during drags: the BSP index would be rebuilt on every step.
-  Surface->setItemIndexMethod(QGraphicsScene::NoIndex);
 
   stupidDelayTimer_ = new QTimer(this);
   stupidDelayTimer_->setSingleShot(true);
@@ -172,9 +170,8 @@ void TNVisualPlanModel::ClearScene() {
   DraggedObject = nullptr;
   ConnectFromObject = nullptr;
   SelectedNode = nullptr;
-  for (INVisualPlanModelObject* visual : visuals_) delete visual->GraphicsObject();
+  // The scene deletes every item at once (one by one, each removal searches the scene's lists).
   visuals_.clear();
-  delete pieMenu_;
   pieMenu_ = nullptr;
   delete finderAni_;
   finderAni_ = nullptr;
@@ -230,9 +227,14 @@ void TNVisualPlanModel::ShowProject(const std::shared_ptr<INorvanePTProjectNode>
 
   OnRefreshCallback = keptRefresh;
   OnStructuralChangeCallback = keptStructural;
+  // Every symbol drew itself when it was made, from the finished tree; only the bars may need the
+  // risks' stems, which the risks set when they were drawn after the bars. So the closing refresh
+  // redraws the bars and reports the modes twice (once for the refresh, once for the new project),
+  // which is all a full refresh would change.
+  refreshPending_ = false;
   EndUpdate();
-  Refresh();
-  if (OnChangeViewTypeInfoText) OnChangeViewTypeInfoText(GetVisualModeInfoText());
+  RefreshConnections();
+  for (int report = 0; report < 2 && OnChangeViewTypeInfoText; ++report) OnChangeViewTypeInfoText(GetVisualModeInfoText());
   stupidDelayTimer_->start();
 }
 

@@ -3,6 +3,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "views/board/TNVisualPlanModel.h"
 
 namespace quillon {
@@ -60,10 +62,26 @@ void TNVisualPlanSurface::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* Event)
 }
 
 void TNVisualPlanSurface::drawBackground(QPainter* Painter, const QRectF& Rect) {
-  // Beyond the paper a slightly darker shade, so the paper's edge shows when zoomed out.
+  // Beyond the paper a slightly darker shade, so the paper's edge shows when zoomed out. Each pixel
+  // is filled once: the paper, then the bands around it that the exposed rectangle reaches.
   const QColor paper = QColor::fromRgba(fill_);
-  Painter->fillRect(Rect, paper.darker(115));
-  Painter->fillRect(Rect.intersected(sceneRect()), paper);
+  const QRectF inside = Rect.intersected(sceneRect());
+  Painter->fillRect(inside, paper);
+  if (inside == Rect) return;
+  const QColor outside = paper.darker(115);
+  const QRectF paperRect = sceneRect();
+  Painter->fillRect(QRectF(Rect.left(), Rect.top(), Rect.width(), std::max(0.0, paperRect.top() - Rect.top())), outside);
+  Painter->fillRect(QRectF(Rect.left(), std::max(Rect.top(), paperRect.bottom()), Rect.width(),
+                           std::max(0.0, Rect.bottom() - paperRect.bottom())),
+                    outside);
+  const double top = std::max(Rect.top(), paperRect.top());
+  const double bottom = std::min(Rect.bottom(), paperRect.bottom());
+  if (bottom > top) {
+    Painter->fillRect(QRectF(Rect.left(), top, std::max(0.0, paperRect.left() - Rect.left()), bottom - top), outside);
+    Painter->fillRect(QRectF(std::max(Rect.left(), paperRect.right()), top, std::max(0.0, Rect.right() - paperRect.right()),
+                             bottom - top),
+                      outside);
+  }
 }
 
 }  // namespace quillon
