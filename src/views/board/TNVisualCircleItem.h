@@ -27,6 +27,9 @@ class TNVisualCircleItem final : public QGraphicsObject {
   // Animates from the current diameter to the look's; OnDone runs when the animation has ended.
   void ChangeTo(const TNVisualCircleLook& Look, const TNVisualPieLook& Pie, std::function<void()> OnDone);
   double Diameter() const { return diameter_; }
+  // The look the circle animates towards (or shows).
+  const TNVisualCircleLook& Look() const { return look_; }
+  const TNVisualPieLook& Pie() const { return pie_; }
   QVariantAnimation* Animation() const { return animation_; }
 
   QRectF boundingRect() const override;

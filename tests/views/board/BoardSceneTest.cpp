@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
@@ -31,6 +34,7 @@
 #include "views/board/TNVisualDependency.h"
 #include "views/board/TNVisualPlanHost.h"
 #include "views/board/TNVisualPlanModel.h"
+#include "views/board/TNVisualPlanSurface.h"
 #include "views/board/TZephraPieMenu.h"
 #include "widgets/MessageService.h"
 
@@ -198,7 +202,9 @@ TEST_F(BoardSceneTest, EveryProjectGetsOneItemPerLiveRowAtItsFitZoom) {
     for (INVisualPlanModelObject* visual : model_->Visuals()) {
       const auto node = visual->GetNode();
       const auto* row = dynamic_cast<const INorvaneProjectsSubItem*>(node->GetNodeItem().get());
-      if (row) EXPECT_EQ(row->GetPrjId(), project->GetNodeId());
+      if (row) {
+        EXPECT_EQ(row->GetPrjId(), project->GetNodeId());
+      }
     }
   }
 }
@@ -430,6 +436,57 @@ TEST_F(BoardSceneTest, AnAnimationNeverOutlivesItsSymbol) {
   model_->StartDelayedSave(500);
   model_->ShowProject(BusiestProject());
   EXPECT_TRUE(model_->DelayedSaveTimer()->isActive());
+}
+
+TEST_F(BoardSceneTest, ThePieModeDrawsTheWorkLeftWedgeAtTheBottom) {
+  model_->ShowProject(BusiestProject());
+  TNVisualAct* act = Acts().front();
+  const auto& row = act->ActNode->GetActItem();
+  struct TCase {
+    const char* Name;
+    float Done;
+    double Left;
+    bool Wedge;
+    double HalfAngle;
+  };
+  // 2 h done and 6 h left: the wedge covers 3/4 of the circle, centred at the bottom (a = 135).
+  for (const TCase& c : {TCase{"three quarters left", 2, 6, true, 135}, TCase{"half left", 4, 4, true, 90},
+                         TCase{"nothing done yet", 0.05f, 6, false, 20}, TCase{"an hour in all", 0.5f, 0.5, false, 20}}) {
+    row->SetStatus(ACTSTATUS_NORMAL);
+    row->SetWorkDone(c.Done);
+    row->SetTimeLeft_Exp(c.Left);
+    model_->SetVisualMode(NVPMMode_NORMAL);
+    model_->SetVisualMode(NVPMMode_PIE);
+    const TNVisualPieLook& pie = act->Circle->Pie();
+    EXPECT_EQ(pie.Visible, c.Wedge) << c.Name;
+    EXPECT_NEAR(90 - pie.StartAngle, c.HalfAngle, 1e-6) << c.Name;
+    EXPECT_NEAR(pie.EndAngle - 90, c.HalfAngle, 1e-6) << c.Name;
+  }
+  // Drawn: with 2 h done and 6 h left the bottom of the circle is filled, the top is not.
+  row->SetWorkDone(2);
+  row->SetTimeLeft_Exp(6);
+  model_->SetVisualMode(NVPMMode_NORMAL);
+  model_->SetVisualMode(NVPMMode_PIE);
+  QTRY_VERIFY_WITH_TIMEOUT(act->Circle->Animation()->state() != QAbstractAnimation::Running, 3000);
+  const double r = act->Circle->Diameter() / 2;
+  ASSERT_GT(r, 4);
+  // The circle item alone, painted onto a transparent image with its centre in the middle.
+  const int side = static_cast<int>(std::ceil(2 * r)) + 8;
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.translate(side / 2.0, side / 2.0);
+    QStyleOptionGraphicsItem option;
+    act->Circle->paint(&painter, &option, nullptr);
+  }
+  const QPoint centre(side / 2, side / 2);
+  const QColor bottom = image.pixelColor(centre + QPoint(0, static_cast<int>(r * 0.6)));
+  const QColor top = image.pixelColor(centre - QPoint(0, static_cast<int>(r * 0.6)));
+  const QColor left = image.pixelColor(centre - QPoint(static_cast<int>(r * 0.6), 0));
+  EXPECT_GT(bottom.alpha(), 0);
+  EXPECT_GT(left.alpha(), 0);  // three quarters: the sides are inside the wedge too
+  EXPECT_EQ(top.alpha(), 0);
 }
 
 TEST_F(BoardSceneTest, AMissingResponsiblePersonDrawsWithoutCrashing) {
