@@ -44,4 +44,8 @@ struct TNVisualSymbolContext {
 TNVisualSymbolContext MakeNVisualSymbolContext(const INorvanePTNode& Node, const INorvaneModelStore& Store,
                                                const TNVisualViewSettings& View);
 
+// The database-wide setting "ActivityReferenceSize" as the system settings hold it now (hours; the
+// size rules count 0 or below as 40).
+int32_t NVisualActivityReferenceSize();
+
 }  // namespace quillon
