@@ -22,12 +22,12 @@ class INorvaneModelStore;
 
 struct TNVisualSymbolContext {
   // The Colour of the row's group when the node hangs under a group node; none under the project.
-  std::optional<uint32_t> GroupColour;
+  std::optional<uint32_t> GroupColour{};
   // The responsible person (an activity's DeveloperId); nullptr when the row names none (id 0) or
   // the registry has no such person.
-  std::shared_ptr<INorvanePersonsItem> Person;
+  std::shared_ptr<INorvanePersonsItem> Person{};
   // The status of the row's project; none when the registry has no such project.
-  std::optional<TNorvaneProjectStatus> ProjectStatus;
+  std::optional<TNorvaneProjectStatus> ProjectStatus{};
   // The analyses' scores of the node (NorvaneAnalysis_GetCriticality / GetBottleneckValue): -1 and
   // -99 mean "no result".
   float Criticality = -1;

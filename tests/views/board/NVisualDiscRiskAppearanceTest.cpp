@@ -93,7 +93,9 @@ TEST_P(DiscRiskStateTest, LayersDiamondBorderAndTextsFollowTheState) {
   EXPECT_TRUE(a.Layer2.Visible && a.Layer3.Visible && a.Layer4.Visible);
   EXPECT_EQ(a.Symbol.Fill, c.Fill);
   EXPECT_EQ(a.Symbol.Stroke, c.Stroke);
-  if (c.Stroke) EXPECT_DOUBLE_EQ(a.Symbol.StrokeWidth, 3);
+  if (c.Stroke) {
+    EXPECT_DOUBLE_EQ(a.Symbol.StrokeWidth, 3);
+  }
   EXPECT_EQ(a.Symbol.FillColour == 0, c.Transparent);
   EXPECT_EQ(a.Border.Visible, !c.UseStroke);
   EXPECT_EQ(a.Border.Shape, c.Border);
