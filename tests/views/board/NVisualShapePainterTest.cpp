@@ -66,5 +66,19 @@ TEST(NVisualShapePainterTest, EveryShippedOutlineDraws) {
   }
 }
 
+// The top layer of an external activity is drawn in the label's colour: a ring, never a lid over
+// the layers below it.
+TEST(NVisualShapePainterTest, ExternalActivitysTopLayersLeaveItsMiddleOpen) {
+  for (const char* name : {"Mind", "Wide"}) {
+    const TNVisualPlanModelStyle style = ReadNVisualPlanModelTheme(false, name).Style;
+    for (const auto key : {TNVisualShapeKey::ExtActShape4, TNVisualShapeKey::ExtActShapeDone4,
+                           TNVisualShapeKey::ExtActShapeStarted4}) {
+      const QPainterPath path = NVisualShapePath(style, key, QRectF(0, 0, 100, 100));
+      EXPECT_FALSE(path.contains(QPointF(50, 50))) << name << " shape key " << static_cast<int>(key);
+      EXPECT_TRUE(path.contains(QPointF(50, 3))) << name << " shape key " << static_cast<int>(key);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillon::test
