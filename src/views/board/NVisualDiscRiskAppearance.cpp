@@ -2,7 +2,20 @@
 
 #include <cmath>
 
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "widgets/symbols/NorvaneZephraSymbolHelper.h"
+
 namespace quillon {
+
+bool NVisualUpdateDiscRiskStem(INorvanePTDiscRiskNode& Node, const TNVisualPlanModelStyle& Style) {
+  const float before = Node.GetStemLength();
+  if (Style.DiscRiskUseStem) {
+    NorvaneZephraSymbolHelper_CalcDiscRiskStemLength(Node, Style);
+  } else {
+    Node.SetStemLength(0);
+  }
+  return Node.GetStemLength() != before;
+}
 
 std::string NVisualDiscRiskProbabilityText(double RiskProbability) {
   const double rounded = std::isfinite(RiskProbability) ? std::round(RiskProbability) : 0.0;

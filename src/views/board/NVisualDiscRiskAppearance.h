@@ -18,6 +18,8 @@
 
 namespace quillon {
 
+class INorvanePTDiscRiskNode;
+
 struct TNVisualDiscRiskAppearance {
   bool Hidden = false;  // the row is deleted
   double Width = 0;
@@ -52,6 +54,12 @@ TNVisualDiscRiskAppearance NVisualDiscRiskAppearance(const INorvaneDiscRiskItem&
                                                      const TNVisualSymbolContext& Context,
                                                      const TNVisualPlanModelStyle& Style,
                                                      const TNVisualViewSettings& View, TNVisualSelection Selection);
+
+// Brings the node's stem length up to date before the look is made: with the style's stems the
+// length reaching the lowest source of a live risk-resolved dependency
+// (NorvaneZephraSymbolHelper_CalcDiscRiskStemLength), without them 0. Returns whether the length
+// changed, in which case the scene re-attaches its dependency lines. Main thread.
+bool NVisualUpdateDiscRiskStem(INorvanePTDiscRiskNode& Node, const TNVisualPlanModelStyle& Style);
 
 // The probability of an open risk as the symbol shows it: the percent rounded to a whole number
 // (halves away from zero) and " %", e.g. "33 %" for 33.3. Values that are not finite show "0 %".

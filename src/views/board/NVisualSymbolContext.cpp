@@ -1,5 +1,6 @@
 #include "views/board/NVisualSymbolContext.h"
 
+#include "core/settings/NorvaneSystemConfig.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneAnalysis.h"
@@ -53,5 +54,7 @@ TNVisualSymbolContext MakeNVisualSymbolContext(const INorvanePTNode& Node, const
   }
   return context;
 }
+
+int32_t NVisualActivityReferenceSize() { return SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsInt; }
 
 }  // namespace quillon

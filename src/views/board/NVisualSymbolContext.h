@@ -22,12 +22,12 @@ class INorvaneModelStore;
 
 struct TNVisualSymbolContext {
   // The Colour of the row's group when the node hangs under a group node; none under the project.
-  std::optional<uint32_t> GroupColour;
+  std::optional<uint32_t> GroupColour{};
   // The responsible person (an activity's DeveloperId); nullptr when the row names none (id 0) or
   // the registry has no such person.
-  std::shared_ptr<INorvanePersonsItem> Person;
+  std::shared_ptr<INorvanePersonsItem> Person{};
   // The status of the row's project; none when the registry has no such project.
-  std::optional<TNorvaneProjectStatus> ProjectStatus;
+  std::optional<TNorvaneProjectStatus> ProjectStatus{};
   // The analyses' scores of the node (NorvaneAnalysis_GetCriticality / GetBottleneckValue): -1 and
   // -99 mean "no result".
   float Criticality = -1;
@@ -43,5 +43,9 @@ struct TNVisualSymbolContext {
 // empty context.
 TNVisualSymbolContext MakeNVisualSymbolContext(const INorvanePTNode& Node, const INorvaneModelStore& Store,
                                                const TNVisualViewSettings& View);
+
+// The database-wide setting "ActivityReferenceSize" as the system settings hold it now (hours; the
+// size rules count 0 or below as 40).
+int32_t NVisualActivityReferenceSize();
 
 }  // namespace quillon

@@ -93,7 +93,7 @@ struct TNVisualShapeLook {
 struct TNVisualLayerLook {
   bool Visible = false;
   TNVisualShapeKey Shape = TNVisualShapeKey::None;
-  TNVisualShapeLook Look;
+  TNVisualShapeLook Look{};
   bool operator==(const TNVisualLayerLook&) const = default;
 };
 
@@ -118,12 +118,12 @@ struct TNVisualRect {
 // A text of a symbol: the name label, the risk's probability.
 struct TNVisualLabelLook {
   bool Visible = true;
-  std::string Text;
+  std::string Text{};
   uint32_t Colour = 0;
-  TNVisualRect Rect;  // relative to the symbol's top-left corner
+  TNVisualRect Rect{};  // relative to the symbol's top-left corner
   double FontSize = 0;
-  std::string FontFamily;  // empty: keep the label's font
-  TFontStyles FontStyles;
+  std::string FontFamily{};  // empty: keep the label's font
+  TFontStyles FontStyles{};
   bool operator==(const TNVisualLabelLook&) const = default;
 };
 

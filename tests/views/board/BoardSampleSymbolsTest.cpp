@@ -113,6 +113,13 @@ TEST_F(BoardSampleSymbolsTest, EverySymbolHasAFiniteLookInEveryMode) {
   EXPECT_EQ(kinds, (std::set{NPTNODE_ACT, NPTNODE_MILESTONE, NPTNODE_EXTACT, NPTNODE_DISCRISK}));
 }
 
+TEST_F(BoardSampleSymbolsTest, ReferenceSizeComesFromTheSystemSettings) {
+  EXPECT_EQ(NVisualActivityReferenceSize(), 40);
+  SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsInt = 12;
+  EXPECT_EQ(NVisualActivityReferenceSize(), 12);
+  InitSystemConfigDefaults();
+}
+
 TEST_F(BoardSampleSymbolsTest, ActivityThroughEveryStatusAndMode) {
   auto node = First<INorvanePTActNode>(NPTNODE_ACT);
   ASSERT_TRUE(node);

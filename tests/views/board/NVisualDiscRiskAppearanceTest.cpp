@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fixture/PlanFixture.h"
+#include "model/tree/NorvaneProjectTree.h"
 #include "views/board/BoardTestStyle.h"
 #include "views/board/NVisualDiscRiskAppearance.h"
 
@@ -93,7 +94,9 @@ TEST_P(DiscRiskStateTest, LayersDiamondBorderAndTextsFollowTheState) {
   EXPECT_TRUE(a.Layer2.Visible && a.Layer3.Visible && a.Layer4.Visible);
   EXPECT_EQ(a.Symbol.Fill, c.Fill);
   EXPECT_EQ(a.Symbol.Stroke, c.Stroke);
-  if (c.Stroke) EXPECT_DOUBLE_EQ(a.Symbol.StrokeWidth, 3);
+  if (c.Stroke) {
+    EXPECT_DOUBLE_EQ(a.Symbol.StrokeWidth, 3);
+  }
   EXPECT_EQ(a.Symbol.FillColour == 0, c.Transparent);
   EXPECT_EQ(a.Border.Visible, !c.UseStroke);
   EXPECT_EQ(a.Border.Shape, c.Border);
@@ -171,6 +174,27 @@ TEST_F(DiscRiskAppearanceTest, SelectingAResolvedOkRiskKeepsItsBodyTransparent) 
   const auto open = Look(*Risk(false, false), {.Selected = true}, BoardTestView(NVPMMode_SIZE));
   EXPECT_EQ(open.Symbol.FillColour, NVisualOpaque(style_.GreyColor));
   EXPECT_TRUE(open.Glow.Enabled);  // selection glows in every mode
+}
+
+TEST_F(DiscRiskAppearanceTest, StemFollowsTheLowestRiskResolvedSourceAndReportsAChange) {
+  auto category = plan_.AddCategory({.Name = "C"});
+  auto project = plan_.AddProject({.Name = "Q", .Category = category->GetCategoryId()});
+  auto risk = plan_.AddDiscRisk({.Project = project->GetPrjID(), .Name = "R", .X = 0, .Y = 0});
+  auto source = plan_.AddAct({.Project = project->GetPrjID(), .Name = "fix", .X = 0, .Y = 200});
+  plan_.AddDependency(source, risk, {.TargetType = DEPENDENCY_RISKRESOLVED});
+  auto tree = TNorvaneProjectTree::Create(plan_.Store());
+  tree->BuildFullTree();
+  std::shared_ptr<INorvanePTNode> found;
+  ASSERT_TRUE(tree->FindChild(risk->GetDiscRiskId(), NPTNODE_DISCRISK, found));
+  auto& node = dynamic_cast<INorvanePTDiscRiskNode&>(*found);
+  // The stem's top lies at 2 x 0 + 25 = 25; the source's outgoing end at 200 + 25.
+  EXPECT_TRUE(NVisualUpdateDiscRiskStem(node, style_));
+  EXPECT_FLOAT_EQ(node.GetStemLength(), 200);
+  EXPECT_FALSE(NVisualUpdateDiscRiskStem(node, style_));
+  style_.DiscRiskUseStem = false;
+  EXPECT_TRUE(NVisualUpdateDiscRiskStem(node, style_));
+  EXPECT_FLOAT_EQ(node.GetStemLength(), 0);
+  EXPECT_FALSE(NVisualUpdateDiscRiskStem(node, style_));
 }
 
 TEST_F(DiscRiskAppearanceTest, DeletedRowIsHidden) {

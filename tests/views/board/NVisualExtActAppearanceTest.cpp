@@ -62,7 +62,9 @@ TEST_P(ExtActStateTest, ShapesFollowTheState) {
   EXPECT_EQ(a.Label.Colour, c.Ready ? style_.FontColorDone : style_.FontColor);
   // Colour 1 means the font colour, colour 0 fully transparent.
   EXPECT_EQ(a.Layer4.Look.FillColour, style_.FontColor);
-  if (c.State != TNVisualExtActState::Late) EXPECT_EQ(a.Layer2.Look.FillColour, 0U);
+  if (c.State != TNVisualExtActState::Late) {
+    EXPECT_EQ(a.Layer2.Look.FillColour, 0U);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ExtActStateTest, ::testing::ValuesIn(kExtActStates),

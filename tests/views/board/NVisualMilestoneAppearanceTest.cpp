@@ -71,7 +71,9 @@ TEST_P(MilestoneAppearanceTest, ShapeAndLayersFollowTheFlags) {
   const auto a = NVisualMilestoneAppearance(*row, context_, style_, BoardTestView(), {});
   EXPECT_EQ(a.Shape, c.Shape);
   EXPECT_EQ(a.Layer2.Visible, c.Layer2 != K::None);
-  if (c.Layer2 != K::None) EXPECT_EQ(a.Layer2.Shape, c.Layer2);
+  if (c.Layer2 != K::None) {
+    EXPECT_EQ(a.Layer2.Shape, c.Layer2);
+  }
   EXPECT_EQ(a.Layer3.Visible, c.Layer3 != K::None);
   if (c.Layer3 != K::None) {
     EXPECT_EQ(a.Layer3.Shape, c.Layer3);
@@ -80,10 +82,13 @@ TEST_P(MilestoneAppearanceTest, ShapeAndLayersFollowTheFlags) {
   EXPECT_EQ(a.Label.Colour, c.LabelDone ? style_.FontColorDone : style_.FontColor);
   const uint32_t fill = c.Deadline ? style_.DeadlineColor : c.Tollgate ? style_.TollgateColor : style_.MilestoneShapeColor;
   EXPECT_EQ(a.Symbol.FillColour, fill);
-  if (c.Layer2 == K::MilestoneCheckWaitingShape2) EXPECT_EQ(a.Layer2.Look.FillColour, style_.TollgateColor);
-  else if (c.Layer2 == K::MilestoneMissedDeadlineShape2 || c.Layer2 == K::MilestoneRiskShape2)
+  if (c.Layer2 == K::MilestoneCheckWaitingShape2) {
+    EXPECT_EQ(a.Layer2.Look.FillColour, style_.TollgateColor);
+  } else if (c.Layer2 == K::MilestoneMissedDeadlineShape2 || c.Layer2 == K::MilestoneRiskShape2) {
     EXPECT_EQ(a.Layer2.Look.FillColour, style_.MilestoneMissedDeadlineColor);
-  else if (c.Layer2 != K::None) EXPECT_EQ(a.Layer2.Look.FillColour, c.Layer2InFont ? style_.FontColor : fill);
+  } else if (c.Layer2 != K::None) {
+    EXPECT_EQ(a.Layer2.Look.FillColour, c.Layer2InFont ? style_.FontColor : fill);
+  }
   ASSERT_TRUE(a.Layer4.has_value());
   EXPECT_FALSE(a.Layer4->Visible);
   EXPECT_EQ(a.ClickShape, K::MilestoneClickArea);

@@ -94,7 +94,7 @@ TEST_F(HighlightTest, BurstOfChangesRepaintsEachListenerOnceAndSkipsDeadOnes) {
   first.show();
   second->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
-  QCoreApplication::processEvents();
+  QTest::qWait(50);  // the first paints after showing are not the highlight's
   first.Paints = 0;
   highlight_.AddRedrawListener(&first);
   highlight_.AddRedrawListener(second.get());
