@@ -30,7 +30,6 @@
 #include "views/board/TNVisualPlanSurface.h"
 #include "views/board/TZephraPieMenu.h"
 #include "widgets/MessageService.h"
-#include "widgets/SvgPathData.h"
 #include "widgets/logic/NorvaneColours.h"
 
 namespace quillon {
@@ -113,15 +112,6 @@ TNVisualViewSettings TNVisualPlanModel::ViewSettings() const {
   view.CenterY = CenterY;
   view.ActivityReferenceSize = SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsInt;
   return view;
-}
-
-const QPainterPath& TNVisualPlanModel::ShapePath(TNVisualShapeKey Key) {
-  auto found = shapePaths_.find(Key);
-  if (found != shapePaths_.end()) return found->second;
-  const std::string_view text = NVisualShapeText(Theme.Style, Key);
-  QPainterPath path = SvgPathToPainterPath(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  path.setFillRule(Qt::OddEvenFill);
-  return shapePaths_.emplace(Key, std::move(path)).first->second;
 }
 
 void TNVisualPlanModel::BeginUpdate() { ++updateDepth_; }
@@ -387,7 +377,6 @@ void TNVisualPlanModel::SetStyle(bool Dark, const std::string& StyleName, TNVisu
   DarkTheme = Dark;
   Theme = ReadNVisualPlanModelTheme(Dark, StyleName, White);
   Surface->SetFillColour(Theme.SurfaceColour);
-  shapePaths_.clear();
   ++styleGeneration_;
   if (ActiveProject) {
     const double keptScale = Scale;

@@ -206,8 +206,6 @@ class TNVisualPlanModel final : public QObject {
   QGraphicsRectItem* SelectBoxRect() const { return selectBoxRect_; }
   QTimer* DelayedSaveTimer() const { return delayedSaveTimer_; }
 
-  // The style outline of Key, parsed once per style (unfitted; empty for None or bad data).
-  const QPainterPath& ShapePath(TNVisualShapeKey Key);
   // Counts style changes, so that symbols refit their outlines.
   uint32_t StyleGeneration() const { return styleGeneration_; }
   // Begin/end of a batch of changes: Refresh requests inside it run once, at the end.
@@ -232,7 +230,6 @@ class TNVisualPlanModel final : public QObject {
   void PositionFinder(float X, float Y);
 
   TNVisualPlanModelSurfaceParams SurfaceParams;
-  std::map<TNVisualShapeKey, QPainterPath> shapePaths_;
   uint32_t styleGeneration_ = 1;
   int updateDepth_ = 0;
   bool refreshPending_ = false;

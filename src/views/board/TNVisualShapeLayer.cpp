@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
+#include "views/board/NVisualShapePainter.h"
 #include "views/board/TNVisualPlanModel.h"
 
 namespace quillon {
@@ -12,14 +13,6 @@ namespace {
 constexpr double kGlowScreenWidth = 12.0;
 // The widest the glow may get in board units (at the smallest zoom), for the bounding box.
 constexpr double kGlowMaxWidth = 120.0;
-
-QPen LayerPen(const TNVisualShapeLook& Look) {
-  if (!Look.Stroke || Look.StrokeWidth <= 0) return Qt::NoPen;
-  QPen pen(QColor::fromRgba(Look.StrokeColour), Look.StrokeWidth);
-  pen.setJoinStyle(Qt::RoundJoin);
-  if (Look.Dash == TNVisualDash::Dashed) pen.setStyle(Qt::DashLine);
-  return pen;
-}
 
 }  // namespace
 
@@ -44,7 +37,7 @@ void TNVisualShapeLayer::SetShapeLook(TNVisualPlanModel& Model, TNVisualShapeKey
     key_ = Key;
     keyRect_ = Rect;
     styleGeneration_ = Model.StyleGeneration();
-    SetLook(NVisualFitPath(Model.ShapePath(Key), Rect), Look);
+    SetLook(NVisualShapePath(Model.GetStyleSettings(), Key, Rect), Look);
     return;
   }
   SetLook(path_, Look);
@@ -74,47 +67,8 @@ void TNVisualShapeLayer::paint(QPainter* Painter, const QStyleOptionGraphicsItem
     }
   }
   const bool fill = look_.Fill == TNVisualFill::Solid && (look_.FillColour >> 24) != 0;
-  const QPen pen = LayerPen(look_);
-  if (!fill && pen.style() == Qt::NoPen) return;
-  Painter->setPen(pen);
-  Painter->setBrush(fill ? QBrush(QColor::fromRgba(look_.FillColour)) : Qt::NoBrush);
-  Painter->drawPath(path_);
-}
-
-QPainterPath NVisualFitPath(const QPainterPath& Path, const QRectF& Rect) {
-  const QRectF box = Path.boundingRect();
-  if (box.width() <= 0 || box.height() <= 0 || Rect.isEmpty()) return {};
-  QTransform fit;
-  fit.translate(Rect.left(), Rect.top());
-  fit.scale(Rect.width() / box.width(), Rect.height() / box.height());
-  fit.translate(-box.left(), -box.top());
-  // The style's outlines open with single open strokes ("M0,0 L1,0 M0,0 L0,1") that only span the
-  // outline's frame: they count for the fitting above but are not drawn.
-  QPainterPath drawn;
-  drawn.setFillRule(Path.fillRule());
-  const int count = Path.elementCount();
-  for (int start = 0; start < count;) {
-    int end = start + 1;
-    while (end < count && Path.elementAt(end).type != QPainterPath::MoveToElement) ++end;
-    const bool frameStroke = end - start == 2 && Path.elementAt(start + 1).type == QPainterPath::LineToElement;
-    if (!frameStroke) {
-      for (int i = start; i < end; ++i) {
-        const QPainterPath::Element e = Path.elementAt(i);
-        if (e.type == QPainterPath::MoveToElement) {
-          drawn.moveTo(e.x, e.y);
-        } else if (e.type == QPainterPath::LineToElement) {
-          drawn.lineTo(e.x, e.y);
-        } else if (e.type == QPainterPath::CurveToElement && i + 2 < end) {
-          const QPainterPath::Element c2 = Path.elementAt(i + 1);
-          const QPainterPath::Element to = Path.elementAt(i + 2);
-          drawn.cubicTo(e.x, e.y, c2.x, c2.y, to.x, to.y);
-          i += 2;
-        }
-      }
-    }
-    start = end;
-  }
-  return fit.map(drawn);
+  if (!fill && !look_.Stroke) return;
+  NVisualPaintShape(*Painter, path_, look_);
 }
 
 }  // namespace quillon

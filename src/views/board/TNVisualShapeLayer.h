@@ -45,7 +45,4 @@ class TNVisualShapeLayer : public QGraphicsItem {
   uint32_t styleGeneration_ = 0;
 };
 
-// The path of a style outline fitted into Rect (the outline's bounding box stretched onto it).
-QPainterPath NVisualFitPath(const QPainterPath& Path, const QRectF& Rect);
-
 }  // namespace quillon

@@ -8,29 +8,13 @@
 
 #include "views/board/NVisualPlanRules.h"
 #include "views/board/NVisualSymbolLook.h"
-#include "views/board/TNVisualShapeLayer.h"
-#include "widgets/SvgPathData.h"
+#include "views/board/NVisualShapePainter.h"
 
 namespace quillon {
 namespace {
 
-QPainterPath ParseShape(const TNVisualPlanModelStyle& Style, TNVisualShapeKey Key) {
-  const std::string_view text = NVisualShapeText(Style, Key);
-  QPainterPath path = SvgPathToPainterPath(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  path.setFillRule(Qt::OddEvenFill);
-  return path;
-}
-
-QPainterPath ParseText(const std::string& Text) {
-  QPainterPath path = SvgPathToPainterPath(QString::fromStdString(Text));
-  path.setFillRule(Qt::OddEvenFill);
-  return path;
-}
-
 // A symbol outline centred on the origin, Width x Height units.
-QPainterPath Centred(const QPainterPath& Path, double Width, double Height) {
-  return NVisualFitPath(Path, QRectF(-Width / 2, -Height / 2, Width, Height));
-}
+QRectF CentredBox(double Width, double Height) { return {-Width / 2, -Height / 2, Width, Height}; }
 
 }  // namespace
 
@@ -65,12 +49,12 @@ TZephraPieMenu::TZephraPieMenu(const TNVisualPlanModelStyle& Style)
     double scale = s.PieSymbolScale[i] > 0 ? s.PieSymbolScale[i] : 0.5;
     const double w = row.Width * scale;
     const double h = row.Height * scale;
-    const QPainterPath raw = s.PieSymbolData[i].empty() ? ParseShape(s, row.Shape) : ParseText(s.PieSymbolData[i]);
     TSegment segment{QString::fromLatin1(row.Caption),
                      row.Result,
                      row.Colour,
-                     Centred(raw, w, h),
-                     s.PieSymbolL2Data[i].empty() ? QPainterPath() : Centred(ParseText(s.PieSymbolL2Data[i]), w, h),
+                     s.PieSymbolData[i].empty() ? NVisualShapePath(s, row.Shape, CentredBox(w, h))
+                                                : NVisualFitPath(s.PieSymbolData[i], CentredBox(w, h)),
+                     s.PieSymbolL2Data[i].empty() ? QPainterPath() : NVisualFitPath(s.PieSymbolL2Data[i], CentredBox(w, h)),
                      s.PieSymbolColor[i] > 0 ? s.PieSymbolColor[i] : row.SymbolColour,
                      s.PieSymbolLineColor[i],
                      s.PieSymbolLines[i],
@@ -82,8 +66,8 @@ TZephraPieMenu::TZephraPieMenu(const TNVisualPlanModelStyle& Style)
     segments_[i] = std::move(segment);
     angles_[i] = row.Stop;
   }
-  segmentPath_ = NVisualFitPath(ParseShape(s, HexsegnormShape), QRectF(0, 0, 1, 1));
-  centreHex_ = NVisualFitPath(ParseShape(s, HexagonXShape), QRectF(-0.1, -0.1, 0.2, 0.2));
+  segmentPath_ = NVisualShapePath(s, HexsegnormShape, QRectF(0, 0, 1, 1));
+  centreHex_ = NVisualShapePath(s, HexagonXShape, QRectF(-0.1, -0.1, 0.2, 0.2));
 
   setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
   setAcceptHoverEvents(true);

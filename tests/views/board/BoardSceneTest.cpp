@@ -550,6 +550,15 @@ TEST_F(BoardSceneTest, ScreenshotsOfEverySampleProjectInBothThemes) {
       if (!Acts().empty()) model_->SelectNode(Acts().front()->ActNode, false);
       QApplication::processEvents();
       SaveShotIfAsked(host_, name + "_zoom1");
+      if (project == Projects().front()) {
+        // The add menu, open in the middle of the view.
+        model_->SetEditMode(true);
+        QTest::mouseClick(host_.viewport(), Qt::RightButton, {}, QPoint(600, 400));
+        QTest::qWait(400);
+        SaveShotIfAsked(host_, name + "_addmenu");
+        model_->PieMenu()->Deactivate();
+        model_->SetEditMode(false);
+      }
     }
   }
   SUCCEED();
