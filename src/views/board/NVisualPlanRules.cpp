@@ -68,7 +68,7 @@ bool NVisualPlan_MoveStaysOnSurface(const QRectF& PositionsBox, QPointF Shift, Q
   return left > 0 && top > 0 && right < SurfaceSize.width() && bottom < SurfaceSize.height();
 }
 
-bool NVisualPlan_SpacingFactorApplies(double Factor) { return Factor > 0.1 && Factor < 10; }
+bool NVisualPlan_SpacingFactorApplies(float Factor) { return Factor > 0.1f && Factor < 10.0f; }
 
 TNVisualPlanConnectDecision NVisualPlan_DecideConnection(const TNVisualPlanConnectFacts& F) {
   using enum TNVisualPlanConnectOutcome;

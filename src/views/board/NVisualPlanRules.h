@@ -58,8 +58,9 @@ QPointF NVisualPlan_ViewEdgeDistance(QPointF SurfacePoint, QPointF Pan, QSizeF H
 // Whether the bounding box of the moving positions (board units), shifted by Shift, lies strictly
 // inside a surface of SurfaceSize whose centre is the board origin.
 bool NVisualPlan_MoveStaysOnSurface(const QRectF& PositionsBox, QPointF Shift, QSizeF SurfaceSize);
-// Whether a spacing factor is used at all (0.1 < Factor < 10).
-bool NVisualPlan_SpacingFactorApplies(double Factor);
+// Whether a spacing factor is used at all (0.1 < Factor < 10, compared as singles, so that a factor
+// of 0.1 given as a single is excluded too).
+bool NVisualPlan_SpacingFactorApplies(float Factor);
 
 // --- Connections ---
 

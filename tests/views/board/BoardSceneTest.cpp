@@ -489,6 +489,48 @@ TEST_F(BoardSceneTest, ThePieModeDrawsTheWorkLeftWedgeAtTheBottom) {
   EXPECT_EQ(top.alpha(), 0);
 }
 
+TEST_F(BoardSceneTest, ModesReportTheirTextAndAStyleSwitchKeepsTheView) {
+  model_->ShowProject(BusiestProject());
+  std::vector<QString> texts;
+  model_->OnChangeViewTypeInfoText = [&texts](const QString& Text) { texts.push_back(Text); };
+  // The current visual mode changes nothing and reports nothing.
+  model_->SetVisualMode(NVPMMode_NORMAL);
+  EXPECT_TRUE(texts.empty());
+  // The colour mode refreshes and reports even when it is the current one.
+  model_->SetColorMode(NVPCMode_NORMAL);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), QStringLiteral("Zephra Model View."));
+  texts.clear();
+  model_->SetVisualMode(NVPMMode_WORKLEFT);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), QStringLiteral("Size: expected amount of work left."));
+
+  model_->Zoom(true);
+  model_->SetVisualCenterX(model_->CenterX + 123);
+  model_->SetVisualCenterY(model_->CenterY - 45);
+  const double scale = model_->Scale;
+  model_->SetStyle(true, "Wide");
+  EXPECT_TRUE(model_->DarkTheme);
+  EXPECT_DOUBLE_EQ(model_->Scale, scale);
+  EXPECT_NEAR(model_->VisualCenterX(), model_->CenterX + 123, 1e-6);
+  EXPECT_NEAR(model_->VisualCenterY(), model_->CenterY - 45, 1e-6);
+  EXPECT_EQ(model_->Surface->FillColour(), model_->Theme.SurfaceColour);
+}
+
+TEST_F(BoardSceneTest, SpacingSpreadsEveryPositionAboutTheCentre) {
+  model_->ShowProject(BusiestProject());
+  model_->SetEditMode(true);
+  std::vector<std::pair<TNVisualAct*, QPointF>> before;
+  for (TNVisualAct* act : Acts()) before.emplace_back(act, act->GetPos());
+  for (const float factor : {0.1f, 10.0f}) {
+    model_->Spacing(factor);
+    for (const auto& [act, position] : before) EXPECT_EQ(act->GetPos(), position) << factor;
+  }
+  model_->Spacing(2);
+  for (const auto& [act, position] : before) EXPECT_EQ(act->GetPos(), position * 2);
+  EXPECT_TRUE(model_->DelayedSaveTimer()->isActive());
+}
+
 TEST_F(BoardSceneTest, AMissingResponsiblePersonDrawsWithoutCrashing) {
   model_->ShowProject(BusiestProject());
   TNVisualAct* act = Acts().front();

@@ -118,8 +118,10 @@ TEST(NVisualPlanMoves, TheSelectionStaysStrictlyOnTheSurface) {
 }
 
 TEST(NVisualPlanMoves, SpacingFactorsOutsideTheOpenRangeDoNothing) {
-  EXPECT_FALSE(NVisualPlan_SpacingFactorApplies(0.1));
-  EXPECT_FALSE(NVisualPlan_SpacingFactorApplies(10));
+  EXPECT_FALSE(NVisualPlan_SpacingFactorApplies(0.1f));
+  EXPECT_FALSE(NVisualPlan_SpacingFactorApplies(10.0f));
+  EXPECT_TRUE(NVisualPlan_SpacingFactorApplies(0.11f));
+  EXPECT_TRUE(NVisualPlan_SpacingFactorApplies(9.99f));
   EXPECT_TRUE(NVisualPlan_SpacingFactorApplies(2));
   EXPECT_TRUE(NVisualPlan_SpacingFactorApplies(0.5));
 }
