@@ -531,6 +531,27 @@ TEST_F(BoardSceneTest, SpacingSpreadsEveryPositionAboutTheCentre) {
   EXPECT_TRUE(model_->DelayedSaveTimer()->isActive());
 }
 
+TEST_F(BoardSceneTest, APingFlashesTheRingAndBringsANodeNearTheEdgeToTheMiddle) {
+  model_->ShowProject(BusiestProject());
+  model_->Scale = 1;
+  model_->ApplyView();
+  TNVisualAct* act = Acts().front();
+  const QPointF at = act->GetPos() + QPointF(model_->CenterX, model_->CenterY);
+  // In the middle of the view: only the ring.
+  model_->SetVisualCenterX(at.x());
+  model_->SetVisualCenterY(at.y());
+  model_->SelectNode(act->ActNode, true);
+  EXPECT_TRUE(model_->Finder()->isVisible());
+  EXPECT_NEAR(model_->Finder()->sceneBoundingRect().center().x(), at.x(), 5);
+  QTRY_VERIFY_WITH_TIMEOUT(!model_->Finder()->isVisible(), 3000);
+  EXPECT_NEAR(model_->VisualCenterX(), at.x(), 1e-6);
+  // 20 pixels from the left edge at zoom 1: the view glides to put it in the middle.
+  model_->SetVisualCenterX(at.x() + 600 - 20);
+  model_->SelectNode(act->ActNode, true);
+  QTRY_VERIFY_WITH_TIMEOUT(std::abs(model_->VisualCenterX() - at.x()) < 1, 3000);
+  EXPECT_NEAR(model_->VisualCenterY(), at.y(), 1e-6);
+}
+
 TEST_F(BoardSceneTest, AMissingResponsiblePersonDrawsWithoutCrashing) {
   model_->ShowProject(BusiestProject());
   TNVisualAct* act = Acts().front();
