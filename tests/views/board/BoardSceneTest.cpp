@@ -552,6 +552,31 @@ TEST_F(BoardSceneTest, APingFlashesTheRingAndBringsANodeNearTheEdgeToTheMiddle) 
   EXPECT_NEAR(model_->VisualCenterY(), at.y(), 1e-6);
 }
 
+TEST_F(BoardSceneTest, ANodeWhoseRowNamesAnotherGroupMovesThere) {
+  const auto project = BusiestProject();
+  model_->ShowProject(project);
+  std::vector<std::shared_ptr<INorvanePTNode>> groups;
+  for (const auto& child : *project->Children()) {
+    if (child->GetNodeType() == NPTNODE_ACTGROUP) groups.push_back(child);
+  }
+  ASSERT_GE(groups.size(), 2u);
+  std::shared_ptr<INorvanePTActNode> moved;
+  for (const auto& child : *groups[0]->Children()) {
+    if (child->GetNodeType() == NPTNODE_ACT) moved = std::static_pointer_cast<INorvanePTActNode>(child);
+  }
+  ASSERT_TRUE(moved);
+  int structural = 0;
+  model_->OnStructuralChangeCallback = [&structural](const std::shared_ptr<INorvanePTNode>&) { ++structural; };
+  const size_t visuals = model_->Visuals().size();
+  moved->GetActItem()->SetParentId(groups[1]->GetNodeId());
+  model_->CheckForNewNodesAndAddThem(project);
+  EXPECT_TRUE(moved->Parent() && moved->Parent()->IsSame(groups[1]));
+  // Nothing new was made, and the callback was held back while the check ran.
+  EXPECT_EQ(model_->Visuals().size(), visuals);
+  EXPECT_EQ(structural, 0);
+  EXPECT_TRUE(model_->OnStructuralChangeCallback);
+}
+
 TEST_F(BoardSceneTest, AMissingResponsiblePersonDrawsWithoutCrashing) {
   model_->ShowProject(BusiestProject());
   TNVisualAct* act = Acts().front();
