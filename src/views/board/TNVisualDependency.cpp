@@ -103,16 +103,19 @@ void TNVisualDependency::paint(QPainter* Painter, const QStyleOptionGraphicsItem
     Painter->setPen(pen);
     Painter->drawLine(a_, b_);
   }
-  Painter->setPen(Qt::NoPen);
+  // A wide line with flat ends is the bar: the raster engine strokes it far faster than it fills
+  // the same long, thin polygon.
+  QBrush brush;
   if (startColour_ == endColour_) {
-    Painter->setBrush(startColour_);
+    brush = startColour_;
   } else {
     QLinearGradient gradient(a_, b_);
     gradient.setColorAt(0, startColour_);
     gradient.setColorAt(1, endColour_);
-    Painter->setBrush(gradient);
+    brush = gradient;
   }
-  Painter->drawPath(outline_);
+  Painter->setPen(QPen(brush, width_, Qt::SolidLine, Qt::FlatCap));
+  Painter->drawLine(a_, b_);
 }
 
 void TNVisualDependency::mousePressEvent(QGraphicsSceneMouseEvent* Event) {

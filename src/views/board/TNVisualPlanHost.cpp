@@ -21,6 +21,8 @@ TNVisualPlanHost::TNVisualPlanHost(QWidget* Parent) : QGraphicsView(Parent) {
   // Symbols change often and together: one region per frame is cheaper than many small ones.
   setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
   setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
+  // The paper only changes with the theme and the zoom: drawn once into a pixmap per view state.
+  setCacheMode(QGraphicsView::CacheBackground);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAccessibleName(QStringLiteral("Planning board"));

@@ -17,7 +17,8 @@ TNVisualPlanSurface::TNVisualPlanSurface(TNVisualPlanModel* Model, QObject* Pare
 void TNVisualPlanSurface::SetFillColour(uint32_t Colour) {
   if (fill_ == Colour) return;
   fill_ = Colour;
-  update();
+  // The views keep the paper in a pixmap: it must be drawn anew.
+  invalidate(QRectF(), QGraphicsScene::BackgroundLayer);
 }
 
 void TNVisualPlanSurface::mousePressEvent(QGraphicsSceneMouseEvent* Event) {
