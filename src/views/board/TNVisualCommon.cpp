@@ -87,6 +87,14 @@ void TNVisualCommon::Place(const TNVisualRect& Placement, double Width, double H
   if (!isVisible()) show();
 }
 
+void TNVisualCommon::SetHint(QGraphicsItem& Part, const std::string& Description) {
+  // A preview, not the whole text: descriptions may be pages of markdown.
+  constexpr qsizetype kPreviewLength = 300;
+  QString hint = QString::fromStdString(Description).simplified();
+  if (hint.size() > kPreviewLength) hint = hint.left(kPreviewLength) + QChar(0x2026);
+  if (Part.toolTip() != hint) Part.setToolTip(hint);
+}
+
 void TNVisualCommon::SetDragOffset(QPointF Offset) {
   dragOffset_ = Offset;
   setPos(placement_ + dragOffset_);

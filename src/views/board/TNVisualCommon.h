@@ -81,6 +81,8 @@ class TNVisualCommon : public QGraphicsObject, public INVisualPlanModelObject {
   // Places the item at the look's top-left corner (plus a drag offset).
   void Place(const TNVisualRect& Placement, double Width, double Height);
   TNVisualSelection SelectionState() const { return {Selected, CoSelected}; }
+  // The hint of the part that takes the mouse: the start of the row's description as plain text.
+  static void SetHint(QGraphicsItem& Part, const std::string& Description);
 
  private:
   QSizeF size_;

@@ -99,6 +99,7 @@ void TNVisualDiscRisk::UpdateVisual() {
   RiskConnectionPoint->Place(look.RiskPoint.Visible, look.RiskPoint.X, look.RiskPoint.Y, pointSize, pointColour);
   ResolveConnectionPoint->Place(look.ResolvePoint.Visible, look.ResolvePoint.X, look.ResolvePoint.Y, pointSize,
                                 pointColour);
+  SetHint(*Body, look.Description);
   setZValue(Selected ? 2 : 1);
   Place(look.Placement, look.Width, look.Height);
   if (oldStem != look.StemLength) VisualPlan->RefreshConnections();

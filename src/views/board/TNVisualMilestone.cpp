@@ -76,6 +76,7 @@ void TNVisualMilestone::UpdateVisual() {
   TopConnectionPoint->Place(look.TopPoint.Visible, look.TopPoint.X, look.TopPoint.Y, pointSize, style.ConnectionPointColor);
   BottomConnectionPoint->Place(look.BottomPoint.Visible, look.BottomPoint.X, look.BottomPoint.Y, pointSize,
                                style.ConnectionPointColor);
+  SetHint(*ClickLayer, look.Description);
   setZValue(Selected ? 2 : 1);
   Place(look.Placement, look.Width, look.Height);
 }

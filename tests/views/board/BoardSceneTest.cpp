@@ -587,6 +587,17 @@ TEST_F(BoardSceneTest, AMissingResponsiblePersonDrawsWithoutCrashing) {
   EXPECT_EQ(model_->GetVisualModeInfoText(), QStringLiteral("Zephra Model View. Color by person."));
 }
 
+TEST_F(BoardSceneTest, TheHintPreviewsTheDescription) {
+  model_->ShowProject(BusiestProject());
+  TNVisualAct* act = Acts().front();
+  act->ActNode->GetActItem()->SetDescription("Line one\n\n  line two");
+  model_->Refresh();
+  EXPECT_EQ(act->Body->toolTip(), QStringLiteral("Line one line two"));
+  act->ActNode->GetActItem()->SetDescription(std::string(400, 'x'));
+  model_->Refresh();
+  EXPECT_EQ(act->Body->toolTip(), QString(300, QLatin1Char('x')) + QChar(0x2026));
+}
+
 TEST_F(BoardSceneTest, TheAddMenuOpensOnARightClickAndAKeyClosesIt) {
   model_->ShowProject(BusiestProject());
   model_->SetEditMode(true);
