@@ -1,0 +1,228 @@
+#include "views/board/TZephraPieMenu.h"
+
+#include <QFont>
+#include <QGraphicsSceneMouseEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include "views/board/NVisualPlanRules.h"
+#include "views/board/NVisualSymbolLook.h"
+#include "views/board/NVisualShapePainter.h"
+
+namespace quillon {
+namespace {
+
+// A symbol outline centred on the origin, Width x Height units.
+QRectF CentredBox(double Width, double Height) { return {-Width / 2, -Height / 2, Width, Height}; }
+
+}  // namespace
+
+TZephraPieMenu::TZephraPieMenu(const TNVisualPlanModelStyle& Style)
+    : style_(Style), radiusAni_(new QVariantAnimation(this)), segmentsAni_(new QVariantAnimation(this)) {
+  using enum TZephraPieMenuResult;
+  using enum TNVisualShapeKey;
+  const auto& s = style_;
+  struct TRow {
+    const char* Caption;
+    TZephraPieMenuResult Result;
+    uint32_t Colour;
+    TNVisualShapeKey Shape;
+    double Width, Height;
+    uint32_t SymbolColour;
+    double Stop, Start;
+  };
+  const TRow rows[6] = {
+      {"External", ZephraPie_EXTACT, s.HexSegColorExtAct, ExtActShape, s.BallWidth, s.BallHeigth, s.DefaultColor, 180, 60},
+      {"Risk", ZephraPie_DISKRISK, s.HexSegColorRisk, DiscRiskDoneShape, s.DiscRiskWidth, s.DiscRiskHeigth,
+       s.DiscRiskBorderColor, 120, 60},
+      {"Milestone", ZephraPie_MILESTONE, s.HexSegColorMilestone, MilestoneShape, s.MilestoneWidth, s.MilestoneHeigth,
+       s.DeadlineColor, 60, 60},
+      {"Checkpoint", ZephraPie_CHECKPOINT, s.HexSegColorCheckpoint, MilestoneShape, s.MilestoneWidth, s.MilestoneHeigth,
+       s.TollgateColor, 0, -120},
+      {"Activity", ZephraPie_ACTIVITY, s.HexSegColorAct, ActShape, s.BallWidth, s.BallHeigth, s.DefaultColor, -60, -120},
+      {"Start", ZephraPie_STARTPOINT, s.HexSegColorStart, MilestoneShape, s.MilestoneWidth, s.MilestoneHeigth,
+       s.StartpointColor, -120, -120},
+  };
+  for (size_t i = 0; i < 6; ++i) {
+    const TRow& row = rows[i];
+    double scale = s.PieSymbolScale[i] > 0 ? s.PieSymbolScale[i] : 0.5;
+    const double w = row.Width * scale;
+    const double h = row.Height * scale;
+    TSegment segment{QString::fromLatin1(row.Caption),
+                     row.Result,
+                     row.Colour,
+                     s.PieSymbolData[i].empty() ? NVisualShapePath(s, row.Shape, CentredBox(w, h))
+                                                : NVisualFitPath(s.PieSymbolData[i], CentredBox(w, h)),
+                     s.PieSymbolL2Data[i].empty() ? QPainterPath() : NVisualFitPath(s.PieSymbolL2Data[i], CentredBox(w, h)),
+                     s.PieSymbolColor[i] > 0 ? s.PieSymbolColor[i] : row.SymbolColour,
+                     s.PieSymbolLineColor[i],
+                     s.PieSymbolLines[i],
+                     s.PieSymbolL2Color[i],
+                     row.Stop,
+                     row.Start,
+                     QPointF(s.PieSymbolMoveX[i], s.PieSymbolMoveY[i]),
+                     QPointF(s.PieTextMoveX[i], s.PieTextMoveY[i])};
+    segments_[i] = std::move(segment);
+    angles_[i] = row.Stop;
+  }
+  segmentPath_ = NVisualShapePath(s, HexsegnormShape, QRectF(0, 0, 1, 1));
+  centreHex_ = NVisualShapePath(s, HexagonXShape, QRectF(-0.1, -0.1, 0.2, 0.2));
+
+  setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+  setAcceptHoverEvents(true);
+  radiusAni_->setEasingCurve(QEasingCurve::OutQuad);
+  connect(radiusAni_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { SetDiameter(value.toDouble()); });
+  connect(radiusAni_, &QVariantAnimation::finished, this, [this] { DiameterFinished(); });
+  segmentsAni_->setDuration(100);
+  segmentsAni_->setEasingCurve(QEasingCurve::OutCubic);
+  segmentsAni_->setStartValue(0.0);
+  segmentsAni_->setEndValue(1.0);
+  connect(segmentsAni_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    const double t = value.toDouble();
+    for (size_t i = 0; i < 6; ++i) angles_[i] = segments_[i].StartAngle + (segments_[i].StopAngle - segments_[i].StartAngle) * t;
+    update();
+  });
+}
+
+void TZephraPieMenu::SetDiameter(double Diameter) {
+  prepareGeometryChange();
+  diameter_ = Diameter;
+  update();
+}
+
+void TZephraPieMenu::Activate(float X, float Y, float Zoom) {
+  setPos(X, Y);
+  setScale(Zoom > 0 ? 1.0 / Zoom : 1.0);
+  for (size_t i = 0; i < 6; ++i) angles_[i] = segments_[i].StartAngle;
+  mouseArmed_ = false;
+  hovered_ = TZephraPieMenuResult::ZephraPie_ABORT;
+  labelsVisible_ = false;
+  aniState_ = 1;
+  segmentsAni_->stop();
+  radiusAni_->stop();
+  radiusAni_->setDuration(100);
+  radiusAni_->setStartValue(5.0);
+  radiusAni_->setEndValue(200.0);
+  SetDiameter(5);
+  setVisible(true);
+  radiusAni_->start();
+}
+
+void TZephraPieMenu::Deactivate() {
+  if (!isVisible()) return;
+  aniState_ = 2;
+  labelsVisible_ = false;
+  segmentsAni_->stop();
+  radiusAni_->stop();
+  radiusAni_->setDuration(150);
+  radiusAni_->setStartValue(diameter_);
+  radiusAni_->setEndValue(2.0);
+  radiusAni_->start();
+  update();
+}
+
+void TZephraPieMenu::DiameterFinished() {
+  if (aniState_ == 1) {
+    labelsVisible_ = true;
+    segmentsAni_->start();
+    update();
+    return;
+  }
+  setVisible(false);
+  aniState_ = 0;
+}
+
+QRectF TZephraPieMenu::boundingRect() const {
+  // Captions may reach a little beyond the ring.
+  const double r = std::max(diameter_, 200.0) / 2 + 40;
+  return {-r, -r, 2 * r, 2 * r};
+}
+
+QPainterPath TZephraPieMenu::shape() const {
+  QPainterPath path;
+  path.addEllipse(QPointF(0, 0), diameter_ / 2, diameter_ / 2);
+  return path;
+}
+
+void TZephraPieMenu::paint(QPainter* Painter, const QStyleOptionGraphicsItem*, QWidget*) {
+  const double half = diameter_ / 2;
+  Painter->setRenderHint(QPainter::Antialiasing);
+  for (size_t i = 0; i < 6; ++i) {
+    const TSegment& segment = segments_[i];
+    Painter->save();
+    Painter->rotate(angles_[i]);
+    Painter->scale(half, half);
+    const QColor colour = QColor::fromRgba(segment.Colour);
+    if (segment.Result == hovered_) {
+      Painter->setBrush(colour);
+    } else {
+      QLinearGradient gradient(QPointF(0.5, 0.25), QPointF(0, 0));
+      gradient.setColorAt(0, colour);
+      gradient.setColorAt(1, QColor::fromRgba(segment.Colour & 0x10FFFFFFU));
+      Painter->setBrush(gradient);
+    }
+    Painter->setPen(Qt::NoPen);
+    Painter->drawPath(segmentPath_);
+    Painter->restore();
+    if (!labelsVisible_) continue;
+    // The symbol and caption stay upright: place them where the segment's point (64, 40) of a
+    // 100-unit segment lies, then draw without the segment's rotation.
+    QTransform toSegment;
+    toSegment.rotate(angles_[i]);
+    toSegment.scale(half / 100, half / 100);
+    const QPointF anchor = toSegment.map(QPointF(64, 40)) + segment.SymbolOffset * (half / 100);
+    Painter->save();
+    Painter->translate(anchor);
+    Painter->scale(half / 100, half / 100);
+    Painter->setBrush(QColor::fromRgba(segment.SymbolColour));
+    Painter->setPen(segment.SymbolLineColour > 0 && segment.SymbolLines ? QPen(QColor::fromRgba(segment.SymbolLineColour), 1)
+                                                                        : QPen(Qt::NoPen));
+    Painter->drawPath(segment.Symbol);
+    if (!segment.SymbolL2.isEmpty()) {
+      Painter->setBrush(QColor::fromRgba(segment.SymbolL2Colour));
+      Painter->drawPath(segment.SymbolL2);
+    }
+    QFont font = Painter->font();
+    font.setPixelSize(11);
+    Painter->setFont(font);
+    Painter->setPen(QColor::fromRgba(style_.FontColor));
+    const QRectF textBox(-50 + segment.TextOffset.x(), segment.Symbol.boundingRect().bottom() + 1 + segment.TextOffset.y(),
+                         100, 14);
+    Painter->drawText(textBox, Qt::AlignHCenter | Qt::AlignTop, segment.Caption);
+    Painter->restore();
+  }
+  Painter->setPen(Qt::NoPen);
+  Painter->setBrush(QColor::fromRgba(style_.HexCenterColor));
+  Painter->save();
+  Painter->scale(diameter_, diameter_);
+  Painter->drawPath(centreHex_);
+  Painter->restore();
+}
+
+void TZephraPieMenu::mousePressEvent(QGraphicsSceneMouseEvent* Event) {
+  mouseArmed_ = Event->button() == Qt::LeftButton;
+  Event->accept();
+}
+
+void TZephraPieMenu::mouseReleaseEvent(QGraphicsSceneMouseEvent* Event) {
+  const TZephraPieMenuHit hit = ZephraPieMenu_HitTest(Event->pos(), QPointF(0, 0), diameter_);
+  const bool armed = mouseArmed_;
+  mouseArmed_ = false;
+  if (armed && hit.Hit && OnClick) OnClick(hit.Result);
+}
+
+void TZephraPieMenu::hoverMoveEvent(QGraphicsSceneHoverEvent* Event) {
+  const TZephraPieMenuHit hit = ZephraPieMenu_HitTest(Event->pos(), QPointF(0, 0), diameter_);
+  const auto hovered = hit.Hit ? hit.Result : TZephraPieMenuResult::ZephraPie_ABORT;
+  if (hovered == hovered_) return;
+  hovered_ = hovered;
+  update();
+}
+
+void TZephraPieMenu::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
+  hovered_ = TZephraPieMenuResult::ZephraPie_ABORT;
+  update();
+}
+
+}  // namespace quillon
