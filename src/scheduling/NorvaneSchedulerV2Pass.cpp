@@ -1078,8 +1078,7 @@ void TNorvaneScheduler_SchedulerInstance::UpdatePossibleStartDays(int32_t Entry,
   const auto& entry = tree.Schedulable[e];
   const bool open = entry.DayCompleted < 0;
   const float remaining = Remaining(Entry);
-  const float alreadyDone = tree.Schedulable_Time[e].TimeAlreadyDone;
-  const float done = entry.TimeScheduled + alreadyDone;
+  const float done = entry.TimeScheduled + tree.Schedulable_Time[e].TimeAlreadyDone;
   for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
     auto& dependency = tree.Dependency[static_cast<size_t>(*p)];
     const TNorvaneDependencyType type = dependency.SourceDependencyType;
@@ -1089,11 +1088,8 @@ void TNorvaneScheduler_SchedulerInstance::UpdatePossibleStartDays(int32_t Entry,
       } else if (type == DEPENDENCY_ACT_START) {
         // The target goes on from the day after the piece that meets the condition: the piece that
         // reaches an offset (the next one frees the target), or without an offset the source's
-        // first work, which need not be its first in calendar order. Work reported before the plan
-        // that met it already never held the target back, so gives no day.
-        const bool met = dependency.SourceOffset > 0
-                             ? done >= dependency.SourceOffset
-                             : done > dependency.SourceOffset && alreadyDone <= dependency.SourceOffset;
+        // first piece, which need not come first in calendar order.
+        const bool met = dependency.SourceOffset > 0 ? done >= dependency.SourceOffset : done > dependency.SourceOffset;
         if (met && (dependency.PossibleStartDay == -1 || dependency.PossibleStartDay > Day)) {
           dependency.PossibleStartDay = Day + 1;
         }
