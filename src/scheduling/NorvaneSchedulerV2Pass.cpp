@@ -1086,8 +1086,11 @@ void TNorvaneScheduler_SchedulerInstance::UpdatePossibleStartDays(int32_t Entry,
       if (type == DEPENDENCY_RISKFAILED) {
         if (dependency.PossibleStartDay < 0) dependency.PossibleStartDay = tree.Schedulable_RiskDayResolved[e];
       } else if (type == DEPENDENCY_ACT_START) {
-        if (dependency.SourceOffset > 0 && done >= dependency.SourceOffset &&
-            (dependency.PossibleStartDay == -1 || dependency.PossibleStartDay > Day)) {
+        // The target goes on from the day after the piece that meets the condition: the piece that
+        // reaches an offset (the next one frees the target), or without an offset the source's
+        // first piece, which need not come first in calendar order.
+        const bool met = dependency.SourceOffset > 0 ? done >= dependency.SourceOffset : done > dependency.SourceOffset;
+        if (met && (dependency.PossibleStartDay == -1 || dependency.PossibleStartDay > Day)) {
           dependency.PossibleStartDay = Day + 1;
         }
       } else if (type == DEPENDENCY_ACT_COMPLETE) {

@@ -155,7 +155,8 @@ inline const char* DependencyTypeName(TNorvaneDependencyType Type) {
 // and personal work-schedule rules of every kind, activities with spread estimates, reported work,
 // now and then nobody responsible or more work than the horizon holds; start points, external
 // activities (fresh, started, with a fixed ready day), discrete risks with the work that resolves
-// them, priority points, and dependencies of every kind with source and target offsets.
+// them, priority points, and dependencies of every kind with source and target offsets, both at
+// once on some links.
 inline TPlanRecipe MakeRandomPlanRecipe(uint64_t Seed) {
   TRecipeRandom random(Seed);
   TPlanRecipe recipe;
@@ -233,19 +234,26 @@ inline TPlanRecipe MakeRandomPlanRecipe(uint64_t Seed) {
                                  .TargetType = NorvaneNewTargetType(RecipeEndKind(recipe.Items[static_cast<size_t>(Target)].Kind))};
       const bool actToAct = recipe.Items[static_cast<size_t>(Source)].Kind == TRecipeKind::Activity &&
                             recipe.Items[static_cast<size_t>(Target)].Kind == TRecipeKind::Activity;
+      // The source end and the target end are drawn apart, so that one link may carry offsets at
+      // both ends.
       if (actToAct) {
-        switch (random.Pick(8)) {
+        switch (random.Pick(5)) {
           case 0:
             dependency.SourceOffset = random.Between(2, 16);
             break;
           case 1:
-            dependency.SourceType = DEPENDENCY_ACT_START;
-            dependency.SourceOffset = random.Between(0, 16);
-            break;
           case 2:
+            dependency.SourceType = DEPENDENCY_ACT_START;
+            dependency.SourceOffset = random.Chance(60) ? 0 : random.Between(1, 16);
+            break;
+          default:
+            break;
+        }
+        switch (random.Pick(5)) {
+          case 0:
             dependency.TargetOffset = random.Between(2, 8);
             break;
-          case 3:
+          case 1:
             dependency.TargetType = DEPENDENCY_ACT_COMPLETE;
             dependency.TargetOffset = random.Between(2, 8);
             break;

@@ -230,9 +230,13 @@ class TPassChecker {
         return reached(threshold);
       }
       case DEPENDENCY_ACT_START: {
+        // The target waits until more than SourceOffset hours of the source are done, reported
+        // work included: only reported work beyond the offset never held it back. Otherwise it may
+        // go on from the day after the source's work reaches the offset, and without one (or with
+        // one that reported work just reaches) from the day after the source's first work.
         if (item.Kind != TRecipeKind::Activity) return doneOrNever;
-        if (item.Reported >= D.SourceOffset - kEps) return kNone;
-        return reached(D.SourceOffset - item.Reported);
+        if (item.Reported > D.SourceOffset + kEps) return kNone;
+        return reached(std::max(D.SourceOffset - item.Reported, 0.0));
       }
       case DEPENDENCY_NONE:
         return kNever;
