@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -99,7 +100,39 @@ struct BuiltProject {
   // Reported hours per day, for the project reports.
   std::map<int32_t, double> WorkByDay;
   double LikelyTotal = 0;
+  // Every symbol placed on the board, to move the whole project once its layout is known.
+  std::vector<std::function<void(double dx, double dy)>> MovePlaced;
+  double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
 };
+
+// Puts a symbol at (x, y) and remembers it, so that CentreOnTheBoard can move it with the rest.
+template <class Item>
+void Place(BuiltProject& built, const std::shared_ptr<Item>& item, double x, double y) {
+  item->SetPositionX(x);
+  item->SetPositionY(y);
+  if (built.MovePlaced.empty()) {
+    built.MinX = built.MaxX = x;
+    built.MinY = built.MaxY = y;
+  } else {
+    built.MinX = std::min(built.MinX, x);
+    built.MaxX = std::max(built.MaxX, x);
+    built.MinY = std::min(built.MinY, y);
+    built.MaxY = std::max(built.MaxY, y);
+  }
+  built.MovePlaced.push_back([item](double dx, double dy) {
+    item->SetPositionX(item->GetPositionX() + dx);
+    item->SetPositionY(item->GetPositionY() + dy);
+  });
+}
+
+// The board shows the paper's centre in the middle of the view and zooms to fit around it, as a
+// project the program laid out itself is kept: the centre of the symbols goes to the origin, on
+// the board's 5-unit grid.
+void CentreOnTheBoard(BuiltProject& built) {
+  const double dx = -5.0 * std::floor((built.MinX + built.MaxX) / 2.0 / 5.0);
+  const double dy = -5.0 * std::floor((built.MinY + built.MaxY) / 2.0 / 5.0);
+  for (const auto& move : built.MovePlaced) move(dx, dy);
+}
 
 class Builder {
  public:
@@ -260,8 +293,7 @@ class Builder {
         item->SetTimeEst_P1(act.Min);
         item->SetTimeEst_P2(act.Likely);
         item->SetBillable(project->GetBillable());
-        item->SetPositionX(60 + 240.0 * column);
-        item->SetPositionY(60 + 80.0 * row++);
+        Place(built, item, 60 + 240.0 * column, 60 + 80.0 * row++);
         if (act.State == Progress::Done) item->SetStatus(ACTSTATUS_COMPLETED);
         if (act.State == Progress::Running) item->SetStatus(ACTSTATUS_ONGOING);
         built.LikelyTotal += act.Likely;
@@ -274,6 +306,7 @@ class Builder {
     MakeMilestones(built, column);
     MakeRisks(built, column);
     MakeExternals(built, column);
+    CentreOnTheBoard(built);
     projects_.push_back(std::move(built));
   }
 
@@ -346,8 +379,7 @@ class Builder {
     for (const MilestoneRecipe& recipe : built.Recipe->Milestones) {
       auto milestone = r_.NewMilestonesItem(built.Row, std::string(recipe.Name), nullptr);
       milestone->SetDescription(std::string(recipe.Description));
-      milestone->SetPositionX(60 + 240.0 * column);
-      milestone->SetPositionY(60 + 80.0 * row++);
+      Place(built, milestone, 60 + 240.0 * column, 60 + 80.0 * row++);
       if (recipe.DeadlineDay != 0) {
         milestone->SetDeadline(recipe.Kind != MilestoneKind::StartPoint);
         milestone->SetDeadlineDate(Day(recipe.DeadlineDay));
@@ -391,14 +423,20 @@ class Builder {
     }
   }
 
+  // The risks and their failure paths start below the milestones and the external activities, which
+  // share their columns.
+  static double RiskRowsTop(const BuiltProject& built) {
+    const size_t rows = std::max({size_t{3}, built.Recipe->Milestones.size(), built.Recipe->Externals.size()});
+    return 60 + 80.0 * static_cast<double>(rows);
+  }
+
   ActPtr FailureActivity(BuiltProject& built, const ActivityRecipe& recipe, int32_t column, int32_t row) {
     auto act = r_.NewActItem(built.Row, std::string(recipe.Name), Person(recipe.Who),
                              r_.GetWorkTypeItem(workTypes_.at("Development")), nullptr);
     act->SetTimeEst_Type(ACTRISKTYPE_GAMMA);
     act->SetTimeEst_P1(recipe.Min);
     act->SetTimeEst_P2(recipe.Likely);
-    act->SetPositionX(60 + 240.0 * column);
-    act->SetPositionY(300 + 80.0 * row);
+    Place(built, act, 60 + 240.0 * column, RiskRowsTop(built) + 80.0 * row);
     built.LikelyTotal += recipe.Likely;
     return act;
   }
@@ -410,8 +448,7 @@ class Builder {
       risk->SetDescription(std::string(recipe.Description));
       risk->SetRiskProbability(recipe.Probability);
       risk->SetRiskType(RiskTypeOf(recipe.Kind));
-      risk->SetPositionX(60 + 240.0 * column + 120);
-      risk->SetPositionY(300 + 80.0 * row);
+      Place(built, risk, 60 + 240.0 * column + 120, RiskRowsTop(built) + 80.0 * row);
       // The risk is known to be resolved once the work before it is done.
       Depend(built.Phases[static_cast<size_t>(recipe.AfterPhase)].Acts.back(), risk);
       const TNorvaneDependencyElement next =
@@ -443,8 +480,7 @@ class Builder {
       ext->SetTimeEst_P1(recipe.Min);
       ext->SetTimeEst_P2(recipe.Likely);
       if (recipe.StartDay != 0) ext->SetStartDate(Day(recipe.StartDay));
-      ext->SetPositionX(60 + 240.0 * column + 120);
-      ext->SetPositionY(60 + 80.0 * row++);
+      Place(built, ext, 60 + 240.0 * column + 120, 60 + 80.0 * row++);
       if (recipe.AfterPhase >= 0) Depend(built.Phases[static_cast<size_t>(recipe.AfterPhase)].Acts.back(), ext);
       if (!recipe.BeforeMilestone.empty()) {
         Depend(ext, built.Milestones.at(std::string(recipe.BeforeMilestone)));
