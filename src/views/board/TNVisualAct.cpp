@@ -33,15 +33,8 @@ TNVisualAct::TNVisualAct(TNVisualPlanModel* AOwner, std::shared_ptr<INorvanePTAc
 
 std::shared_ptr<INorvanePTNode> TNVisualAct::GetNode() const { return ActNode; }
 INorvaneDataItem* TNVisualAct::RowItem() const { return ActNode ? ActNode->GetActItem().get() : nullptr; }
-QPointF TNVisualAct::RowPosition() const {
-  const auto& row = ActNode->GetActItem();
-  return {row->GetPositionX(), row->GetPositionY()};
-}
-void TNVisualAct::SetRowPosition(QPointF Position) {
-  const auto& row = ActNode->GetActItem();
-  row->SetPositionX(Position.x());
-  row->SetPositionY(Position.y());
-}
+QPointF TNVisualAct::RowPosition() const { return PositionOf(*ActNode->GetActItem()); }
+void TNVisualAct::SetRowPosition(QPointF Position) { PlaceRow(*ActNode->GetActItem(), Position); }
 int32_t TNVisualAct::RowParentId() const { return ActNode->GetActItem()->GetParentId(); }
 
 void TNVisualAct::OpenEditDialog() {

@@ -76,6 +76,16 @@ class TNVisualCommon : public QGraphicsObject, public INVisualPlanModelObject {
   virtual void SetRowPosition(QPointF Position) = 0;
   virtual int32_t RowParentId() const = 0;
   virtual void OpenEditDialog() = 0;
+  // RowPosition and SetRowPosition over any plan row with a board position.
+  template <class Row>
+  static QPointF PositionOf(const Row& row) {
+    return {row.GetPositionX(), row.GetPositionY()};
+  }
+  template <class Row>
+  static void PlaceRow(Row& row, QPointF Position) {
+    row.SetPositionX(Position.x());
+    row.SetPositionY(Position.y());
+  }
   // Common steps of UpdateVisual: a deleted row deselects and hides the symbol (true: stop).
   bool HideIfDeleted();
   // Places the item at the look's top-left corner (plus a drag offset).

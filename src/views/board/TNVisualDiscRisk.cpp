@@ -40,15 +40,8 @@ std::shared_ptr<INorvanePTNode> TNVisualDiscRisk::GetNode() const { return DiscR
 INorvaneDataItem* TNVisualDiscRisk::RowItem() const {
   return DiscRiskNode ? DiscRiskNode->GetDiscRiskItem().get() : nullptr;
 }
-QPointF TNVisualDiscRisk::RowPosition() const {
-  const auto& row = DiscRiskNode->GetDiscRiskItem();
-  return {row->GetPositionX(), row->GetPositionY()};
-}
-void TNVisualDiscRisk::SetRowPosition(QPointF Position) {
-  const auto& row = DiscRiskNode->GetDiscRiskItem();
-  row->SetPositionX(Position.x());
-  row->SetPositionY(Position.y());
-}
+QPointF TNVisualDiscRisk::RowPosition() const { return PositionOf(*DiscRiskNode->GetDiscRiskItem()); }
+void TNVisualDiscRisk::SetRowPosition(QPointF Position) { PlaceRow(*DiscRiskNode->GetDiscRiskItem(), Position); }
 int32_t TNVisualDiscRisk::RowParentId() const { return DiscRiskNode->GetDiscRiskItem()->GetParentId(); }
 
 void TNVisualDiscRisk::OpenEditDialog() {

@@ -32,15 +32,8 @@ std::shared_ptr<INorvanePTNode> TNVisualExtAct::GetNode() const { return ExtActN
 INorvaneDataItem* TNVisualExtAct::RowItem() const {
   return ExtActNode ? ExtActNode->GetExtActivityItem().get() : nullptr;
 }
-QPointF TNVisualExtAct::RowPosition() const {
-  const auto& row = ExtActNode->GetExtActivityItem();
-  return {row->GetPositionX(), row->GetPositionY()};
-}
-void TNVisualExtAct::SetRowPosition(QPointF Position) {
-  const auto& row = ExtActNode->GetExtActivityItem();
-  row->SetPositionX(Position.x());
-  row->SetPositionY(Position.y());
-}
+QPointF TNVisualExtAct::RowPosition() const { return PositionOf(*ExtActNode->GetExtActivityItem()); }
+void TNVisualExtAct::SetRowPosition(QPointF Position) { PlaceRow(*ExtActNode->GetExtActivityItem(), Position); }
 int32_t TNVisualExtAct::RowParentId() const { return ExtActNode->GetExtActivityItem()->GetParentId(); }
 
 void TNVisualExtAct::OpenEditDialog() {

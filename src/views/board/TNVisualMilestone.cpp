@@ -33,15 +33,8 @@ std::shared_ptr<INorvanePTNode> TNVisualMilestone::GetNode() const { return Mile
 INorvaneDataItem* TNVisualMilestone::RowItem() const {
   return MilestoneNode ? MilestoneNode->GetMilestoneItem().get() : nullptr;
 }
-QPointF TNVisualMilestone::RowPosition() const {
-  const auto& row = MilestoneNode->GetMilestoneItem();
-  return {row->GetPositionX(), row->GetPositionY()};
-}
-void TNVisualMilestone::SetRowPosition(QPointF Position) {
-  const auto& row = MilestoneNode->GetMilestoneItem();
-  row->SetPositionX(Position.x());
-  row->SetPositionY(Position.y());
-}
+QPointF TNVisualMilestone::RowPosition() const { return PositionOf(*MilestoneNode->GetMilestoneItem()); }
+void TNVisualMilestone::SetRowPosition(QPointF Position) { PlaceRow(*MilestoneNode->GetMilestoneItem(), Position); }
 int32_t TNVisualMilestone::RowParentId() const { return MilestoneNode->GetMilestoneItem()->GetParentId(); }
 
 void TNVisualMilestone::OpenEditDialog() {
