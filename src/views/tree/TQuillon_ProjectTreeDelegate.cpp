@@ -41,9 +41,13 @@ void TQuillon_ProjectTreeDelegate::paint(QPainter* Painter, const QStyleOptionVi
     icon.paint(Painter, QRect(Option.rect.left() + k + 20, Option.rect.top() + (Option.rect.height() - iconSize) / 2, iconSize, iconSize));
 
   TQuillon_ProjectTreeRowPaintOptions paint;
-  paint.FirstColumnX = ctrl_.Quillon_ProjectTreeFirstColumnX;
   const auto* view = qobject_cast<const QTreeView*>(widget);
   paint.Indentation = view != nullptr ? view->indentation() : 20;
+  // The painter places the columns relative to a top-level row's left edge; with the root's
+  // expand marks that edge lies one indentation into the viewport, and the columns must still
+  // start under their headers. A horizontally scrolled view moves them along with the rows.
+  const int rootShift = view != nullptr && view->rootIsDecorated() ? paint.Indentation : 0;
+  paint.FirstColumnX = ctrl_.Quillon_ProjectTreeFirstColumnX - rootShift;
   paint.CheckBoxes = checkBoxes;
   paint.Selected = (Option.state & QStyle::State_Selected) != 0;
   paint.ColumnType = ctrl_.ColumnType;

@@ -2,6 +2,8 @@
 // through the registry and read back from the file, and a paint of the whole view.
 
 #include <QImage>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <QTreeView>
 
 #include "dialogs/NorvanePersonDialog.h"
@@ -43,11 +45,26 @@ TEST_F(TreeViewSampleTest, EveryShownNodeHasOneRowInTheTreesOrder) {
   EXPECT_EQ(ctrl->ReferenceArray().size(), static_cast<size_t>(ctrl->ItemsCounter));
   EXPECT_EQ(ctrl->Model()->rowCount(), static_cast<int>(station_.Tree()->Children()->size()));
   for (auto* row : ctrl->ReferenceArray()) EXPECT_FALSE(row->NodeName.empty());
+  // The view as a page shows it: the header strip above the rows.
+  QWidget page;
+  auto* layout = new QVBoxLayout(&page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* strip = new QWidget(&page);
+  strip->setFixedHeight(20);
+  layout->addWidget(strip);
+  layout->addWidget(&view);
+  ctrl->AddHeadersTo(strip);
+  ctrl->Plot.PlotShowWorkDone = true;
+  page.resize(1400, 800);
+  ctrl->RefreshTree();
   view.expandAll();
-  view.show();
-  const QImage shot = view.grab().toImage();
+  page.show();
+  const QImage shot = page.grab().toImage();
   EXPECT_FALSE(shot.isNull());
-  test::SaveShotIfAsked(view, "project-tree");
+  test::SaveShotIfAsked(page, "project-tree");
+  layout->removeWidget(&view);
+  view.setParent(nullptr);
 }
 
 TEST_F(TreeViewSampleTest, AProjectMovedToAnotherCategoryIsSavedAndReadBack) {
