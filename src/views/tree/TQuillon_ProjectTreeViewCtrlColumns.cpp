@@ -7,9 +7,12 @@
 #include <functional>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QTreeView>
 
+#include "core/FormatSettings.h"
+#include "core/config/TQuillon_StyleConfig.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "views/tree/TQuillon_ProjectTreeSplitter.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
@@ -43,6 +46,27 @@ class HeaderClickFilter final : public QObject {
 
  private:
   std::function<void(QLabel*)> onClick_;
+};
+
+// Paints the plot's hour scale on the plot header (label 7) in place of its text.
+class HeaderLegendPainter final : public QObject {
+ public:
+  HeaderLegendPainter(const TQuillon_ProjectTreePlotState& Plot, QObject* Parent) : QObject(Parent), plot_(Plot) {}
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    auto* label = qobject_cast<QLabel*>(Watched);
+    if (Event->type() != QEvent::Paint || label == nullptr) return false;
+    TQuillon_StyleConfig& style = GlobalStyleConfig();
+    style.CheckInit();
+    QPainter painter(label);
+    DrawProjectTreeHeaderLegend(painter, QRectF(label->rect()), plot_, style.ColorQZK_Text, style.ColorPrioListMonthBGOdd,
+                                *GetFormatSettings());
+    return true;
+  }
+
+ private:
+  const TQuillon_ProjectTreePlotState& plot_;
 };
 
 }  // namespace
@@ -96,6 +120,9 @@ void TQuillon_ProjectTreeViewCtrl::AddHeadersTo(QWidget* Parent) {
         label->installEventFilter(headerClickFilter_);
       } else {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The painter reads the controller's plot scale; it belongs to the column menu, which
+        // this controller frees, so it never paints from a freed controller.
+        label->installEventFilter(new HeaderLegendPainter(Plot, headerPopupMenu_));
         label->resize(Parent->screen() != nullptr ? Parent->screen()->size().width() : 4000, kHeaderHeight);
       }
     } else {
