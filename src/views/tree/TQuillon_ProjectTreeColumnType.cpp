@@ -171,6 +171,16 @@ std::string_view ProjectTreeColumnHint(TQuillon_ProjectTreeColumnType Type, TNor
   return InfoOf(Type).Hints[static_cast<size_t>(kind)];
 }
 
+TQuillon_ProjectTreeColumnHit ProjectTreeColumnAt(int FirstColumnX, const TQuillon_ProjectTreeColumns& Columns, double X) {
+  double c = FirstColumnX;
+  for (size_t n = 0; n < Columns.size(); ++n) {
+    const int width = ProjectTreeColumnWidth(Columns[n]);
+    if (c <= X && X <= c + width) return {static_cast<int>(n) + 1, Columns[n]};
+    c += width;
+  }
+  return {};
+}
+
 const TQuillon_ProjectTreeColumnPreSelect& ProjectTreeColumnPreset(int Number) {
   if (Number < 1 || Number > QuillonProjectTreeColumnPresetCount) Number = 1;
   return Presets[static_cast<size_t>(Number - 1)];

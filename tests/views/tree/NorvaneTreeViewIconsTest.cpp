@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "views/tree/NorvaneTreeViewIcons.h"
@@ -117,6 +118,34 @@ TEST(TreeViewIcon, PersonWorkTypeAndNoNode) {
   // The kinds keep the places of the icon list.
   EXPECT_EQ(static_cast<int>(TVI_EXTACT), 42);
   EXPECT_EQ(static_cast<int>(TVI_END), NorvaneTreeViewIconCount - 1);
+}
+
+}  // namespace
+}  // namespace quillon
+
+#include "widgets/TNorvaneIconStore.h"
+
+namespace quillon {
+namespace {
+
+TEST(TreeViewIcon, EveryKindARowCanShowHasAPictureInTheStore) {
+  const QString list = QString::fromLatin1(NorvaneTreeViewIconList);
+  EXPECT_EQ(TNorvaneIconStore::Instance().Count(list), NorvaneTreeViewIconCount);
+  const std::set<TNorvane_TreeViewIcons> neverChosen{TVI_NONE,     TVI_OLD_EXTACT,   TVI_OLD_EXTACT_STARTED,
+                                                      TVI_OLD_EXTACT_DONE, TVI_DEPENDENCY, TVI_CALENDAR,
+                                                      TVI_OLD_DISCRISK, TVI_OLD_DISKRISKFAILED, TVI_OLD_DISKRISKOK,
+                                                      TVI_END};
+  for (int kind = 0; kind < NorvaneTreeViewIconCount; ++kind) {
+    if (neverChosen.count(static_cast<TNorvane_TreeViewIcons>(kind)) != 0) continue;
+    const QPixmap picture = TNorvaneIconStore::Instance().Pixmap(list, kind, QSize(16, 16));
+    ASSERT_FALSE(picture.isNull()) << kind;
+    // Something is drawn: not every pixel is transparent.
+    const QImage image = picture.toImage();
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y)
+      for (int x = 0; x < image.width() && !drawn; ++x) drawn = qAlpha(image.pixel(x, y)) != 0;
+    EXPECT_TRUE(drawn) << kind;
+  }
 }
 
 }  // namespace

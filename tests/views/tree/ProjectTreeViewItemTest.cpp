@@ -150,3 +150,27 @@ TEST(ProjectTreeColumns, TableHoldsHeadersWidthsAndAlignments) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(ProjectTreeColumns, ColumnUnderThePointerSharesBoundariesWithTheLeftColumn) {
+  // Preset 1: Scheduled (60), Done / Total (150), Person (80), ... from x 250.
+  const auto columns = ProjectTreeColumnPreset(1).Columns;
+  struct Case {
+    double X;
+    int Position;
+    TQuillon_ProjectTreeColumnType Type;
+  };
+  const Case cases[] = {{249.9, 0, QZK_PTCT_END},      {250, 1, QZK_PTCT_LEFTEXP},       {310, 1, QZK_PTCT_LEFTEXP},
+                        {310.5, 2, QZK_PTCT_DONE_EXP}, {460, 2, QZK_PTCT_DONE_EXP},      {461, 3, QZK_PTCT_PERSON},
+                        {900, 6, QZK_PTCT_DATEEXP},    {900.5, 0, QZK_PTCT_END}};
+  for (const Case& c : cases) {
+    const auto hit = ProjectTreeColumnAt(250, columns, c.X);
+    EXPECT_EQ(hit.Position, c.Position) << c.X;
+    EXPECT_EQ(hit.Type, c.Type) << c.X;
+  }
+}
+
+}  // namespace
+}  // namespace quillon
