@@ -176,7 +176,8 @@ int TQuillon_ProjectTreeViewItem::IndexInParent() const {
 
 int TQuillon_ProjectTreeViewItem::Depth() const {
   int depth = 1;
-  for (const auto* row = parent_; row != nullptr; row = row->parent_) ++depth;
+  for (const auto* row = parent_; row != nullptr; row = row->parent_)
+    if (row->node_) ++depth;
   return depth;
 }
 

@@ -80,7 +80,8 @@ class TQuillon_ProjectTreeViewItem final {
   // The position among the parent's children; 0 for a top-level row (its place in the view's own
   // list is the view's business).
   int IndexInParent() const;
-  // 1 for a top-level row, 2 for its children, and so on.
+  // 1 for a top-level row, 2 for its children, and so on. A row without node above (the hidden
+  // root an item model may keep over its top-level rows) does not count.
   int Depth() const;
   // Appends a row for Node and answers it (owned by this row).
   TQuillon_ProjectTreeViewItem& AddChild(std::shared_ptr<INorvanePTNode> Node);

@@ -36,6 +36,33 @@ TEST(ProjectTreeViewItem, ContainersAddUpTheirChildrenAndRisksWeighTheirShare) {
   EXPECT_EQ(plan.Row("Supplier").IndexInParent(), 2);
 }
 
+TEST(ProjectTreeViewItem, RowsMoveBetweenParentsAndAHiddenRootAddsNoDepth) {
+  test::TreeRowTestPlan plan;
+  TQuillon_ProjectTreeViewItem root(nullptr);
+  auto& products = root.InsertChild(0, std::move(plan.CategoryRow));
+  EXPECT_EQ(products.Depth(), 1);
+  EXPECT_EQ(plan.Row("Lab").Depth(), 1);
+  auto& alpha = *products.Child(0);
+  EXPECT_EQ(alpha.Depth(), 2);
+  root.UpdateTextsAndChildren(plan.Context);  // the root itself computes nothing
+  EXPECT_TRUE(root.NodeName.empty());
+  EXPECT_EQ(alpha.ColumnText[0], "10 / 70 h");
+
+  // Design leaves its group for the project: the group's sums drop, the project's stay.
+  auto& build = *alpha.Child(0);
+  auto design = build.TakeChild(0);
+  ASSERT_NE(design, nullptr);
+  EXPECT_EQ(design->Parent(), nullptr);
+  EXPECT_EQ(build.TakeChild(0), nullptr);
+  auto& moved = alpha.InsertChild(99, std::move(design));
+  EXPECT_EQ(moved.Parent(), &alpha);
+  EXPECT_EQ(moved.IndexInParent(), alpha.ChildCount() - 1);
+  root.UpdateTextsAndChildren(plan.Context);
+  EXPECT_FLOAT_EQ(build.AlreadyDone, 0);
+  EXPECT_FLOAT_EQ(alpha.AlreadyDone, 10);
+  EXPECT_EQ(moved.Depth(), 3);
+}
+
 TEST(ProjectTreeViewItem, DeletedItemIsHiddenAndLeavesTheSumsUntilRestored) {
   test::TreeRowTestPlan plan;
   const auto design = plan.Node("Design")->GetNodeItem();

@@ -177,7 +177,9 @@ class TreeRowTestPlan {
   TQuillon_ProjectTreeViewItem& Row(const std::string& Name) const {
     if (Name == PersonRow->NodeName) return *PersonRow;
     if (Name == WorkTypeRow->NodeName) return *WorkTypeRow;
-    if (auto* row = FindRow(*CategoryRow, Name)) return *row;
+    if (CategoryRow) {
+      if (auto* row = FindRow(*CategoryRow, Name)) return *row;
+    }
     if (auto* row = FindRow(*LabRow, Name)) return *row;
     throw std::runtime_error("no row " + Name);
   }
