@@ -227,7 +227,11 @@ void PaintProjectTreeRow(QPainter& Painter, const QRectF& Rect, const TQuillon_P
       Painter.save();
       Painter.setRenderHint(QPainter::Antialiasing);
       Painter.setPen(Qt::NoPen);
-      Painter.setBrush(QColor::fromRgba(ColorFromIndex(person.GetColor(), 0, 0.3, 0.5)));
+      // Made pale: a colour index comes back at half opacity; a stored full colour passes through
+      // opaque, so it is halved here too, or the initials would stand on a dark fill.
+      QColor pale = QColor::fromRgba(ColorFromIndex(person.GetColor(), 0, 0.3, 0.5));
+      if (pale.alpha() == 255) pale.setAlphaF(0.5f);
+      Painter.setBrush(pale);
       Painter.drawRoundedRect(QRectF(QPointF(x0, 1), QPointF(x0 + w - 16, H)), 10, 10);
       if (Options.Shapes != nullptr) {
         const QPainterPath& shape = person.GetVacant()      ? Options.Shapes->PersonShapeUnassigned

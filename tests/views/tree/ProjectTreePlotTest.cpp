@@ -74,6 +74,22 @@ TEST(ProjectTreePlot, HeaderNamesTheHoursAtTheEndOfEveryFiveCells) {
   EXPECT_EQ(ProjectTreeHeaderLegendText(3, 160, format), "2400 h");
 }
 
+TEST(ProjectTreePlot, HeaderTicksEndEveryFiveCells) {
+  // 8 h cells at 4 pixels per hour: a label and a tick every 160 pixels.
+  TQuillon_ProjectTreePlotState plot;
+  QImage image(400, 20, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  DrawProjectTreeHeaderLegend(painter, QRectF(0, 0, 400, 20), plot, 0xFF000000, 0xFF00FF00, DefaultFormatSettings());
+  painter.end();
+  EXPECT_EQ(image.pixel(158, 10), 0xFF00FF00u);
+  EXPECT_EQ(image.pixel(159, 10), 0xFF00FF00u);
+  EXPECT_EQ(image.pixel(318, 10), 0xFF00FF00u);
+  EXPECT_EQ(image.pixel(157, 10), 0u);
+  EXPECT_EQ(image.pixel(20, 10), 0u);  // labels stand right-aligned against their tick
+  EXPECT_EQ(image.pixel(399, 10), 0xFF00FF00u);  // the last interval ends at the edge
+}
+
 // Rows painted into an image 600 x 20 with the six columns "nothing" (10 pixels each).
 class ProjectTreeRowPainter : public ::testing::Test {
  protected:

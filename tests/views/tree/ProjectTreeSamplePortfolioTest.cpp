@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -88,6 +89,23 @@ TEST(ProjectTreeSamplePortfolio, EveryRowHasItsNameIconAndTextsAndContainersAddU
   painter.end();
   EXPECT_GT(projects, 0);
   EXPECT_GT(activities, 0);
+
+  // A picture of the first rows, to look at (QUILLON_DIALOG_SHOTS names the folder).
+  if (const char* folder = std::getenv("QUILLON_DIALOG_SHOTS")) {
+    std::vector<const TQuillon_ProjectTreeViewItem*> shown;
+    for (const auto& category : categories)
+      Walk(*category, [&shown](const TQuillon_ProjectTreeViewItem& row) {
+        if (row.Visible && shown.size() < 40) shown.push_back(&row);
+      });
+    QImage sheet(1300, static_cast<int>(shown.size()) * 22, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter sheetPainter(&sheet);
+    plot.PlotShowWorkDone = true;
+    for (size_t i = 0; i < shown.size(); ++i)
+      PaintProjectTreeRow(sheetPainter, QRectF(0, static_cast<double>(i) * 22, 1300, 22), *shown[i], options, plot);
+    sheetPainter.end();
+    sheet.save(QString::fromLocal8Bit(folder) + "/project-tree-rows.png");
+  }
 }
 
 }  // namespace
