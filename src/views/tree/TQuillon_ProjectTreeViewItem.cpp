@@ -150,6 +150,12 @@ std::optional<std::string> SharedContainerText(TQuillon_ProjectTreeColumnType Ty
 
 }  // namespace
 
+std::unordered_map<int32_t, TDateTime> ProjectTreeFirstFutureDates(const TNorvaneTimeDataReferenceArray& Future) {
+  std::unordered_map<int32_t, TDateTime> first;
+  for (const auto& entry : Future) first.try_emplace(entry.ActId, entry.Date);
+  return first;
+}
+
 // --- The rows' own tree ---
 
 TQuillon_ProjectTreeViewItem::TQuillon_ProjectTreeViewItem(std::shared_ptr<INorvanePTNode> Node)
@@ -477,6 +483,10 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
           if (s == ACTSTATUS_NORMAL && !act->GetScheduled()) return "Schedulable";
           return NorvaneActivityDialog_ActStatusText(s).toStdString();
         case QZK_PTCT_NEXTSCHEDULE:
+          if (datesShown && Context.FirstFutureDates != nullptr) {
+            const auto found = Context.FirstFutureDates->find(act->GetActId());
+            return found != Context.FirstFutureDates->end() ? T.D(found->second) : std::string();
+          }
           if (datesShown && Context.FutureArray != nullptr) {
             for (const auto& entry : *Context.FutureArray)
               if (entry.ActId == act->GetActId()) return T.D(entry.Date);

@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -51,11 +52,18 @@ struct TQuillon_ProjectTreeRowContext {
   TQuillon_GetCustomValueCallback GetCustomValueCallback;  // may be empty
   // Planned future work for the "Next scheduled" column (date order); nullptr for none.
   const TNorvaneTimeDataReferenceArray* FutureArray = nullptr;
+  // The same as activity id -> date of its first entry (ProjectTreeFirstFutureDates); when set it
+  // is used instead of scanning FutureArray once per activity row.
+  const std::unordered_map<int32_t, TDateTime>* FirstFutureDates = nullptr;
   // The current date and time (days since 1899-12-30); today is its whole-day part.
   TDateTime Now = 0;
   // Numbers, money and dates are written with these; nullptr takes the process-wide record.
   const FormatSettings* Format = nullptr;
 };
+
+// Activity id -> the date of its first entry in Future (array order), for the "Next scheduled"
+// column of many rows at once.
+std::unordered_map<int32_t, TDateTime> ProjectTreeFirstFutureDates(const TNorvaneTimeDataReferenceArray& Future);
 
 class TQuillon_ProjectTreeViewItem final {
  public:

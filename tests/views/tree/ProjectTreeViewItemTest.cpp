@@ -92,6 +92,19 @@ TEST(ProjectTreeViewItem, OneColumnModeComputesOnlyTheFirstColumn) {
   EXPECT_EQ(design.ColumnText[5], "2026-03-10");
 }
 
+TEST(ProjectTreeViewItem, NextScheduledTakesTheFirstEntryOfTheActivity) {
+  test::TreeRowTestPlan plan;
+  const int32_t design = plan.Node("Design")->GetNodeId();
+  // An earlier entry later in the array does not count: the first in array order does.
+  plan.Future.push_back({.Date = test::TreeDay(3), .ActId = design});
+  const auto first = ProjectTreeFirstFutureDates(plan.Future);
+  EXPECT_EQ(plan.Row("Design").MakeText(QZK_PTCT_NEXTSCHEDULE, plan.Context), "2026-03-05");
+  plan.Context.FirstFutureDates = &first;
+  EXPECT_EQ(plan.Row("Design").MakeText(QZK_PTCT_NEXTSCHEDULE, plan.Context), "2026-03-05");
+  EXPECT_EQ(plan.Row("Repair").MakeText(QZK_PTCT_NEXTSCHEDULE, plan.Context), "");
+  EXPECT_EQ(plan.Row("Sketch").MakeText(QZK_PTCT_NEXTSCHEDULE, plan.Context), "");  // idea project
+}
+
 struct HintCase {
   const char* Name;
   const char* Row;
