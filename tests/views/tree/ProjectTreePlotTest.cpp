@@ -146,6 +146,30 @@ TEST_F(ProjectTreeRowPainter, HighlightDimsOtherProjectsAndMarksTheSelectedRow) 
   EXPECT_EQ(Paint("Beta").pixel(560, 2), 0xFFE9D8EEu);
 }
 
+TEST_F(ProjectTreeRowPainter, DrawsTheGroupBandThePrioPointAndThePersonPill) {
+  options_.ColumnType = ProjectTreeColumnPreset(1).Columns;
+  // Design (fourth level): its band starts at x 42 in its group's colour; its person column lies
+  // at 250 - 3 x 20 + 60 + 150 = 400, the pill to 400 + 80 - 16 = 464.
+  const QImage design = Paint("Design");
+  // (Above the name's letters, which start at the same x.)
+  EXPECT_EQ(qRed(design.pixel(43, 2)), 0x11);
+  EXPECT_EQ(qBlue(design.pixel(43, 2)), 0x33);
+  EXPECT_GT(qAlpha(design.pixel(43, 2)), qAlpha(design.pixel(75, 2)));  // fading to the right
+  EXPECT_NE(qAlpha(design.pixel(455, 10)), 0);
+  EXPECT_EQ(qAlpha(design.pixel(470, 10)), 0);
+  // A milestone chosen as priority point carries the symbol left of its name, in the square from
+  // x 18; a plain activity has none there.
+  const QImage gate = Paint("Gate");
+  bool drawn = false;
+  for (int x = 18; x < 38 && !drawn; ++x)
+    for (int y = 0; y < 20 && !drawn; ++y) drawn = qAlpha(gate.pixel(x, y)) != 0;
+  EXPECT_TRUE(drawn);
+  bool empty = true;
+  for (int x = 18; x < 38 && empty; ++x)
+    for (int y = 0; y < 20 && empty; ++y) empty = qAlpha(design.pixel(x, y)) == 0;
+  EXPECT_TRUE(empty);
+}
+
 TEST_F(ProjectTreeRowPainter, OneColumnModeDrawsNoPlot) {
   options_.ViewMode = QZK_PTVM_ONECOL;
   plot_.PlotAreaStartX = -1;
