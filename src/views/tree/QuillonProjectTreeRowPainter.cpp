@@ -4,7 +4,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRectF>
-
 #include <algorithm>
 
 #include "core/config/TQuillon_StyleConfig.h"
@@ -48,13 +47,11 @@ int32_t PlotProjectId(const TQuillon_ProjectTreeViewItem& Row) {
     case NPTNODE_ACT:
     case NPTNODE_MILESTONE:
     case NPTNODE_EXTACT:
-    case NPTNODE_DISCRISK:
-    {
+    case NPTNODE_DISCRISK: {
       const auto* item = dynamic_cast<const INorvaneProjectsSubItem*>(node->GetNodeItem().get());
       return item != nullptr ? item->GetPrjId() : 0;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -93,7 +90,8 @@ void DrawBoxPlot(QPainter& Painter, const TPlotGeometry& G, double Start, double
   Painter.drawLine(QPointF(at(P90), top), QPointF(at(P90), bottom));
 }
 
-void DrawDistBoxPlot(QPainter& Painter, const TPlotGeometry& G, double Start, const TNorvaneModelInterfaceDistArray& Dist) {
+void DrawDistBoxPlot(QPainter& Painter, const TPlotGeometry& G, double Start,
+                     const TNorvaneModelInterfaceDistArray& Dist) {
   DrawBoxPlot(Painter, G, Start, Dist[2], Dist[5], Dist[15], Dist[18]);
   const double median = Start + Dist[10] * G.S;
   const double middle = G.B + 5;
@@ -156,8 +154,7 @@ void DrawBars(QPainter& Painter, const TPlotGeometry& G, const TQuillon_ProjectT
       DrawDistBoxPlot(Painter, G, G.X0 + done * G.S, dist);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

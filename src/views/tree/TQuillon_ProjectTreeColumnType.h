@@ -64,7 +64,8 @@ struct TQuillon_ProjectTreeColumnHit {
   int Position = 0;  // 1..6; 0 when x lies on no column
   TQuillon_ProjectTreeColumnType Type = QZK_PTCT_END;
 };
-TQuillon_ProjectTreeColumnHit ProjectTreeColumnAt(int FirstColumnX, const TQuillon_ProjectTreeColumns& Columns, double X);
+TQuillon_ProjectTreeColumnHit ProjectTreeColumnAt(int FirstColumnX, const TQuillon_ProjectTreeColumns& Columns,
+                                                  double X);
 
 // The presets of the view-mode menu, 1 to 6 ("Default time" ... "Graphics only").
 struct TQuillon_ProjectTreeColumnPreSelect {

@@ -107,7 +107,8 @@ class TQuillon_ProjectTreeViewItem final {
   // The text of one column for this row ("" for a column the row kind does not show).
   std::string MakeText(TQuillon_ProjectTreeColumnType TextType, const TQuillon_ProjectTreeRowContext& Context) const;
   // The computed hint of a milestone or discrete-risk row; empty for every other row and column.
-  std::string GetSpecialHintText(TQuillon_ProjectTreeColumnType Column, const TQuillon_ProjectTreeRowContext& Context) const;
+  std::string GetSpecialHintText(TQuillon_ProjectTreeColumnType Column,
+                                 const TQuillon_ProjectTreeRowContext& Context) const;
   // The hint the hover bubble shows for a column of this row: the constant hint of the column
   // table, or the computed one where the table says "?". Persons and work types have none.
   std::string HintText(TQuillon_ProjectTreeColumnType Column, const TQuillon_ProjectTreeRowContext& Context) const;
@@ -115,24 +116,24 @@ class TQuillon_ProjectTreeViewItem final {
   int32_t CountChildrenOfTypes(std::initializer_list<TNorvanePTNodeType> NodeTypes) const;
 
   // --- Values (read by the model, the painter and the hover bubble) ---
-  bool Visible = true;                      // false while the row's item is marked deleted
+  bool Visible = true;  // false while the row's item is marked deleted
   TNorvane_TreeViewIcons ImageIndex = TVI_NONE;
-  std::string NodeName;                     // UTF-8
-  std::array<std::string, 6> ColumnText;    // positions 1..6 at indices 0..5, UTF-8
-  uint64_t GroupColor = 0;                  // ARGB in the low 32 bits; 0 for none
-  float AlreadyDone = 0;                    // hours
-  float ExpectedLeft = 0;                   // hours
-  float ToBeScheduled = 0;                  // hours
-  TDateTime LastWork = 0;                   // 0 for none
-  TDateTime LastReport = 0;                 // 0 for none
-  float UnscheduledLeftExp = 0;             // hours
-  float PostReportWork = 0;                 // hours
-  float AlreadyDoneM = 0;                   // money
-  float ExpectedLeftM = 0;                  // money
-  float ToBeScheduledM = 0;                 // money
-  float CustomValue = 0;                    // hours
+  std::string NodeName;                             // UTF-8
+  std::array<std::string, 6> ColumnText;            // positions 1..6 at indices 0..5, UTF-8
+  uint64_t GroupColor = 0;                          // ARGB in the low 32 bits; 0 for none
+  float AlreadyDone = 0;                            // hours
+  float ExpectedLeft = 0;                           // hours
+  float ToBeScheduled = 0;                          // hours
+  TDateTime LastWork = 0;                           // 0 for none
+  TDateTime LastReport = 0;                         // 0 for none
+  float UnscheduledLeftExp = 0;                     // hours
+  float PostReportWork = 0;                         // hours
+  float AlreadyDoneM = 0;                           // money
+  float ExpectedLeftM = 0;                          // money
+  float ToBeScheduledM = 0;                         // money
+  float CustomValue = 0;                            // hours
   std::shared_ptr<INorvanePersonsItem> PersonItem;  // the person whose symbol the row shows, or none
-  bool PrioPoint = false;                   // a milestone chosen as priority point
+  bool PrioPoint = false;                           // a milestone chosen as priority point
 
  private:
   void SumChildren();

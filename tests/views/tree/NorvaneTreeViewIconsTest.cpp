@@ -14,7 +14,7 @@ namespace quillon {
 namespace {
 
 template <class Item>
-Item& RowOf(test::TreeRowTestPlan& Plan, const char* Name) {
+Item& TreeItemOf(test::TreeRowTestPlan& Plan, const char* Name) {
   return dynamic_cast<Item&>(*Plan.Node(Name)->GetNodeItem());
 }
 
@@ -34,79 +34,86 @@ TEST_P(TreeViewIcon, FollowsKindAndState) {
   EXPECT_EQ(NorvaneTreeViewIcons_IconForNode(plan.Node(c.Node).get(), plan.Context.Now), c.Expected);
 }
 
-using Plan = test::TreeRowTestPlan;
-void ProjectStatus(Plan& P, TNorvaneProjectStatus S) { RowOf<INorvaneProjectsItem>(P, "Alpha").SetPrjStatus(S); }
+using TreePlan = test::TreeRowTestPlan;
+void SetAlphaStatus(TreePlan& P, TNorvaneProjectStatus S) {
+  TreeItemOf<INorvaneProjectsItem>(P, "Alpha").SetPrjStatus(S);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, TreeViewIcon,
     ::testing::Values(
-        IconCase{"Category", "Products", {}, TVI_CATEGORY},
-        IconCase{"ActiveProject", "Alpha", {}, TVI_PROJECT_ACTIVE},
+        IconCase{"Category", "Products", {}, TVI_CATEGORY}, IconCase{"ActiveProject", "Alpha", {}, TVI_PROJECT_ACTIVE},
         IconCase{"IdeaProject", "Idea", {}, TVI_PROJECT_IDEA},
         IconCase{"PausedProject", "Gamma", {}, TVI_PROJECT_PAUSED},
-        IconCase{"PlannedProject", "Alpha", [](Plan& p) { ProjectStatus(p, PRJSTATUS_PLANNED); }, TVI_PROJECT_PLANNED},
-        IconCase{"DoneProject", "Alpha", [](Plan& p) { ProjectStatus(p, PRJSTATUS_DONE); }, TVI_PROJECT_DONE},
-        IconCase{"OngoingProject", "Alpha", [](Plan& p) { ProjectStatus(p, PRJSTATUS_ONGOING); }, TVI_PROJECT_ONGOING},
-        IconCase{"ClosedProject", "Alpha", [](Plan& p) { ProjectStatus(p, PRJSTATUS_CLOSED); }, TVI_PROJECT_CLOSED},
+        IconCase{"PlannedProject", "Alpha", [](TreePlan& p) { SetAlphaStatus(p, PRJSTATUS_PLANNED); },
+                 TVI_PROJECT_PLANNED},
+        IconCase{"DoneProject", "Alpha", [](TreePlan& p) { SetAlphaStatus(p, PRJSTATUS_DONE); }, TVI_PROJECT_DONE},
+        IconCase{"OngoingProject", "Alpha", [](TreePlan& p) { SetAlphaStatus(p, PRJSTATUS_ONGOING); },
+                 TVI_PROJECT_ONGOING},
+        IconCase{"ClosedProject", "Alpha", [](TreePlan& p) { SetAlphaStatus(p, PRJSTATUS_CLOSED); },
+                 TVI_PROJECT_CLOSED},
         IconCase{"ProjectWithWarning", "Alpha",
-                 [](Plan& p) { RowOf<INorvaneProjectsItem>(p, "Alpha").SetSchedulerError(2); }, TVI_PROJECT_WARNING},
+                 [](TreePlan& p) { TreeItemOf<INorvaneProjectsItem>(p, "Alpha").SetSchedulerError(2); },
+                 TVI_PROJECT_WARNING},
         IconCase{"Group", "Build", {}, TVI_GROUP},
         IconCase{"GroupWithWarning", "Build",
-                 [](Plan& p) { RowOf<INorvaneActGroupsItem>(p, "Build").SetSchedulerError(1); }, TVI_GROUP_WARNING},
+                 [](TreePlan& p) { TreeItemOf<INorvaneActGroupsItem>(p, "Build").SetSchedulerError(1); },
+                 TVI_GROUP_WARNING},
         IconCase{"NormalActivity", "Design", {}, TVI_ACT_NORMAL},
         IconCase{"CompletedActivity", "Shipped", {}, TVI_ACT_COMPLETED},
         IconCase{"CompletedButRiskActivity", "Patched", {}, TVI_ACT_COMPLEBUTRISK},
         IconCase{"OngoingActivity", "Support", {}, TVI_ACT_ONGOING},
-        IconCase{"HiddenActivity", "Design", [](Plan& p) { RowOf<INorvaneActItem>(p, "Design").SetStatus(ACTSTATUS_HIDDEN); },
+        IconCase{"HiddenActivity", "Design",
+                 [](TreePlan& p) { TreeItemOf<INorvaneActItem>(p, "Design").SetStatus(ACTSTATUS_HIDDEN); },
                  TVI_ACT_HIDDEN},
         IconCase{"ActivityWithWarning", "Shipped",
-                 [](Plan& p) { RowOf<INorvaneActItem>(p, "Shipped").SetSchedulerError(1); }, TVI_ACT_WARNING},
+                 [](TreePlan& p) { TreeItemOf<INorvaneActItem>(p, "Shipped").SetSchedulerError(1); }, TVI_ACT_WARNING},
         IconCase{"StartPointWaiting", "Kickoff", {}, TVI_STARTPOINT_WAIT},
         IconCase{"StartPointReached", "Kickoff",
-                 [](Plan& p) { RowOf<INorvaneMilestonesItem>(p, "Kickoff").SetMilestoneReached(true); },
+                 [](TreePlan& p) { TreeItemOf<INorvaneMilestonesItem>(p, "Kickoff").SetMilestoneReached(true); },
                  TVI_STARTPOINT_PASSED},
         IconCase{"DeadlineAhead", "Gate", {}, TVI_DEADLINE},
         // The deadline is the start of its day: at 10:00 on the day it is late.
         IconCase{"DeadlineToday", "Gate",
-                 [](Plan& p) { RowOf<INorvaneMilestonesItem>(p, "Gate").SetDeadlineDate(test::TreeDay(4)); },
+                 [](TreePlan& p) { TreeItemOf<INorvaneMilestonesItem>(p, "Gate").SetDeadlineDate(test::TreeDay(4)); },
                  TVI_DEADLINE_LATE},
         IconCase{"DeadlineReached", "Gate",
-                 [](Plan& p) {
-                   auto& gate = RowOf<INorvaneMilestonesItem>(p, "Gate");
+                 [](TreePlan& p) {
+                   auto& gate = TreeItemOf<INorvaneMilestonesItem>(p, "Gate");
                    gate.SetDeadlineDate(test::TreeDay(1));
                    gate.SetMilestoneReached(true);
                  },
                  TVI_DEADLINE_REACHED},
         IconCase{"TollgateReachedAwaitingApproval", "Review", {}, TVI_TOLLGATE_WAITOK},
         IconCase{"TollgatePassedNotReached", "Review",
-                 [](Plan& p) {
-                   auto& review = RowOf<INorvaneMilestonesItem>(p, "Review");
+                 [](TreePlan& p) {
+                   auto& review = TreeItemOf<INorvaneMilestonesItem>(p, "Review");
                    review.SetMilestoneReached(false);
                    review.SetTollgatePassed(true);
                  },
                  TVI_TOLLGATE_CHECKED},
         IconCase{"TollgateReachedAndPassed", "Review",
-                 [](Plan& p) { RowOf<INorvaneMilestonesItem>(p, "Review").SetTollgatePassed(true); },
+                 [](TreePlan& p) { TreeItemOf<INorvaneMilestonesItem>(p, "Review").SetTollgatePassed(true); },
                  TVI_TOLLGATE_REACHED},
         IconCase{"TollgateOpen", "Review",
-                 [](Plan& p) { RowOf<INorvaneMilestonesItem>(p, "Review").SetMilestoneReached(false); }, TVI_TOLLGATE},
+                 [](TreePlan& p) { TreeItemOf<INorvaneMilestonesItem>(p, "Review").SetMilestoneReached(false); },
+                 TVI_TOLLGATE},
         IconCase{"PlainMilestone", "Far", {}, TVI_MILESTONE},
         IconCase{"PlainMilestoneReached", "Far",
-                 [](Plan& p) { RowOf<INorvaneMilestonesItem>(p, "Far").SetMilestoneReached(true); },
+                 [](TreePlan& p) { TreeItemOf<INorvaneMilestonesItem>(p, "Far").SetMilestoneReached(true); },
                  TVI_MILESTONE_REACHED},
         IconCase{"ExternalNotStarted", "Supplier", {}, TVI_EXTACT},
         IconCase{"ExternalStartedYesterday", "Supplier",
-                 [](Plan& p) { RowOf<INorvaneExtActivityItem>(p, "Supplier").SetStartDate(test::TreeDay(3)); },
+                 [](TreePlan& p) { TreeItemOf<INorvaneExtActivityItem>(p, "Supplier").SetStartDate(test::TreeDay(3)); },
                  TVI_EXTACT_STARTED},
         IconCase{"ExternalStartingTomorrow", "Supplier",
-                 [](Plan& p) { RowOf<INorvaneExtActivityItem>(p, "Supplier").SetStartDate(test::TreeDay(5)); },
+                 [](TreePlan& p) { TreeItemOf<INorvaneExtActivityItem>(p, "Supplier").SetStartDate(test::TreeDay(5)); },
                  TVI_EXTACT},
         IconCase{"ExternalReady", "Delivered",
-                 [](Plan& p) { RowOf<INorvaneExtActivityItem>(p, "Delivered").SetSchedulerError(0); },
+                 [](TreePlan& p) { TreeItemOf<INorvaneExtActivityItem>(p, "Delivered").SetSchedulerError(0); },
                  TVI_EXTACT_DONE},
         IconCase{"ExternalReadyWithWarning", "Delivered", {}, TVI_EXTACT_WARNING},
-        IconCase{"RiskOpen", "Storm", {}, TVI_DISCRISK},
-        IconCase{"RiskFailed", "Flood", {}, TVI_DISCRISK_FAILED},
+        IconCase{"RiskOpen", "Storm", {}, TVI_DISCRISK}, IconCase{"RiskFailed", "Flood", {}, TVI_DISCRISK_FAILED},
         IconCase{"RiskResolved", "Sun", {}, TVI_DISCRISK_RESOLVED}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -131,10 +138,9 @@ namespace {
 TEST(TreeViewIcon, EveryKindARowCanShowHasAPictureInTheStore) {
   const QString list = QString::fromLatin1(NorvaneTreeViewIconList);
   EXPECT_EQ(TNorvaneIconStore::Instance().Count(list), NorvaneTreeViewIconCount);
-  const std::set<TNorvane_TreeViewIcons> neverChosen{TVI_NONE,     TVI_OLD_EXTACT,   TVI_OLD_EXTACT_STARTED,
-                                                      TVI_OLD_EXTACT_DONE, TVI_DEPENDENCY, TVI_CALENDAR,
-                                                      TVI_OLD_DISCRISK, TVI_OLD_DISKRISKFAILED, TVI_OLD_DISKRISKOK,
-                                                      TVI_END};
+  const std::set<TNorvane_TreeViewIcons> neverChosen{
+      TVI_NONE,     TVI_OLD_EXTACT,   TVI_OLD_EXTACT_STARTED, TVI_OLD_EXTACT_DONE, TVI_DEPENDENCY,
+      TVI_CALENDAR, TVI_OLD_DISCRISK, TVI_OLD_DISKRISKFAILED, TVI_OLD_DISKRISKOK,  TVI_END};
   for (int kind = 0; kind < NorvaneTreeViewIconCount; ++kind) {
     if (neverChosen.count(static_cast<TNorvane_TreeViewIcons>(kind)) != 0) continue;
     const QPixmap picture = TNorvaneIconStore::Instance().Pixmap(list, kind, QSize(16, 16));

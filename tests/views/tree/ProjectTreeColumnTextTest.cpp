@@ -15,11 +15,11 @@
 namespace quillon {
 namespace {
 
-using Cells = std::vector<std::pair<TQuillon_ProjectTreeColumnType, std::string>>;
+using TreeCells = std::vector<std::pair<TQuillon_ProjectTreeColumnType, std::string>>;
 
-// All 26 columns in enumeration order.
-Cells All(const std::array<const char*, QuillonProjectTreeColumnTypeCount>& Texts) {
-  Cells cells;
+// AllTreeColumns 26 columns in enumeration order.
+TreeCells AllTreeColumns(const std::array<const char*, QuillonProjectTreeColumnTypeCount>& Texts) {
+  TreeCells cells;
   for (int i = 0; i < QuillonProjectTreeColumnTypeCount; ++i)
     cells.emplace_back(static_cast<TQuillon_ProjectTreeColumnType>(i), Texts[static_cast<size_t>(i)]);
   return cells;
@@ -28,11 +28,11 @@ Cells All(const std::array<const char*, QuillonProjectTreeColumnTypeCount>& Text
 struct ColumnTextCase {
   const char* Name;  // what the case pins
   const char* Row;   // the row's shown name
-  Cells Expected;
+  TreeCells Expected;
 };
 
-const char* const Custom = "0 h   \u200B";
-const char* const Custom7 = "7 h   \u200B";
+const char* const TreeCustom0 = "0 h   \u200B";
+const char* const TreeCustom7 = "7 h   \u200B";
 
 // Column order: DONE_EXP, DONE_EXP_M, DONE, DONE_M, EXP, EXP_M, LEFTMIN, LEFTP70, LEFTP90, LEFTEXP,
 // PERSON, STATUS, INFO, DATEEXP, DATEQ1, DATEMED, DATEQ3, DATEP90, NEXTSCHEDULE, LASTWORK,
@@ -41,36 +41,36 @@ const std::vector<ColumnTextCase>& ColumnTextCases() {
   static const std::vector<ColumnTextCase> cases = {
       // --- one row of every kind: every column ---
       {"Category", "Products",
-       All({"", "", "10 h", "", "", "", "", "", "", "60 h", "", "", "1 Projects", "", "", "", "", "", "",
-            "2026-03-02", "2026-03-01", "2 h", "", "", "", Custom})},
+       AllTreeColumns({"", "", "10 h", "", "", "", "", "", "", "60 h", "", "", "1 Projects", "", "", "", "", "", "",
+            "2026-03-02", "2026-03-01", "2 h", "", "", "", TreeCustom0})},
       {"ActiveProject", "Alpha",
-       All({"10 / 70 h", "1,000 \u00A4 / 5,000 \u00A4", "10 h", "1,000 \u00A4", "40 h", "4,000 \u00A4", "", "35 h",
+       AllTreeColumns({"10 / 70 h", "1,000 \u00A4 / 5,000 \u00A4", "10 h", "1,000 \u00A4", "40 h", "4,000 \u00A4", "", "35 h",
             "50 h", "60 h", "AB", "Active", "2 Activities", "", "", "", "", "", "", "2026-03-02", "2026-03-01", "2 h",
-            "", "", "", Custom})},
+            "", "", "", TreeCustom0})},
       {"Group", "Build",
-       All({"10 / 30 h", "1,000 \u00A4 / 3,000 \u00A4", "10 h", "1,000 \u00A4", "30 h", "3,000 \u00A4", "", "25 h",
+       AllTreeColumns({"10 / 30 h", "1,000 \u00A4 / 3,000 \u00A4", "10 h", "1,000 \u00A4", "30 h", "3,000 \u00A4", "", "25 h",
             "40 h", "20 h", "", "", "1 Activities", "", "", "", "", "", "", "2026-03-02", "2026-03-01", "2 h", "", "",
-            "", Custom})},
+            "", TreeCustom0})},
       {"ScheduledActivity", "Design",
-       All({"10 / 30 h", "1,000 \u00A4 / 3,000 \u00A4", "10 h", "1,000 \u00A4", "30 h", "3,000 \u00A4", "2 h", "6 h",
+       AllTreeColumns({"10 / 30 h", "1,000 \u00A4 / 3,000 \u00A4", "10 h", "1,000 \u00A4", "30 h", "3,000 \u00A4", "2 h", "6 h",
             "20 h", "20 h", "AB", "Scheduled work", "", "2026-03-10", "2026-03-09", "2026-03-10", "2026-03-11",
-            "2026-03-12", "2026-03-05", "2026-03-02", "2026-03-01", "2 h", "", "Dev/Code", "", Custom7})},
+            "2026-03-12", "2026-03-05", "2026-03-02", "2026-03-01", "2 h", "", "Dev/Code", "", TreeCustom7})},
       {"DeadlinePrioPoint", "Gate",
-       All({"2026-03-20 @ 80 % (3)", "", "", "", "", "", "", "", "", "", "", "Deadline", "Prio 3, 80 %",
+       AllTreeColumns({"2026-03-20 @ 80 % (3)", "", "", "", "", "", "", "", "", "", "", "Deadline", "Prio 3, 80 %",
             "2026-03-17", "2026-03-16", "2026-03-17", "2026-03-18", "2026-03-19", "", "", "", "", "", "", "", ""})},
       {"WaitingExternalActivity", "Supplier",
-       All({"", "", "", "", "", "", "", "", "", "", "AB", "Waiting", "", "2026-03-07", "2026-03-06", "2026-03-07",
+       AllTreeColumns({"", "", "", "", "", "", "", "", "", "", "AB", "Waiting", "", "2026-03-07", "2026-03-06", "2026-03-07",
             "2026-03-08", "2026-03-09", "", "", "", "", "", "", "", ""})},
       // 40 h of dependent work at 50 %: the work should the risk activate is 40 h, not 120 h.
       {"RiskAtFiftyPercent", "Storm",
-       All({"50 % ( 40 h)", "50 % ( 4,000 \u00A4)", "0 h", "0 \u00A4", "40 h", "2,000 \u00A4", "", "", "", "", "AB",
-            "Risk 50 %", "1 Activities", "", "", "", "", "", "", "", "", "", "", "", "", Custom})},
+       AllTreeColumns({"50 % ( 40 h)", "50 % ( 4,000 \u00A4)", "0 h", "0 \u00A4", "40 h", "2,000 \u00A4", "", "", "", "", "AB",
+            "Risk 50 %", "1 Activities", "", "", "", "", "", "", "", "", "", "", "", "", TreeCustom0})},
       {"Person", "Ann Berg",
-       All({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-            Custom7})},
+       AllTreeColumns({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+            TreeCustom7})},
       {"WorkType", "Code",
-       All({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-            Custom7})},
+       AllTreeColumns({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+            TreeCustom7})},
 
       // --- activities in their states ---
       {"CompletedShowsDoneTwice", "Shipped",

@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QPainter>
-
 #include <string>
 
 #include "core/config/TQuillon_StyleConfig.h"
@@ -30,18 +29,17 @@ TEST_P(ProjectTreeMarkHours, KeepsACellAtLeastSixteenPixelsWide) {
   EXPECT_FLOAT_EQ(ProjectTreeMarkHoursForScale(c.MarkHours, c.Scale), c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, ProjectTreeMarkHours,
-    ::testing::Values(MarkHoursCase{"DayStaysAtTwoPixelsPerHour", 8, 2.0f, 8},
-                      MarkHoursCase{"DayBecomesWeekBelowTwo", 8, 1.99f, 40},
-                      MarkHoursCase{"WeekStaysAtTwo", 40, 2.0f, 40},
-                      MarkHoursCase{"WeekBecomesDayAboveTwo", 40, 2.01f, 8},
-                      MarkHoursCase{"WeekStaysAtFourTenths", 40, 0.4f, 40},
-                      MarkHoursCase{"WeekBecomesFourWeeksBelowFourTenths", 40, 0.39f, 160},
-                      MarkHoursCase{"FourWeeksStayAtFourTenths", 160, 0.4f, 160},
-                      MarkHoursCase{"FourWeeksBecomeWeekAboveFourTenths", 160, 0.41f, 40},
-                      MarkHoursCase{"AtMostOneRuleApplies", 8, 0.1f, 40}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Steps, ProjectTreeMarkHours,
+                         ::testing::Values(MarkHoursCase{"DayStaysAtTwoPixelsPerHour", 8, 2.0f, 8},
+                                           MarkHoursCase{"DayBecomesWeekBelowTwo", 8, 1.99f, 40},
+                                           MarkHoursCase{"WeekStaysAtTwo", 40, 2.0f, 40},
+                                           MarkHoursCase{"WeekBecomesDayAboveTwo", 40, 2.01f, 8},
+                                           MarkHoursCase{"WeekStaysAtFourTenths", 40, 0.4f, 40},
+                                           MarkHoursCase{"WeekBecomesFourWeeksBelowFourTenths", 40, 0.39f, 160},
+                                           MarkHoursCase{"FourWeeksStayAtFourTenths", 160, 0.4f, 160},
+                                           MarkHoursCase{"FourWeeksBecomeWeekAboveFourTenths", 160, 0.41f, 40},
+                                           MarkHoursCase{"AtMostOneRuleApplies", 8, 0.1f, 40}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ProjectTreePlot, WheelZoomsBetweenItsLimitsAndTheGridFollows) {
   TQuillon_ProjectTreePlotState plot;
@@ -86,7 +84,7 @@ TEST(ProjectTreePlot, HeaderTicksEndEveryFiveCells) {
   EXPECT_EQ(image.pixel(159, 10), 0xFF00FF00u);
   EXPECT_EQ(image.pixel(318, 10), 0xFF00FF00u);
   EXPECT_EQ(image.pixel(157, 10), 0u);
-  EXPECT_EQ(image.pixel(20, 10), 0u);  // labels stand right-aligned against their tick
+  EXPECT_EQ(image.pixel(20, 10), 0u);            // labels stand right-aligned against their tick
   EXPECT_EQ(image.pixel(399, 10), 0xFF00FF00u);  // the last interval ends at the edge
 }
 
@@ -125,7 +123,7 @@ TEST_F(ProjectTreeRowPainter, ProjectBarsStartRightOfTheColumnsOfItsDepth) {
 }
 
 // The pixel a colour leaves when filled over the transparent image (the dimmed colour is not opaque).
-QRgb Filled(uint32_t Colour) {
+QRgb TreeFilledPixel(uint32_t Colour) {
   QImage image(1, 1, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter painter(&image);
@@ -136,7 +134,7 @@ QRgb Filled(uint32_t Colour) {
 
 TEST_F(ProjectTreeRowPainter, HighlightDimsOtherProjectsAndMarksTheSelectedRow) {
   GlobalStyleConfig().CheckInit();
-  const QRgb dimmed = Filled(GlobalStyleConfig().ColorPrioListMonthBGJanuary);
+  const QRgb dimmed = TreeFilledPixel(GlobalStyleConfig().ColorPrioListMonthBGJanuary);
   plot_.PlotHighlightSelectedProject = true;
   plot_.SelectedProjectId = plan_.Row("Alpha").Node()->GetNodeId();
   EXPECT_EQ(Paint("Design").pixel(560, 2), 0xFFFFFFFFu);

@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QPainter>
-
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -19,21 +18,22 @@
 namespace quillon {
 namespace {
 
-void Mirror(INorvanePTNode& Node, TQuillon_ProjectTreeViewItem& Row) {
+void MirrorTreeNodes(INorvanePTNode& Node, TQuillon_ProjectTreeViewItem& Row) {
   TNorvanePTNodeList* children = Node.Children();
   if (children == nullptr) return;
-  for (const auto& child : *children) Mirror(*child, Row.AddChild(child));
+  for (const auto& child : *children) MirrorTreeNodes(*child, Row.AddChild(child));
 }
 
-void Walk(const TQuillon_ProjectTreeViewItem& Row, const std::function<void(const TQuillon_ProjectTreeViewItem&)>& Visit) {
+void WalkTreeRows(const TQuillon_ProjectTreeViewItem& Row,
+                  const std::function<void(const TQuillon_ProjectTreeViewItem&)>& Visit) {
   Visit(Row);
-  for (const auto& child : Row.Children()) Walk(*child, Visit);
+  for (const auto& child : Row.Children()) WalkTreeRows(*child, Visit);
 }
 
 // The work done of the visible activity rows at or below Row.
-double VisibleActivityWork(const TQuillon_ProjectTreeViewItem& Row) {
+double TreeVisibleActivityWork(const TQuillon_ProjectTreeViewItem& Row) {
   double sum = 0;
-  Walk(Row, [&sum](const TQuillon_ProjectTreeViewItem& r) {
+  WalkTreeRows(Row, [&sum](const TQuillon_ProjectTreeViewItem& r) {
     if (r.NodeType() == NPTNODE_ACT && r.Visible) sum += r.AlreadyDone;
   });
   return sum;
@@ -49,14 +49,14 @@ TEST(ProjectTreeSamplePortfolio, EveryRowHasItsNameIconAndTextsAndContainersAddU
   std::vector<std::unique_ptr<TQuillon_ProjectTreeViewItem>> categories;
   for (const auto& category : *station.Tree()->Children()) {
     categories.push_back(std::make_unique<TQuillon_ProjectTreeViewItem>(category));
-    Mirror(*category, *categories.back());
+    MirrorTreeNodes(*category, *categories.back());
     categories.back()->UpdateTextsAndChildren(context);
   }
   ASSERT_FALSE(categories.empty());
 
-  const std::set<TNorvane_TreeViewIcons> neverChosen{TVI_OLD_EXTACT,   TVI_OLD_EXTACT_STARTED, TVI_OLD_EXTACT_DONE,
-                                                      TVI_DEPENDENCY,   TVI_CALENDAR,           TVI_OLD_DISCRISK,
-                                                      TVI_OLD_DISKRISKFAILED, TVI_OLD_DISKRISKOK, TVI_END};
+  const std::set<TNorvane_TreeViewIcons> neverChosen{
+      TVI_OLD_EXTACT,   TVI_OLD_EXTACT_STARTED, TVI_OLD_EXTACT_DONE, TVI_DEPENDENCY, TVI_CALENDAR,
+      TVI_OLD_DISCRISK, TVI_OLD_DISKRISKFAILED, TVI_OLD_DISKRISKOK,  TVI_END};
   int projects = 0;
   int activities = 0;
   TQuillon_ProjectTreeSymbolShapes shapes = TQuillon_ProjectTreeSymbolShapes::FromStyle();
@@ -66,7 +66,7 @@ TEST(ProjectTreeSamplePortfolio, EveryRowHasItsNameIconAndTextsAndContainersAddU
   QImage image(900, 20, QImage::Format_ARGB32);
   QPainter painter(&image);
   for (const auto& category : categories) {
-    Walk(*category, [&](const TQuillon_ProjectTreeViewItem& row) {
+    WalkTreeRows(*category, [&](const TQuillon_ProjectTreeViewItem& row) {
       if (!row.Visible) return;
       EXPECT_FALSE(row.NodeName.empty());
       EXPECT_NE(row.ImageIndex, TVI_NONE) << row.NodeName;
@@ -77,7 +77,7 @@ TEST(ProjectTreeSamplePortfolio, EveryRowHasItsNameIconAndTextsAndContainersAddU
       if (row.NodeType() == NPTNODE_PROJECT) {
         ++projects;
         // Risks' rows have no children here, so a project's done work is that of its activities.
-        EXPECT_NEAR(row.AlreadyDone, VisibleActivityWork(row), 0.01) << row.NodeName;
+        EXPECT_NEAR(row.AlreadyDone, TreeVisibleActivityWork(row), 0.01) << row.NodeName;
         EXPECT_NE(row.ColumnText[1].find(" / "), std::string::npos) << row.NodeName;  // Done / Total
       }
       if (row.NodeType() == NPTNODE_ACT) {
@@ -94,7 +94,7 @@ TEST(ProjectTreeSamplePortfolio, EveryRowHasItsNameIconAndTextsAndContainersAddU
   if (const char* folder = std::getenv("QUILLON_DIALOG_SHOTS")) {
     std::vector<const TQuillon_ProjectTreeViewItem*> shown;
     for (const auto& category : categories)
-      Walk(*category, [&shown](const TQuillon_ProjectTreeViewItem& row) {
+      WalkTreeRows(*category, [&shown](const TQuillon_ProjectTreeViewItem& row) {
         if (row.Visible && shown.size() < 40) shown.push_back(&row);
       });
     QImage sheet(1300, static_cast<int>(shown.size()) * 22, QImage::Format_ARGB32);

@@ -15,8 +15,8 @@ namespace {
 TEST(ProjectTreeViewItem, ContainersAddUpTheirChildrenAndRisksWeighTheirShare) {
   test::TreeRowTestPlan plan;
   const auto& storm = plan.Row("Storm");
-  EXPECT_FLOAT_EQ(storm.ExpectedLeft, 20);    // 50 % of Repair's 40 h
-  EXPECT_FLOAT_EQ(storm.ToBeScheduled, 40);   // kept from 50 %
+  EXPECT_FLOAT_EQ(storm.ExpectedLeft, 20);   // 50 % of Repair's 40 h
+  EXPECT_FLOAT_EQ(storm.ToBeScheduled, 40);  // kept from 50 %
   EXPECT_FLOAT_EQ(storm.ExpectedLeftM, 2000);
   EXPECT_FLOAT_EQ(plan.Row("Breeze").ToBeScheduled, 0);  // dropped below 50 %
   EXPECT_FLOAT_EQ(plan.Row("Breeze").ExpectedLeft, 4);
@@ -84,8 +84,7 @@ TEST(ProjectTreeViewItem, OneColumnModeComputesOnlyTheFirstColumn) {
   auto& design = plan.Row("Design");
   ASSERT_EQ(design.ColumnText[1], "30 h");
   plan.Context.ViewMode = QZK_PTVM_ONECOL;
-  plan.Context.ColumnType = {QZK_PTCT_DONE, QZK_PTCT_DONE, QZK_PTCT_DONE,
-                             QZK_PTCT_DONE, QZK_PTCT_DONE, QZK_PTCT_DONE};
+  plan.Context.ColumnType = {QZK_PTCT_DONE, QZK_PTCT_DONE, QZK_PTCT_DONE, QZK_PTCT_DONE, QZK_PTCT_DONE, QZK_PTCT_DONE};
   plan.Refresh();
   EXPECT_EQ(design.ColumnText[0], "10 h");
   EXPECT_EQ(design.ColumnText[1], "30 h");  // kept from before
@@ -202,8 +201,8 @@ TEST(ProjectTreeColumns, ColumnUnderThePointerSharesBoundariesWithTheLeftColumn)
     int Position;
     TQuillon_ProjectTreeColumnType Type;
   };
-  const Case cases[] = {{249.9, 0, QZK_PTCT_END},      {250, 1, QZK_PTCT_LEFTEXP},       {310, 1, QZK_PTCT_LEFTEXP},
-                        {310.5, 2, QZK_PTCT_DONE_EXP}, {460, 2, QZK_PTCT_DONE_EXP},      {461, 3, QZK_PTCT_PERSON},
+  const Case cases[] = {{249.9, 0, QZK_PTCT_END},      {250, 1, QZK_PTCT_LEFTEXP},  {310, 1, QZK_PTCT_LEFTEXP},
+                        {310.5, 2, QZK_PTCT_DONE_EXP}, {460, 2, QZK_PTCT_DONE_EXP}, {461, 3, QZK_PTCT_PERSON},
                         {900, 6, QZK_PTCT_DATEEXP},    {900.5, 0, QZK_PTCT_END}};
   for (const Case& c : cases) {
     const auto hit = ProjectTreeColumnAt(250, columns, c.X);

@@ -19,7 +19,9 @@
 
 namespace quillon::test {
 
-inline TDateTime TreeDay(int Day) { return EncodeDate(2026, 3, Day); }
+inline TDateTime TreeDay(int Day) {
+  return EncodeDate(2026, 3, Day);
+}
 
 inline TNorvaneModelInterfaceDistArray TreeDist(float Mean, float P70, float P90) {
   TNorvaneModelInterfaceDistArray dist{};
@@ -51,8 +53,13 @@ class TreeRowTestPlan {
     build->SetColour(0xFF112233);
     build->SetTimeLeftDist(TreeDist(20, 25, 40));
     build->SetExpectedCostLeft(2000);
-    auto design = Plan.AddAct({.Project = a, .Group = build->GetActGrpId(), .Name = "Design", .P1 = 4, .P70 = 8,
-                               .Developer = 1, .WorkType = 2});
+    auto design = Plan.AddAct({.Project = a,
+                               .Group = build->GetActGrpId(),
+                               .Name = "Design",
+                               .P1 = 4,
+                               .P70 = 8,
+                               .Developer = 1,
+                               .WorkType = 2});
     Scheduled(*design, 20, 10);
     design->SetReportedCost(1000);
     design->SetPostReportWork(2);
@@ -65,7 +72,11 @@ class TreeRowTestPlan {
     design->SetDateDone_P75(TreeDay(11));
     design->SetDateDone_P90(TreeDay(12));
     Future.push_back({.Date = TreeDay(5), .PersonId = 1, .PrjId = a, .ActId = design->GetActId(), .Work = 8});
-    auto gate = Plan.AddMilestone({.Project = a, .Name = "Gate", .Priopoint = true, .Priority = 3, .Deadline = true,
+    auto gate = Plan.AddMilestone({.Project = a,
+                                   .Name = "Gate",
+                                   .Priopoint = true,
+                                   .Priority = 3,
+                                   .Deadline = true,
                                    .DeadlineDate = TreeDay(20)});
     gate->SetDeadlineProbability(0.8f);
     gate->SetScheduled(true);
@@ -127,7 +138,7 @@ class TreeRowTestPlan {
     Tree->BuildFullTree();
 
     Context.DR = &Plan;
-    Context.ColumnType = {QZK_PTCT_DONE_EXP, QZK_PTCT_EXP, QZK_PTCT_PERSON,
+    Context.ColumnType = {QZK_PTCT_DONE_EXP, QZK_PTCT_EXP,  QZK_PTCT_PERSON,
                           QZK_PTCT_STATUS,   QZK_PTCT_INFO, QZK_PTCT_DATEEXP};
     Context.GetCustomValueCallback = [](int32_t) { return 7.0f; };
     Context.FutureArray = &Future;
