@@ -5,7 +5,7 @@
 namespace quillon {
 namespace {
 
-TNorvane_TreeViewIcons Offset(TNorvane_TreeViewIcons First, int By) {
+TNorvane_TreeViewIcons IconAfter(TNorvane_TreeViewIcons First, int By) {
   return static_cast<TNorvane_TreeViewIcons>(static_cast<int>(First) + By);
 }
 
@@ -44,13 +44,12 @@ TNorvane_TreeViewIcons ExtActivityIcon(const INorvaneExtActivityItem& Ext, TDate
 TNorvane_TreeViewIcons NorvaneTreeViewIcons_IconForNode(const INorvanePTNode* Node, TDateTime Now) {
   if (Node == nullptr) return TVI_NONE;
   switch (Node->GetNodeType()) {
-    case NPTNODE_CATEGORY:
-      return TVI_CATEGORY;
+    case NPTNODE_CATEGORY: return TVI_CATEGORY;
     case NPTNODE_PROJECT: {
       const auto& project = static_cast<const INorvanePTProjectNode*>(Node)->GetProjectItem();
       if (!project) return TVI_NONE;
       if (project->GetSchedulerError() != 0) return TVI_PROJECT_WARNING;
-      return Offset(TVI_PROJECT_IDEA, static_cast<int>(project->GetPrjStatus()));
+      return IconAfter(TVI_PROJECT_IDEA, static_cast<int>(project->GetPrjStatus()));
     }
     case NPTNODE_ACTGROUP: {
       const auto& group = static_cast<const INorvanePTActGroupNode*>(Node)->GetActGroupItem();
@@ -60,7 +59,7 @@ TNorvane_TreeViewIcons NorvaneTreeViewIcons_IconForNode(const INorvanePTNode* No
       const auto& act = static_cast<const INorvanePTActNode*>(Node)->GetActItem();
       if (!act) return TVI_NONE;
       if (act->GetSchedulerError() != 0) return TVI_ACT_WARNING;
-      return Offset(TVI_ACT_NORMAL, static_cast<int>(act->GetStatus()));
+      return IconAfter(TVI_ACT_NORMAL, static_cast<int>(act->GetStatus()));
     }
     case NPTNODE_MILESTONE: {
       const auto& milestone = static_cast<const INorvanePTMilestoneNode*>(Node)->GetMilestoneItem();
@@ -75,12 +74,9 @@ TNorvane_TreeViewIcons NorvaneTreeViewIcons_IconForNode(const INorvanePTNode* No
       if (!risk || !risk->GetRiskResolved()) return TVI_DISCRISK;
       return risk->GetRiskResult() ? TVI_DISCRISK_FAILED : TVI_DISCRISK_RESOLVED;
     }
-    case NPTNODE_PERSON:
-      return TVI_PERSON;
-    case NPTNODE_WORKTYPE:
-      return TVI_WORKTYPE;
-    default:
-      return TVI_NONE;
+    case NPTNODE_PERSON: return TVI_PERSON;
+    case NPTNODE_WORKTYPE: return TVI_WORKTYPE;
+    default: return TVI_NONE;
   }
 }
 

@@ -60,7 +60,7 @@ enum class TNorvane_TreeViewIcons : uint8_t {
   TVI_EXTACT_STARTED,
   TVI_EXTACT_DONE,
   TVI_EXTACT_WARNING,
-  TVI_END,                 // never chosen
+  TVI_END,  // never chosen
 };
 using enum TNorvane_TreeViewIcons;
 

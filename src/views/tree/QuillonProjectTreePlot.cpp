@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QRectF>
-
 #include <algorithm>
 
 namespace quillon {

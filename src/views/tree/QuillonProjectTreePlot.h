@@ -20,9 +20,9 @@ namespace quillon {
 struct TQuillon_ProjectTreePlotState {
   // x where the plot begins, in the coordinates of the row painted last (written by the painter).
   float PlotAreaStartX = 0;
-  float ScaleHoursToPixels = 4.0f;  // pixels per hour, 0.1 to 4.0
-  float MarkHours = 8.0f;           // hours per grid cell: 8, 40 or 160
-  bool PlotShowWorkDone = false;    // bars include the work already done
+  float ScaleHoursToPixels = 4.0f;            // pixels per hour, 0.1 to 4.0
+  float MarkHours = 8.0f;                     // hours per grid cell: 8, 40 or 160
+  bool PlotShowWorkDone = false;              // bars include the work already done
   bool PlotHighlightSelectedProject = false;  // rows of other projects get a dimmed background
   int32_t SelectedProjectId = 0;
 };

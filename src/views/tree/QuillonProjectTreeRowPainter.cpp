@@ -4,7 +4,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRectF>
-
 #include <algorithm>
 
 #include "core/config/TQuillon_StyleConfig.h"
@@ -48,13 +47,11 @@ int32_t PlotProjectId(const TQuillon_ProjectTreeViewItem& Row) {
     case NPTNODE_ACT:
     case NPTNODE_MILESTONE:
     case NPTNODE_EXTACT:
-    case NPTNODE_DISCRISK:
-    {
+    case NPTNODE_DISCRISK: {
       const auto* item = dynamic_cast<const INorvaneProjectsSubItem*>(node->GetNodeItem().get());
       return item != nullptr ? item->GetPrjId() : 0;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -93,7 +90,8 @@ void DrawBoxPlot(QPainter& Painter, const TPlotGeometry& G, double Start, double
   Painter.drawLine(QPointF(at(P90), top), QPointF(at(P90), bottom));
 }
 
-void DrawDistBoxPlot(QPainter& Painter, const TPlotGeometry& G, double Start, const TNorvaneModelInterfaceDistArray& Dist) {
+void DrawDistBoxPlot(QPainter& Painter, const TPlotGeometry& G, double Start,
+                     const TNorvaneModelInterfaceDistArray& Dist) {
   DrawBoxPlot(Painter, G, Start, Dist[2], Dist[5], Dist[15], Dist[18]);
   const double median = Start + Dist[10] * G.S;
   const double middle = G.B + 5;
@@ -156,8 +154,7 @@ void DrawBars(QPainter& Painter, const TPlotGeometry& G, const TQuillon_ProjectT
       DrawDistBoxPlot(Painter, G, G.X0 + done * G.S, dist);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -227,7 +224,11 @@ void PaintProjectTreeRow(QPainter& Painter, const QRectF& Rect, const TQuillon_P
       Painter.save();
       Painter.setRenderHint(QPainter::Antialiasing);
       Painter.setPen(Qt::NoPen);
-      Painter.setBrush(QColor::fromRgba(ColorFromIndex(person.GetColor(), 0, 0.3, 0.5)));
+      // Made pale: a colour index comes back at half opacity; a stored full colour passes through
+      // opaque, so it is halved here too, or the initials would stand on a dark fill.
+      QColor pale = QColor::fromRgba(ColorFromIndex(person.GetColor(), 0, 0.3, 0.5));
+      if (pale.alpha() == 255) pale.setAlphaF(0.5f);
+      Painter.setBrush(pale);
       Painter.drawRoundedRect(QRectF(QPointF(x0, 1), QPointF(x0 + w - 16, H)), 10, 10);
       if (Options.Shapes != nullptr) {
         const QPainterPath& shape = person.GetVacant()      ? Options.Shapes->PersonShapeUnassigned

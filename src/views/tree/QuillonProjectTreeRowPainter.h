@@ -11,7 +11,6 @@
 // once (TQuillon_ProjectTreeSymbolShapes) and only scaled into each rectangle. Main thread.
 
 #include <QPainterPath>
-
 #include <cstdint>
 
 #include "views/tree/QuillonProjectTreePlot.h"
@@ -39,10 +38,10 @@ struct TQuillon_ProjectTreeSymbolShapes {
 
 // What the painter reads besides the row and the plot scale.
 struct TQuillon_ProjectTreeRowPaintOptions {
-  int FirstColumnX = 250;     // x of the first value column for a top-level row
-  int Indentation = 20;       // the tree view's indentation per level
-  bool CheckBoxes = false;    // the view shows check boxes (the name starts 20 pixels further right)
-  bool Selected = false;      // the row is the current one (its plot background is marked)
+  int FirstColumnX = 250;   // x of the first value column for a top-level row
+  int Indentation = 20;     // the tree view's indentation per level
+  bool CheckBoxes = false;  // the view shows check boxes (the name starts 20 pixels further right)
+  bool Selected = false;    // the row is the current one (its plot background is marked)
   TQuillon_ProjectTreeColumns ColumnType = ProjectTreeColumnPreset(1).Columns;
   TQuillon_ProjectTreeViewMode ViewMode = QZK_PTVM_DEFAULT;
   const TQuillon_ProjectTreeSymbolShapes* Shapes = nullptr;  // nullptr draws no symbols

@@ -58,6 +58,15 @@ TQuillon_ProjectTreeColumnAlign ProjectTreeColumnAlign(TQuillon_ProjectTreeColum
 // have hints; every other kind (persons, work types, the root) gets the empty text.
 std::string_view ProjectTreeColumnHint(TQuillon_ProjectTreeColumnType Type, TNorvanePTNodeType NodeType);
 
+// The value column under x, for the hover bubble: columns lie side by side from FirstColumnX, and
+// column n covers c <= x <= c + its width (a shared boundary belongs to the left column).
+struct TQuillon_ProjectTreeColumnHit {
+  int Position = 0;  // 1..6; 0 when x lies on no column
+  TQuillon_ProjectTreeColumnType Type = QZK_PTCT_END;
+};
+TQuillon_ProjectTreeColumnHit ProjectTreeColumnAt(int FirstColumnX, const TQuillon_ProjectTreeColumns& Columns,
+                                                  double X);
+
 // The presets of the view-mode menu, 1 to 6 ("Default time" ... "Graphics only").
 struct TQuillon_ProjectTreeColumnPreSelect {
   std::string_view Name;

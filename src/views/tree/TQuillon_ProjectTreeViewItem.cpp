@@ -39,7 +39,7 @@ bool IsActiveStatus(TNorvaneProjectStatus Status) {
 }
 
 // The project of a node: the node itself or the first project above it; nullptr above projects.
-const INorvaneProjectsItem* ProjectOf(const INorvanePTNode* Node) {
+const INorvaneProjectsItem* RowProjectOf(const INorvanePTNode* Node) {
   std::shared_ptr<INorvanePTNode> keep;
   while (Node != nullptr) {
     const TNorvanePTNodeType type = Node->GetNodeType();
@@ -52,17 +52,19 @@ const INorvaneProjectsItem* ProjectOf(const INorvanePTNode* Node) {
 }
 
 bool InActiveProject(const INorvanePTNode* Node) {
-  const INorvaneProjectsItem* project = ProjectOf(Node);
+  const INorvaneProjectsItem* project = RowProjectOf(Node);
   return project != nullptr && IsActiveStatus(project->GetPrjStatus());
 }
 
-TDateTime Today(const TQuillon_ProjectTreeRowContext& Context) { return std::floor(Context.Now); }
+TDateTime RowToday(const TQuillon_ProjectTreeRowContext& Context) {
+  return std::floor(Context.Now);
+}
 
-std::string InitialsOf(const std::shared_ptr<INorvanePersonsItem>& Person) {
+std::string RowInitialsOf(const std::shared_ptr<INorvanePersonsItem>& Person) {
   return Person ? Person->GetInitials() : std::string();
 }
 
-std::shared_ptr<INorvanePersonsItem> PersonOf(const TQuillon_ProjectTreeRowContext& Context, int32_t PersonId) {
+std::shared_ptr<INorvanePersonsItem> RowPersonOf(const TQuillon_ProjectTreeRowContext& Context, int32_t PersonId) {
   if (Context.DR == nullptr || PersonId < 1) return nullptr;
   return Context.DR->GetPersonsItem(PersonId);
 }
@@ -120,23 +122,26 @@ struct TMilestoneState {
 
 TMilestoneState MilestoneStateOf(const INorvaneMilestonesItem& Item, const INorvanePTNode& Node,
                                  const TQuillon_ProjectTreeRowContext& Context) {
-  return TMilestoneState{Item, InActiveProject(&Node),
-                         Item.GetStartpoint() && Item.GetDeadlineDate() < Today(Context),
-                         Item.GetTollgate() && Item.GetMilestoneReached() && !Item.GetTollgatePassed(),
-                         Item.GetMilestoneReached()};
+  return TMilestoneState{
+      Item, InActiveProject(&Node), Item.GetStartpoint() && Item.GetDeadlineDate() < RowToday(Context),
+      Item.GetTollgate() && Item.GetMilestoneReached() && !Item.GetTollgatePassed(), Item.GetMilestoneReached()};
 }
 
 bool ShowsPriority(const TMilestoneState& State) {
   return !State.Reached && State.Item.GetPriopoint() && State.Active;
 }
 
-bool PriorityInRange(int32_t Priority) { return Priority > 0 && Priority <= 99998; }
+bool PriorityInRange(int32_t Priority) {
+  return Priority > 0 && Priority <= 99998;
+}
 
-std::string CustomText(const TRowTexts& T, float Value) { return T.H(Value) + " h   " + "\u200B"; }
+std::string CustomText(const TRowTexts& T, float Value) {
+  return T.H(Value) + " h   " + "\u200B";
+}
 
 // Columns that categories, projects, groups and discrete risks share; nullopt for the others.
-std::optional<std::string> SharedContainerText(TQuillon_ProjectTreeColumnType Type, const TQuillon_ProjectTreeViewItem& Row,
-                                               const TRowTexts& T) {
+std::optional<std::string> SharedContainerText(TQuillon_ProjectTreeColumnType Type,
+                                               const TQuillon_ProjectTreeViewItem& Row, const TRowTexts& T) {
   switch (Type) {
     case QZK_PTCT_LASTWORK: return Row.LastWork > 0 ? T.D(Row.LastWork) : std::string();
     case QZK_PTCT_LASTREPORT: return Row.LastReport > 0 ? T.D(Row.LastReport) : std::string();
@@ -149,6 +154,12 @@ std::optional<std::string> SharedContainerText(TQuillon_ProjectTreeColumnType Ty
 }
 
 }  // namespace
+
+std::unordered_map<int32_t, TDateTime> ProjectTreeFirstFutureDates(const TNorvaneTimeDataReferenceArray& Future) {
+  std::unordered_map<int32_t, TDateTime> first;
+  for (const auto& entry : Future) first.try_emplace(entry.ActId, entry.Date);
+  return first;
+}
 
 // --- The rows' own tree ---
 
@@ -176,7 +187,8 @@ int TQuillon_ProjectTreeViewItem::IndexInParent() const {
 
 int TQuillon_ProjectTreeViewItem::Depth() const {
   int depth = 1;
-  for (const auto* row = parent_; row != nullptr; row = row->parent_) ++depth;
+  for (const auto* row = parent_; row != nullptr; row = row->parent_)
+    if (row->node_) ++depth;
   return depth;
 }
 
@@ -259,7 +271,7 @@ void TQuillon_ProjectTreeViewItem::UpdateTexts(const TQuillon_ProjectTreeRowCont
         const auto& project = static_cast<const INorvanePTProjectNode&>(*node_).GetProjectItem();
         NodeName = project->GetPrjName();
         GroupColor = 0;
-        PersonItem = PersonOf(Context, project->GetAdministrator());  // the project manager
+        PersonItem = RowPersonOf(Context, project->GetAdministrator());  // the project manager
         SumChildren();
         break;
       }
@@ -274,11 +286,11 @@ void TQuillon_ProjectTreeViewItem::UpdateTexts(const TQuillon_ProjectTreeRowCont
       case NPTNODE_ACT: {
         const auto& act = static_cast<const INorvanePTActNode&>(*node_).GetActItem();
         NodeName = act->GetActName();
-        PersonItem = PersonOf(Context, act->GetDeveloperId());
+        PersonItem = RowPersonOf(Context, act->GetDeveloperId());
         GroupColor = ParentGroupColour(*node_);
         AlreadyDone = act->GetWorkDone();
         AlreadyDoneM = act->GetReportedCost();
-        const INorvaneProjectsItem* project = ProjectOf(node_.get());
+        const INorvaneProjectsItem* project = RowProjectOf(node_.get());
         const bool active = project != nullptr && IsActiveStatus(project->GetPrjStatus());
         ToBeScheduledM = 0;
         if (active && act->GetScheduled()) {
@@ -293,8 +305,8 @@ void TQuillon_ProjectTreeViewItem::UpdateTexts(const TQuillon_ProjectTreeRowCont
         PostReportWork = act->GetPostReportWork();
         const TNorvaneActStatus status = act->GetStatus();
         const bool reportedOpen = status == ACTSTATUS_COMPLEBUTRISK || status == ACTSTATUS_ONGOING;
-        const bool ongoingInOngoing = project != nullptr && project->GetPrjStatus() == PRJSTATUS_ONGOING &&
-                                      status == ACTSTATUS_ONGOING;
+        const bool ongoingInOngoing =
+            project != nullptr && project->GetPrjStatus() == PRJSTATUS_ONGOING && status == ACTSTATUS_ONGOING;
         UnscheduledLeftExp = active && reportedOpen && act->GetReportDate() > 0 && !ongoingInOngoing
                                  ? static_cast<float>(act->GetTimeLeft_Exp())
                                  : 0;
@@ -304,7 +316,7 @@ void TQuillon_ProjectTreeViewItem::UpdateTexts(const TQuillon_ProjectTreeRowCont
       case NPTNODE_MILESTONE: {
         const auto& milestone = static_cast<const INorvanePTMilestoneNode&>(*node_).GetMilestoneItem();
         NodeName = milestone->GetMilestoneName();
-        PersonItem = milestone->GetTollgate() ? PersonOf(Context, milestone->GetTollAuthority()) : nullptr;
+        PersonItem = milestone->GetTollgate() ? RowPersonOf(Context, milestone->GetTollAuthority()) : nullptr;
         GroupColor = ParentGroupColour(*node_);
         PrioPoint = milestone->GetPriopoint();
         SumChildren();  // a milestone has no child rows: every sum and date becomes 0
@@ -314,7 +326,7 @@ void TQuillon_ProjectTreeViewItem::UpdateTexts(const TQuillon_ProjectTreeRowCont
       case NPTNODE_EXTACT: {
         const auto& ext = static_cast<const INorvanePTExtActivityNode&>(*node_).GetExtActivityItem();
         NodeName = ext->GetExtActName();
-        PersonItem = PersonOf(Context, ext->GetActManager());
+        PersonItem = RowPersonOf(Context, ext->GetActManager());
         GroupColor = ParentGroupColour(*node_);
         SumChildren();
         CustomValue = 0;
@@ -323,7 +335,7 @@ void TQuillon_ProjectTreeViewItem::UpdateTexts(const TQuillon_ProjectTreeRowCont
       case NPTNODE_DISCRISK: {
         const auto& risk = static_cast<const INorvanePTDiscRiskNode&>(*node_).GetDiscRiskItem();
         NodeName = risk->GetDiscRiskName();
-        PersonItem = PersonOf(Context, risk->GetRiskManager());
+        PersonItem = RowPersonOf(Context, risk->GetRiskManager());
         GroupColor = ParentGroupColour(*node_);
         SumChildren();
         const double p = risk->GetRiskProbability();
@@ -350,8 +362,7 @@ void TQuillon_ProjectTreeViewItem::UpdateTexts(const TQuillon_ProjectTreeRowCont
         CustomValue = workType ? custom(workType->GetWorkTypeId()) : 0;
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   switch (node_->GetNodeType()) {
@@ -370,8 +381,7 @@ void TQuillon_ProjectTreeViewItem::UpdateTexts(const TQuillon_ProjectTreeRowCont
         for (size_t n = 0; n < ColumnText.size(); ++n) ColumnText[n] = MakeText(Context.ColumnType[n], Context);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -428,7 +438,7 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
         case QZK_PTCT_LEFTP70: return dist[14] > 0 ? T.Hours(dist[14]) : std::string();
         case QZK_PTCT_LEFTP90: return dist[18] > 0 ? T.Hours(dist[18]) : std::string();
         case QZK_PTCT_LEFTEXP: return T.Hours(ToBeScheduled);
-        case QZK_PTCT_PERSON: return isProject ? InitialsOf(PersonItem) : std::string();
+        case QZK_PTCT_PERSON: return isProject ? RowInitialsOf(PersonItem) : std::string();
         case QZK_PTCT_STATUS:
           return isProject ? ProjectStatusCaption(
                                  static_cast<const INorvanePTProjectNode&>(*node_).GetProjectItem()->GetPrjStatus())
@@ -442,7 +452,7 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
       const auto& act = static_cast<const INorvanePTActNode&>(*node_).GetActItem();
       const TNorvaneActStatus s = act->GetStatus();
       const bool open = s == ACTSTATUS_NORMAL || s == ACTSTATUS_COMPLEBUTRISK || s == ACTSTATUS_ONGOING;
-      const INorvaneProjectsItem* project = ProjectOf(node_.get());
+      const INorvaneProjectsItem* project = RowProjectOf(node_.get());
       const bool active = project != nullptr && IsActiveStatus(project->GetPrjStatus());
       const bool datesShown = active && act->GetScheduled();
       if (const int date = DateColumnIndex(TextType); date >= 0)
@@ -471,11 +481,15 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
           return open ? T.Hours(std::max(0.0, act->GetTimeLeft_P90() - act->GetWorkDone())) : std::string();
         case QZK_PTCT_LEFTEXP:
           return s == ACTSTATUS_NORMAL || s == ACTSTATUS_COMPLEBUTRISK ? T.Hours(ToBeScheduled) : std::string();
-        case QZK_PTCT_PERSON: return InitialsOf(PersonItem);
+        case QZK_PTCT_PERSON: return RowInitialsOf(PersonItem);
         case QZK_PTCT_STATUS:
           if (s == ACTSTATUS_NORMAL && !act->GetScheduled()) return "Schedulable";
           return NorvaneActivityDialog_ActStatusText(s).toStdString();
         case QZK_PTCT_NEXTSCHEDULE:
+          if (datesShown && Context.FirstFutureDates != nullptr) {
+            const auto found = Context.FirstFutureDates->find(act->GetActId());
+            return found != Context.FirstFutureDates->end() ? T.D(found->second) : std::string();
+          }
           if (datesShown && Context.FutureArray != nullptr) {
             for (const auto& entry : *Context.FutureArray)
               if (entry.ActId == act->GetActId()) return T.D(entry.Date);
@@ -507,7 +521,7 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
     case NPTNODE_MILESTONE: {
       const auto& milestone = static_cast<const INorvanePTMilestoneNode&>(*node_).GetMilestoneItem();
       const TMilestoneState m = MilestoneStateOf(*milestone, *node_, Context);
-      const INorvaneProjectsItem* project = ProjectOf(node_.get());
+      const INorvaneProjectsItem* project = RowProjectOf(node_.get());
       const std::string probability = T.H(milestone->GetDeadlineProbability() * 100) + " %";
       const std::string priority = std::to_string(milestone->GetPriority());
       if (const int date = DateColumnIndex(TextType); date >= 0) {
@@ -533,7 +547,7 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
             text += PriorityInRange(milestone->GetPriority()) ? " (" + priority + ")" : std::string(" (-)");
           return text;
         }
-        case QZK_PTCT_PERSON: return milestone->GetTollgate() ? InitialsOf(PersonItem) : std::string();
+        case QZK_PTCT_PERSON: return milestone->GetTollgate() ? RowInitialsOf(PersonItem) : std::string();
         case QZK_PTCT_STATUS:
           if (m.Active) {
             if (milestone->GetStartpoint()) return m.StartPassed ? "Start passed" : "Awaiting start";
@@ -566,7 +580,7 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
         return T.DateIfSet(ext->GetStartDate() > 0 ? ext->GetDateDone_Exp() : ScheduledDate(*ext, date));
       }
       switch (TextType) {
-        case QZK_PTCT_PERSON: return InitialsOf(PersonItem);
+        case QZK_PTCT_PERSON: return RowInitialsOf(PersonItem);
         case QZK_PTCT_STATUS:
           if (ext->GetReady()) return "Done";
           if (ext->GetStartDate() > 0) return "Started";
@@ -608,7 +622,7 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
           const std::string text = T.M(risk->GetExpectedCostLeft() * p / 100 + AlreadyDoneM);
           return active ? text : "(" + text + ")";
         }
-        case QZK_PTCT_PERSON: return InitialsOf(PersonItem);
+        case QZK_PTCT_PERSON: return RowInitialsOf(PersonItem);
         case QZK_PTCT_STATUS:
           if (resolved) return failed ? "Failed" : "OK";
           return "Risk " + T.H(p) + " %";
@@ -618,11 +632,9 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
     }
 
     case NPTNODE_PERSON:
-    case NPTNODE_WORKTYPE:
-      return TextType == QZK_PTCT_CUSTOM ? CustomText(T, CustomValue) : std::string();
+    case NPTNODE_WORKTYPE: return TextType == QZK_PTCT_CUSTOM ? CustomText(T, CustomValue) : std::string();
 
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -658,8 +670,9 @@ std::string TQuillon_ProjectTreeViewItem::GetSpecialHintText(TQuillon_ProjectTre
         if (milestone->GetStartpoint())
           hint = "Scheduled start date for starting point.";
         else if (m.Reached)
-          hint = m.AwaitsApproval ? "This checkpoints is reached but awaits approval by " + InitialsOf(PersonItem) + "."
-                                  : "This milestone has been reached.";
+          hint = m.AwaitsApproval
+                     ? "This checkpoints is reached but awaits approval by " + RowInitialsOf(PersonItem) + "."
+                     : "This milestone has been reached.";
         else if (milestone->GetDeadline())
           hint = "Deadline date and statistical probability that it will be reached in or before that date.";
         else if (m.Active)
@@ -675,8 +688,9 @@ std::string TQuillon_ProjectTreeViewItem::GetSpecialHintText(TQuillon_ProjectTre
       case QZK_PTCT_INFO:
         if (!m.Active) return "Status of the project this milestone is part of.";
         if (milestone->GetStartpoint())
-          return m.StartPassed ? "This startpoint has passed and is no longer blocking activities."
-                               : "This startpoint blocks dependent activities until " + T.D(milestone->GetDeadlineDate());
+          return m.StartPassed
+                     ? "This startpoint has passed and is no longer blocking activities."
+                     : "This startpoint blocks dependent activities until " + T.D(milestone->GetDeadlineDate());
         if (m.Reached)
           return m.AwaitsApproval ? "This milestone is a checkpoint. It has been reached but awaits approval."
                                   : "This Milestone has been reached.";
@@ -695,7 +709,8 @@ std::string TQuillon_ProjectTreeViewItem::GetSpecialHintText(TQuillon_ProjectTre
     const bool failed = risk->GetRiskResult();
     const double p = risk->GetRiskProbability();
     if (Column == QZK_PTCT_DONE_EXP) {
-      if (resolved && !failed) return "This risk has been resolved with this amount of work done in dependent activities.";
+      if (resolved && !failed)
+        return "This risk has been resolved with this amount of work done in dependent activities.";
       if (resolved) return "Work done / and sum of expected work for dependent activities for activated risk.";
       if (p > 0)
         return "Estimated probability of risk happening, and sum of expected work for dependent activities if risk "
@@ -703,7 +718,8 @@ std::string TQuillon_ProjectTreeViewItem::GetSpecialHintText(TQuillon_ProjectTre
       return "This risk is estimated to never occur.";
     }
     if (Column == QZK_PTCT_DONE_EXP_M) {
-      if (resolved && !failed) return "This risk has been resolved with this cost for work done in dependent activities.";
+      if (resolved && !failed)
+        return "This risk has been resolved with this cost for work done in dependent activities.";
       if (resolved) return "Cost of reported work / sum of expected cost for dependent activities for activated risk.";
       if (p > 0)
         return "Estimated probability of risk happening, and sum of expected cost for dependent activities if risk "

@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -51,11 +52,18 @@ struct TQuillon_ProjectTreeRowContext {
   TQuillon_GetCustomValueCallback GetCustomValueCallback;  // may be empty
   // Planned future work for the "Next scheduled" column (date order); nullptr for none.
   const TNorvaneTimeDataReferenceArray* FutureArray = nullptr;
+  // The same as activity id -> date of its first entry (ProjectTreeFirstFutureDates); when set it
+  // is used instead of scanning FutureArray once per activity row.
+  const std::unordered_map<int32_t, TDateTime>* FirstFutureDates = nullptr;
   // The current date and time (days since 1899-12-30); today is its whole-day part.
   TDateTime Now = 0;
   // Numbers, money and dates are written with these; nullptr takes the process-wide record.
   const FormatSettings* Format = nullptr;
 };
+
+// Activity id -> the date of its first entry in Future (array order), for the "Next scheduled"
+// column of many rows at once.
+std::unordered_map<int32_t, TDateTime> ProjectTreeFirstFutureDates(const TNorvaneTimeDataReferenceArray& Future);
 
 class TQuillon_ProjectTreeViewItem final {
  public:
@@ -80,7 +88,8 @@ class TQuillon_ProjectTreeViewItem final {
   // The position among the parent's children; 0 for a top-level row (its place in the view's own
   // list is the view's business).
   int IndexInParent() const;
-  // 1 for a top-level row, 2 for its children, and so on.
+  // 1 for a top-level row, 2 for its children, and so on. A row without node above (the hidden
+  // root an item model may keep over its top-level rows) does not count.
   int Depth() const;
   // Appends a row for Node and answers it (owned by this row).
   TQuillon_ProjectTreeViewItem& AddChild(std::shared_ptr<INorvanePTNode> Node);
@@ -98,7 +107,8 @@ class TQuillon_ProjectTreeViewItem final {
   // The text of one column for this row ("" for a column the row kind does not show).
   std::string MakeText(TQuillon_ProjectTreeColumnType TextType, const TQuillon_ProjectTreeRowContext& Context) const;
   // The computed hint of a milestone or discrete-risk row; empty for every other row and column.
-  std::string GetSpecialHintText(TQuillon_ProjectTreeColumnType Column, const TQuillon_ProjectTreeRowContext& Context) const;
+  std::string GetSpecialHintText(TQuillon_ProjectTreeColumnType Column,
+                                 const TQuillon_ProjectTreeRowContext& Context) const;
   // The hint the hover bubble shows for a column of this row: the constant hint of the column
   // table, or the computed one where the table says "?". Persons and work types have none.
   std::string HintText(TQuillon_ProjectTreeColumnType Column, const TQuillon_ProjectTreeRowContext& Context) const;
@@ -106,24 +116,24 @@ class TQuillon_ProjectTreeViewItem final {
   int32_t CountChildrenOfTypes(std::initializer_list<TNorvanePTNodeType> NodeTypes) const;
 
   // --- Values (read by the model, the painter and the hover bubble) ---
-  bool Visible = true;                      // false while the row's item is marked deleted
+  bool Visible = true;  // false while the row's item is marked deleted
   TNorvane_TreeViewIcons ImageIndex = TVI_NONE;
-  std::string NodeName;                     // UTF-8
-  std::array<std::string, 6> ColumnText;    // positions 1..6 at indices 0..5, UTF-8
-  uint64_t GroupColor = 0;                  // ARGB in the low 32 bits; 0 for none
-  float AlreadyDone = 0;                    // hours
-  float ExpectedLeft = 0;                   // hours
-  float ToBeScheduled = 0;                  // hours
-  TDateTime LastWork = 0;                   // 0 for none
-  TDateTime LastReport = 0;                 // 0 for none
-  float UnscheduledLeftExp = 0;             // hours
-  float PostReportWork = 0;                 // hours
-  float AlreadyDoneM = 0;                   // money
-  float ExpectedLeftM = 0;                  // money
-  float ToBeScheduledM = 0;                 // money
-  float CustomValue = 0;                    // hours
+  std::string NodeName;                             // UTF-8
+  std::array<std::string, 6> ColumnText;            // positions 1..6 at indices 0..5, UTF-8
+  uint64_t GroupColor = 0;                          // ARGB in the low 32 bits; 0 for none
+  float AlreadyDone = 0;                            // hours
+  float ExpectedLeft = 0;                           // hours
+  float ToBeScheduled = 0;                          // hours
+  TDateTime LastWork = 0;                           // 0 for none
+  TDateTime LastReport = 0;                         // 0 for none
+  float UnscheduledLeftExp = 0;                     // hours
+  float PostReportWork = 0;                         // hours
+  float AlreadyDoneM = 0;                           // money
+  float ExpectedLeftM = 0;                          // money
+  float ToBeScheduledM = 0;                         // money
+  float CustomValue = 0;                            // hours
   std::shared_ptr<INorvanePersonsItem> PersonItem;  // the person whose symbol the row shows, or none
-  bool PrioPoint = false;                   // a milestone chosen as priority point
+  bool PrioPoint = false;                           // a milestone chosen as priority point
 
  private:
   void SumChildren();
