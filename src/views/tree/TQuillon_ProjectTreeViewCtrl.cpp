@@ -113,6 +113,7 @@ TQuillon_ProjectTreeRowContext TQuillon_ProjectTreeViewCtrl::RowContext() const 
   context.ViewMode = ViewMode;
   context.GetCustomValueCallback = GetCustomValueCallback;
   context.FutureArray = &FutureArray;
+  context.FirstFutureDates = &firstFutureDates_;
   context.Now = Now();
   return context;
 }
@@ -318,6 +319,7 @@ void TQuillon_ProjectTreeViewCtrl::RefreshTreeSimple(bool ExpandAll) {
 void TQuillon_ProjectTreeViewCtrl::UpdateAllTexts() {
   std::vector<size_t> before;
   CollectLooks(model_->TopLevel(), before);
+  firstFutureDates_ = ProjectTreeFirstFutureDates(FutureArray);
   const auto context = RowContext();
   for (const auto& row : model_->TopLevel()) row->UpdateTextsAndChildren(context);
   // Only rows whose look changed are repainted.

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "model/tree/NorvaneProjectTree.h"
@@ -195,6 +196,8 @@ class TQuillon_ProjectTreeViewCtrl final {
   std::shared_ptr<INorvaneModelStore> dr_;
   std::vector<TQuillon_ReStructureInfo> treeViewItemsToReStructure_;
   std::vector<TQuillon_ProjectTreeViewItem*> referenceArray_;
+  // FutureArray's first date per activity, made once per text recompute.
+  std::unordered_map<int32_t, TDateTime> firstFutureDates_;
 };
 
 }  // namespace quillon
