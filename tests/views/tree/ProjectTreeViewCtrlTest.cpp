@@ -1,4 +1,5 @@
 #include <QItemSelectionModel>
+#include <QLabel>
 
 #include "views/tree/TQuillon_ProjectTreeSplitter.h"
 #include "views/tree/TreeViewTestSupport.h"
@@ -196,6 +197,43 @@ TEST_F(TreeViewTest, RefreshWithoutChangesReportsNoStructuralChange) {
   QObject::connect(ctrl->Model(), &QAbstractItemModel::dataChanged, ctrl->Model(), count);
   ctrl->RefreshTree();
   EXPECT_EQ(changes, 0);
+}
+
+TEST_F(TreeViewTest, RefreshAfterOneEditRepaintsOnlyThatRow) {
+  plan->AddAct({.Project = Prj(), .Name = "Design"});
+  auto build = plan->AddAct({.Project = Prj(), .Name = "Build"});
+  Populate();
+  std::vector<std::string> changed;
+  QObject::connect(ctrl->Model(), &QAbstractItemModel::dataChanged, ctrl->Model(),
+                   [this, &changed](const QModelIndex& from) { changed.push_back(ctrl->Model()->RowOf(from)->NodeName); });
+  build->SetActName("Build and test");
+  ctrl->RefreshTree();
+  EXPECT_EQ(changed, std::vector<std::string>{"Build and test"});
+}
+
+TEST_F(TreeViewTest, RisksWaitingForEachOthersFailureNeitherLoopNorLoseRows) {
+  auto first = plan->AddDiscRisk({.Project = Prj(), .Name = "First"});
+  auto second = plan->AddDiscRisk({.Project = Prj(), .Name = "Second"});
+  plan->AddDependency(first, second, {.SourceType = DEPENDENCY_RISKFAILED});
+  plan->AddDependency(second, first, {.SourceType = DEPENDENCY_RISKFAILED});
+  Populate();
+  ctrl->RefreshTree();
+  EXPECT_NE(RowOf(NPTNODE_DISCRISK, first->GetDiscRiskId()), nullptr);
+  EXPECT_NE(RowOf(NPTNODE_DISCRISK, second->GetDiscRiskId()), nullptr);
+  EXPECT_EQ(ctrl->ReferenceArray().size(), 4u);
+}
+
+TEST_F(TreeViewTest, TheViewPaintsSafelyAfterItsControllerIsGone) {
+  plan->AddAct({.Project = Prj(), .Name = "Design"});
+  Populate();
+  QWidget strip;
+  ctrl->AddHeadersTo(&strip);
+  view.resize(1200, 300);
+  view.expandAll();
+  EXPECT_FALSE(view.grab().isNull());
+  ctrl.reset();
+  EXPECT_FALSE(view.grab().isNull());
+  EXPECT_TRUE(strip.findChildren<QLabel*>().isEmpty()) << "the header labels go with their controller";
 }
 
 // --- FindAndSelect ---
