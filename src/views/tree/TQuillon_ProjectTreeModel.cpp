@@ -17,8 +17,8 @@ bool AnyUnsorted(const TQuillon_ProjectTreeRows& Rows, const TLess& Less) {
   return std::any_of(Rows.begin(), Rows.end(), [&Less](const auto& row) { return AnyUnsorted(row->Children(), Less); });
 }
 
-// Sorts the children of Row and below (rows only give their children out one by one).
-void SortBelow(TQuillon_ProjectTreeViewItem& Row, const TLess& Less) {
+// Sorts the direct children of Row (rows only give their children out one by one).
+void SortDirectChildren(TQuillon_ProjectTreeViewItem& Row, const TLess& Less) {
   if (!IsSorted(Row.Children(), Less)) {
     TQuillon_ProjectTreeRows taken;
     while (Row.ChildCount() > 0) taken.push_back(Row.TakeChild(Row.ChildCount() - 1));
@@ -26,6 +26,11 @@ void SortBelow(TQuillon_ProjectTreeViewItem& Row, const TLess& Less) {
     std::stable_sort(taken.begin(), taken.end(), [&Less](const auto& a, const auto& b) { return Less(*a, *b); });
     for (auto& child : taken) Row.InsertChild(Row.ChildCount(), std::move(child));
   }
+}
+
+// Sorts the children of Row and below.
+void SortBelow(TQuillon_ProjectTreeViewItem& Row, const TLess& Less) {
+  SortDirectChildren(Row, Less);
   for (const auto& child : Row.Children()) SortBelow(*child, Less);
 }
 
@@ -144,6 +149,30 @@ void TQuillon_ProjectTreeModel::Sort(TQuillon_ProjectTreeViewItem* Parent, const
   else {
     std::stable_sort(topLevel_.begin(), topLevel_.end(), [&Less](const auto& a, const auto& b) { return Less(*a, *b); });
     for (const auto& row : topLevel_) SortBelow(*row, Less);
+  }
+  positionsValid_ = false;
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (auto* row : rows) after.push_back(IndexOf(row));
+  changePersistentIndexList(before, after);
+  emit layoutChanged();
+}
+
+void TQuillon_ProjectTreeModel::SortChildrenOf(const std::vector<TQuillon_ProjectTreeViewItem*>& Parents, const TLess& Less) {
+  const bool anyUnsorted = std::any_of(Parents.begin(), Parents.end(), [this, &Less](const auto* parent) {
+    return (parent == nullptr || Holds(parent)) && !IsSorted(ChildrenOf(parent), Less);
+  });
+  if (!anyUnsorted) return;
+  emit layoutAboutToBeChanged();
+  const QModelIndexList before = persistentIndexList();
+  std::vector<TQuillon_ProjectTreeViewItem*> rows;
+  rows.reserve(static_cast<size_t>(before.size()));
+  for (const auto& index : before) rows.push_back(RowOf(index));
+  for (auto* parent : Parents) {
+    if (parent == nullptr)
+      std::stable_sort(topLevel_.begin(), topLevel_.end(), [&Less](const auto& a, const auto& b) { return Less(*a, *b); });
+    else if (Holds(parent))
+      SortDirectChildren(*parent, Less);
   }
   positionsValid_ = false;
   QModelIndexList after;

@@ -59,6 +59,10 @@ class TQuillon_ProjectTreeModel final : public QAbstractItemModel {
   // reports one layout change when any order changed, none otherwise.
   void Sort(TQuillon_ProjectTreeViewItem* Parent,
             const std::function<bool(const TQuillon_ProjectTreeViewItem&, const TQuillon_ProjectTreeViewItem&)>& Less);
+  // Sorts the direct children of each row in Parents (nullptr: the top level) by Less, within one
+  // layout change that is reported only when an order changed.
+  void SortChildrenOf(const std::vector<TQuillon_ProjectTreeViewItem*>& Parents,
+                      const std::function<bool(const TQuillon_ProjectTreeViewItem&, const TQuillon_ProjectTreeViewItem&)>& Less);
   // Tells the view that Row's look changed.
   void RowChanged(const TQuillon_ProjectTreeViewItem* Row);
 

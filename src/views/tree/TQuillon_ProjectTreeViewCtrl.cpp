@@ -51,12 +51,6 @@ size_t LookOf(const TQuillon_ProjectTreeViewItem& Row) {
   return hash;
 }
 
-void CollectLooks(const TQuillon_ProjectTreeRows& Rows, std::vector<size_t>& Looks) {
-  for (const auto& row : Rows) {
-    Looks.push_back(LookOf(*row));
-    CollectLooks(row->Children(), Looks);
-  }
-}
 
 }  // namespace
 
@@ -103,6 +97,8 @@ void TQuillon_ProjectTreeViewCtrl::SetProjectTree(std::shared_ptr<TNorvaneProjec
 void TQuillon_ProjectTreeViewCtrl::ClearTree() {
   if (model_ != nullptr) model_->Clear();
   referenceArray_.clear();
+  looks_.clear();
+  fullSortNeeded_ = true;
   ItemsCounter = 0;
 }
 
@@ -158,6 +154,7 @@ void TQuillon_ProjectTreeViewCtrl::BuildChildRows(const INorvanePTNode& Node, TQ
 
 void TQuillon_ProjectTreeViewCtrl::AddNodesToTreeView(INorvanePTNode* StartNode, TQuillon_ProjectTreeViewItem* Parent,
                                                       const std::vector<TNorvanePTNodeType>& Excluding) {
+  fullSortNeeded_ = true;
   if (StartNode == nullptr || model_ == nullptr) return;
   if (StartNode->GetNodeType() == NPTNODE_ROOT) ItemsCounter = 0;
   // Built apart and attached one sub-tree at a time, so a population of thousands of rows costs
@@ -168,6 +165,7 @@ void TQuillon_ProjectTreeViewCtrl::AddNodesToTreeView(INorvanePTNode* StartNode,
 }
 
 void TQuillon_ProjectTreeViewCtrl::AddPeopleToTreeView(TQuillon_ProjectTreeViewItem* Parent, bool DevOnly) {
+  fullSortNeeded_ = true;
   ItemsCounter = 0;
   if (dr_ == nullptr || model_ == nullptr) return;
   for (const auto& person : dr_->GetPersonsList()) {
@@ -178,6 +176,7 @@ void TQuillon_ProjectTreeViewCtrl::AddPeopleToTreeView(TQuillon_ProjectTreeViewI
 }
 
 void TQuillon_ProjectTreeViewCtrl::AddWorkTypesToTreeView(INorvanePTNode* StartNode, TQuillon_ProjectTreeViewItem* Parent) {
+  fullSortNeeded_ = true;
   if (StartNode == nullptr) ItemsCounter = 0;
   if (dr_ == nullptr || model_ == nullptr) return;
   const bool belowWorkType = StartNode != nullptr && StartNode->GetNodeType() == NPTNODE_WORKTYPE;
@@ -224,8 +223,9 @@ void TQuillon_ProjectTreeViewCtrl::ApplyReStructure(std::vector<std::unique_ptr<
   for (const auto& info : treeViewItemsToReStructure_) {
     if (!model_->Holds(info.TreeItemToMove)) continue;
     if (info.NewParentTreeItem == nullptr) Removed.push_back(model_->Detach(info.TreeItemToMove));
-    else if (model_->Holds(info.NewParentTreeItem) && info.TreeItemToMove->Parent() != info.NewParentTreeItem)
-      model_->Move(info.TreeItemToMove, info.NewParentTreeItem);
+    else if (model_->Holds(info.NewParentTreeItem) && info.TreeItemToMove->Parent() != info.NewParentTreeItem &&
+             model_->Move(info.TreeItemToMove, info.NewParentTreeItem))
+      dirtyParents_.push_back(info.NewParentTreeItem);
   }
   treeViewItemsToReStructure_.clear();
 }
@@ -289,7 +289,10 @@ void TQuillon_ProjectTreeViewCtrl::RefreshTree() {
         const bool shown = std::any_of(top.begin(), top.end(), [&category](const auto& row) {
           return row->Node() != nullptr && row->Node()->IsSame(category.get());
         });
-        if (!shown) model_->Attach(nullptr, std::make_unique<TQuillon_ProjectTreeViewItem>(category));
+        if (!shown) {
+          model_->Attach(nullptr, std::make_unique<TQuillon_ProjectTreeViewItem>(category));
+          dirtyParents_.push_back(nullptr);
+        }
       }
     }
   }
@@ -305,33 +308,53 @@ void TQuillon_ProjectTreeViewCtrl::RefreshTree() {
 
   UpdateAllTexts();
   LayOutHeaders(2);
-  SortTreeView(nullptr);
+  if (fullSortNeeded_) {
+    dirtyParents_.clear();
+    SortTreeView(nullptr);
+    fullSortNeeded_ = false;
+    return;
+  }
+  // Rows below parents whose children neither moved nor changed are still in order; the top level
+  // is always checked (a category's sort order shows in no text).
+  dirtyParents_.push_back(nullptr);
+  std::sort(dirtyParents_.begin(), dirtyParents_.end());
+  dirtyParents_.erase(std::unique(dirtyParents_.begin(), dirtyParents_.end()), dirtyParents_.end());
+  model_->SortChildrenOf(dirtyParents_, [](const TQuillon_ProjectTreeViewItem& a, const TQuillon_ProjectTreeViewItem& b) {
+    return CompareTreeViewItems(&a, &b) < 0;
+  });
+  dirtyParents_.clear();
 }
 
 void TQuillon_ProjectTreeViewCtrl::RefreshTreeSimple(bool ExpandAll) {
   if (host_ == nullptr || model_ == nullptr) return;
   UpdateAllTexts();
+  dirtyParents_.clear();
   LayOutHeaders(0);
   SortTreeView(nullptr);
   if (ExpandAll) host_->expandAll();
 }
 
 void TQuillon_ProjectTreeViewCtrl::UpdateAllTexts() {
-  std::vector<size_t> before;
-  CollectLooks(model_->TopLevel(), before);
   firstFutureDates_ = ProjectTreeFirstFutureDates(FutureArray);
   const auto context = RowContext();
   for (const auto& row : model_->TopLevel()) row->UpdateTextsAndChildren(context);
-  // Only rows whose look changed are repainted.
-  size_t i = 0;
-  std::function<void(const TQuillon_ProjectTreeRows&)> report = [&](const TQuillon_ProjectTreeRows& rows) {
+  // Only rows whose look changed are repainted, and only their siblings sorted again.
+  std::unordered_map<const TQuillon_ProjectTreeViewItem*, size_t> looks;
+  looks.reserve(looks_.size());
+  std::function<void(const TQuillon_ProjectTreeRows&)> note = [&](const TQuillon_ProjectTreeRows& rows) {
     for (const auto& row : rows) {
-      if (i >= before.size() || LookOf(*row) != before[i]) model_->RowChanged(row.get());
-      ++i;
-      report(row->Children());
+      const size_t look = LookOf(*row);
+      looks.emplace(row.get(), look);
+      const auto before = looks_.find(row.get());
+      if (before == looks_.end() || before->second != look) {
+        model_->RowChanged(row.get());
+        dirtyParents_.push_back(row->Parent());
+      }
+      note(row->Children());
     }
   };
-  report(model_->TopLevel());
+  note(model_->TopLevel());
+  looks_ = std::move(looks);
 }
 
 int32_t TQuillon_ProjectTreeViewCtrl::CompareTreeViewItems(const TQuillon_ProjectTreeViewItem* Item1,

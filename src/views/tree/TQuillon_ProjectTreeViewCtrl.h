@@ -196,6 +196,12 @@ class TQuillon_ProjectTreeViewCtrl final {
   std::shared_ptr<INorvaneModelStore> dr_;
   std::vector<TQuillon_ReStructureInfo> treeViewItemsToReStructure_;
   std::vector<TQuillon_ProjectTreeViewItem*> referenceArray_;
+  // What each row showed after the last text recompute (LookOf in the source), and the parents
+  // whose children a refresh moved or changed: only those are sorted again.
+  std::unordered_map<const TQuillon_ProjectTreeViewItem*, size_t> looks_;
+  std::vector<TQuillon_ProjectTreeViewItem*> dirtyParents_;
+  // Set by the populations and by clearing: the next refresh sorts the whole view.
+  bool fullSortNeeded_ = true;
   // FutureArray's first date per activity, made once per text recompute.
   std::unordered_map<int32_t, TDateTime> firstFutureDates_;
 };

@@ -211,6 +211,16 @@ TEST_F(TreeViewTest, RefreshAfterOneEditRepaintsOnlyThatRow) {
   EXPECT_EQ(changed, std::vector<std::string>{"Build and test"});
 }
 
+TEST_F(TreeViewTest, RefreshPutsARenamedRowInItsNewPlace) {
+  plan->AddAct({.Project = Prj(), .Name = "Build"});
+  auto design = plan->AddAct({.Project = Prj(), .Name = "Design"});
+  Populate();
+  EXPECT_EQ(Outline(), "Products\n  Alpha\n    Build\n    Design\n");
+  design->SetActName("Analysis");
+  ctrl->RefreshTree();
+  EXPECT_EQ(Outline(), "Products\n  Alpha\n    Analysis\n    Build\n");
+}
+
 TEST_F(TreeViewTest, RisksWaitingForEachOthersFailureNeitherLoopNorLoseRows) {
   auto first = plan->AddDiscRisk({.Project = Prj(), .Name = "First"});
   auto second = plan->AddDiscRisk({.Project = Prj(), .Name = "Second"});
