@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QString>
+#include <QTreeView>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -38,7 +39,6 @@
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
 #include "views/tree/TQuillon_ProjectTreeViewMode.h"
 
-class QTreeView;
 class QWidget;
 
 namespace quillon {
