@@ -152,6 +152,10 @@ class TQuillon_ProjectTreeViewCtrl final {
   QMenu* PrepareColumnMenu(int Position);
   QMenu* ColumnMenu() const { return headerPopupMenu_; }
   QMenu* ColumnsPreSelectPopupMenu() const { return columnsPreSelectPopupMenu_; }
+  // Zooms the bar plot when X (the mouse's x over the tree) lies over the plot, and repaints the
+  // rows and the plot header; false (nothing changed, the host leaves the wheel event alone)
+  // otherwise.
+  bool MouseWheelZoom(int WheelDelta, float X);
   // The context rows compute their texts with.
   TQuillon_ProjectTreeRowContext RowContext() const;
 

@@ -220,4 +220,11 @@ int32_t TQuillon_ProjectTreeViewCtrl::ChangeTreeColumnWidth(TQuillon_ColumnWidth
   return Quillon_ProjectTreeFirstColumnX;
 }
 
+bool TQuillon_ProjectTreeViewCtrl::MouseWheelZoom(int WheelDelta, float X) {
+  if (!ProjectTreeMouseWheelZoom(Plot, WheelDelta, X)) return false;
+  if (host_ != nullptr) host_->viewport()->update();
+  if (auto* label = Header(7)) label->update();
+  return true;
+}
+
 }  // namespace quillon

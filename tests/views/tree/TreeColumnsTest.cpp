@@ -90,6 +90,14 @@ TEST_F(TreeColumnsTest, GraphicsOnlyLeavesTheSplitterFreeAndMovesItOnlyWhenLeftO
   EXPECT_EQ(moves.size(), 1u);
 }
 
+TEST_F(TreeColumnsTest, WheelOverThePlotZoomsAndElsewhereChangesNothing) {
+  ctrl->Plot.PlotAreaStartX = 900;
+  EXPECT_FALSE(ctrl->MouseWheelZoom(-120, 900));
+  EXPECT_FLOAT_EQ(ctrl->Plot.ScaleHoursToPixels, 4.0f);
+  EXPECT_TRUE(ctrl->MouseWheelZoom(-120, 901));
+  EXPECT_FLOAT_EQ(ctrl->Plot.ScaleHoursToPixels, 3.6f);
+}
+
 TEST_F(TreeColumnsTest, PresetMenuOffersTheSixPresets) {
   QMenu* menu = ctrl->ColumnsPreSelectPopupMenu();
   ASSERT_EQ(menu->actions().size(), 6);
