@@ -207,6 +207,15 @@ std::string_view ProjectTreeColumnHeader(TQuillon_ProjectTreeColumnType Type) {
   return ColumnInfoOf(Type).Header;
 }
 
+std::string ProjectTreeColumnHeaderText(TQuillon_ProjectTreeColumnType Type, std::string_view CurrencySymbol) {
+  constexpr std::string_view currencySign = "\u00A4";
+  std::string text(ProjectTreeColumnHeader(Type));
+  for (size_t at = text.find(currencySign); at != std::string::npos;
+       at = text.find(currencySign, at + CurrencySymbol.size()))
+    text.replace(at, currencySign.size(), CurrencySymbol);
+  return text;
+}
+
 int ProjectTreeColumnWidth(TQuillon_ProjectTreeColumnType Type) {
   return ColumnInfoOf(Type).Width;
 }

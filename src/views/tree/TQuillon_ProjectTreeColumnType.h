@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
@@ -50,6 +51,8 @@ enum class TQuillon_ProjectTreeColumnAlign : uint8_t { Leading, Trailing };
 
 // The header text, "¤" not yet replaced (UTF-8).
 std::string_view ProjectTreeColumnHeader(TQuillon_ProjectTreeColumnType Type);
+// The header as shown: every "¤" replaced by CurrencySymbol (the configured currency text).
+std::string ProjectTreeColumnHeaderText(TQuillon_ProjectTreeColumnType Type, std::string_view CurrencySymbol);
 // Width in pixels.
 int ProjectTreeColumnWidth(TQuillon_ProjectTreeColumnType Type);
 TQuillon_ProjectTreeColumnAlign ProjectTreeColumnAlign(TQuillon_ProjectTreeColumnType Type);

@@ -73,6 +73,8 @@ const std::vector<ColumnTextCase>& ColumnTextCases() {
             TreeCustom7})},
 
       // --- activities in their states ---
+      // A date the scheduler left unset (-1, or 0) shows nothing rather than a day in 1899.
+      {"UnsetDatesStayEmpty", "Repair", {{QZK_PTCT_DATEEXP, ""}, {QZK_PTCT_DATEP90, ""}, {QZK_PTCT_STATUS, "Scheduled work"}}},
       {"CompletedShowsDoneTwice", "Shipped",
        {{QZK_PTCT_DONE_EXP, "12 / 12 h"}, {QZK_PTCT_EXP, "12 h"}, {QZK_PTCT_LEFTMIN, ""}, {QZK_PTCT_LEFTEXP, ""},
         {QZK_PTCT_STATUS, "Completed"}}},

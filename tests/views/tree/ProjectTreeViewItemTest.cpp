@@ -179,6 +179,9 @@ TEST(ProjectTreeColumns, TableHoldsHeadersWidthsAndAlignments) {
     EXPECT_EQ(ProjectTreeColumnWidth(row.Type), row.Width) << row.Header;
     EXPECT_EQ(ProjectTreeColumnAlign(row.Type), row.Align) << row.Header;
   }
+  EXPECT_EQ(ProjectTreeColumnHeaderText(QZK_PTCT_DONE_EXP_M, "EUR"), "Done / Total [EUR]");
+  EXPECT_EQ(ProjectTreeColumnHeaderText(QZK_PTCT_EXP_M, "\u00A4"), "Total Exp [\u00A4]");
+  EXPECT_EQ(ProjectTreeColumnHeaderText(QZK_PTCT_DONE, "EUR"), "Done");
   EXPECT_EQ(ProjectTreeColumnPreset(1).Name, "Default time");
   EXPECT_EQ(ProjectTreeColumnPreset(6).Columns[0], QZK_PTCT_END);
   EXPECT_EQ(ProjectTreeColumnPreset(7).Name, "Default time");

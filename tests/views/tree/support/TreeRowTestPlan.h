@@ -95,6 +95,7 @@ class TreeRowTestPlan {
     storm->SetExpectedCostLeft(4000);
     auto repair = Plan.AddAct({.Project = a, .Name = "Repair", .Developer = 1});
     Scheduled(*repair, 40, 0);
+    repair->SetDateDone_Exp(-1);  // the scheduler's "no date"
 
     // --- Beta: activities, risks and milestones in their states ---
     const int32_t b = Plan.AddProject({.Name = "Beta", .Category = lab, .Administrator = 1})->GetPrjID();
