@@ -24,10 +24,9 @@ namespace {
 constexpr int kHeaderHeight = 20;
 constexpr int32_t kFirstColumnStep = 60;
 
-// "¤" in a header text stands for the configured currency symbol.
+// The header text with the configured currency symbol in place of "¤".
 QString HeaderText(TQuillon_ProjectTreeColumnType Type) {
-  QString text = QString::fromUtf8(ProjectTreeColumnHeader(Type).data(), static_cast<qsizetype>(ProjectTreeColumnHeader(Type).size()));
-  return text.replace(QStringLiteral("¤"), QString::fromStdString(SystemConfigValue(NSCV_Currency).Value));
+  return QString::fromStdString(ProjectTreeColumnHeaderText(Type, SystemConfigValue(NSCV_Currency).Value));
 }
 
 bool ValidColumn(int Column) { return Column >= 1 && Column <= 6; }
