@@ -46,6 +46,7 @@ size_t LookOf(const TQuillon_ProjectTreeViewItem& Row) {
   mix(static_cast<size_t>(Row.ImageIndex));
   mix(static_cast<size_t>(Row.GroupColor));
   mix(Row.PrioPoint ? 1 : 0);
+  mix(Row.Visible ? 1 : 0);
   mix(std::hash<const void*>{}(Row.PersonItem.get()));
   for (float value : {Row.AlreadyDone, Row.ExpectedLeft, Row.ToBeScheduled}) mix(std::hash<float>{}(value));
   return hash;
@@ -349,6 +350,9 @@ void TQuillon_ProjectTreeViewCtrl::UpdateAllTexts() {
       if (before == looks_.end() || before->second != look) {
         model_->RowChanged(row.get());
         dirtyParents_.push_back(row->Parent());
+        // A row whose item was deleted since the population stays until the next rebuild, hidden.
+        const QModelIndex index = model_->IndexOf(row.get());
+        if (host_->isRowHidden(index.row(), index.parent()) == row->Visible) host_->setRowHidden(index.row(), index.parent(), !row->Visible);
       }
       note(row->Children());
     }

@@ -221,6 +221,16 @@ TEST_F(TreeViewTest, RefreshPutsARenamedRowInItsNewPlace) {
   EXPECT_EQ(Outline(), "Products\n  Alpha\n    Analysis\n    Build\n");
 }
 
+TEST_F(TreeViewTest, ARowWhoseItemWasDeletedIsHiddenUntilTheNextRebuild) {
+  auto design = plan->AddAct({.Project = Prj(), .Name = "Design"});
+  Populate();
+  const QModelIndex index = ctrl->Model()->IndexOf(RowOf(NPTNODE_ACT, design->GetActId()));
+  EXPECT_FALSE(view.isRowHidden(index.row(), index.parent()));
+  design->SetIsDeleted(true);
+  ctrl->RefreshTree();
+  EXPECT_TRUE(view.isRowHidden(index.row(), index.parent()));
+}
+
 TEST_F(TreeViewTest, RisksWaitingForEachOthersFailureNeitherLoopNorLoseRows) {
   auto first = plan->AddDiscRisk({.Project = Prj(), .Name = "First"});
   auto second = plan->AddDiscRisk({.Project = Prj(), .Name = "Second"});
