@@ -327,5 +327,19 @@ TEST_F(TreeViewTest, ExpandedAndCheckedRowsAreRestoredAfterARebuild) {
   EXPECT_EQ(RowOf(NPTNODE_ACTGROUP, gone->GetActGrpId()), nullptr);
 }
 
+TEST_F(TreeViewTest, WorkTypeRowsAreAlwaysSavedInTheTreeState) {
+  auto top = plan->AddWorkType({.Name = "Engineering"});
+  plan->AddWorkType({.Name = "Software", .Parent = top->GetWorkTypeId()});
+  ctrl = std::make_unique<TQuillon_ProjectTreeViewCtrl>(&view, nullptr, plan);
+  ctrl->AddWorkTypesToTreeView(nullptr, nullptr);
+  TQuillon_ProjectTreeState state;
+  ctrl->MakeTreeStateList(&state);
+  ASSERT_EQ(state.size(), static_cast<size_t>(ctrl->ItemsCounter));
+  for (const auto& entry : state) {
+    EXPECT_EQ(entry.NodeType, NPTNODE_WORKTYPE);
+    EXPECT_FALSE(entry.Expanded);
+  }
+}
+
 }  // namespace
 }  // namespace quillon::treeviewtest
