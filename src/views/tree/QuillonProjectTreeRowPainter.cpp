@@ -1,6 +1,7 @@
 #include "views/tree/QuillonProjectTreeRowPainter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRectF>
@@ -14,6 +15,12 @@
 
 namespace quillon {
 namespace {
+
+// One line of text in Rect, cut with an ellipsis where it does not fit (a row keeps its height).
+void DrawElidedText(QPainter& Painter, const QRectF& Rect, Qt::Alignment Align, const QString& Text) {
+  const QString shown = QFontMetricsF(Painter.font()).elidedText(Text, Qt::ElideRight, Rect.width());
+  Painter.drawText(Rect, Align | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
 
 constexpr QRgb DoneBarColour = 0xFF91AC8C;
 constexpr QRgb ExpectedBarColour = 0xFFF7CA88;
@@ -211,8 +218,8 @@ void PaintProjectTreeRow(QPainter& Painter, const QRectF& Rect, const TQuillon_P
                QColor::fromRgba(style.MilestonePrioPointColor));
   // The name.
   Painter.setPen(textColour);
-  Painter.drawText(QRectF(QPointF(k + 42, 0), QPointF(x0, H)), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QString::fromStdString(Row.NodeName));
+  DrawElidedText(Painter, QRectF(QPointF(k + 42, 0), QPointF(x0, H)), Qt::AlignLeft,
+                 QString::fromStdString(Row.NodeName));
 
   // The six columns.
   for (size_t n = 0; n < Options.ColumnType.size(); ++n) {
@@ -245,8 +252,7 @@ void PaintProjectTreeRow(QPainter& Painter, const QRectF& Rect, const TQuillon_P
       const Qt::Alignment align =
           ProjectTreeColumnAlign(type) == TQuillon_ProjectTreeColumnAlign::Trailing ? Qt::AlignRight : Qt::AlignLeft;
       Painter.setPen(textColour);
-      Painter.drawText(QRectF(QPointF(x0, 0), QPointF(x0 + w - 10, H)), align | Qt::AlignVCenter | Qt::TextSingleLine,
-                       text);
+      DrawElidedText(Painter, QRectF(QPointF(x0, 0), QPointF(x0 + w - 10, H)), align, text);
     }
     x0 += w;
   }
