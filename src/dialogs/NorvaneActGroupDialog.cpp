@@ -59,11 +59,8 @@ class TNorvaneActGroupDialogNameElement final : public TNorvaneObjectDialogStrin
     setObjectName(QStringLiteral("NameElement"));
     TextLabel->setText(QStringLiteral("Group Name"));
   }
-  // The name arrives after the dialog took the focus: select it again so typing replaces it.
-  void Restore() override {
-    Edit->setText(FromStd(item_->GetGrpName()));
-    if (FocusAndSelectAll) DoFocus();
-  }
+  // The dialog focuses the name again after this first load, so a proposed name stays selected.
+  void Restore() override { Edit->setText(FromStd(item_->GetGrpName())); }
   void Apply() override {
     const std::string name = Edit->text().toStdString();
     if (name != item_->GetGrpName()) item_->SetGrpName(name);

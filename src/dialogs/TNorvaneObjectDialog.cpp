@@ -281,6 +281,13 @@ void TNorvaneObjectDialog::UndoEdit() {
   for (QWidget* w : ColumnWidgets()) {
     if (auto* element = dynamic_cast<INorvaneObjectDialogElement*>(w)) element->Restore();
   }
+  // Restoring a text drops the selection that focusing made when the dialog showed, so the first
+  // element focuses again once its value is there, unless the user has moved on meanwhile.
+  if (focusAfterLoad_) {
+    focusAfterLoad_ = false;
+    QWidget* focused = focusWidget();
+    if (firstElement_ && (focused == nullptr || firstElement_->isAncestorOf(focused))) firstElement_->DoFocus();
+  }
   // The values the user starts from: what Cancel goes back to.
   cancelRestores_.clear();
   for (const auto& source : snapshots_) {
@@ -292,6 +299,7 @@ void TNorvaneObjectDialog::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
   if (!Event->spontaneous()) {
     timer_->start();
+    focusAfterLoad_ = true;
     if (firstElement_) firstElement_->DoFocus();
   }
 }

@@ -6,7 +6,9 @@
 // MayRequireRecalc.
 //
 // Life cycle: 20 ms after the dialog is shown every element restores its value (so the window is
-// visible before any field is read), and the first caption element takes the focus. OK or Create
+// visible before any field is read). The first caption element takes the focus when the dialog
+// shows and again after that first load (a name then stays selected, so typing replaces it),
+// unless the focus has left it meanwhile. OK or Create
 // verifies every element in order and stops at the first failure, which is marked by that element
 // alone; only when all pass does every element apply, in order, and the dialog close.
 //
@@ -153,6 +155,8 @@ class TNorvaneObjectDialog : public QDialog, public INorvaneObjectDialogCommandH
   int rightButtonCount_ = 0;
   QTimer* timer_ = nullptr;
   QPointer<TNorvaneObjectDialogElement> firstElement_;
+  // Set when the dialog shows: the first load focuses the first element again.
+  bool focusAfterLoad_ = false;
   QAction* menuItemCtrlS_ = nullptr;
   QAction* menuItemCtrlQ_ = nullptr;
   QAction* menuItemCtrlD_ = nullptr;
