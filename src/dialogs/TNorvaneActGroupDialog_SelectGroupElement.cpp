@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "dialogs/TNorvaneObjectDialogComboBox.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "widgets/logic/NorvaneColours.h"
 
@@ -61,6 +62,8 @@ TNorvaneActGroupDialog_SelectGroupElement::TNorvaneActGroupDialog_SelectGroupEle
   setObjectName(QStringLiteral("SelectGroupElement"));
   TextLabel->setText(QStringLiteral("Activity Group"));
   ComboBox->setIconSize(QSize(kSwatchSize, kSwatchSize));
+  // A nested group's path is told by its last part: a long one loses characters in its middle.
+  ComboBox->SetElideMode(Qt::ElideMiddle);
   {
     const QSignalBlocker blocker(ComboBox);
     for (const auto& entry : entries_) ComboBox->addItem(SwatchIcon(entry.Colour), entry.Text, entry.GroupId);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "dialogs/TNorvaneObjectDialogComboBox.h"
 #include "dialogs/TNorvaneObjectDialogErrorFrame.h"
 #include "dialogs/TNorvaneObjectDialogStyle.h"
 
@@ -12,7 +13,7 @@ namespace quillon {
 TNorvaneObjectDialogDropDownElement::TNorvaneObjectDialogDropDownElement(QWidget* AOwner)
     : TNorvaneObjectDialogLabelElement(AOwner) {
   TextLabel->setText(QStringLiteral("Empty DropDown Edit"));
-  ComboBox = new QComboBox(this);
+  ComboBox = new TNorvaneObjectDialogComboBox(this);
   ComboBox->setObjectName(QStringLiteral("ComboBox"));
   ErrorFrame = new TNorvaneObjectDialogErrorFrame(ComboBox, this);
   AddValueControl(ErrorFrame);

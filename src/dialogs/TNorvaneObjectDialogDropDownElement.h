@@ -3,8 +3,10 @@
 // A caption and a drop-down list. Valid when an entry is selected; a disabled or empty drop-down
 // never blocks the dialog (and keeps its frame as it was). Derived elements fill the entries,
 // select the field's entry in Restore and read the selection in Apply; SelectStartsWidth lets their
-// HandleCommand pick an entry from a memo command by the start of its name.
+// HandleCommand pick an entry from a memo command by the start of its name. An entry too long for
+// the closed drop-down is shown shortened with an ellipsis and whole in its tooltip.
 
+#include "dialogs/TNorvaneObjectDialogComboBox.h"
 #include "dialogs/TNorvaneObjectDialogLabelElement.h"
 
 class QComboBox;
@@ -24,7 +26,7 @@ class TNorvaneObjectDialogDropDownElement : public TNorvaneObjectDialogLabelElem
   // the selection unchanged when none does.
   bool SelectStartsWidth(const QString& Text);
 
-  QComboBox* ComboBox = nullptr;
+  TNorvaneObjectDialogComboBox* ComboBox = nullptr;
   TNorvaneObjectDialogErrorFrame* ErrorFrame = nullptr;
 };
 
