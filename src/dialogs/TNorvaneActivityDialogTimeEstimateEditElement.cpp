@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "dialogs/NorvaneActivityDialogParts.h"
 #include "dialogs/TNorvaneObjectDialogStyle.h"
@@ -27,6 +28,10 @@ constexpr int kElementHeight = 150;
 constexpr int kEstimateRowHeight = 56;
 constexpr int kMinColumnWidth = 205;
 constexpr int kEditSideMargin = 60;
+// With the day/week translation shown inside them the edits are wider.
+constexpr int kTranslatedEditSideMargin = 30;
+// Between the number and the translation at the edit's right end.
+constexpr int kScaledGap = 8;
 constexpr int kEditHeight = 26;
 constexpr int kTrackBarHeight = 22;
 constexpr float kMaxP70 = 999;
@@ -62,7 +67,8 @@ QLineEdit* MakeEstimateEdit(QWidget* Parent, const QString& Name, QLabel*& Scale
   return edit;
 }
 
-QWidget* MakeEstimateColumn(QWidget* Parent, QLabel* Top, QLineEdit* Edit, QLabel* Bottom, int RightMargin) {
+QWidget* MakeEstimateColumn(QWidget* Parent, QLabel* Top, QLineEdit* Edit, QLabel* Bottom, int RightMargin,
+                            QHBoxLayout*& EditRow) {
   auto* column = new QWidget(Parent);
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, RightMargin, 0);
@@ -70,10 +76,10 @@ QWidget* MakeEstimateColumn(QWidget* Parent, QLabel* Top, QLineEdit* Edit, QLabe
   Top->setParent(column);
   Bottom->setParent(column);
   layout->addWidget(Top);
-  auto* editRow = new QHBoxLayout();
-  editRow->setContentsMargins(kEditSideMargin, 0, kEditSideMargin, 0);
-  editRow->addWidget(Edit);
-  layout->addLayout(editRow);
+  EditRow = new QHBoxLayout();
+  EditRow->setContentsMargins(kEditSideMargin, 0, kEditSideMargin, 0);
+  EditRow->addWidget(Edit);
+  layout->addLayout(EditRow);
   layout->addWidget(Bottom);
   return column;
 }
@@ -104,10 +110,10 @@ TNorvaneActivityDialogTimeEstimateEditElement::TNorvaneActivityDialogTimeEstimat
   auto* rowLayout = new QHBoxLayout(estimateRow);
   rowLayout->setContentsMargins(0, 0, 0, 0);
   rowLayout->setSpacing(0);
-  QWidget* minColumn = MakeEstimateColumn(estimateRow, lMinTop, eMin, lMinBottom, 0);
+  QWidget* minColumn = MakeEstimateColumn(estimateRow, lMinTop, eMin, lMinBottom, 0, minEditRow_);
   minColumn->setFixedWidth(kMinColumnWidth);
   rowLayout->addWidget(minColumn);
-  rowLayout->addWidget(MakeEstimateColumn(estimateRow, lP70Top, eP70, lP70Bottom, 6), 1);
+  rowLayout->addWidget(MakeEstimateColumn(estimateRow, lP70Top, eP70, lP70Bottom, 6, p70EditRow_), 1);
   layout->addWidget(estimateRow);
 
   RangeTrackBar = new TNorvane_TimeRangeTrackBar(this);
@@ -197,11 +203,25 @@ QString TNorvaneActivityDialogTimeEstimateEditElement::DayWeekText(float Value, 
 void TNorvaneActivityDialogTimeEstimateEditElement::UpdateDayWeekTranslation() {
   lMinScaled->setText(DayWeekText(NewMinTime, NewP70Time));
   lP70Scaled->setText(DayWeekText(NewP70Time, NewP70Time));
+  FitTranslations();
 }
 
 void TNorvaneActivityDialogTimeEstimateEditElement::EnableDayWeekTranslation(bool Visible) {
   lMinScaled->setVisible(Visible);
   lP70Scaled->setVisible(Visible);
+  const int side = Visible ? kTranslatedEditSideMargin : kEditSideMargin;
+  minEditRow_->setContentsMargins(side, 0, side, 0);
+  p70EditRow_->setContentsMargins(side, 0, side, 0);
+  FitTranslations();
+}
+
+void TNorvaneActivityDialogTimeEstimateEditElement::FitTranslations() {
+  // The number is centred in what the translation leaves free, so neither covers the other.
+  for (const auto& [edit, scaled] : {std::pair{eMin, lMinScaled}, std::pair{eP70, lP70Scaled}}) {
+    const bool shown = !scaled->isHidden() && !scaled->text().isEmpty();
+    scaled->adjustSize();
+    edit->setTextMargins(0, 0, shown ? scaled->sizeHint().width() + kScaledGap : 0, 0);
+  }
 }
 
 void TNorvaneActivityDialogTimeEstimateEditElement::ReadEdit(QLineEdit* Edit, bool SingleValueIsP70) {

@@ -27,6 +27,7 @@
 #include "model/plan/TNorvaneActStatus.h"
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -64,6 +65,8 @@ class TNorvaneActivityDialogTimeEstimateEditElement : public TNorvaneObjectDialo
   // 10 hours, days below 80, weeks from 80 on.
   static QString DayWeekText(float Value, float P70);
   void UpdateDayWeekTranslation();
+  // Shows the translations inside the right end of the edits, which then widen and keep their
+  // numbers clear of them.
   void EnableDayWeekTranslation(bool Visible);
 
   // The edits' confirmed text is read into the values (invalid text changes nothing).
@@ -105,9 +108,14 @@ class TNorvaneActivityDialogTimeEstimateEditElement : public TNorvaneObjectDialo
 
  private:
   void ReadEdit(QLineEdit* Edit, bool SingleValueIsP70);
+  // Keeps each edit's text out of the room its translation takes.
+  void FitTranslations();
 
   QString writtenMin_;
   QString writtenP70_;
+  // The rows that centre the two edits in their columns.
+  QHBoxLayout* minEditRow_ = nullptr;
+  QHBoxLayout* p70EditRow_ = nullptr;
 };
 
 }  // namespace quillon
