@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QRect>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/config/TQuillon_StyleConfig.h"
@@ -14,6 +15,9 @@
 namespace quillon {
 
 namespace {
+
+// Between a person symbol and the lines above and below its row.
+constexpr int kPersonSymbolInset = 2;
 
 // The square at the cell's left, a little inside the cell.
 QRectF LeftSquare(const QRect& Bounds) {
@@ -36,10 +40,11 @@ QColor NorvaneAnalysisCell_PersonColor(const INorvanePersonsItem& Person) {
 }
 
 void NorvaneAnalysisCell_DrawPersonSymbol(QPainter& Painter, const QRect& Bounds, const QColor& Color) {
-  // The shape is drawn in a unit box; its bounding marks keep that box whole.
-  const qreal size = Bounds.height() + 6;
+  // The shape is drawn in a unit box (its bounding marks keep that box whole), scaled to a square
+  // that stays clear of the row's lines.
+  const qreal size = std::max(0, Bounds.height() - 2 * kPersonSymbolInset);
   QTransform transform;
-  transform.translate(Bounds.left(), Bounds.top() - 2);
+  transform.translate(Bounds.left() + kPersonSymbolInset, Bounds.top() + kPersonSymbolInset);
   transform.scale(size, size);
   Painter.save();
   Painter.setPen(Qt::NoPen);

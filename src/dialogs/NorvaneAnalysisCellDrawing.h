@@ -15,8 +15,8 @@ class INorvanePersonsItem;
 
 // The person's colour as the views show it (a stored index or a full colour), opaque.
 QColor NorvaneAnalysisCell_PersonColor(const INorvanePersonsItem& Person);
-// The style's person symbol (PersonShapeNoCircle) filled with Color, scaled to the cell height + 6
-// and placed at the cell's left edge, 2 pixels above its top.
+// The style's person symbol (PersonShapeNoCircle) filled with Color, in a square at the cell's
+// left edge that keeps 2 pixels from its top and bottom, so it never reaches the row lines.
 void NorvaneAnalysisCell_DrawPersonSymbol(QPainter& Painter, const QRect& Bounds, const QColor& Color);
 // A filled circle in the square at the cell's left.
 void NorvaneAnalysisCell_DrawCircle(QPainter& Painter, const QRect& Bounds, const QColor& Color);
