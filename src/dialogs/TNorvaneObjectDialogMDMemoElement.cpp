@@ -41,6 +41,7 @@ TNorvaneObjectDialogWarningsElement::TNorvaneObjectDialogWarningsElement(QWidget
 TNorvaneObjectDialogWarningsElement::TNorvaneObjectDialogWarningsElement(QWidget* AOwner, int MemoHeight)
     : TNorvaneObjectDialogMemoElement(AOwner, MemoHeight) {
   Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   Memo->setReadOnly(true);
   Memo->setProperty("styleLookup", QStringLiteral("MemoStyleWarning"));
   Image = new QLabel(this);

@@ -28,6 +28,8 @@ TNorvaneObjectDialogMemoElement::TNorvaneObjectDialogMemoElement(QWidget* AOwner
   Memo->setFixedSize(style.FullWidth(), MemoHeight);
   Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Wrapped lines never need one (a kind that does not wrap turns it back on).
+  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo->setTabChangesFocus(true);
   TextLabel->setBuddy(Memo);
   ElementLayout()->addWidget(TextLabel);

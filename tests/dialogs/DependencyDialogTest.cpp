@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -286,6 +287,10 @@ TEST_F(DependencyDialogTest, FinishToStartShowsThePictureAndBothOffsetFields) {
         "To start work with " + Q + "Paint the walls" + Q + ", " + Q + "Lay the floor" + Q + " needs to be completed.");
     EXPECT_NE(dialog.StdButton(B::NODStdButton_DELETE), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The sentence wraps: the memo has no horizontal scroll bar, not even an empty one.
+    auto* memo = FindNamed<QPlainTextEdit>(dialog, "Memo");
+    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_FALSE(memo->horizontalScrollBar()->isVisible());
     test::SaveShotIfAsked(dialog, "dependency-edit");
   });
   NorvaneDependencyDialog_ShowEditDialog(dep, store_, nullptr, true);
