@@ -145,6 +145,8 @@ void TNorvaneWorkTypeDialogWorkTypeTreeElement::TypeClickHandler() {
   WorkTypeDialogFrame->ShowDialog(BGRect, 0, [this](QWidget* Sender, int32_t WorkTypeId) {
     WorkTypeSelected(Sender, WorkTypeId);
   });
+  // Nothing is preselected, so any type can be reported, but the current one is shown selected.
+  WorkTypeDialogFrame->MarkWorkType(SelectedWorkTypeId);
 }
 
 void TNorvaneWorkTypeDialogWorkTypeTreeElement::WorkTypeSelected(QWidget*, int32_t WorkTypeId) {

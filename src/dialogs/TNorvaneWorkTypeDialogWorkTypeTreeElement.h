@@ -48,7 +48,8 @@ class TNorvaneWorkTypeDialogWorkTypeTreeElement : public TNorvaneObjectDialogLab
   // The chosen type is listed and is neither ForbiddenID nor one of its sub-types.
   bool IsValidChoice() const;
 
-  // Opens the picker over the box, with nothing preselected.
+  // Opens the picker over the box with nothing preselected (so any type can be chosen, the shown one
+  // too), its tree showing the current type selected.
   void TypeClickHandler();
   // The picker's callback.
   void WorkTypeSelected(QWidget* Sender, int32_t WorkTypeId);

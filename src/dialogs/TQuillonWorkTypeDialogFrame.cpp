@@ -215,6 +215,14 @@ void TQuillonWorkTypeDialogFrame::ShowDialog(QWidget* Sender, int32_t PreselectI
   eSearch->setFocus(Qt::PopupFocusReason);
 }
 
+void TQuillonWorkTypeDialogFrame::MarkWorkType(int32_t WorkTypeId) {
+  QTreeWidgetItem* item = WorkTypeId > 0 ? ItemOf(WorkTypeId) : nullptr;
+  if (item == nullptr) return;
+  SelectItem(item);
+  // With its neighbours around it, so the user sees where in the tree it stands.
+  tvWorkTypes->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+}
+
 void TQuillonWorkTypeDialogFrame::OKClick() {
   const int32_t selected = SelectedWorkTypeId();
   if (!Callback || ActiveRow.isNull() || selected == 0 || selected == OriginalId) return;

@@ -51,6 +51,11 @@ class TQuillonWorkTypeDialogFrame : public QWidget {
   // selects PreselectId (when > 0 and listed) and focuses the search field.
   void ShowDialog(QWidget* Sender, int32_t PreselectId, TQuillon_WorkTypeDialogFrame_Callback SetWorkIdCallback);
 
+  // Selects WorkTypeId's item (when listed), opening its root and scrolling it into view, without
+  // making it the current one: choosing it still reports it. For a picker opened without a preselection
+  // that should still show where the user stands.
+  void MarkWorkType(int32_t WorkTypeId);
+
   // Reports the selected work type when it differs from the one current at ShowDialog.
   void OKClick();
   // Fades the picker out; it hides when the fade ends.
