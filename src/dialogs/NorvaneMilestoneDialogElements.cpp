@@ -13,12 +13,14 @@
 
 #include "core/FormatSettings.h"
 #include "dialogs/NorvanePersonDialog.h"
+#include "dialogs/NorvanePlanItemDialogs.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 
 namespace quillon {
 namespace {
 
 const QDate kDateZero(1899, 12, 30);
+constexpr int kMilestoneDescriptionMaxLength = 4000;
 
 // The rest of a command that begins with Letter (any case), trimmed; none for other commands.
 std::optional<QString> CommandRest(const QString& Command, QChar Letter) {
@@ -112,6 +114,7 @@ TNorvaneMilestoneDialogDescriptionElement::TNorvaneMilestoneDialogDescriptionEle
   setObjectName(QStringLiteral("MilestoneDescription"));
   TextLabel->setText(QStringLiteral("Description"));
   Memo->setReadOnly(ReadOnly);
+  NorvanePlanItemDialog_LimitLength(*Memo, kMilestoneDescriptionMaxLength);
   ShowMarkdownFirst(ReadOnly);
   AcceptCommands(!ReadOnly);
 }

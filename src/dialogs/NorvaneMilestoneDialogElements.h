@@ -64,6 +64,7 @@ class TNorvaneMilestoneDialogStatusTextElement final : public TNorvaneObjectDial
   TNorvaneMilestoneRow Item;
 };
 
+// The markdown description, cut at 4000 characters as it is typed or pasted.
 class TNorvaneMilestoneDialogDescriptionElement final : public TNorvaneObjectDialogMDMemoElement {
   Q_OBJECT
 

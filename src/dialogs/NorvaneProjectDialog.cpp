@@ -278,6 +278,8 @@ int32_t NorvaneProjectDialog_ShowCloneDialog(const std::shared_ptr<INorvanePTPro
                      "a project clone in a different database.</p>")}.join(QLatin1Char('\n'));
   auto* info = new TNorvaneObjectDialogHtmlInfoElement(&dialog, help, 240);
   info->setObjectName(QStringLiteral("CloneHelp"));
+  // As high as its three lines need, so the column ends above the buttons without scrolling.
+  info->FitHeightToText(240);
   QMargins margins = info->layout()->contentsMargins();
   margins.setTop(billable ? 48 : 60);
   info->layout()->setContentsMargins(margins);

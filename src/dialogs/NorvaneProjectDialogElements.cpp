@@ -14,6 +14,7 @@
 
 #include "core/data/INorvanePersonsItem.h"
 #include "dialogs/NorvanePersonDialog.h"
+#include "dialogs/NorvanePlanItemDialogs.h"
 #include "dialogs/NorvaneProjectDialog.h"
 #include "dialogs/TNorvaneObjectDialogErrorFrame.h"
 #include "dialogs/TNorvaneObjectDialogStyle.h"
@@ -29,6 +30,7 @@ constexpr int kCategoryPicture = 1;
 constexpr int kFirstStatusPicture = 2;
 constexpr int kStatusCount = 7;
 constexpr int kVisibilityCount = 4;
+constexpr int kProjectDescriptionMaxLength = 4000;
 constexpr int32_t kAllProjectManagers = -1;
 constexpr int32_t kAllProjectDevelopers = -2;
 constexpr int32_t kAllProjectRegularDevelopers = -3;
@@ -76,6 +78,7 @@ TNorvaneProjectDialogDescriptionElement::TNorvaneProjectDialogDescriptionElement
   setObjectName(QStringLiteral("ProjectDescription"));
   TextLabel->setText(QStringLiteral("Project Description"));
   Memo->setReadOnly(ReadOnly);
+  NorvanePlanItemDialog_LimitLength(*Memo, kProjectDescriptionMaxLength);
   ShowMarkdownFirst(ReadOnly);
 }
 

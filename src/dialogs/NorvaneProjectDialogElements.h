@@ -39,6 +39,7 @@ class TNorvaneProjectDialogNameElement final : public TNorvaneObjectDialogString
   TNorvaneProjectRow Prj;
 };
 
+// The markdown description, cut at 4000 characters as it is typed or pasted.
 class TNorvaneProjectDialogDescriptionElement final : public TNorvaneObjectDialogMDMemoElement {
   Q_OBJECT
 

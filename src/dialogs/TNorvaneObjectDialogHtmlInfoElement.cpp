@@ -3,6 +3,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/config/TQuillon_StyleConfig.h"
 #include "dialogs/TNorvaneObjectDialogStyle.h"
 #include "widgets/SimpleSkiaHtmlParser.h"
@@ -28,15 +30,26 @@ TNorvaneObjectDialogHtmlInfoElement::TNorvaneObjectDialogHtmlInfoElement(QWidget
   InfoText->setWidget(contents_);
   ElementLayout()->addWidget(InfoText);
 
+  // The dialog's own family: without one the renderer sets every paragraph semi-bold.
+  const QString family = font().family();
   TSimpleSkiaHtmlParser_DefaultStyle textStyle;
-  textStyle.p.Size = static_cast<float>(style.FontSize);
-  textStyle.h1.Size = 18;
-  textStyle.h2.Size = 16;
-  textStyle.h3.Size = 14;
+  textStyle.p = {static_cast<float>(style.FontSize), family};
+  textStyle.h1 = {18, family};
+  textStyle.h2 = {16, family};
+  textStyle.h3 = {14, family};
   if (!SimpleSkiaHtmlParser_ParseText(HtmlContents, contents_, nullptr, &textStyle)) {
     // What was built before the failure goes: the box stays empty.
     qDeleteAll(contents_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
   }
+}
+
+void TNorvaneObjectDialogHtmlInfoElement::FitHeightToText(int MaxHeight) {
+  const int frame = 2 * InfoText->frameWidth();
+  QLayout* layout = contents_->layout();
+  if (layout == nullptr) return;
+  const int width = InfoText->width() - frame;
+  const int text = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+  InfoText->setFixedHeight(std::min(MaxHeight, text + frame));
 }
 
 }  // namespace quillon

@@ -15,6 +15,9 @@ class TNorvaneObjectDialogHtmlInfoElement : public TNorvaneObjectDialogElement {
  public:
   TNorvaneObjectDialogHtmlInfoElement(QWidget* AOwner, const QString& HtmlContents, int Height);
 
+  // Shrinks the box to the height its text needs, at most MaxHeight (it scrolls beyond that).
+  void FitHeightToText(int MaxHeight);
+
   QScrollArea* InfoText = nullptr;
   // The rendered blocks' parent inside InfoText.
   QWidget* Contents() const { return contents_; }
