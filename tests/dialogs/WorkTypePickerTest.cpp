@@ -290,7 +290,9 @@ TEST_F(WorkTypeTreeElementTest, ThePickerOpensOnTheCurrentTypeScrolledIntoViewAn
     QTreeWidgetItem* item = picker.ItemOf(Id(step.Current));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(tree.currentItem(), item);
-    if (item->parent() != nullptr) EXPECT_TRUE(item->parent()->isExpanded());
+    if (item->parent() != nullptr) {
+      EXPECT_TRUE(item->parent()->isExpanded());
+    }
     EXPECT_TRUE(tree.viewport()->rect().contains(tree.visualItemRect(item))) << "the current type is out of view";
     QTRY_VERIFY_WITH_TIMEOUT(picker.OpacityAnimation->state() == QAbstractAnimation::Stopped, 2000);
     test::SaveShotIfAsked(dialog, std::string("work-type-picker-") + step.Name);
