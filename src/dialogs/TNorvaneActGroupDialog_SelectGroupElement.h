@@ -3,7 +3,7 @@
 // The "Activity Group" drop-down of the activity, milestone, external-activity and discrete-risk
 // dialogs: the project's live groups in tree order (depth first, a nested group's entry reading
 // "A / B"), after a "(no group)" entry, each with a swatch of the group's colour. A path too long
-// for the closed drop-down loses characters in its middle ("Development / …/ Firmware") and shows
+// for the closed drop-down loses characters in its middle ("Develop…/ Firmware") and shows
 // whole as the drop-down's tooltip.
 //
 // A dialog reuses it through a subclass that keeps its own row: the subclass constructor passes the

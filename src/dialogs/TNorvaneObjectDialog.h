@@ -8,9 +8,9 @@
 // Life cycle: 20 ms after the dialog is shown every element restores its value (so the window is
 // visible before any field is read). The first caption element takes the focus when the dialog
 // shows and again after that first load (a name then stays selected, so typing replaces it),
-// unless the focus has left it meanwhile. OK or Create
-// verifies every element in order and stops at the first failure, which is marked by that element
-// alone; only when all pass does every element apply, in order, and the dialog close.
+// unless the focus has left it meanwhile. OK or Create verifies every element in order and stops
+// at the first failure, which is marked by that element alone; only when all pass does every
+// element apply, in order, and the dialog close.
 //
 // An Apply that throws is rolled back: the row snapshots registered with AddSnapshot are taken just
 // before the first element applies and put back when any element throws; the dialog then says so
