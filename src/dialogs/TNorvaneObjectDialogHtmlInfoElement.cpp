@@ -44,12 +44,23 @@ TNorvaneObjectDialogHtmlInfoElement::TNorvaneObjectDialogHtmlInfoElement(QWidget
 }
 
 void TNorvaneObjectDialogHtmlInfoElement::FitHeightToText(int MaxHeight) {
-  const int frame = 2 * InfoText->frameWidth();
+  fitMaxHeight_ = MaxHeight;
+  FitHeight();
+}
+
+void TNorvaneObjectDialogHtmlInfoElement::FitHeight() {
   QLayout* layout = contents_->layout();
-  if (layout == nullptr) return;
+  if (fitMaxHeight_ <= 0 || layout == nullptr) return;
+  const int frame = 2 * InfoText->frameWidth();
   const int width = InfoText->width() - frame;
   const int text = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
-  InfoText->setFixedHeight(std::min(MaxHeight, text + frame));
+  InfoText->setFixedHeight(std::min(fitMaxHeight_, text + frame));
+}
+
+void TNorvaneObjectDialogHtmlInfoElement::showEvent(QShowEvent* Event) {
+  TNorvaneObjectDialogElement::showEvent(Event);
+  // The style sheet's fonts arrive with the first show.
+  FitHeight();
 }
 
 }  // namespace quillon

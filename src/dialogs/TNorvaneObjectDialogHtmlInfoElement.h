@@ -15,15 +15,23 @@ class TNorvaneObjectDialogHtmlInfoElement : public TNorvaneObjectDialogElement {
  public:
   TNorvaneObjectDialogHtmlInfoElement(QWidget* AOwner, const QString& HtmlContents, int Height);
 
-  // Shrinks the box to the height its text needs, at most MaxHeight (it scrolls beyond that).
+  // Shrinks the box to the height its text needs, at most MaxHeight (it scrolls beyond that); the
+  // height is measured again whenever the element is shown, in the fonts it then has.
   void FitHeightToText(int MaxHeight);
 
   QScrollArea* InfoText = nullptr;
   // The rendered blocks' parent inside InfoText.
   QWidget* Contents() const { return contents_; }
 
+ protected:
+  void showEvent(QShowEvent* Event) override;
+
  private:
+  void FitHeight();
+
   QWidget* contents_ = nullptr;
+  // The height FitHeightToText allows; 0 keeps the height given at construction.
+  int fitMaxHeight_ = 0;
 };
 
 }  // namespace quillon
