@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/TNorvaneActGroupDialog_SelectGroupElement.h"
-#include "dialogs/TNorvaneObjectDialog.h"
-#include "dialogs/TNorvaneObjectDialogComboBox.h"
-#include "dialogs/TNorvaneObjectDialogErrorFrame.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialogComboBox.h"
+#include "dialogs/framework/TNorvaneObjectDialogErrorFrame.h"
+#include "dialogs/plan/TNorvaneActGroupDialog_SelectGroupElement.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneActGroupsItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"

@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "dialogs/NorvaneActGroupDialog.h"
-#include "dialogs/NorvaneDiscRiskDialog.h"
-#include "dialogs/NorvaneExtActDialog.h"
-#include "dialogs/NorvaneMilestoneDialog.h"
-#include "dialogs/TNorvaneObjectDialog.h"
-#include "dialogs/TNorvaneObjectDialogElement.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialogElement.h"
+#include "dialogs/plan/NorvaneActGroupDialog.h"
+#include "dialogs/plan/NorvaneDiscRiskDialog.h"
+#include "dialogs/plan/NorvaneExtActDialog.h"
+#include "dialogs/plan/NorvaneMilestoneDialog.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "dialogs/support/SampleDialogFixture.h"
 #include "model/tree/NorvaneProjectTree.h"

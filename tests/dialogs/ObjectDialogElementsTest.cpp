@@ -13,13 +13,13 @@
 #include <memory>
 
 #include "core/FormatSettings.h"
+#include "dialogs/framework/TNorvaneObjectDialogDropDownElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogErrorFrame.h"
+#include "dialogs/framework/TNorvaneObjectDialogLabelElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogStringEditElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogSubContainer.h"
+#include "dialogs/framework/TNorvaneObjectDialogTrackBarElement.h"
 #include "dialogs/support/DialogTestElements.h"
-#include "dialogs/TNorvaneObjectDialogDropDownElement.h"
-#include "dialogs/TNorvaneObjectDialogErrorFrame.h"
-#include "dialogs/TNorvaneObjectDialogLabelElement.h"
-#include "dialogs/TNorvaneObjectDialogStringEditElement.h"
-#include "dialogs/TNorvaneObjectDialogSubContainer.h"
-#include "dialogs/TNorvaneObjectDialogTrackBarElement.h"
 
 namespace quillon {
 namespace {
@@ -236,13 +236,13 @@ TEST(InfoTextTest, RestoreFitsTheHeightToATextChangedAfterCreation) {
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 
-#include "dialogs/TNorvaneObjectDialogColorSelectElement.h"
-#include "dialogs/TNorvaneObjectDialogFlowElement.h"
-#include "dialogs/TNorvaneObjectDialogColorComboBox.h"
-#include "dialogs/TNorvaneObjectDialogColorElement.h"
-#include "dialogs/TNorvaneObjectDialogMDMemoElement.h"
-#include "dialogs/TNorvaneObjectDialogStyle.h"
-#include "dialogs/TNorvaneObjectImageElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogColorComboBox.h"
+#include "dialogs/framework/TNorvaneObjectDialogColorElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogColorSelectElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogFlowElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogMDMemoElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogStyle.h"
+#include "dialogs/framework/TNorvaneObjectImageElement.h"
 #include "widgets/TMarkDownToolsFrame.h"
 
 namespace quillon {
@@ -344,7 +344,7 @@ TEST(MemoKindsTest, WarningsAreReadOnlyAndMarkdownFollowsTheLoadedText) {
 
 #include <QScrollArea>
 
-#include "dialogs/TNorvaneObjectDialogHtmlInfoElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogHtmlInfoElement.h"
 
 namespace quillon {
 namespace {

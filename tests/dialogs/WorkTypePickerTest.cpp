@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/TNorvaneObjectDialog.h"
-#include "dialogs/TNorvaneWorkTypeDialogWorkTypeTreeElement.h"
-#include "dialogs/TQuillonWorkTypeDialogFrame.h"
-#include "dialogs/TQuillon_WorkTypeDialogFrame_Directory.h"
+#include "dialogs/activity/TNorvaneWorkTypeDialogWorkTypeTreeElement.h"
+#include "dialogs/activity/TQuillonWorkTypeDialogFrame.h"
+#include "dialogs/activity/TQuillon_WorkTypeDialogFrame_Directory.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/reference/NorvaneWorkType.h"
 #include "model/registry/TNorvaneDataRegistry.h"

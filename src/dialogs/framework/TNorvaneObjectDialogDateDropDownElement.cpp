@@ -1,0 +1,17 @@
+#include "dialogs/framework/TNorvaneObjectDialogDateDropDownElement.h"
+
+#include <QDateEdit>
+#include <QLabel>
+
+namespace quillon {
+
+TNorvaneObjectDialogDateDropDownElement::TNorvaneObjectDialogDateDropDownElement(QWidget* AOwner)
+    : TNorvaneObjectDialogLabelElement(AOwner) {
+  TextLabel->setText(QStringLiteral("Empty Date Edit"));
+  DateEdit = new QDateEdit(this);
+  DateEdit->setObjectName(QStringLiteral("DateEdit"));
+  DateEdit->setCalendarPopup(true);
+  AddValueControl(DateEdit);
+}
+
+}  // namespace quillon
