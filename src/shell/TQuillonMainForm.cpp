@@ -30,7 +30,7 @@
 #include "core/schema/NorvaneTableVersions.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "core/usage/QuillonUIEventLog.h"
-#include "dialogs/TNorvaneAnalysisDialog.h"
+#include "dialogs/analysis/TNorvaneAnalysisDialog.h"
 #include "model/reference/NorvaneConfigurationSettings.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/TNorvaneActGroupDialog_SelectGroupElement.h"
-#include "dialogs/TNorvaneObjectDialog.h"
-#include "dialogs/TNorvaneObjectDialogErrorFrame.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialogComboBox.h"
+#include "dialogs/framework/TNorvaneObjectDialogErrorFrame.h"
+#include "dialogs/plan/TNorvaneActGroupDialog_SelectGroupElement.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneActGroupsItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"
@@ -194,6 +195,29 @@ TEST_F(SelectGroupElementTest, AReadOnlySelectorShowsTheGroupAndNeverBlocks) {
   element->Restore();
   EXPECT_TRUE(element->Verify(true));
   EXPECT_FALSE(element->ErrorFrame->IsErrorShown());
+}
+
+TEST_F(SelectGroupElementTest, ALongPathLosesItsMiddleAndShowsWholeAsTheTooltip) {
+  colours_->SetGrpName("Colours of the walls and the ceilings in every room");
+  TNorvaneActGroupDialog_SelectGroupElement element(nullptr, projectNode_, false);
+  element.show();
+  TNorvaneObjectDialogComboBox& combo = *element.ComboBox;
+  EXPECT_EQ(combo.ElideMode(), Qt::ElideMiddle);
+
+  element.SetSelectGroup(colours_->GetActGrpId());
+  const QString shown = combo.DisplayedText();
+  EXPECT_NE(shown, combo.currentText());
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("     Desi"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("room"))) << shown.toStdString();
+  EXPECT_LT(combo.fontMetrics().horizontalAdvance(shown), combo.width());
+  EXPECT_EQ(combo.toolTip(), QStringLiteral("Design / Layout / Colours of the walls and the ceilings in every room"));
+  test::SaveShotIfAsked(element, "group-selector-long-path");
+
+  // A path that fits is shown whole, without a tooltip.
+  element.SetSelectGroup(design_->GetActGrpId());
+  EXPECT_EQ(combo.DisplayedText(), QStringLiteral("     Design"));
+  EXPECT_TRUE(combo.toolTip().isEmpty());
 }
 
 // The drop-down on the sample portfolio's largest project, open, for a look under Xvfb.

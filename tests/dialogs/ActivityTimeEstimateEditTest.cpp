@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/TNorvaneActivityDialogTimeEstimateEditElement.h"
+#include "dialogs/activity/TNorvaneActivityDialogTimeEstimateEditElement.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "model/plan/TNorvaneActItem.h"
 #include "widgets/TNorvane_TimeRangeTrackBar.h"

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QPieSeries>
 #include <QPlainTextEdit>
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -31,11 +34,12 @@
 #include "core/Clock.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/settings/NorvaneSystemConfig.h"
-#include "dialogs/INorvaneAnalysisPlanBoard.h"
-#include "dialogs/NorvaneBottleneckDialog.h"
-#include "dialogs/NorvaneCriticalityDialog.h"
-#include "dialogs/NorvaneKeyPersondialog.h"
-#include "dialogs/TNorvaneAnalysisGrid.h"
+#include "dialogs/analysis/INorvaneAnalysisPlanBoard.h"
+#include "dialogs/analysis/NorvaneAnalysisCellDrawing.h"
+#include "dialogs/analysis/NorvaneBottleneckDialog.h"
+#include "dialogs/analysis/NorvaneCriticalityDialog.h"
+#include "dialogs/analysis/NorvaneKeyPersondialog.h"
+#include "dialogs/analysis/TNorvaneAnalysisGrid.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "fixture/PlanFixture.h"
 #include "model/plan/INorvaneMilestonesItem.h"
@@ -797,6 +801,37 @@ TEST_F(AnalysisDialogsTest, TheInformationTextsEndWithTheirManualSectionAndHelpO
 
 // The key-person dialog on the demo edition's portfolio, as a planner sees it: run to its end and
 // looked at on every tab (screenshots when QUILLON_DIALOG_SHOTS is set).
+// The person symbol stays inside its cell, clear of the row lines above and below, at every row
+// height the grids use.
+TEST(AnalysisCellDrawingTest, APersonSymbolFitsInsideItsRow) {
+  for (const int rowHeight : {16, 22, 30}) {
+    SCOPED_TRACE(rowHeight);
+    QImage image(120, 80, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    const QRect cell(10, 20, 90, rowHeight);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      NorvaneAnalysisCell_DrawPersonSymbol(painter, cell, Qt::black);
+    }
+    int painted = 0;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) == QColor(Qt::white).rgb()) continue;
+        ++painted;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        EXPECT_TRUE(cell.contains(x, y)) << "painted outside the cell at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(painted, rowHeight) << "no symbol drawn";
+    EXPECT_GT(top, cell.top()) << "the symbol touches the line above";
+    EXPECT_LT(bottom, cell.bottom()) << "the symbol touches the line below";
+  }
+}
+
 TEST(AnalysisDialogsSampleTest, KeyPersonAnalysisOfASamplePrioPointFillsEveryTab) {
   test::DispatcherScope dispatcher;
   auto messages = std::make_shared<TScriptedMessageService>();

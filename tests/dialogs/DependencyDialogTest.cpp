@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -20,13 +21,13 @@
 #include "core/FormatSettings.h"
 #include "core/GlobalStates.h"
 #include "core/accounts/NorvaneCurrentUser.h"
-#include "dialogs/NorvaneDependencyDialog.h"
-#include "dialogs/TNorvaneDependencyDialogCreateActDependencyElement.h"
-#include "dialogs/TNorvaneDependencyDialogElements.h"
-#include "dialogs/TNorvaneObjectDialog.h"
-#include "dialogs/TNorvaneObjectDialogErrorFrame.h"
-#include "dialogs/TNorvaneObjectDialogLabelElement.h"
-#include "dialogs/TNorvaneObjectImageElement.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialogErrorFrame.h"
+#include "dialogs/framework/TNorvaneObjectDialogLabelElement.h"
+#include "dialogs/framework/TNorvaneObjectImageElement.h"
+#include "dialogs/plan/NorvaneDependencyDialog.h"
+#include "dialogs/plan/TNorvaneDependencyDialogCreateActDependencyElement.h"
+#include "dialogs/plan/TNorvaneDependencyDialogElements.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneActItem.h"
@@ -286,6 +287,10 @@ TEST_F(DependencyDialogTest, FinishToStartShowsThePictureAndBothOffsetFields) {
         "To start work with " + Q + "Paint the walls" + Q + ", " + Q + "Lay the floor" + Q + " needs to be completed.");
     EXPECT_NE(dialog.StdButton(B::NODStdButton_DELETE), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The sentence wraps: the memo has no horizontal scroll bar, not even an empty one.
+    auto* memo = FindNamed<QPlainTextEdit>(dialog, "Memo");
+    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_FALSE(memo->horizontalScrollBar()->isVisible());
     test::SaveShotIfAsked(dialog, "dependency-edit");
   });
   NorvaneDependencyDialog_ShowEditDialog(dep, store_, nullptr, true);

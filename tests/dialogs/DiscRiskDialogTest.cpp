@@ -15,9 +15,9 @@
 
 #include "core/GlobalStates.h"
 #include "core/data/INorvanePersonsItem.h"
-#include "dialogs/NorvaneDiscRiskDialog.h"
-#include "dialogs/NorvanePersonDialog.h"
-#include "dialogs/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/people/NorvanePersonDialog.h"
+#include "dialogs/plan/NorvaneDiscRiskDialog.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogScript.h"
 #include "dialogs/support/SampleDataWorkstation.h"

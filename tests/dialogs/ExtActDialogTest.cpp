@@ -8,17 +8,19 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "core/DateTime.h"
 #include "core/GlobalStates.h"
 #include "core/data/INorvanePersonsItem.h"
-#include "dialogs/NorvaneExtActDialog.h"
-#include "dialogs/NorvanePersonDialog.h"
-#include "dialogs/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/people/NorvanePersonDialog.h"
+#include "dialogs/plan/NorvaneExtActDialog.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogScript.h"
 #include "dialogs/support/SampleDataWorkstation.h"
@@ -72,6 +74,43 @@ TEST_F(ExtActDialogTest, AStartedOpenItemShowsItsReadyDateAndAnyOtherItsEstimate
     EXPECT_EQ(date, c.ShowsDate) << c.Start << " " << c.Ready;
     EXPECT_EQ(time, !c.ShowsDate) << c.Start << " " << c.Ready;
   }
+}
+
+TEST_F(ExtActDialogTest, TheNumbersAndTheirDayOrWeekTranslationsDoNotCoverEachOther) {
+  const auto node = ExtNode("Enclosure tooling (supplier)");
+  const auto item = node->GetExtActivityItem();
+  item->SetStartDate(0);
+  item->SetReady(false);
+  item->SetTimeEst_P1(120);
+  item->SetTimeEst_P2(160);
+  bool checked = false;
+  ModalDialogScript script([&](TNorvaneObjectDialog& dialog) {
+    auto* estimate = FindFirst<TNorvaneExtActDialogTimeEstimateEditElement>(dialog);
+    ASSERT_NE(estimate, nullptr);
+    for (const auto& [edit, scaled, number, translation] :
+         {std::tuple{estimate->eMin, estimate->lMinScaled, "120", "= 3 w"},
+          std::tuple{estimate->eP70, estimate->lP70Scaled, "160", "= 4 w"}}) {
+      SCOPED_TRACE(number);
+      EXPECT_EQ(edit->text(), QString::fromLatin1(number));
+      EXPECT_EQ(scaled->text(), QString::fromLatin1(translation));
+      ASSERT_TRUE(scaled->isVisible());
+      // The cursor before the first and after the last character: the whole number is shown,
+      // and it ends before the translation begins.
+      edit->home(false);
+      const int left = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+      edit->end(false);
+      const int right = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+      EXPECT_NEAR(right - left, edit->fontMetrics().horizontalAdvance(edit->text()), 1);
+      EXPECT_GT(left, 0);
+      EXPECT_LT(right, scaled->geometry().left());
+      EXPECT_LE(scaled->geometry().right(), edit->rect().right());
+    }
+    test::SaveShotIfAsked(dialog, "external-activity-estimate");
+    checked = true;
+    dialog.CloseAbort();
+  });
+  NorvaneExtActDialog_ShowEditDialog(node, Store(), Person("AL"), false);
+  EXPECT_TRUE(checked);
 }
 
 TEST_F(ExtActDialogTest, AReadyDateBeforeTheStartStoresTheStart) {

@@ -9,7 +9,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -18,9 +20,9 @@
 #include "core/GlobalStates.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "core/settings/NorvaneSystemConfig.h"
-#include "dialogs/NorvaneMilestoneDialog.h"
-#include "dialogs/NorvaneMilestoneDialogElements.h"
-#include "dialogs/NorvanePersonDialog.h"
+#include "dialogs/people/NorvanePersonDialog.h"
+#include "dialogs/plan/NorvaneMilestoneDialog.h"
+#include "dialogs/plan/NorvaneMilestoneDialogElements.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "dialogs/support/SampleDialogFixture.h"
 #include "model/plan/INorvaneMilestonesItem.h"
@@ -118,6 +120,24 @@ TEST_F(MilestoneDialogTest, ACheckpointsApproverWithoutProjectRightsMayApproveIt
     dialog.CloseAbort();
   });
   NorvaneMilestoneDialog_ShowEditDialog(node, Store(), Person("PE"), true);
+}
+
+TEST_F(MilestoneDialogTest, TheDescriptionIsCutAt4000Characters) {
+  const auto node = Milestone("Beta release");
+  const auto item = node->GetMilestoneItem();
+  WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
+    auto* description = Element<TNorvaneMilestoneDialogDescriptionElement>(dialog, "MilestoneDescription");
+    ASSERT_NE(description, nullptr);
+    // Pasted at once, then typed at the end of the full memo.
+    description->Memo->setPlainText(QString(4100, QLatin1Char('x')));
+    EXPECT_EQ(description->Memo->toPlainText().size(), 4000);
+    description->Memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(description->Memo, QStringLiteral("yz"));
+    EXPECT_EQ(description->Memo->toPlainText(), QString(4000, QLatin1Char('x')));
+    EXPECT_TRUE(dialog.ApplyAndClose());
+  });
+  NorvaneMilestoneDialog_ShowEditDialog(node, Store(), nullptr, true);
+  EXPECT_EQ(StoredMilestone(item->GetMilestoneId())->GetDescription(), std::string(4000, 'x'));
 }
 
 struct TCommandCase {

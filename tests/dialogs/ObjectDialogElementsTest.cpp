@@ -13,13 +13,13 @@
 #include <memory>
 
 #include "core/FormatSettings.h"
+#include "dialogs/framework/TNorvaneObjectDialogDropDownElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogErrorFrame.h"
+#include "dialogs/framework/TNorvaneObjectDialogLabelElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogStringEditElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogSubContainer.h"
+#include "dialogs/framework/TNorvaneObjectDialogTrackBarElement.h"
 #include "dialogs/support/DialogTestElements.h"
-#include "dialogs/TNorvaneObjectDialogDropDownElement.h"
-#include "dialogs/TNorvaneObjectDialogErrorFrame.h"
-#include "dialogs/TNorvaneObjectDialogLabelElement.h"
-#include "dialogs/TNorvaneObjectDialogStringEditElement.h"
-#include "dialogs/TNorvaneObjectDialogSubContainer.h"
-#include "dialogs/TNorvaneObjectDialogTrackBarElement.h"
 
 namespace quillon {
 namespace {
@@ -234,11 +234,15 @@ TEST(InfoTextTest, RestoreFitsTheHeightToATextChangedAfterCreation) {
 }  // namespace quillon
 
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 
-#include "dialogs/TNorvaneObjectDialogColorSelectElement.h"
-#include "dialogs/TNorvaneObjectDialogFlowElement.h"
-#include "dialogs/TNorvaneObjectDialogMDMemoElement.h"
-#include "dialogs/TNorvaneObjectImageElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogColorComboBox.h"
+#include "dialogs/framework/TNorvaneObjectDialogColorElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogColorSelectElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogFlowElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogMDMemoElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogStyle.h"
+#include "dialogs/framework/TNorvaneObjectImageElement.h"
 #include "widgets/TMarkDownToolsFrame.h"
 
 namespace quillon {
@@ -262,6 +266,54 @@ TEST(ColorSelectTest, TheSwatchTakesTheChosenColour) {
   EXPECT_EQ(element.SelectedColor(), QColor(0xC6, 0x28, 0x28));
   element.ComboBox->setCurrentIndex(0);
   EXPECT_EQ(element.SelectedColor(), QColor(0x2E, 0x7D, 0x32));
+}
+
+TEST(ColorElementTest, ShowsAnyColourAndReadsItBackUnchanged) {
+  TNorvaneObjectDialogColorElement element(nullptr);
+  EXPECT_EQ(element.TextLabel->text(), QStringLiteral("Color Edit"));
+  EXPECT_EQ(element.ColorBox->width(), NorvaneObjectDialogStyle().DialogEditWidth);
+  EXPECT_FALSE(element.ColorBox->Color().isValid());
+  EXPECT_TRUE(element.Verify(true)) << "always valid, even with nothing chosen";
+  QSignalSpy changed(element.ColorBox, &TNorvaneObjectDialogColorComboBox::ColorChanged);
+  const int named = element.ColorBox->count();
+  ASSERT_GT(named, 100);
+
+  struct TCase {
+    const char* Name;
+    QRgb Color;
+    const char* Entry;
+    int Added;
+  };
+  for (const TCase& c : {TCase{"a named colour selects its entry", 0xFFFF0000u, "red", 0},
+                         TCase{"an unnamed colour gets an entry", 0x80123456u, "#80123456", 1},
+                         TCase{"setting it again reuses that entry", 0x80123456u, "#80123456", 1},
+                         TCase{"transparency is part of the colour", 0x00FF0000u, "#00FF0000", 2}}) {
+    SCOPED_TRACE(c.Name);
+    element.ColorBox->SetColor(QColor::fromRgba(c.Color));
+    EXPECT_EQ(element.ColorBox->Color().rgba(), c.Color);
+    EXPECT_EQ(element.ColorBox->currentText(), QString::fromLatin1(c.Entry));
+    EXPECT_EQ(element.ColorBox->count(), named + c.Added);
+  }
+  EXPECT_EQ(changed.count(), 3) << "setting the same colour again is no change";
+  element.ColorBox->SetColor(QColor());
+  EXPECT_FALSE(element.ColorBox->Color().isValid());
+  EXPECT_TRUE(element.Verify(true));
+}
+
+TEST(DropDownTest, AnEntryTooLongForTheListEndsInAnEllipsisAndIsTheTooltip) {
+  TNorvaneObjectDialogDropDownElement element(nullptr);
+  element.show();
+  element.ComboBox->addItem(QStringLiteral("Short"));
+  element.ComboBox->addItem(QStringLiteral("An entry far too long for a drop-down of this width"));
+  EXPECT_EQ(element.ComboBox->ElideMode(), Qt::ElideRight);
+  element.ComboBox->setCurrentIndex(1);
+  const QString shown = element.ComboBox->DisplayedText();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("An entry"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_EQ(element.ComboBox->toolTip(), element.ComboBox->currentText());
+  element.ComboBox->setCurrentIndex(0);
+  EXPECT_EQ(element.ComboBox->DisplayedText(), QStringLiteral("Short"));
+  EXPECT_TRUE(element.ComboBox->toolTip().isEmpty());
 }
 
 TEST(ImageElementTest, AMissingPictureIsReportedToTheCreator) {
@@ -292,7 +344,7 @@ TEST(MemoKindsTest, WarningsAreReadOnlyAndMarkdownFollowsTheLoadedText) {
 
 #include <QScrollArea>
 
-#include "dialogs/TNorvaneObjectDialogHtmlInfoElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogHtmlInfoElement.h"
 
 namespace quillon {
 namespace {

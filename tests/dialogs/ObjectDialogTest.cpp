@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialogButtonElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogErrorFrame.h"
+#include "dialogs/framework/TNorvaneObjectDialogMemoElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogStyle.h"
+#include "dialogs/framework/TNorvaneObjectDialogSubContainer.h"
 #include "dialogs/support/DialogTestElements.h"
-#include "dialogs/TNorvaneObjectDialog.h"
-#include "dialogs/TNorvaneObjectDialogButtonElement.h"
-#include "dialogs/TNorvaneObjectDialogErrorFrame.h"
-#include "dialogs/TNorvaneObjectDialogMemoElement.h"
-#include "dialogs/TNorvaneObjectDialogStyle.h"
-#include "dialogs/TNorvaneObjectDialogSubContainer.h"
 #include "widgets/MessageService.h"
 
 namespace quillon {

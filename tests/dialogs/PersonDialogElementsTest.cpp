@@ -15,8 +15,8 @@
 
 #include "core/data/INorvanePersonsItem.h"
 #include "core/settings/NorvaneSystemConfig.h"
-#include "dialogs/NorvanePersonDialogElements.h"
-#include "dialogs/TNorvaneObjectDialogErrorFrame.h"
+#include "dialogs/framework/TNorvaneObjectDialogErrorFrame.h"
+#include "dialogs/people/NorvanePersonDialogElements.h"
 #include "model/reference/NorvaneHourCost.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RegistryTestWorkstation.h"

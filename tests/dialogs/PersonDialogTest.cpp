@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/data/INorvanePersonsItem.h"
-#include "dialogs/NorvanePersonDialog.h"
-#include "dialogs/TNorvaneObjectDialog.h"
-#include "dialogs/TNorvaneObjectDialogDropDownElement.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialogDropDownElement.h"
+#include "dialogs/people/NorvanePersonDialog.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RegistryTestWorkstation.h"

@@ -5,11 +5,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocumentFragment>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -21,10 +26,11 @@
 #include "core/data/INorvanePersonsItem.h"
 #include "core/db/Query.h"
 #include "core/settings/NorvaneSystemConfig.h"
-#include "dialogs/NorvanePersonDialog.h"
-#include "dialogs/NorvaneProjectDialog.h"
-#include "dialogs/NorvaneProjectDialogElements.h"
-#include "dialogs/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialogHtmlInfoElement.h"
+#include "dialogs/people/NorvanePersonDialog.h"
+#include "dialogs/plan/NorvaneProjectDialog.h"
+#include "dialogs/plan/NorvaneProjectDialogElements.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "dialogs/support/SampleDialogFixture.h"
@@ -357,6 +363,22 @@ TEST_F(ProjectDialogTest, ActivationMakesScheduledWorkWithoutLiveDependenciesUns
   EXPECT_EQ(Reader().GetActItem(loose->GetNodeId())->GetStatus(), ACTSTATUS_ONGOING);
 }
 
+TEST_F(ProjectDialogTest, TheDescriptionIsCutAt4000Characters) {
+  const auto node = ProjectNode(kActiveProject);
+  WhenDialogOpens([](TNorvaneObjectDialog& dialog) {
+    auto* description = FindNamed<TNorvaneProjectDialogDescriptionElement>(dialog, "ProjectDescription");
+    // Pasted at once, then typed at the end of the full memo.
+    description->Memo->setPlainText(QString(4100, QLatin1Char('x')));
+    EXPECT_EQ(description->Memo->toPlainText().size(), 4000);
+    description->Memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(description->Memo, QStringLiteral("yz"));
+    EXPECT_EQ(description->Memo->toPlainText(), QString(4000, QLatin1Char('x')));
+    EXPECT_TRUE(dialog.ApplyAndClose());
+  });
+  NorvaneProjectDialog_ShowEditDialog(node, Store(), nullptr, true);
+  EXPECT_EQ(Stored(node->GetNodeId())->GetDescription(), std::string(4000, 'x'));
+}
+
 TEST_F(ProjectDialogTest, AnUnchangedProjectSavesWithoutRaisingRecalculation) {
   const auto node = ProjectNode(kActiveProject);
   WhenDialogOpens([](TNorvaneObjectDialog& dialog) { EXPECT_TRUE(dialog.ApplyAndClose()); });
@@ -493,6 +515,41 @@ TEST_F(ProjectDialogTest, CloneProposesTheSourcesCategoryAndSettingsWithAnEmptyN
   EXPECT_EQ(clone->GetDeputyAdministrators(), source->GetDeputyAdministrators());
   EXPECT_EQ(clone->GetAdministrator(), cloner->GetPersonID());
   EXPECT_EQ(clone->GetPrjStatus(), PRJSTATUS_IDEA);
+}
+
+TEST_F(ProjectDialogTest, TheCloneHelpEndsAboveTheButtonsInPlainParagraphsUnderABoldTitle) {
+  const auto node = ProjectNode(kActiveProject);
+  for (const bool billable : {true, false}) {
+    SCOPED_TRACE(billable ? "with the billable box" : "without the billable box");
+    SystemConfigValue(NSCV_UseBillable).ValueAsBoolean = billable;
+    bool seen = false;
+    WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
+      seen = true;
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      auto* help = FindNamed<TNorvaneObjectDialogHtmlInfoElement>(dialog, "CloneHelp");
+      ASSERT_NE(help, nullptr);
+      const QRect box(help->InfoText->mapTo(&dialog, QPoint(0, 0)), help->InfoText->size());
+      EXPECT_LT(box.bottom(), dialog.BottomPanel()->geometry().top()) << "the help runs behind the buttons";
+      EXPECT_FALSE(dialog.Layout()->verticalScrollBar()->isVisible());
+      EXPECT_FALSE(help->InfoText->verticalScrollBar()->isVisible()) << "the help's text does not fit its box";
+      int paragraphs = 0;
+      for (QLabel* label : help->Contents()->findChildren<QLabel*>()) {
+        const QString text = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+        if (text.startsWith(QStringLiteral("About Cloning Projects"))) {
+          EXPECT_EQ(label->font().weight(), QFont::Bold);
+        } else if (text.startsWith(QStringLiteral("Cloning a project")) || text.startsWith(QStringLiteral("Exporting"))) {
+          ++paragraphs;
+          EXPECT_EQ(label->font().weight(), QFont::Normal) << text.toStdString();
+        }
+      }
+      EXPECT_EQ(paragraphs, 2);
+      test::SaveShotIfAsked(dialog, billable ? "project-clone-help" : "project-clone-help-unbilled");
+      dialog.CloseAbort();
+    });
+    EXPECT_EQ(NorvaneProjectDialog_ShowCloneDialog(node, Store(), nullptr), 0);
+    EXPECT_TRUE(seen);
+  }
+  SystemConfigValue(NSCV_UseBillable).ValueAsBoolean = true;
 }
 
 TEST_F(ProjectDialogTest, CloneExportHandsTheSourceToTheTemplateExportAndMakesNoProject) {

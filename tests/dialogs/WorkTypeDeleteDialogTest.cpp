@@ -15,11 +15,11 @@
 #include <string>
 
 #include "core/db/Query.h"
-#include "dialogs/NorvaneWorkTypeDialog.h"
-#include "dialogs/TNorvaneObjectDialog.h"
-#include "dialogs/TNorvaneObjectDialogMemoElement.h"
-#include "dialogs/TNorvaneWorkTypeDialogWorkTypeTreeElement.h"
-#include "dialogs/TQuillonWorkTypeDialogFrame.h"
+#include "dialogs/activity/NorvaneWorkTypeDialog.h"
+#include "dialogs/activity/TNorvaneWorkTypeDialogWorkTypeTreeElement.h"
+#include "dialogs/activity/TQuillonWorkTypeDialogFrame.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialogMemoElement.h"
 #include "dialogs/support/ModalDialogScript.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneActItem.h"

@@ -19,10 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/TNorvaneObjectDialog.h"
-#include "dialogs/TNorvaneWorkTypeDialogWorkTypeTreeElement.h"
-#include "dialogs/TQuillonWorkTypeDialogFrame.h"
-#include "dialogs/TQuillon_WorkTypeDialogFrame_Directory.h"
+#include "dialogs/activity/TNorvaneWorkTypeDialogWorkTypeTreeElement.h"
+#include "dialogs/activity/TQuillonWorkTypeDialogFrame.h"
+#include "dialogs/activity/TQuillon_WorkTypeDialogFrame_Directory.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/support/SampleDataWorkstation.h"
 #include "model/reference/NorvaneWorkType.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RegistryTestWorkstation.h"
@@ -253,7 +254,7 @@ TEST_F(WorkTypeTreeElementTest, TheBoxShowsTheChoiceAndThePickerChangesIt) {
   QTest::mouseClick(element->BGRect, Qt::LeftButton);
   TQuillonWorkTypeDialogFrame& picker = *element->WorkTypeDialogFrame;
   ASSERT_TRUE(picker.isVisible());
-  EXPECT_EQ(picker.SelectedWorkTypeId(), 0) << "the box opens the picker with nothing preselected";
+  EXPECT_EQ(picker.SelectedWorkTypeId(), Id(bugs_)) << "the picker shows the box's type selected";
   QTest::keyClicks(picker.eSearch, QStringLiteral("meet"));
   QTest::keyClick(picker.eSearch, Qt::Key_Return);
   EXPECT_EQ(element->SelectedWorkTypeId, Id(meeting_));
@@ -263,6 +264,48 @@ TEST_F(WorkTypeTreeElementTest, TheBoxShowsTheChoiceAndThePickerChangesIt) {
   EXPECT_FALSE(element->Verify(true)) << "a sub-type of the forbidden type was accepted";
   element->WorkTypeSelected(nullptr, Id(analysis_));
   EXPECT_TRUE(element->Verify(true));
+}
+
+TEST_F(WorkTypeTreeElementTest, ThePickerOpensOnTheCurrentTypeScrolledIntoViewAndCanReportIt) {
+  // Enough roots that the tree scrolls; "analysis" sorts last (lower case after upper case).
+  for (int i = 1; i <= 15; ++i) station_->Registry->NewWorkTypeItem("Topic " + std::to_string(100 + i), nullptr);
+  TNorvaneObjectDialog dialog;
+  auto* element = new TNorvaneWorkTypeDialogWorkTypeTreeElement(&dialog, *station_->Registry, Id(analysis_), false);
+  dialog.AddElement(element);
+  dialog.show();
+  QTRY_VERIFY_WITH_TIMEOUT(!dialog.Timer()->isActive(), 2000);
+  TQuillonWorkTypeDialogFrame& picker = *element->WorkTypeDialogFrame;
+  QTreeWidget& tree = *picker.tvWorkTypes;
+
+  struct TStep {
+    const char* Name;
+    std::shared_ptr<INorvaneWorkTypeItem> Current;
+  };
+  for (const TStep& step : {TStep{"last-root-below-the-fold", analysis_}, TStep{"sub-type", meeting_}}) {
+    SCOPED_TRACE(step.Name);
+    element->WorkTypeSelected(nullptr, Id(step.Current));
+    QTest::mouseClick(element->BGRect, Qt::LeftButton);
+    ASSERT_TRUE(picker.isVisible());
+    EXPECT_EQ(picker.SelectedWorkTypeId(), Id(step.Current));
+    QTreeWidgetItem* item = picker.ItemOf(Id(step.Current));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(tree.currentItem(), item);
+    if (item->parent() != nullptr) {
+      EXPECT_TRUE(item->parent()->isExpanded());
+    }
+    EXPECT_TRUE(tree.viewport()->rect().contains(tree.visualItemRect(item))) << "the current type is out of view";
+    QTRY_VERIFY_WITH_TIMEOUT(picker.OpacityAnimation->state() == QAbstractAnimation::Stopped, 2000);
+    test::SaveShotIfAsked(dialog, std::string("work-type-picker-") + step.Name);
+    picker.CancelClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!picker.isVisible(), 2000);
+  }
+
+  // Still nothing is preselected: the type shown can be chosen, and is reported.
+  std::vector<int32_t> reports;
+  picker.ShowDialog(element->BGRect, 0, [&reports](QWidget*, int32_t id) { reports.push_back(id); });
+  picker.MarkWorkType(Id(meeting_));
+  QTest::keyClick(picker.eSearch, Qt::Key_Return);
+  EXPECT_EQ(reports, std::vector<int32_t>{Id(meeting_)});
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/TNorvaneObjectDialogStringEditElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogStringEditElement.h"
 
 namespace quillon::test {
 

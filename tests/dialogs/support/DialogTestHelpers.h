@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
 
 namespace quillon::test {
 

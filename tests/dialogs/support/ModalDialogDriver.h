@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "dialogs/TNorvaneObjectDialog.h"
-#include "dialogs/TNorvaneObjectDialogElement.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialogElement.h"
 
 namespace quillon::test {
 

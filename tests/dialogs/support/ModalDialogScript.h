@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
 
 namespace quillon::test {
 
