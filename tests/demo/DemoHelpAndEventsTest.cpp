@@ -20,7 +20,7 @@
 #include "core/MainThreadDispatcher.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "demo/QuillonDemo.h"
-#include "dialogs/TNorvaneAnalysisDialog.h"
+#include "dialogs/analysis/TNorvaneAnalysisDialog.h"
 #include "demo/sampledb/SamplePortfolioBuilder.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"

@@ -7,7 +7,7 @@
 #include <QDateEdit>
 
 #include "core/FormatSettings.h"
-#include "dialogs/TNorvaneObjectDialogDateDropDownElement.h"
+#include "dialogs/framework/TNorvaneObjectDialogDateDropDownElement.h"
 #include "widgets/DisplayDate.h"
 
 namespace quillon::test {

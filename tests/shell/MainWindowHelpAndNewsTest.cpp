@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "core/GlobalCallbacks.h"
-#include "dialogs/TNorvaneAnalysisDialog.h"
+#include "dialogs/analysis/TNorvaneAnalysisDialog.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "shell/login/TQuillonLoginForm.h"

@@ -74,7 +74,7 @@ void SetTextOpacity(QLabel* Label, double Opacity) {
   Label->setPalette(palette);
 }
 
-void SetBold(QWidget* Widget, bool Bold = true) {
+void SetWidgetBold(QWidget* Widget, bool Bold = true) {
   QFont font = Widget->font();
   font.setBold(Bold);
   Widget->setFont(font);
@@ -157,7 +157,7 @@ TNorvaneAnalysisDialog::TNorvaneAnalysisDialog(QWidget* Parent, const QString& T
   cbPrioPoint->setObjectName(QStringLiteral("cbPrioPoint"));
   cbPrioPoint->setFixedWidth(kPrioPointBoxWidth);
   lPrioPointName = MakeLabel(LayoutMilestone, QStringLiteral("lPrioPointName"), QString(), Qt::AlignRight | Qt::AlignVCenter);
-  SetBold(lPrioPointName);
+  SetWidgetBold(lPrioPointName);
   lPrioPointName->hide();
   lPrioPointCaption = MakeLabel(LayoutMilestone, QStringLiteral("lPrioPointCaption"), QStringLiteral("Prio Point"),
                                 Qt::AlignLeft | Qt::AlignVCenter);
@@ -166,7 +166,7 @@ TNorvaneAnalysisDialog::TNorvaneAnalysisDialog(QWidget* Parent, const QString& T
   lPrioPointLabel->hide();
   Label1 = MakeLabel(LayoutMilestone, QStringLiteral("Label1"), QStringLiteral("in"), Qt::AlignCenter);
   lProjectName = MakeLabel(LayoutMilestone, QStringLiteral("lProjectName"), QString(), Qt::AlignLeft | Qt::AlignVCenter);
-  SetBold(lProjectName);
+  SetWidgetBold(lProjectName);
   lProjectCaption = MakeLabel(LayoutMilestone, QStringLiteral("lProjectCaption"), QStringLiteral("Project Name"),
                               Qt::AlignLeft | Qt::AlignVCenter);
   for (QLabel* caption : {lPrioPointCaption, lPrioPointLabel, lProjectCaption}) {
@@ -203,7 +203,7 @@ TNorvaneAnalysisDialog::TNorvaneAnalysisDialog(QWidget* Parent, const QString& T
   bStart = new QPushButton(QStringLiteral("Start Analysis"));
   bStart->setObjectName(QStringLiteral("bStart"));
   bStart->setFixedSize(kStartButtonWidth, kStartButtonHeight);
-  SetBold(bStart);
+  SetWidgetBold(bStart);
   bStart->setDefault(true);
   LayoutStart = CentredRow(this, QStringLiteral("LayoutStart"), bStart);
   outer->addWidget(LayoutStart);
@@ -540,7 +540,7 @@ void TNorvaneAnalysisDialog::ShowRunCompleted() {
   lProgress->setText(QStringLiteral("Analysis Completed. (") + QString::number(StepCounter) + QStringLiteral(" / ") +
                      QString::number(StepTotal + 1) + QStringLiteral(" steps in ") +
                      QString::number(SecondsBetween(StoredRun().Timestamp, Now())) + QStringLiteral(" s)"));
-  SetBold(lProgress);
+  SetWidgetBold(lProgress);
   QApplication::beep();
 }
 

@@ -31,7 +31,7 @@ void AddGroupEntries(const TNorvanePTNodeList& Nodes, const QString& Path,
   }
 }
 
-QIcon SwatchIcon(int64_t Colour) {
+QIcon GroupSwatchIcon(int64_t Colour) {
   QPixmap pixmap(kSwatchSize, kSwatchSize);
   pixmap.fill(Qt::transparent);
   if (Colour != 0) {
@@ -66,7 +66,7 @@ TNorvaneActGroupDialog_SelectGroupElement::TNorvaneActGroupDialog_SelectGroupEle
   ComboBox->SetElideMode(Qt::ElideMiddle);
   {
     const QSignalBlocker blocker(ComboBox);
-    for (const auto& entry : entries_) ComboBox->addItem(SwatchIcon(entry.Colour), entry.Text, entry.GroupId);
+    for (const auto& entry : entries_) ComboBox->addItem(GroupSwatchIcon(entry.Colour), entry.Text, entry.GroupId);
     // Adding the first entry selected it; the row decides what is selected.
     ComboBox->setCurrentIndex(-1);
   }

@@ -1,7 +1,7 @@
 #include "views/board/TNVisualAct.h"
 
 #include "core/accounts/NorvaneCurrentUser.h"
-#include "dialogs/NorvaneActivityDialog.h"
+#include "dialogs/activity/NorvaneActivityDialog.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "views/board/NVisualActAppearance.h"

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "core/accounts/NorvaneCurrentUser.h"
-#include "dialogs/NorvaneDependencyDialog.h"
+#include "dialogs/plan/NorvaneDependencyDialog.h"
 #include "model/plan/TNorvaneDependencyType.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"

@@ -1,7 +1,7 @@
 #include "views/board/TNVisualDiscRisk.h"
 
 #include "core/accounts/NorvaneCurrentUser.h"
-#include "dialogs/NorvaneDiscRiskDialog.h"
+#include "dialogs/plan/NorvaneDiscRiskDialog.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "views/board/NVisualDiscRiskAppearance.h"

@@ -1,7 +1,7 @@
 #include "views/board/TNVisualExtAct.h"
 
 #include "core/accounts/NorvaneCurrentUser.h"
-#include "dialogs/NorvaneExtActDialog.h"
+#include "dialogs/plan/NorvaneExtActDialog.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "views/board/NVisualExtActAppearance.h"

@@ -1,7 +1,7 @@
 #include "views/board/TNVisualMilestone.h"
 
 #include "core/accounts/NorvaneCurrentUser.h"
-#include "dialogs/NorvaneMilestoneDialog.h"
+#include "dialogs/plan/NorvaneMilestoneDialog.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "views/board/NVisualMilestoneAppearance.h"

@@ -15,7 +15,7 @@
 #include "core/GlobalStates.h"
 #include "core/ScenarioMode.h"
 #include "core/accounts/NorvaneCurrentUser.h"
-#include "dialogs/NorvanePersonDialog.h"
+#include "dialogs/people/NorvanePersonDialog.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "scheduling/NorvaneAnalysis.h"
 #include "scheduling/NorvaneCalcTimeDist.h"

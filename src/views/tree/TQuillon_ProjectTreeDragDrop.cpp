@@ -8,7 +8,7 @@
 // the operation itself so that a drop reached without the tree's own drop handling is refused too.
 
 #include "core/accounts/NorvaneCurrentUser.h"
-#include "dialogs/NorvanePersonDialog.h"
+#include "dialogs/people/NorvanePersonDialog.h"
 #include "model/reference/NorvaneCategory.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "widgets/MessageService.h"

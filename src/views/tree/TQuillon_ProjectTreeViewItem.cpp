@@ -6,8 +6,8 @@
 
 #include "core/data/INorvanePersonsItem.h"
 #include "core/settings/NorvaneSystemConfig.h"
-#include "dialogs/NorvaneActivityStatusTexts.h"
-#include "dialogs/NorvaneProjectDialog.h"
+#include "dialogs/activity/NorvaneActivityStatusTexts.h"
+#include "dialogs/plan/NorvaneProjectDialog.h"
 #include "model/reference/NorvaneCategory.h"
 #include "model/reference/NorvaneHourCost.h"
 #include "model/registry/INorvaneModelStore.h"

@@ -21,7 +21,7 @@
 #include "core/GlobalStates.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/settings/NorvaneSystemConfig.h"
-#include "dialogs/NorvanePersonDialog.h"
+#include "dialogs/people/NorvanePersonDialog.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "dialogs/support/SampleDataWorkstation.h"

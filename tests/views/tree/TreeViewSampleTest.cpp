@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QTreeView>
 
-#include "dialogs/NorvanePersonDialog.h"
+#include "dialogs/people/NorvanePersonDialog.h"
 #include "dialogs/support/SampleDialogFixture.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 
