@@ -27,6 +27,17 @@ constexpr double kCaptionGap = 2;
 constexpr double kStackRadiusUpright = 65;
 constexpr double kStackRadiusSide = 62;
 
+// A symbol in (nearly) its segment's own colour would vanish on it: it is drawn white instead, at
+// its own opacity.
+uint32_t SymbolColourOn(uint32_t Segment, uint32_t Symbol) {
+  int difference = 0;
+  for (const int shift : {16, 8, 0})
+    difference = std::max(difference, std::abs(static_cast<int>((Segment >> shift) & 0xFFU) -
+                                               static_cast<int>((Symbol >> shift) & 0xFFU)));
+  constexpr int kTooClose = 48;
+  return difference <= kTooClose ? (Symbol & 0xFF000000U) | 0x00FFFFFFU : Symbol;
+}
+
 // A symbol outline centred on the origin, Width x Height units.
 QRectF CentredBox(double Width, double Height) { return {-Width / 2, -Height / 2, Width, Height}; }
 
@@ -76,7 +87,7 @@ TZephraPieMenu::TZephraPieMenu(const TNVisualPlanModelStyle& Style)
                      s.PieSymbolData[i].empty() ? NVisualShapePath(s, row.Shape, CentredBox(w, h))
                                                 : NVisualFitPath(s.PieSymbolData[i], CentredBox(w, h)),
                      s.PieSymbolL2Data[i].empty() ? QPainterPath() : NVisualFitPath(s.PieSymbolL2Data[i], CentredBox(w, h)),
-                     s.PieSymbolColor[i] > 0 ? s.PieSymbolColor[i] : row.SymbolColour,
+                     SymbolColourOn(row.Colour, s.PieSymbolColor[i] > 0 ? s.PieSymbolColor[i] : row.SymbolColour),
                      s.PieSymbolLineColor[i],
                      s.PieSymbolLines[i],
                      s.PieSymbolL2Color[i],
@@ -175,6 +186,10 @@ QRectF TZephraPieMenu::boundingRect() const {
 }
 
 QRectF TZephraPieMenu::SymbolBox(int Index) const { return segments_.at(static_cast<size_t>(Index)).SymbolBox; }
+
+uint32_t TZephraPieMenu::SymbolColour(int Index) const {
+  return segments_.at(static_cast<size_t>(Index)).SymbolColour;
+}
 
 QRectF TZephraPieMenu::CaptionBox(int Index) const { return segments_.at(static_cast<size_t>(Index)).CaptionBox; }
 

@@ -57,6 +57,9 @@ class TZephraPieMenu final : public QGraphicsObject {
   QRectF SymbolBox(int Index) const;
   QRectF CaptionBox(int Index) const;
   QPolygonF WedgeOutline(int Index) const;
+  // The symbol's fill: the style's, or white at the style's opacity where that colour would vanish
+  // on its segment.
+  uint32_t SymbolColour(int Index) const;
 
   QRectF boundingRect() const override;
   QPainterPath shape() const override;

@@ -72,6 +72,22 @@ TEST(ZephraPieMenuLayout, EachSymbolSitsInTheSectorThatReportsIt) {
   }
 }
 
+// A symbol in its segment's own colour would be invisible: it turns white at its own opacity;
+// symbols that stand out keep their colour.
+TEST(ZephraPieMenuLayout, SymbolsStandOutFromTheirSegments) {
+  TNVisualPlanModelStyle style = ReadNVisualPlanModelTheme(false, "Mind").Style;
+  style.HexSegColorAct = 0xFF8CB884;
+  style.DefaultColor = 0xA08CB884;     // the activity segment's colour: turns white
+  style.HexSegColorExtAct = 0xFF787878;  // and on the grey external segment it stands out
+  style.HexSegColorStart = 0xFFBABABA;
+  style.StartpointColor = 0xCDB0C0B0;  // within a small distance of the start segment's grey
+  style.PieSymbolColor.fill(0);
+  TZephraPieMenu menu(style);
+  EXPECT_EQ(menu.SymbolColour(4), 0xA0FFFFFFU);
+  EXPECT_EQ(menu.SymbolColour(0), 0xA08CB884U);
+  EXPECT_EQ(menu.SymbolColour(5), 0xCDFFFFFFU);
+}
+
 // Proportions survive the fitting: a flat symbol stays flat, a small one keeps its size.
 TEST(ZephraPieMenuLayout, SymbolsKeepTheirProportions) {
   TNVisualPlanModelStyle style = ReadNVisualPlanModelTheme(false, "").Style;
