@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "views/board/NVisualPlanRules.h"
 #include "views/board/NVisualSymbolLook.h"
