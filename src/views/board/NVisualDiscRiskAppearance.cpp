@@ -98,6 +98,12 @@ TNVisualDiscRiskAppearance NVisualDiscRiskAppearance(const INorvaneDiscRiskItem&
   a.RiskText.FontFamily = Style.DiscRiskFontFamily;
   a.RiskText.FontStyles = Style.DiscRiskFontStyles;
   a.RiskText.Rect = {(w - textW) / 2 + Style.DiscRiskTextPos.X, (h - textH) / 2 + Style.DiscRiskTextPos.Y, textW, textH};
+  // A name of several lines, centred on the diamond, would run into the probability above it: while
+  // the probability shows, the name starts no higher than its line's lower edge (half a line, with
+  // room for the glyphs' overhang: the probability's font size, below its line's middle). A short
+  // name keeps its centred place.
+  if (a.RiskText.Visible && a.RiskText.Rect.Y < a.Label.Rect.Y + a.Label.Rect.Height / 2)
+    a.Label.TopLimit = a.RiskText.Rect.Y + textH / 2 + Style.DiscRiskFontSize;
 
   a.Placement = NVisualPlacement(Row.GetPositionX(), Row.GetPositionY(), w, h, View);
 

@@ -10,6 +10,7 @@
 // to the symbol's top-left corner; colours are 32-bit ARGB. Plain values; any thread.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -124,6 +125,9 @@ struct TNVisualLabelLook {
   double FontSize = 0;
   std::string FontFamily{};  // empty: keep the label's font
   TFontStyles FontStyles{};
+  // When set, the text, centred in Rect as usual, never starts above this y (relative to the
+  // symbol): a taller text is pushed down instead, clear of what lies above it.
+  std::optional<double> TopLimit{};
   bool operator==(const TNVisualLabelLook&) const = default;
 };
 

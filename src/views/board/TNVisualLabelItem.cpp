@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
+
 namespace quillon {
 
 TNVisualLabelItem::TNVisualLabelItem(QGraphicsItem* Parent) : QGraphicsItem(Parent) {
@@ -39,7 +41,8 @@ QRectF TNVisualLabelItem::boundingRect() const {
   // Without laying the text out: room for a few more lines above and below the box, and for a long
   // word on either side.
   const double extra = font_.pixelSize() * 3.0;
-  return rect_.adjusted(-extra, -extra, extra, extra);
+  const double pushedDown = look_.TopLimit ? std::max(0.0, *look_.TopLimit - rect_.top()) : 0.0;
+  return rect_.adjusted(-extra, -extra, extra, extra + pushedDown);
 }
 
 void TNVisualLabelItem::paint(QPainter* Painter, const QStyleOptionGraphicsItem* Option, QWidget*) {
@@ -49,7 +52,9 @@ void TNVisualLabelItem::paint(QPainter* Painter, const QStyleOptionGraphicsItem*
   Painter->setFont(font_);
   Painter->setPen(QColor::fromRgba(look_.Colour));
   const QSizeF size = text_.size();
-  Painter->drawStaticText(QPointF(rect_.left(), rect_.center().y() - size.height() / 2), text_);
+  double top = rect_.center().y() - size.height() / 2;
+  if (look_.TopLimit) top = std::max(top, *look_.TopLimit);
+  Painter->drawStaticText(QPointF(rect_.left(), top), text_);
 }
 
 }  // namespace quillon

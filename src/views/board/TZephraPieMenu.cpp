@@ -1,10 +1,16 @@
 #include "views/board/TZephraPieMenu.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QGraphicsSceneMouseEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "views/board/NVisualPlanRules.h"
 #include "views/board/NVisualSymbolLook.h"
@@ -12,6 +18,26 @@
 
 namespace quillon {
 namespace {
+
+// Layout of the open menu, in units of a ring of radius 100.
+constexpr int kCaptionPixelSize = 10;
+constexpr double kCaptionGap = 2;
+// Out from the centre to the middle of a symbol-and-caption stack: the upright wedges (Start at the
+// top, Milestone at the bottom) narrow towards the centre, where their captions sit, so their
+// stacks lie further out.
+constexpr double kStackRadiusUpright = 65;
+constexpr double kStackRadiusSide = 62;
+
+// A symbol in (nearly) its segment's own colour would vanish on it: it is drawn white instead, at
+// its own opacity.
+uint32_t SymbolColourOn(uint32_t Segment, uint32_t Symbol) {
+  int difference = 0;
+  for (const int shift : {16, 8, 0})
+    difference = std::max(difference, std::abs(static_cast<int>((Segment >> shift) & 0xFFU) -
+                                               static_cast<int>((Symbol >> shift) & 0xFFU)));
+  constexpr int kTooClose = 48;
+  return difference <= kTooClose ? (Symbol & 0xFF000000U) | 0x00FFFFFFU : Symbol;
+}
 
 // A symbol outline centred on the origin, Width x Height units.
 QRectF CentredBox(double Width, double Height) { return {-Width / 2, -Height / 2, Width, Height}; }
@@ -44,25 +70,46 @@ TZephraPieMenu::TZephraPieMenu(const TNVisualPlanModelStyle& Style)
       {"Start", ZephraPie_STARTPOINT, s.HexSegColorStart, MilestoneShape, s.MilestoneWidth, s.MilestoneHeigth,
        s.StartpointColor, -120, -120},
   };
+  captionFont_.setPixelSize(kCaptionPixelSize);
+  const QFontMetricsF metrics(captionFont_);
   for (size_t i = 0; i < 6; ++i) {
     const TRow& row = rows[i];
-    double scale = s.PieSymbolScale[i] > 0 ? s.PieSymbolScale[i] : 0.5;
-    const double w = row.Width * scale;
-    const double h = row.Height * scale;
+    // The style's size and scale give the symbol's proportions; the box bounds it.
+    const double scale = s.PieSymbolScale[i] > 0 ? s.PieSymbolScale[i] : 0.5;
+    double w = row.Width * scale;
+    double h = row.Height * scale;
+    if (!(w > 0) || !(h > 0)) w = h = SymbolBoxSide;
+    const double fit = std::min(1.0, SymbolBoxSide / std::max(w, h));
+    w *= fit;
+    h *= fit;
     TSegment segment{QString::fromLatin1(row.Caption),
                      row.Result,
                      row.Colour,
                      s.PieSymbolData[i].empty() ? NVisualShapePath(s, row.Shape, CentredBox(w, h))
                                                 : NVisualFitPath(s.PieSymbolData[i], CentredBox(w, h)),
                      s.PieSymbolL2Data[i].empty() ? QPainterPath() : NVisualFitPath(s.PieSymbolL2Data[i], CentredBox(w, h)),
-                     s.PieSymbolColor[i] > 0 ? s.PieSymbolColor[i] : row.SymbolColour,
+                     SymbolColourOn(row.Colour, s.PieSymbolColor[i] > 0 ? s.PieSymbolColor[i] : row.SymbolColour),
                      s.PieSymbolLineColor[i],
                      s.PieSymbolLines[i],
                      s.PieSymbolL2Color[i],
                      row.Stop,
                      row.Start,
-                     QPointF(s.PieSymbolMoveX[i], s.PieSymbolMoveY[i]),
-                     QPointF(s.PieTextMoveX[i], s.PieTextMoveY[i])};
+                     {},
+                     {}};
+    // Symbol and caption stack on the wedge's middle line, the caption towards the menu's
+    // horizontal middle.
+    const double middle = qDegreesToRadians(row.Stop + 30);
+    const double radius = std::abs(std::cos(middle)) < 0.1 ? kStackRadiusUpright : kStackRadiusSide;
+    const QPointF centre(radius * std::cos(middle), radius * std::sin(middle));
+    const QSizeF caption(metrics.horizontalAdvance(segment.Caption) + 2, metrics.height());
+    // The symbol's place is a full box whatever its size, so all captions line up alike.
+    const double stack = SymbolBoxSide + kCaptionGap + caption.height();
+    const bool upperHalf = centre.y() < 0;
+    const double top = centre.y() - stack / 2;
+    const double symbolMiddle = (upperHalf ? top : top + caption.height() + kCaptionGap) + SymbolBoxSide / 2;
+    const double captionTop = upperHalf ? top + SymbolBoxSide + kCaptionGap : top;
+    segment.SymbolBox = QRectF(centre.x() - w / 2, symbolMiddle - h / 2, w, h);
+    segment.CaptionBox = QRectF(QPointF(centre.x() - caption.width() / 2, captionTop), caption);
     segments_[i] = std::move(segment);
     angles_[i] = row.Stop;
   }
@@ -139,6 +186,21 @@ QRectF TZephraPieMenu::boundingRect() const {
   return {-r, -r, 2 * r, 2 * r};
 }
 
+QRectF TZephraPieMenu::SymbolBox(int Index) const { return segments_.at(static_cast<size_t>(Index)).SymbolBox; }
+
+uint32_t TZephraPieMenu::SymbolColour(int Index) const {
+  return segments_.at(static_cast<size_t>(Index)).SymbolColour;
+}
+
+QRectF TZephraPieMenu::CaptionBox(int Index) const { return segments_.at(static_cast<size_t>(Index)).CaptionBox; }
+
+QPolygonF TZephraPieMenu::WedgeOutline(int Index) const {
+  QTransform transform;
+  transform.rotate(segments_.at(static_cast<size_t>(Index)).StopAngle);
+  transform.scale(100, 100);
+  return transform.map(segmentPath_).toFillPolygon();
+}
+
 QPainterPath TZephraPieMenu::shape() const {
   QPainterPath path;
   path.addEllipse(QPointF(0, 0), diameter_ / 2, diameter_ / 2);
@@ -166,15 +228,13 @@ void TZephraPieMenu::paint(QPainter* Painter, const QStyleOptionGraphicsItem*, Q
     Painter->drawPath(segmentPath_);
     Painter->restore();
     if (!labelsVisible_) continue;
-    // The symbol and caption stay upright: place them where the segment's point (64, 40) of a
-    // 100-unit segment lies, then draw without the segment's rotation.
-    QTransform toSegment;
-    toSegment.rotate(angles_[i]);
-    toSegment.scale(half / 100, half / 100);
-    const QPointF anchor = toSegment.map(QPointF(64, 40)) + segment.SymbolOffset * (half / 100);
+    // Symbol and caption ride with their segment while it swings into place and stay upright.
+    const double unit = half / 100;
+    QTransform swing;
+    swing.rotate(angles_[i] - segment.StopAngle);
     Painter->save();
-    Painter->translate(anchor);
-    Painter->scale(half / 100, half / 100);
+    Painter->translate(swing.map(segment.SymbolBox.center()) * unit);
+    Painter->scale(unit, unit);
     Painter->setBrush(QColor::fromRgba(segment.SymbolColour));
     Painter->setPen(segment.SymbolLineColour > 0 && segment.SymbolLines ? QPen(QColor::fromRgba(segment.SymbolLineColour), 1)
                                                                         : QPen(Qt::NoPen));
@@ -183,13 +243,15 @@ void TZephraPieMenu::paint(QPainter* Painter, const QStyleOptionGraphicsItem*, Q
       Painter->setBrush(QColor::fromRgba(segment.SymbolL2Colour));
       Painter->drawPath(segment.SymbolL2);
     }
-    QFont font = Painter->font();
-    font.setPixelSize(11);
-    Painter->setFont(font);
+    Painter->restore();
+    Painter->save();
+    Painter->translate(swing.map(segment.CaptionBox.center()) * unit);
+    Painter->scale(unit, unit);
+    Painter->setFont(captionFont_);
     Painter->setPen(QColor::fromRgba(style_.FontColor));
-    const QRectF textBox(-50 + segment.TextOffset.x(), segment.Symbol.boundingRect().bottom() + 1 + segment.TextOffset.y(),
-                         100, 14);
-    Painter->drawText(textBox, Qt::AlignHCenter | Qt::AlignTop, segment.Caption);
+    const QSizeF caption = segment.CaptionBox.size();
+    Painter->drawText(QRectF(QPointF(-caption.width() / 2, -caption.height() / 2), caption), Qt::AlignCenter,
+                      segment.Caption);
     Painter->restore();
   }
   Painter->setPen(Qt::NoPen);

@@ -7,11 +7,20 @@
 // left press and release on a segment reports its result through OnClick, a release on the centre
 // reports ZephraPie_ABORT. The menu keeps its size on screen at any zoom.
 //
+// Layout: at full size the ring's outer radius is 100 units. Each symbol is fitted into a square of
+// SymbolBoxSide units (the style's size and scale give its proportions and may make it smaller),
+// and symbol and caption stack upright on their wedge's middle line, the caption on the side
+// towards the menu's horizontal middle, where a wedge is widest: below the symbol in the upper
+// half, above it in the lower half. The style's symbol and caption offsets were tuned for a
+// different placement and would push captions out of their wedges, so they are not applied.
+//
 // Coordinates: the item's origin is the menu's centre. Lifetime: the animations are the item's
 // QObject children. Threads: main thread only.
 
 #include <QGraphicsObject>
+#include <QFont>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <array>
 #include <functional>
@@ -41,6 +50,17 @@ class TZephraPieMenu final : public QGraphicsObject {
 
   std::function<void(TZephraPieMenuResult Result)> OnClick;
 
+  // The side of the square a segment's symbol is fitted into, in units of the open menu.
+  static constexpr double SymbolBoxSide = 24;
+  // Once open and swung into place (ring radius 100, centre at the origin): segment Index's symbol
+  // box, its caption's box and the outline of its wedge.
+  QRectF SymbolBox(int Index) const;
+  QRectF CaptionBox(int Index) const;
+  QPolygonF WedgeOutline(int Index) const;
+  // The symbol's fill: the style's, or white at the style's opacity where that colour would vanish
+  // on its segment.
+  uint32_t SymbolColour(int Index) const;
+
   QRectF boundingRect() const override;
   QPainterPath shape() const override;
   void paint(QPainter* Painter, const QStyleOptionGraphicsItem* Option, QWidget* Widget) override;
@@ -64,8 +84,8 @@ class TZephraPieMenu final : public QGraphicsObject {
     uint32_t SymbolL2Colour;
     double StopAngle;
     double StartAngle;
-    QPointF SymbolOffset;
-    QPointF TextOffset;
+    QRectF SymbolBox;   // open and in place, see SymbolBox()
+    QRectF CaptionBox;  // likewise
   };
   void SetDiameter(double Diameter);
   void DiameterFinished();
@@ -75,6 +95,7 @@ class TZephraPieMenu final : public QGraphicsObject {
   std::array<double, 6> angles_{};
   QPainterPath segmentPath_;
   QPainterPath centreHex_;
+  QFont captionFont_;
   double diameter_ = 200;
   int aniState_ = 0;
   bool labelsVisible_ = true;

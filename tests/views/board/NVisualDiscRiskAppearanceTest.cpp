@@ -138,6 +138,23 @@ TEST_F(DiscRiskAppearanceTest, ProbabilityTextSitsAtTheStylesOffset) {
   EXPECT_EQ(a.Placement, (TNVisualRect{100 - 75 + 1000, 40 - 25 + 500, 150, 50}));
 }
 
+// The probability sits above the middle of the name's box: a name of several lines must not run
+// into it, so the name starts no higher than the probability's line ends. Without the probability
+// (resolved), or with the probability below the name's middle, the name is only centred.
+TEST_F(DiscRiskAppearanceTest, ALongNameStaysClearOfTheProbabilityAboveIt) {
+  const auto open = Look(*Risk(false, false));
+  ASSERT_TRUE(open.Label.TopLimit.has_value());
+  const TNVisualRect probability = open.RiskText.Rect;
+  // Half the probability's 10-unit line below its middle, plus its 8-unit font's overhang.
+  EXPECT_DOUBLE_EQ(*open.Label.TopLimit, probability.Y + 5 + 8);
+  EXPECT_GE(*open.Label.TopLimit, probability.Y + probability.Height);
+  EXPECT_LT(*open.Label.TopLimit, open.Label.Rect.Y + open.Label.Rect.Height / 2);
+  EXPECT_EQ(open.Label.Rect, (TNVisualRect{0, (50 - 40) / 2.0 + 0, 150, 40}));
+  for (const bool failed : {false, true}) EXPECT_FALSE(Look(*Risk(true, failed)).Label.TopLimit.has_value()) << failed;
+  style_.DiscRiskTextPos = {-21, 15};
+  EXPECT_FALSE(Look(*Risk(false, false)).Label.TopLimit.has_value());
+}
+
 TEST_F(DiscRiskAppearanceTest, StemHasTheNodesLengthOnlyWhenTheStyleDrawsStems) {
   context_.StemLength = 120;
   const auto stem = Look(*Risk(false, false));
