@@ -1,5 +1,7 @@
 #include "views/board/TNVisualPlanSurface.h"
 
+#include <QGraphicsView>
+
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
@@ -17,7 +19,10 @@ TNVisualPlanSurface::TNVisualPlanSurface(TNVisualPlanModel* Model, QObject* Pare
 void TNVisualPlanSurface::SetFillColour(uint32_t Colour) {
   if (fill_ == Colour) return;
   fill_ = Colour;
-  // The views keep the paper in a pixmap: it must be drawn anew.
+  // The views keep the paper in a pixmap: it must be drawn anew. Invalidating the layer alone marks
+  // only the part exposed under the current transform, and a rebuild that changes the zoom before the
+  // next paint left the old colour in the rest of the pixmap.
+  for (QGraphicsView* view : views()) view->resetCachedContent();
   invalidate(QRectF(), QGraphicsScene::BackgroundLayer);
 }
 

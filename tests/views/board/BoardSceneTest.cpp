@@ -632,6 +632,21 @@ TEST_F(BoardSceneTest, ConnectionKeysAreHandledWhateverIsSelected) {
   EXPECT_FALSE(model_->ConnectionMode);
 }
 
+TEST_F(BoardSceneTest, ATurnToTheDarkThemeRepaintsThePaperAlthoughTheNextProjectChangesTheZoom) {
+  ASSERT_GE(Projects().size(), 2u);
+  model_->SetStyle(false, "Mind");
+  model_->ShowProject(Projects().back());
+  QApplication::processEvents();
+  (void)host_.grab();
+  model_->SetStyle(true, "Mind");
+  model_->ShowProject(Projects().front());
+  QApplication::processEvents();
+  const QImage shot = host_.grab().toImage();
+  // A corner of the view shows only the paper: the dark theme's surface colour, not the bright one's.
+  const QColor corner = shot.pixelColor(5, 5);
+  EXPECT_LT(corner.lightness(), 100) << corner.name().toStdString();
+}
+
 TEST_F(BoardSceneTest, ScreenshotsOfEverySampleProjectInBothThemes) {
   for (const bool dark : {false, true}) {
     model_->SetStyle(dark, "Mind");
