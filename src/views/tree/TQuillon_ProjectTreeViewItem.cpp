@@ -22,7 +22,12 @@ class TRowTexts {
       : owned_(Context.Format == nullptr ? GetFormatSettings() : nullptr),
         format_(Context.Format != nullptr ? *Context.Format : *owned_) {}
 
-  std::string H(double Value) const { return FormatFloat(Value, 0, DigitGrouping::None, format_); }
+  std::string H(double Value) const {
+    // Most hours are whole: they are written as the integer they are, which is what rounding to no
+    // decimals gives, without the general formatter's printf.
+    if (std::abs(Value) < 1e15 && Value == std::trunc(Value)) return std::to_string(static_cast<int64_t>(Value));
+    return FormatFloat(Value, 0, DigitGrouping::None, format_);
+  }
   std::string Hours(double Value) const { return H(Value) + " h"; }
   std::string M(double Value) const { return FormatCurrencyValue(true, static_cast<float>(Value), format_); }
   std::string D(TDateTime Date) const { return FormatDate(Date, format_); }
@@ -120,10 +125,10 @@ struct TMilestoneState {
   bool Reached;
 };
 
-TMilestoneState MilestoneStateOf(const INorvaneMilestonesItem& Item, const INorvanePTNode& Node,
+TMilestoneState MilestoneStateOf(const INorvaneMilestonesItem& Item, bool Active,
                                  const TQuillon_ProjectTreeRowContext& Context) {
   return TMilestoneState{
-      Item, InActiveProject(&Node), Item.GetStartpoint() && Item.GetDeadlineDate() < RowToday(Context),
+      Item, Active, Item.GetStartpoint() && Item.GetDeadlineDate() < RowToday(Context),
       Item.GetTollgate() && Item.GetMilestoneReached() && !Item.GetTollgatePassed(), Item.GetMilestoneReached()};
 }
 
@@ -244,7 +249,19 @@ void TQuillon_ProjectTreeViewItem::SumChildren() {
 }
 
 void TQuillon_ProjectTreeViewItem::UpdateTextsAndChildren(const TQuillon_ProjectTreeRowContext& Context) {
-  for (auto& child : children_) child->UpdateTextsAndChildren(Context);
+  // The process-wide format is read once for the whole subtree, not once per text.
+  if (Context.Format == nullptr) {
+    const std::shared_ptr<const FormatSettings> format = GetFormatSettings();
+    TQuillon_ProjectTreeRowContext withFormat = Context;
+    withFormat.Format = format.get();
+    UpdateSubtree(withFormat);
+    return;
+  }
+  UpdateSubtree(Context);
+}
+
+void TQuillon_ProjectTreeViewItem::UpdateSubtree(const TQuillon_ProjectTreeRowContext& Context) {
+  for (auto& child : children_) child->UpdateSubtree(Context);
   UpdateTexts(Context);
 }
 
@@ -253,6 +270,8 @@ void TQuillon_ProjectTreeViewItem::UpdateTexts(const TQuillon_ProjectTreeRowCont
   if (!node_) return;
   const auto& item = node_->GetNodeItem();
   Visible = !(item && item->GetIsDeleted());
+  // The walk up to the project is done once for the row, not once per column.
+  const INorvaneProjectsItem* rowProject = RowProjectOf(node_.get());
   if (Visible) {
     ImageIndex = NorvaneTreeViewIcons_IconForNode(node_.get(), Context.Now);
     const auto custom = [&Context](int32_t Id) {
@@ -290,7 +309,7 @@ void TQuillon_ProjectTreeViewItem::UpdateTexts(const TQuillon_ProjectTreeRowCont
         GroupColor = ParentGroupColour(*node_);
         AlreadyDone = act->GetWorkDone();
         AlreadyDoneM = act->GetReportedCost();
-        const INorvaneProjectsItem* project = RowProjectOf(node_.get());
+        const INorvaneProjectsItem* project = rowProject;
         const bool active = project != nullptr && IsActiveStatus(project->GetPrjStatus());
         ToBeScheduledM = 0;
         if (active && act->GetScheduled()) {
@@ -376,9 +395,9 @@ void TQuillon_ProjectTreeViewItem::UpdateTexts(const TQuillon_ProjectTreeRowCont
     case NPTNODE_PERSON:
     case NPTNODE_WORKTYPE:
       if (Context.ViewMode == QZK_PTVM_ONECOL) {
-        ColumnText[0] = MakeText(Context.ColumnType[0], Context);
+        ColumnText[0] = MakeText(Context.ColumnType[0], Context, rowProject);
       } else {
-        for (size_t n = 0; n < ColumnText.size(); ++n) ColumnText[n] = MakeText(Context.ColumnType[n], Context);
+        for (size_t n = 0; n < ColumnText.size(); ++n) ColumnText[n] = MakeText(Context.ColumnType[n], Context, rowProject);
       }
       break;
     default: break;
@@ -388,6 +407,12 @@ void TQuillon_ProjectTreeViewItem::UpdateTexts(const TQuillon_ProjectTreeRowCont
 std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnType TextType,
                                                    const TQuillon_ProjectTreeRowContext& Context) const {
   if (!node_) return {};
+  return MakeText(TextType, Context, RowProjectOf(node_.get()));
+}
+
+std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnType TextType,
+                                                   const TQuillon_ProjectTreeRowContext& Context,
+                                                   const INorvaneProjectsItem* Project) const {
   const TRowTexts T(Context);
   const TNorvanePTNodeType kind = node_->GetNodeType();
   const bool container =
@@ -452,7 +477,7 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
       const auto& act = static_cast<const INorvanePTActNode&>(*node_).GetActItem();
       const TNorvaneActStatus s = act->GetStatus();
       const bool open = s == ACTSTATUS_NORMAL || s == ACTSTATUS_COMPLEBUTRISK || s == ACTSTATUS_ONGOING;
-      const INorvaneProjectsItem* project = RowProjectOf(node_.get());
+      const INorvaneProjectsItem* project = Project;
       const bool active = project != nullptr && IsActiveStatus(project->GetPrjStatus());
       const bool datesShown = active && act->GetScheduled();
       if (const int date = DateColumnIndex(TextType); date >= 0)
@@ -520,8 +545,8 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
 
     case NPTNODE_MILESTONE: {
       const auto& milestone = static_cast<const INorvanePTMilestoneNode&>(*node_).GetMilestoneItem();
-      const TMilestoneState m = MilestoneStateOf(*milestone, *node_, Context);
-      const INorvaneProjectsItem* project = RowProjectOf(node_.get());
+      const INorvaneProjectsItem* project = Project;
+      const TMilestoneState m = MilestoneStateOf(*milestone, project != nullptr && IsActiveStatus(project->GetPrjStatus()), Context);
       const std::string probability = T.H(milestone->GetDeadlineProbability() * 100) + " %";
       const std::string priority = std::to_string(milestone->GetPriority());
       if (const int date = DateColumnIndex(TextType); date >= 0) {
@@ -573,7 +598,7 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
 
     case NPTNODE_EXTACT: {
       const auto& ext = static_cast<const INorvanePTExtActivityNode&>(*node_).GetExtActivityItem();
-      const bool active = InActiveProject(node_.get());
+      const bool active = Project != nullptr && IsActiveStatus(Project->GetPrjStatus());
       if (const int date = DateColumnIndex(TextType); date >= 0) {
         if (ext->GetReady()) return T.DateIfSet(ext->GetReadyDate());
         if (!active) return {};
@@ -594,7 +619,7 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
       const double p = risk->GetRiskProbability();
       const bool resolved = risk->GetRiskResolved();
       const bool failed = risk->GetRiskResult();
-      const bool active = InActiveProject(node_.get());
+      const bool active = Project != nullptr && IsActiveStatus(Project->GetPrjStatus());
       switch (TextType) {
         case QZK_PTCT_DONE_EXP:
           if (resolved && !failed) return "Resolved " + T.Hours(AlreadyDone);
@@ -644,7 +669,7 @@ std::string TQuillon_ProjectTreeViewItem::GetSpecialHintText(TQuillon_ProjectTre
   const TRowTexts T(Context);
   if (node_->GetNodeType() == NPTNODE_MILESTONE) {
     const auto& milestone = static_cast<const INorvanePTMilestoneNode&>(*node_).GetMilestoneItem();
-    const TMilestoneState m = MilestoneStateOf(*milestone, *node_, Context);
+    const TMilestoneState m = MilestoneStateOf(*milestone, InActiveProject(node_.get()), Context);
     if (DateColumnIndex(Column) >= 0) {
       if (milestone->GetStartpoint()) return "Start point status";
       if (!m.Active || !milestone->GetScheduled()) return {};

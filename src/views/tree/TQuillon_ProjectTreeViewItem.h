@@ -37,6 +37,7 @@ namespace quillon {
 
 class INorvaneModelStore;
 class INorvanePersonsItem;
+class INorvaneProjectsItem;
 
 // Supplies the custom column's value (hours) for an activity, person or work-type id.
 using TQuillon_GetCustomValueCallback = std::function<float(int32_t Id)>;
@@ -137,6 +138,11 @@ class TQuillon_ProjectTreeViewItem final {
 
  private:
   void SumChildren();
+  // UpdateTextsAndChildren with the format already chosen.
+  void UpdateSubtree(const TQuillon_ProjectTreeRowContext& Context);
+  // MakeText with the row's project (that of its node, nullptr above projects) already found.
+  std::string MakeText(TQuillon_ProjectTreeColumnType TextType, const TQuillon_ProjectTreeRowContext& Context,
+                       const INorvaneProjectsItem* Project) const;
 
   std::shared_ptr<INorvanePTNode> node_;
   TQuillon_ProjectTreeViewItem* parent_ = nullptr;

@@ -216,3 +216,24 @@ TEST(ProjectTreeColumns, ColumnUnderThePointerSharesBoundariesWithTheLeftColumn)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// Whole hours take a short way to their text; every value must still read as the general
+// formatter writes it with no decimals (halves to even, a negative zero as "0").
+TEST(ProjectTreeViewItem, HoursReadAsTheFormatterWritesThemWholeOrNot) {
+  test::TreeRowTestPlan plan;
+  auto& shipped = plan.Row("Shipped");
+  const auto& act = static_cast<const INorvanePTActNode&>(*shipped.Node()).GetActItem();
+  for (const float done : {0.0f, -0.0f, 12.0f, 12.5f, 13.5f, 0.4f, -3.0f, -2.5f, 99999.0f, 1234567.0f, 1.0e16f}) {
+    act->SetWorkDone(done);
+    shipped.UpdateTexts(plan.Context);
+    const std::string hours = FormatFloat(done, 0, DigitGrouping::None, DefaultFormatSettings());
+    EXPECT_EQ(shipped.MakeText(QZK_PTCT_DONE, plan.Context), hours + " h") << done;
+    EXPECT_EQ(shipped.MakeText(QZK_PTCT_DONE_EXP, plan.Context), hours + " / " + hours + " h") << done;
+  }
+}
+
+}  // namespace
+}  // namespace quillon
