@@ -98,7 +98,6 @@ void TQuillon_ProjectTreeViewCtrl::SetProjectTree(std::shared_ptr<TNorvaneProjec
 void TQuillon_ProjectTreeViewCtrl::ClearTree() {
   if (model_ != nullptr) model_->Clear();
   referenceArray_.clear();
-  looks_.clear();
   fullSortNeeded_ = true;
   ItemsCounter = 0;
 }
@@ -340,25 +339,23 @@ void TQuillon_ProjectTreeViewCtrl::UpdateAllTexts() {
   const auto context = RowContext();
   for (const auto& row : model_->TopLevel()) row->UpdateTextsAndChildren(context);
   // Only rows whose look changed are repainted, and only their siblings sorted again.
-  std::unordered_map<const TQuillon_ProjectTreeViewItem*, size_t> looks;
-  looks.reserve(looks_.size());
-  std::function<void(const TQuillon_ProjectTreeRows&)> note = [&](const TQuillon_ProjectTreeRows& rows) {
-    for (const auto& row : rows) {
-      const size_t look = LookOf(*row);
-      looks.emplace(row.get(), look);
-      const auto before = looks_.find(row.get());
-      if (before == looks_.end() || before->second != look) {
-        model_->RowChanged(row.get());
-        dirtyParents_.push_back(row->Parent());
-        // A row whose item was deleted since the population stays until the next rebuild, hidden.
-        const QModelIndex index = model_->IndexOf(row.get());
-        if (host_->isRowHidden(index.row(), index.parent()) == row->Visible) host_->setRowHidden(index.row(), index.parent(), !row->Visible);
-      }
-      note(row->Children());
+  NoteChangedLooks(model_->TopLevel());
+}
+
+void TQuillon_ProjectTreeViewCtrl::NoteChangedLooks(const std::vector<std::unique_ptr<TQuillon_ProjectTreeViewItem>>& Rows) {
+  for (const auto& row : Rows) {
+    const size_t look = LookOf(*row);
+    // A row new since the last refresh has no look yet and counts as changed.
+    if (!row->ShownLook || *row->ShownLook != look) {
+      row->ShownLook = look;
+      model_->RowChanged(row.get());
+      dirtyParents_.push_back(row->Parent());
+      // A row whose item was deleted since the population stays until the next rebuild, hidden.
+      const QModelIndex index = model_->IndexOf(row.get());
+      if (host_->isRowHidden(index.row(), index.parent()) == row->Visible) host_->setRowHidden(index.row(), index.parent(), !row->Visible);
     }
-  };
-  note(model_->TopLevel());
-  looks_ = std::move(looks);
+    NoteChangedLooks(row->Children());
+  }
 }
 
 int32_t TQuillon_ProjectTreeViewCtrl::CompareTreeViewItems(const TQuillon_ProjectTreeViewItem* Item1,

@@ -183,6 +183,8 @@ class TQuillon_ProjectTreeViewCtrl final {
   bool ShowsNode(const INorvanePTNode& Node) const;
   void CreateMenus();
   void UpdateAllTexts();
+  // Repaints the rows below Rows whose look changed since the last refresh and marks their parents.
+  void NoteChangedLooks(const std::vector<std::unique_ptr<TQuillon_ProjectTreeViewItem>>& Rows);
   void LayOutHeaders(int PlotOffset);
   void ApplyReStructure(std::vector<std::unique_ptr<TQuillon_ProjectTreeViewItem>>& Removed);
   void ReStructureDependents(TQuillon_ProjectTreeViewItem* Row, TQuillon_ProjectTreeViewItem* ProjectRow);
@@ -200,9 +202,8 @@ class TQuillon_ProjectTreeViewCtrl final {
   std::shared_ptr<INorvaneModelStore> dr_;
   std::vector<TQuillon_ReStructureInfo> treeViewItemsToReStructure_;
   std::vector<TQuillon_ProjectTreeViewItem*> referenceArray_;
-  // What each row showed after the last text recompute (LookOf in the source), and the parents
-  // whose children a refresh moved or changed: only those are sorted again.
-  std::unordered_map<const TQuillon_ProjectTreeViewItem*, size_t> looks_;
+  // The parents whose children a refresh moved or changed: only those are sorted again. (What
+  // each row showed after the last text recompute is kept on the row, ShownLook.)
   std::vector<TQuillon_ProjectTreeViewItem*> dirtyParents_;
   // Set by the populations and by clearing: the next refresh sorts the whole view.
   bool fullSortNeeded_ = true;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -135,6 +136,9 @@ class TQuillon_ProjectTreeViewItem final {
   float CustomValue = 0;                            // hours
   std::shared_ptr<INorvanePersonsItem> PersonItem;  // the person whose symbol the row shows, or none
   bool PrioPoint = false;                           // a milestone chosen as priority point
+  // A hash of what the view showed of this row after its last refresh; none before the first.
+  // The view compares it to find the rows to repaint.
+  std::optional<size_t> ShownLook;
 
  private:
   void SumChildren();
