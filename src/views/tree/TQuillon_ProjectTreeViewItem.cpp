@@ -89,6 +89,18 @@ double HourCostOf(const TQuillon_ProjectTreeRowContext& Context, const INorvaneP
   return cost ? cost->GetHourCost() : 0;
 }
 
+// The caption of an activity status, converted once: every activity row shows one.
+std::string TreeRowActStatusCaption(TNorvaneActStatus Status) {
+  static const std::array<std::string, 5> captions = [] {
+    std::array<std::string, 5> texts;
+    for (size_t i = 0; i < texts.size(); ++i)
+      texts[i] = NorvaneActivityDialog_ActStatusText(static_cast<TNorvaneActStatus>(i)).toStdString();
+    return texts;
+  }();
+  const auto index = static_cast<size_t>(Status);
+  return index < captions.size() ? captions[index] : NorvaneActivityDialog_ActStatusText(Status).toStdString();
+}
+
 std::string ProjectStatusCaption(TNorvaneProjectStatus Status) {
   return NorvaneProjectDialog_ProjectStatusText(Status).toStdString();
 }
@@ -509,7 +521,7 @@ std::string TQuillon_ProjectTreeViewItem::MakeText(TQuillon_ProjectTreeColumnTyp
         case QZK_PTCT_PERSON: return RowInitialsOf(PersonItem);
         case QZK_PTCT_STATUS:
           if (s == ACTSTATUS_NORMAL && !act->GetScheduled()) return "Schedulable";
-          return NorvaneActivityDialog_ActStatusText(s).toStdString();
+          return TreeRowActStatusCaption(s);
         case QZK_PTCT_NEXTSCHEDULE:
           if (datesShown && Context.FirstFutureDates != nullptr) {
             const auto found = Context.FirstFutureDates->find(act->GetActId());
