@@ -4,8 +4,12 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QTransform>
 #include <QRectF>
 #include <algorithm>
+#include <cmath>
 
 #include "core/config/TQuillon_StyleConfig.h"
 #include "core/data/INorvanePersonsItem.h"
@@ -29,16 +33,57 @@ constexpr QRgb PlotColour = 0xFFFFFFFF;
 constexpr QRgb LineColour = 0xFF000000;
 
 // Fills Target with Path scaled to fit it (aspect kept, centred).
-void FillFitted(QPainter& Painter, const QPainterPath& Path, const QRectF& Target, const QColor& Colour) {
-  const QRectF bounds = Path.boundingRect();
-  if (Path.isEmpty() || bounds.width() <= 0 || bounds.height() <= 0) return;
-  const double scale = std::min(Target.width() / bounds.width(), Target.height() / bounds.height());
+void FillFittedDirect(QPainter& Painter, const QPainterPath& Path, const QRectF& Bounds, const QRectF& Target,
+                      const QColor& Colour) {
+  const double scale = std::min(Target.width() / Bounds.width(), Target.height() / Bounds.height());
   Painter.save();
   Painter.translate(Target.center());
   Painter.scale(scale, scale);
-  Painter.translate(-bounds.center());
+  Painter.translate(-Bounds.center());
   Painter.fillPath(Path, Colour);
   Painter.restore();
+}
+
+// Path fills it into Target, centred, keeping its proportions. The same few symbols are drawn on
+// thousands of rows: under a plain translation they come from a pixmap cache, so a scrolled frame
+// does not flatten their curves again for every row.
+void FillFitted(QPainter& Painter, const QPainterPath& Path, const QRectF& Target, const QColor& Colour) {
+  const QRectF bounds = Path.boundingRect();
+  if (Path.isEmpty() || bounds.width() <= 0 || bounds.height() <= 0) return;
+  const QTransform& transform = Painter.transform();
+  if (transform.type() > QTransform::TxTranslate || Painter.device() == nullptr) {
+    FillFittedDirect(Painter, Path, bounds, Target, Colour);
+    return;
+  }
+  const qreal ratio = Painter.device()->devicePixelRatioF();
+  const QSize pixels = (Target.size() * ratio).toSize();
+  if (pixels.isEmpty()) return;
+  // Where the target starts inside its device pixel, so that the cached picture lands exactly where
+  // the direct fill would.
+  const QPointF origin = transform.map(Target.topLeft()) * ratio;
+  const QPointF phase(origin.x() - std::floor(origin.x()), origin.y() - std::floor(origin.y()));
+  const QString key = QStringLiteral("qzk-tree-symbol-%1-%2-%3-%4-%5-%6-%7-%8-%9")
+                          .arg(Path.elementCount())
+                          .arg(bounds.x())
+                          .arg(bounds.y())
+                          .arg(bounds.width())
+                          .arg(bounds.height())
+                          .arg(QString::number(Target.width()) + 'x' + QString::number(Target.height()))
+                          .arg(Colour.rgba(), 8, 16)
+                          .arg(ratio)
+                          .arg(QString::number(phase.x(), 'f', 2) + ',' + QString::number(phase.y(), 'f', 2));
+  QPixmap picture;
+  if (!QPixmapCache::find(key, &picture)) {
+    picture = QPixmap(pixels + QSize(1, 1));
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter cache(&picture);
+    cache.setRenderHints(Painter.renderHints());
+    FillFittedDirect(cache, Path, bounds, QRectF(phase / ratio, Target.size()), Colour);
+    cache.end();
+    QPixmapCache::insert(key, picture);
+  }
+  Painter.drawPixmap(Target.topLeft() - phase / ratio, picture);
 }
 
 // The project a row's plot belongs to; 0 for rows of no project.
