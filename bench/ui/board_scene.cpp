@@ -25,9 +25,9 @@
 #include "core/MainThreadDispatcher.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "model/tree/NorvaneProjectTree.h"
-#include "views/board/TNVisualAct.h"
-#include "views/board/TNVisualPlanHost.h"
-#include "views/board/TNVisualPlanModel.h"
+#include "views/board/symbols/TNVisualAct.h"
+#include "views/board/scene/TNVisualPlanHost.h"
+#include "views/board/scene/TNVisualPlanModel.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 
 #include "fixture/PlanFixture.h"
 #include "views/board/BoardTestStyle.h"
-#include "views/board/NVisualActAppearance.h"
-#include "views/board/NVisualDiscRiskAppearance.h"
-#include "views/board/NVisualExtActAppearance.h"
-#include "views/board/NVisualMilestoneAppearance.h"
-#include "views/board/NVisualPlanModelTheme.h"
-#include "views/board/NVisualShapePainter.h"
+#include "views/board/symbols/NVisualActAppearance.h"
+#include "views/board/symbols/NVisualDiscRiskAppearance.h"
+#include "views/board/symbols/NVisualExtActAppearance.h"
+#include "views/board/symbols/NVisualMilestoneAppearance.h"
+#include "views/board/scene/NVisualPlanModelTheme.h"
+#include "views/board/symbols/NVisualShapePainter.h"
 
 namespace quillon::test {
 namespace {

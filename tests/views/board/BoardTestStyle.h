@@ -5,7 +5,7 @@
 
 #include "core/DateTime.h"
 #include "core/config/TNVisualPlanModelStyle.h"
-#include "views/board/NVisualSymbolLook.h"
+#include "views/board/symbols/NVisualSymbolLook.h"
 
 namespace quillon::test {
 

@@ -6,7 +6,7 @@
 #include "fixture/PlanFixture.h"
 #include "scheduling/NorvaneAnalysisColors.h"
 #include "views/board/BoardTestStyle.h"
-#include "views/board/NVisualActAppearance.h"
+#include "views/board/symbols/NVisualActAppearance.h"
 #include "widgets/logic/NorvaneColours.h"
 
 namespace quillon::test {

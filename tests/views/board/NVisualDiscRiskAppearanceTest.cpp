@@ -7,7 +7,7 @@
 #include "fixture/PlanFixture.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "views/board/BoardTestStyle.h"
-#include "views/board/NVisualDiscRiskAppearance.h"
+#include "views/board/symbols/NVisualDiscRiskAppearance.h"
 
 namespace quillon::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "fixture/PlanFixture.h"
 #include "scheduling/NorvaneAnalysisColors.h"
 #include "views/board/BoardTestStyle.h"
-#include "views/board/NVisualExtActAppearance.h"
+#include "views/board/symbols/NVisualExtActAppearance.h"
 
 namespace quillon::test {
 namespace {

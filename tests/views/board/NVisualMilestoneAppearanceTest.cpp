@@ -5,7 +5,7 @@
 
 #include "fixture/PlanFixture.h"
 #include "views/board/BoardTestStyle.h"
-#include "views/board/NVisualMilestoneAppearance.h"
+#include "views/board/symbols/NVisualMilestoneAppearance.h"
 
 namespace quillon::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/config/NorvaneConfigParams.h"
-#include "views/board/NVisualPlanModelTheme.h"
+#include "views/board/scene/NVisualPlanModelTheme.h"
 
 namespace quillon::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
-#include "views/board/NVisualPlanRules.h"
+#include "views/board/scene/NVisualPlanRules.h"
 
 namespace quillon {
 namespace {

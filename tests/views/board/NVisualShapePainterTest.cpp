@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "views/board/NVisualPlanModelTheme.h"
-#include "views/board/NVisualShapePainter.h"
+#include "views/board/scene/NVisualPlanModelTheme.h"
+#include "views/board/symbols/NVisualShapePainter.h"
 
 namespace quillon::test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "views/board/NVisualPlanModelTheme.h"
-#include "views/board/NVisualPlanRules.h"
-#include "views/board/TZephraPieMenu.h"
+#include "views/board/scene/NVisualPlanModelTheme.h"
+#include "views/board/scene/NVisualPlanRules.h"
+#include "views/board/scene/TZephraPieMenu.h"
 
 namespace quillon::test {
 namespace {
