@@ -13,6 +13,7 @@
 // Exceptions of the stores reach the caller.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace quillon {
@@ -22,6 +23,7 @@ class INorvanePTNode;
 class INorvanePTActNode;
 class INorvanePTDiscRiskNode;
 class INorvanePTProjectNode;
+class INorvaneModelStore;
 
 // Calls Action for every activity (discrete-risk) node at or below Node: root, category, project
 // and group nodes are descended into in child order, depth first; other nodes are ignored.
@@ -36,5 +38,12 @@ void NorvaneProjectActions_ExitIdleState(INorvanePTProjectNode& PrjNode, INorvan
 // (made, or updated when there is one), in the name of the logged-in person (for a service login,
 // the project's manager). Called after a change that can tie an activity to a risk's failure.
 void NorvaneProjectActions_UpdateActivityRiskEffects(INorvanePTProjectNode& PrjNode, INorvaneDataStore& DataRegistry);
+
+// Fills the empty Target project with copies of every live group, activity, milestone, external
+// activity and discrete risk of Source, keeping the group structure, re-creates the dependencies
+// between the copies and saves (blocking). Nothing happens when an argument is null.
+void NorvaneProjectActions_CloneProject(const std::shared_ptr<INorvanePTProjectNode>& Source,
+                                        const std::shared_ptr<INorvanePTProjectNode>& Target,
+                                        const std::shared_ptr<INorvaneModelStore>& Store);
 
 }  // namespace quillon
