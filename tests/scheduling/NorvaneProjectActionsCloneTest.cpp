@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/db/DatabaseError.h"
 #include "model/reports/TNorvaneActReports.h"
 #include "scheduling/NorvaneProjectActions.h"
 #include "scheduling/support/ProjectActionsStation.h"
@@ -371,6 +372,26 @@ TEST_F(ProjectCloneTest, AnItemTheRegistryCannotCopyIsReportedAndEverythingElseI
 
   EXPECT_EQ(DescribeProject(*station_.Reader()->Registry, target->GetPrjID()),
             (std::vector<std::string>{"act Deck under - status 0 type 1 est 4/8/16 at 0,0 auto 0 billable 0 no 0 ''"}));
+}
+
+TEST_F(ProjectCloneTest, ARefusedInsertReachesTheCallerAndTheRowsInsertedBeforeItStay) {
+  auto source = station_.NewProject("Bridge");
+  station_.NewAct(source, "Top");
+  station_.Registry().NewActGroupsItem("Piers", source, nullptr);
+  auto target = station_.NewProject("Bridge copy");
+  ASSERT_TRUE(station_.Save());
+  station_.Station().Exec("", "ALTER TABLE ActGroups RENAME TO ActGroupsAway;");
+
+  // The tree lists the activity before the group: the activity is inserted, the group is refused.
+  EXPECT_THROW(NorvaneProjectActions_CloneProject(station_.ProjectNode(source->GetPrjID()),
+                                                  station_.ProjectNode(target->GetPrjID()), station_.RegistryPtr()),
+               db::DatabaseError);
+
+  station_.Station().Exec("", "ALTER TABLE ActGroupsAway RENAME TO ActGroups;");
+  const auto reader = station_.Reader();
+  const auto rows = DescribeProject(*reader->Registry, target->GetPrjID());
+  ASSERT_EQ(rows.size(), 1U);
+  EXPECT_TRUE(rows.front().starts_with("act Top under -"));
 }
 
 // --- Estimate carry-over ---

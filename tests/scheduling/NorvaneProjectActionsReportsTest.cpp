@@ -70,7 +70,7 @@ const ActivationCase kActivationCases[] = {
     {"Waits for a failure", ACTSTATUS_NORMAL, false, ACTSTATUS_NORMAL, true},
 };
 
-struct RiskCase {
+struct RiskReportCase {
   const char* Name;
   bool Resolved;
   bool Result;
@@ -79,7 +79,7 @@ struct RiskCase {
   int32_t State;  // expected; -1 for no report
 };
 
-const RiskCase kRiskCases[] = {
+const RiskReportCase kRiskCases[] = {
     {"Open", false, false, 20, false, 0},
     {"Open whose result is set", false, true, 40, false, 0},
     {"Resolved fine", true, false, 50, false, 1},
@@ -103,7 +103,7 @@ struct ActivationPlan {
       act->SetTimeEst_P2(5);
       plan.Acts[c.Name] = act;
     }
-    for (const RiskCase& c : kRiskCases) {
+    for (const RiskReportCase& c : kRiskCases) {
       auto risk = registry.NewDiscRiskItem(plan.Project, station.Person(), c.Name, nullptr);
       risk->SetRiskResolved(c.Resolved);
       risk->SetRiskResult(c.Result);
@@ -129,7 +129,7 @@ struct ActivationPlan {
     actToAct("Scheduled in a loop", "Ongoing in a loop");
     station.Connect(plan.Risks.at("Failed"), act("Waits for a failure"), DEPENDENCY_RISKFAILED, DEPENDENCY_ACT_START);
     for (const ActivationCase& c : kActivationCases) act(c.Name)->SetIsDeleted(c.Deleted);
-    for (const RiskCase& c : kRiskCases) plan.Risks.at(c.Name)->SetIsDeleted(c.Deleted);
+    for (const RiskReportCase& c : kRiskCases) plan.Risks.at(c.Name)->SetIsDeleted(c.Deleted);
     return plan;
   }
 };
@@ -177,7 +177,7 @@ TEST_F(ProjectActivationTest, EveryLiveRiskIsReportedWithItsStateAndItsProbabili
   NorvaneProjectActions_ExitIdleState(*node, station_.Registry(), "Project planned");
 
   const auto reports = RiskReportsByRisk(station_, plan.Project->GetPrjID());
-  for (const RiskCase& c : kRiskCases) {
+  for (const RiskReportCase& c : kRiskCases) {
     SCOPED_TRACE(c.Name);
     const auto found = reports.find(plan.Risks.at(c.Name)->GetDiscRiskId());
     if (c.State < 0) {
