@@ -343,6 +343,61 @@ TEST_F(ProjectCloneTest, TheMappingHoldsEveryCopyParentsFirstAndNestedCopiesHang
   EXPECT_FALSE(NorvaneProjectActions_FindCloneNode(mapping, nullptr, found));
 }
 
+TEST_F(ProjectCloneTest, EveryPairingOfEndKindsIsReCreatedBetweenTheCopies) {
+  TNorvaneDataRegistry& registry = station_.Registry();
+  auto source = station_.NewProject("Bridge");
+  // Two rows of each kind; the first of the source kind leads to the second of the target kind.
+  struct Kind {
+    const char* Name;
+    TNorvaneDependencyType AsSource;
+    TNorvaneDependencyType AsTarget;
+  };
+  const Kind kinds[] = {{"act", DEPENDENCY_ACT_COMPLETE, DEPENDENCY_ACT_START},
+                        {"milestone", DEPENDENCY_MILESTONE, DEPENDENCY_MILESTONE},
+                        {"ext", DEPENDENCY_EXTACT, DEPENDENCY_EXTACT},
+                        {"risk", DEPENDENCY_RISKFAILED, DEPENDENCY_RISK}};
+  std::vector<std::vector<TNorvaneDependencyElement>> rows;
+  for (const Kind& kind : kinds) {
+    std::vector<TNorvaneDependencyElement> two;
+    for (const char* number : {"1", "2"}) {
+      const std::string name = std::string(kind.Name) + number;
+      if (kind.AsSource == DEPENDENCY_ACT_COMPLETE) two.emplace_back(station_.NewAct(source, name));
+      if (kind.AsSource == DEPENDENCY_MILESTONE) two.emplace_back(registry.NewMilestonesItem(source, name, nullptr));
+      if (kind.AsSource == DEPENDENCY_EXTACT) {
+        two.emplace_back(registry.NewExtActivityItem(source, station_.Person(), name, nullptr));
+      }
+      if (kind.AsSource == DEPENDENCY_RISKFAILED) {
+        two.emplace_back(registry.NewDiscRiskItem(source, station_.Person(), name, nullptr));
+      }
+    }
+    rows.push_back(two);
+  }
+  double offset = 0;
+  for (size_t from = 0; from < std::size(kinds); ++from) {
+    for (size_t to = 0; to < std::size(kinds); ++to) {
+      auto dependency = registry.NewDependenciesItem(rows[from][0], rows[to][1]);
+      ASSERT_TRUE(dependency);
+      dependency->SetSourceType(kinds[from].AsSource);
+      dependency->SetTargetType(kinds[to].AsTarget);
+      dependency->SetSourceOffset(offset += 1);
+      dependency->SetTargetOffset(-offset);
+    }
+  }
+  auto target = station_.NewProject("Bridge copy");
+
+  EXPECT_TRUE(NorvaneProjectActions_CloneProject(station_.ProjectNode(source->GetPrjID()),
+                                                 station_.ProjectNode(target->GetPrjID()), station_.RegistryPtr()));
+
+  auto dependencies = [](std::vector<std::string> described) {
+    std::erase_if(described, [](const std::string& row) { return !row.starts_with("dep "); });
+    return described;
+  };
+  const auto reader = station_.Reader();
+  const auto copied = dependencies(DescribeProject(*reader->Registry, target->GetPrjID()));
+  EXPECT_EQ(copied.size(), 16U);
+  EXPECT_EQ(copied, dependencies(DescribeProject(*reader->Registry, source->GetPrjID())));
+}
+
 TEST_F(ProjectCloneTest, AFailedSaveIsReportedAndLeavesTheRowsMarkedForTheNextSave) {
   auto source = station_.NewProject("Empty");
   auto target = station_.NewProject("Empty copy");
