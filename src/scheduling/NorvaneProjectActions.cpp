@@ -40,7 +40,7 @@ int32_t NewRiskState(const INorvaneDiscRiskItem& risk) {
 }
 
 // Who the reports are made in the name of: the logged-in person, or for a service login the
-// project's manager.
+// project's administrator.
 int32_t ActingPersonId(const INorvaneProjectsItem& Project) {
   if (IsServiceLogin()) return Project.GetAdministrator();
   const auto user = GetCurrentUser();
@@ -122,7 +122,7 @@ void NorvaneProjectActions_ExitIdleState(INorvanePTProjectNode& PrjNode, INorvan
   });
 }
 
-void NorvaneProjectActions_UpdateActivityRiskEffects(INorvanePTProjectNode& PrjNode, INorvaneDataStore& DataRegistry) {
+void NorvaneProjectActions_UpdateRiskEffects(INorvanePTProjectNode& PrjNode, INorvaneDataStore& DataRegistry) {
   const auto& project = PrjNode.GetProjectItem();
   if (!project) return;
   TProjectRiskReports reports(PrjNode, DataRegistry);

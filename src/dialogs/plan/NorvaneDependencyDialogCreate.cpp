@@ -247,7 +247,7 @@ void NorvaneDependencyDialog_ShowCreateDialog(const std::shared_ptr<INorvanePTNo
   const auto prjNode = std::dynamic_pointer_cast<INorvanePTProjectNode>(projectNode);
   auto* dataStore = dynamic_cast<INorvaneDataStore*>(ModelStore.get());
   if (target && prjNode && dataStore && target->IsDependentOfFailure(failure)) {
-    NorvaneProjectActions_UpdateActivityRiskEffects(*prjNode, *dataStore);
+    NorvaneProjectActions_UpdateRiskEffects(*prjNode, *dataStore);
   }
 }
 

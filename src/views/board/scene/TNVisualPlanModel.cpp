@@ -500,7 +500,7 @@ void TNVisualPlanModel::DeleteSelected() {
     if (walk && walk->GetNodeType() == NPTNODE_PROJECT) {
       auto& projectNode = static_cast<INorvanePTProjectNode&>(*walk);
       if (projectNode.GetProjectItem() && projectNode.GetProjectItem()->GetPrjStatus() != PRJSTATUS_IDEA) {
-        NorvaneProjectActions_UpdateActivityRiskEffects(projectNode, *DataRegistry);
+        NorvaneProjectActions_UpdateRiskEffects(projectNode, *DataRegistry);
       }
     }
   }
