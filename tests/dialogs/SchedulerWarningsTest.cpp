@@ -136,7 +136,8 @@ TEST_F(SchedulerWarningsTest, WithoutAStoreTheDialogStillShowsTheHorizon) {
 
 TEST_F(SchedulerWarningsTest, SymbolIsShownAtOnceWhenTheSignalIsAlreadySet) {
   SetGlobalState(NorvaneGlobalState_SCHEDULEERROR, true);
-  QWidget host;
+  // A run-scheduler button as the pages have it.
+  QPushButton host(QStringLiteral("Run"));
   host.resize(40, 30);
   Quillon_SchedulerErrorGlobalSymbol_AddTo(&host, Store());
   host.show();
@@ -150,6 +151,7 @@ TEST_F(SchedulerWarningsTest, SymbolIsShownAtOnceWhenTheSignalIsAlreadySet) {
   style.CheckInit();
   EXPECT_EQ(symbol->FillColour(), QColor::fromRgba(style.WarningColor));
   EXPECT_FALSE(symbol->Shape().isEmpty());
+  test::SaveShotIfAsked(host, "scheduler-warning-symbol");
   host.resize(50, 50);
   EXPECT_EQ(symbol->size(), QSize(50, 50));
 }

@@ -98,7 +98,9 @@ TEST_F(TreeViewHintBubbleTest, EmptyEntriesHideAndQuestionMarksShowTheRowsOwnHin
         ++computed;
         if (special.empty()) ++hiddenComputed;
         EXPECT_EQ(bubble->isVisible(), !special.empty());
-        if (!special.empty()) EXPECT_EQ(bubble->TextLabel()->text().toStdString(), special);
+        if (!special.empty()) {
+          EXPECT_EQ(bubble->TextLabel()->text().toStdString(), special);
+        }
       } else {
         ++constant;
         EXPECT_TRUE(bubble->isVisible());

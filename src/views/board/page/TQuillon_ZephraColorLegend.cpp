@@ -17,14 +17,14 @@
 namespace quillon {
 namespace {
 
-constexpr int kSlideMs = 200;
-constexpr int kRowFirstX = 40;
-constexpr int kRowStep = 90;
-constexpr int kRowEndMargin = 40;
-constexpr int kPersonFirstX = 10;
-constexpr int kPersonStep = 52;
-constexpr qreal kCornerRadius = 15;
-constexpr qreal kOutline = 3;
+constexpr int kLegendSlideMs = 200;
+constexpr int kLegendRowFirstX = 40;
+constexpr int kLegendRowStep = 90;
+constexpr int kLegendRowEndMargin = 40;
+constexpr int kLegendPersonFirstX = 10;
+constexpr int kLegendPersonStep = 52;
+constexpr qreal kLegendCornerRadius = 15;
+constexpr qreal kLegendOutline = 3;
 
 }  // namespace
 
@@ -32,11 +32,11 @@ TQuillon_ZephraColorLegend::TQuillon_ZephraColorLegend(QWidget* Owner) : QWidget
   setObjectName(QStringLiteral("ColorLegend"));
   setGeometry(300, 0, 200, visibleHeigth_);
   showAnimation_ = new QPropertyAnimation(this, "MarginsTop", this);
-  showAnimation_->setDuration(kSlideMs);
+  showAnimation_->setDuration(kLegendSlideMs);
   showAnimation_->setEasingCurve(QEasingCurve::InQuad);
   showAnimation_->setEndValue(0);
   hideAnimation_ = new QPropertyAnimation(this, "MarginsTop", this);
-  hideAnimation_->setDuration(kSlideMs);
+  hideAnimation_->setDuration(kLegendSlideMs);
   hideAnimation_->setEasingCurve(QEasingCurve::OutQuad);
   hideAnimation_->setEndValue(visibleHeigth_);
   if (Owner != nullptr) Owner->installEventFilter(this);
@@ -70,13 +70,13 @@ void TQuillon_ZephraColorLegend::AppendEntry(TQuillon_ZephraLegendEntry* Entry) 
 }
 
 void TQuillon_ZephraColorLegend::LayOutRow(QColor Background) {
-  int x = kRowFirstX;
+  int x = kLegendRowFirstX;
   for (TQuillon_ZephraLegendEntry* entry : legendEntries_) {
     entry->SetPosition(QPoint(x, 0));
     entry->show();
-    x += kRowStep;
+    x += kLegendRowStep;
   }
-  const int width = legendEntries_.empty() ? 0 : legendEntries_.back()->x() + legendEntries_.back()->width() + kRowEndMargin;
+  const int width = legendEntries_.empty() ? 0 : legendEntries_.back()->x() + legendEntries_.back()->width() + kLegendRowEndMargin;
   SetPanelWidth(width);
   SetFill(Background);
 }
@@ -114,10 +114,10 @@ void TQuillon_ZephraColorLegend::AddPersonLegendsFor(int32_t ProjectId, const IN
       AppendEntry(entry);
       entry->Selected = entry->Id == selectedPersonID_;
       entry->UpdateVisual();
-      entry->SetPosition(QPoint(kPersonFirstX + kPersonStep * position++, 0));
+      entry->SetPosition(QPoint(kLegendPersonFirstX + kLegendPersonStep * position++, 0));
       entry->show();
     }
-    SetPanelWidth(static_cast<int>(entries.size()) * kPersonStep);
+    SetPanelWidth(static_cast<int>(entries.size()) * kLegendPersonStep);
   } else {
     for (TQuillon_ZephraLegendEntry* entry : legendEntries_) entry->UpdateVisual();
   }
@@ -291,17 +291,17 @@ void TQuillon_ZephraColorLegend::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   // Only the top corners are round; the bottom edge lies below the canvas and is never seen.
-  const QRectF r = QRectF(rect()).adjusted(kOutline / 2, kOutline / 2, -kOutline / 2, kOutline);
+  const QRectF r = QRectF(rect()).adjusted(kLegendOutline / 2, kLegendOutline / 2, -kLegendOutline / 2, kLegendOutline);
   QPainterPath outline;
   outline.moveTo(r.left(), r.bottom());
-  outline.lineTo(r.left(), r.top() + kCornerRadius);
-  outline.arcTo(QRectF(r.left(), r.top(), 2 * kCornerRadius, 2 * kCornerRadius), 180, -90);
-  outline.lineTo(r.right() - kCornerRadius, r.top());
-  outline.arcTo(QRectF(r.right() - 2 * kCornerRadius, r.top(), 2 * kCornerRadius, 2 * kCornerRadius), 90, -90);
+  outline.lineTo(r.left(), r.top() + kLegendCornerRadius);
+  outline.arcTo(QRectF(r.left(), r.top(), 2 * kLegendCornerRadius, 2 * kLegendCornerRadius), 180, -90);
+  outline.lineTo(r.right() - kLegendCornerRadius, r.top());
+  outline.arcTo(QRectF(r.right() - 2 * kLegendCornerRadius, r.top(), 2 * kLegendCornerRadius, 2 * kLegendCornerRadius), 90, -90);
   outline.lineTo(r.right(), r.bottom());
   outline.closeSubpath();
   painter.fillPath(outline, fillColor_);
-  painter.strokePath(outline, QPen(QColor::fromRgba(0xFFF0F0F0U), kOutline));
+  painter.strokePath(outline, QPen(QColor::fromRgba(0xFFF0F0F0U), kLegendOutline));
 }
 
 }  // namespace quillon

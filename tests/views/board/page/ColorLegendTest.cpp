@@ -193,7 +193,9 @@ TEST_F(ColorLegendTest, PersonLegendListsTheProjectsPeopleSortedByName) {
     EXPECT_EQ(entry->Text->text(), QString::fromStdString(entry->Person->GetInitials()));
     EXPECT_EQ(entry->toolTip(), QString::fromStdString(entry->Person->GetFirstName() + " " + entry->Person->GetLastName()));
     EXPECT_EQ(entry->SortByString, QString::fromStdString(entry->Person->GetLastName() + " " + entry->Person->GetFirstName()));
-    if (i > 0) EXPECT_LE(QString::localeAwareCompare(Person(i - 1)->SortByString, entry->SortByString), 0);
+    if (i > 0) {
+      EXPECT_LE(QString::localeAwareCompare(Person(i - 1)->SortByString, entry->SortByString), 0);
+    }
     EXPECT_FALSE(entry->Selected);
     EXPECT_FALSE(entry->BorderVisible());
   }
@@ -289,7 +291,7 @@ TEST_F(ColorLegendTest, AnImaginaryPersonIsGreyWhateverItsColourIndex) {
 
 // --- Clicks ---
 
-struct TClickStep {
+struct TLegendClickStep {
   int Entry;  // person entry index; -1: the first entry of a time legend shown meanwhile
   bool Double;
   int32_t SelectedAfter;  // -2: the clicked entry's id
@@ -297,26 +299,26 @@ struct TClickStep {
   std::vector<int32_t> DblClickEvents;
 };
 
-struct TClickCase {
+struct TLegendClickCase {
   const char* Name;
-  std::vector<TClickStep> Steps;
+  std::vector<TLegendClickStep> Steps;
 };
 
-const TClickCase kClickCases[] = {
+const TLegendClickCase kLegendClickCases[] = {
     {"ClickSelects", {{0, false, -2, {-2}, {}}}},
     {"ClickingAgainDeselects", {{0, false, -2, {-2}, {}}, {0, false, -1, {-1}, {}}}},
     {"ClickingAnotherMovesTheSelection", {{0, false, -2, {-2}, {}}, {1, false, -2, {-2}, {}}}},
     {"DoubleClickSelectsOnceAndHandsThePersonOver", {{1, true, -2, {-2}, {-2}}}},
 };
 
-class LegendClickTest : public ColorLegendTest, public ::testing::WithParamInterface<TClickCase> {};
+class LegendClickTest : public ColorLegendTest, public ::testing::WithParamInterface<TLegendClickCase> {};
 
 TEST_P(LegendClickTest, SelectionFollowsTheRules) {
   ShowPeopleOf(BusiestProject());
   std::vector<int32_t> selects, doubles;
   legend_->OnPersonSelect = [&](int32_t id) { selects.push_back(id); };
   legend_->OnPersonDblClick = [&](int32_t id) { doubles.push_back(id); };
-  for (const TClickStep& step : GetParam().Steps) {
+  for (const TLegendClickStep& step : GetParam().Steps) {
     selects.clear();
     doubles.clear();
     auto* entry = Person(static_cast<size_t>(step.Entry));
@@ -342,7 +344,7 @@ TEST_P(LegendClickTest, SelectionFollowsTheRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Clicks, LegendClickTest, ::testing::ValuesIn(kClickCases),
+INSTANTIATE_TEST_SUITE_P(Clicks, LegendClickTest, ::testing::ValuesIn(kLegendClickCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ColorLegendTest, AClickOnAnotherKindOfEntryClearsTheSelectionSilently) {
