@@ -58,6 +58,8 @@ void TQuillon_ZephraColorLegend::ClearEntries() {
     entry->ClickHandler = nullptr;
     entry->DblClickHandler = nullptr;
     entry->hide();
+    // A hidden panel sends its entries no hide events: the caption is hidden here too.
+    if (entry->Text) entry->Text->hide();
     entry->deleteLater();
   }
   legendEntries_.clear();
