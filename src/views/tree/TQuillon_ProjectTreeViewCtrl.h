@@ -158,6 +158,14 @@ class TQuillon_ProjectTreeViewCtrl final {
   bool MouseWheelZoom(int WheelDelta, float X);
   // The context rows compute their texts with.
   TQuillon_ProjectTreeRowContext RowContext() const;
+  // The row and the value column under (X, Y), a point in the host's viewport (the columns scroll
+  // with the rows). PTVItem: the row there, or nullptr; ActiveColumnType: the column's type, or
+  // QZK_PTCT_END when X lies on none of the six. True when both were found and the row shows a
+  // text in that column.
+  bool GetPositionColumnInfo(float X, float Y, TQuillon_ProjectTreeViewItem*& PTVItem,
+                             TQuillon_ProjectTreeColumnType& ActiveColumnType) const;
+  // X of the viewport in the rows' own coordinates (the columns start at Quillon_ProjectTreeFirstColumnX there).
+  float ContentX(float X) const;
 
   // --- State set by hosts ---
   TQuillon_ProjectTreeViewMode ViewMode = QZK_PTVM_DEFAULT;

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include "core/FormatSettings.h"
@@ -217,6 +218,24 @@ int32_t TQuillon_ProjectTreeViewCtrl::ChangeTreeColumnWidth(TQuillon_ColumnWidth
   DecEnabled = Quillon_ProjectTreeFirstColumnX > kMinFirstColumnX;
   IncEnabled = Quillon_ProjectTreeFirstColumnX < kMaxFirstColumnX;
   return Quillon_ProjectTreeFirstColumnX;
+}
+
+float TQuillon_ProjectTreeViewCtrl::ContentX(float X) const {
+  if (host_ == nullptr || host_->horizontalScrollBar() == nullptr) return X;
+  return X + static_cast<float>(host_->horizontalScrollBar()->value());
+}
+
+bool TQuillon_ProjectTreeViewCtrl::GetPositionColumnInfo(float X, float Y, TQuillon_ProjectTreeViewItem*& PTVItem,
+                                                         TQuillon_ProjectTreeColumnType& ActiveColumnType) const {
+  PTVItem = nullptr;
+  ActiveColumnType = QZK_PTCT_END;
+  if (host_ == nullptr || model_ == nullptr) return false;
+  const QModelIndex index = host_->indexAt(QPointF(X, Y).toPoint());
+  if (index.isValid()) PTVItem = model_->RowOf(index);
+  const TQuillon_ProjectTreeColumnHit hit = ProjectTreeColumnAt(Quillon_ProjectTreeFirstColumnX, ColumnType, ContentX(X));
+  if (hit.Position == 0) return false;
+  ActiveColumnType = hit.Type;
+  return PTVItem != nullptr && !PTVItem->ColumnText[static_cast<size_t>(hit.Position - 1)].empty();
 }
 
 bool TQuillon_ProjectTreeViewCtrl::MouseWheelZoom(int WheelDelta, float X) {
