@@ -450,11 +450,6 @@ bool TZephraMainFrame::eventFilter(QObject* Watched, QEvent* Event)
 void TZephraMainFrame::PlaceOverlays()
 {
   if (!rRightButtonArea_) return;
-  // The hints to the left of their buttons.
-  for (size_t i = 0; i < hintPlaces_.size(); ++i) {
-    hintLabels_[i]->move(hintPlaces_[i].first->mapTo(this, hintPlaces_[i].second));
-    hintLabels_[i]->raise();
-  }
   // The marks on their buttons, unless they are sliding.
   const auto markOn = [](TZephraSelectionMark* Mark, TZephraIconButton* Button) {
     if (!Mark || !Button || Mark->Animation()->state() == QAbstractAnimation::Running) return;
@@ -469,6 +464,17 @@ void TZephraMainFrame::PlaceOverlays()
     svgCriticalPathInfoPanel_->raise();
   }
   PlaceLegend();
+  // The hints to the left of their buttons, right-aligned just off the column so that none runs
+  // into it, and above everything else.
+  for (size_t i = 0; i < hintPlaces_.size(); ++i) {
+    QWidget* label = hintLabels_[i];
+    const QPoint anchor = hintPlaces_[i].first->mapTo(this, QPoint(0, hintPlaces_[i].second.y()));
+    const int width = std::max(std::abs(hintPlaces_[i].second.x()) - 2, label->sizeHint().width());
+    label->setFixedWidth(width);
+    const int right = std::min(anchor.x() - 2, rRightButtonArea_->x() - 2);
+    label->move(right - width, anchor.y());
+    label->raise();
+  }
 }
 
 void TZephraMainFrame::PlaceLegend()

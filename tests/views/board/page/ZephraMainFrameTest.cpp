@@ -28,6 +28,7 @@
 #include "views/board/page/TZephraIconButton.h"
 #include "views/board/page/TZephraMainFrame.h"
 #include "views/board/scene/TNVisualPlanModel.h"
+#include "widgets/TQuillon_CommonHint.h"
 
 namespace quillon::test {
 namespace {
@@ -498,6 +499,10 @@ TEST_F(ZephraMainFrameTest, PictureOfTheCanvasInBothThemes) {
   frame_.ZephraToolAction(NZMI_DarkModeToggle);
   SaveShotIfAsked(frame_, "ZephraMainFrame_dark");
   frame_.ZephraToolAction(NZMI_DarkModeToggle);
+  // The hints of the button column, all shown at once as when the mouse rests on a button.
+  frame_.LeftButtonsCommonHint()->SetCommonOpacity(1);
+  SaveShotIfAsked(frame_, "ZephraMainFrame_hints");
+  frame_.LeftButtonsCommonHint()->SetCommonOpacity(0);
 }
 
 }  // namespace
