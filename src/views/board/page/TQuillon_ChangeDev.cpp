@@ -40,6 +40,16 @@ QLabel* RowLabel(QWidget* Parent)
   return label;
 }
 
+// Shows Text cut with an ellipsis to the label's width; the whole text stays in the property
+// "fullText" and, when cut, in the tool tip.
+void SetRowText(QLabel* Label, const QString& Text)
+{
+  const QString shown = Label->fontMetrics().elidedText(Text, Qt::ElideRight, Label->width() - 4);
+  Label->setText(shown);
+  Label->setProperty("fullText", Text);
+  Label->setToolTip(shown == Text ? QString() : Text);
+}
+
 QString PersonName(const INorvanePersonsItem& Person)
 {
   return QString::fromStdString(Person.GetFirstName() + " " + Person.GetLastName());
@@ -133,17 +143,17 @@ void TQuillon_ChangeDevElement::InitAndAdd(const std::shared_ptr<INorvaneActItem
   const TQuillon_StyleConfig& style = GlobalStyleConfig();
   ActItem = Activity;
   if (Activity) {
-    lActName->setText(QString::fromStdString(Activity->GetActName()));
+    SetRowText(lActName, QString::fromStdString(Activity->GetActName()));
     const auto group = Activity->GetParentId() > 0 ? DR.GetActGroupsItem(Activity->GetParentId()) : nullptr;
     const auto project = DR.GetProjectsItem(Activity->GetPrjId());
     QString projectText;
     if (group) projectText = QString::fromStdString(group->GetGrpName()) + QStringLiteral(" / ");
     if (project) projectText += QString::fromStdString(project->GetPrjName());
-    lPrjName->setText(projectText);
+    SetRowText(lPrjName, projectText);
     const auto person = DR.GetPersonsItem(Activity->GetDeveloperId());
-    lDevName->setText(person ? PersonName(*person) : QString());
+    SetRowText(lDevName, person ? PersonName(*person) : QString());
     const auto workType = DR.GetWorkTypeItem(Activity->GetWorkTypeId());
-    lWorkType->setText(workType ? QString::fromStdString(workType->GetWorkTypeName()) : QString());
+    SetRowText(lWorkType, workType ? QString::fromStdString(workType->GetWorkTypeName()) : QString());
     if (!Activity->GetDescription().empty()) {
       setToolTip(QStringLiteral("Description: ") + QString::fromStdString(Activity->GetDescription()));
     }

@@ -59,7 +59,8 @@ class TQuillon_ChangeDevElement final : public QWidget {
   explicit TQuillon_ChangeDevElement(QWidget* Owner);
 
   // Fills the row from the activity (missing person, group, project or work type: empty texts) and
-  // appends it to Parent's layout.
+  // appends it to Parent's layout. A text longer than its column ends in an ellipsis; the whole text
+  // is the label's property "fullText" (and its tool tip when cut).
   void InitAndAdd(const std::shared_ptr<INorvaneActItem>& Activity, const INorvaneModelStore& DR, QWidget* Parent);
 
   // nullptr for the header row.

@@ -64,8 +64,13 @@ class ChangeDevDialogTest : public SampleDialogFixture {
       seen_.AssignEnabled = Dialog.ApplyButton->isEnabled();
       seen_.StartPerson = NorvanePersonDialog_GetSelectedPersonId(*Dialog.cbPeople);
       for (TQuillon_ChangeDevElement* row : Dialog.Rows()) {
-        seen_.Rows.push_back({row->lActName->text(), row->lPrjName->text(), row->lDevName->text(), row->lWorkType->text()});
+        QStringList texts;
+        for (QLabel* label : {row->lActName, row->lPrjName, row->lDevName, row->lWorkType}) {
+          texts << label->property("fullText").toString();
+        }
+        seen_.Rows.push_back(texts);
       }
+      SaveShotIfAsked(Dialog, "ChangeDev");
       if (Act) {
         Act(Dialog);
       } else {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -484,6 +485,18 @@ TEST_F(ZephraMainFrameTest, PersonKeyOpensTheDialogOnlyForSelectedActivitiesAfte
     Key(frame_, Qt::Key_P, QStringLiteral("p"));
     EXPECT_EQ(dialogs, c.Dialogs) << c.Name;
   }
+}
+
+TEST_F(ZephraMainFrameTest, CopiesTheBoardWithoutTheButtonColumnToTheClipboard) {
+  Login(admin_);
+  Show(kSensor);
+  QGuiApplication::clipboard()->clear();
+  frame_.CopyImageToClipBoard();
+  const QImage copied = QGuiApplication::clipboard()->image();
+  ASSERT_FALSE(copied.isNull());
+  const QSize board = frame_.ProjectModelArea()->size();
+  EXPECT_LT(copied.width(), frame_.width() * copied.devicePixelRatio()) << "the button column is left out";
+  EXPECT_LE(copied.height(), board.height() * copied.devicePixelRatio());
 }
 
 TEST_F(ZephraMainFrameTest, PictureOfTheCanvasInBothThemes) {
