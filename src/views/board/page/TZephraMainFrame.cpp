@@ -291,6 +291,8 @@ void TZephraMainFrame::BuildButtonColumn()
   connect(iKeyPerson_, &QAbstractButton::clicked, this, [this] { iKeyPersonClick(); });
   connect(iCostDistButton_, &QAbstractButton::clicked, this, [this] { iCostDistButtonClick(); });
   column->addStretch(1);
+  // A low window cuts the column at the bottom rather than making the whole page taller.
+  rRightButtonArea_->setMinimumHeight(200);
 
   // The marks start on the normal view and on the group colours.
   rMarkView_ = new TZephraSelectionMark(rRightButtonArea_);
