@@ -91,9 +91,14 @@ void TPrioCalloutBubble::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor::fromRgba(0xA0000000), 1));
     p.setBrush(QColor::fromRgba(fill_));
     p.drawPath(shape);
+    QFont font = p.font();
+    font.setPixelSize(12);
+    p.setFont(font);
+    const QFontMetrics metrics(font);
     p.setPen(Qt::black);
     for (int i = 0; i < lines_.size(); ++i)
-        p.drawText(QRectF(2, 2 + i * lineHeight_, width() - 4, lineHeight_), Qt::AlignCenter, lines_[i]);
+        p.drawText(QRectF(2, 2 + i * lineHeight_, width() - 4, lineHeight_), Qt::AlignCenter,
+                   metrics.elidedText(lines_[i], Qt::ElideRight, width() - 6));
 }
 
 }  // namespace quillon

@@ -226,21 +226,26 @@ void TPrioFrame::BuildBody()
 void TPrioFrame::PlaceTopBar()
 {
     topBar_->setGeometry(0, 0, width(), kTopBarHeight);
-    const int listWidth = listScroll_->width();
-    title_->setGeometry(0, 0, listWidth + 1, 32);
+    // The width resizeEvent chose (the layout applies it later).
+    const int listWidth = listScroll_->minimumWidth();
     progressLayout_->setGeometry(0, 32, listWidth, 14);
     if (progress_ != nullptr)
         progress_->move((listWidth - progress_->width()) / 2, (14 - progress_->height()) / 2);
-    // Tabs start at the timeline's left edge; the buttons sit at the right; on a narrow page the
-    // tabs move left over the title rather than under the buttons.
-    const int buttons = (presentationBtn_->isVisible() ? 5 : 4) * 39;
-    int tabsX = listScroll_->x() - 1;
-    tabsX = std::max(0, std::min(tabsX, width() - buttons - 3 * 124));
+    // Tabs start at the timeline's left edge and the buttons sit at the right; on a narrow page the
+    // tabs get narrower (down to 100) and move left over the title, whose text is then shortened.
+    const int buttons = (presentationBtn_->isVisibleTo(topBar_) ? 5 : 4) * 39;
+    const int tabWidth = std::clamp((width() - buttons - listWidth) / 3 - 4, 100, 120);
+    const int tabsX = std::max(0, std::min(listWidth - 1, width() - buttons - 3 * (tabWidth + 4)));
     for (int i = 0; i < 3; ++i) {
         TPrioFrameTab* tab = tabs_[size_t(i)];
-        tab->move(tabsX + 124 * i, tab->IsActive() ? kTopBarHeight - 34 + 2 : kTopBarHeight - 34 + 2);
+        tab->setFixedWidth(tabWidth);
+        tab->move(tabsX + (tabWidth + 4) * i, kTopBarHeight - tab->height() + 1);
         tab->raise();
     }
+    const int titleWidth = std::min(listWidth + 1, tabsX);
+    title_->setGeometry(0, 0, titleWidth, 32);
+    title_->setText(title_->fontMetrics().elidedText(QStringLiteral("Milestone Priority List"), Qt::ElideRight,
+                                                     std::max(0, titleWidth - 4)));
     int x = width() - 6;
     for (QToolButton* button : {reloadBtn_, recalcBtn_, copyBtn_, printBtn_, presentationBtn_}) {
         if (!button->isVisibleTo(topBar_) && button == presentationBtn_)
@@ -258,7 +263,8 @@ void TPrioFrame::resizeEvent(QResizeEvent* Event)
     const int listWidth = std::clamp(width() / 2, kListMinWidth, kListWidth);
     listScroll_->setFixedWidth(listWidth);
     listHeader_->setFixedWidth(listWidth);
-    QMetaObject::invokeMethod(this, [this] { PlaceTopBar(); update(); }, Qt::QueuedConnection);
+    if (prioList_ != nullptr)
+        prioList_->LayoutHeaders(listHeader_);
     PlaceTopBar();
     flash_->setGeometry(0, kTopBarHeight, width(), height() - kTopBarHeight);
 }
@@ -298,6 +304,7 @@ void TPrioFrame::Init(TPageScheduler* SchedulerInstance, const TPageModelStore& 
     } else {
         prioList_ = new TQuillon_PrioListPopulation(listContent_, controller_);
         prioList_->AddHeadersTo(listHeader_);
+        prioList_->LayoutHeaders(listHeader_);
     }
     if (devList_ != nullptr) {
         devList_->SetMarkedProject(0, QString(), nullptr, nullptr);
@@ -408,7 +415,7 @@ void TPrioFrame::PaintTimeline(QPainter& Painter)
         break;
     }
     case PrioFramTabs_Dates:
-        prioList_->DrawDates(canvas, QPointF(0, listScroll.y()));
+        prioList_->DrawDates(canvas, listScroll);
         break;
     case PrioFramTabs_Availability: {
         const auto rules = dr_->GetScheduleRulesList();
@@ -434,7 +441,7 @@ void TPrioFrame::PaintTimelineHeader(QPainter& Painter)
         return;
     QPainterTimeLineCanvas canvas(Painter, timelineHeader_->size());
     if (activeTab_ == PrioFramTabs_Dates) {
-        prioList_->DrawDatesHeader(canvas, QPointF(0, 0));
+        prioList_->DrawDatesHeader(canvas, QPointF(baseInfo_.PanOffset, 0));
         return;
     }
     const auto rules = dr_->GetScheduleRulesList();
@@ -485,7 +492,7 @@ void TPrioFrame::TimelineMove(QMouseEvent* Event)
     const QPointF pos = Event->position();
     if (isPaning_) {
         baseInfo_.PanOffset += float(paningStart_.x() - pos.x());
-        PrioClampPan(baseInfo_, activeTab_);
+        PrioClampPan(baseInfo_, activeTab_, float(timeline_->width()));
         QScrollBar* bar = ActiveRowsBox()->verticalScrollBar();
         bar->setValue(bar->value() - int(pos.y() - paningStart_.y()));
         paningStart_ = pos;

@@ -22,7 +22,7 @@ QString AvailabilityWeekdayName(TDateTime Date)
 }  // namespace
 
 TPrioFrameAvailabilityHintBubble::TPrioFrameAvailabilityHintBubble(QWidget* Parent)
-    : TPrioCalloutBubble(Parent, QSize(200, 120), 0xC0FFFFFF, 20)
+    : TPrioCalloutBubble(Parent, QSize(250, 120), 0xC0FFFFFF, 20)
 {
     setObjectName(QStringLiteral("AvailabilityHintBubble"));
 }

@@ -35,13 +35,17 @@ void TPrioFrameTab::paintEvent(QPaintEvent*)
     p.fillPath(shape, QColor::fromRgba(active_ ? 0xFFF8F9FA : 0xFFF0F1F3));
     if (active_)
         p.strokePath(shape, QPen(QColor::fromRgba(0xFF76767E), 1));
-    icon_.paint(&p, QRect(5, int(top) + 4, 23, 23));
+    // A narrow tab (small window) keeps its caption and leaves the icon out.
+    const bool withIcon = width() >= 110;
+    if (withIcon)
+        icon_.paint(&p, QRect(5, int(top) + 4, 23, 23));
     QFont font = p.font();
     font.setPixelSize(13);
     font.setBold(active_);
     p.setFont(font);
     p.setPen(QColor::fromRgba(0xFF303036));
-    p.drawText(QRectF(35, top, width() - 37, 30), Qt::AlignLeft | Qt::AlignVCenter, caption_);
+    const double left = withIcon ? 35 : 8;
+    p.drawText(QRectF(left, top, width() - left - 2, 30), Qt::AlignLeft | Qt::AlignVCenter, caption_);
     if (hasFocus())
         p.strokePath(shape, QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
 }

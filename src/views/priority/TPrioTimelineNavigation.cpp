@@ -6,10 +6,10 @@
 
 namespace quillon {
 
-void PrioClampPan(TQuillon_TimeLineBaseInfo& Info, TPrioFramTabs Tab)
+void PrioClampPan(TQuillon_TimeLineBaseInfo& Info, TPrioFramTabs Tab, float ViewWidth)
 {
     if (Tab == PrioFramTabs_Dates) {
-        Info.PanOffset = 0;
+        Info.PanOffset = std::clamp(Info.PanOffset, 0.0F, std::max(0.0F, kPrioDatesTableWidth + 5 - ViewWidth));
         return;
     }
     const float most = std::max(0.0F, float(Info.NumberOfDays) * Info.PixelsPerDay);
@@ -21,6 +21,9 @@ void PrioWheelZoom(TQuillon_TimeLineBaseInfo& Info, int WheelDelta, TPrioFramTab
     const float old = Info.PixelsPerDay;
     const float factor = WheelDelta <= 0 ? kPrioWheelZoomOut : kPrioWheelZoomIn;
     Info.PixelsPerDay = std::clamp(old * factor, kPrioMinPixelsPerDay, kPrioMaxPixelsPerDay);
+    // The dates table does not scale with the zoom: its offset stays.
+    if (Tab == PrioFramTabs_Dates)
+        return;
     if (old > 0)
         Info.PanOffset *= Info.PixelsPerDay / old;
     PrioClampPan(Info, Tab);

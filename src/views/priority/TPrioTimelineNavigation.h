@@ -4,7 +4,7 @@
 // limits. Plain functions over the page's axis record, so the rules can be tried without a window.
 //
 // Zoom is in pixels per day, kept between 1 and 20; the pan offset is in pixels, kept between 0 and
-// NumberOfDays * PixelsPerDay, and 0 on the Dates sub-page (the table does not scroll sideways).
+// NumberOfDays * PixelsPerDay; on the Dates sub-page 0 unless the table is wider than the view.
 // Main thread.
 
 #include <cstdint>
@@ -26,7 +26,12 @@ inline constexpr float kPrioWheelZoomIn = 1.052631579F;
 inline constexpr float kPrioKeyListStep = 34;
 inline constexpr float kPrioKeyPanStep = 20;
 
-void PrioClampPan(TQuillon_TimeLineBaseInfo& Info, TPrioFramTabs Tab);
+// The dates table's width in pixels (seven columns of 85).
+inline constexpr float kPrioDatesTableWidth = 595;
+
+// ViewWidth: the timeline's width. On Dates the table moves sideways only as far as it does not fit
+// (a narrow window), else the offset is 0.
+void PrioClampPan(TQuillon_TimeLineBaseInfo& Info, TPrioFramTabs Tab, float ViewWidth = 0);
 
 // Wheel: zooms out for a delta of 0 or below, in otherwise; the pan offset scales with the zoom so
 // that the left edge keeps its date (before clamping).

@@ -59,6 +59,15 @@ QRectF TQuillon_PrioListElement::RingRect() const
     return QRectF(LeftIndent + 1, headerSpace_ + 1, 30, 30);
 }
 
+QRect TQuillon_PrioListElement::NameColumn(int Width, int Indent, int Column)
+{
+    // Between the ring (37 from the left) and the verdict and symbol (76 from the right), halved.
+    const int left = Indent + 37;
+    const int right = Width - 32 - 44;
+    const int column = std::max(40, (right - left - 5) / 2);
+    return QRect(left + Column * (column + 5), 0, column, 30);
+}
+
 QRectF TQuillon_PrioListElement::SymbolRect() const
 {
     return QRectF(width() - 32, headerSpace_, 32, 32);
@@ -118,18 +127,18 @@ void TQuillon_PrioListElement::paintEvent(QPaintEvent*)
     p.drawText(ring, Qt::AlignCenter, PrioText);
 
     // Project path and milestone name share what is left between ring and verdict.
-    const double left = LeftIndent + 37;
-    const double right = width() - 32 - 40 - 4;
-    const double column = std::max(40.0, (right - left - 5) / 2);
+    const QRect projectColumn = NameColumn(width(), LeftIndent, 0);
+    const QRect milestoneColumn = NameColumn(width(), LeftIndent, 1);
+    const int column = projectColumn.width();
     font.setPixelSize(int(style.PrioListNameFontSize > 0 ? style.PrioListNameFontSize : 12));
     font.setBold(style.PrioListNameFontBold);
     p.setFont(font);
     const QFontMetrics metrics(font);
-    const QRectF projectRect(left, headerSpace_ + 1, column, 30);
-    const QRectF milestoneRect(left + column + 5, headerSpace_ + 1, column, 30);
-    p.drawText(projectRect, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(ProjectName, Qt::ElideRight, int(column)));
+    const QRectF projectRect(projectColumn.translated(0, headerSpace_ + 1));
+    const QRectF milestoneRect(milestoneColumn.translated(0, headerSpace_ + 1));
+    p.drawText(projectRect, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(ProjectName, Qt::ElideRight, column));
     p.drawText(milestoneRect, Qt::AlignLeft | Qt::AlignVCenter,
-               metrics.elidedText(MilestoneName, Qt::ElideRight, int(column)));
+               metrics.elidedText(MilestoneName, Qt::ElideRight, column));
 
     font.setPixelSize(int(style.PrioListProbFontSize > 0 ? style.PrioListProbFontSize : 12));
     font.setBold(style.PrioListProbFontBold);

@@ -72,6 +72,8 @@ public:
 
     // The places of the parts, in row coordinates (for tests and hit tests).
     QRectF RingRect() const;
+    // The project-name (Column 0) or milestone-name (Column 1) cell of a row Width wide.
+    static QRect NameColumn(int Width, int Indent, int Column);
     QRectF SymbolRect() const;
 
     // The row's symbol as drawn (with its warning triangle), for the box-plot timeline.

@@ -311,6 +311,19 @@ void TQuillon_PrioListPopulation::AddHeadersTo(QWidget* Header)
     add(QStringLiteral("Milestone Name"), 294, 250, Qt::AlignLeft, "MilestoneNameHeading");
 }
 
+void TQuillon_PrioListPopulation::LayoutHeaders(QWidget* Header)
+{
+    // The rows sit 4 pixels in from the list's left edge; their name columns are those of
+    // TQuillon_PrioListElement::paintEvent.
+    const QRect project = TQuillon_PrioListElement::NameColumn(Header->width() - 4, 0, 0);
+    const QRect milestone = TQuillon_PrioListElement::NameColumn(Header->width() - 4, 0, 1);
+    const int height = std::max(0, Header->height() - 4);
+    if (auto* label = Header->findChild<QLabel*>(QStringLiteral("ProjectNameHeading")))
+        label->setGeometry(project.left() + 4, 0, project.width(), height);
+    if (auto* label = Header->findChild<QLabel*>(QStringLiteral("MilestoneNameHeading")))
+        label->setGeometry(milestone.left() + 4, 0, milestone.width(), height);
+}
+
 float TQuillon_PrioListPopulation::RowTop(const TQuillon_PrioListElement& Row) const
 {
     return static_cast<float>(Row.y() + Row.HeaderSpace());

@@ -57,6 +57,9 @@ public:
     void DeselectAll();
     // Column headings into the header widget above the list.
     void AddHeadersTo(QWidget* Header);
+    // Places the headings over the rows' columns for the header's width (the rows share the width
+    // between project and milestone name).
+    void LayoutHeaders(QWidget* Header);
     // Moves the point at FromIndex to ToIndex (see TPrioPageController::ReorderPrio), selects the
     // moved row and reports the change. False when nothing moved.
     bool ReorderPrio(int FromIndex, int ToIndex, TPrioReorderGesture Gesture);

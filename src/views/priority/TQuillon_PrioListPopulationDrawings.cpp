@@ -125,7 +125,7 @@ void TQuillon_PrioListPopulation::DrawDates(ITimeLineCanvas& Canvas, QPointF Scr
             continue;
         if (!m.GetMilestoneReached()) {
             const float yb = top + 32 + 2;
-            Canvas.DrawLine({1, yb}, {595, yb}, 0xFF000000, 1, 1);
+            Canvas.DrawLine({1 - sx, yb}, {595 - sx, yb}, 0xFF000000, 1, 1);
         }
         const bool simulated = m.GetDeadlineProbability() != -1.0F;
         const TDateTime dates[6] = {m.GetDateDone_Exp(), m.GetDateDone_P10(), m.GetDateDone_P25(),
@@ -153,20 +153,20 @@ void TQuillon_PrioListPopulation::DrawDatesHeader(ITimeLineCanvas& Canvas, QPoin
     for (int k : {0, 3, 6})
         Canvas.FillRect(QRectF(kDatesPitch * k - sx, 28, kDatesPitch, Canvas.Height() - 2 - 28), style.ColorPrioListMonthBGOdd, 1);
     const uint32_t black = 0xFF000000;
-    Canvas.DrawLine({1, 17}, {40, 17}, style.ColorPrioListElementBG, 3, 1);
-    Canvas.DrawLine({35, 12}, {40, 22}, black, 1, 1);
-    Canvas.DrawLine({40, 12}, {35, 22}, black, 1, 1);
-    Canvas.DrawLine({125, 12}, {125, 22}, black, 1, 1);
-    Canvas.DrawLine({125, 17}, {210, 17}, black, 1, 1);
-    Canvas.FillRect(QRectF(210, 12, 170, 10), style.ColorQZK_Green, 0.5F);
-    Canvas.DrawLine({210, 12}, {210, 22}, black, 1, 1);
-    Canvas.DrawLine({210, 12}, {380, 12}, black, 1, 1);
-    Canvas.DrawLine({210, 22}, {380, 22}, black, 1, 1);
-    Canvas.DrawLine({295, 9}, {295, 25}, black, 1, 1);
-    Canvas.DrawLine({380, 12}, {380, 22}, black, 1, 1);
-    Canvas.DrawLine({380, 17}, {465, 17}, black, 1, 1);
-    Canvas.DrawLine({465, 12}, {465, 22}, black, 1, 1);
-    Canvas.DrawImage(QRectF(550 - 16, 18 - 16, 32, 32), DatesHeaderDeadlinePixmap(), 1);
+    Canvas.DrawLine({1 - sx, 17}, {40 - sx, 17}, style.ColorPrioListElementBG, 3, 1);
+    Canvas.DrawLine({35 - sx, 12}, {40 - sx, 22}, black, 1, 1);
+    Canvas.DrawLine({40 - sx, 12}, {35 - sx, 22}, black, 1, 1);
+    Canvas.DrawLine({125 - sx, 12}, {125 - sx, 22}, black, 1, 1);
+    Canvas.DrawLine({125 - sx, 17}, {210 - sx, 17}, black, 1, 1);
+    Canvas.FillRect(QRectF(210 - sx, 12, 170, 10), style.ColorQZK_Green, 0.5F);
+    Canvas.DrawLine({210 - sx, 12}, {210 - sx, 22}, black, 1, 1);
+    Canvas.DrawLine({210 - sx, 12}, {380 - sx, 12}, black, 1, 1);
+    Canvas.DrawLine({210 - sx, 22}, {380 - sx, 22}, black, 1, 1);
+    Canvas.DrawLine({295 - sx, 9}, {295 - sx, 25}, black, 1, 1);
+    Canvas.DrawLine({380 - sx, 12}, {380 - sx, 22}, black, 1, 1);
+    Canvas.DrawLine({380 - sx, 17}, {465 - sx, 17}, black, 1, 1);
+    Canvas.DrawLine({465 - sx, 12}, {465 - sx, 22}, black, 1, 1);
+    Canvas.DrawImage(QRectF(550 - 16 - sx, 18 - 16, 32, 32), DatesHeaderDeadlinePixmap(), 1);
     static const char* const kCaptions[7] = {"Exp simulation", "10th percentile", "First quartile", "Median date",
                                              "Third quartile", "90th percentile", "Deadline date"};
     const TimeLineFont regular{12, TimeLineFont::Style::Regular};

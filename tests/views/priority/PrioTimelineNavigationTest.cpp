@@ -99,5 +99,19 @@ TEST(PrioTimelineKeysLimits, ZoomKeysStopAtOneAndTwentyAndPanStopsAtZero)
     EXPECT_FLOAT_EQ(info.PanOffset, 0);
 }
 
+// The dates table stays put where it fits, and moves sideways only as far as it does not fit.
+TEST(PrioTimelinePanLimits, DatesTableMovesOnlyAsFarAsItOverflows)
+{
+    TQuillon_TimeLineBaseInfo info = Axis(5, 250);
+    PrioClampPan(info, PrioFramTabs_Dates, 1000);
+    EXPECT_FLOAT_EQ(info.PanOffset, 0);
+    info.PanOffset = 250;
+    PrioClampPan(info, PrioFramTabs_Dates, 400);
+    EXPECT_FLOAT_EQ(info.PanOffset, 200);
+    info.PanOffset = 99999;
+    PrioClampPan(info, PrioFramTabs_TimeLine, 400);
+    EXPECT_FLOAT_EQ(info.PanOffset, 1024 * 5);
+}
+
 }  // namespace
 }  // namespace quillon::test
