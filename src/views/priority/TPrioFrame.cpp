@@ -322,6 +322,8 @@ void TPrioFrame::Init(TPageScheduler* SchedulerInstance, const TPageModelStore& 
     baseInfo_.NumberOfDays = NorvaneScheduler_GetScheduleLength();
     baseInfo_.PixelsPerDay = kPrioStartPixelsPerDay;
     PrioClampPan(baseInfo_, activeTab_);
+    // The rules may have changed on another page.
+    backgroundCache_ = QPixmap();
 
     if (!firstInitDone_) {
         firstInitDone_ = true;
@@ -408,9 +410,7 @@ void TPrioFrame::PaintTimeline(QPainter& Painter)
     const QPointF listScroll(baseInfo_.PanOffset, listScroll_->verticalScrollBar()->value());
     switch (activeTab_) {
     case PrioFramTabs_TimeLine: {
-        const auto rules = dr_->GetScheduleRulesList();
-        PaintTimeLineBackground(canvas, QPointF(baseInfo_.PanOffset, 0), rules, 1, baseInfo_.StartDate,
-                                baseInfo_.PixelsPerDay, baseInfo_.StartDate + baseInfo_.NumberOfDays);
+        PaintBackground(Painter);
         prioList_->DrawBoxPlot(canvas, listScroll, baseInfo_.StartDate, baseInfo_.PixelsPerDay);
         break;
     }
@@ -418,9 +418,7 @@ void TPrioFrame::PaintTimeline(QPainter& Painter)
         prioList_->DrawDates(canvas, listScroll);
         break;
     case PrioFramTabs_Availability: {
-        const auto rules = dr_->GetScheduleRulesList();
-        PaintTimeLineBackground(canvas, QPointF(baseInfo_.PanOffset, 0), rules, 1, baseInfo_.StartDate,
-                                baseInfo_.PixelsPerDay, baseInfo_.StartDate + baseInfo_.NumberOfDays);
+        PaintBackground(Painter);
         const QPointF devScroll(baseInfo_.PanOffset, devScroll_->verticalScrollBar()->value());
         if (devList_ != nullptr && scheduler_ != nullptr) {
             devList_->DrawAvailability(canvas, devScroll, *dr_, baseInfo_.StartDate, baseInfo_.PixelsPerDay,
@@ -433,6 +431,27 @@ void TPrioFrame::PaintTimeline(QPainter& Painter)
         break;
     }
     }
+}
+
+void TPrioFrame::PaintBackground(QPainter& Painter)
+{
+    // The days, weekends and holidays change only with the axis, the size or the rules: repaints
+    // for a selection or a run's progress copy the last picture instead of painting it again.
+    const qreal ratio = timeline_->devicePixelRatioF();
+    const TBackgroundKey key{timeline_->size(), ratio, baseInfo_.StartDate, baseInfo_.NumberOfDays,
+                             baseInfo_.PixelsPerDay, baseInfo_.PanOffset};
+    if (backgroundCache_.isNull() || !(key == backgroundKey_)) {
+        backgroundKey_ = key;
+        backgroundCache_ = QPixmap(timeline_->size() * ratio);
+        backgroundCache_.setDevicePixelRatio(ratio);
+        backgroundCache_.fill(palette().color(QPalette::Base));
+        QPainter cachePainter(&backgroundCache_);
+        QPainterTimeLineCanvas canvas(cachePainter, timeline_->size());
+        const auto rules = dr_->GetScheduleRulesList();
+        PaintTimeLineBackground(canvas, QPointF(baseInfo_.PanOffset, 0), rules, 1, baseInfo_.StartDate,
+                                baseInfo_.PixelsPerDay, baseInfo_.StartDate + baseInfo_.NumberOfDays);
+    }
+    Painter.drawPixmap(0, 0, backgroundCache_);
 }
 
 void TPrioFrame::PaintTimelineHeader(QPainter& Painter)
@@ -655,6 +674,7 @@ void TPrioFrame::ReloadDone()
         tab->setEnabled(true);
     SetGlobalState(NorvaneGlobalState_PERSONCHANGED, true);
     StopReloadStopwatch();
+    backgroundCache_ = QPixmap();
     if (devList_ != nullptr)
         devList_->Refresh(scheduler_);
     RepaintTimeline(true);

@@ -24,7 +24,9 @@
 // Events: the milestone dialog opens from a row's double click or symbol click; the presentation
 // window through OnOpenPresentation, which the main window sets (a page never includes another).
 
+#include <QPixmap>
 #include <QPointF>
+#include <QSize>
 #include <QPointer>
 
 #include <array>
@@ -100,6 +102,8 @@ private:
     void PlaceTopBar();
     void PaintTimeline(QPainter& Painter);
     void PaintTimelineHeader(QPainter& Painter);
+    // The timeline's day background, from the cache while the axis is unchanged.
+    void PaintBackground(QPainter& Painter);
     void RepaintTimeline(bool Header);
     void TimelinePress(QMouseEvent* Event);
     void TimelineMove(QMouseEvent* Event);
@@ -133,6 +137,18 @@ private:
     bool firstInitDone_ = false;
     bool reloading_ = false;
     std::function<void(int Page)> openPresentation_;
+
+    struct TBackgroundKey {
+        QSize Size;
+        qreal Ratio = 0;
+        TDateTime StartDate = 0;
+        int32_t NumberOfDays = 0;
+        float PixelsPerDay = 0;
+        float PanOffset = 0;
+        bool operator==(const TBackgroundKey&) const = default;
+    };
+    TBackgroundKey backgroundKey_;
+    QPixmap backgroundCache_;
 
     QWidget* topBar_ = nullptr;
     QLabel* title_ = nullptr;

@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <map>
+
 #include "core/config/TQuillon_StyleConfig.h"
 #include "widgets/SvgPathData.h"
 
@@ -21,9 +23,19 @@ constexpr int kPrioReachedHeaderSpace = 40;
 
 QColor PrioRowArgb(uint32_t Argb) { return QColor::fromRgba(Argb); }
 
+// The few symbol outlines of the rows, parsed once (main thread only).
+const QPainterPath& RowSymbolPath(const std::string& Data)
+{
+    static std::map<std::string, QPainterPath> cache;
+    auto it = cache.find(Data);
+    if (it == cache.end())
+        it = cache.emplace(Data, SvgPathToPainterPath(QString::fromStdString(Data))).first;
+    return it->second;
+}
+
 void FillSvgPath(QPainter& Painter, const std::string& Data, const QRectF& Rect, uint32_t Fill)
 {
-    const QPainterPath path = SvgPathToPainterPath(QString::fromStdString(Data));
+    const QPainterPath& path = RowSymbolPath(Data);
     const QRectF box = path.boundingRect();
     if (box.width() <= 0 || box.height() <= 0)
         return;
@@ -81,14 +93,19 @@ void TQuillon_PrioListElement::PaintSymbol(QPainter& Painter, const QRectF& Rect
         FillSvgPath(Painter, style.WarningTriangleShape, Rect.translated(0, -2).adjusted(8, 8, -8, -8), WarningFill);
 }
 
-QPixmap TQuillon_PrioListElement::SymbolPixmap() const
+const QPixmap& TQuillon_PrioListElement::SymbolPixmap() const
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    PaintSymbol(p, QRectF(0, 0, 32, 32));
-    return pixmap;
+    // Drawn again only when the symbol's look changed since the last call.
+    const std::array<uint32_t, 3> key{SymbolFill, WarningVisible ? 1U : 0U, WarningFill};
+    if (symbolPixmap_.isNull() || key != symbolPixmapKey_) {
+        symbolPixmapKey_ = key;
+        symbolPixmap_ = QPixmap(32, 32);
+        symbolPixmap_.fill(Qt::transparent);
+        QPainter p(&symbolPixmap_);
+        p.setRenderHint(QPainter::Antialiasing);
+        PaintSymbol(p, QRectF(0, 0, 32, 32));
+    }
+    return symbolPixmap_;
 }
 
 void TQuillon_PrioListElement::paintEvent(QPaintEvent*)

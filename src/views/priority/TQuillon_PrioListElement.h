@@ -10,7 +10,10 @@
 // Main thread only. Owned by the list's content widget (QObject parent); the population deletes
 // the rows on every Refresh.
 
+#include <QPixmap>
 #include <QWidget>
+
+#include <array>
 
 #include <cstdint>
 #include <functional>
@@ -77,7 +80,7 @@ public:
     QRectF SymbolRect() const;
 
     // The row's symbol as drawn (with its warning triangle), for the box-plot timeline.
-    QPixmap SymbolPixmap() const;
+    const QPixmap& SymbolPixmap() const;
 
     void Repaint() { update(); }
 
@@ -96,6 +99,8 @@ private:
     void PaintSymbol(QPainter& Painter, const QRectF& Rect) const;
 
     int headerSpace_ = 0;
+    mutable QPixmap symbolPixmap_;
+    mutable std::array<uint32_t, 3> symbolPixmapKey_{};
     QPoint pressPos_;
     bool pressed_ = false;
     bool dragged_ = false;
