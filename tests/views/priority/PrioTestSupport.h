@@ -19,13 +19,13 @@ namespace quillon::test {
 
 struct PrioListRig {
     explicit PrioListRig(TPrioReorderRights Rights = {false, true, false},
-                         TPrioDragReorder Policy = TPrioDragReorder::NeedsRight)
+                         TPrioDragReorder Policy = TPrioDragReorder::NeedsRight, bool StartRuns = false)
     {
         scheduler = std::make_unique<TNorvaneScheduler_SchedulerInstance>(station.Station->Registry, station.Tree(), Today());
         TPrioPageServices services;
         services.Rights = [this] { return rights; };
         services.ScenarioLevel = [] { return 0; };
-        services.StartRuns = false;
+        services.StartRuns = StartRuns;
         rights = Rights;
         controller = std::make_unique<TPrioPageController>(Policy, services);
         controller->SetModel(scheduler.get(), station.Station->Registry, station.Tree());
