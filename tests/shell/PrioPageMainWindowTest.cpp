@@ -55,6 +55,12 @@ TEST_F(PrioPageInMainWindow, OpensWithCtrl6ShowsTheSubPagesRunsTheSchedulerAndSt
         page->Timeline()->repaint();
     }
 
+    // The copied picture leaves the top bar (title, tabs, buttons) out.
+    const QImage picture = page->PagePicture();
+    const double ratio = picture.devicePixelRatio();
+    EXPECT_EQ(picture.width(), int(page->width() * ratio));
+    EXPECT_EQ(picture.height(), int(page->height() * ratio) - int(50 * ratio) - 1);
+
     // The Availability sub-page found no run: one run is queued from its paint and runs to its end,
     // whatever the repaints of its progress do.
     TPrioPageController* controller = page->Controller();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDragMoveEvent>
+#include <QMimeData>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -39,6 +41,7 @@
 #include "views/priority/TPrioFrameTab.h"
 #include "views/priority/TPrioPageController.h"
 #include "views/priority/TPrioPaintBox.h"
+#include "views/priority/TQuillon_PrioListElement.h"
 #include "views/priority/TQuillon_PrioListPopulation.h"
 #include "views/resources/TQuillon_PrioDevListPopulation.h"
 #include "widgets/GlobalStateGlow.h"
@@ -217,6 +220,14 @@ void TPrioFrame::BuildBody()
     listScroll_->setMinimumWidth(kListMinWidth);
     listHeader_->setMinimumWidth(kListMinWidth);
 
+    // Dragging a row over the list's heading or its bottom edge scrolls the list.
+    listHeader_->setAcceptDrops(true);
+    listHeader_->installEventFilter(this);
+    bottomDragCatcher_ = new QWidget(this);
+    bottomDragCatcher_->setObjectName(QStringLiteral("BottomPrioListDragDropCatcher"));
+    bottomDragCatcher_->setAcceptDrops(true);
+    bottomDragCatcher_->installEventFilter(this);
+
     connect(listScroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { RepaintTimeline(false); });
     connect(devScroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { RepaintTimeline(false); });
     listBar_ = new TVertScrollBoxBarIndicator(listScroll_, QColor::fromRgba(0xFF000000), 0, 3);
@@ -267,6 +278,27 @@ void TPrioFrame::resizeEvent(QResizeEvent* Event)
         prioList_->LayoutHeaders(listHeader_);
     PlaceTopBar();
     flash_->setGeometry(0, kTopBarHeight, width(), height() - kTopBarHeight);
+    bottomDragCatcher_->setGeometry(1, height() - 10, listWidth, 10);
+    bottomDragCatcher_->raise();
+}
+
+bool TPrioFrame::eventFilter(QObject* Watched, QEvent* Event)
+{
+    const bool header = Watched == listHeader_;
+    if ((header || Watched == bottomDragCatcher_) &&
+        (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove)) {
+        auto* drag = static_cast<QDragMoveEvent*>(Event);
+        if (!drag->mimeData()->hasFormat(QString::fromLatin1(kPrioListRowMimeType)))
+            return false;
+        // Accepted so that drag-move events keep coming; nothing is dropped here.
+        drag->accept();
+        if (Event->type() == QEvent::DragMove) {
+            QScrollBar* bar = listScroll_->verticalScrollBar();
+            bar->setValue(bar->value() + (header ? -10 : 10));
+        }
+        return true;
+    }
+    return TQuillonPageFrame::eventFilter(Watched, Event);
 }
 
 void TPrioFrame::paintEvent(QPaintEvent*)

@@ -95,6 +95,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void BuildTopBar();
@@ -173,6 +174,7 @@ private:
     TPrioPaintBox* timelineHeader_ = nullptr;
     TPrioPaintBox* timeline_ = nullptr;
     QWidget* flash_ = nullptr;
+    QWidget* bottomDragCatcher_ = nullptr;
     TVertScrollBoxBarIndicator* listBar_ = nullptr;
     TVertScrollBoxBarIndicator* devBar_ = nullptr;
 
