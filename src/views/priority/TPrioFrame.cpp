@@ -174,6 +174,22 @@ void TPrioFrame::BuildTopBar()
     reloadRotation_->setEndValue(360.0);
     reloadRotation_->setDuration(500);
     reloadRotation_->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(reloadRotation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& Angle) {
+        // The reload picture turns about its centre.
+        const QIcon base(QStringLiteral(":/views/priority/Reload.svg"));
+        const qreal ratio = reloadBtn_->devicePixelRatioF();
+        QPixmap turned(QSize(27, 27) * ratio);
+        turned.setDevicePixelRatio(ratio);
+        turned.fill(Qt::transparent);
+        QPainter p(&turned);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(13.5, 13.5);
+        p.rotate(Angle.toReal());
+        p.translate(-13.5, -13.5);
+        base.paint(&p, QRect(0, 0, 27, 27));
+        p.end();
+        reloadBtn_->setIcon(QIcon(turned));
+    });
     connect(reloadRotation_, &QVariantAnimation::finished, this, [this] {
         // The turn in progress ends; the next one starts only while the reload still runs.
         if (reloading_)

@@ -29,6 +29,8 @@ struct PrioListRig {
         rights = Rights;
         controller = std::make_unique<TPrioPageController>(Policy, services);
         controller->SetModel(scheduler.get(), station.Station->Registry, station.Tree());
+        // As the page's Init: the reached milestones first, then the points.
+        UpdateMilestonesReached(station.Tree().get(), station.Tree()->GetMark() + 1);
         controller->PreparePrioPoints();
         host.resize(600, 800);
         list = new TQuillon_PrioListPopulation(&host, controller.get());
