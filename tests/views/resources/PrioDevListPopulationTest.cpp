@@ -1,6 +1,7 @@
 // The people column: order of the persons, moving a person by drag, finding the row under the
 // pointer and painting lanes from person tables that changed since the rows were made.
 
+#include <QLabel>
 #include <QLayout>
 #include <QTest>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <limits>
 
 #include "core/Clock.h"
+#include "core/config/TQuillon_StyleConfig.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/support/RegistryTestWorkstation.h"
@@ -164,6 +166,41 @@ TEST(PrioDevListPaint, LanesFollowThePersonNotAStaleIndex)
         EXPECT_EQ(stale.Primitives()[i].Rect, fresh.Primitives()[i].Rect) << i;
         EXPECT_FLOAT_EQ(stale.Primitives()[i].Opacity, fresh.Primitives()[i].Opacity) << i;
     }
+}
+
+// The persons with expected work in the chosen project are marked pink until the next UpdateVisual.
+TEST(PrioDevListMarks, PersonsWorkingOnTheMarkedProjectArePinkUntilTheNextUpdate)
+{
+    DispatcherScope dispatcher;
+    PeopleRig rig;
+    rig.scheduler->SetExecutor(std::make_shared<TNorvaneInlineExecutor>());
+    rig.scheduler->SetRandomSeed(5);
+    rig.scheduler->AddAllActivePrioPoints();
+    rig.scheduler->SortPrioPoints();
+    rig.scheduler->RenumberPriorities();
+    rig.scheduler->AllocateScheduleTreeSpace();
+    bool done = false;
+    rig.scheduler->RunInBackground(1, 2, [&](float v) { done = done || v == 999999.0F; });
+    ASSERT_TRUE(dispatcher->PumpUntil([&] { return done; }, 60000));
+    ASSERT_FALSE(rig.scheduler->DevSched->Future.empty());
+    const auto& entry = rig.scheduler->DevSched->Future.front();
+    const auto act = rig.station.Registry().GetActItem(entry.ActId);
+    ASSERT_TRUE(act);
+    const auto& point = rig.scheduler->PrioPoints[0];
+    rig.people->SetMarkedProject(act->GetPrjId(), QStringLiteral("Alpha"), point.MilestoneNode, &rig.station.Registry());
+    EXPECT_EQ(rig.people->SelectedMilestoneItem(), point.MilestoneItem);
+    EXPECT_EQ(rig.people->ProjectLabel()->text(), QStringLiteral("Alpha"));
+    const uint32_t pink = GlobalStyleConfig().ColorQZK_Pink;
+    EXPECT_EQ(rig.people->FindElementForId(entry.DevId)->SymbolFill(), pink);
+    int marked = 0;
+    for (const auto* row : rig.people->Rows())
+        marked += row->SymbolFill() == pink ? 1 : 0;
+    EXPECT_LT(marked, int(rig.people->Rows().size()));
+
+    rig.people->UpdateVisual();
+    EXPECT_NE(rig.people->FindElementForId(entry.DevId)->SymbolFill(), pink);
+    rig.people->SetMarkedProject(0, QString(), nullptr, nullptr);
+    EXPECT_EQ(rig.people->SelectedMilestoneItem(), nullptr);
 }
 
 TEST(PrioDevListPaint, FewerThanTwoRunsDrawNoBusyShare)
