@@ -255,9 +255,6 @@ void TPrioFrame::PlaceTopBar()
     topBar_->setGeometry(0, 0, width(), kTopBarHeight);
     // The width resizeEvent chose (the layout applies it later).
     const int listWidth = listScroll_->minimumWidth();
-    progressLayout_->setGeometry(0, 32, listWidth, 14);
-    if (progress_ != nullptr)
-        progress_->move((listWidth - progress_->width()) / 2, (14 - progress_->height()) / 2);
     // Tabs start at the timeline's left edge and the buttons sit at the right; on a narrow page the
     // tabs get narrower (down to 100) and move left over the title, whose text is then shortened.
     const int buttons = (presentationBtn_->isVisibleTo(topBar_) ? 5 : 4) * 39;
@@ -271,6 +268,10 @@ void TPrioFrame::PlaceTopBar()
     }
     const int titleWidth = std::min(listWidth + 1, tabsX);
     title_->setGeometry(0, 0, titleWidth, 32);
+    // The run's progress sits under the title, clear of the tabs.
+    progressLayout_->setGeometry(0, 32, titleWidth, 14);
+    if (progress_ != nullptr)
+        progress_->move(std::max(0, (titleWidth - progress_->width()) / 2), (14 - progress_->height()) / 2);
     title_->setText(title_->fontMetrics().elidedText(QStringLiteral("Milestone Priority List"), Qt::ElideRight,
                                                      std::max(0, titleWidth - 4)));
     int x = width() - 6;

@@ -318,10 +318,14 @@ void TQuillon_PrioListPopulation::LayoutHeaders(QWidget* Header)
     const QRect project = TQuillon_PrioListElement::NameColumn(Header->width() - 4, 0, 0);
     const QRect milestone = TQuillon_PrioListElement::NameColumn(Header->width() - 4, 0, 1);
     const int height = std::max(0, Header->height() - 4);
-    if (auto* label = Header->findChild<QLabel*>(QStringLiteral("ProjectNameHeading")))
-        label->setGeometry(project.left() + 4, 0, project.width(), height);
-    if (auto* label = Header->findChild<QLabel*>(QStringLiteral("MilestoneNameHeading")))
-        label->setGeometry(milestone.left() + 4, 0, milestone.width(), height);
+    const auto place = [&](const char* Name, const QString& Text, const QRect& Column) {
+        if (auto* label = Header->findChild<QLabel*>(QString::fromLatin1(Name))) {
+            label->setGeometry(Column.left() + 4, 0, Column.width(), height);
+            label->setText(label->fontMetrics().elidedText(Text, Qt::ElideRight, Column.width()));
+        }
+    };
+    place("ProjectNameHeading", QStringLiteral("Project Name"), project);
+    place("MilestoneNameHeading", QStringLiteral("Milestone Name"), milestone);
 }
 
 float TQuillon_PrioListPopulation::RowTop(const TQuillon_PrioListElement& Row) const
