@@ -41,7 +41,7 @@
 #include "shell/login/QuillonDatabaseKey.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "shell/pages/TLumioFrame.h"
-#include "shell/pages/TPrioFrame.h"
+#include "views/priority/TPrioFrame.h"
 #include "shell/pages/TQuillonDataFrame.h"
 #include "shell/pages/TQuillonHomeFrame.h"
 #include "shell/pages/TQuillonSettingsFrame.h"

@@ -29,7 +29,7 @@
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
 #include "shell/pages/TLumioFrame.h"
-#include "shell/pages/TPrioFrame.h"
+#include "views/priority/TPrioFrame.h"
 #include "shell/pages/TQuillonDataFrame.h"
 #include "shell/pages/TQuillonHomeFrame.h"
 #include "shell/pages/TQuillonSettingsFrame.h"
@@ -243,7 +243,9 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
         break;
     case QZK_TAB_PRIO:
         if (prioFrame_ == nullptr)
-            prioFrame_ = AddPage(new TPrioFrame(workspaceLayout_));
+            // Dragging reorders for anyone only in the demo program, as it is built.
+            prioFrame_ = AddPage(new TPrioFrame(workspaceLayout_, demoEdition_ ? TPrioDragReorder::ForAnyone
+                                                                               : TPrioDragReorder::NeedsRight));
         else
             prioFrame_->show();
         prioFrame_->Init(scheduler, DR, APTree);

@@ -1,0 +1,105 @@
+// The priority page in the main window over the sample portfolio: Ctrl+6 opens it, its three
+// sub-pages show, the Availability sub-page starts one scheduler run that runs to its end, and a
+// priority point moved by a drop is stored.
+
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "model/plan/INorvaneMilestonesItem.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/support/RegistryTestWorkstation.h"
+#include "scheduling/NorvaneSchedulerV2.h"
+#include "shell/support/SampleMainWindow.h"
+#include "views/priority/TPrioFrame.h"
+#include "views/priority/TPrioFrameTab.h"
+#include "views/priority/TPrioPageController.h"
+#include "views/priority/TPrioPaintBox.h"
+#include "views/priority/TQuillon_PrioListElement.h"
+#include "views/priority/TQuillon_PrioListPopulation.h"
+#include "views/resources/TQuillon_PrioDevListPopulation.h"
+
+namespace quillon::test {
+namespace {
+
+using PrioPageInMainWindow = SampleMainWindowFixture;
+
+TEST_F(PrioPageInMainWindow, OpensWithCtrl6ShowsTheSubPagesRunsTheSchedulerAndStoresANewOrder)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    QTest::keyClick(window.get(), Qt::Key_6, Qt::ControlModifier);
+    TPrioFrame* page = window->PrioFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(page->isVisible());
+    ASSERT_NE(page->PrioList(), nullptr);
+    const int points = window->SchedulerInstance()->PrioPointCount;
+    ASSERT_GE(points, 6);
+    EXPECT_GE(int(page->PrioList()->Rows().size()), points);
+
+    // The three sub-pages, by their tabs.
+    struct Tab {
+        const char* Name;
+        TPrioFramTabs Page;
+        bool People;
+    };
+    for (const Tab& tab : {Tab{"sTabDates", PrioFramTabs_Dates, false}, Tab{"sTabBoxPlot", PrioFramTabs_TimeLine, false},
+                           Tab{"sTabPeople", PrioFramTabs_Availability, true}}) {
+        auto* widget = page->findChild<TPrioFrameTab*>(QString::fromLatin1(tab.Name));
+        ASSERT_NE(widget, nullptr) << tab.Name;
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(40, 20));
+        EXPECT_EQ(page->ActiveTab(), tab.Page) << tab.Name;
+        EXPECT_EQ(page->findChild<QScrollArea*>(QStringLiteral("DevVertScrollBox"))->isVisible(), tab.People) << tab.Name;
+        page->Timeline()->repaint();
+    }
+
+    // The copied picture leaves the top bar (title, tabs, buttons) out.
+    const QImage picture = page->PagePicture();
+    const double ratio = picture.devicePixelRatio();
+    EXPECT_EQ(picture.width(), int(page->width() * ratio));
+    EXPECT_EQ(picture.height(), int(page->height() * ratio) - int(50 * ratio) - 1);
+
+    // The Availability sub-page found no run: one run is queued from its paint and runs to its end,
+    // whatever the repaints of its progress do.
+    TPrioPageController* controller = page->Controller();
+    EXPECT_TRUE(controller->IsFirstRunQueued() || controller->RunsStarted() == 1);
+    page->Timeline()->repaint();
+    page->Timeline()->repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->LastProgress() == kPrioRunComplete; }, 240000));
+    EXPECT_EQ(controller->RunsStarted(), 1);
+    EXPECT_FALSE(window->SchedulerInstance()->GetBGJobActive());
+    page->Timeline()->repaint();
+    EXPECT_EQ(controller->RunsStarted(), 1) << "a finished run is not started again by a paint";
+    EXPECT_GT(window->SchedulerInstance()->PrioPoints[0].MilestoneItem->GetDateDone_Exp(), 0);
+
+    // The sample's user is a manager: a drop of row 5 on row 2 moves it, a new run starts and the
+    // priorities are stored.
+    std::vector<int32_t> order;
+    for (int i = 0; i < points; ++i)
+        order.push_back(window->SchedulerInstance()->PrioPoints[size_t(i)].MilestoneItem->GetMilestoneId());
+    std::swap(order[4], order[1]);
+    std::rotate(order.begin() + 2, order.begin() + 4, order.begin() + 5);
+    TQuillon_PrioListElement* target = page->PrioList()->Rows()[1];
+    ASSERT_TRUE(target->AcceptsDrop());
+    target->ReorderCallback(4, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->RunsStarted() == 2 && controller->LastProgress() == kPrioRunComplete; },
+                                240000));
+    for (int i = 0; i < points; ++i)
+        EXPECT_EQ(window->SchedulerInstance()->PrioPoints[size_t(i)].MilestoneItem->GetMilestoneId(), order[size_t(i)]) << i;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        RegistryTestWorkstation reader(file->Params(), RegistryTestWorkstation::TSchema::Existing);
+        if (!reader.Registry->UpdateFromStorage(false))
+            return false;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const auto m = reader.Registry->GetMilestonesItem(order[i]);
+            if (!m || m->GetPriority() != int32_t(i + 1))
+                return false;
+        }
+        return true;
+    }, 20000)) << "the new priorities are read back from the file";
+}
+
+}  // namespace
+}  // namespace quillon::test
