@@ -1,0 +1,332 @@
+// The planning-board page as a widget over the sample portfolio: keys, shortcuts, the pop-ups and
+// the search tool, the splitter's snapping, the rights of the top buttons at the moment of the
+// click, jumps to hidden projects and the double click on the shown project.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QVariantAnimation>
+
+#include "core/MainThreadDispatcher.h"
+#include "core/data/INorvanePersonsItem.h"
+#include "dialogs/support/SampleDataWorkstation.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "model/tree/NorvaneProjectTree.h"
+#include "scheduling/NorvaneSchedulerV2.h"
+#include "views/board/page/TZephraFrame.h"
+#include "views/board/page/TZephraMainFrame.h"
+#include "views/board/page/TZephraPageController.h"
+#include "views/board/scene/TNVisualPlanModel.h"
+#include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
+#include "widgets/MessageService.h"
+#include "widgets/QtMainThreadDispatcher.h"
+#include "widgets/TNorvanePathIcon.h"
+#include "widgets/TQuillon_SearchTool.h"
+
+namespace quillon::test {
+namespace {
+
+std::shared_ptr<INorvanePTNode> FirstNodeOfType(INorvanePTNode& Node, TNorvanePTNodeType Type)
+{
+  TNorvanePTNodeList* children = Node.Children();
+  if (children == nullptr) return nullptr;
+  for (const auto& child : *children) {
+    if (child == nullptr) continue;
+    if (child->GetNodeType() == Type) return child;
+    if (auto found = FirstNodeOfType(*child, Type)) return found;
+  }
+  return nullptr;
+}
+
+void FinishAnimation(QVariantAnimation* Animation)
+{
+  if (Animation->state() == QAbstractAnimation::Running) Animation->setCurrentTime(Animation->totalDuration());
+}
+
+class ZephraFrameTest : public ::testing::Test {
+ protected:
+  ZephraFrameTest()
+  {
+    InstallQtMainThreadDispatcher();
+    project = std::static_pointer_cast<INorvanePTProjectNode>(FirstNodeOfType(*station.Tree(), NPTNODE_PROJECT));
+    activity = FirstNodeOfType(*project, NPTNODE_ACT);
+    rights = TZephraRights{true, true, true, nullptr};
+  }
+  ~ZephraFrameTest() override
+  {
+    frame.reset();
+    scheduler.reset();
+    MainThreadDispatcher::Install(nullptr);
+  }
+
+  void Open(bool WithScheduler = false)
+  {
+    TZephraPageServices services;
+    services.Rights = [this] { return rights; };
+    services.ScenarioLevel = [] { return 0; };
+    services.CreateProjectDialog = [this](const std::shared_ptr<INorvanePTNode>& Category,
+                                          const TNorvaneProjectDialogOpenImport& Import) {
+      createCalls.push_back(Category);
+      importOffered = static_cast<bool>(Import);
+      return 0;
+    };
+    frame = std::make_unique<TZephraFrame>();
+    frame->resize(1400, 800);
+    auto dr = std::shared_ptr<INorvaneDataStore>(station.Station->Registry);
+    frame->Populate(nullptr, dr, station.Tree(), services);
+    if (WithScheduler) {
+      scheduler = std::make_unique<TNorvaneScheduler_SchedulerInstance>(dr, station.Tree(), TDateTime(45658));
+      frame->SetSchedulerInstance(scheduler.get());
+    }
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  }
+
+  TQuillon_ProjectTreeViewItem* Row(const std::shared_ptr<INorvanePTNode>& Node) const
+  {
+    for (const auto& top : frame->TreeCtrl()->Model()->TopLevel()) {
+      if (top->Node()->IsSame(Node)) return top.get();
+      if (auto* row = frame->TreeCtrl()->LookForItem(top.get(), Node->GetNodeType(), Node->GetNodeId())) return row;
+    }
+    return nullptr;
+  }
+  void Select(const std::shared_ptr<INorvanePTNode>& Node) const { frame->TreeCtrl()->SelectRow(Row(Node)); }
+  void Key(int KeyCode, const QString& Text = {}) const
+  {
+    QKeyEvent event(QEvent::KeyPress, KeyCode, Qt::NoModifier, Text);
+    frame->KeyDownHandler(&event);
+  }
+
+  SampleDataWorkstation station;
+  std::shared_ptr<TScriptedMessageService> messages = std::make_shared<TScriptedMessageService>();
+  TMessageServiceGuard messageGuard{messages};
+  std::shared_ptr<INorvanePTProjectNode> project;
+  std::shared_ptr<INorvanePTNode> activity;
+  TZephraRights rights;
+  std::vector<std::shared_ptr<INorvanePTNode>> createCalls;
+  bool importOffered = true;
+  std::unique_ptr<TNorvaneScheduler_SchedulerInstance> scheduler;
+  std::unique_ptr<TZephraFrame> frame;
+};
+
+TEST_F(ZephraFrameTest, StartsWithNoProjectAndTheTreeOfThePortfolio)
+{
+  Open();
+  EXPECT_EQ(frame->HeaderText(), QStringLiteral("No Project Selected"));
+  EXPECT_EQ(frame->ActiveProject(), nullptr);
+  EXPECT_NE(Row(project), nullptr);
+  EXPECT_EQ(frame->TopButton(ZephraTopButtons_RECALC)->toolTip(), QStringLiteral("Run Scheduler [CTRL+S]"));
+}
+
+TEST_F(ZephraFrameTest, EnterShowsTheSelectedProjectAndSpaceSelectsTheSymbol)
+{
+  Open();
+  // Without a selected row Enter goes to the board and shows nothing.
+  Key(Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(frame->ActiveProject(), nullptr);
+
+  Select(project);
+  Key(Qt::Key_Return, QStringLiteral("\r"));
+  ASSERT_NE(frame->ActiveProject(), nullptr);
+  EXPECT_EQ(frame->ActiveProject()->GetNodeId(), project->GetNodeId());
+  EXPECT_EQ(frame->HeaderText(), QString::fromStdString(project->GetProjectItem()->GetPrjName()));
+
+  Select(activity);
+  Key(Qt::Key_Space, QStringLiteral(" "));
+  const auto selected = frame->Canvas()->VisualPlanModel()->GetSelectedNode();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_TRUE(selected->IsSame(activity));
+}
+
+TEST_F(ZephraFrameTest, AngleBracketsWidenAndNarrowTheTreeColumn)
+{
+  Open();
+  const int start = frame->TreeCtrl()->Quillon_ProjectTreeFirstColumnX;
+  Key(Qt::Key_Greater, QStringLiteral(">"));
+  EXPECT_EQ(frame->TreeCtrl()->Quillon_ProjectTreeFirstColumnX, start + 60);
+  Key(Qt::Key_Less, QStringLiteral("<"));
+  EXPECT_EQ(frame->TreeCtrl()->Quillon_ProjectTreeFirstColumnX, start);
+}
+
+TEST_F(ZephraFrameTest, EscapeClosesThePopUpsFirstThenTheSearchTool)
+{
+  Open();
+  Key(Qt::Key_F, QStringLiteral("f"));
+  FinishAnimation(frame->HeightAnimation());
+  ASSERT_TRUE(frame->SearchTool()->isVisible());
+  frame->FilterClick();
+  ASSERT_TRUE(frame->FilterPopup()->isVisible());
+
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(frame->FilterPopup()->isVisible());
+  FinishAnimation(frame->HeightAnimation());
+  EXPECT_TRUE(frame->SearchTool()->isVisible());
+
+  Key(Qt::Key_Escape);
+  FinishAnimation(frame->HeightAnimation());
+  EXPECT_FALSE(frame->SearchTool()->isVisible());
+}
+
+TEST_F(ZephraFrameTest, FilterApplyKeepsOnlyTheCheckedStatuses)
+{
+  Open();
+  frame->FilterClick();
+  QListWidget* list = frame->FilterList();
+  ASSERT_EQ(list->count(), 8);
+  for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Unchecked);
+  frame->FilterApplyClick();
+  EXPECT_FALSE(frame->FilterPopup()->isVisible());
+  EXPECT_EQ(Row(project), nullptr);
+  EXPECT_TRUE(frame->TreeCtrl()->FilterCondition.none());
+}
+
+TEST_F(ZephraFrameTest, ANarrowBoardSnapsTheTreeColumnToItsNarrowestPlace)
+{
+  Open();
+  frame->LeftColumn()->setFixedWidth(1250);
+  QApplication::processEvents();
+  frame->HandleResizedWindow(1400, 800);
+  FinishAnimation(frame->SplitterAnimation());
+  EXPECT_EQ(frame->LeftColumn()->width(),
+            std::max(TZephraFrame::kSplitterMinSize, int(std::lround(frame->TreeCtrl()->GetSplitterSnapX(0)))));
+  // A wide board leaves the column alone.
+  frame->LeftColumn()->setFixedWidth(400);
+  QApplication::processEvents();
+  frame->HandleResizedWindow(1400, 800);
+  EXPECT_NE(frame->SplitterAnimation()->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(frame->LeftColumn()->width(), 400);
+}
+
+TEST_F(ZephraFrameTest, NewProjectNeedsACategoryOrARowBelowIt)
+{
+  Open();
+  frame->OnStateChangeHandler();
+  frame->TopButtonClick(ZephraTopButtons_NEWPROJECT);
+  EXPECT_TRUE(createCalls.empty()) << "nothing selected";
+
+  Select(activity);
+  frame->OnStateChangeHandler();
+  EXPECT_EQ(frame->TopButton(ZephraTopButtons_NEWPROJECT)->Opacity(), 1.0);
+  frame->TopButtonClick(ZephraTopButtons_NEWPROJECT);
+  ASSERT_EQ(createCalls.size(), 1u);
+  EXPECT_EQ(createCalls.front()->GetNodeType(), NPTNODE_CATEGORY);
+  EXPECT_TRUE(createCalls.front()->IsSame(project->Parent()));
+  EXPECT_FALSE(importOffered) << "no template import in this program yet";
+}
+
+TEST_F(ZephraFrameTest, OperationsCheckTheRightsAgainOnClick)
+{
+  Open();
+  Select(project);
+  frame->OnStateChangeHandler();
+  ASSERT_EQ(frame->TopButton(ZephraTopButtons_NEWPROJECT)->Opacity(), 1.0);
+  // The person lost the manager right after the buttons were last set: the bright button refuses.
+  auto developer = station.Registry().NewPersonsItem("DV");
+  rights = TZephraRights{false, false, false, developer};
+  frame->TopButtonClick(ZephraTopButtons_NEWPROJECT);
+  EXPECT_TRUE(createCalls.empty());
+}
+
+TEST_F(ZephraFrameTest, ShortCutsActOnlyOnBrightEnabledButtons)
+{
+  Open(true);
+  // Dimmed: "Ctrl+S" does nothing.
+  frame->TopButton(ZephraTopButtons_RECALC)->SetOpacity(0.3);
+  frame->HandleShortCut(QStringLiteral("Ctrl+S"));
+  EXPECT_FALSE(scheduler->HasBeenRun());
+
+  // During a reload neither shortcut acts.
+  frame->OnStateChangeHandler();
+  frame->HandleShortCut(QStringLiteral("Ctrl+R"));
+  ASSERT_TRUE(frame->IsReloading());
+  frame->HandleShortCut(QStringLiteral("Ctrl+S"));
+  EXPECT_FALSE(scheduler->HasBeenRun());
+  frame->HandleShortCut(QStringLiteral("Ctrl+R"));
+  for (int i = 0; i < 400 && !frame->TopButton(ZephraTopButtons_RECALC)->isEnabled(); ++i) QTest::qWait(25);
+  ASSERT_TRUE(frame->TopButton(ZephraTopButtons_RECALC)->isEnabled()) << "the reload completes";
+
+  frame->HandleShortCut(QStringLiteral("Ctrl+S"));
+  EXPECT_TRUE(scheduler->HasBeenRun());
+  scheduler->AbortRunInBackground();
+}
+
+TEST_F(ZephraFrameTest, JumpsShowOnlyProjectsTheUserMaySee)
+{
+  Open();
+  auto outsider = station.Registry().NewPersonsItem("OU");
+  project->GetProjectItem()->SetVisibility(PRJVISIBILITY_ADMIN);
+  rights = TZephraRights{false, false, false, outsider};
+  frame->ShowProjectAndThing(NPTNODE_ACT, activity->GetNodeId());
+  EXPECT_EQ(frame->ActiveProject(), nullptr);
+  EXPECT_EQ(frame->ShownKind(), NPTNODE_ACT);
+
+  rights = TZephraRights{true, true, true, nullptr};
+  frame->ShowProjectAndThing(NPTNODE_ACT, activity->GetNodeId());
+  ASSERT_NE(frame->ActiveProject(), nullptr);
+  EXPECT_EQ(frame->ActiveProject()->GetNodeId(), project->GetNodeId());
+  ASSERT_NE(frame->SelectedTreeNode(), nullptr);
+  EXPECT_TRUE(frame->SelectedTreeNode()->IsSame(activity));
+}
+
+TEST_F(ZephraFrameTest, DoubleClickOnTheShownProjectOpensItsEditDialog)
+{
+  Open();
+  Select(project);
+  frame->TreeDblClick();
+  ASSERT_NE(frame->ActiveProject(), nullptr);
+
+  QString seen;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, &poll, [&seen] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      seen = modal->metaObject()->className();
+      QMetaObject::invokeMethod(modal, "reject");
+    }
+  });
+  poll.start();
+  frame->TreeDblClick();
+  poll.stop();
+  EXPECT_FALSE(seen.isEmpty()) << "the project's edit dialog was shown";
+  EXPECT_EQ(frame->ActiveProject()->GetNodeId(), project->GetNodeId());
+}
+
+TEST_F(ZephraFrameTest, AsyncRefreshEndsEnabledAndAddsNewItemsToTheBoard)
+{
+  Open();
+  Select(project);
+  frame->TreeDblClick();
+  auto& registry = station.Registry();
+  std::shared_ptr<INorvanePersonsItem> developer;
+  for (const auto& person : registry.GetPersonsList())
+    if (person != nullptr && person->GetDeveloper() && !person->GetIsDeleted()) developer = person;
+  const auto item = registry.NewActItem(project->GetProjectItem(), "Made elsewhere", developer,
+                                        registry.GetWorkTypeItem(1), nullptr);
+  ASSERT_NE(item, nullptr);
+  frame->RefreshAllAsync(true, true);
+  EXPECT_FALSE(frame->isEnabled());
+  for (int i = 0; i < 400 && frame->IsRefreshing(); ++i) QTest::qWait(25);
+  EXPECT_FALSE(frame->IsRefreshing());
+  EXPECT_TRUE(frame->isEnabled());
+  std::shared_ptr<INorvanePTNode> node;
+  ASSERT_TRUE(station.Tree()->FindChild(item->GetActId(), NPTNODE_ACT, node));
+  EXPECT_NE(frame->Canvas()->VisualPlanModel()->FindVisual(node.get()), nullptr);
+}
+
+TEST_F(ZephraFrameTest, AClosedPageNeverReceivesItsRefreshCompletion)
+{
+  Open();
+  frame->RefreshAllAsync(false, true);
+  frame.reset();
+  // The queued completion finds no page and only clears the loading signal.
+  QTest::qWait(50);
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace quillon::test
