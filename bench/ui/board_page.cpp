@@ -1,7 +1,7 @@
 // Times the planning-board page over a synthetic portfolio of 4 projects of 500 activities (2000 in
 // all) on the offscreen platform, at 1600 x 1000:
 //   - page shown: the page made, populated and asked for the first project, until its board is
-//     painted (the frame grabbed) - what a first click on the tab costs; aim <= 300 ms;
+//     painted (the event loop run until the repaint is made) - what a first click on the tab costs; aim <= 300 ms;
 //   - page shown again: the refresh of a re-selection (RefreshAllAsync and its queued completion)
 //     until painted;
 //   - project switch: ShowProjectAndThing of another project until painted, the median of 8;
@@ -10,7 +10,7 @@
 //     first Monte-Carlo result (a fraction) and the end of the run (999999).
 // A small timing tool rather than Google Benchmark: each figure is one user action end to end.
 //
-//   board_page
+//   board_page [--page-only]
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "PortfolioWriter.h"
@@ -30,7 +31,10 @@
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "views/board/page/TZephraFrame.h"
+#include "views/board/page/TZephraMainFrame.h"
 #include "views/board/page/TZephraPageController.h"
+#include "views/board/scene/TNVisualPlanModel.h"
+#include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "widgets/QtMainThreadDispatcher.h"
 
 namespace {
@@ -39,11 +43,10 @@ using namespace quillon;
 
 double Ms(const QElapsedTimer& Timer) { return double(Timer.nsecsElapsed()) / 1e6; }
 
-void Paint(TZephraFrame& Page)
-{
-  QApplication::processEvents();
-  (void)Page.grab();
-}
+// One pass of the event loop: the page's pending repaint (into its backing store) is made. (Later
+// passes paint the frames of the board's selection animation, which the user sees as motion, not
+// as waiting.)
+void Paint(TZephraFrame&) { QApplication::processEvents(); }
 
 }  // namespace
 
@@ -103,10 +106,26 @@ int main(int argc, char** argv)
   }
   std::sort(switches.begin(), switches.end());
 
-  double expected = -1, firstMonteCarlo = -1, complete = -1;
+  // Where a switch goes: the tree's refresh, the board's rebuild, one paint.
   timer.restart();
-  page->TopButtonClick(ZephraTopButtons_RECALC);
-  while (complete < 0 && timer.elapsed() < 600000) {
+  page->TreeCtrl()->RefreshTree();
+  const double treeRefresh = Ms(timer);
+  std::shared_ptr<INorvanePTNode> other;
+  tree->FindChild(projects[1], NPTNODE_PROJECT, other);
+  timer.restart();
+  page->Canvas()->VisualPlanModel()->ShowProject(std::static_pointer_cast<INorvanePTProjectNode>(other));
+  const double boardBuild = Ms(timer);
+  QApplication::processEvents();
+  timer.restart();
+  (void)page->grab();
+  const double paint = Ms(timer);
+
+  double expected = -1, firstMonteCarlo = -1, complete = -1;
+  // "board_page --page-only" leaves the scheduler run out (for profiling the page).
+  const bool pageOnly = argc > 1 && std::string_view(argv[1]) == "--page-only";
+  timer.restart();
+  if (!pageOnly) page->TopButtonClick(ZephraTopButtons_RECALC);
+  while (!pageOnly && complete < 0 && timer.elapsed() < 600000) {
     QApplication::processEvents(QEventLoop::AllEvents, 2);
     const float progress = page->Controller()->LastProgress();
     if (expected < 0 && progress >= 0) expected = Ms(timer);
@@ -119,6 +138,8 @@ int main(int argc, char** argv)
   std::printf("  page shown again (async refresh, painted)   %8.1f ms\n", shownAgain);
   std::printf("  project switch, median of 8 (max)           %8.1f ms  (%.1f)  (aim <= 100)\n",
               switches[switches.size() / 2], switches.back());
+  std::printf("    of which: tree refresh %.1f ms, board build %.1f ms, one paint %.1f ms\n", treeRefresh,
+              boardBuild, paint);
   std::printf("  scheduler: expected schedule stored         %8.1f ms\n", expected);
   std::printf("  scheduler: first Monte-Carlo result         %8.1f ms\n", firstMonteCarlo);
   std::printf("  scheduler: run complete (999999)            %8.1f ms\n", complete);

@@ -200,7 +200,10 @@ void TZephraFrame::BuildWidgets()
   textProjectNameHeader_->setTextFormat(Qt::PlainText);
   textProjectNameHeader_->setFixedHeight(34);
   QFont headerFont = textProjectNameHeader_->font();
-  headerFont.setPointSizeF(headerFont.pointSizeF() * 1.5);
+  if (headerFont.pointSizeF() > 0)
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.5);
+  else
+    headerFont.setPixelSize(std::max(12, headerFont.pixelSize()) * 3 / 2);
   headerFont.setBold(true);
   textProjectNameHeader_->setFont(headerFont);
   textProjectNameHeader_->setMinimumWidth(10);

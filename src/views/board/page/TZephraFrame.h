@@ -31,6 +31,7 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <QSize>
 
 #include <array>
 #include <atomic>
@@ -149,6 +150,7 @@ class TZephraFrame final : public TQuillonPageFrame {
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
 
  private:
   void BuildWidgets();
@@ -170,6 +172,8 @@ class TZephraFrame final : public TQuillonPageFrame {
   void AddStatusToFilter(int32_t PrjId);
   bool MayAct(TZephraTopButtons Button) const;
   void SetLoading(bool Loading);
+  void RefitIfResized();
+  void ShowProjectOnBoard(const std::shared_ptr<INorvanePTProjectNode>& Project, bool& Changed);
 
   std::shared_ptr<TNorvaneDataModule> adm_;
   std::shared_ptr<INorvaneDataStore> dr_;
@@ -220,6 +224,10 @@ class TZephraFrame final : public TQuillonPageFrame {
   TNorvanePTNodeType shownKind_ = NPTNODE_EMPTY;
   int32_t shownId_ = 0;
   bool asyncRefreshRunning_ = false;
+  // A project was put on the board while the page was hidden (its fit zoom saw no real size): it is
+  // fitted again once the page is shown.
+  bool refitOnShow_ = false;
+  QSize shownAtSize_;
   // The display style last given to the scene ("B:" or "D:" and the style name).
   std::string appliedStyle_;
   // The background part of the running asynchronous refresh (invalid when none).

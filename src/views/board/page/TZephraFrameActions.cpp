@@ -7,6 +7,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QListWidget>
 #include <QPointer>
+#include <QTimer>
 #include <QTreeView>
 #include <QVariantAnimation>
 
@@ -361,7 +362,7 @@ void TZephraFrame::TreeDblClick()
   if (type == NPTNODE_PROJECT) {
     const auto project = std::static_pointer_cast<INorvanePTProjectNode>(node);
     bool changed = false;
-    canvas_->ShowProject(project, changed);
+    ShowProjectOnBoard(project, changed);
     treeCtrl_->Plot.SelectedProjectId = project->GetNodeId();
     OnStateChangeHandler();
     if (!changed) TopButtonClick(ZephraTopButtons_EDITPROJECT);
@@ -442,7 +443,17 @@ void TZephraFrame::RebuildTreeRows()
 void TZephraFrame::UpdateTreeAndSelectThing(TNorvanePTNodeType NodeType, int32_t Id)
 {
   if (treeCtrl_ == nullptr) return;
-  RebuildTreeRows();
+  // The rows are brought in line with the tree; they are built again only when the node sought has
+  // no row yet (a node the tree gained), which a refresh does not add.
+  treeCtrl_->RefreshTree();
+  const auto hasRow = [this, NodeType, Id] {
+    for (const auto& top : treeCtrl_->Model()->TopLevel())
+      if ((top->Node() != nullptr && top->Node()->GetNodeType() == NodeType && top->Node()->GetNodeId() == Id) ||
+          treeCtrl_->LookForItem(top.get(), NodeType, Id) != nullptr)
+        return true;
+    return false;
+  };
+  if (NodeType == NPTNODE_EMPTY || !hasRow()) RebuildTreeRows();
   const auto shown = ActiveProject();
   for (const auto& top : treeCtrl_->Model()->TopLevel()) {
     if (top->Node() != nullptr && top->Node()->GetNodeType() == NodeType && top->Node()->GetNodeId() == Id) {
@@ -487,7 +498,7 @@ void TZephraFrame::ShowProjectAndThing(TNorvanePTNodeType Kind, int32_t Id)
     if (project == nullptr || !controller_->IsVisibleToUser(project)) return;
     UpdateTreeAndSelectThing(Kind, Id);
     bool changed = false;
-    canvas_->ShowProject(project, changed);
+    ShowProjectOnBoard(project, changed);
     ShowHeaderFor(project, QStringLiteral("No Project Selected"));
     canvas_->SelectNode(node, true);
     OnStateChangeHandler();
@@ -496,6 +507,33 @@ void TZephraFrame::ShowProjectAndThing(TNorvanePTNodeType Kind, int32_t Id)
   const auto& rows = treeCtrl_->Model()->TopLevel();
   if (!rows.empty()) treeCtrl_->SelectRow(rows.front().get());
   OnStateChangeHandler();
+}
+
+void TZephraFrame::ShowProjectOnBoard(const std::shared_ptr<INorvanePTProjectNode>& Project, bool& Changed)
+{
+  canvas_->ShowProject(Project, Changed);
+  // The fit zoom is made for the board's size now; a page not yet laid out fits again once it is.
+  shownAtSize_ = canvas_->size();
+  refitOnShow_ = true;
+  QTimer::singleShot(0, this, [this] { RefitIfResized(); });
+}
+
+void TZephraFrame::RefitIfResized()
+{
+  if (!refitOnShow_ || !isVisible()) return;
+  refitOnShow_ = false;
+  const auto project = ActiveProject();
+  if (project == nullptr || canvas_->size() == shownAtSize_) return;
+  auto* scene = canvas_->VisualPlanModel();
+  const auto selected = scene->GetSelectedNode();
+  scene->ShowProject(project);
+  if (selected != nullptr) scene->SelectNode(selected, false);
+}
+
+void TZephraFrame::showEvent(QShowEvent* Event)
+{
+  TQuillonPageFrame::showEvent(Event);
+  if (refitOnShow_) QTimer::singleShot(0, this, [this] { RefitIfResized(); });
 }
 
 // --- Refreshes ---
