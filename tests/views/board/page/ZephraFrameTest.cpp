@@ -14,6 +14,7 @@
 
 #include "core/MainThreadDispatcher.h"
 #include "core/data/INorvanePersonsItem.h"
+#include "dialogs/plan/NorvaneProjectDialog.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/tree/NorvaneProjectTree.h"
@@ -64,9 +65,28 @@ class ZephraFrameTest : public ::testing::Test {
     MainThreadDispatcher::Install(nullptr);
   }
 
-  void Open(bool WithScheduler = false)
+  void Open(bool WithScheduler = false, bool Demo = false)
   {
     TZephraPageServices services;
+    services.DemoEdition = Demo;
+    services.FireNamedEvent = [this](std::string_view Name, int32_t Argument) {
+      events.push_back(std::string(Name) + ":" + std::to_string(Argument));
+    };
+    services.CloneProjectDialog = [this](const std::shared_ptr<INorvanePTProjectNode>&,
+                                         const TNorvaneProjectDialogExportTemplate&) {
+      dialogCalls.push_back("clone");
+      return 0;
+    };
+    services.EditProjectDialog = [this](const std::shared_ptr<INorvanePTProjectNode>&, bool) {
+      dialogCalls.push_back("edit");
+    };
+    services.CreateGroupDialog = [this](const std::shared_ptr<INorvanePTNode>&, const std::shared_ptr<INorvanePTNode>&,
+                                        const TNorvanePTOnAddNewCallback&) { dialogCalls.push_back("group"); };
+    services.OpenScenarioModeFrame = [this](QWidget*) { dialogCalls.push_back("scenario"); };
+    services.NewScenarioDialog = [this](QWidget*) {
+      dialogCalls.push_back("scenario");
+      return 0;
+    };
     services.Rights = [this] { return rights; };
     services.ScenarioLevel = [] { return 0; };
     services.CreateProjectDialog = [this](const std::shared_ptr<INorvanePTNode>& Category,
@@ -109,6 +129,8 @@ class ZephraFrameTest : public ::testing::Test {
   std::shared_ptr<INorvanePTNode> activity;
   TZephraRights rights;
   std::vector<std::shared_ptr<INorvanePTNode>> createCalls;
+  std::vector<std::string> dialogCalls;
+  std::vector<std::string> events;
   bool importOffered = true;
   std::unique_ptr<TNorvaneScheduler_SchedulerInstance> scheduler;
   std::unique_ptr<TZephraFrame> frame;
@@ -276,6 +298,11 @@ TEST_F(ZephraFrameTest, JumpsShowOnlyProjectsTheUserMaySee)
 TEST_F(ZephraFrameTest, DoubleClickOnTheShownProjectOpensItsEditDialog)
 {
   Open();
+  // The program's own dialog, scripted below.
+  frame->Controller()->Services().EditProjectDialog = [dr = std::shared_ptr<INorvaneDataStore>(station.Station->Registry)](
+                                                          const std::shared_ptr<INorvanePTProjectNode>& Project, bool AllowDelete) {
+    NorvaneProjectDialog_ShowEditDialog(Project, dr, nullptr, AllowDelete);
+  };
   Select(project);
   frame->TreeDblClick();
   ASSERT_NE(frame->ActiveProject(), nullptr);
@@ -316,6 +343,79 @@ TEST_F(ZephraFrameTest, AsyncRefreshEndsEnabledAndAddsNewItemsToTheBoard)
   std::shared_ptr<INorvanePTNode> node;
   ASSERT_TRUE(station.Tree()->FindChild(item->GetActId(), NPTNODE_ACT, node));
   EXPECT_NE(frame->Canvas()->VisualPlanModel()->FindVisual(node.get()), nullptr);
+}
+
+TEST_F(ZephraFrameTest, EveryProjectOperationChecksTheRightsWhenClicked)
+{
+  Open();
+  Select(project);
+  frame->TreeDblClick();
+  dialogCalls.clear();
+  frame->Canvas()->VisualPlanModel()->SetEditMode(true);
+  frame->OnStateChangeHandler();
+  for (TZephraTopButtons button : {ZephraTopButtons_CLONEPROJECT, ZephraTopButtons_NEWGROUP,
+                                   ZephraTopButtons_EDITPROJECT, ZephraTopButtons_SCENARIO})
+    ASSERT_EQ(frame->TopButton(button)->Opacity(), 1.0) << int(button);
+  // Rights lost after the buttons were set: the bright buttons refuse.
+  auto nobody = station.Registry().NewPersonsItem("NB");
+  rights = TZephraRights{false, false, false, nobody};
+  for (TZephraTopButtons button : {ZephraTopButtons_CLONEPROJECT, ZephraTopButtons_NEWGROUP, ZephraTopButtons_SCENARIO})
+    frame->TopButtonClick(button);
+  EXPECT_TRUE(dialogCalls.empty());
+  // With them, each button reaches its dialog.
+  rights = TZephraRights{true, true, true, nullptr};
+  for (TZephraTopButtons button : {ZephraTopButtons_CLONEPROJECT, ZephraTopButtons_NEWGROUP,
+                                   ZephraTopButtons_EDITPROJECT, ZephraTopButtons_SCENARIO})
+    frame->TopButtonClick(button);
+  EXPECT_EQ(dialogCalls, (std::vector<std::string>{"clone", "group", "edit", "scenario"}));
+}
+
+TEST_F(ZephraFrameTest, TheLiveViewFiresItsEventOutsideTheDemo)
+{
+  Open();
+  frame->CoOpViewClick();
+  EXPECT_TRUE(events.empty()) << "no project shown";
+  Select(project);
+  frame->TreeDblClick();
+  frame->CoOpViewClick();
+  EXPECT_EQ(events, (std::vector<std::string>{"OpenCoOpWindow:" + std::to_string(project->GetNodeId())}));
+  EXPECT_EQ(frame->CoOpViewButton()->toolTip(), QStringLiteral("Open live view window"));
+}
+
+TEST_F(ZephraFrameTest, TheDemoEditionDimsTheLiveViewAndScenarioMode)
+{
+  Open(false, true);
+  Select(project);
+  frame->TreeDblClick();
+  frame->CoOpViewClick();
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(frame->CoOpViewButton()->Opacity(), 0.3);
+  EXPECT_EQ(frame->CoOpViewButton()->toolTip(), QStringLiteral("Open live view window (not available in demo)"));
+  EXPECT_EQ(frame->TopButton(ZephraTopButtons_SCENARIO)->Opacity(), 0.3);
+  frame->TopButtonClick(ZephraTopButtons_SCENARIO);
+  EXPECT_TRUE(dialogCalls.empty());
+}
+
+TEST_F(ZephraFrameTest, AReloadEndsARunningSchedulerRunFirst)
+{
+  Open(true);
+  frame->HandleShortCut(QStringLiteral("Ctrl+S"));
+  ASSERT_TRUE(scheduler->HasBeenRun());
+  frame->HandleShortCut(QStringLiteral("Ctrl+R"));
+  EXPECT_FALSE(scheduler->GetBGJobActive()) << "the run was aborted and waited for before the load began";
+  for (int i = 0; i < 400 && frame->IsReloading(); ++i) QTest::qWait(25);
+  EXPECT_TRUE(frame->TopButton(ZephraTopButtons_RECALC)->isEnabled());
+}
+
+TEST_F(ZephraFrameTest, AFailingBackgroundRefreshStillEnablesThePage)
+{
+  Open();
+  station.Tree()->SetCalcTimeDistHook([](INorvanePTNode&, INorvaneModelStore&) { throw std::runtime_error("broken"); });
+  frame->RefreshAllAsync(false, true);
+  for (int i = 0; i < 400 && frame->IsRefreshing(); ++i) QTest::qWait(25);
+  EXPECT_FALSE(frame->IsRefreshing());
+  EXPECT_TRUE(frame->isEnabled());
+  station.Tree()->SetCalcTimeDistHook({});
 }
 
 TEST_F(ZephraFrameTest, AClosedPageNeverReceivesItsRefreshCompletion)
