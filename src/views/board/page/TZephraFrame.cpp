@@ -160,6 +160,7 @@ void TZephraFrame::BuildWidgets()
   tvProjects_->setObjectName(QStringLiteral("tvProjects"));
   tvProjects_->setMouseTracking(true);
   tvProjects_->viewport()->installEventFilter(this);
+  tvProjects_->viewport()->setAcceptDrops(true);
   tvProjects_->installEventFilter(this);
   leftBox->addWidget(tvProjects_, 1);
   pageLayout->addWidget(leftLayout_);
@@ -692,6 +693,7 @@ void TZephraFrame::ChangeTreeColumnWidth(bool Wider)
 bool TZephraFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
   if (Watched == tvProjects_->viewport()) {
+    if (treeCtrl_ != nullptr && canvas_ != nullptr && TreeDragEvent(Event)) return true;
     switch (Event->type()) {
       case QEvent::MouseMove: {
         const auto* move = static_cast<QMouseEvent*>(Event);

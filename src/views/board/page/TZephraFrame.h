@@ -123,6 +123,11 @@ class TZephraFrame final : public TQuillonPageFrame {
   void PlotOptionsApplyClick();
   void ChangeTreeColumnWidth(bool Wider);
   void UnFocus();
+  // A tree row dropped on another (edit mode only): the move is asked, checked and applied after
+  // the drop has returned, through the tree controller; then saved and shown.
+  void TreeDragChange(TQuillon_ProjectTreeViewItem* Source, TQuillon_ProjectTreeViewItem* Target);
+  // The row of Node in the tree, nullptr when it has none.
+  TQuillon_ProjectTreeViewItem* RowOfNode(const std::shared_ptr<INorvanePTNode>& Node) const;
 
   // --- What the main window and tests read ---
   TZephraPageController* Controller() const { return controller_.get(); }
@@ -173,6 +178,8 @@ class TZephraFrame final : public TQuillonPageFrame {
   bool MayAct(TZephraTopButtons Button) const;
   void SetLoading(bool Loading);
   void RefitIfResized();
+  void TreeDropNodes(const std::shared_ptr<INorvanePTNode>& Source, const std::shared_ptr<INorvanePTNode>& Target);
+  bool TreeDragEvent(QEvent* Event);
   void ShowProjectOnBoard(const std::shared_ptr<INorvanePTProjectNode>& Project, bool& Changed);
 
   std::shared_ptr<TNorvaneDataModule> adm_;
@@ -219,6 +226,9 @@ class TZephraFrame final : public TQuillonPageFrame {
   TRateLimitedSplitterLogic* splitterLogic_ = nullptr;
 
   QPointF lastMousePos_;
+  // Where a drag of a tree row may begin (edit mode, left button pressed on a row).
+  QPoint dragStartPos_;
+  std::shared_ptr<INorvanePTNode> dragNode_;
   bool mouseIsOverTreeView_ = false;
   int heightStopValue_ = 20;
   TNorvanePTNodeType shownKind_ = NPTNODE_EMPTY;

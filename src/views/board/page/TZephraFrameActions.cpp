@@ -4,6 +4,10 @@
 // the top buttons, the scheduler's progress and the reload.
 
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QGraphicsOpacityEffect>
 #include <QListWidget>
 #include <QPointer>
@@ -410,6 +414,92 @@ void TZephraFrame::DblClickRow(TQuillon_ProjectTreeViewItem* Row)
 {
   treeCtrl_->SelectRow(Row);
   TreeDblClick();
+}
+
+// --- Tree drag and drop ---
+
+namespace {
+const char kTreeRowMime[] = "application/x-quillon-board-tree-row";
+}
+
+TQuillon_ProjectTreeViewItem* TZephraFrame::RowOfNode(const std::shared_ptr<INorvanePTNode>& Node) const
+{
+  if (Node == nullptr || treeCtrl_ == nullptr) return nullptr;
+  for (const auto& top : treeCtrl_->Model()->TopLevel()) {
+    if (top->Node() != nullptr && top->Node()->IsSame(Node)) return top.get();
+    if (auto* row = treeCtrl_->LookForItem(top.get(), Node->GetNodeType(), Node->GetNodeId())) return row;
+  }
+  return nullptr;
+}
+
+void TZephraFrame::TreeDragChange(TQuillon_ProjectTreeViewItem* Source, TQuillon_ProjectTreeViewItem* Target)
+{
+  if (Source == nullptr || Target == nullptr || Source == Target) return;
+  if (!canvas_->VisualPlanModel()->GetEditMode()) return;
+  // The view's own move never happens: the rows are moved by the controller after the drop returned.
+  QTimer::singleShot(0, this, [this, source = Source->Node(), target = Target->Node()] { TreeDropNodes(source, target); });
+}
+
+void TZephraFrame::TreeDropNodes(const std::shared_ptr<INorvanePTNode>& Source, const std::shared_ptr<INorvanePTNode>& Target)
+{
+  auto* sourceRow = RowOfNode(Source);
+  auto* targetRow = RowOfNode(Target);
+  if (sourceRow == nullptr || targetRow == nullptr || !treeCtrl_->DragDropRequest(sourceRow, targetRow)) return;
+  dr_->SaveToStorage();
+  const bool intoTarget = Source->GetNodeType() == NPTNODE_PROJECT || Target->GetNodeType() == NPTNODE_ACTGROUP;
+  Source->ChangeParent(intoTarget ? Target->GetNodeId() : 0);
+  UpdateTreeAndSelectNode(Source);
+  canvas_->VisualPlanModel()->Refresh();
+}
+
+bool TZephraFrame::TreeDragEvent(QEvent* Event)
+{
+  switch (Event->type()) {
+    case QEvent::MouseButtonPress: {
+      const auto* press = static_cast<QMouseEvent*>(Event);
+      dragNode_.reset();
+      if (press->button() != Qt::LeftButton || !canvas_->VisualPlanModel()->GetEditMode()) return false;
+      if (auto* row = treeCtrl_->Model()->RowOf(tvProjects_->indexAt(press->position().toPoint()))) {
+        dragNode_ = row->Node();
+        dragStartPos_ = press->position().toPoint();
+      }
+      return false;
+    }
+    case QEvent::MouseMove: {
+      const auto* move = static_cast<QMouseEvent*>(Event);
+      if (dragNode_ == nullptr || !(move->buttons() & Qt::LeftButton) ||
+          (move->position().toPoint() - dragStartPos_).manhattanLength() < QApplication::startDragDistance())
+        return false;
+      auto* mime = new QMimeData;
+      mime->setData(QLatin1String(kTreeRowMime), QByteArray::number(int(dragNode_->GetNodeType())) + ':' +
+                                                     QByteArray::number(dragNode_->GetNodeId()));
+      dragNode_.reset();
+      auto* drag = new QDrag(tvProjects_);
+      drag->setMimeData(mime);
+      drag->exec(Qt::MoveAction);
+      return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(Event);
+      if (!drag->mimeData()->hasFormat(QLatin1String(kTreeRowMime))) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(Event);
+      if (!drop->mimeData()->hasFormat(QLatin1String(kTreeRowMime))) return false;
+      const QList<QByteArray> parts = drop->mimeData()->data(QLatin1String(kTreeRowMime)).split(':');
+      if (parts.size() != 2) return true;
+      std::shared_ptr<INorvanePTNode> source;
+      apTree_->FindChild(parts[1].toInt(), static_cast<TNorvanePTNodeType>(parts[0].toInt()), source);
+      auto* target = treeCtrl_->Model()->RowOf(tvProjects_->indexAt(drop->position().toPoint()));
+      TreeDragChange(RowOfNode(source), target);
+      drop->acceptProposedAction();
+      return true;
+    }
+    default: return false;
+  }
 }
 
 // --- Showing and selecting ---

@@ -13,6 +13,8 @@
 #include <QVariantAnimation>
 
 #include "core/MainThreadDispatcher.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "core/data/INorvaneDataItem.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "dialogs/plan/NorvaneProjectDialog.h"
 #include "dialogs/support/SampleDataWorkstation.h"
@@ -416,6 +418,42 @@ TEST_F(ZephraFrameTest, AFailingBackgroundRefreshStillEnablesThePage)
   EXPECT_FALSE(frame->IsRefreshing());
   EXPECT_TRUE(frame->isEnabled());
   station.Tree()->SetCalcTimeDistHook({});
+}
+
+TEST_F(ZephraFrameTest, ATreeRowDroppedOnAGroupMovesOnlyInEditMode)
+{
+  Open();
+  Select(project);
+  frame->TreeDblClick();
+  // A group of the project and an activity that is not in it.
+  std::shared_ptr<INorvanePTNode> group;
+  for (const auto& child : *project->Children())
+    if (child->GetNodeType() == NPTNODE_ACTGROUP && group == nullptr) group = child;
+  ASSERT_NE(group, nullptr);
+  std::shared_ptr<INorvanePTNode> act;
+  for (const auto& child : *project->Children())
+    if (child->GetNodeType() == NPTNODE_ACTGROUP && child != group && act == nullptr) act = FirstNodeOfType(*child, NPTNODE_ACT);
+  ASSERT_NE(act, nullptr);
+  const auto* item = dynamic_cast<const INorvaneProjectsSubItem*>(act->GetNodeItem().get());
+  ASSERT_NE(item, nullptr);
+
+  frame->TreeDragChange(Row(act), Row(group));
+  QTest::qWait(20);
+  EXPECT_NE(item->GetParentId(), group->GetNodeId()) << "not in edit mode";
+
+  // The tree controller checks the logged-in person's rights itself: a service login here.
+  SetCurrentLogin("service", "sample", true);
+  frame->Canvas()->VisualPlanModel()->SetEditMode(true);
+  frame->TreeDragChange(Row(act), Row(group));
+  EXPECT_NE(item->GetParentId(), group->GetNodeId()) << "the move waits until the drop has returned";
+  QTest::qWait(20);
+  ClearCurrentLogin();
+  EXPECT_EQ(item->GetParentId(), group->GetNodeId());
+  EXPECT_TRUE(act->Parent()->IsSame(group));
+  ASSERT_NE(Row(act), nullptr);
+  EXPECT_TRUE(Row(act)->Parent()->Node()->IsSame(group));
+  ASSERT_NE(frame->SelectedTreeNode(), nullptr);
+  EXPECT_TRUE(frame->SelectedTreeNode()->IsSame(act));
 }
 
 TEST_F(ZephraFrameTest, AClosedPageNeverReceivesItsRefreshCompletion)
