@@ -200,6 +200,8 @@ void TZephraFrame::BuildWidgets()
   textProjectNameHeader_->setWordWrap(false);
   textProjectNameHeader_->setTextFormat(Qt::PlainText);
   textProjectNameHeader_->setFixedHeight(34);
+  textProjectNameHeader_->installEventFilter(this);
+  headerText_ = textProjectNameHeader_->text();
   QFont headerFont = textProjectNameHeader_->font();
   if (headerFont.pointSizeF() > 0)
     headerFont.setPointSizeF(headerFont.pointSizeF() * 1.5);
@@ -509,7 +511,21 @@ TNorvaneScheduler_SchedulerInstance* TZephraFrame::SchedulerInstance() const
   return controller_ ? controller_->SchedulerInstance() : nullptr;
 }
 
-QString TZephraFrame::HeaderText() const { return textProjectNameHeader_->text(); }
+QString TZephraFrame::HeaderText() const { return headerText_; }
+
+void TZephraFrame::SetHeaderText(const QString& Text)
+{
+  headerText_ = Text;
+  textProjectNameHeader_->setToolTip(Text);
+  UpdateHeaderElide();
+}
+
+void TZephraFrame::UpdateHeaderElide()
+{
+  // A long name ends in an ellipsis instead of being cut at both sides.
+  const int room = std::max(10, textProjectNameHeader_->width() - 8);
+  textProjectNameHeader_->setText(textProjectNameHeader_->fontMetrics().elidedText(headerText_, Qt::ElideRight, room));
+}
 
 QString TZephraFrame::SubHeaderText() const { return textProjectSubHeader_->text(); }
 
@@ -730,6 +746,8 @@ bool TZephraFrame::eventFilter(QObject* Watched, QEvent* Event)
       }
       default: break;
     }
+  } else if (Watched == textProjectNameHeader_ && Event->type() == QEvent::Resize) {
+    UpdateHeaderElide();
   } else if (Watched == splitterLayout_ && Event->type() == QEvent::Leave) {
     if (treeCtrl_ != nullptr && splitterAnimation_->state() != QAbstractAnimation::Running) {
       const int target = int(std::lround(treeCtrl_->GetSplitterSnapX(float(splitterLayout_->x()))));

@@ -178,6 +178,8 @@ class TZephraFrame final : public TQuillonPageFrame {
   bool MayAct(TZephraTopButtons Button) const;
   void SetLoading(bool Loading);
   void RefitIfResized();
+  void SetHeaderText(const QString& Text);
+  void UpdateHeaderElide();
   void TreeDropNodes(const std::shared_ptr<INorvanePTNode>& Source, const std::shared_ptr<INorvanePTNode>& Target);
   bool TreeDragEvent(QEvent* Event);
   void ShowProjectOnBoard(const std::shared_ptr<INorvanePTProjectNode>& Project, bool& Changed);
@@ -225,6 +227,8 @@ class TZephraFrame final : public TQuillonPageFrame {
   TTreeViewHintBubble* hintBubble_ = nullptr;
   TRateLimitedSplitterLogic* splitterLogic_ = nullptr;
 
+  // The header's whole text (the label may show it shortened).
+  QString headerText_;
   QPointF lastMousePos_;
   // Where a drag of a tree row may begin (edit mode, left button pressed on a row).
   QPoint dragStartPos_;

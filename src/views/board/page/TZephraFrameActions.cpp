@@ -209,9 +209,9 @@ void TZephraFrame::RunEditProject()
   if (ItemDeleted(project)) {
     bool changed = false;
     canvas_->ShowProject(nullptr, changed);
-    textProjectNameHeader_->setText(QStringLiteral("No project selected"));
+    SetHeaderText(QStringLiteral("No project selected"));
   } else {
-    textProjectNameHeader_->setText(ProjectName(project));
+    SetHeaderText(ProjectName(project));
   }
   RefreshAll(false, false);
 }
@@ -265,7 +265,7 @@ void TZephraFrame::RunReload()
           page.canvas_->ShowProject(std::static_pointer_cast<INorvanePTProjectNode>(project), changed);
         else
           page.canvas_->ShowProject(nullptr, changed);
-        if (page.ActiveProject() == nullptr) page.textProjectNameHeader_->setText(QStringLiteral("No Project Selected"));
+        if (page.ActiveProject() == nullptr) page.SetHeaderText(QStringLiteral("No Project Selected"));
         LoadSystemConfig(*page.dr_);
         page.RefreshAll(false, false);
         page.UpdateTreeAndSelectThing(rememberedType, rememberedId);
@@ -370,7 +370,7 @@ void TZephraFrame::TreeDblClick()
     treeCtrl_->Plot.SelectedProjectId = project->GetNodeId();
     OnStateChangeHandler();
     if (!changed) TopButtonClick(ZephraTopButtons_EDITPROJECT);
-    textProjectNameHeader_->setText(ItemDeleted(project) ? QStringLiteral("No Project Selected") : ProjectName(project));
+    SetHeaderText(ItemDeleted(project) ? QStringLiteral("No Project Selected") : ProjectName(project));
     return;
   }
   switch (type) {
@@ -571,7 +571,7 @@ void TZephraFrame::UpdateTreeAndSelectNode(const std::shared_ptr<INorvanePTNode>
 
 void TZephraFrame::ShowHeaderFor(const std::shared_ptr<INorvanePTProjectNode>& Project, const QString& Fallback)
 {
-  textProjectNameHeader_->setText(Project != nullptr ? ProjectName(Project) : Fallback);
+  SetHeaderText(Project != nullptr ? ProjectName(Project) : Fallback);
 }
 
 void TZephraFrame::ShowProjectAndThing(TNorvanePTNodeType Kind, int32_t Id)
@@ -675,7 +675,7 @@ void TZephraFrame::RefreshAllAsync(bool ReadFuture, bool Reselect)
   auto* scene = canvas_->VisualPlanModel();
   const auto project = ActiveProject();
   if (project == nullptr || ItemDeleted(project)) {
-    textProjectNameHeader_->setText(QStringLiteral("No Project Selected"));
+    SetHeaderText(QStringLiteral("No Project Selected"));
     bool changed = false;
     canvas_->ShowProject(nullptr, changed);
   } else {
