@@ -91,7 +91,8 @@ TZephraFrame::~TZephraFrame() { WaitForAsyncRefresh(); }
 
 void TZephraFrame::BuildWidgets()
 {
-  setMinimumSize(600, 300);
+  // The tree column at its narrowest, the splitter and a board of its least width.
+  setMinimumSize(kSplitterMinSize + 4 + kSplitterMinSize, 300);
   auto* pageLayout = new QHBoxLayout(this);
   pageLayout->setContentsMargins(0, 0, 0, 0);
   pageLayout->setSpacing(0);
