@@ -258,7 +258,11 @@ void TZephraFrame::RunReload()
         page.apTree_->BuildFullTree();
         NorvaneProjectTree_SortTree(page.apTree_.get());
         page.apTree_->UpdateFrom(*page.dr_, {});
-        if (page.treeCtrl_ != nullptr) page.treeCtrl_->ReadFutureFromDB();
+        if (page.treeCtrl_ != nullptr) {
+          // Rows hold nodes of the old tree: they are made again.
+          page.treeCtrl_->ReadFutureFromDB();
+          page.RebuildTreeRows();
+        }
         std::shared_ptr<INorvanePTNode> project;
         bool changed = false;
         if (shownProjectId != 0 && page.apTree_->FindChild(shownProjectId, NPTNODE_PROJECT, project))

@@ -398,6 +398,24 @@ TEST_F(ZephraFrameTest, TheDemoEditionDimsTheLiveViewAndScenarioMode)
   EXPECT_TRUE(dialogCalls.empty());
 }
 
+TEST_F(ZephraFrameTest, AReloadShowsTheFreshRowsOfTheSameProject)
+{
+  Open();
+  Select(project);
+  frame->TreeDblClick();
+  const auto oldItem = project->GetProjectItem();
+  frame->HandleShortCut(QStringLiteral("Ctrl+R"));
+  for (int i = 0; i < 400 && !frame->TopButton(ZephraTopButtons_RECALC)->isEnabled(); ++i) QTest::qWait(25);
+  ASSERT_NE(frame->ActiveProject(), nullptr);
+  EXPECT_EQ(frame->ActiveProject()->GetNodeId(), project->GetNodeId());
+  // The read made new row objects: the board and the tree hold those, not the old ones.
+  const auto fresh = station.Registry().GetProjectsItem(project->GetNodeId());
+  EXPECT_NE(fresh, oldItem);
+  EXPECT_EQ(frame->ActiveProject()->GetProjectItem(), fresh);
+  ASSERT_NE(frame->SelectedTreeNode(), nullptr);
+  EXPECT_EQ(frame->SelectedTreeNode()->GetNodeItem(), std::static_pointer_cast<INorvaneDataItem>(fresh));
+}
+
 TEST_F(ZephraFrameTest, AReloadEndsARunningSchedulerRunFirst)
 {
   Open(true);
