@@ -591,8 +591,10 @@ void TZephraFrame::ShowProjectAndThing(TNorvanePTNodeType Kind, int32_t Id)
     // A project the logged-in person may not see is not shown, nor anything in it.
     if (project == nullptr || !controller_->IsVisibleToUser(project)) return;
     UpdateTreeAndSelectThing(Kind, Id);
+    // The tree's double click may have shown the project already: the board is built once.
+    const auto shown = ActiveProject();
     bool changed = false;
-    ShowProjectOnBoard(project, changed);
+    if (shown == nullptr || !shown->IsSame(project)) ShowProjectOnBoard(project, changed);
     ShowHeaderFor(project, QStringLiteral("No Project Selected"));
     canvas_->SelectNode(node, true);
     OnStateChangeHandler();
