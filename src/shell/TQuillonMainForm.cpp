@@ -48,7 +48,7 @@
 #include "shell/pages/TScenarioModeScenarioFrame.h"
 #include "shell/pages/TTimeFrame.h"
 #include "shell/pages/TWorkScheduleFrame.h"
-#include "shell/pages/TZephraFrame.h"
+#include "views/board/page/TZephraFrame.h"
 #include "widgets/CheckMarkAnimator.h"
 #include "widgets/MessageService.h"
 #include "widgets/PlatformQuirks.h"
@@ -563,8 +563,12 @@ void TQuillonMainForm::SelectPage(TMainTabEnum Tab)
 void TQuillonMainForm::JumpToZephra(int Kind, int32_t Id)
 {
     SelectPage(QZK_TAB_ZEPHRA);
-    if (Kind == int(NPTNODE_PROJECT) && GetGlobalState(NorvaneGlobalState_ZEPHRAUPDATETREE))
+    if (Kind == int(NPTNODE_PROJECT) && GetGlobalState(NorvaneGlobalState_ZEPHRAUPDATETREE)) {
+        // The page's background refresh may be bringing the same tree up to date.
+        if (zephraFrame_ != nullptr)
+            zephraFrame_->WaitForAsyncRefresh();
         APTree->UpdateFrom(*DR, {});
+    }
     if (zephraFrame_ != nullptr)
         zephraFrame_->ShowProjectAndThing(static_cast<TNorvanePTNodeType>(Kind), Id);
 }

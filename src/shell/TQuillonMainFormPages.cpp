@@ -36,7 +36,7 @@
 #include "shell/pages/TScenarioModeScenarioFrame.h"
 #include "shell/pages/TTimeFrame.h"
 #include "shell/pages/TWorkScheduleFrame.h"
-#include "shell/pages/TZephraFrame.h"
+#include "views/board/page/TZephraFrame.h"
 #include "widgets/MessageService.h"
 #include "widgets/PlatformQuirks.h"
 
@@ -219,7 +219,10 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
     case QZK_TAB_ZEPHRA:
         if (zephraFrame_ == nullptr) {
             zephraFrame_ = AddPage(new TZephraFrame(workspaceLayout_));
-            zephraFrame_->Populate(ADM, DR, APTree);
+            TZephraPageServices services = ZephraDefaultServices(DR);
+            services.DemoEdition = demoEdition_;
+            services.LocalConfig = localConfig_;
+            zephraFrame_->Populate(ADM, DR, APTree, std::move(services));
             zephraFrame_->SetSchedulerInstance(scheduler);
             ShowMostInterestingThingInZephra();
         } else {

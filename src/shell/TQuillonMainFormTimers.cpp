@@ -20,7 +20,7 @@
 #include "shell/login/QuillonDatabaseKey.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "shell/pages/TQuillonHomeFrame.h"
-#include "shell/pages/TZephraFrame.h"
+#include "views/board/page/TZephraFrame.h"
 #include "widgets/CheckMarkAnimator.h"
 #include "widgets/MessageService.h"
 #include "widgets/OpenUrlUtil.h"
@@ -162,7 +162,7 @@ void TQuillonMainForm::resizeEvent(QResizeEvent* Event)
     // The help button sits in the bottom-left corner, under the tab bar's buttons.
     iHelp->move((mainTabSelect_->width() - iHelp->width()) / 2, rWindow->height() - iHelp->height() - 10);
     iHelp->raise();
-    if (zephraFrame_ != nullptr)
+    if (zephraFrame_ != nullptr && selectedTab_ == QZK_TAB_ZEPHRA)
         zephraFrame_->HandleResizedWindow(width(), height());
     if (GraphicsSwitches().VulkanSwitch) {
         resizeTimer_->stop();

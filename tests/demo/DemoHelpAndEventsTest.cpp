@@ -28,7 +28,7 @@
 #include "shell/TQuillonMainForm.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "shell/pages/TQuillonHomeFrame.h"
-#include "shell/pages/TZephraFrame.h"
+#include "views/board/page/TZephraFrame.h"
 #include "shell/support/LocalWebService.h"
 #include "support/SampleDatabase.h"
 #include "widgets/CheckMarkAnimator.h"

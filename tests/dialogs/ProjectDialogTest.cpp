@@ -489,7 +489,8 @@ TEST_F(ProjectDialogTest, CloneProposesTheSourcesCategoryAndSettingsWithAnEmptyN
   QString title;
   WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
     title = dialog.windowTitle();
-    EXPECT_NE(dialog.StdButton(B::NODStdButton_EXPORT), nullptr);
+    // No template export to hand the project to: no Export button.
+    EXPECT_EQ(dialog.StdButton(B::NODStdButton_EXPORT), nullptr);
     EXPECT_EQ(FindNamed<QWidget>(dialog, "ProjectStatus"), nullptr);
     EXPECT_EQ(FindNamed<QWidget>(dialog, "ProjectDeputies"), nullptr);
     EXPECT_NE(FindNamed<QWidget>(dialog, "CloneHelp"), nullptr);
@@ -515,6 +516,19 @@ TEST_F(ProjectDialogTest, CloneProposesTheSourcesCategoryAndSettingsWithAnEmptyN
   EXPECT_EQ(clone->GetDeputyAdministrators(), source->GetDeputyAdministrators());
   EXPECT_EQ(clone->GetAdministrator(), cloner->GetPersonID());
   EXPECT_EQ(clone->GetPrjStatus(), PRJSTATUS_IDEA);
+}
+
+TEST_F(ProjectDialogTest, CloneOffersExportOnlyWhereATemplateExportReceivesIt) {
+  const auto node = ProjectNode(kActiveProject);
+  bool offered = false;
+  WhenDialogOpens([&](TNorvaneObjectDialog& dialog) {
+    offered = dialog.StdButton(B::NODStdButton_EXPORT) != nullptr;
+    dialog.reject();
+  });
+  const int32_t id = NorvaneProjectDialog_ShowCloneDialog(node, Store(), Person("DU"),
+                                                          [](INorvaneDataStore&, const std::shared_ptr<INorvaneProjectsItem>&) {});
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(id, 0);
 }
 
 TEST_F(ProjectDialogTest, TheCloneHelpEndsAboveTheButtonsInPlainParagraphsUnderABoldTitle) {

@@ -23,7 +23,7 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/pages/TTimeFrame.h"
-#include "shell/pages/TZephraFrame.h"
+#include "views/board/page/TZephraFrame.h"
 #include "shell/support/SampleMainWindow.h"
 #include "widgets/CheckMarkAnimator.h"
 #include "widgets/activityreport/TQuillonActivityReportForm.h"

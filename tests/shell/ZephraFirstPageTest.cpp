@@ -8,7 +8,7 @@
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "shell/TMainTabSelect.h"
-#include "shell/pages/TZephraFrame.h"
+#include "views/board/page/TZephraFrame.h"
 #include "shell/support/MainWindowFixture.h"
 
 namespace quillon::test {

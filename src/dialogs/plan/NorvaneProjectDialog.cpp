@@ -257,7 +257,11 @@ int32_t NorvaneProjectDialog_ShowCloneDialog(const std::shared_ptr<INorvanePTPro
   dummy->SetDeputyAdministrators(source->GetDeputyAdministrators());
 
   TNorvaneObjectDialog dialog;
-  dialog.AddStdButtons({TStd::NODStdButton_ABORT, TStd::NODStdButton_CREATE, TStd::NODStdButton_EXPORT});
+  // Export is offered only where the template export exists to receive the project.
+  if (ExportTemplate)
+    dialog.AddStdButtons({TStd::NODStdButton_ABORT, TStd::NODStdButton_CREATE, TStd::NODStdButton_EXPORT});
+  else
+    dialog.AddStdButtons({TStd::NODStdButton_ABORT, TStd::NODStdButton_CREATE});
   dialog.setWindowTitle(QStringLiteral("CLONE PROJECT ") + QString::fromStdString(source->GetPrjName()));
   dummy->SetDescription(source->GetDescription());
   dummy->SetVisibility(source->GetVisibility());
