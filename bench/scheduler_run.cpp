@@ -7,6 +7,8 @@
 //   options: --threads T (12) --passes I (833) --repeat N (expected passes timed, 20)
 //            --seed S (the passes' random streams; unseeded by default)
 //            --no-distributions (skip the time distributions)
+//            --results FILE (after the run: every activity's expected completion date and every
+//            priority point's expected, P50 and P90 dates, one line each, to compare two builds)
 //
 // The expected pass is timed in wall and in thread CPU time (the latter holds on a busy machine);
 // the background run in wall time and in the process's CPU time, with the times at which its progress
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -49,6 +52,7 @@ struct Options {
   int32_t Repeat = 20;
   bool Distributions = true;
   std::optional<uint64_t> Seed;
+  std::string Results;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -67,6 +71,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Passes = std::stoi(next());
     } else if (arg == "--no-distributions") {
       options.Distributions = false;
+    } else if (arg == "--results") {
+      options.Results = next();
     } else if (arg == "--seed") {
       options.Seed = std::stoull(next());
     } else if (arg == "--repeat") {
@@ -184,6 +190,18 @@ int Run(const Options& options) {
                 " (after the last merge %.3f s)\n",
                 progressSeconds[0], progressSeconds[1], progressSeconds[lastMerge], progressSeconds.back(),
                 progressSeconds.back() - progressSeconds[lastMerge]);
+  }
+
+  if (!options.Results.empty()) {
+    std::ofstream out(options.Results);
+    out.precision(10);
+    for (const auto& act : registry->GetActList()) out << "act " << act->GetActId() << ' ' << act->GetDateDone_Exp() << '\n';
+    for (const auto& milestone : registry->GetMilestonesList()) {
+      if (!milestone->GetPriopoint()) continue;
+      out << "point " << milestone->GetMilestoneId() << ' ' << milestone->GetDateDone_Exp() << ' '
+          << milestone->GetDateDone_P50() << ' ' << milestone->GetDateDone_P90() << '\n';
+    }
+    if (!out) throw std::runtime_error("cannot write " + options.Results);
   }
 
   if (options.Distributions) {

@@ -30,6 +30,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -300,6 +301,11 @@ class TNorvaneScheduler_SchedulerInstance {
   };
   void WriteRowValue(int32_t Entry, uint16_t Field, double Value);
   static void ApplyExpectedRowWrite(const TNorvaneScheduler_Schedulable_Row& Row, const TExpectedRowWrite& Write);
+
+  // The sum of blocking work remembered for Entry and its own unplaced work, when remembered in the
+  // current memo epoch, after bringing the memo up to date as a weight walk does (for tests that
+  // check the remembered sums against the plain recursion).
+  std::optional<std::pair<float, float>> RememberedPathSum(int32_t Entry);
 
   // Sorts the first Count columns of every row, knowing the first SortedColumns are sorted already.
   void SortDoneDates(int32_t Count);

@@ -391,6 +391,14 @@ void TNorvaneScheduler_SchedulerInstance::RefreshPathMemo() {
   }
 }
 
+std::optional<std::pair<float, float>> TNorvaneScheduler_SchedulerInstance::RememberedPathSum(int32_t Entry) {
+  RefreshPathMemo();
+  if (Entry < 0 || static_cast<size_t>(Entry) >= PathMemo.size() || PathStamp == 0) return std::nullopt;
+  const TPathMemo& memo = PathMemo[static_cast<size_t>(Entry)];
+  if (memo.Stamp != PathStamp) return std::nullopt;
+  return std::pair{memo.Value, memo.Own};
+}
+
 void TNorvaneScheduler_SchedulerInstance::PrepareDependentTargets() {
   const auto& tree = ScheduleTree;
   DependentTargets.resize(tree.DependentPositions.size());

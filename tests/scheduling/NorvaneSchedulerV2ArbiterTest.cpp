@@ -55,6 +55,7 @@ class ArbiterProbe : public TNorvaneScheduler_SchedulerInstance {
         if (!plain.empty()) {
           EXPECT_EQ(chosen, PlainChoice(plain));
         }
+        CheckRememberedSums();
         for (const auto& [entry, weight] : plain) {
           const float arbiter = ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightSelf;
           if (entry == chosen && arbiter != weight) {
@@ -73,6 +74,8 @@ class ArbiterProbe : public TNorvaneScheduler_SchedulerInstance {
         if (IsDone(chosen)) {
           RemoveFreeNode(chosen);
           FreeReadyDependents(chosen);
+        } else if (!CanBecomeFree(chosen)) {
+          RemoveFreeNode(chosen);
         }
       }
     }
@@ -81,6 +84,23 @@ class ArbiterProbe : public TNorvaneScheduler_SchedulerInstance {
 
   // Steps whose choice held a bound of its weight above the plain weight.
   int32_t Bounded = 0;
+  // Remembered sums compared with the plain recursion (CheckRememberedSums).
+  int32_t RememberedChecked = 0;
+
+  // Every sum the arbiter remembers after a step, updated by the changes or summed afresh, must be
+  // the plain recursion's, bit for bit, with the entry's own unplaced work beside it.
+  void CheckRememberedSums() {
+    for (int32_t e = 0; e < ScheduleTree.UsedSchedulables; ++e) {
+      const auto remembered = RememberedPathSum(e);
+      if (!remembered) continue;
+      TStackSet stack;
+      const auto& entry = ScheduleTree.Schedulable[static_cast<size_t>(e)];
+      const float own = entry.NodeType == TNS_ACTIVITY ? std::max(0.0F, entry.ExpectedTime - entry.TimeScheduled) : 0.0F;
+      EXPECT_EQ(remembered->first, PlainPathWorkSum(e, stack)) << "entry " << e;
+      EXPECT_EQ(remembered->second, own) << "entry " << e;
+      ++RememberedChecked;
+    }
+  }
 
   // Adds and removes entries of the free-node set at random, comparing its slots after every change
   // with a plain list: an entry fills the lowest hole, else goes to the end; removing the last slot
@@ -228,7 +248,9 @@ class ArbiterProbe : public TNorvaneScheduler_SchedulerInstance {
   }
 };
 
-enum class Risks { None, Few, Many };
+// Offsets: no risks, and links with hours of offset that keep every sum shrinking (source offsets
+// of both kinds, completion-type target offsets), so that work is placed in chunks.
+enum class Risks { None, Few, Many, Offsets };
 
 // Layers of activities joined at random (diamonds), with risks between layers whose failure needs
 // its own resolving work, and two priority points. With many risks every layer ends in 12 risks
@@ -245,15 +267,28 @@ void GeneratePlan(SchedulerHarness& h, uint32_t Seed, Risks Kind) {
   std::vector<TNorvaneDependencyElement> previous;
   auto m1 = h.AddPrioPoint(prj, "M1", 1);
   auto m2 = h.AddPrioPoint(prj, "M2", 2);
-  const int layers = ManyRisks ? 3 : Kind == Risks::None ? 10 : 6;
-  const int width = Kind == Risks::None ? 6 : 4;
+  const bool riskless = Kind == Risks::None || Kind == Risks::Offsets;
+  const int layers = ManyRisks ? 3 : riskless ? 10 : 6;
+  const int width = riskless ? 6 : 4;
   for (int layer = 0; layer < layers; ++layer) {
     std::vector<TNorvaneDependencyElement> current;
     for (int i = 0; i < width; ++i) {
       auto act = h.Plan->AddAct({.Project = prj, .Name = "A" + std::to_string(layer) + std::to_string(i),
                                  .P1 = 2.0 + pick(10), .P70 = 14.0 + pick(20), .Developer = people[static_cast<size_t>(pick(4))]});
       for (const auto& before : previous) {
-        if (pick(3) == 0) h.Plan->AddDependency(before, act);
+        if (pick(3) != 0) continue;
+        if (Kind == Risks::Offsets && pick(2) == 0) {
+          TPlanFixture::TDependencyFields fields;
+          fields.SourceType = pick(2) == 0 ? DEPENDENCY_ACT_COMPLETE : DEPENDENCY_ACT_START;
+          fields.SourceOffset = pick(3) * 4;
+          if (pick(2) == 0) {
+            fields.TargetType = DEPENDENCY_ACT_COMPLETE;
+            fields.TargetOffset = 2 + pick(6);
+          }
+          h.Plan->AddDependency(before, act, fields);
+        } else {
+          h.Plan->AddDependency(before, act);
+        }
       }
       current.push_back(act);
     }
@@ -327,6 +362,28 @@ TEST_P(SchedulerArbiterTest, RememberedWeightsEqualThePlainRecursion) {
   EXPECT_GT(ComparePasses(GetParam(), bounded), 100);
 }
 
+// Every remembered sum holds at every step of passes over plans without risks, with and without
+// offsets (plans with risks are checked the same way by the weights' test).
+TEST(SchedulerArbiterSumsTest, RememberedSumsEqualThePlainRecursionAtEveryStep) {
+  for (const ArbiterCase& plan : {ArbiterCase{20, Risks::None}, ArbiterCase{21, Risks::None},
+                                  ArbiterCase{22, Risks::Offsets}, ArbiterCase{23, Risks::Offsets},
+                                  ArbiterCase{24, Risks::Offsets}}) {
+    ProbedPlan probed(plan);
+    ArbiterProbe& probe = *probed.Probe;
+    NorvaneHypoExpDist_SeedThread(plan.Seed);
+    for (int pass = 0; pass < 20; ++pass) {
+      if (pass == 0) {
+        probe.SetAllTimeToScheduleToExpected();
+      } else {
+        probe.SetAllTimeToScheduleToRandom();
+      }
+      probe.DevSched->ResetDevSchedules();
+      probe.PassComparingWeights();
+    }
+    EXPECT_GT(probe.RememberedChecked, 1000) << "seed " << plan.Seed;
+  }
+}
+
 TEST(SchedulerArbiterBoundTest, PlansWithoutRisksAreChosenByBounds) {
   int32_t total = 0;
   for (uint32_t seed = 10; seed <= 12; ++seed) {
@@ -350,11 +407,13 @@ INSTANTIATE_TEST_SUITE_P(Plans, SchedulerArbiterTest,
                                            ArbiterCase{9, Risks::Many}, ArbiterCase{10, Risks::None},
                                            ArbiterCase{11, Risks::None}, ArbiterCase{12, Risks::None},
                                            ArbiterCase{13, Risks::None}, ArbiterCase{14, Risks::None},
-                                           ArbiterCase{15, Risks::None}),
+                                           ArbiterCase{15, Risks::None}, ArbiterCase{16, Risks::Offsets},
+                                           ArbiterCase{17, Risks::Offsets}),
                          [](const auto& info) {
-                           const char* kind = info.param.Kind == Risks::None  ? "NoRisks"
-                                              : info.param.Kind == Risks::Few ? "FewRisks"
-                                                                              : "ManyRisks";
+                           const char* kind = info.param.Kind == Risks::None      ? "NoRisks"
+                                              : info.param.Kind == Risks::Few     ? "FewRisks"
+                                              : info.param.Kind == Risks::Offsets ? "Offsets"
+                                                                                  : "ManyRisks";
                            return kind + std::to_string(info.param.Seed);
                          });
 
