@@ -23,22 +23,18 @@ constexpr int kIconHeight = 36;
 constexpr int kAniWidthMs = 200;
 constexpr QRgb kBarFill = 0x3BD0D0D0;
 // The plus and minus lines: 2 points wide, 15 long, over the round picture.
-constexpr QRgb kPlusLineColour = 0xFF7C7C84;
+constexpr QRgb kPlusLineColour = 0xFFFFFFFF;
 
 }  // namespace
 
-// The round plus button: its picture (it may be missing) with the lines drawn by code.
-class TNorvaneZephraPlusButton final : public QWidget {
+// The plus and minus lines, a child laid over the round picture (a parent paints under its
+// children, so the lines cannot be drawn by the button itself).
+class TNorvaneZephraPlusLines final : public QWidget {
  public:
-  explicit TNorvaneZephraPlusButton(QWidget* Parent)
-      : QWidget(Parent), picture_(new TZephraIconButton(QStringLiteral("plus"), QSize(kPlusSize, kPlusSize), QString(), 0, this))
+  explicit TNorvaneZephraPlusLines(QWidget* Parent) : QWidget(Parent)
   {
-    setObjectName(QStringLiteral("svgPlusButton"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(kPlusSize, kPlusSize);
-    setAccessibleName(QStringLiteral("Board tools"));
-    setCursor(Qt::PointingHandCursor);
-    // The picture only draws; the button itself takes the mouse.
-    picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
   void SetPlusLineVisible(bool Visible)
   {
@@ -58,8 +54,29 @@ class TNorvaneZephraPlusButton final : public QWidget {
   }
 
  private:
-  TZephraIconButton* picture_;
   bool plusLine_ = true;
+};
+
+// The round plus button: its picture (it may be missing) with the lines over it.
+class TNorvaneZephraPlusButton final : public QWidget {
+ public:
+  explicit TNorvaneZephraPlusButton(QWidget* Parent)
+      : QWidget(Parent), picture_(new TZephraIconButton(QStringLiteral("plus"), QSize(kPlusSize, kPlusSize), QString(), 0, this)),
+        lines_(new TNorvaneZephraPlusLines(this))
+  {
+    setObjectName(QStringLiteral("svgPlusButton"));
+    setFixedSize(kPlusSize, kPlusSize);
+    setAccessibleName(QStringLiteral("Board tools"));
+    setCursor(Qt::PointingHandCursor);
+    // The picture only draws; the button itself takes the mouse.
+    picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lines_->raise();
+  }
+  void SetPlusLineVisible(bool Visible) { lines_->SetPlusLineVisible(Visible); }
+
+ private:
+  TZephraIconButton* picture_;
+  TNorvaneZephraPlusLines* lines_;
 };
 
 // The translucent bar, rounded on its right-hand corners only; its children are clipped to it.
