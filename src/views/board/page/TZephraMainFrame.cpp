@@ -301,6 +301,10 @@ void TZephraMainFrame::BuildButtonColumn()
   rMarkColor_->setObjectName(QStringLiteral("rMarkColor"));
   markedViewButton_ = ViewButton(0);
   markedColorButton_ = ColorButton(0);
+  // A slide started before the column was laid out ends where the button was then: each mark
+  // settles on its button when its slide ends.
+  for (TZephraSelectionMark* mark : {rMarkView_, rMarkColor_})
+    connect(mark->Animation(), &QAbstractAnimation::finished, this, [this] { PlaceOverlays(); });
 
   // The hints: every label of the group lies to the left of its button, over the board; they sit in
   // the frame so the column does not clip them.
