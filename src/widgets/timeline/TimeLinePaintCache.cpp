@@ -193,7 +193,10 @@ void TimeLinePaintCache::DrawBand(int64_t id, uint64_t generation, float top, fl
                      bandFraction == fraction && band.BackgroundRows == hashScratch_ &&
                      band.Axis == backgroundKey_;
   if (!valid) {
-    band.Image = QImage(background_.width(), rows, QImage::Format_ARGB32_Premultiplied);
+    // A band keeps its pixels' memory from frame to frame: a pan repaints every band.
+    if (band.Image.width() != background_.width() || band.Image.height() != rows) {
+      band.Image = QImage(background_.width(), rows, QImage::Format_ARGB32_Premultiplied);
+    }
     band.Image.setDevicePixelRatio(dpr_);
     const size_t bytes = static_cast<size_t>(background_.width()) * 4;
     for (int r = 0; r < rows; ++r) {

@@ -85,6 +85,9 @@ class TimeLinePaintCache final {
   // Forgets every image (after a change the keys do not carry, e.g. a new style).
   void Clear();
 
+  // The height of the current (or last) frame's area in logical pixels.
+  double AreaHeight() const { return area_.height(); }
+
   // How many layers the last frame painted anew (header, background and bands): for tests.
   int LayersPaintedInLastFrame() const { return layersPainted_; }
 

@@ -23,21 +23,21 @@
 namespace quillon {
 namespace {
 
-constexpr int kPeople = 12;
-constexpr int kDays = 70;
-constexpr float kRowHeight = 32;
-constexpr float kHeaderHeight = 46;
+constexpr int kCachePeople = 12;
+constexpr int kCacheDays = 70;
+constexpr float kCacheRowHeight = 32;
+constexpr float kCacheHeaderHeight = 46;
 // Rows that reach into the 254 pixels below the header of a 300 pixel frame.
-constexpr int kVisibleRows = 8;
-const TDateTime kStart = EncodeDate(2025, 3, 3);
+constexpr int kCacheVisibleRows = 8;
+const TDateTime kCacheStart = EncodeDate(2025, 3, 3);
 
 // What the page would show: the axis, the vertical scroll and the rows' data.
-struct View {
+struct CacheView {
   float PixelsPerDay = 8;
   double ScrollX = 40;
   float ScrollY = 0;
   std::vector<TNorvaneTimeEntryReference> Entries;
-  std::vector<uint64_t> Generations = std::vector<uint64_t>(kPeople + 1, 1);
+  std::vector<uint64_t> Generations = std::vector<uint64_t>(kCachePeople + 1, 1);
 };
 
 class TimeLinePaintCacheTest : public ::testing::Test {
@@ -46,15 +46,15 @@ class TimeLinePaintCacheTest : public ::testing::Test {
     GlobalStyleConfig().CheckInit();
     plan_.AddScheduleRule({.RuleType = static_cast<int32_t>(TNWS_DOWFFREE), .ConditionDoW = 5});
     plan_.AddScheduleRule({.RuleType = static_cast<int32_t>(TNWS_DOWFFREE), .ConditionDoW = 6});
-    plan_.AddScheduleRule({.RuleType = static_cast<int32_t>(TNWS_HOLIDAY), .ConditionDateA = kStart + 14});
-    for (int person = 1; person <= kPeople; ++person)
+    plan_.AddScheduleRule({.RuleType = static_cast<int32_t>(TNWS_HOLIDAY), .ConditionDateA = kCacheStart + 14});
+    for (int person = 1; person <= kCachePeople; ++person)
       plan_.AddScheduleRule({.Person = person, .RuleType = static_cast<int32_t>(TNWS_LEAVE_VACATION),
-                             .ConditionDateA = kStart + 20 + person, .ConditionDateB = kStart + 26 + person});
+                             .ConditionDateA = kCacheStart + 20 + person, .ConditionDateB = kCacheStart + 26 + person});
     rules_ = plan_.GetScheduleRulesList();
-    for (int day = 0; day < kDays; ++day) {
+    for (int day = 0; day < kCacheDays; ++day) {
       if (day % 7 >= 5) continue;
-      for (int person = 1; person <= kPeople; ++person)
-        view_.Entries.push_back({.Date = kStart + day, .PersonId = person, .PrjId = 1 + (day + person) % 3,
+      for (int person = 1; person <= kCachePeople; ++person)
+        view_.Entries.push_back({.Date = kCacheStart + day, .PersonId = person, .PrjId = 1 + (day + person) % 3,
                                  .ActId = 10 + person, .WorkTypeId = 1,
                                  .Work = static_cast<float>(1 + (day * 7 + person) % 9)});
     }
@@ -65,27 +65,27 @@ class TimeLinePaintCacheTest : public ::testing::Test {
     QPainter painter(&image);
     const double logicalWidth = image.width() / image.devicePixelRatio();
     const double logicalHeight = image.height() / image.devicePixelRatio();
-    const QRectF area(0, kHeaderHeight, logicalWidth, logicalHeight - kHeaderHeight);
-    const TimeLineAxisKey axis{view_.ScrollX, view_.PixelsPerDay, kStart, 1};
+    const QRectF area(0, kCacheHeaderHeight, logicalWidth, logicalHeight - kCacheHeaderHeight);
+    const TimeLineAxisKey axis{view_.ScrollX, view_.PixelsPerDay, kCacheStart, 1};
     const QPointF scroll(view_.ScrollX, view_.ScrollY);
     const TimeLineRules rules = rules_;
     cache.BeginFrame(painter, area, Qt::white, axis, [&](ITimeLineCanvas& canvas) {
-      PaintTimeLineBackground(canvas, scroll, rules, 1, kStart, view_.PixelsPerDay, kStart + 50);
+      PaintTimeLineBackground(canvas, scroll, rules, 1, kCacheStart, view_.PixelsPerDay, kCacheStart + 50);
     });
-    cache.DrawHeader(QRectF(0, 0, logicalWidth, kHeaderHeight), axis, [&](ITimeLineCanvas& canvas) {
-      PaintTimeLineHeader(canvas, scroll, rules, kStart, view_.PixelsPerDay, DefaultFormatSettings());
+    cache.DrawHeader(QRectF(0, 0, logicalWidth, kCacheHeaderHeight), axis, [&](ITimeLineCanvas& canvas) {
+      PaintTimeLineHeader(canvas, scroll, rules, kCacheStart, view_.PixelsPerDay, DefaultFormatSettings());
     });
-    for (int person = 1; person <= kPeople; ++person) {
-      const float top = (person - 1) * kRowHeight;
-      const float mid = top + kRowHeight / 2;
-      cache.DrawBand(person, view_.Generations[static_cast<size_t>(person)], top - view_.ScrollY, kRowHeight,
+    for (int person = 1; person <= kCachePeople; ++person) {
+      const float top = (person - 1) * kCacheRowHeight;
+      const float mid = top + kCacheRowHeight / 2;
+      cache.DrawBand(person, view_.Generations[static_cast<size_t>(person)], top - view_.ScrollY, kCacheRowHeight,
                      [&, person, top, mid](ITimeLineCanvas& canvas) {
                        PaintRowBaseLine(canvas, scroll, top, 6);
-                       PaintPersonScheduleRuleBars(person, canvas, scroll, rules, mid, kStart, view_.PixelsPerDay);
-                       PaintDeveloperWorkDays(person, 0, 0xFFB88AC6, canvas, scroll, view_.Entries, mid, kStart,
+                       PaintPersonScheduleRuleBars(person, canvas, scroll, rules, mid, kCacheStart, view_.PixelsPerDay);
+                       PaintDeveloperWorkDays(person, 0, 0xFFB88AC6, canvas, scroll, view_.Entries, mid, kCacheStart,
                                               view_.PixelsPerDay);
                        PaintProjectWorkLoad(1 + person % 3, 0x80F7CA88, canvas, scroll, view_.Entries, person, mid,
-                                            kStart, view_.PixelsPerDay, kRowHeight);
+                                            kCacheStart, view_.PixelsPerDay, kCacheRowHeight);
                      });
     }
     cache.EndFrame();
@@ -102,35 +102,35 @@ class TimeLinePaintCacheTest : public ::testing::Test {
 
   TPlanFixture plan_;
   std::vector<std::shared_ptr<INorvaneScheduleRuleItem>> rules_;
-  View view_;
+  CacheView view_;
 };
 
 // One step of a sequence of frames: a change of the view before the frame is painted.
-struct Step {
+struct CacheStep {
   const char* Name;
-  void (*Change)(View&);
+  void (*Change)(CacheView&);
   int MaxLayersPainted;  // by the cached frame
 };
 
-const std::vector<Step>& Steps() {
-  static const std::vector<Step> steps{
-      {"First", [](View&) {}, 2 + kPeople},
-      {"Unchanged", [](View&) {}, 0},
-      {"ScrollDownOneRow", [](View& v) { v.ScrollY = 32; }, 4},  // the bands at the edges
-      {"ScrollDownOddPixels", [](View& v) { v.ScrollY = 45; }, kPeople},
-      {"ScrollBackUp", [](View& v) { v.ScrollY = 0; }, kPeople},
-      {"Pan", [](View& v) { v.ScrollX = 113; }, 2 + kPeople},
-      {"ZoomIn", [](View& v) { v.PixelsPerDay = 21; }, 2 + kPeople},
-      {"ZoomOut", [](View& v) { v.PixelsPerDay = 3; }, 2 + kPeople},
+const std::vector<CacheStep>& CacheSteps() {
+  static const std::vector<CacheStep> steps{
+      {"First", [](CacheView&) {}, 2 + kCachePeople},
+      {"Unchanged", [](CacheView&) {}, 0},
+      {"ScrollDownOneRow", [](CacheView& v) { v.ScrollY = 32; }, 4},  // the bands at the edges
+      {"ScrollDownOddPixels", [](CacheView& v) { v.ScrollY = 45; }, kCachePeople},
+      {"ScrollBackUp", [](CacheView& v) { v.ScrollY = 0; }, kCachePeople},
+      {"Pan", [](CacheView& v) { v.ScrollX = 113; }, 2 + kCachePeople},
+      {"ZoomIn", [](CacheView& v) { v.PixelsPerDay = 21; }, 2 + kCachePeople},
+      {"ZoomOut", [](CacheView& v) { v.PixelsPerDay = 3; }, 2 + kCachePeople},
       {"OneRowsData",
-       [](View& v) {
+       [](CacheView& v) {
          for (TNorvaneTimeEntryReference& e : v.Entries)
            if (e.PersonId == 4) e.Work += 5;
          ++v.Generations[4];
        },
        1},
       {"TwoRowsData",
-       [](View& v) {
+       [](CacheView& v) {
          for (TNorvaneTimeEntryReference& e : v.Entries)
            if (e.PersonId == 2 || e.PersonId == 7) e.PrjId = 3;
          ++v.Generations[2];
@@ -147,7 +147,7 @@ TEST_P(TimeLinePaintCacheSequenceTest, CachedFramesEqualDirectFramesAndPaintOnly
   const qreal dpr = GetParam();
   TimeLinePaintCache cached;
   TimeLinePaintCache direct(TimeLinePaintCache::Mode::Direct);
-  for (const Step& step : Steps()) {
+  for (const CacheStep& step : CacheSteps()) {
     SCOPED_TRACE(step.Name);
     step.Change(view_);
     const QImage expected = Frame(direct, dpr);
@@ -170,7 +170,7 @@ TEST_F(TimeLinePaintCacheTest, ClearPaintsEveryLayerAgain) {
   const QImage first = Frame(cache, 1);
   cache.Clear();
   const QImage again = Frame(cache, 1);
-  EXPECT_EQ(cache.LayersPaintedInLastFrame(), 2 + kVisibleRows);
+  EXPECT_EQ(cache.LayersPaintedInLastFrame(), 2 + kCacheVisibleRows);
   EXPECT_TRUE(first == again);
 }
 
@@ -178,7 +178,7 @@ TEST_F(TimeLinePaintCacheTest, ANewPixelRatioPaintsEveryLayerAgain) {
   TimeLinePaintCache cache;
   Frame(cache, 1);
   const QImage sharp = Frame(cache, 2);
-  EXPECT_EQ(cache.LayersPaintedInLastFrame(), 2 + kVisibleRows);
+  EXPECT_EQ(cache.LayersPaintedInLastFrame(), 2 + kCacheVisibleRows);
   TimeLinePaintCache direct(TimeLinePaintCache::Mode::Direct);
   EXPECT_TRUE(sharp == Frame(direct, 2));
 }
