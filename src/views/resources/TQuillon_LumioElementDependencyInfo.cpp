@@ -10,6 +10,7 @@
 #include "model/plan/TNorvaneDependencyType.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneTimelineFunctions.h"
+#include "views/resources/TQuillon_LumioElement.h"
 
 namespace quillon {
 
