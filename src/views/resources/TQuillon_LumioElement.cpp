@@ -265,12 +265,12 @@ void TQuillon_LumioElement::UpdateItemDisplay() {
         } else {
           RightText = FormatFloat(probability * 100.0, 0) + " %";
         }
-        RightHint = FormatDate(milestone->GetDeadlineDate(), DefaultFormatSettings());
+        RightHint = FormatDate(milestone->GetDeadlineDate());
       } else if (milestone->GetDeadline()) {
         RightText = "?";
-        RightHint = FormatDate(milestone->GetDeadlineDate(), DefaultFormatSettings()) + " (Abandoned - not scheduled)";
+        RightHint = FormatDate(milestone->GetDeadlineDate()) + " (Abandoned - not scheduled)";
       } else if (milestone->GetStartpoint()) {
-        RightHint = FormatDate(milestone->GetDeadlineDate(), DefaultFormatSettings());
+        RightHint = FormatDate(milestone->GetDeadlineDate());
       }
       SetDoneState(milestone->GetMilestoneReached() && (!milestone->GetTollgate() || milestone->GetTollgatePassed()));
       WarningTriangleVisible = milestone->GetSchedulerError() != 0;

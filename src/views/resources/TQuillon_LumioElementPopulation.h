@@ -114,6 +114,15 @@ class TQuillon_LumioElementPopulation final : public QObject {
   const std::vector<TQuillon_LumoNameReference>& NameReference() const { return nameReference_; }
   void MakeNameReference();
 
+  // Refreshes every row's figures and texts from the planned work already held.
+  void UpdateShorthandCalculation() { RefreshRowsAfterNewFuture(); }
+
+  // The hover text of Row at Date (a day of the axis): adds its lines to Lines and answers whether a
+  // text should be shown. Hours of the day come from the planned work; the parts that need a
+  // scheduler run (completion and busy probabilities) are left to the page.
+  bool GetBubbleText(const TQuillon_LumioElement* Row, std::vector<std::string>* Lines, TDateTime Date,
+                     float PixelsPerDay) const;
+
   // --- Interaction ---
   // Every row collapsed (or expanded) at every level; selections and lines cleared.
   void CollapseAll(bool Collapse);

@@ -522,5 +522,89 @@ TEST_F(LumioPopulationTest, TheTimelineHostPaintsThroughItsCacheWhatItPaintsStra
   expectSame("population gone", 100);
 }
 
+
+// ---- Hover texts ----
+
+struct LumioBubbleCase {
+  const char* Name;
+  TQuillon_LumioPopulationType Grouping;
+  const char* Row;  // the row's name
+  int Day;
+  bool Shown;
+  std::vector<std::string> Lines;
+};
+
+class LumioBubbleTest : public LumioPopulationTest, public ::testing::WithParamInterface<LumioBubbleCase> {};
+
+// Planned work: a1 8 hours (Ann) and a2 2.5 hours (Bob) on day 0, b1 3 hours (Ann) on day 1.
+TEST_P(LumioBubbleTest, TellsTheDaysWorkOfTheRow) {
+  const LumioBubbleCase& c = GetParam();
+  auto population = MakePopulation();
+  population->MakePopulation(c.Grouping);
+  population->UpdateFutureArray({LumioWork(0, a1_, 8), LumioWork(0, a2_, 2.5f), LumioWork(1, b1_, 3)});
+  const TQuillon_LumioElement* row = nullptr;
+  for (const auto& entry : population->NameReference())
+    if (entry.Element->GetName() == c.Row) row = entry.Element;
+  ASSERT_NE(row, nullptr);
+  std::vector<std::string> lines;
+  EXPECT_EQ(population->GetBubbleText(row, &lines, kLumioStart + c.Day + 0.4, 12), c.Shown);
+  EXPECT_EQ(lines, c.Lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LumioBubbleTest,
+    ::testing::Values(
+        LumioBubbleCase{"ProjectWithWork", POPTYPE_PROJECT, "Alpha", 0, true,
+                        {"Alpha (10.50 h)", "8.00 h on a1 by AA", "2.50 h on a2 by BB"}},
+        LumioBubbleCase{"ProjectWithoutWork", POPTYPE_PROJECT, "Alpha", 1, true, {"Alpha", "No work this day."}},
+        LumioBubbleCase{"GroupWithWork", POPTYPE_PROJECT, "Design", 0, true, {"Design (8.00 h)", "8.00 h on a1 by AA"}},
+        LumioBubbleCase{"GroupWithoutWork", POPTYPE_PROJECT, "Design", 2, true, {"Design", "No work this day."}},
+        LumioBubbleCase{"GroupBeforeTheHorizon", POPTYPE_PROJECT, "Design", -1, false, {}},
+        LumioBubbleCase{"ActivityWithWork", POPTYPE_PROJECT, "a1", 0, true, {"a1", "8.00 h by Ann Alder"}},
+        LumioBubbleCase{"ActivityWithoutWork", POPTYPE_PROJECT, "a1", 1, false, {"a1"}},
+        LumioBubbleCase{"PersonWithWork", POPTYPE_DEVELOPER, "Ann Alder", 1, true,
+                        {"Ann Alder", "3.00 h of \"b1\" in Beta"}},
+        LumioBubbleCase{"PersonWithoutWork", POPTYPE_DEVELOPER, "Dora Dunn", 0, false, {"Dora Dunn"}},
+        LumioBubbleCase{"PriorityPointWithoutDeadline", POPTYPE_PRIO, "Beta done", 0, false, {}}),
+    [](const ::testing::TestParamInfo<LumioBubbleCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(LumioPopulationTest, RiskTextsTellItsOutcome) {
+  const auto category = plan_->AddCategory({.Name = "Risky"});
+  const auto project = plan_->AddProject({.Name = "Delta", .Category = category->GetCategoryId()});
+  plan_->AddMilestone({.Project = project->GetPrjID(), .Name = "Delta done", .Priopoint = true});
+  const auto open = plan_->AddDiscRisk({.Project = project->GetPrjID(), .Name = "open", .Probability = 12.6});
+  const auto failed =
+      plan_->AddDiscRisk({.Project = project->GetPrjID(), .Name = "failed", .Resolved = true, .Failed = true});
+  const auto likely = plan_->AddDiscRisk({.Project = project->GetPrjID(), .Name = "likely", .Probability = 70});
+  tree_ = TNorvaneProjectTree::Create(plan_->Store());
+  tree_->BuildFullTree();
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_PROJECT);
+
+  const TQuillon_LumioElement* openRow = population->FindElementForItem(open.get());
+  const TQuillon_LumioElement* failedRow = population->FindElementForItem(failed.get());
+  ASSERT_NE(openRow, nullptr);
+  ASSERT_NE(failedRow, nullptr);
+  EXPECT_EQ(openRow->RightText, "13 %");
+  EXPECT_EQ(failedRow->RightText, "Failed");
+  EXPECT_FALSE(failedRow->MarkedAsDone) << "a failed risk stays open";
+
+  std::vector<std::string> lines;
+  ASSERT_TRUE(population->GetBubbleText(openRow, &lines, kLumioStart, 12));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Discrete Risk \"open\"");
+  EXPECT_EQ(lines[1], "Simulated as OK");
+  lines.clear();
+  ASSERT_TRUE(population->GetBubbleText(population->FindElementForItem(likely.get()), &lines, kLumioStart, 12));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "Simulated as failure");
+  lines.clear();
+  ASSERT_TRUE(population->GetBubbleText(failedRow, &lines, kLumioStart, 12));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "Risk has FAILED");
+  EXPECT_FALSE(population->GetBubbleText(nullptr, &lines, kLumioStart, 12));
+  EXPECT_FALSE(population->GetBubbleText(openRow, nullptr, kLumioStart, 12));
+}
+
 }  // namespace
 }  // namespace quillon
