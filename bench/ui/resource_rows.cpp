@@ -14,6 +14,9 @@
 //                                     again (aim: 8 ms wall)
 //
 //   resource_rows [Google Benchmark options]
+//
+// With QUILLON_DIALOG_SHOTS naming a folder, the program instead paints the person grouping's row
+// list and timeline side by side, 1600 x 1000, into <folder>/resource-rows.png, to look at.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +35,8 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/work/TNorvaneWorkScheduleRuleType.h"
 #include "views/resources/TQuillon_LumioElementPopulation.h"
+#include "views/resources/TQuillon_LumioRowListView.h"
+#include "views/resources/TQuillon_LumioTimelineView.h"
 #include "widgets/timeline/QuillonTimeLine.h"
 #include "widgets/timeline/TimeLinePaintCache.h"
 
@@ -185,12 +190,35 @@ void BM_ResourceRowsRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ResourceRowsRepaint)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+int SaveShots(const QString& folder) {
+  const Portfolio& portfolio = ThePortfolio();
+  auto population = MakePopulation(portfolio);
+  population->MakeDeveloperPopulation(false);
+  population->RowClick(population->LumioElements()[1]->ChildElements[0].get(), false, false);
+  TQuillon_LumioRowListView list;
+  TQuillon_LumioTimelineView timeline;
+  list.resize(TQuillon_LumioRowListView::kDefaultWidth, 1000);
+  timeline.resize(1600 - TQuillon_LumioRowListView::kDefaultWidth, 1000);
+  list.SetPopulation(population.get());
+  timeline.SetPopulation(population.get());
+  timeline.SetTimeLine({.StartDate = kStart, .NumberOfDays = kDays, .PixelsPerDay = 8, .PanOffset = 600});
+  timeline.SetRules(portfolio.Plan->GetScheduleRulesList(), 1);
+  QImage shot(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  shot.fill(Qt::white);
+  QPainter painter(&shot);
+  painter.drawImage(0, 0, list.grab().toImage());
+  painter.drawImage(TQuillon_LumioRowListView::kDefaultWidth, 0, timeline.grab().toImage());
+  painter.end();
+  return shot.save(folder + QStringLiteral("/resource-rows.png")) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   GlobalStyleConfig().CheckInit();
+  if (const QString folder = qEnvironmentVariable("QUILLON_DIALOG_SHOTS"); !folder.isEmpty()) return SaveShots(folder);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

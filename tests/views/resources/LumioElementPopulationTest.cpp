@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <atomic>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "views/resources/TQuillon_LumioElement.h"
 #include "views/resources/TQuillon_LumioElementDependencyInfo.h"
 #include "views/resources/TQuillon_LumioElementPopulation.h"
+#include "views/resources/TQuillon_LumioRowListView.h"
 #include "views/resources/TQuillon_LumioTimelineView.h"
 
 namespace quillon {
@@ -604,6 +606,43 @@ TEST_F(LumioPopulationTest, RiskTextsTellItsOutcome) {
   EXPECT_EQ(lines[1], "Risk has FAILED");
   EXPECT_FALSE(population->GetBubbleText(nullptr, &lines, kLumioStart, 12));
   EXPECT_FALSE(population->GetBubbleText(openRow, nullptr, kLumioStart, 12));
+}
+
+
+// ---- The row list ----
+
+TEST_F(LumioPopulationTest, TheRowListSelectsOnAClickAndCollapsesOnTheSymbol) {
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_PROJECT);
+  TQuillon_LumioRowListView list;
+  list.resize(TQuillon_LumioRowListView::kDefaultWidth, 300);
+  list.SetPopulation(population.get());
+  const QImage before = list.grab().toImage();
+
+  TQuillon_LumioElement* a2 = population->FindElementForItem(a2_.get());
+  QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(200, static_cast<int>(a2->Top) + 16));
+  EXPECT_TRUE(a2->Selected());
+  EXPECT_FALSE(a2->DependencyInfo.empty());
+  EXPECT_NE(list.grab().toImage(), before);
+
+  // Control adds to the selection; a plain click selects one row again.
+  TQuillon_LumioElement* a1 = population->FindElementForItem(a1_.get());
+  QTest::mouseClick(&list, Qt::LeftButton, Qt::ControlModifier, QPoint(200, static_cast<int>(a1->Top) + 16));
+  EXPECT_TRUE(a1->Selected());
+  EXPECT_TRUE(a2->Selected());
+
+  // The symbol of Alpha, scrolled: the click lands on the row the content shows there.
+  list.SetVerticalScroll(4);
+  TQuillon_LumioElement* alpha = population->FindElementForItem(alpha_.get());
+  QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(12, static_cast<int>(alpha->Top) + 16 - 4));
+  EXPECT_TRUE(alpha->Collapsed());
+  EXPECT_FLOAT_EQ(population->FindElementForItem(beta_.get())->Top, 6 + 32 + 6);
+
+  // Below the last row nothing happens; a population that is gone leaves an empty list.
+  QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(200, 295));
+  population.reset();
+  EXPECT_EQ(list.RowAt(QPointF(200, 20)), nullptr);
+  list.grab();
 }
 
 }  // namespace
