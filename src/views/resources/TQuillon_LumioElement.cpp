@@ -24,6 +24,7 @@
 #include "views/resources/TQuillon_LumioElementViewSettings.h"
 #include "widgets/logic/NorvaneColours.h"
 #include "widgets/timeline/TimeLineCanvas.h"
+#include "widgets/timeline/TimeLineSymbol.h"
 
 namespace quillon {
 
@@ -351,7 +352,11 @@ void TQuillon_LumioElement::DrawFuture(ITimeLineCanvas& Canvas, QPointF Scroll, 
     }
     case LET_MILESTONE: {
       const auto* milestone = dynamic_cast<const INorvaneMilestonesItem*>(item);
-      if (milestone->GetStartpoint()) break;  // its symbol is the page's, painted over the band
+      if (milestone->GetStartpoint()) {
+        PaintSymbolAtDate(Canvas, Scroll, ViewSettings ? ViewSettings->StartpointShape : nullptr, y, StartDate,
+                          PixelsPerDay, milestone->GetDeadlineDate());
+        break;
+      }
       PaintTimeLineBoxPlot(Canvas, Scroll, nullptr, true, y, StartDate, PixelsPerDay, milestone->GetDateDone_Exp(),
                            milestone->GetDateDone_P10(), milestone->GetDateDone_P25(), milestone->GetDateDone_P50(),
                            milestone->GetDateDone_P75(), milestone->GetDateDone_P90(), 0);
@@ -378,8 +383,12 @@ void TQuillon_LumioElement::DrawFuture(ITimeLineCanvas& Canvas, QPointF Scroll, 
     }
     case LET_DISCRISK: {
       const auto* risk = dynamic_cast<const INorvaneDiscRiskItem*>(item);
-      if (risk->GetSimRiskResult())
-        PaintDateSpanWithSymbol(style.ColorQZK_Orange, Canvas, Scroll, nullptr, nullptr, y, StartDate, PixelsPerDay,
+      const TimeLineSymbol* fail = ViewSettings ? ViewSettings->DiscRiskFailShape : nullptr;
+      const TimeLineSymbol* resolve = ViewSettings ? ViewSettings->DiscRiskResolveShape : nullptr;
+      if (!risk->GetSimRiskResult())
+        PaintSymbolAtDate(Canvas, Scroll, resolve, y, StartDate, PixelsPerDay, risk->GetSimResolvedDate());
+      else
+        PaintDateSpanWithSymbol(style.ColorQZK_Orange, Canvas, Scroll, fail, resolve, y, StartDate, PixelsPerDay,
                                 risk->GetSimResultDate(), risk->GetSimResolvedDate());
       break;
     }

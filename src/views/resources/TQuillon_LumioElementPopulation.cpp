@@ -3,6 +3,8 @@
 #include "views/resources/TQuillon_LumioElementPopulation.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include "model/work/TNorvaneFutureData.h"
 #include "views/resources/TQuillon_LumioElementDependencyInfo.h"
 #include "views/resources/TQuillon_LumioRowBuilder.h"
+#include "core/config/TQuillon_StyleConfig.h"
+#include "widgets/SvgPathData.h"
 #include "widgets/timeline/TimeLineCanvas.h"
 #include "widgets/timeline/TimeLinePaintCache.h"
 
@@ -43,6 +47,27 @@ void WalkShownLumioRows(const TQuillon_LumioElementList& rows, const Visit& visi
   }
 }
 
+// A style shape filled in one colour, fitted into 20 by 20 pixels (drawn at twice that for sharp
+// screens).
+TimeLineSymbol LumioShapeSymbol(const std::string& pathData, uint32_t colour) {
+  constexpr qreal kSize = 20;
+  constexpr qreal kScale = 2;
+  QPixmap image(static_cast<int>(kSize * kScale), static_cast<int>(kSize * kScale));
+  image.fill(Qt::transparent);
+  const QPainterPath path = SvgPathToPainterPath(QString::fromStdString(pathData));
+  const QRectF bounds = path.boundingRect();
+  if (!path.isEmpty() && bounds.width() > 0 && bounds.height() > 0) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const qreal fit = kSize * kScale / std::max(bounds.width(), bounds.height());
+    painter.translate(kSize * kScale / 2, kSize * kScale / 2);
+    painter.scale(fit, fit);
+    painter.translate(-bounds.center());
+    painter.fillPath(path, QColor::fromRgba(colour));
+  }
+  return TimeLineSymbol{image, QSizeF(kSize, kSize)};
+}
+
 std::string LumioLowerCase(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
 
 }  // namespace
@@ -59,6 +84,14 @@ TQuillon_LumioElementPopulation::TQuillon_LumioElementPopulation(std::shared_ptr
   viewSettings_->StartDate = StartDate;
   viewSettings_->SimDayCount = SimDayCount;
   if (dr_) viewSettings_->PrepareProjectColor(*dr_);
+  TQuillon_StyleConfig& style = GlobalStyleConfig();
+  style.CheckInit();
+  discRiskFailSymbol_ = LumioShapeSymbol(style.DiscRiskFailShape, style.DeadlineColor);
+  discRiskResolveSymbol_ = LumioShapeSymbol(style.DiscRiskOkShape, style.ColorQZK_Green);
+  startpointSymbol_ = LumioShapeSymbol(style.StartpointShape, style.StartpointColor);
+  viewSettings_->DiscRiskFailShape = &discRiskFailSymbol_;
+  viewSettings_->DiscRiskResolveShape = &discRiskResolveSymbol_;
+  viewSettings_->StartpointShape = &startpointSymbol_;
 }
 
 TQuillon_LumioElementPopulation::~TQuillon_LumioElementPopulation() = default;
@@ -290,8 +323,8 @@ void TQuillon_LumioElementPopulation::CollapseAll(bool Collapse) {
 void TQuillon_LumioElementPopulation::SymbolClick(TQuillon_LumioElement* Row) {
   if (!Row) return;
   Row->SetCollapsed(!Row->Collapsed());
+  // The bands keep their pictures: only where they lie changes.
   LayoutRows();
-  ++dataGeneration_;
   emit RedrawRequest();
 }
 
@@ -343,7 +376,6 @@ void TQuillon_LumioElementPopulation::ExpandAncestors(TQuillon_LumioElement& Row
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     if ((*it)->Collapsed()) (*it)->SetCollapsed(false);
   LayoutRows();
-  ++dataGeneration_;
 }
 
 void TQuillon_LumioElementPopulation::ScrollElementTo(const TQuillon_LumioElement* Row, double Y) {

@@ -35,6 +35,7 @@
 #include "views/resources/TQuillon_LumioElementType.h"
 #include "views/resources/TQuillon_LumioElementViewSettings.h"
 #include "widgets/timeline/QuillonTimeLine.h"
+#include "widgets/timeline/TimeLineSymbol.h"
 
 class QPainter;
 class QRectF;
@@ -170,6 +171,9 @@ class TQuillon_LumioElementPopulation final : public QObject {
   std::shared_ptr<INorvaneModelStore> dr_;
   std::shared_ptr<INorvanePTNode> npTreeRoot_;
   std::shared_ptr<TQuillon_LumioElementViewSettings> viewSettings_;
+  TimeLineSymbol discRiskFailSymbol_;
+  TimeLineSymbol discRiskResolveSymbol_;
+  TimeLineSymbol startpointSymbol_;
   TQuillon_LumioElementList lumioElements_;
   std::vector<TQuillon_LumoNameReference> nameReference_;
   int32_t cashedReferencePosition_ = -1;

@@ -33,6 +33,7 @@
 #include "views/resources/TQuillon_LumioElementPopulation.h"
 #include "views/resources/TQuillon_LumioRowListView.h"
 #include "views/resources/TQuillon_LumioTimelineView.h"
+#include "widgets/timeline/RecordingTimeLineCanvas.h"
 
 namespace quillon {
 namespace {
@@ -518,7 +519,8 @@ TEST_F(LumioPopulationTest, TheTimelineHostPaintsThroughItsCacheWhatItPaintsStra
   for (TQuillon_LumioTimelineView* view : {&cached, &direct}) view->SetVerticalScroll(34);
   expectSame("scrolled by one row", 3);
   population->SymbolClick(population->FindElementForItem(alpha_.get()));
-  expectSame("Alpha collapsed", 100);
+  // The bands below move up: only those whose background changed under them are painted again.
+  expectSame("Alpha collapsed", 3);
   // A population that is gone paints nothing, in either mode.
   population.reset();
   expectSame("population gone", 100);
@@ -643,6 +645,92 @@ TEST_F(LumioPopulationTest, TheRowListSelectsOnAClickAndCollapsesOnTheSymbol) {
   population.reset();
   EXPECT_EQ(list.RowAt(QPointF(200, 20)), nullptr);
   list.grab();
+}
+
+
+// ---- What the bands paint ----
+
+// The filled rectangles centred on a row's centre line: its work days and bars.
+size_t FillsOnRow(const RecordingTimeLineCanvas& canvas, const TQuillon_LumioElement& row) {
+  size_t count = 0;
+  for (const TimeLinePrimitive& p : canvas.OfKind(TimeLinePrimitive::Kind::FillRect))
+    if (std::abs(p.Rect.center().y() - row.CentreY()) < 0.5 && p.Rect.height() < 30) ++count;
+  return count;
+}
+
+TEST_F(LumioPopulationTest, ACollapsedRowPaintsItsOwnBandButNotItsDescendants) {
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_PROJECT);
+  population->UpdateFutureArray({LumioWork(0, a1_, 8), LumioWork(1, a1_, 8), LumioWork(2, a1_, 8)});
+  auto& design = *population->FindElementForItem(design_.get());
+  const auto& a1 = *population->FindElementForItem(a1_.get());
+  RecordingTimeLineCanvas canvas(800, 600);
+  population->DrawOnCanvas(canvas, QPointF(0, 0), kLumioStart, 10, {});
+  EXPECT_EQ(FillsOnRow(canvas, a1), 3u) << "a1's three work days";
+  EXPECT_EQ(FillsOnRow(canvas, design), 3u) << "the group's bars of the same days";
+
+  population->SymbolClick(&design);
+  canvas.Clear();
+  population->DrawOnCanvas(canvas, QPointF(0, 0), kLumioStart, 10, {});
+  EXPECT_EQ(FillsOnRow(canvas, design), 3u);
+  size_t a1Fills = 0;
+  for (const TimeLinePrimitive& p : canvas.OfKind(TimeLinePrimitive::Kind::FillRect))
+    if (p.Rect.height() == 14) ++a1Fills;
+  EXPECT_EQ(a1Fills, 0u) << "the collapsed group's activity paints nothing";
+}
+
+TEST_F(LumioPopulationTest, ASelectedRowIsHighlightedAndShowsItsDependencyLines) {
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_PROJECT);
+  population->UpdateFutureArray({LumioWork(0, a1_, 8), LumioWork(1, a1_, 8), LumioWork(3, a2_, 6)});
+  TQuillon_LumioElement* a2 = population->FindElementForItem(a2_.get());
+  population->RowClick(a2, false, false);
+  RecordingTimeLineCanvas canvas(800, 600);
+  population->DrawOnCanvas(canvas, QPointF(0, 0), kLumioStart, 10, {});
+  bool highlighted = false;
+  for (const TimeLinePrimitive& p : canvas.OfKind(TimeLinePrimitive::Kind::FillRect))
+    highlighted = highlighted || (p.Colour == GlobalStyleConfig().ColorQZK_Pink && p.Opacity == 0.15f &&
+                                  p.Rect.top() == a2->Top + 3);
+  EXPECT_TRUE(highlighted);
+  size_t lines = 0;
+  for (const TimeLinePrimitive& p : canvas.OfKind(TimeLinePrimitive::Kind::Line))
+    if (p.Colour == 0x40000000u) ++lines;
+  EXPECT_GT(lines, 0u) << "a1 -> a2 and a2 -> Alpha done";
+  population->RowClick(a2, false, false);
+  canvas.Clear();
+  population->DrawOnCanvas(canvas, QPointF(0, 0), kLumioStart, 10, {});
+  for (const TimeLinePrimitive& p : canvas.OfKind(TimeLinePrimitive::Kind::Line)) EXPECT_NE(p.Colour, 0x40000000u);
+}
+
+TEST_F(LumioPopulationTest, RisksPaintTheirOutcomeWithTheirSymbols) {
+  const auto category = plan_->AddCategory({.Name = "Risky"});
+  const auto project = plan_->AddProject({.Name = "Delta", .Category = category->GetCategoryId()});
+  plan_->AddMilestone({.Project = project->GetPrjID(), .Name = "Delta done", .Priopoint = true});
+  const auto ok = plan_->AddDiscRisk({.Project = project->GetPrjID(), .Name = "ok"});
+  const auto failing = plan_->AddDiscRisk({.Project = project->GetPrjID(), .Name = "failing"});
+  ok->SetSimResolvedDate(kLumioStart + 4);
+  failing->SetSimRiskResult(true);
+  failing->SetSimResultDate(kLumioStart + 2);
+  failing->SetSimResolvedDate(kLumioStart + 6);
+  tree_ = TNorvaneProjectTree::Create(plan_->Store());
+  tree_->BuildFullTree();
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_PROJECT);
+  RecordingTimeLineCanvas canvas(800, 2000);
+  population->DrawOnCanvas(canvas, QPointF(0, 0), kLumioStart, 10, {});
+  const double okY = population->FindElementForItem(ok.get())->CentreY();
+  const double failingY = population->FindElementForItem(failing.get())->CentreY();
+  std::vector<double> okSymbols;
+  std::vector<double> failingSymbols;
+  // A symbol sits one pixel below the centre line.
+  for (const TimeLinePrimitive& p : canvas.OfKind(TimeLinePrimitive::Kind::Image)) {
+    if (std::abs(p.Rect.center().y() - okY - 1) < 0.5) okSymbols.push_back(p.Rect.center().x());
+    if (std::abs(p.Rect.center().y() - failingY - 1) < 0.5) failingSymbols.push_back(p.Rect.center().x());
+  }
+  // Day centres at 10 pixels a day: day 4 at 45; the failure on day 2 at 25, its resolve on day 6 at 65.
+  EXPECT_EQ(okSymbols, std::vector<double>{45});
+  std::sort(failingSymbols.begin(), failingSymbols.end());
+  EXPECT_EQ(failingSymbols, (std::vector<double>{25, 65}));
 }
 
 }  // namespace
