@@ -11,6 +11,7 @@
 #include <cmath>
 #include <thread>
 
+#include "core/GlobalStates.h"
 #include "core/MainThreadDispatcher.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTree.h"
@@ -94,7 +95,10 @@ TQuillon_LumioElementPopulation::TQuillon_LumioElementPopulation(std::shared_ptr
   viewSettings_->StartpointShape = &startpointSymbol_;
 }
 
-TQuillon_LumioElementPopulation::~TQuillon_LumioElementPopulation() = default;
+TQuillon_LumioElementPopulation::~TQuillon_LumioElementPopulation() {
+  // A build still running hands over to nobody: the program is no longer loading.
+  if (loading_) SetGlobalState(NorvaneGlobalState_LOADING, false);
+}
 
 void TQuillon_LumioElementPopulation::SetIsRandomSim(bool Value) {
   isRandomSim_ = Value;
@@ -105,7 +109,10 @@ void TQuillon_LumioElementPopulation::SetIsRandomSim(bool Value) {
 void TQuillon_LumioElementPopulation::ClearPopulation(bool ClearFuture) {
   // A build still running places nothing after this.
   ++buildGeneration_;
-  loading_ = false;
+  if (loading_) {
+    loading_ = false;
+    SetGlobalState(NorvaneGlobalState_LOADING, false);
+  }
   nameReference_.clear();
   cashedReferencePosition_ = -1;
   lumioElements_.clear();
@@ -145,6 +152,7 @@ void TQuillon_LumioElementPopulation::MakePopulationAsync(TQuillon_LumioPopulati
   // The tree is sorted here, on the main thread: the build body only reads.
   if (Type == POPTYPE_PROJECT && npTreeRoot_) NorvaneProjectTree_SortTree(npTreeRoot_.get());
   loading_ = true;
+  SetGlobalState(NorvaneGlobalState_LOADING, true);
   const uint64_t generation = buildGeneration_;
 
   // Everything the body reads, kept alive by the body itself.
@@ -173,6 +181,7 @@ void TQuillon_LumioElementPopulation::MakePopulationAsync(TQuillon_LumioPopulati
     if (!population || population->buildGeneration_ != generation) return;
     population->viewSettings_ = done->Settings;
     population->loading_ = false;
+    SetGlobalState(NorvaneGlobalState_LOADING, false);
     population->PlaceRows(std::move(*rows));
     if (OnPlaced) OnPlaced();
   };
@@ -186,7 +195,8 @@ void TQuillon_LumioElementPopulation::MakePopulationAsync(TQuillon_LumioPopulati
     } catch (...) {
       rows->clear();  // an empty grouping rather than an exception out of the thread
     }
-    PostToMainThread([context, rows, deliver = std::move(deliver)]() { deliver(context, rows); });
+    // The rows go with the call, so they are freed on the main thread whether placed or dropped.
+    PostToMainThread([context, rows = std::move(rows), deliver = std::move(deliver)]() { deliver(context, rows); });
   }).detach();
 }
 

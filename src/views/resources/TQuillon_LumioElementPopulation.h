@@ -88,7 +88,8 @@ class TQuillon_LumioElementPopulation final : public QObject {
   void MakeProjectPopulationAsync(std::function<void()> OnPlaced = {}) {
     MakePopulationAsync(POPTYPE_PROJECT, std::move(OnPlaced));
   }
-  // True from the start of an asynchronous build until its rows are placed (or dropped).
+  // True from the start of an asynchronous build until its rows are placed (or dropped); the
+  // program's loading signal (NorvaneGlobalState_LOADING) follows it.
   bool IsLoading() const { return loading_; }
   // Frees every row; ClearFuture also empties the planned work. Drops a running build's result.
   void ClearPopulation(bool ClearFuture);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/GlobalStates.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/config/TQuillon_StyleConfig.h"
 #include "fixture/PlanFixture.h"
@@ -172,10 +173,12 @@ TEST_P(LumioGroupingTest, AsynchronousBuildGivesTheSameRowsAsTheSynchronousOne) 
     placedOn = std::this_thread::get_id();
   });
   EXPECT_TRUE(population->IsLoading());
+  EXPECT_TRUE(GetGlobalState(NorvaneGlobalState_LOADING));
   EXPECT_TRUE(population->LumioElements().empty()) << "rows are placed by the main thread, later";
   PumpUntil([&] { return placed; });
   EXPECT_EQ(placedOn, mainThread);
   EXPECT_FALSE(population->IsLoading());
+  EXPECT_FALSE(GetGlobalState(NorvaneGlobalState_LOADING));
   EXPECT_EQ(LumioShapes(*population), LumioShapes(*synchronous));
   EXPECT_FLOAT_EQ(population->ContentHeight(), synchronous->ContentHeight());
   ASSERT_EQ(population->NameReference().size(), static_cast<size_t>(population->CountElements()));
@@ -222,6 +225,7 @@ TEST_F(LumioPopulationTest, AClearDuringABuildDropsItsResult) {
   population->MakePopulationAsync(POPTYPE_PROJECT, [&] { placed = true; });
   population->ClearPopulation(true);
   EXPECT_FALSE(population->IsLoading());
+  EXPECT_FALSE(GetGlobalState(NorvaneGlobalState_LOADING));
   PumpUntil([&] { return plan_.use_count() == idle; });
   EXPECT_FALSE(placed);
   EXPECT_TRUE(population->LumioElements().empty());
@@ -233,6 +237,7 @@ TEST_F(LumioPopulationTest, ABuildThatOutlivesItsPopulationDeliversNothing) {
   bool placed = false;
   population->MakePopulationAsync(POPTYPE_DEVELOPER, [&] { placed = true; });
   population.reset();
+  EXPECT_FALSE(GetGlobalState(NorvaneGlobalState_LOADING));
   // The hand-over arrives after the population is gone; it must find it gone and do nothing.
   PumpUntil([&] { return plan_.use_count() == idle; });
   EXPECT_FALSE(placed);
