@@ -26,6 +26,10 @@
 // holds the header, the background and the bands painted in the last frame; bands not drawn in a
 // frame are released at its end.
 //
+// The target: the painter may be translated but not scaled or rotated, and the areas' corners must
+// fall on whole device pixels (they do for a widget at any integer pixel ratio); otherwise the copies
+// are still right but no longer pixel-identical.
+//
 // Threads: the UI thread, inside the control's paint handler. One frame at a time: BeginFrame,
 // DrawHeader (optional), any number of DrawBand, EndFrame; the QPainter must be active throughout.
 
