@@ -320,7 +320,7 @@ void TQuillon_LumioElement::UpdateItemDisplay() {
 void TQuillon_LumioElement::DrawFuture(ITimeLineCanvas& Canvas, QPointF Scroll, TimeLineEntries FutureArray,
                                        bool IsRandomSim, const INorvaneModelStore* DR, TimeLineRules Rules,
                                        TDateTime StartDate, float PixelsPerDay,
-                                       const TDevSchedInstance* Schedule) const {
+                                       const TDevSchedInstance* Schedule, TDateTime FirstSimDate) const {
   const TQuillon_StyleConfig& style = LumioStyle();
   const TQuillon_LumioElementColor colorMode = ViewSettings ? ViewSettings->ColorMode : LECOLOR_PERSON;
   const auto y = static_cast<float>(CentreY());
@@ -399,7 +399,7 @@ void TQuillon_LumioElement::DrawFuture(ITimeLineCanvas& Canvas, QPointF Scroll, 
         PaintDeveloperBusyProbability(personId,
                                       colorMode == LECOLOR_FIXED ? style.ColorTimelineAvailabilityBase
                                                                  : style.ColorTimelineAvailabilityMixed,
-                                      Canvas, Scroll, Schedule, y, StartDate, PixelsPerDay, Height, StartDate);
+                                      Canvas, Scroll, Schedule, y, StartDate, PixelsPerDay, Height, FirstSimDate);
       if (DR) PaintPersonScheduleRuleBars(personId, Canvas, Scroll, Rules, y, StartDate, PixelsPerDay);
       if (colorMode == LECOLOR_PERSON || colorMode == LECOLOR_FIXED || !DR) {
         const uint32_t colour = colorMode == LECOLOR_FIXED ? style.ColorTimelineScheduled : LumioPersonColour(person);

@@ -89,10 +89,10 @@ class TQuillon_LumioElement final {
 
   // Paints the row's own band of the timeline (not its children): selection, the kind's work, dates
   // and distributions, the base line of a top-level row. Entries: the planned work sorted by date.
-  // Schedule: the busy counts of a person row in availability mode, or null.
+  // Schedule: the busy counts of a person row in availability mode (from FirstSimDate), or null.
   void DrawFuture(ITimeLineCanvas& Canvas, QPointF Scroll, TimeLineEntries FutureArray, bool IsRandomSim,
                   const INorvaneModelStore* DR, TimeLineRules Rules, TDateTime StartDate, float PixelsPerDay,
-                  const TDevSchedInstance* Schedule) const;
+                  const TDevSchedInstance* Schedule, TDateTime FirstSimDate) const;
   // The dependency lines of a selected row whose both dates are known.
   void DrawDependencies(ITimeLineCanvas& Canvas, QPointF Scroll, TDateTime StartDate, float PixelsPerDay) const;
   // Recomputes the dates of every line of this row and of its descendants.

@@ -468,11 +468,23 @@ bool TQuillon_LumioElementPopulation::FindAndSelect(const std::string& Text, boo
   return false;
 }
 
+const TDevSchedInstance* TQuillon_LumioElementPopulation::BusyScheduleFor(const TQuillon_LumioElement& Row) const {
+  return Row.Level == 0 && viewSettings_->ShowAvailability ? busySchedule_ : nullptr;
+}
+
+void TQuillon_LumioElementPopulation::SetBusySchedule(const TDevSchedInstance* Schedule, TDateTime FirstSimDate) {
+  busySchedule_ = Schedule;
+  busyFirstSimDate_ = FirstSimDate;
+  ++dataGeneration_;
+  emit RedrawRequest();
+}
+
 void TQuillon_LumioElementPopulation::DrawOnCanvas(ITimeLineCanvas& Canvas, QPointF Scroll, TDateTime StartDate,
                                                    float PixelsPerDay, TimeLineRules Rules) const {
   Canvas.BeginScene();
   WalkShownLumioRows(lumioElements_, [&](const TQuillon_LumioElement& row) {
-    row.DrawFuture(Canvas, Scroll, futureArray_, isRandomSim_, dr_.get(), Rules, StartDate, PixelsPerDay, nullptr);
+    row.DrawFuture(Canvas, Scroll, futureArray_, isRandomSim_, dr_.get(), Rules, StartDate, PixelsPerDay,
+                   BusyScheduleFor(row), busyFirstSimDate_);
   });
   DrawDependencyLines(Canvas, Scroll, StartDate, PixelsPerDay);
   Canvas.EndScene();
@@ -488,7 +500,7 @@ void TQuillon_LumioElementPopulation::DrawBands(TimeLinePaintCache& Cache, QPoin
     Cache.DrawBand(static_cast<int64_t>(row.Serial), generation, row.BandTop() - static_cast<float>(Scroll.y()),
                    row.BandHeight(), [&](ITimeLineCanvas& canvas) {
                      row.DrawFuture(canvas, Scroll, futureArray_, isRandomSim_, dr_.get(), Rules, StartDate,
-                                    PixelsPerDay, nullptr);
+                                    PixelsPerDay, BusyScheduleFor(row), busyFirstSimDate_);
                    });
   });
 }

@@ -46,6 +46,7 @@ class INorvaneModelStore;
 class INorvanePTNode;
 class ITimeLineCanvas;
 class TimeLinePaintCache;
+class TDevSchedInstance;
 
 // A row's name in lower case, for the search.
 struct TQuillon_LumoNameReference {
@@ -149,6 +150,10 @@ class TQuillon_LumioElementPopulation final : public QObject {
   void DrawBands(TimeLinePaintCache& Cache, QPointF Scroll, TDateTime StartDate, float PixelsPerDay,
                  TimeLineRules Rules) const;
   void DrawDependencyLines(ITimeLineCanvas& Canvas, QPointF Scroll, TDateTime StartDate, float PixelsPerDay) const;
+  // The busy counts person rows show while ViewSettings().ShowAvailability is on: the scheduler's
+  // capacity timeline after a run (FirstSimDate its first day), or null. It must outlive the
+  // population or be replaced first; the page sets it again after every run.
+  void SetBusySchedule(const TDevSchedInstance* Schedule, TDateTime FirstSimDate);
   // Counts changes of everything all bands show (planned work, settings, layout, rows).
   uint64_t DataGeneration() const { return dataGeneration_; }
   // Call after changing ViewSettings.
@@ -168,6 +173,8 @@ class TQuillon_LumioElementPopulation final : public QObject {
   void ClearSelectionAndDependencies();
   void ExpandAncestors(TQuillon_LumioElement& Row);
   void ScrollElementTo(const TQuillon_LumioElement* Row, double Y);
+  // Only top-level rows show busy counts, and only in availability mode.
+  const TDevSchedInstance* BusyScheduleFor(const TQuillon_LumioElement& Row) const;
 
   std::shared_ptr<INorvaneModelStore> dr_;
   std::shared_ptr<INorvanePTNode> npTreeRoot_;
@@ -186,6 +193,8 @@ class TQuillon_LumioElementPopulation final : public QObject {
   uint64_t buildGeneration_ = 0;  // the number of the build whose result may still be placed
   uint64_t dataGeneration_ = 1;
   uint64_t nextSerial_ = 1;
+  const TDevSchedInstance* busySchedule_ = nullptr;
+  TDateTime busyFirstSimDate_ = 0;
 };
 
 }  // namespace quillon

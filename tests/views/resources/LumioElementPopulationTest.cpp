@@ -29,6 +29,8 @@
 #include "core/config/TQuillon_StyleConfig.h"
 #include "fixture/PlanFixture.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "model/work/TNorvaneWorkScheduleRuleType.h"
+#include "scheduling/NorvaneScheduleDeveloper.h"
 #include "views/resources/TQuillon_LumioElement.h"
 #include "views/resources/TQuillon_LumioElementDependencyInfo.h"
 #include "views/resources/TQuillon_LumioElementPopulation.h"
@@ -736,6 +738,38 @@ TEST_F(LumioPopulationTest, RisksPaintTheirOutcomeWithTheirSymbols) {
   EXPECT_EQ(okSymbols, std::vector<double>{45});
   std::sort(failingSymbols.begin(), failingSymbols.end());
   EXPECT_EQ(failingSymbols, (std::vector<double>{25, 65}));
+}
+
+
+TEST_F(LumioPopulationTest, PersonRowsShowTheirBusyShareOnlyInAvailabilityMode) {
+  plan_->AddScheduleRule({.RuleType = static_cast<int32_t>(TNWS_BASEDAY), .Effect = 8});
+  TDevSchedInstance schedule(plan_->Store(), 30, kLumioStart);
+  schedule.MakeBaseSchedule();
+  schedule.ResetBusyCounts();
+  schedule.ResetDevSchedules();
+  const int32_t index = schedule.FindDevIndex(ann_->GetPersonID());
+  ASSERT_GE(index, 0);
+  schedule.Schedule(16, 1, index, 1);  // Ann's days 1 and 2 used up in one of two simulations
+  schedule.DevBusySimCount = 2;
+
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_DEVELOPER);
+  population->SetBusySchedule(&schedule, kLumioStart);
+  const uint32_t busy = GlobalStyleConfig().ColorTimelineAvailabilityMixed;
+  auto busyBands = [&] {
+    RecordingTimeLineCanvas canvas(800, 1000);
+    population->DrawOnCanvas(canvas, QPointF(0, 0), kLumioStart, 10, {});
+    size_t count = 0;
+    for (const TimeLinePrimitive& p : canvas.OfKind(TimeLinePrimitive::Kind::FillRect))
+      if (p.Colour == busy && p.Opacity == 0.5f) ++count;
+    return count;
+  };
+  EXPECT_EQ(busyBands(), 0u) << "availability is off";
+  population->ViewSettings().ShowAvailability = true;
+  population->ViewSettingsChanged();
+  EXPECT_EQ(busyBands(), 4u) << "above and below Ann's row, on two days";
+  population->SetBusySchedule(nullptr, 0);
+  EXPECT_EQ(busyBands(), 0u);
 }
 
 }  // namespace
