@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-
 #include <memory>
 #include <random>
 #include <vector>
@@ -62,25 +61,26 @@ struct Portfolio {
     std::vector<int32_t> people;
     for (int p = 0; p < kPeople; ++p) {
       const std::string n = std::to_string(p);
-      people.push_back(Plan->AddPerson({.Initials = "P" + n, .FirstName = "First" + n, .LastName = "Last" + n})
-                           ->GetPersonID());
+      people.push_back(
+          Plan->AddPerson({.Initials = "P" + n, .FirstName = "First" + n, .LastName = "Last" + n})->GetPersonID());
     }
     const auto category = Plan->AddCategory({.Name = "Portfolio"});
     for (int j = 0; j < kProjects; ++j) {
       const auto project = Plan->AddProject({.Name = "Project " + std::to_string(j),
                                              .Category = category->GetCategoryId(),
                                              .Administrator = people[static_cast<size_t>(j)]});
-      const auto milestone = Plan->AddMilestone({.Project = project->GetPrjID(), .Name = "Done " + std::to_string(j),
-                                                 .Priopoint = true, .Priority = j + 1});
+      const auto milestone = Plan->AddMilestone(
+          {.Project = project->GetPrjID(), .Name = "Done " + std::to_string(j), .Priopoint = true, .Priority = j + 1});
       milestone->SetIsConnectedToBeScheduled(true);
       std::shared_ptr<TNorvaneActItem> previous;
       for (int g = 0; g < 10; ++g) {
         const auto group = Plan->AddGroup({.Project = project->GetPrjID(), .Name = "Group " + std::to_string(g)});
         for (int a = 0; a < kActivities / kProjects / 10; ++a) {
-          const auto act = Plan->AddAct({.Project = project->GetPrjID(), .Group = group->GetActGrpId(),
-                                         .Name = "Act " + std::to_string(j) + "." + std::to_string(g) + "." +
-                                                 std::to_string(a),
-                                         .Developer = people[random() % kPeople]});
+          const auto act =
+              Plan->AddAct({.Project = project->GetPrjID(),
+                            .Group = group->GetActGrpId(),
+                            .Name = "Act " + std::to_string(j) + "." + std::to_string(g) + "." + std::to_string(a),
+                            .Developer = people[random() % kPeople]});
           act->SetIsConnectedToBeScheduled(true);
           act->SetDateDone_Exp(kStart + static_cast<double>(random() % kDays));
           // A chain every tenth activity, ending in the priority point.
@@ -90,15 +90,17 @@ struct Portfolio {
           }
           const int first = static_cast<int>(random() % (kDays - 7));
           for (int d = 0; d < 5; ++d)
-            Entries.push_back({.Date = kStart + first + d, .PersonId = act->GetDeveloperId(),
-                               .PrjId = project->GetPrjID(), .ActId = act->GetActId(), .WorkTypeId = 1,
+            Entries.push_back({.Date = kStart + first + d,
+                               .PersonId = act->GetDeveloperId(),
+                               .PrjId = project->GetPrjID(),
+                               .ActId = act->GetActId(),
+                               .WorkTypeId = 1,
                                .Work = 2.0f + static_cast<float>(random() % 6)});
         }
       }
       if (previous) Plan->AddDependency(previous, milestone);
     }
-    std::stable_sort(Entries.begin(), Entries.end(),
-                     [](const auto& a, const auto& b) { return a.Date < b.Date; });
+    std::stable_sort(Entries.begin(), Entries.end(), [](const auto& a, const auto& b) { return a.Date < b.Date; });
     Tree = TNorvaneProjectTree::Create(Plan->Store());
     Tree->BuildFullTree();
   }
@@ -110,8 +112,8 @@ const Portfolio& ThePortfolio() {
 }
 
 std::unique_ptr<TQuillon_LumioElementPopulation> MakePopulation(const Portfolio& portfolio) {
-  auto population = std::make_unique<TQuillon_LumioElementPopulation>(portfolio.Plan->Store(), portfolio.Tree,
-                                                                        kStart, kDays);
+  auto population =
+      std::make_unique<TQuillon_LumioElementPopulation>(portfolio.Plan->Store(), portfolio.Tree, kStart, kDays);
   population->UpdateFutureArray(portfolio.Entries);
   return population;
 }
@@ -122,9 +124,15 @@ void BM_ResourceRowsBuild(benchmark::State& state) {
   const auto type = static_cast<TQuillon_LumioPopulationType>(state.range(0));
   for (auto _ : state) {
     switch (type) {
-      case POPTYPE_PRIO: population->MakePrioPointPopulation(false); break;
-      case POPTYPE_DEVELOPER: population->MakeDeveloperPopulation(false); break;
-      case POPTYPE_PROJECT: population->MakeProjectPopulation(false); break;
+      case POPTYPE_PRIO:
+        population->MakePrioPointPopulation(false);
+        break;
+      case POPTYPE_DEVELOPER:
+        population->MakeDeveloperPopulation(false);
+        break;
+      case POPTYPE_PROJECT:
+        population->MakeProjectPopulation(false);
+        break;
     }
     benchmark::DoNotOptimize(population->CountElements());
   }

@@ -99,8 +99,10 @@ bool TQuillon_LumioElementPopulation::GetBubbleText(const TQuillon_LumioElement*
                         names.Initials(entry.PersonId));
         total += entry.Work;
       }
-      if (total > 0) lines[first] += " (" + BubbleHours(total) + " h)";
-      else lines.push_back("No work this day.");
+      if (total > 0)
+        lines[first] += " (" + BubbleHours(total) + " h)";
+      else
+        lines.push_back("No work this day.");
       return true;
     }
     case LET_ACTGROUP: {

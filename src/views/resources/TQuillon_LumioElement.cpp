@@ -259,8 +259,9 @@ void TQuillon_LumioElement::UpdateItemDisplay() {
           if (today > milestone->GetDeadlineDate()) {
             RightText = "Late";
           } else if (milestone->GetDateDone_Exp() > milestone->GetDeadlineDate()) {
-            RightText = "+" + std::to_string(static_cast<int64_t>(
-                                  std::floor(milestone->GetDateDone_Exp() - milestone->GetDeadlineDate()))) +
+            RightText = "+" +
+                        std::to_string(static_cast<int64_t>(
+                            std::floor(milestone->GetDateDone_Exp() - milestone->GetDeadlineDate()))) +
                         " d";
           }
         } else {
@@ -319,8 +320,8 @@ void TQuillon_LumioElement::UpdateItemDisplay() {
 
 void TQuillon_LumioElement::DrawFuture(ITimeLineCanvas& Canvas, QPointF Scroll, TimeLineEntries FutureArray,
                                        bool IsRandomSim, const INorvaneModelStore* DR, TimeLineRules Rules,
-                                       TDateTime StartDate, float PixelsPerDay,
-                                       const TDevSchedInstance* Schedule, TDateTime FirstSimDate) const {
+                                       TDateTime StartDate, float PixelsPerDay, const TDevSchedInstance* Schedule,
+                                       TDateTime FirstSimDate) const {
   const TQuillon_StyleConfig& style = LumioStyle();
   const TQuillon_LumioElementColor colorMode = ViewSettings ? ViewSettings->ColorMode : LECOLOR_PERSON;
   const auto y = static_cast<float>(CentreY());
@@ -361,8 +362,8 @@ void TQuillon_LumioElement::DrawFuture(ITimeLineCanvas& Canvas, QPointF Scroll, 
                            milestone->GetDateDone_P10(), milestone->GetDateDone_P25(), milestone->GetDateDone_P50(),
                            milestone->GetDateDone_P75(), milestone->GetDateDone_P90(), 0);
       if (BottomMargin > 0 && !PreparedDayDataArray.empty())
-        PaintCompletionProbabilityCurve(style.ColorQZK_Green, Canvas, Scroll, PreparedDayDataArray,
-                                        Top + 2 + Height, PixelsPerDay, kProbabilityPlotHeight);
+        PaintCompletionProbabilityCurve(style.ColorQZK_Green, Canvas, Scroll, PreparedDayDataArray, Top + 2 + Height,
+                                        PixelsPerDay, kProbabilityPlotHeight);
       break;
     }
     case LET_EXTACT: {
@@ -396,10 +397,10 @@ void TQuillon_LumioElement::DrawFuture(ITimeLineCanvas& Canvas, QPointF Scroll, 
       const auto* person = dynamic_cast<const INorvanePersonsItem*>(item);
       const int32_t personId = person->GetPersonID();
       if (Schedule)
-        PaintDeveloperBusyProbability(personId,
-                                      colorMode == LECOLOR_FIXED ? style.ColorTimelineAvailabilityBase
-                                                                 : style.ColorTimelineAvailabilityMixed,
-                                      Canvas, Scroll, Schedule, y, StartDate, PixelsPerDay, Height, FirstSimDate);
+        PaintDeveloperBusyProbability(
+            personId,
+            colorMode == LECOLOR_FIXED ? style.ColorTimelineAvailabilityBase : style.ColorTimelineAvailabilityMixed,
+            Canvas, Scroll, Schedule, y, StartDate, PixelsPerDay, Height, FirstSimDate);
       if (DR) PaintPersonScheduleRuleBars(personId, Canvas, Scroll, Rules, y, StartDate, PixelsPerDay);
       if (colorMode == LECOLOR_PERSON || colorMode == LECOLOR_FIXED || !DR) {
         const uint32_t colour = colorMode == LECOLOR_FIXED ? style.ColorTimelineScheduled : LumioPersonColour(person);
@@ -428,9 +429,10 @@ void TQuillon_LumioElement::DrawFuture(ITimeLineCanvas& Canvas, QPointF Scroll, 
                               : colorMode == LECOLOR_GROUP ? static_cast<uint32_t>(group->GetColour())
                                                            : style.ColorTimelineScheduled;
       // PreparedDayDataArray starts at the plan horizon's first day; the painter's at the axis's.
-      const double shift = ViewSettings ? (std::floor(ViewSettings->StartDate) - std::floor(StartDate)) * PixelsPerDay : 0;
-      PaintDailyWorkLoad(colour, Canvas, QPointF(Scroll.x() - shift, Scroll.y()), PreparedDayDataArray, y,
-                         PixelsPerDay, kRowHeight);
+      const double shift =
+          ViewSettings ? (std::floor(ViewSettings->StartDate) - std::floor(StartDate)) * PixelsPerDay : 0;
+      PaintDailyWorkLoad(colour, Canvas, QPointF(Scroll.x() - shift, Scroll.y()), PreparedDayDataArray, y, PixelsPerDay,
+                         kRowHeight);
       break;
     }
     default:

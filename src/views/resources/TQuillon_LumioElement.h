@@ -21,13 +21,12 @@
 // Threads: a row is made and filled by one thread (a background build, or the main thread) and used
 // only by the main thread once the population has taken it over. Painting: the main thread.
 
+#include <QPointF>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QPointF>
 
 #include "core/DateTime.h"
 #include "views/resources/TQuillon_LumioElementType.h"

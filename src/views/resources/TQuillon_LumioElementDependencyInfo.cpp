@@ -22,20 +22,23 @@ Item* DependencyEndItem(const std::shared_ptr<INorvanePTNode>& node) {
 }
 
 TDateTime DependencyEntryDay(TimeLineEntries entries, int32_t index) {
-  return index >= 0 && static_cast<size_t>(index) < entries.size() ? std::floor(entries[static_cast<size_t>(index)].Date)
-                                                                   : 0;
+  return index >= 0 && static_cast<size_t>(index) < entries.size()
+             ? std::floor(entries[static_cast<size_t>(index)].Date)
+             : 0;
 }
 
 // The day on which the activity's remaining work reaches Hours counted from its end (the last day of
 // its work at 0 hours).
 TDateTime LastWorkDayOf(TimeLineEntries entries, const INorvaneActItem* act, double hours) {
   if (!act) return 0;
-  return DependencyEntryDay(entries, NorvaneTimelineLastIndexWorkReaches(entries, act->GetActId(), static_cast<float>(hours)));
+  return DependencyEntryDay(entries,
+                            NorvaneTimelineLastIndexWorkReaches(entries, act->GetActId(), static_cast<float>(hours)));
 }
 
 TDateTime FirstWorkDayOf(TimeLineEntries entries, const INorvaneActItem* act, double hours) {
   if (!act) return 0;
-  return DependencyEntryDay(entries, NorvaneTimelineFirstIndexWorkExceeds(entries, act->GetActId(), static_cast<float>(hours)));
+  return DependencyEntryDay(entries,
+                            NorvaneTimelineFirstIndexWorkExceeds(entries, act->GetActId(), static_cast<float>(hours)));
 }
 
 bool RiskSimulatedOk(const INorvaneDiscRiskItem& risk) { return !risk.GetSimRiskResult(); }
@@ -72,7 +75,8 @@ void TQuillon_LumioElementDependencyInfo::UpdateDates(TimeLineEntries FutureArra
       break;
     case DEPENDENCY_RISK:
     case DEPENDENCY_RISKRESOLVED:
-      if (const auto* risk = DependencyEndItem<INorvaneDiscRiskItem>(sourceNode)) SourceDate = risk->GetSimResolvedDate();
+      if (const auto* risk = DependencyEndItem<INorvaneDiscRiskItem>(sourceNode))
+        SourceDate = risk->GetSimResolvedDate();
       break;
     case DEPENDENCY_RISKFAILED:
       if (const auto* risk = DependencyEndItem<INorvaneDiscRiskItem>(sourceNode)) SourceDate = risk->GetSimResultDate();
@@ -118,7 +122,8 @@ void TQuillon_LumioElementDependencyInfo::UpdateDates(TimeLineEntries FutureArra
       }
       break;
     case DEPENDENCY_RISKRESOLVED:
-      if (const auto* risk = DependencyEndItem<INorvaneDiscRiskItem>(targetNode)) TargetDate = risk->GetSimResolvedDate();
+      if (const auto* risk = DependencyEndItem<INorvaneDiscRiskItem>(targetNode))
+        TargetDate = risk->GetSimResolvedDate();
       break;
     default:
       break;

@@ -6,20 +6,19 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
-
 #include <algorithm>
 #include <cmath>
 #include <thread>
 
 #include "core/GlobalStates.h"
 #include "core/MainThreadDispatcher.h"
+#include "core/config/TQuillon_StyleConfig.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "model/work/TNorvaneFutureData.h"
 #include "views/resources/TQuillon_LumioElementDependencyInfo.h"
 #include "views/resources/TQuillon_LumioRowBuilder.h"
-#include "core/config/TQuillon_StyleConfig.h"
 #include "widgets/SvgPathData.h"
 #include "widgets/timeline/TimeLineCanvas.h"
 #include "widgets/timeline/TimeLinePaintCache.h"
@@ -173,8 +172,8 @@ void TQuillon_LumioElementPopulation::MakePopulationAsync(TQuillon_LumioPopulati
 
   // Made here so the worker only copies the guard, never reads it.
   QPointer<TQuillon_LumioElementPopulation> guard(this);
-  auto deliver = [guard, generation, OnPlaced = std::move(OnPlaced)](
-                     std::shared_ptr<Context> done, std::shared_ptr<TQuillon_LumioElementList> rows) {
+  auto deliver = [guard, generation, OnPlaced = std::move(OnPlaced)](std::shared_ptr<Context> done,
+                                                                     std::shared_ptr<TQuillon_LumioElementList> rows) {
     TQuillon_LumioElementPopulation* population = guard.data();
     // Gone, or another build, clear or refresh came since: the rows are dropped here, on the main
     // thread, with the settings they point at.
@@ -188,8 +187,8 @@ void TQuillon_LumioElementPopulation::MakePopulationAsync(TQuillon_LumioPopulati
 
   std::thread([context, deliver = std::move(deliver)]() mutable {
     auto rows = std::make_shared<TQuillon_LumioElementList>();
-    const TQuillon_LumioBuildInput input{context->Type, context->DR.get(), context->Root.get(), &context->Future,
-                                         context->Settings.get(), false};
+    const TQuillon_LumioBuildInput input{context->Type,    context->DR.get(),       context->Root.get(),
+                                         &context->Future, context->Settings.get(), false};
     try {
       *rows = BuildLumioRows(input);
     } catch (...) {
@@ -219,8 +218,8 @@ void TQuillon_LumioElementPopulation::UpdateFutureArray(const TNorvaneTimeDataRe
 }
 
 void TQuillon_LumioElementPopulation::RefreshRowsAfterNewFuture() {
-  const TQuillon_LumioBuildInput input{populationType_, dr_.get(), npTreeRoot_.get(), &futureArray_,
-                                       viewSettings_.get(), isRandomSim_};
+  const TQuillon_LumioBuildInput input{populationType_, dr_.get(),           npTreeRoot_.get(),
+                                       &futureArray_,   viewSettings_.get(), isRandomSim_};
   PrepareLumioRowsFuture(lumioElements_, input);
   for (const auto& row : lumioElements_) {
     row->UpdateDependencyInfo(futureArray_, isRandomSim_);
@@ -393,7 +392,8 @@ void TQuillon_LumioElementPopulation::ScrollElementTo(const TQuillon_LumioElemen
   const double contentY = Row->Top - Y;
   // Queued, so the host has laid out the rows first; dropped with the population.
   QMetaObject::invokeMethod(
-      this, [this, contentY] {
+      this,
+      [this, contentY] {
         emit ScrollRequest(contentY);
         emit RedrawRequest();
       },
@@ -505,8 +505,8 @@ void TQuillon_LumioElementPopulation::DrawBands(TimeLinePaintCache& Cache, QPoin
   });
 }
 
-void TQuillon_LumioElementPopulation::DrawDependencyLines(ITimeLineCanvas& Canvas, QPointF Scroll,
-                                                          TDateTime StartDate, float PixelsPerDay) const {
+void TQuillon_LumioElementPopulation::DrawDependencyLines(ITimeLineCanvas& Canvas, QPointF Scroll, TDateTime StartDate,
+                                                          float PixelsPerDay) const {
   WalkShownLumioRows(lumioElements_, [&](const TQuillon_LumioElement& row) {
     row.DrawDependencies(Canvas, Scroll, StartDate, PixelsPerDay);
   });

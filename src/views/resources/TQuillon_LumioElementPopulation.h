@@ -20,14 +20,13 @@
 // Events: RedrawRequest when the timeline must be painted again, ScrollRequest when a row should be
 // scrolled to a height, RowsReplaced after a build placed its rows.
 
+#include <QObject>
+#include <QPointF>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QObject>
-#include <QPointF>
 
 #include "core/DateTime.h"
 #include "model/work/NorvaneTimelineInterface.h"

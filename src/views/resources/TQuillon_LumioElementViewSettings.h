@@ -27,12 +27,12 @@ struct TQuillon_LumioElementIdColorPair {
 class TQuillon_LumioElementViewSettings {
  public:
   std::shared_ptr<INorvaneModelStore> DR;
-  int32_t SimDayCount = 0;   // days of the plan horizon: the length of the per-day arrays
-  TDateTime StartDate = 0;   // day 0 of the per-day arrays
+  int32_t SimDayCount = 0;  // days of the plan horizon: the length of the per-day arrays
+  TDateTime StartDate = 0;  // day 0 of the per-day arrays
   TQuillon_LumioElementColor ColorMode = LECOLOR_PERSON;
   bool DrawActBoxPlot = false;
-  bool HideReadyElements = false;  // done rows collapse to zero height
-  bool ShowAvailability = false;   // person rows show busy probabilities
+  bool HideReadyElements = false;    // done rows collapse to zero height
+  bool ShowAvailability = false;     // person rows show busy probabilities
   bool ShowProbabilityPlot = false;  // milestone rows reserve 100 pixels for their probability curve
   bool IsRandomSim = false;          // one random run is shown instead of the expected schedule
   std::vector<TQuillon_LumioElementIdColorPair> PrjColorList;

@@ -100,27 +100,42 @@ LumioLookups MakeLumioLookups(const TQuillon_LumioBuildInput& input) {
 
 TNorvanePTNodeType LumioNodeTypeOf(TQuillon_LumioElementType kind) {
   switch (kind) {
-    case LET_PROJECT: return NPTNODE_PROJECT;
-    case LET_ACTGROUP: return NPTNODE_ACTGROUP;
-    case LET_ACT: return NPTNODE_ACT;
-    case LET_MILESTONE: return NPTNODE_MILESTONE;
-    case LET_EXTACT: return NPTNODE_EXTACT;
-    case LET_DISCRISK: return NPTNODE_DISCRISK;
-    default: return NPTNODE_EMPTY;
+    case LET_PROJECT:
+      return NPTNODE_PROJECT;
+    case LET_ACTGROUP:
+      return NPTNODE_ACTGROUP;
+    case LET_ACT:
+      return NPTNODE_ACT;
+    case LET_MILESTONE:
+      return NPTNODE_MILESTONE;
+    case LET_EXTACT:
+      return NPTNODE_EXTACT;
+    case LET_DISCRISK:
+      return NPTNODE_DISCRISK;
+    default:
+      return NPTNODE_EMPTY;
   }
 }
 
 int32_t LumioItemId(const TQuillon_LumioElement& row) {
   const INorvaneDataItem* item = row.Item().get();
   switch (row.Kind()) {
-    case LET_PROJECT: return static_cast<const INorvaneProjectsItem*>(item)->GetPrjID();
-    case LET_ACTGROUP: return dynamic_cast<const INorvaneActGroupsItem*>(item)->GetActGrpId();
-    case LET_ACT: return dynamic_cast<const INorvaneActItem*>(item)->GetActId();
-    case LET_MILESTONE: return dynamic_cast<const INorvaneMilestonesItem*>(item)->GetMilestoneId();
-    case LET_EXTACT: return dynamic_cast<const INorvaneExtActivityItem*>(item)->GetExtActId();
-    case LET_DISCRISK: return dynamic_cast<const INorvaneDiscRiskItem*>(item)->GetDiscRiskId();
-    case LET_PERSON: return dynamic_cast<const INorvanePersonsItem*>(item)->GetPersonID();
-    default: return 0;
+    case LET_PROJECT:
+      return static_cast<const INorvaneProjectsItem*>(item)->GetPrjID();
+    case LET_ACTGROUP:
+      return dynamic_cast<const INorvaneActGroupsItem*>(item)->GetActGrpId();
+    case LET_ACT:
+      return dynamic_cast<const INorvaneActItem*>(item)->GetActId();
+    case LET_MILESTONE:
+      return dynamic_cast<const INorvaneMilestonesItem*>(item)->GetMilestoneId();
+    case LET_EXTACT:
+      return dynamic_cast<const INorvaneExtActivityItem*>(item)->GetExtActId();
+    case LET_DISCRISK:
+      return dynamic_cast<const INorvaneDiscRiskItem*>(item)->GetDiscRiskId();
+    case LET_PERSON:
+      return dynamic_cast<const INorvanePersonsItem*>(item)->GetPersonID();
+    default:
+      return 0;
   }
 }
 
@@ -141,8 +156,9 @@ bool NodeItemDeleted(const std::shared_ptr<INorvanePTNode>& node) {
   return !node || !node->GetNodeItem() || node->GetNodeItem()->GetIsDeleted();
 }
 
-std::unique_ptr<TQuillon_LumioElement> MakeLumioRow(std::shared_ptr<INorvaneDataItem> item, TQuillon_LumioElement* parent,
-                                               int32_t level, const TQuillon_LumioBuildInput& input) {
+std::unique_ptr<TQuillon_LumioElement> MakeLumioRow(std::shared_ptr<INorvaneDataItem> item,
+                                                    TQuillon_LumioElement* parent, int32_t level,
+                                                    const TQuillon_LumioBuildInput& input) {
   auto row = std::make_unique<TQuillon_LumioElement>(parent, level, input.Settings);
   row->SetItem(std::move(item));
   return row;

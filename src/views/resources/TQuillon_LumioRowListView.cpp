@@ -124,18 +124,42 @@ void TQuillon_LumioRowListView::PaintRow(QPainter& painter, const TQuillon_Lumio
 
 void TQuillon_LumioRowListView::mousePressEvent(QMouseEvent* event) {
   TQuillon_LumioElement* row = RowAt(event->position());
-  if (!row || !population_ || event->button() != Qt::LeftButton) {
+  if (!row || !population_) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  if (event->button() == Qt::RightButton) {
+    if (population_->PopulationType() != POPTYPE_DEVELOPER)
+      emit RowContextRequested(row, event->globalPosition().toPoint());
+    event->accept();
+    return;
+  }
+  if (event->button() != Qt::LeftButton) {
     QWidget::mousePressEvent(event);
     return;
   }
   // The symbol's click circle reaches 3 pixels beyond it to the left and top, 42 wide.
   const double x = event->position().x() - row->LeftMargin();
+  const double rightSymbolX = kRightSymbolX - row->LeftMargin();
   if (x >= -3 && x < 39) {
     population_->SymbolClick(row);
+  } else if (row->Kind() == LET_ACT && x >= rightSymbolX && x < rightSymbolX + kSymbolSize) {
+    if (!row->Selected()) population_->RowClick(row, false, false);
+    emit RightSymbolClicked(row);
   } else {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     population_->RowClick(row, modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier));
   }
+  event->accept();
+}
+
+void TQuillon_LumioRowListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  TQuillon_LumioElement* row = event->button() == Qt::LeftButton ? RowAt(event->position()) : nullptr;
+  if (!row) {
+    QWidget::mouseDoubleClickEvent(event);
+    return;
+  }
+  emit RowDoubleClicked(row);
   event->accept();
 }
 

@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "model/work/INorvaneScheduleRuleItem.h"
-#include "widgets/timeline/QuillonTimeLine.h"
 #include "widgets/timeline/QPainterTimeLineCanvas.h"
+#include "widgets/timeline/QuillonTimeLine.h"
 
 namespace quillon {
 

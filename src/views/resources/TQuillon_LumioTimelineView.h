@@ -15,11 +15,10 @@
 //
 // Threads: the main thread.
 
-#include <memory>
-#include <vector>
-
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 #include "views/resources/TQuillon_LumioElementPopulation.h"
 #include "widgets/timeline/TQuillon_TimeLineBaseInfo.h"

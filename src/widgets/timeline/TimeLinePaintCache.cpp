@@ -4,11 +4,10 @@
 
 #include "widgets/timeline/TimeLinePaintCache.h"
 
+#include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include <QPaintDevice>
 
 #include "widgets/timeline/QPainterTimeLineCanvas.h"
 
@@ -190,8 +189,7 @@ void TimeLinePaintCache::DrawBand(int64_t id, uint64_t generation, float top, fl
   const double bandFraction = band.Top * dpr_ - std::floor(band.Top * dpr_);
   const bool valid = !band.Image.isNull() && band.Generation == generation && band.Image.height() == rows &&
                      band.Image.width() == background_.width() && band.Image.devicePixelRatio() == dpr_ &&
-                     bandFraction == fraction && band.BackgroundRows == hashScratch_ &&
-                     band.Axis == backgroundKey_;
+                     bandFraction == fraction && band.BackgroundRows == hashScratch_ && band.Axis == backgroundKey_;
   if (!valid) {
     // A band keeps its pixels' memory from frame to frame: a pan repaints every band.
     if (band.Image.width() != background_.width() || band.Image.height() != rows) {

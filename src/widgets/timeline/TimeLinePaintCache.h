@@ -33,15 +33,14 @@
 // Threads: the UI thread, inside the control's paint handler. One frame at a time: BeginFrame,
 // DrawHeader (optional), any number of DrawBand, EndFrame; the QPainter must be active throughout.
 
-#include <cstdint>
-#include <functional>
-#include <unordered_map>
-#include <vector>
-
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "core/DateTime.h"
 
@@ -51,7 +50,7 @@ class ITimeLineCanvas;
 
 // What the header and the background depend on besides the size and the pixel ratio.
 struct TimeLineAxisKey {
-  double ScrollX = 0;         // the pan offset in logical pixels
+  double ScrollX = 0;  // the pan offset in logical pixels
   float PixelsPerDay = 0;
   TDateTime StartDate = 0;
   uint64_t RulesGeneration = 0;  // the caller's count of changes of the schedule rules, style or format

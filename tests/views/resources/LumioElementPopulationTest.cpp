@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <atomic>
 #include <memory>
 #include <string>
@@ -67,7 +66,8 @@ std::vector<LumioRowShape> LumioShapes(const TQuillon_LumioElementPopulation& po
 
 std::vector<std::string> LumioNames(const TQuillon_LumioElementPopulation& population) {
   std::vector<std::string> names;
-  for (const LumioRowShape& shape : LumioShapes(population)) names.push_back(std::string(shape.Level * 2, ' ') + shape.Name);
+  for (const LumioRowShape& shape : LumioShapes(population))
+    names.push_back(std::string(shape.Level * 2, ' ') + shape.Name);
   return names;
 }
 
@@ -84,22 +84,22 @@ class LumioPopulationTest : public ::testing::Test {
     plan_->AddPerson({.Initials = "CC", .FirstName = "Carl", .LastName = "Clerk", .Developer = false});
     plan_->AddPerson({.Initials = "DD", .FirstName = "Dora", .LastName = "Dunn"});
     const auto category = plan_->AddCategory({.Name = "Products"});
-    beta_ = plan_->AddProject({.Name = "Beta", .Category = category->GetCategoryId(),
-                               .Administrator = ann_->GetPersonID()});
-    alpha_ = plan_->AddProject({.Name = "Alpha", .Category = category->GetCategoryId(),
-                                .Administrator = bob_->GetPersonID()});
-    const auto idle = plan_->AddProject({.Name = "Idle", .Category = category->GetCategoryId(),
-                                         .Status = PRJSTATUS_PLANNED});
+    beta_ = plan_->AddProject(
+        {.Name = "Beta", .Category = category->GetCategoryId(), .Administrator = ann_->GetPersonID()});
+    alpha_ = plan_->AddProject(
+        {.Name = "Alpha", .Category = category->GetCategoryId(), .Administrator = bob_->GetPersonID()});
+    const auto idle =
+        plan_->AddProject({.Name = "Idle", .Category = category->GetCategoryId(), .Status = PRJSTATUS_PLANNED});
     design_ = plan_->AddGroup({.Project = alpha_->GetPrjID(), .Name = "Design"});
     a1_ = AddAct(alpha_, design_->GetActGrpId(), "a1", ann_);
     a2_ = AddAct(alpha_, 0, "a2", bob_);
-    alphaDone_ = plan_->AddMilestone({.Project = alpha_->GetPrjID(), .Name = "Alpha done", .Priopoint = true,
-                                      .Priority = 2});
+    alphaDone_ =
+        plan_->AddMilestone({.Project = alpha_->GetPrjID(), .Name = "Alpha done", .Priopoint = true, .Priority = 2});
     b1_ = AddAct(beta_, 0, "b1", ann_);
     const auto b2 = AddAct(beta_, 0, "b2", bob_);
     const auto b3 = AddAct(beta_, 0, "b3", bob_);
-    const auto betaDone = plan_->AddMilestone({.Project = beta_->GetPrjID(), .Name = "Beta done",
-                                               .Priopoint = true, .Priority = 1});
+    const auto betaDone =
+        plan_->AddMilestone({.Project = beta_->GetPrjID(), .Name = "Beta done", .Priopoint = true, .Priority = 1});
     plan_->AddMilestone({.Project = idle->GetPrjID(), .Name = "Idle done", .Priopoint = true, .Priority = 3});
     for (const auto& milestone : {alphaDone_, betaDone}) milestone->SetIsConnectedToBeScheduled(true);
     alphaDone_->SetDateDone_Exp(kLumioStart + 10);
@@ -119,8 +119,8 @@ class LumioPopulationTest : public ::testing::Test {
 
   std::shared_ptr<TNorvaneActItem> AddAct(const std::shared_ptr<TNorvaneProjectsItem>& project, int32_t group,
                                           const std::string& name, const std::shared_ptr<TNorvanePersonsItem>& dev) {
-    auto act = plan_->AddAct(
-        {.Project = project->GetPrjID(), .Group = group, .Name = name, .Developer = dev->GetPersonID()});
+    auto act =
+        plan_->AddAct({.Project = project->GetPrjID(), .Group = group, .Name = name, .Developer = dev->GetPersonID()});
     act->SetIsConnectedToBeScheduled(true);
     return act;
   }
@@ -190,15 +190,19 @@ INSTANTIATE_TEST_SUITE_P(
     Groupings, LumioGroupingTest,
     ::testing::Values(
         // By priority; b1 is reached through b2 and b3 but listed once; the idle project's point is not.
-        LumioGroupingCase{"PerPriorityPoint", POPTYPE_PRIO, {"Beta done", "  b2", "    b1", "  b3", "Alpha done", "  a2",
-                                                        "    a1"}},
+        LumioGroupingCase{
+            "PerPriorityPoint", POPTYPE_PRIO, {"Beta done", "  b2", "    b1", "  b3", "Alpha done", "  a2", "    a1"}},
         // By last name; Carl is no developer and has no items, Dora is a developer without items.
-        LumioGroupingCase{"PerPerson", POPTYPE_DEVELOPER, {"Ann Alder", "  a1", "  b1", "  Beta done", "Bob Brown", "  a2",
-                                                      "  b2", "  b3", "  Alpha done", "Dora Dunn"}},
+        LumioGroupingCase{"PerPerson",
+                          POPTYPE_DEVELOPER,
+                          {"Ann Alder", "  a1", "  b1", "  Beta done", "Bob Brown", "  a2", "  b2", "  b3",
+                           "  Alpha done", "Dora Dunn"}},
         // Only active projects with an open priority point, by name, with their tree below in the
         // sorted tree's order.
-        LumioGroupingCase{"PerProject", POPTYPE_PROJECT, {"Alpha", "  a2", "  Design", "    a1", "  Alpha done", "Beta",
-                                                     "  b1", "  b2", "  b3", "  Beta done"}}),
+        LumioGroupingCase{
+            "PerProject",
+            POPTYPE_PROJECT,
+            {"Alpha", "  a2", "  Design", "    a1", "  Alpha done", "Beta", "  b1", "  b2", "  b3", "  Beta done"}}),
     [](const ::testing::TestParamInfo<LumioGroupingCase>& info) { return std::string(info.param.Name); });
 
 // ---- Builds that overlap, and builds that outlive their population ----
@@ -312,7 +316,7 @@ TEST_F(LumioPopulationTest, RowsStackTopToBottomWithTheirMargins) {
   EXPECT_FLOAT_EQ(a2.Top, 40);      // 6 + 32 + 2
   EXPECT_FLOAT_EQ(design.Top, 74);  // 40 + 32 + 2
   EXPECT_FLOAT_EQ(a1.Top, 108);
-  EXPECT_FLOAT_EQ(beta.Top, 180);   // "Alpha done" at 142, then 32 + 6
+  EXPECT_FLOAT_EQ(beta.Top, 180);  // "Alpha done" at 142, then 32 + 6
   EXPECT_FLOAT_EQ(a1.LeftMargin(), 20);
   EXPECT_FLOAT_EQ(a1.CentreY(), 108 + 2 + 16);
   EXPECT_FLOAT_EQ(alpha.BandTop(), 0);
@@ -396,32 +400,37 @@ TEST_P(LumioHitTest, FindElementAtAnswersTheRowWhoseExtentHoldsY) {
 
 // With Design collapsed: Alpha at 6 (its extent to 44), a2 at 40 (to 74), Design at 74 (to 108), a1
 // hidden, "Alpha done" at 108 (to 142), Beta at 146 (to 184).
-INSTANTIATE_TEST_SUITE_P(
-    Heights, LumioHitTest,
-    ::testing::Values(LumioHitCase{"AboveEverything", 3, nullptr, 0},
-                      LumioHitCase{"OnTheTopEdgeIsOutside", 6, nullptr, 0},
-                      LumioHitCase{"TopRowCentre", 25, "Alpha", 0},  // 6 + (32 + 6) / 2 = 25
-                      LumioHitCase{"TopRowsMarginBelow", 43, "Alpha", 18},
-                      LumioHitCase{"ChildRow", 60, "a2", 3},  // 40 + (32 + 2) / 2 = 57
-                      LumioHitCase{"CollapsedRow", 80, "Design", 11},
-                      LumioHitCase{"RowAfterACollapsedOne", 120, "Alpha done", 5},
-                      LumioHitCase{"SecondProject", 170, "Beta", 5},
-                      LumioHitCase{"BelowEverything", 5000, nullptr, 0}),
-    [](const ::testing::TestParamInfo<LumioHitCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Heights, LumioHitTest,
+                         ::testing::Values(LumioHitCase{"AboveEverything", 3, nullptr, 0},
+                                           LumioHitCase{"OnTheTopEdgeIsOutside", 6, nullptr, 0},
+                                           LumioHitCase{"TopRowCentre", 25, "Alpha", 0},  // 6 + (32 + 6) / 2 = 25
+                                           LumioHitCase{"TopRowsMarginBelow", 43, "Alpha", 18},
+                                           LumioHitCase{"ChildRow", 60, "a2", 3},  // 40 + (32 + 2) / 2 = 57
+                                           LumioHitCase{"CollapsedRow", 80, "Design", 11},
+                                           LumioHitCase{"RowAfterACollapsedOne", 120, "Alpha done", 5},
+                                           LumioHitCase{"SecondProject", 170, "Beta", 5},
+                                           LumioHitCase{"BelowEverything", 5000, nullptr, 0}),
+                         [](const ::testing::TestParamInfo<LumioHitCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 // ---- Dependency lines ----
 
 TNorvaneTimeEntryReference LumioWork(int day, const std::shared_ptr<TNorvaneActItem>& act, float hours) {
-  return {.Date = kLumioStart + day, .PersonId = act->GetDeveloperId(), .PrjId = act->GetPrjId(), .ActId = act->GetActId(),
-          .WorkTypeId = 1, .Work = hours};
+  return {.Date = kLumioStart + day,
+          .PersonId = act->GetDeveloperId(),
+          .PrjId = act->GetPrjId(),
+          .ActId = act->GetActId(),
+          .WorkTypeId = 1,
+          .Work = hours};
 }
 
 TEST_F(LumioPopulationTest, DependencyLinesRunFromTheSourcesLastDayToTheTargetsFirstDay) {
   auto population = MakePopulation();
   population->MakeProjectPopulation(true);
   // a1 works on days 0 to 2 (Monday to Wednesday), a2 on days 3 and 4; "Alpha done" is expected on day 10.
-  population->UpdateFutureArray({LumioWork(0, a1_, 8), LumioWork(1, a1_, 8), LumioWork(2, a1_, 8), LumioWork(3, a2_, 6),
-                                 LumioWork(4, a2_, 6)});
+  population->UpdateFutureArray(
+      {LumioWork(0, a1_, 8), LumioWork(1, a1_, 8), LumioWork(2, a1_, 8), LumioWork(3, a2_, 6), LumioWork(4, a2_, 6)});
   TQuillon_LumioElement* a2 = population->FindElementForItem(a2_.get());
   ASSERT_NE(a2, nullptr);
   population->RowClick(a2, false, false);
@@ -476,8 +485,8 @@ TEST_P(LumioStartOffsetTest, AStartDependencyEndsWhereTheTargetsWorkPassesTheOff
   auto population = MakePopulation();
   population->MakeProjectPopulation(true);
   // The target works 4 hours a day on days 5 to 8 (Saturday to Tuesday: days are days here).
-  population->UpdateFutureArray({LumioWork(1, source, 8), LumioWork(5, target, 4), LumioWork(6, target, 4), LumioWork(7, target, 4),
-                                 LumioWork(8, target, 4)});
+  population->UpdateFutureArray({LumioWork(1, source, 8), LumioWork(5, target, 4), LumioWork(6, target, 4),
+                                 LumioWork(7, target, 4), LumioWork(8, target, 4)});
   TQuillon_LumioElement* row = population->FindElementForItem(target.get());
   ASSERT_NE(row, nullptr);
   population->RowClick(row, false, false);
@@ -487,14 +496,14 @@ TEST_P(LumioStartOffsetTest, AStartDependencyEndsWhereTheTargetsWorkPassesTheOff
   EXPECT_EQ(row->DependencyInfo[0]->TargetHasOffset, c.ExpectedHasOffset);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offsets, LumioStartOffsetTest,
-    ::testing::Values(LumioStartOffsetCase{"NoOffset", 0, 0, 5, false},
-                      LumioStartOffsetCase{"OffsetInTheSecondDay", 6, 0, 6, true},
-                      LumioStartOffsetCase{"OffsetPartlyDone", 10, 4, 6, true},
-                      LumioStartOffsetCase{"OffsetAlreadyDone", 2, 5, 5, false}),
-    [](const ::testing::TestParamInfo<LumioStartOffsetCase>& info) { return std::string(info.param.Name); });
-
+INSTANTIATE_TEST_SUITE_P(Offsets, LumioStartOffsetTest,
+                         ::testing::Values(LumioStartOffsetCase{"NoOffset", 0, 0, 5, false},
+                                           LumioStartOffsetCase{"OffsetInTheSecondDay", 6, 0, 6, true},
+                                           LumioStartOffsetCase{"OffsetPartlyDone", 10, 4, 6, true},
+                                           LumioStartOffsetCase{"OffsetAlreadyDone", 2, 5, 5, false}),
+                         [](const ::testing::TestParamInfo<LumioStartOffsetCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 // ---- The timeline host ----
 
@@ -502,8 +511,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LumioPopulationTest, TheTimelineHostPaintsThroughItsCacheWhatItPaintsStraight) {
   auto population = MakePopulation();
   population->MakeProjectPopulation(true);
-  population->UpdateFutureArray({LumioWork(0, a1_, 8), LumioWork(1, a1_, 8), LumioWork(3, a2_, 6),
-                                 LumioWork(4, b1_, 3)});
+  population->UpdateFutureArray(
+      {LumioWork(0, a1_, 8), LumioWork(1, a1_, 8), LumioWork(3, a2_, 6), LumioWork(4, b1_, 3)});
   TQuillon_LumioTimelineView cached;
   TQuillon_LumioTimelineView direct(nullptr, TimeLinePaintCache::Mode::Direct);
   for (TQuillon_LumioTimelineView* view : {&cached, &direct}) {
@@ -532,7 +541,6 @@ TEST_F(LumioPopulationTest, TheTimelineHostPaintsThroughItsCacheWhatItPaintsStra
   population.reset();
   expectSame("population gone", 100);
 }
-
 
 // ---- Hover texts ----
 
@@ -565,7 +573,11 @@ TEST_P(LumioBubbleTest, TellsTheDaysWorkOfTheRow) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, LumioBubbleTest,
     ::testing::Values(
-        LumioBubbleCase{"ProjectWithWork", POPTYPE_PROJECT, "Alpha", 0, true,
+        LumioBubbleCase{"ProjectWithWork",
+                        POPTYPE_PROJECT,
+                        "Alpha",
+                        0,
+                        true,
                         {"Alpha (10.50 h)", "8.00 h on a1 by AA", "2.50 h on a2 by BB"}},
         LumioBubbleCase{"ProjectWithoutWork", POPTYPE_PROJECT, "Alpha", 1, true, {"Alpha", "No work this day."}},
         LumioBubbleCase{"GroupWithWork", POPTYPE_PROJECT, "Design", 0, true, {"Design (8.00 h)", "8.00 h on a1 by AA"}},
@@ -573,8 +585,8 @@ INSTANTIATE_TEST_SUITE_P(
         LumioBubbleCase{"GroupBeforeTheHorizon", POPTYPE_PROJECT, "Design", -1, false, {}},
         LumioBubbleCase{"ActivityWithWork", POPTYPE_PROJECT, "a1", 0, true, {"a1", "8.00 h by Ann Alder"}},
         LumioBubbleCase{"ActivityWithoutWork", POPTYPE_PROJECT, "a1", 1, false, {"a1"}},
-        LumioBubbleCase{"PersonWithWork", POPTYPE_DEVELOPER, "Ann Alder", 1, true,
-                        {"Ann Alder", "3.00 h of \"b1\" in Beta"}},
+        LumioBubbleCase{
+            "PersonWithWork", POPTYPE_DEVELOPER, "Ann Alder", 1, true, {"Ann Alder", "3.00 h of \"b1\" in Beta"}},
         LumioBubbleCase{"PersonWithoutWork", POPTYPE_DEVELOPER, "Dora Dunn", 0, false, {"Dora Dunn"}},
         LumioBubbleCase{"PriorityPointWithoutDeadline", POPTYPE_PRIO, "Beta done", 0, false, {}}),
     [](const ::testing::TestParamInfo<LumioBubbleCase>& info) { return std::string(info.param.Name); });
@@ -617,7 +629,6 @@ TEST_F(LumioPopulationTest, RiskTextsTellItsOutcome) {
   EXPECT_FALSE(population->GetBubbleText(openRow, nullptr, kLumioStart, 12));
 }
 
-
 // ---- The row list ----
 
 TEST_F(LumioPopulationTest, TheRowListSelectsOnAClickAndCollapsesOnTheSymbol) {
@@ -653,7 +664,6 @@ TEST_F(LumioPopulationTest, TheRowListSelectsOnAClickAndCollapsesOnTheSymbol) {
   EXPECT_EQ(list.RowAt(QPointF(200, 20)), nullptr);
   list.grab();
 }
-
 
 // ---- What the bands paint ----
 
@@ -696,8 +706,8 @@ TEST_F(LumioPopulationTest, ASelectedRowIsHighlightedAndShowsItsDependencyLines)
   population->DrawOnCanvas(canvas, QPointF(0, 0), kLumioStart, 10, {});
   bool highlighted = false;
   for (const TimeLinePrimitive& p : canvas.OfKind(TimeLinePrimitive::Kind::FillRect))
-    highlighted = highlighted || (p.Colour == GlobalStyleConfig().ColorQZK_Pink && p.Opacity == 0.15f &&
-                                  p.Rect.top() == a2->Top + 3);
+    highlighted = highlighted ||
+                  (p.Colour == GlobalStyleConfig().ColorQZK_Pink && p.Opacity == 0.15f && p.Rect.top() == a2->Top + 3);
   EXPECT_TRUE(highlighted);
   size_t lines = 0;
   for (const TimeLinePrimitive& p : canvas.OfKind(TimeLinePrimitive::Kind::Line))
@@ -740,7 +750,6 @@ TEST_F(LumioPopulationTest, RisksPaintTheirOutcomeWithTheirSymbols) {
   EXPECT_EQ(failingSymbols, (std::vector<double>{25, 65}));
 }
 
-
 TEST_F(LumioPopulationTest, PersonRowsShowTheirBusyShareOnlyInAvailabilityMode) {
   plan_->AddScheduleRule({.RuleType = static_cast<int32_t>(TNWS_BASEDAY), .Effect = 8});
   TDevSchedInstance schedule(plan_->Store(), 30, kLumioStart);
@@ -770,6 +779,39 @@ TEST_F(LumioPopulationTest, PersonRowsShowTheirBusyShareOnlyInAvailabilityMode) 
   EXPECT_EQ(busyBands(), 4u) << "above and below Ann's row, on two days";
   population->SetBusySchedule(nullptr, 0);
   EXPECT_EQ(busyBands(), 0u);
+}
+
+TEST_F(LumioPopulationTest, TheRowListHandsDialogsAndOverlaysToThePage) {
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_PROJECT);
+  TQuillon_LumioRowListView list;
+  list.resize(TQuillon_LumioRowListView::kDefaultWidth, 300);
+  list.SetPopulation(population.get());
+  QSignalSpy doubleClicks(&list, &TQuillon_LumioRowListView::RowDoubleClicked);
+  QSignalSpy reassigns(&list, &TQuillon_LumioRowListView::RightSymbolClicked);
+  QSignalSpy overlays(&list, &TQuillon_LumioRowListView::RowContextRequested);
+  TQuillon_LumioElement* a2 = population->FindElementForItem(a2_.get());
+  const int a2Y = static_cast<int>(a2->Top) + 16;
+
+  QTest::mouseDClick(&list, Qt::LeftButton, {}, QPoint(200, a2Y));
+  ASSERT_EQ(doubleClicks.count(), 1);
+  EXPECT_EQ(doubleClicks.at(0).at(0).value<TQuillon_LumioElement*>(), a2);
+
+  QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(370 + 16, a2Y));  // a2's person symbol
+  ASSERT_EQ(reassigns.count(), 1);
+  EXPECT_TRUE(a2->Selected());
+
+  QTest::mouseClick(&list, Qt::RightButton, {}, QPoint(200, a2Y));
+  EXPECT_EQ(overlays.count(), 1);
+  // A project's row has no person symbol to click.
+  QTest::mouseClick(&list, Qt::LeftButton, {},
+                    QPoint(370 + 16, static_cast<int>(population->LumioElements()[0]->Top) + 16));
+  EXPECT_EQ(reassigns.count(), 1);
+
+  // The person grouping shows no overlay.
+  population->MakePopulation(POPTYPE_DEVELOPER);
+  QTest::mouseClick(&list, Qt::RightButton, {}, QPoint(200, 20));
+  EXPECT_EQ(overlays.count(), 1);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <QPainter>
-
 #include <string>
 #include <vector>
 
@@ -48,14 +47,19 @@ class TimeLinePaintCacheTest : public ::testing::Test {
     plan_.AddScheduleRule({.RuleType = static_cast<int32_t>(TNWS_DOWFFREE), .ConditionDoW = 6});
     plan_.AddScheduleRule({.RuleType = static_cast<int32_t>(TNWS_HOLIDAY), .ConditionDateA = kCacheStart + 14});
     for (int person = 1; person <= kCachePeople; ++person)
-      plan_.AddScheduleRule({.Person = person, .RuleType = static_cast<int32_t>(TNWS_LEAVE_VACATION),
-                             .ConditionDateA = kCacheStart + 20 + person, .ConditionDateB = kCacheStart + 26 + person});
+      plan_.AddScheduleRule({.Person = person,
+                             .RuleType = static_cast<int32_t>(TNWS_LEAVE_VACATION),
+                             .ConditionDateA = kCacheStart + 20 + person,
+                             .ConditionDateB = kCacheStart + 26 + person});
     rules_ = plan_.GetScheduleRulesList();
     for (int day = 0; day < kCacheDays; ++day) {
       if (day % 7 >= 5) continue;
       for (int person = 1; person <= kCachePeople; ++person)
-        view_.Entries.push_back({.Date = kCacheStart + day, .PersonId = person, .PrjId = 1 + (day + person) % 3,
-                                 .ActId = 10 + person, .WorkTypeId = 1,
+        view_.Entries.push_back({.Date = kCacheStart + day,
+                                 .PersonId = person,
+                                 .PrjId = 1 + (day + person) % 3,
+                                 .ActId = 10 + person,
+                                 .WorkTypeId = 1,
                                  .Work = static_cast<float>(1 + (day * 7 + person) % 9)});
     }
   }
