@@ -400,6 +400,14 @@ void TQuillon_LumioElementPopulation::ScrollElementTo(const TQuillon_LumioElemen
       Qt::QueuedConnection);
 }
 
+void TQuillon_LumioElementPopulation::TryToShowItemAt(const INorvaneDataItem* Item, bool Select, double Y) {
+  TQuillon_LumioElement* row = FindElementForItem(Item);
+  if (!row) return;
+  ExpandAncestors(*row);
+  if (Select) row->SetSelected(true);
+  ScrollElementTo(row, Y);
+}
+
 bool TQuillon_LumioElementPopulation::FindAndSelectNode(const INorvanePTNode* Node) {
   TQuillon_LumioElement* hit = nullptr;
   for (size_t i = 0; i < nameReference_.size(); ++i) {

@@ -137,6 +137,9 @@ class TQuillon_LumioElementPopulation final : public QObject {
   // there are no rows at all.
   bool FindAndSelect(const std::string& Text, bool MatchAnywhere, bool Backwards, bool Next);
   bool FindAndSelectNode(const INorvanePTNode* Node);
+  // Opens the ancestors of the item's row, selects it when Select, and (queued) scrolls it to Y
+  // pixels below the top. Nothing when no row shows the item.
+  void TryToShowItemAt(const INorvaneDataItem* Item, bool Select, double Y);
 
   // --- Painting (main thread, in the host's paint handler) ---
   // The bands of every shown row and then the dependency lines of the selected ones, straight onto

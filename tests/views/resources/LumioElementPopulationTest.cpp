@@ -814,5 +814,24 @@ TEST_F(LumioPopulationTest, TheRowListHandsDialogsAndOverlaysToThePage) {
   EXPECT_EQ(overlays.count(), 1);
 }
 
+TEST_F(LumioPopulationTest, ShowingAnItemOpensItsAncestorsAndScrollsToIt) {
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_PROJECT);
+  population->CollapseAll(true);
+  QSignalSpy scrolls(population.get(), &TQuillon_LumioElementPopulation::ScrollRequest);
+  population->TryToShowItemAt(a1_.get(), true, 10);
+  const TQuillon_LumioElement* a1 = population->FindElementForItem(a1_.get());
+  EXPECT_TRUE(a1->Selected());
+  EXPECT_FLOAT_EQ(a1->Height, 32);
+  EXPECT_FLOAT_EQ(a1->Top, 108);
+  EXPECT_EQ(scrolls.count(), 0) << "the scroll is queued";
+  QCoreApplication::processEvents();
+  ASSERT_EQ(scrolls.count(), 1);
+  EXPECT_DOUBLE_EQ(scrolls.at(0).at(0).toDouble(), 98);
+  population->TryToShowItemAt(nullptr, true, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(scrolls.count(), 1);
+}
+
 }  // namespace
 }  // namespace quillon
