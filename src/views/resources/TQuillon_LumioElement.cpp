@@ -20,6 +20,8 @@
 #include "model/plan/TNorvaneProjectsTypes.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "scheduling/NorvaneAnalysis.h"
+#include "scheduling/NorvaneAnalysisColors.h"
 #include "views/resources/TQuillon_LumioElementDependencyInfo.h"
 #include "views/resources/TQuillon_LumioElementViewSettings.h"
 #include "widgets/logic/NorvaneColours.h"
@@ -314,6 +316,66 @@ void TQuillon_LumioElement::UpdateItemDisplay() {
       !dynamic_cast<const INorvaneMilestonesItem*>(item)->GetStartpoint())
     BottomMargin = kProbabilityPlotHeight;
   ExpandArrowVisible = !ChildElements.empty() && FCollapsed;
+}
+
+namespace {
+
+// A share as a whole percentage, halves to even.
+std::string LumioPercent(float value) {
+  return std::to_string(static_cast<int64_t>(std::nearbyint(static_cast<double>(value) * 100)));
+}
+
+}  // namespace
+
+void TQuillon_LumioElement::ApplyAnalysisColouring() {
+  for (const auto& child : ChildElements) child->ApplyAnalysisColouring();
+  AnalysisColour = 0;
+  AnalysisHint.clear();
+  AnalysisText.clear();
+  switch (ElementType) {
+    case LET_ACT: {
+      if (MarkedAsDone) break;
+      const TNorvaneAnalysisType type = NorvaneAnalysis_GetLatestAnalysisType();
+      if (type == NAT_CRITICALITY) {
+        const float c = NorvaneAnalysis_GetCriticality(PTNode.get());
+        if (c >= 0) {
+          AnalysisColour = NorvaneAnalysis_CriticalityColor(c);
+          AnalysisHint = LumioPercent(c) + " % " + NorvaneAnalysis_GetCriticalityCaption();
+        }
+      } else if (type == NAT_BOTTLENECK) {
+        float days = 0;
+        const float b = NorvaneAnalysis_GetBottleneckResult(PTNode.get(), days);
+        if (b > -99) {
+          AnalysisColour = NorvaneAnalysis_BottleneckColor(b);
+          AnalysisHint = LumioPercent(b) + " % with difference of " +
+                         std::to_string(static_cast<int64_t>(std::nearbyint(days))) +
+                         " days: " + NorvaneAnalysis_GetBottleneckCaption();
+        }
+      }
+      break;
+    }
+    case LET_EXTACT: {
+      if (MarkedAsDone || NorvaneAnalysis_GetLatestAnalysisType() != NAT_CRITICALITY) break;
+      const float c = NorvaneAnalysis_GetCriticality(PTNode.get());
+      if (c >= 0) {
+        AnalysisColour = NorvaneAnalysis_CriticalityColor(c);
+        AnalysisHint = LumioPercent(c) + " % " + NorvaneAnalysis_GetCriticalityCaption();
+        AnalysisText = LumioPercent(c) + " % ";
+      }
+      break;
+    }
+    case LET_PERSON: {
+      const float k = NorvaneAnalysis_GetKeyPersonValue(dynamic_cast<const INorvanePersonsItem*>(FItem.get()));
+      if (k >= 0) {
+        AnalysisColour = NorvaneAnalysis_CriticalityColor(k);
+        AnalysisHint = LumioPercent(k) + " % " + NorvaneAnalysis_GetKeyPersonCaption();
+        AnalysisText = LumioPercent(k) + " % ";
+      }
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 // ---- Painting ----

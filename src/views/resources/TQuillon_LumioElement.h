@@ -83,6 +83,10 @@ class TQuillon_LumioElement final {
 
   // Refreshes the children and then the row's texts, colours, done state and visibility.
   void UpdateItemDisplay();
+  // The latest analysis's tint of the row's right end, its hint and (external activities, persons)
+  // its figure: criticality or bottleneck of open activities, criticality of open external
+  // activities, key-person value of persons. Main thread: it reads the analysis store.
+  void ApplyAnalysisColouring();
   // The row counts as done and is hidden when done rows are hidden; or is open again.
   void SetDoneState(bool Done);
 
@@ -141,6 +145,9 @@ class TQuillon_LumioElement final {
   uint32_t Fill = 0;            // the row's background
   uint32_t MainSymbolFill = 0;  // the kind symbol's colour
   uint32_t RightSymbolFill = 0;
+  uint32_t AnalysisColour = 0;  // the tint of the right end; 0 for a plain fill
+  std::string AnalysisHint;     // the right label's hint while tinted
+  std::string AnalysisText;     // shown instead of RightText when not empty
   bool ExpandArrowVisible = false;
   bool WarningTriangleVisible = false;
 

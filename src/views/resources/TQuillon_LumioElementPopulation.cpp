@@ -205,6 +205,7 @@ void TQuillon_LumioElementPopulation::PlaceRows(TQuillon_LumioElementList Rows) 
     row.Serial = nextSerial_++;
     return true;
   });
+  for (const auto& row : lumioElements_) row->ApplyAnalysisColouring();
   LayoutRows();
   MakeNameReference();
   ++dataGeneration_;
@@ -224,6 +225,7 @@ void TQuillon_LumioElementPopulation::RefreshRowsAfterNewFuture() {
   for (const auto& row : lumioElements_) {
     row->UpdateDependencyInfo(futureArray_, isRandomSim_);
     row->UpdateItemDisplay();
+    row->ApplyAnalysisColouring();
   }
   LayoutRows();
   ++dataGeneration_;
@@ -231,7 +233,10 @@ void TQuillon_LumioElementPopulation::RefreshRowsAfterNewFuture() {
 }
 
 void TQuillon_LumioElementPopulation::UpdateDisplay() {
-  for (const auto& row : lumioElements_) row->UpdateItemDisplay();
+  for (const auto& row : lumioElements_) {
+    row->UpdateItemDisplay();
+    row->ApplyAnalysisColouring();
+  }
   LayoutRows();
   ++dataGeneration_;
 }

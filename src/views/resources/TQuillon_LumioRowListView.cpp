@@ -1,5 +1,6 @@
 #include "views/resources/TQuillon_LumioRowListView.h"
 
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -83,6 +84,12 @@ void TQuillon_LumioRowListView::PaintRow(QPainter& painter, const TQuillon_Lumio
     painter.fillPath(shape, QColor(233, 216, 238));
     painter.setPen(QPen(Argb(style.ColorQZK_Pink), 1));
     painter.drawPath(shape);
+  } else if (row.AnalysisColour != 0) {
+    // Only the right end is tinted by the analysis.
+    QLinearGradient tint(bar.left() + bar.width() * 0.91, 0, bar.left() + bar.width() * 0.96, 0);
+    tint.setColorAt(0, Argb(row.Fill));
+    tint.setColorAt(1, Argb(row.AnalysisColour));
+    painter.fillPath(shape, tint);
   } else {
     painter.fillPath(shape, Argb(row.Fill));
   }
@@ -119,7 +126,7 @@ void TQuillon_LumioRowListView::PaintRow(QPainter& painter, const TQuillon_Lumio
                                                     static_cast<int>(mainText.width())));
   painter.drawText(QRectF(rightX + kSymbolSize, row.Top, kRightTextWidth, kSymbolSize),
                    Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine | Qt::TextDontClip,
-                   QString::fromStdString(row.RightText));
+                   QString::fromStdString(row.AnalysisText.empty() ? row.RightText : row.AnalysisText));
 }
 
 void TQuillon_LumioRowListView::mousePressEvent(QMouseEvent* event) {

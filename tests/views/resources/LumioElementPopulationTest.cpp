@@ -29,6 +29,9 @@
 #include "fixture/PlanFixture.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/work/TNorvaneWorkScheduleRuleType.h"
+#include "scheduling/NorvaneAnalysis.h"
+#include "scheduling/NorvaneAnalysisColors.h"
+#include "scheduling/NorvaneAnalysisItems.h"
 #include "scheduling/NorvaneScheduleDeveloper.h"
 #include "views/resources/TQuillon_LumioElement.h"
 #include "views/resources/TQuillon_LumioElementDependencyInfo.h"
@@ -115,7 +118,10 @@ class LumioPopulationTest : public ::testing::Test {
     tree_->BuildFullTree();
   }
 
-  void TearDown() override { MainThreadDispatcher::Install(nullptr); }
+  void TearDown() override {
+    NorvaneAnalysis_FinalizeStore();
+    MainThreadDispatcher::Install(nullptr);
+  }
 
   std::shared_ptr<TNorvaneActItem> AddAct(const std::shared_ptr<TNorvaneProjectsItem>& project, int32_t group,
                                           const std::string& name, const std::shared_ptr<TNorvanePersonsItem>& dev) {
@@ -831,6 +837,42 @@ TEST_F(LumioPopulationTest, ShowingAnItemOpensItsAncestorsAndScrollsToIt) {
   population->TryToShowItemAt(nullptr, true, 0);
   QCoreApplication::processEvents();
   EXPECT_EQ(scrolls.count(), 1);
+}
+
+// The analysis store filled as a finished criticality run leaves it: a1 scores 0.125, a2 0.
+TEST_F(LumioPopulationTest, TheLatestAnalysisTintsOpenActivitiesAndKeyPersons) {
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_PROJECT);
+  TQuillon_LumioElement* a1 = population->FindElementForItem(a1_.get());
+  TQuillon_LumioElement* a2 = population->FindElementForItem(a2_.get());
+  EXPECT_EQ(a1->AnalysisColour, 0u) << "no analysis yet";
+
+  auto items = std::make_shared<TNorvaneAnalysis_CriticalityItemList>();
+  for (auto [row, score] : {std::pair{a1, 0.125f}, std::pair{a2, 0.0f}}) {
+    auto item = std::make_shared<TNorvaneAnalysis_CriticalityItem>();
+    item->Node = row->PTNode;
+    item->CriticalityResult = 1;
+    item->CriticalityScore = score;
+    items->push_back(item);
+  }
+  ActiveCriticalityAnalysis.Items = items;
+  ActiveCriticalityAnalysis.Timestamp = 1;
+  population->UpdateDisplay();
+  EXPECT_EQ(a1->AnalysisColour, NorvaneAnalysis_CriticalityColor(0.125f));
+  EXPECT_EQ(a1->AnalysisHint, "12 % ");  // 12.5 to the even 12; no title without a priority point
+  EXPECT_EQ(a2->AnalysisColour, NorvaneAnalysis_CriticalityColor(0));
+  EXPECT_EQ(a2->AnalysisHint, "0 % ");
+
+  // A completed activity keeps its plain fill.
+  a1_->SetStatus(ACTSTATUS_COMPLETED);
+  population->UpdateDisplay();
+  EXPECT_EQ(a1->AnalysisColour, 0u);
+  EXPECT_TRUE(a1->MarkedAsDone);
+
+  NorvaneAnalysis_FinalizeStore();
+  population->UpdateDisplay();
+  EXPECT_EQ(a2->AnalysisColour, 0u);
+  EXPECT_TRUE(a2->AnalysisHint.empty());
 }
 
 }  // namespace
