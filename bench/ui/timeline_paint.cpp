@@ -4,6 +4,14 @@
 // per row the base line, the schedule-rule bars, the work days and the workload bars, as the
 // resource view paints them. The time per iteration is the time per frame (goal: well under 16 ms).
 //
+// BM_TimelineFullWindowRepaint paints every frame from scratch, as the pages did before they kept a
+// frame cache. The BM_TimelineCached... cases paint the same frame through TimeLinePaintCache:
+//   Repaint          nothing changed (an expose, a hover repaint of another part of the page)
+//   VerticalScroll   the rows scrolled by one row and back, alternately
+//   OneRowChanged    one row's data changed (a new run of one person's work)
+//   Pan              the axis panned by a day every frame: every layer is painted again
+// Compare with the uncached frame on the same machine, pinned to one core (taskset -c N) and not.
+//
 //   timeline_paint [Google Benchmark options]
 
 #include <benchmark/benchmark.h>
@@ -26,6 +34,7 @@
 #include "model/work/TNorvaneWorkScheduleRuleType.h"
 #include "widgets/timeline/QPainterTimeLineCanvas.h"
 #include "widgets/timeline/QuillonTimeLine.h"
+#include "widgets/timeline/TimeLinePaintCache.h"
 
 namespace {
 
@@ -101,6 +110,82 @@ void BM_TimelineFullWindowRepaint(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(portfolio.Entries.size());
 }
 BENCHMARK(BM_TimelineFullWindowRepaint)->Arg(3)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// One frame through the cache. RowGenerations: the data count of each row; ScrollY: the rows' scroll.
+void PaintCachedFrame(TimeLinePaintCache& cache, QImage& image, const Portfolio& portfolio, TimeLineRules rules,
+                      float pixelsPerDay, double scrollX, float scrollY, const std::vector<uint64_t>& generations) {
+  QPainter painter(&image);
+  const QPointF scroll(scrollX, scrollY);
+  const QRectF area(0, kHeaderHeight, image.width(), image.height() - kHeaderHeight);
+  const TimeLineAxisKey axis{scrollX, pixelsPerDay, kStart, 1};
+  cache.BeginFrame(painter, area, Qt::white, axis, [&](ITimeLineCanvas& canvas) {
+    PaintTimeLineBackground(canvas, scroll, rules, 1, kStart, pixelsPerDay, kStart + kDays);
+  });
+  cache.DrawHeader(QRectF(0, 0, image.width(), kHeaderHeight), axis, [&](ITimeLineCanvas& canvas) {
+    PaintTimeLineHeader(canvas, scroll, rules, kStart, pixelsPerDay, DefaultFormatSettings());
+  });
+  for (int person = 1; person <= kPeople; ++person) {
+    const float top = (person - 1) * kRowHeight;
+    const float mid = top + kRowHeight / 2;
+    cache.DrawBand(person, generations[static_cast<size_t>(person)], top - scrollY, kRowHeight,
+                   [&, person, top, mid](ITimeLineCanvas& canvas) {
+                     PaintRowBaseLine(canvas, scroll, top, 6);
+                     PaintPersonScheduleRuleBars(person, canvas, scroll, rules, mid, kStart, pixelsPerDay);
+                     PaintDeveloperWorkDays(person, 0, 0xFFB88AC6, canvas, scroll, portfolio.Entries, mid, kStart,
+                                            pixelsPerDay);
+                     PaintProjectWorkLoad(1 + person % 8, 0x80F7CA88, canvas, scroll, portfolio.Entries, person, mid,
+                                          kStart, pixelsPerDay, kRowHeight);
+                   });
+  }
+  cache.EndFrame();
+}
+
+enum class Motion { Repaint, VerticalScroll, OneRowChanged, Pan };
+
+void RunCached(benchmark::State& state, Motion motion) {
+  static const Portfolio portfolio;
+  const auto rules = portfolio.Plan.GetScheduleRulesList();
+  const auto pixelsPerDay = static_cast<float>(state.range(0));
+  QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  TimeLinePaintCache cache;
+  std::vector<uint64_t> generations(kPeople + 1, 1);
+  const double middle = pixelsPerDay * kDays / 2 - image.width() / 2.0;
+  PaintCachedFrame(cache, image, portfolio, rules, pixelsPerDay, middle, 0, generations);
+  int64_t frame = 0;
+  int64_t layers = 0;
+  for (auto _ : state) {
+    ++frame;
+    double scrollX = middle;
+    float scrollY = 0;
+    switch (motion) {
+      case Motion::Repaint:
+        break;
+      case Motion::VerticalScroll:
+        scrollY = frame % 2 == 0 ? 0 : kRowHeight;
+        break;
+      case Motion::OneRowChanged:
+        ++generations[static_cast<size_t>(1 + frame % kPeople)];
+        break;
+      case Motion::Pan:
+        scrollX = middle + static_cast<double>(frame % 30) * pixelsPerDay;
+        break;
+    }
+    PaintCachedFrame(cache, image, portfolio, rules, pixelsPerDay, scrollX, scrollY, generations);
+    layers += cache.LayersPaintedInLastFrame();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["layers/frame"] = frame > 0 ? static_cast<double>(layers) / static_cast<double>(frame) : 0;
+}
+
+void BM_TimelineCachedRepaint(benchmark::State& state) { RunCached(state, Motion::Repaint); }
+void BM_TimelineCachedVerticalScroll(benchmark::State& state) { RunCached(state, Motion::VerticalScroll); }
+void BM_TimelineCachedOneRowChanged(benchmark::State& state) { RunCached(state, Motion::OneRowChanged); }
+void BM_TimelineCachedPan(benchmark::State& state) { RunCached(state, Motion::Pan); }
+BENCHMARK(BM_TimelineCachedRepaint)->Arg(3)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimelineCachedVerticalScroll)->Arg(3)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimelineCachedOneRowChanged)->Arg(3)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimelineCachedPan)->Arg(3)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,7 +9,8 @@
 
 namespace quillon {
 
-QPainterTimeLineCanvas::QPainterTimeLineCanvas(QPainter& painter, QSizeF size) : painter_(painter), size_(size) {
+QPainterTimeLineCanvas::QPainterTimeLineCanvas(QPainter& painter, QSizeF size, BatchFill batchFill)
+    : painter_(painter), size_(size), batchFill_(batchFill) {
   painter_.setRenderHint(QPainter::Antialiasing, true);
   opacity_ = static_cast<float>(painter_.opacity());
   pen_.setCapStyle(Qt::FlatCap);
@@ -48,7 +49,7 @@ void QPainterTimeLineCanvas::FillRects(std::span<const QRectF> rects, uint32_t c
   if (pixelRects_.empty()) return;
   // QRegion::setRects takes only a banded list: one band (same top and height), sorted by x,
   // neither overlapping nor touching. Anything else is filled rectangle by rectangle.
-  bool oneBand = pixelRects_.size() > 1;
+  bool oneBand = pixelRects_.size() > 1 && batchFill_ == BatchFill::ClippedUnion;
   for (size_t i = 1; oneBand && i < pixelRects_.size(); ++i) {
     const QRect& previous = pixelRects_[i - 1];
     const QRect& current = pixelRects_[i];

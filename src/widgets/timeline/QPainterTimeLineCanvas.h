@@ -22,9 +22,14 @@ namespace quillon {
 
 class QPainterTimeLineCanvas final : public ITimeLineCanvas {
  public:
+  // How FillRects fills a batch: through one fill clipped to the rectangles' union (one pass over a
+  // tall surface), or rectangle by rectangle (for a painter on a short stripe of pixel rows, where a
+  // clipped fill's many spans would be handed to the raster engine's thread pool).
+  enum class BatchFill : uint8_t { ClippedUnion, EachRect };
+
   // size: the control's drawable size in logical pixels. Lines, outlines and texts are antialiased;
   // rectangle fills are not (they are axis-aligned).
-  QPainterTimeLineCanvas(QPainter& painter, QSizeF size);
+  QPainterTimeLineCanvas(QPainter& painter, QSizeF size, BatchFill batchFill = BatchFill::ClippedUnion);
 
   float Width() const override { return static_cast<float>(size_.width()); }
   float Height() const override { return static_cast<float>(size_.height()); }
@@ -54,6 +59,7 @@ class QPainterTimeLineCanvas final : public ITimeLineCanvas {
   QPen pen_;
   std::array<QFont, 3> fonts_;  // by style, resized in place
   std::vector<QRect> pixelRects_;  // FillRects' buffer, kept between calls
+  BatchFill batchFill_;
   int sceneDepth_ = 0;
   bool antialiasing_ = true;
   float opacity_ = 1;

@@ -1,0 +1,202 @@
+#pragma once
+
+// The rows of the resource timeline: builds them per priority point, person or project, keeps the
+// planned work they show, lays them out, answers which row lies at a height and which node is
+// selected, searches, collapses and expands rows and paints the timeline through them.
+//
+// What it reads: the registry (people, projects, plan items) and the project tree, both handed in
+// and outliving the population; the planned work (handed in with UpdateFutureArray, or read from the
+// registry's future-data store). It writes nothing to the registry or the tree: the priority order
+// of the grouping is read from the milestones, and visits are kept in the build's own set.
+//
+// Threads: the main thread, except the body of an asynchronous build. That body runs on a plain
+// thread of its own over a snapshot of the inputs (settings, planned work, store and tree held by
+// shared_ptr), makes complete rows (records, no widgets) and posts them to the main thread through
+// the main-thread dispatcher. The posted call holds the population by QPointer and carries the
+// build's number: a population that is gone or has started another build (or cleared its rows)
+// since then drops the result. The page must not change the tree or the registry while a build runs
+// (it holds the loading state); IsLoading tells it.
+//
+// Events: RedrawRequest when the timeline must be painted again, ScrollRequest when a row should be
+// scrolled to a height, RowsReplaced after a build placed its rows.
+
+#include <QObject>
+#include <QPointF>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "model/work/NorvaneTimelineInterface.h"
+#include "views/resources/TQuillon_LumioElement.h"
+#include "views/resources/TQuillon_LumioElementType.h"
+#include "views/resources/TQuillon_LumioElementViewSettings.h"
+#include "widgets/timeline/QuillonTimeLine.h"
+#include "widgets/timeline/TimeLineSymbol.h"
+
+class QPainter;
+class QRectF;
+
+namespace quillon {
+
+class INorvaneModelStore;
+class INorvanePTNode;
+class ITimeLineCanvas;
+class TimeLinePaintCache;
+class TDevSchedInstance;
+
+// A row's name in lower case, for the search.
+struct TQuillon_LumoNameReference {
+  std::string NameString;
+  TQuillon_LumioElement* Element = nullptr;
+};
+
+using TQuillon_LumioElementList = std::vector<std::unique_ptr<TQuillon_LumioElement>>;
+
+class TQuillon_LumioElementPopulation final : public QObject {
+  Q_OBJECT
+
+ public:
+  // DR and NPTreeRoot outlive the population. StartDate and SimDayCount: the plan horizon of the
+  // per-day arrays (the scheduler's capacity timeline).
+  TQuillon_LumioElementPopulation(std::shared_ptr<INorvaneModelStore> DR, std::shared_ptr<INorvanePTNode> NPTreeRoot,
+                                  TDateTime StartDate, int32_t SimDayCount, QObject* parent = nullptr);
+  ~TQuillon_LumioElementPopulation() override;
+
+  TQuillon_LumioElementViewSettings& ViewSettings() { return *viewSettings_; }
+  TQuillon_LumioPopulationType PopulationType() const { return populationType_; }
+  bool IsRandomSim() const { return isRandomSim_; }
+  void SetIsRandomSim(bool Value);
+
+  // --- Building (main thread) ---
+  // The synchronous builder of Type with the planned work cleared (read again from the store).
+  void MakePopulation(TQuillon_LumioPopulationType Type);
+  void MakePrioPointPopulation(bool ClearFuture) { Build(POPTYPE_PRIO, ClearFuture); }
+  void MakeDeveloperPopulation(bool ClearFuture) { Build(POPTYPE_DEVELOPER, ClearFuture); }
+  void MakeProjectPopulation(bool ClearFuture) { Build(POPTYPE_PROJECT, ClearFuture); }
+  // The same on a background thread: returns at once with no rows; OnPlaced runs on the main thread
+  // once the rows are in place, unless another build, a clear or the population's end came first.
+  void MakePopulationAsync(TQuillon_LumioPopulationType Type, std::function<void()> OnPlaced = {});
+  void MakePrioPointPopulationAsync(std::function<void()> OnPlaced = {}) {
+    MakePopulationAsync(POPTYPE_PRIO, std::move(OnPlaced));
+  }
+  void MakeDeveloperPopulationAsync(std::function<void()> OnPlaced = {}) {
+    MakePopulationAsync(POPTYPE_DEVELOPER, std::move(OnPlaced));
+  }
+  void MakeProjectPopulationAsync(std::function<void()> OnPlaced = {}) {
+    MakePopulationAsync(POPTYPE_PROJECT, std::move(OnPlaced));
+  }
+  // True from the start of an asynchronous build until its rows are placed (or dropped); the
+  // program's loading signal (NorvaneGlobalState_LOADING) follows it.
+  bool IsLoading() const { return loading_; }
+  // Frees every row; ClearFuture also empties the planned work. Drops a running build's result.
+  void ClearPopulation(bool ClearFuture);
+
+  // --- Planned work ---
+  // The store's planned work of the current scenario level.
+  void ReadFutureData();
+  // A copy of Array, then the rows' figures, lines and texts refreshed.
+  void UpdateFutureArray(const TNorvaneTimeDataReferenceArray& Array);
+  const TNorvaneTimeDataReferenceArray& FutureArray() const { return futureArray_; }
+
+  // --- Rows ---
+  const TQuillon_LumioElementList& LumioElements() const { return lumioElements_; }
+  // Refreshes every row's texts and visibility and lays them out again.
+  void UpdateDisplay();
+  // Stacks the rows top to bottom (depth first) from 0; the content's height.
+  float LayoutRows();
+  float ContentHeight() const { return contentHeight_; }
+  TQuillon_LumioElement* FindElementAt(double& Distance, double Y) const;
+  TQuillon_LumioElement* FindElementForNode(const INorvanePTNode* Node) const;
+  TQuillon_LumioElement* FindElementForItem(const INorvaneDataItem* Item) const;
+  int32_t CountElements() const;
+  std::shared_ptr<INorvanePTNode> GetSelectedNode() const;
+  const std::vector<TQuillon_LumoNameReference>& NameReference() const { return nameReference_; }
+  void MakeNameReference();
+
+  // Refreshes every row's figures and texts from the planned work already held.
+  void UpdateShorthandCalculation() { RefreshRowsAfterNewFuture(); }
+
+  // The hover text of Row at Date (a day of the axis): adds its lines to Lines and answers whether a
+  // text should be shown. Hours of the day come from the planned work; the parts that need a
+  // scheduler run (completion and busy probabilities) are left to the page.
+  bool GetBubbleText(const TQuillon_LumioElement* Row, std::vector<std::string>* Lines, TDateTime Date,
+                     float PixelsPerDay) const;
+
+  // --- Interaction ---
+  // Every row collapsed (or expanded) at every level; selections and lines cleared.
+  void CollapseAll(bool Collapse);
+  // The expand symbol: toggles the row's collapse.
+  void SymbolClick(TQuillon_LumioElement* Row);
+  // A click on a row: without Shift or Control every row is deselected first; the row's selection
+  // toggles; a newly selected row gets its dependency lines, a deselected one loses them.
+  void RowClick(TQuillon_LumioElement* Row, bool Shift, bool Control);
+  // Searches the row names (lower case) from the current hit; false when nothing matches, also when
+  // there are no rows at all.
+  bool FindAndSelect(const std::string& Text, bool MatchAnywhere, bool Backwards, bool Next);
+  bool FindAndSelectNode(const INorvanePTNode* Node);
+  // Opens the ancestors of the item's row, selects it when Select, and (queued) scrolls it to Y
+  // pixels below the top. Nothing when no row shows the item.
+  void TryToShowItemAt(const INorvaneDataItem* Item, bool Select, double Y);
+
+  // --- Painting (main thread, in the host's paint handler) ---
+  // The bands of every shown row and then the dependency lines of the selected ones, straight onto
+  // the canvas. Scroll: (pan offset, vertical scroll of the rows).
+  void DrawOnCanvas(ITimeLineCanvas& Canvas, QPointF Scroll, TDateTime StartDate, float PixelsPerDay,
+                    TimeLineRules Rules) const;
+  // The same through a frame cache: a row's band is painted again only when its data or look changed.
+  // The frame (BeginFrame .. EndFrame) is the caller's; the lines are painted by DrawDependencyLines
+  // after EndFrame.
+  void DrawBands(TimeLinePaintCache& Cache, QPointF Scroll, TDateTime StartDate, float PixelsPerDay,
+                 TimeLineRules Rules) const;
+  void DrawDependencyLines(ITimeLineCanvas& Canvas, QPointF Scroll, TDateTime StartDate, float PixelsPerDay) const;
+  // The busy counts person rows show while ViewSettings().ShowAvailability is on: the scheduler's
+  // capacity timeline after a run (FirstSimDate its first day), or null. It must outlive the
+  // population or be replaced first; the page sets it again after every run.
+  void SetBusySchedule(const TDevSchedInstance* Schedule, TDateTime FirstSimDate);
+  // Counts changes of everything all bands show (planned work, settings, layout, rows).
+  uint64_t DataGeneration() const { return dataGeneration_; }
+  // Call after changing ViewSettings.
+  void ViewSettingsChanged() { ++dataGeneration_; }
+
+ signals:
+  void RedrawRequest();
+  // The host should scroll so that content height ContentY is at the top of its viewport.
+  void ScrollRequest(double ContentY);
+  void RowsReplaced();
+
+ private:
+  void Build(TQuillon_LumioPopulationType Type, bool ClearFuture);
+  void PlaceRows(TQuillon_LumioElementList Rows);
+  void RefreshRowsAfterNewFuture();
+  void BuildDependencyInfo(TQuillon_LumioElement& Row);
+  void ClearSelectionAndDependencies();
+  void ExpandAncestors(TQuillon_LumioElement& Row);
+  void ScrollElementTo(const TQuillon_LumioElement* Row, double Y);
+  // Only top-level rows show busy counts, and only in availability mode.
+  const TDevSchedInstance* BusyScheduleFor(const TQuillon_LumioElement& Row) const;
+
+  std::shared_ptr<INorvaneModelStore> dr_;
+  std::shared_ptr<INorvanePTNode> npTreeRoot_;
+  std::shared_ptr<TQuillon_LumioElementViewSettings> viewSettings_;
+  TimeLineSymbol discRiskFailSymbol_;
+  TimeLineSymbol discRiskResolveSymbol_;
+  TimeLineSymbol startpointSymbol_;
+  TQuillon_LumioElementList lumioElements_;
+  std::vector<TQuillon_LumoNameReference> nameReference_;
+  int32_t cashedReferencePosition_ = -1;
+  TNorvaneTimeDataReferenceArray futureArray_;
+  TQuillon_LumioPopulationType populationType_ = POPTYPE_PRIO;
+  bool isRandomSim_ = false;
+  bool loading_ = false;
+  float contentHeight_ = 0;
+  uint64_t buildGeneration_ = 0;  // the number of the build whose result may still be placed
+  uint64_t dataGeneration_ = 1;
+  uint64_t nextSerial_ = 1;
+  const TDevSchedInstance* busySchedule_ = nullptr;
+  TDateTime busyFirstSimDate_ = 0;
+};
+
+}  // namespace quillon

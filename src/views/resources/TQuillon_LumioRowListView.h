@@ -1,0 +1,60 @@
+#pragma once
+
+// The left part of the resource view: the rows of a population as rounded bars with their kind's
+// symbol, name, right-hand figure and person, stacked as the population laid them out. A click on
+// the symbol collapses or expands the row, a click elsewhere selects it (Shift or Control add to the
+// selection); the timeline beside it shows the selected rows' dependency lines. What opens a dialog
+// or an overlay goes to the page as a signal: a double click on a row (its edit dialog), a click on
+// an activity's person symbol (the reassign dialog), the right button (the description overlay,
+// except in the person grouping).
+//
+// The rows are records (TQuillon_LumioElement.h), painted here rather than made into widgets, so a
+// list of ten thousand rows costs only the rows in view. The page scrolls the list and the timeline
+// together with SetVerticalScroll and reads the content's height from the population.
+//
+// Threads: the main thread. The population is held by QPointer: a population that is gone shows an
+// empty list.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "views/resources/TQuillon_LumioElementPopulation.h"
+
+namespace quillon {
+
+class TQuillon_LumioRowListView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kDefaultWidth = 440;
+
+  explicit TQuillon_LumioRowListView(QWidget* parent = nullptr);
+
+  void SetPopulation(TQuillon_LumioElementPopulation* Population);
+  void SetVerticalScroll(float Y);
+  float VerticalScroll() const { return scrollY_; }
+  // The row under a point of the control, or nullptr.
+  TQuillon_LumioElement* RowAt(QPointF Position) const;
+
+  QSize sizeHint() const override { return {kDefaultWidth, 400}; }
+
+ signals:
+  void RowDoubleClicked(TQuillon_LumioElement* Row);
+  // The activity row is selected before the signal.
+  void RightSymbolClicked(TQuillon_LumioElement* Row);
+  // GlobalPosition: where the overlay should open.
+  void RowContextRequested(TQuillon_LumioElement* Row, QPoint GlobalPosition);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void PaintRow(QPainter& painter, const TQuillon_LumioElement& row) const;
+
+  QPointer<TQuillon_LumioElementPopulation> population_;
+  float scrollY_ = 0;
+};
+
+}  // namespace quillon
