@@ -1,0 +1,98 @@
+// Scenario mode reached from the main window over the sample portfolio: the planning board's
+// Scenario Mode button leads to the new-scenario dialog when no scenario exists, tab 0 then shows
+// the scenario page with the new scenario, and leaving scenario mode brings the home page back.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/ScenarioMode.h"
+#include "dialogs/support/DialogTestHelpers.h"
+#include "dialogs/support/ModalDialogDriver.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/scenario/INorvaneTempScenarioItem.h"
+#include "shell/TMainTabSelect.h"
+#include "shell/pages/TQuillonHomeFrame.h"
+#include "shell/support/SampleMainWindow.h"
+#include "views/board/page/TZephraFrame.h"
+#include "views/scenario/ScenarioModeChangeList.h"
+#include "views/scenario/TScenarioModeOpenFrame_ScenarioGridHandler.h"
+#include "views/scenario/TScenarioModeScenarioFrame.h"
+#include "widgets/TNorvanePathIcon.h"
+
+namespace quillon::test {
+namespace {
+
+class ScenarioFromMainWindow : public SampleMainWindowFixture {
+ protected:
+  void TearDown() override
+  {
+    SetScenarioLevel(0);
+    SampleMainWindowFixture::TearDown();
+  }
+  TZephraFrame* OpenBoard()
+  {
+    OpenWindow();
+    QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+    QApplication::processEvents();
+    return window->ZephraFrame();
+  }
+};
+
+TEST_F(ScenarioFromMainWindow, TheBoardButtonCreatesAScenarioAndTabZeroShowsItsPage)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  // No scenario yet: the button leads to the new-scenario dialog.
+  for (const auto& scenario : window->Registry()->GetTempScenarioList()) window->Registry()->DeleteTempScenarioItem(scenario);
+  ASSERT_TRUE(board->TopButton(ZephraTopButtons_SCENARIO)->isEnabled()) << "the demo user is a manager";
+
+  bool dialogShown = false;
+  WhenDialogShows([&dialogShown](TNorvaneObjectDialog& dialog) {
+    dialogShown = true;
+    dialog.findChild<QWidget*>(QStringLiteral("ScenarioName"))->findChild<QLineEdit*>()->setText(QStringLiteral("Night shift"));
+    PressStdButton(dialog, TNorvaneObjectDialogStdButtons::NODStdButton_CREATE);
+  });
+  board->TopButtonClick(ZephraTopButtons_SCENARIO);
+  ASSERT_TRUE(dialogShown);
+  ASSERT_TRUE(IsScenarioMode());
+  EXPECT_EQ(window->Registry()->GetTempScenarioItem(GetScenarioLevel())->GetName(), "Night shift");
+
+  QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+  QApplication::processEvents();
+  TScenarioModeScenarioFrame* page = window->ScenarioFrame();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(page->eScenarioName->text(), QStringLiteral("Night shift"));
+  EXPECT_EQ(page->lbChangedElements->topLevelItemCount(), 0);
+  EXPECT_GE(page->GridHandler()->rowCount(), 1);
+
+  // Leaving scenario mode from the page (Yes is the scripted answer) brings the home page back.
+  page->bExitScenarioClick();
+  EXPECT_FALSE(IsScenarioMode());
+  QTRY_VERIFY_WITH_TIMEOUT(!page->IsReloading(), 30000);
+  EXPECT_FALSE(page->isVisible());
+  ASSERT_NE(window->HomeFrame(), nullptr);
+  EXPECT_TRUE(window->HomeFrame()->isVisible());
+}
+
+TEST_F(ScenarioFromMainWindow, TheSampleScenarioShowsItsChangesOnTheScenarioPage)
+{
+  OpenWindow();
+  const auto sample = window->Registry()->GetTempScenarioList().front();
+  SetScenarioLevel(sample->GetTempScenarioId());
+  ASSERT_TRUE(window->Registry()->UpdateFromStorage(false));
+  // Away from tab 0 and back: the page is made on the first selection in scenario mode.
+  window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
+  window->MainTabSelect()->SetSelectedTab(QZK_TAB_HOME);
+  QApplication::processEvents();
+  TScenarioModeScenarioFrame* page = window->ScenarioFrame();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->eScenarioName->text(), QStringLiteral("Second firmware engineer"));
+  EXPECT_EQ(page->lbChangedElements->topLevelItemCount(), 2);
+}
+
+}  // namespace
+}  // namespace quillon::test
