@@ -54,7 +54,9 @@ TScenarioModeOpenFrame_ScenarioGridHandler::TScenarioModeOpenFrame_ScenarioGridH
   HostGrid->horizontalHeader()->setSectionsClickable(true);
   HostGrid->horizontalHeader()->setSectionsMovable(true);
   HostGrid->horizontalHeader()->setStretchLastSection(true);
-  for (int c = 0; c < columnCount(); ++c) HostGrid->setColumnWidth(c, ScenarioColumnInfo(ColumnType(c)).Width);
+  // The given widths, widened where the header's caption would not fit.
+  for (int c = 0; c < columnCount(); ++c)
+    HostGrid->setColumnWidth(c, std::max(ScenarioColumnInfo(ColumnType(c)).Width, HostGrid->horizontalHeader()->sectionSizeHint(c)));
   connect(HostGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int Section) { GridHeaderClick(Section); });
 }
 

@@ -147,6 +147,8 @@ void TScenarioModeScenarioFrame::BuildLayout()
   mDescription->setObjectName(QStringLiteral("mDescription"));
   mDescription->setAccessibleName(QStringLiteral("Description"));
   mDescription->setTabChangesFocus(true);
+  mDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  mDescription->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   descriptionLabel->setBuddy(mDescription);
   mDescription->setMaximumHeight(100);
   info->addWidget(mDescription);

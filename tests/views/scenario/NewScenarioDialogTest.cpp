@@ -141,6 +141,7 @@ TEST_F(NewScenario, CreateStoresTheRowWithCreatorNameAndDescription)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("CREATE NEW SCENARIO "));
     test::FindNamed<QWidget>(dialog, "ScenarioName")->findChild<QLineEdit*>()->setText(QStringLiteral("Two shifts"));
     test::FindNamed<QWidget>(dialog, "ScenarioDescription")->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("Nights too"));
+    test::SaveShotIfAsked(dialog, "new_scenario_dialog");
     test::PressStdButton(dialog, B::NODStdButton_CREATE);
   });
   const int32_t id = ShowNewScenarioDialog(Store(), Person("DU"), TScenarioCloneMode::NewScenario);

@@ -107,6 +107,7 @@ TEST_F(ScenarioGrid, OpenStaysDisabledUntilARowIsClickedAndThenEntersTheScenario
     disabledFirst = !frame->bOpen->isEnabled();
     QTest::mouseClick(frame->gScenarioGrid->viewport(), Qt::LeftButton, {},
                       frame->gScenarioGrid->visualRect(frame->gScenarioGrid->model()->index(0, 0)).center());
+    test::SaveShotIfAsked(window, "scenario_open_window");
     QTest::mouseClick(frame->bOpen, Qt::LeftButton);
   });
   TScenarioModeOpenFrame::OpenInNewWindow(Store(), nullptr);
