@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QTest>
 
@@ -92,6 +93,9 @@ TEST_F(ScenarioFromMainWindow, TheSampleScenarioShowsItsChangesOnTheScenarioPage
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->eScenarioName->text(), QStringLiteral("Second firmware engineer"));
   EXPECT_EQ(page->lbChangedElements->topLevelItemCount(), 2);
+  // The whole window, for a look at the page in place, when a folder for pictures is named.
+  if (const QByteArray folder = qgetenv("QUILLON_DIALOG_SHOTS"); !folder.isEmpty())
+    window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/scenario_main_window.png"));
 }
 
 }  // namespace

@@ -403,6 +403,8 @@ void TScenarioModeChangeList::Fill(const INorvaneModelStore& DR, INorvanePTNode*
     row->setToolTip(1, ScenarioModeChangeStateHint(info.ElementShadowState));
     row->setText(2, info.ElementName);
     row->setText(3, info.ElementInfo);
+    row->setToolTip(2, info.ElementName);
+    row->setToolTip(3, info.ElementInfo);
     row->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
     rows.push_back(row);
   }

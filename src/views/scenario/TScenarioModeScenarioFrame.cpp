@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -51,6 +52,15 @@ QLabel* MakeTitle(const QString& Text, const char* Name, QWidget* Parent)
   font.setPointSizeF(14);
   label->setFont(font);
   return label;
+}
+
+// The white panels the two halves of the page sit on.
+void MakeWhitePanel(QWidget* Panel)
+{
+  QPalette palette = Panel->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  Panel->setPalette(palette);
+  Panel->setAutoFillBackground(true);
 }
 
 QString Quoted(const std::shared_ptr<INorvaneTempScenarioItem>& Scenario)
@@ -127,6 +137,7 @@ void TScenarioModeScenarioFrame::BuildLayout()
   leftLayout_ = new QWidget(splitter);
   leftLayout_->setObjectName(QStringLiteral("rLeftBG"));
   leftLayout_->setMinimumWidth(350);
+  MakeWhitePanel(leftLayout_);
   auto* left = new QVBoxLayout(leftLayout_);
   left->setContentsMargins(10, 8, 10, 8);
   auto* leftTop = new QHBoxLayout;
@@ -182,6 +193,7 @@ void TScenarioModeScenarioFrame::BuildLayout()
   rightLayout_ = new QWidget(splitter);
   rightLayout_->setObjectName(QStringLiteral("rRightBG"));
   rightLayout_->setMinimumWidth(300);
+  MakeWhitePanel(rightLayout_);
   auto* right = new QVBoxLayout(rightLayout_);
   right->setContentsMargins(10, 8, 10, 8);
   right->addWidget(MakeTitle(QStringLiteral("All Scenarios"), "lAllScenarios", rightLayout_));
