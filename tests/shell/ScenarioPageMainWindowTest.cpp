@@ -17,7 +17,9 @@
 #include "shell/TMainTabSelect.h"
 #include "shell/pages/TQuillonHomeFrame.h"
 #include "shell/support/SampleMainWindow.h"
+#include "model/work/TNorvaneFutureData.h"
 #include "views/board/page/TZephraFrame.h"
+#include "widgets/TQZK_ProgressIndicator.h"
 #include "views/scenario/ScenarioModeChangeList.h"
 #include "views/scenario/TScenarioModeOpenFrame_ScenarioGridHandler.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
@@ -96,6 +98,34 @@ TEST_F(ScenarioFromMainWindow, TheSampleScenarioShowsItsChangesOnTheScenarioPage
   // The whole window, for a look at the page in place, when a folder for pictures is named.
   if (const QByteArray folder = qgetenv("QUILLON_DIALOG_SHOTS"); !folder.isEmpty())
     window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/scenario_main_window.png"));
+}
+
+TEST_F(ScenarioFromMainWindow, CtrlSOnTheScenarioPageStoresTheScenariosPlannedWork)
+{
+  OpenWindow();
+  const int32_t level = window->Registry()->GetTempScenarioList().front()->GetTempScenarioId();
+  SetScenarioLevel(level);
+  ASSERT_TRUE(window->Registry()->UpdateFromStorage(false));
+  window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
+  window->MainTabSelect()->SetSelectedTab(QZK_TAB_HOME);
+  TScenarioModeScenarioFrame* page = window->ScenarioFrame();
+  ASSERT_NE(page, nullptr);
+  TNorvaneTimeDataReferenceArray before;
+  ASSERT_TRUE(window->Registry()->GetFutureData()->GetReferenceArray(level, before));
+  EXPECT_TRUE(before.empty()) << "the sample stores no planned work for its scenario";
+
+  page->HandleShortCut(QStringLiteral("Ctrl+S"));
+  for (int i = 0; i < 2400 && page->LastProgress() != 999999; ++i) QTest::qWait(25);
+  EXPECT_EQ(page->LastProgress(), 999999);
+  EXPECT_FALSE(page->MonteCarloProgressIndicator->Active());
+  // The expected pass's planned work of the scenario level is stored by a queued job.
+  TNorvaneTimeDataReferenceArray stored;
+  for (int i = 0; i < 400; ++i) {
+    ASSERT_TRUE(window->Registry()->GetFutureData()->GetReferenceArray(level, stored));
+    if (!stored.empty()) break;
+    QTest::qWait(25);
+  }
+  EXPECT_FALSE(stored.empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "views/scenario/TScenarioModeScenarioFrame.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -18,19 +20,31 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "core/GlobalStates.h"
+#include "core/LogPrint.h"
+#include "core/config/TQuillon_StyleConfig.h"
+#include "core/settings/NorvaneSystemConfig.h"
+#include "core/usage/QuillonUIEventLog.h"
 #include "core/ScenarioMode.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/data/INorvaneDataItem.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/scenario/INorvaneTempScenarioItem.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "model/work/TNorvaneFutureData.h"
 #include "scheduling/NorvaneAnalysis.h"
+#include "scheduling/NorvaneSchedulerV2.h"
+#include "scheduling/NorvaneTimelineFunctions.h"
 #include "views/scenario/NorvaneScenarioDialog.h"
 #include "views/scenario/ScenarioModeChangeList.h"
 #include "views/scenario/ScenarioModeOperations.h"
 #include "views/scenario/TScenarioModeOpenFrame_ScenarioGridHandler.h"
 #include "widgets/MessageService.h"
+#include "widgets/TQZK_ProgressIndicator.h"
 
 namespace quillon {
 
@@ -86,15 +100,46 @@ void TScenarioModeScenarioFrame::BuildLayout()
   // Top bar: the page's name in the middle, the reload button at the right.
   auto* top = new QHBoxLayout;
   top->setContentsMargins(0, 0, 0, 0);
-  top->addSpacing(39);
+  top->addSpacing(78);
   top->addStretch(1);
+  auto* headerColumn = new QVBoxLayout;
+  headerColumn->setSpacing(0);
   auto* header = new QLabel(QStringLiteral("Scenario"), this);
   header->setObjectName(QStringLiteral("lPageHeader"));
+  header->setAlignment(Qt::AlignCenter);
   QFont headerFont = header->font();
   headerFont.setPointSizeF(18);
   header->setFont(headerFont);
-  top->addWidget(header);
+  headerColumn->addWidget(header);
+  const TQuillon_StyleConfig& style = GlobalStyleConfig();
+  MonteCarloProgressIndicator = new TQZK_ProgressIndicator(this, std::max(1, style.ProgressIndicator_BallCount),
+                                                           float(std::max(4, style.ProgressIndicator_Diameter)));
+  MonteCarloProgressIndicator->setObjectName(QStringLiteral("MonteCarloProgressIndicator"));
+  MonteCarloProgressIndicator->setFixedSize(std::max(40, style.ProgressIndicator_Width), 16);
+  MonteCarloProgressIndicator->SetLineWidth(float(style.ProgressIndicator_LineWidth));
+  MonteCarloProgressIndicator->SetFrontColor(QColor::fromRgba(style.ColorQZK_Green));
+  MonteCarloProgressIndicator->SetBGColor(QColor::fromRgba(ScenarioBackgroundColor()));
+  MonteCarloProgressIndicator->UpdateSpacing();
+  progressOpacity_ = new QGraphicsOpacityEffect(MonteCarloProgressIndicator);
+  progressOpacity_->setOpacity(0);
+  MonteCarloProgressIndicator->setGraphicsEffect(progressOpacity_);
+  progressHideAnimation_ = new QPropertyAnimation(progressOpacity_, "opacity", this);
+  progressHideAnimation_->setStartValue(1.0);
+  progressHideAnimation_->setEndValue(0.0);
+  progressHideAnimation_->setDuration(3000);
+  headerColumn->addWidget(MonteCarloProgressIndicator, 0, Qt::AlignHCenter);
+  top->addLayout(headerColumn);
   top->addStretch(1);
+  iRecalcBtn = new QToolButton(this);
+  iRecalcBtn->setObjectName(QStringLiteral("iRecalcBtn"));
+  iRecalcBtn->setToolTip(QStringLiteral("Run Scheduler [CTRL+S]"));
+  iRecalcBtn->setAccessibleName(QStringLiteral("Run Scheduler"));
+  iRecalcBtn->setAutoRaise(true);
+  iRecalcBtn->setIconSize(QSize(33, 33));
+  iRecalcBtn->setIcon(QIcon(QStringLiteral(":/views/scenario/recalc.svg")));
+  iRecalcBtn->setFixedSize(39, 41);
+  top->addWidget(iRecalcBtn);
+  connect(iRecalcBtn, &QToolButton::clicked, this, [this] { RunScheduler(); });
   iReloadBtn = new QToolButton(this);
   iReloadBtn->setObjectName(QStringLiteral("iReloadBtn"));
   iReloadBtn->setToolTip(QStringLiteral("Update data from server [CTRL+R]"));
@@ -259,6 +304,60 @@ void TScenarioModeScenarioFrame::Populate(const std::shared_ptr<INorvaneDataStor
 void TScenarioModeScenarioFrame::HandleShortCut(const QString& Text)
 {
   if (Text == QStringLiteral("Ctrl+R") && iReloadBtn->isEnabled()) Reload();
+  if (Text == QStringLiteral("Ctrl+S") && iRecalcBtn->isEnabled()) RunScheduler();
+}
+
+// --- Scheduler runs ---
+
+void TScenarioModeScenarioFrame::RunScheduler()
+{
+  if (schedulerInstance_ == nullptr || reloading_ || !iRecalcBtn->isEnabled()) return;
+  StartScheduleStopwatch();
+  schedulerInstance_->AbortRunInBackground();
+  schedulerInstance_->AddAllActivePrioPoints();
+  schedulerInstance_->SortPrioPoints();
+  schedulerInstance_->RenumberPriorities();
+  schedulerInstance_->AllocateScheduleTreeSpace();
+  schedulerInstance_->SetStartDate(GetToday(), GetHoursSinceDayStart());
+  schedulerInstance_->RunInBackground(12, 833, [self = QPointer<TScenarioModeScenarioFrame>(this)](float Value) {
+    if (self) self->OnSchedulerUpdate(Value);
+  });
+}
+
+void TScenarioModeScenarioFrame::OnSchedulerUpdate(float Value)
+{
+  constexpr float kExpectedPassDone = 0;
+  constexpr float kRunComplete = 999999;
+  lastProgress_ = Value;
+  const bool active = Value < 1;
+  MonteCarloProgressIndicator->SetActive(active);
+  MonteCarloProgressIndicator->SetValue(std::clamp(Value, 0.0f, 1.0f));
+  MonteCarloProgressIndicator->setToolTip(active ? QStringLiteral("MonteCarlo simulation ") + QString::number(std::nearbyint(Value * 100.0)) +
+                                                       QStringLiteral(" %")
+                                                 : QString());
+  if (active) {
+    progressHideAnimation_->stop();
+    progressOpacity_->setOpacity(1);
+  } else if (progressOpacity_->opacity() >= 1 && progressHideAnimation_->state() != QAbstractAnimation::Running) {
+    QTimer::singleShot(1000, progressHideAnimation_, [animation = progressHideAnimation_] { animation->start(); });
+  }
+  if (Value == kExpectedPassDone && dr_ != nullptr && schedulerInstance_ != nullptr && schedulerInstance_->DevSched != nullptr) {
+    // The planned work of this level is replaced in one transaction, so no reader ever sees the
+    // level without any planned work.
+    if (const auto future = dr_->GetFutureData()) {
+      const int32_t level = GetScenarioLevel();
+      const auto list = future->GetNewEntryList();
+      NorvaneTimelineScheduleToFutureData(schedulerInstance_->DevSched->Future, *list, *dr_, level);
+      future->ReplaceSchedule(level, list, [level](bool Success) {
+        if (!Success)
+          LogPrint("Storing the planned work of scenario level " + std::to_string(level) + " failed.", LogPrintLevel_Error);
+      });
+    }
+  } else if (Value == kRunComplete) {
+    StopScheduleStopwatch();
+    if (dr_ != nullptr) dr_->SaveCalculatedValues(true);
+    QTimer::singleShot(0, this, [this] { MakeGridHandler(); });
+  }
 }
 
 void TScenarioModeScenarioFrame::MakeGridHandler()
@@ -286,6 +385,7 @@ void TScenarioModeScenarioFrame::ShowActiveScenario()
 
 void TScenarioModeScenarioFrame::SetBusy(bool Busy)
 {
+  iRecalcBtn->setEnabled(!Busy);
   leftLayout_->setEnabled(!Busy);
   rightLayout_->setEnabled(!Busy);
 }

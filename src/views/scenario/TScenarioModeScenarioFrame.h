@@ -4,7 +4,10 @@
 // description for editing, the list of its changes against the main plan and the grid of all
 // scenarios, and offers the scenario operations: leave scenario mode, use the scenario on the main
 // plan, clone it, create a new one, delete it, load or delete another scenario and undo single
-// changes; its top bar carries the reload button ("Ctrl+R").
+// changes; its top bar carries the run-scheduler button ("Ctrl+S") and the reload button ("Ctrl+R").
+// A scheduler run shows its progress under the page's heading; when its expected pass ends, the
+// planned work of the scenario level is replaced in one transaction, and when it ends the grid of
+// scenarios is made again.
 //
 // The main window creates the page the first time tab 0 is shown in scenario mode, calls Populate
 // each time tab 0 is shown in scenario mode and hides it on other tabs. The page registers no
@@ -24,7 +27,9 @@
 
 #include "widgets/TQuillonPageFrame.h"
 
+class QGraphicsOpacityEffect;
 class QLabel;
+class QPropertyAnimation;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -38,6 +43,7 @@ class INorvaneDataStore;
 class INorvaneTempScenarioItem;
 class TNorvaneProjectTree;
 class TNorvaneScheduler_SchedulerInstance;
+class TQZK_ProgressIndicator;
 class TScenarioModeChangeList;
 class TScenarioModeOpenFrame_ScenarioGridHandler;
 
@@ -50,11 +56,14 @@ class TScenarioModeScenarioFrame : public TQuillonPageFrame {
   // SchedulerInstance may be null (not owned).
   void Populate(const std::shared_ptr<INorvaneDataStore>& ModelStore, const std::shared_ptr<TNorvaneProjectTree>& ProjectTree,
                 TNorvaneScheduler_SchedulerInstance* SchedulerInstance);
-  // "Ctrl+R" reloads (not while a reload runs); other texts are ignored.
+  // "Ctrl+R" reloads (not while a reload runs), "Ctrl+S" runs the scheduler (not while a reload
+  // runs, nor without a scheduler); other texts are ignored.
   void HandleShortCut(const QString& Text) override;
 
   // Whether a reload started by the page is still running.
   bool IsReloading() const { return reloading_; }
+  // The last progress value of a scheduler run started here (-1 before the first).
+  float LastProgress() const { return lastProgress_; }
   std::shared_ptr<INorvaneTempScenarioItem> ActiveScenario() const { return activeScenario_; }
   TScenarioModeOpenFrame_ScenarioGridHandler* GridHandler() const { return gridHandler_; }
 
@@ -72,8 +81,15 @@ class TScenarioModeScenarioFrame : public TQuillonPageFrame {
   void mDescriptionExit();
   // Starts a reload (does nothing while one runs).
   void Reload();
+  // Starts a scheduler run in the background (does nothing without a scheduler).
+  void RunScheduler();
+  // The scheduler's progress, on the main thread: the finished fraction, 0 when the expected pass
+  // is done, 999999 when the whole run is done.
+  void OnSchedulerUpdate(float Value);
 
+  QToolButton* iRecalcBtn = nullptr;
   QToolButton* iReloadBtn = nullptr;
+  TQZK_ProgressIndicator* MonteCarloProgressIndicator = nullptr;
   QLineEdit* eScenarioName = nullptr;
   QPlainTextEdit* mDescription = nullptr;
   QPushButton* bExitScenario = nullptr;
@@ -110,7 +126,10 @@ class TScenarioModeScenarioFrame : public TQuillonPageFrame {
   QWidget* leftLayout_ = nullptr;
   QWidget* rightLayout_ = nullptr;
   QVariantAnimation* reloadRotateAnimation_ = nullptr;
+  QGraphicsOpacityEffect* progressOpacity_ = nullptr;
+  QPropertyAnimation* progressHideAnimation_ = nullptr;
   bool reloading_ = false;
+  float lastProgress_ = -1;
 };
 
 }  // namespace quillon
