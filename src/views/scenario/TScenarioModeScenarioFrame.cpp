@@ -149,6 +149,9 @@ void TScenarioModeScenarioFrame::BuildLayout()
   iReloadBtn->setIcon(QIcon(QStringLiteral(":/views/scenario/reload.svg")));
   iReloadBtn->setFixedSize(39, 41);
   top->addWidget(iReloadBtn);
+  // The two buttons glow while their signal is raised (a schedule to run, data to read).
+  RegisterGlobalStateGlow(TNorvaneControlHandle{static_cast<QWidget*>(iRecalcBtn)}, NorvaneGlobalState_RECALC);
+  RegisterGlobalStateGlow(TNorvaneControlHandle{static_cast<QWidget*>(iReloadBtn)}, NorvaneGlobalState_RELOAD);
   page->addLayout(top);
 
   reloadRotateAnimation_ = new QVariantAnimation(this);

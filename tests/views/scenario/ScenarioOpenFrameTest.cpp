@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QPushButton>
@@ -113,6 +114,9 @@ TEST_F(ScenarioGrid, OpenStaysDisabledUntilARowIsClickedAndThenEntersTheScenario
   TScenarioModeOpenFrame::OpenInNewWindow(Store(), nullptr);
   EXPECT_TRUE(disabledFirst);
   EXPECT_EQ(GetScenarioLevel(), sample);
+  // The window is freed once it has closed.
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_NE(top->objectName(), QStringLiteral("ScenarioModeOpenWindow"));
 }
 
 TEST_F(ScenarioGrid, CreateNewFollowedByCancelLeavesScenarioModeOff)
