@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include "core/ScenarioMode.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "core/data/INorvanePersonsItem.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "model/registry/TNorvaneDataRegistry.h"
@@ -50,7 +52,7 @@ TEST_F(ScenarioFromMainWindow, TheBoardButtonCreatesAScenarioAndTabZeroShowsItsP
   ASSERT_NE(board, nullptr);
   // No scenario yet: the button leads to the new-scenario dialog.
   for (const auto& scenario : window->Registry()->GetTempScenarioList()) window->Registry()->DeleteTempScenarioItem(scenario);
-  ASSERT_TRUE(board->TopButton(ZephraTopButtons_SCENARIO)->isEnabled()) << "the demo user is a manager";
+  ASSERT_EQ(board->TopButton(ZephraTopButtons_SCENARIO)->Opacity(), kZephraButtonEnabledOpacity) << "the demo user is a manager";
 
   bool dialogShown = false;
   WhenDialogShows([&dialogShown](TNorvaneObjectDialog& dialog) {
@@ -80,6 +82,49 @@ TEST_F(ScenarioFromMainWindow, TheBoardButtonCreatesAScenarioAndTabZeroShowsItsP
   ASSERT_NE(window->HomeFrame(), nullptr);
   EXPECT_TRUE(window->HomeFrame()->isVisible());
 }
+
+enum class TBoardUser { Manager, ManagerInDemoEdition, Developer };
+
+struct TButtonCase {
+  const char* Name;
+  TBoardUser User;
+  bool Enabled;
+};
+
+class ScenarioButtonOnTheBoard : public ScenarioFromMainWindow, public ::testing::WithParamInterface<TButtonCase> {};
+
+TEST_P(ScenarioButtonOnTheBoard, IsOfferedToManagersOutsideTheDemoEditionOnly)
+{
+  const TButtonCase& c = GetParam();
+  OpenWindow();
+  if (c.User == TBoardUser::ManagerInDemoEdition) window->SetDemoEdition([](int) {});
+  if (c.User == TBoardUser::Developer) {
+    for (const auto& p : window->Registry()->GetPersonsList())
+      if (!p->GetAdmin() && !p->GetManager() && !p->GetIsDeleted()) {
+        SetCurrentUser(p);
+        break;
+      }
+  }
+  QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+  QApplication::processEvents();
+  TZephraFrame* board = window->ZephraFrame();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->TopButton(ZephraTopButtons_SCENARIO)->Opacity() == kZephraButtonEnabledOpacity, c.Enabled);
+  if (!c.Enabled) {
+    // Even reached without the button, the board's action opens nothing and changes nothing.
+    const int opened = DialogsOpened();
+    board->TopButtonClick(ZephraTopButtons_SCENARIO);
+    EXPECT_EQ(DialogsOpened(), opened);
+    EXPECT_FALSE(IsScenarioMode());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScenarioButtonOnTheBoard,
+                         ::testing::Values(TButtonCase{"Manager", TBoardUser::Manager, true},
+                                           TButtonCase{"ManagerInDemoEdition", TBoardUser::ManagerInDemoEdition, false},
+                                           TButtonCase{"Developer", TBoardUser::Developer, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ScenarioFromMainWindow, TheSampleScenarioShowsItsChangesOnTheScenarioPage)
 {
