@@ -45,7 +45,7 @@
 #include "shell/pages/TQuillonDataFrame.h"
 #include "shell/pages/TQuillonHomeFrame.h"
 #include "shell/pages/TQuillonSettingsFrame.h"
-#include "shell/pages/TScenarioModeScenarioFrame.h"
+#include "views/scenario/TScenarioModeScenarioFrame.h"
 #include "shell/pages/TTimeFrame.h"
 #include "shell/pages/TWorkScheduleFrame.h"
 #include "views/board/page/TZephraFrame.h"

@@ -33,7 +33,9 @@
 #include "shell/pages/TQuillonDataFrame.h"
 #include "shell/pages/TQuillonHomeFrame.h"
 #include "shell/pages/TQuillonSettingsFrame.h"
-#include "shell/pages/TScenarioModeScenarioFrame.h"
+#include "views/scenario/NorvaneScenarioDialog.h"
+#include "views/scenario/TScenarioModeOpenFrame.h"
+#include "views/scenario/TScenarioModeScenarioFrame.h"
 #include "shell/pages/TTimeFrame.h"
 #include "shell/pages/TWorkScheduleFrame.h"
 #include "views/board/page/TZephraFrame.h"
@@ -222,6 +224,10 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
             TZephraPageServices services = ZephraDefaultServices(DR);
             services.DemoEdition = demoEdition_;
             services.LocalConfig = localConfig_;
+            services.OpenScenarioModeFrame = [dr = DR](QWidget* Parent) { TScenarioModeOpenFrame::OpenInNewWindow(dr, Parent); };
+            services.NewScenarioDialog = [dr = DR](QWidget* Parent) {
+                return ShowNewScenarioDialog(dr, GetCurrentUser(), TScenarioCloneMode::NewScenario, Parent);
+            };
             zephraFrame_->Populate(ADM, DR, APTree, std::move(services));
             zephraFrame_->SetSchedulerInstance(scheduler);
             ShowMostInterestingThingInZephra();

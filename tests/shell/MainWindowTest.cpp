@@ -16,7 +16,7 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/pages/TQuillonHomeFrame.h"
-#include "shell/pages/TScenarioModeScenarioFrame.h"
+#include "views/scenario/TScenarioModeScenarioFrame.h"
 #include "shell/pages/TWorkScheduleFrame.h"
 #include "shell/support/MainWindowFixture.h"
 #include "widgets/TQuillonPageFrame.h"

@@ -1,0 +1,177 @@
+// Scenario mode reached from the main window over the sample portfolio: the planning board's
+// Scenario Mode button leads to the new-scenario dialog when no scenario exists, tab 0 then shows
+// the scenario page with the new scenario, and leaving scenario mode brings the home page back.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/ScenarioMode.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "core/data/INorvanePersonsItem.h"
+#include "dialogs/support/DialogTestHelpers.h"
+#include "dialogs/support/ModalDialogDriver.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/scenario/INorvaneTempScenarioItem.h"
+#include "shell/TMainTabSelect.h"
+#include "shell/pages/TQuillonHomeFrame.h"
+#include "shell/support/SampleMainWindow.h"
+#include "model/work/TNorvaneFutureData.h"
+#include "views/board/page/TZephraFrame.h"
+#include "widgets/TQZK_ProgressIndicator.h"
+#include "views/scenario/ScenarioModeChangeList.h"
+#include "views/scenario/TScenarioModeOpenFrame_ScenarioGridHandler.h"
+#include "views/scenario/TScenarioModeScenarioFrame.h"
+#include "widgets/TNorvanePathIcon.h"
+
+namespace quillon::test {
+namespace {
+
+class ScenarioFromMainWindow : public SampleMainWindowFixture {
+ protected:
+  void TearDown() override
+  {
+    SetScenarioLevel(0);
+    SampleMainWindowFixture::TearDown();
+  }
+  TZephraFrame* OpenBoard()
+  {
+    OpenWindow();
+    QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+    QApplication::processEvents();
+    return window->ZephraFrame();
+  }
+};
+
+TEST_F(ScenarioFromMainWindow, TheBoardButtonCreatesAScenarioAndTabZeroShowsItsPage)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  // No scenario yet: the button leads to the new-scenario dialog.
+  for (const auto& scenario : window->Registry()->GetTempScenarioList()) window->Registry()->DeleteTempScenarioItem(scenario);
+  ASSERT_EQ(board->TopButton(ZephraTopButtons_SCENARIO)->Opacity(), kZephraButtonEnabledOpacity) << "the demo user is a manager";
+
+  bool dialogShown = false;
+  WhenDialogShows([&dialogShown](TNorvaneObjectDialog& dialog) {
+    dialogShown = true;
+    dialog.findChild<QWidget*>(QStringLiteral("ScenarioName"))->findChild<QLineEdit*>()->setText(QStringLiteral("Night shift"));
+    PressStdButton(dialog, TNorvaneObjectDialogStdButtons::NODStdButton_CREATE);
+  });
+  board->TopButtonClick(ZephraTopButtons_SCENARIO);
+  ASSERT_TRUE(dialogShown);
+  ASSERT_TRUE(IsScenarioMode());
+  EXPECT_EQ(window->Registry()->GetTempScenarioItem(GetScenarioLevel())->GetName(), "Night shift");
+
+  QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+  QApplication::processEvents();
+  TScenarioModeScenarioFrame* page = window->ScenarioFrame();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(page->eScenarioName->text(), QStringLiteral("Night shift"));
+  EXPECT_EQ(page->lbChangedElements->topLevelItemCount(), 0);
+  EXPECT_GE(page->GridHandler()->rowCount(), 1);
+
+  // Leaving scenario mode from the page (Yes is the scripted answer) brings the home page back.
+  page->bExitScenarioClick();
+  EXPECT_FALSE(IsScenarioMode());
+  QTRY_VERIFY_WITH_TIMEOUT(!page->IsReloading(), 30000);
+  EXPECT_FALSE(page->isVisible());
+  ASSERT_NE(window->HomeFrame(), nullptr);
+  EXPECT_TRUE(window->HomeFrame()->isVisible());
+}
+
+enum class TBoardUser { Manager, ManagerInDemoEdition, Developer };
+
+struct TButtonCase {
+  const char* Name;
+  TBoardUser User;
+  bool Enabled;
+};
+
+class ScenarioButtonOnTheBoard : public ScenarioFromMainWindow, public ::testing::WithParamInterface<TButtonCase> {};
+
+TEST_P(ScenarioButtonOnTheBoard, IsOfferedToManagersOutsideTheDemoEditionOnly)
+{
+  const TButtonCase& c = GetParam();
+  OpenWindow();
+  if (c.User == TBoardUser::ManagerInDemoEdition) window->SetDemoEdition([](int) {});
+  if (c.User == TBoardUser::Developer) {
+    for (const auto& p : window->Registry()->GetPersonsList())
+      if (!p->GetAdmin() && !p->GetManager() && !p->GetIsDeleted()) {
+        SetCurrentUser(p);
+        break;
+      }
+  }
+  QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+  QApplication::processEvents();
+  TZephraFrame* board = window->ZephraFrame();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->TopButton(ZephraTopButtons_SCENARIO)->Opacity() == kZephraButtonEnabledOpacity, c.Enabled);
+  if (!c.Enabled) {
+    // Even reached without the button, the board's action opens nothing and changes nothing.
+    const int opened = DialogsOpened();
+    board->TopButtonClick(ZephraTopButtons_SCENARIO);
+    EXPECT_EQ(DialogsOpened(), opened);
+    EXPECT_FALSE(IsScenarioMode());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScenarioButtonOnTheBoard,
+                         ::testing::Values(TButtonCase{"Manager", TBoardUser::Manager, true},
+                                           TButtonCase{"ManagerInDemoEdition", TBoardUser::ManagerInDemoEdition, false},
+                                           TButtonCase{"Developer", TBoardUser::Developer, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ScenarioFromMainWindow, TheSampleScenarioShowsItsChangesOnTheScenarioPage)
+{
+  OpenWindow();
+  const auto sample = window->Registry()->GetTempScenarioList().front();
+  SetScenarioLevel(sample->GetTempScenarioId());
+  ASSERT_TRUE(window->Registry()->UpdateFromStorage(false));
+  // Away from tab 0 and back: the page is made on the first selection in scenario mode.
+  window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
+  window->MainTabSelect()->SetSelectedTab(QZK_TAB_HOME);
+  QApplication::processEvents();
+  TScenarioModeScenarioFrame* page = window->ScenarioFrame();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->eScenarioName->text(), QStringLiteral("Second firmware engineer"));
+  EXPECT_EQ(page->lbChangedElements->topLevelItemCount(), 2);
+  // The whole window, for a look at the page in place, when a folder for pictures is named.
+  if (const QByteArray folder = qgetenv("QUILLON_DIALOG_SHOTS"); !folder.isEmpty())
+    window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/scenario_main_window.png"));
+}
+
+TEST_F(ScenarioFromMainWindow, CtrlSOnTheScenarioPageStoresTheScenariosPlannedWork)
+{
+  OpenWindow();
+  const int32_t level = window->Registry()->GetTempScenarioList().front()->GetTempScenarioId();
+  SetScenarioLevel(level);
+  ASSERT_TRUE(window->Registry()->UpdateFromStorage(false));
+  window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
+  window->MainTabSelect()->SetSelectedTab(QZK_TAB_HOME);
+  TScenarioModeScenarioFrame* page = window->ScenarioFrame();
+  ASSERT_NE(page, nullptr);
+  TNorvaneTimeDataReferenceArray before;
+  ASSERT_TRUE(window->Registry()->GetFutureData()->GetReferenceArray(level, before));
+  EXPECT_TRUE(before.empty()) << "the sample stores no planned work for its scenario";
+
+  page->HandleShortCut(QStringLiteral("Ctrl+S"));
+  for (int i = 0; i < 2400 && page->LastProgress() != 999999; ++i) QTest::qWait(25);
+  EXPECT_EQ(page->LastProgress(), 999999);
+  EXPECT_FALSE(page->MonteCarloProgressIndicator->Active());
+  // The expected pass's planned work of the scenario level is stored by a queued job.
+  TNorvaneTimeDataReferenceArray stored;
+  for (int i = 0; i < 400; ++i) {
+    ASSERT_TRUE(window->Registry()->GetFutureData()->GetReferenceArray(level, stored));
+    if (!stored.empty()) break;
+    QTest::qWait(25);
+  }
+  EXPECT_FALSE(stored.empty());
+}
+
+}  // namespace
+}  // namespace quillon::test
