@@ -420,9 +420,12 @@ void TQuillon_LumioElement::DrawFuture(ITimeLineCanvas& Canvas, QPointF Scroll, 
                           PixelsPerDay, milestone->GetDeadlineDate());
         break;
       }
-      PaintTimeLineBoxPlot(Canvas, Scroll, nullptr, true, y, StartDate, PixelsPerDay, milestone->GetDateDone_Exp(),
-                           milestone->GetDateDone_P10(), milestone->GetDateDone_P25(), milestone->GetDateDone_P50(),
-                           milestone->GetDateDone_P75(), milestone->GetDateDone_P90(), 0);
+      // A deadline shows its symbol on its date; other milestones only their spread.
+      const bool deadline = milestone->GetDeadline();
+      PaintTimeLineBoxPlot(Canvas, Scroll, deadline && ViewSettings ? ViewSettings->DeadlineShape : nullptr, true, y,
+                           StartDate, PixelsPerDay, milestone->GetDateDone_Exp(), milestone->GetDateDone_P10(),
+                           milestone->GetDateDone_P25(), milestone->GetDateDone_P50(), milestone->GetDateDone_P75(),
+                           milestone->GetDateDone_P90(), deadline ? milestone->GetDeadlineDate() : 0);
       if (BottomMargin > 0 && !PreparedDayDataArray.empty())
         PaintCompletionProbabilityCurve(style.ColorQZK_Green, Canvas, Scroll, PreparedDayDataArray, Top + 2 + Height,
                                         PixelsPerDay, kProbabilityPlotHeight);
