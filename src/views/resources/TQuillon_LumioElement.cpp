@@ -98,15 +98,49 @@ void TQuillon_LumioElement::SetItem(std::shared_ptr<INorvaneDataItem> Item) {
 void TQuillon_LumioElement::ApplyKindDisplay() {
   const TQuillon_StyleConfig& style = LumioStyle();
   Fill = style.ColorPrioListElementBG;
+  RightSymbolPath = nullptr;
   switch (ElementType) {
-    case LET_MILESTONE:
+    case LET_MILESTONE: {
       MainSymbolFill = style.MilestoneShapeColor;
+      const auto* milestone = dynamic_cast<const INorvaneMilestonesItem*>(FItem.get());
+      MainSymbolPath = milestone->GetStartpoint() ? &style.StartpointShape
+                       : milestone->GetPriopoint() ? &style.MilestonePrioPointShape
+                                                   : &style.MilestoneShape;
       break;
+    }
     case LET_ACT:
       MainSymbolFill = style.ColorQZK_DefaultAct;
+      MainSymbolPath = &style.ActivityShape;
+      RightSymbolPath = &style.PersonShape;
       break;
+    case LET_PROJECT:
+      MainSymbolFill = style.ColorQZK_Dark;
+      MainSymbolPath = &style.ProjectShapeCircle;
+      break;
+    case LET_ACTGROUP:
+      MainSymbolFill = style.ColorQZK_Dark;
+      MainSymbolPath = &style.GroupShapeCircle;
+      break;
+    case LET_EXTACT:
+      MainSymbolFill = style.ColorQZK_Dark;
+      MainSymbolPath = &style.ExtActShape;
+      break;
+    case LET_DISCRISK:
+      MainSymbolFill = style.ColorQZK_Dark;
+      MainSymbolPath = &style.DiskRiskShapeCircle;
+      break;
+    case LET_PERSON: {
+      MainSymbolFill = style.ColorQZK_Dark;
+      const auto* person = dynamic_cast<const INorvanePersonsItem*>(FItem.get());
+      MainSymbolPath = person->GetVacant()      ? &style.UnassignedPersonShape
+                       : person->GetImaginary() ? &style.ImaginaryPersonShape
+                       : person->GetTeam()      ? &style.TeamPersonShape
+                                                : &style.PersonShape;
+      break;
+    }
     default:
       MainSymbolFill = style.ColorQZK_Dark;
+      MainSymbolPath = nullptr;
       break;
   }
 }
@@ -239,6 +273,10 @@ void TQuillon_LumioElement::UpdateItemDisplay() {
       RightHint = PersonItem ? PersonItem->GetFirstName() + " " + PersonItem->GetLastName() : std::string();
       if (PersonItem) RightSymbolFill = LumioPersonColour(PersonItem.get());
       const uint32_t groupColour = LumioParentGroupColour(PTNode.get());
+      // An open activity that nothing scheduled waits for is crossed out.
+      MainSymbolPath = act->GetStatus() == ACTSTATUS_NORMAL && !act->GetIsConnectedToBeScheduled()
+                           ? &style.ActivityShapeX
+                           : &style.ActivityShape;
       MainSymbolFill = act->GetStatus() == ACTSTATUS_ONGOING ? style.ColorQZK_Dark
                        : groupColour != 0                    ? groupColour
                                                              : style.ColorQZK_DefaultAct;
