@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +202,58 @@ TEST_F(LumioRunTest, ABusyShareOfASinglePassIsNotGiven) {
   auto prio = MakePopulation(POPTYPE_PRIO);
   lines.clear();
   EXPECT_FALSE(prio->GetBubbleText(Row(*prio, "Gamma done"), &lines, kRunStart + 2, 12));
+}
+
+// Holds the first job it gets (a run's coordinator) until Release; later jobs (the run's workers)
+// run inline.
+class LumioHeldCoordinatorExecutor final : public INorvaneSchedulerExecutor {
+ public:
+  void Run(std::function<void()> Job) override {
+    if (!released_ && !held_) {
+      held_ = std::move(Job);
+      return;
+    }
+    Job();
+  }
+  void Release() {
+    released_ = true;
+    if (auto job = std::move(held_)) job();
+  }
+
+ private:
+  std::function<void()> held_;
+  bool released_ = false;
+};
+
+// While a run merges its passes the rows read none of the scheduler's results: they show what
+// needs no run, and the results of the new run once it has ended.
+TEST_F(LumioRunTest, RowsReadNoResultsWhileARunIsActive) {
+  Run(2, 40);
+  auto people = MakePopulation(POPTYPE_DEVELOPER);
+  people->ViewSettings().ShowAvailability = true;
+  auto prio = MakePopulation(POPTYPE_PRIO);
+  prio->ViewSettings().ShowProbabilityPlot = true;
+  auto executor = std::make_shared<LumioHeldCoordinatorExecutor>();
+  scheduler_->SetExecutor(executor);
+  bool complete = false;
+  scheduler_->RunInBackground(2, 40, [&complete](float progress) { complete = complete || progress > 1; });
+  EXPECT_TRUE(scheduler_->GetBGJobActive());
+
+  std::vector<std::string> lines;
+  EXPECT_FALSE(people->GetBubbleText(Row(*people, "Ann Alder"), &lines, kRunStart, 12));
+  EXPECT_EQ(lines, std::vector<std::string>{"Ann Alder"}) << "the day's planned work instead, and there is none";
+  lines.clear();
+  EXPECT_FALSE(prio->GetBubbleText(Row(*prio, "Gamma done"), &lines, kRunStart + 200, 12));
+  prio->UpdateShorthandCalculation();
+  EXPECT_TRUE(Row(*prio, "Gamma done")->PreparedDayDataArray.empty());
+
+  executor->Release();
+  EXPECT_TRUE(dispatcher_->PumpUntil([&] { return complete; }, 60000));
+  lines.clear();
+  EXPECT_TRUE(people->GetBubbleText(Row(*people, "Ann Alder"), &lines, kRunStart, 12));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Ann Alder", "100 %", "probability of having", "scheduled work."}));
+  prio->UpdateShorthandCalculation();
+  EXPECT_FALSE(Row(*prio, "Gamma done")->PreparedDayDataArray.empty());
 }
 
 // ---- Completion probability curves ----
