@@ -464,9 +464,13 @@ void TQuillon_LumioElement::DrawFuture(ITimeLineCanvas& Canvas, QPointF Scroll, 
                            StartDate, PixelsPerDay, milestone->GetDateDone_Exp(), milestone->GetDateDone_P10(),
                            milestone->GetDateDone_P25(), milestone->GetDateDone_P50(), milestone->GetDateDone_P75(),
                            milestone->GetDateDone_P90(), deadline ? milestone->GetDeadlineDate() : 0);
-      if (BottomMargin > 0 && !PreparedDayDataArray.empty())
-        PaintCompletionProbabilityCurve(style.ColorQZK_Green, Canvas, Scroll, PreparedDayDataArray, Top + 2 + Height,
-                                        PixelsPerDay, kProbabilityPlotHeight);
+      if (BottomMargin > 0 && !PreparedDayDataArray.empty()) {
+        // The probabilities start at the plan horizon's first day; the painter's columns at the axis's.
+        const double shift =
+            ViewSettings ? (std::floor(ViewSettings->StartDate) - std::floor(StartDate)) * PixelsPerDay : 0;
+        PaintCompletionProbabilityCurve(style.ColorQZK_Green, Canvas, QPointF(Scroll.x() - shift, Scroll.y()),
+                                        PreparedDayDataArray, Top + 2 + Height, PixelsPerDay, kProbabilityPlotHeight);
+      }
       break;
     }
     case LET_EXTACT: {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -326,6 +327,29 @@ TEST_F(LumioRunTest, ADeadlineMilestonesBoxPlotShowsItsDeadlineSymbol) {
   };
   EXPECT_EQ(symbolsOn("Gamma done"), std::vector<double>{55});
   EXPECT_TRUE(symbolsOn("Review").empty()) << "a milestone without deadline has no symbol";
+}
+
+// The curve's columns stand on their own days whatever day the axis starts with.
+TEST_F(LumioRunTest, TheCurveKeepsItsDaysWhenTheAxisStartsElsewhere) {
+  Run(2, 40);
+  auto population = MakePopulation(POPTYPE_PRIO);
+  population->ViewSettings().ShowProbabilityPlot = true;
+  population->UpdateShorthandCalculation();
+  const TQuillon_LumioElement* row = Row(*population, "Gamma done");
+  const auto& curve = row->PreparedDayDataArray;
+  const auto firstPossible = std::find_if(curve.begin(), curve.end(), [](float p) { return p > 0; });
+  ASSERT_NE(firstPossible, curve.end());
+  const auto firstDay = static_cast<double>(firstPossible - curve.begin());
+  const uint32_t green = GlobalStyleConfig().ColorQZK_Green;
+  for (const int axisShift : {0, -2, 1}) {
+    RecordingTimeLineCanvas canvas(2000, 1000);
+    population->DrawOnCanvas(canvas, QPointF(0, 0), kRunStart + axisShift, 10, {});
+    double firstColumn = 1e9;
+    for (const TimeLinePrimitive& p : canvas.OfKind(TimeLinePrimitive::Kind::FillRect))
+      if (p.Colour == green && std::abs(p.Rect.bottom() - (row->Top + 2 + row->Height + 100)) < 0.01)
+        firstColumn = std::min(firstColumn, p.Rect.left());
+    EXPECT_EQ(firstColumn, (firstDay - axisShift) * 10) << "axis starting " << axisShift << " days from the horizon";
+  }
 }
 
 TEST_F(LumioRunTest, PersonRowsShowTheSchedulersBusySharesOnceItHasRun) {
