@@ -294,7 +294,9 @@ TEST_P(LumioCurveTest, MilestoneRowsHoldTheDailyDoneProbabilities) {
       continue;
     }
     ASSERT_EQ(curve[day], scheduler_->GetDonePropabilityForItem(row->Item().get(), kRunStart + day)) << "day " << day;
-    if (day > 0) ASSERT_GE(curve[day], curve[day - 1]) << "day " << day;
+    if (day > 0) {
+      ASSERT_GE(curve[day], curve[day - 1]) << "day " << day;
+    }
     reachedOne = curve[day] >= 1.0f;
   }
   EXPECT_TRUE(reachedOne);
