@@ -531,11 +531,13 @@ void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance
     self.SortedColumns = 0;
     self.MergedPassCount = 0;
     counts = std::make_unique<TNorvaneSchedulerDayCounts>(static_cast<int32_t>(used), self.DevSched->GetScheduleLength());
-    self.DevSched->ResetBusyCounts();
     self.DevSched->ResetDevSchedules();
     if (Run->ThreadCount > 0) Run->Template = MakeCopy(self, Run->PassesPerThread);
     self.ScheduleAll(-1);
     self.GetExpectedSimResults();
+    // The busy counts are the random passes' alone (DevBusySimCount counts only those): the busy
+    // days of the expected pass are dropped.
+    self.DevSched->ResetBusyCounts();
     self.RowWriteMode = TNorvaneScheduler_SchedulerInstance::TRowWriteMode::Direct;
     {
       std::vector<TExpectedRowWrite> writes(self.ExpectedRowWrites.begin(),

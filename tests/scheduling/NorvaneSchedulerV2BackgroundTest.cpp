@@ -81,6 +81,27 @@ TEST(SchedulerRunTest, ReportsExpectedPassThenEachMergedJobThenCompletion) {
   EXPECT_TRUE(plan.A->GetScheduled());
 }
 
+// Two full days of fixed work: the person is busy on days 0 and 1 in every pass, and on no later day.
+TEST(SchedulerRunTest, BusyCountsCoverTheMergedPassesOnly) {
+  SchedulerHarness h;
+  const int32_t prj = h.AddProject("P");
+  const int32_t x = h.AddPerson("X");
+  const auto act = h.AddAct(prj, "Full", 16, x);
+  h.Plan->AddDependency(act, h.AddPrioPoint(prj, "M", 1));
+  h.Prepare();
+  UseInlineRun(h, 3);
+  Progress progress;
+  h.Scheduler->RunInBackground(4, 5, progress.Callback());
+  h.Dispatcher->Pump();
+  ASSERT_TRUE(progress.Finished());
+  const TDevSchedInstance& sched = *h.Scheduler->DevSched;
+  ASSERT_EQ(sched.DevBusySimCount, 20);
+  const auto busy = sched.DevBusyCount(sched.FindDevIndex(x));
+  EXPECT_EQ(busy[0], 20) << "the expected pass is not one of the counted passes";
+  EXPECT_EQ(busy[1], 20);
+  EXPECT_EQ(busy[2], 0);
+}
+
 struct RunResult {
   std::vector<std::vector<int32_t>> Days;
   std::vector<TDateTime> Dates;

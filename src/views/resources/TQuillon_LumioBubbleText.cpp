@@ -11,9 +11,12 @@
 #include "model/plan/INorvaneActGroupsItem.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneDiscRiskItem.h"
+#include "model/plan/INorvaneExtActivityItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/INorvaneModelStore.h"
+#include "scheduling/NorvaneScheduleDeveloper.h"
+#include "scheduling/NorvaneSchedulerV2.h"
 #include "views/resources/TQuillon_LumioElementPopulation.h"
 
 namespace quillon {
@@ -21,6 +24,14 @@ namespace quillon {
 namespace {
 
 std::string BubbleHours(double hours) { return FormatFloat(hours, 2, DigitGrouping::Thousands); }
+std::string BubblePercent(double share) { return FormatFloat(share * 100.0, 0, DigitGrouping::Thousands) + " %"; }
+
+// The lines of a done probability p (0 to 1) at the hovered day.
+void AddDoneProbabilityLines(std::vector<std::string>& lines, float p) {
+  lines.push_back(BubblePercent(p));
+  lines.push_back("probability of being");
+  lines.push_back("completed by this date.");
+}
 
 // The entries of one day: those dated on Date's day, found by bisection in the sorted array.
 std::span<const TNorvaneTimeEntryReference> EntriesOfDay(const TNorvaneTimeDataReferenceArray& entries,
@@ -134,6 +145,13 @@ bool TQuillon_LumioElementPopulation::GetBubbleText(const TQuillon_LumioElement*
           any = true;
         }
       }
+      if (!any && viewSettings_->DrawActBoxPlot && SchedulerResultsReadable()) {
+        const float p = scheduler_->GetDonePropabilityForItem(act, Date);
+        if (p >= 0) {
+          AddDoneProbabilityLines(lines, p);
+          any = true;
+        }
+      }
       return any;
     }
     case LET_MILESTONE: {
@@ -144,12 +162,26 @@ bool TQuillon_LumioElementPopulation::GetBubbleText(const TQuillon_LumioElement*
         lines.push_back(FormatDate(milestone->GetDeadlineDate()));
         return true;
       }
-      if (milestone->GetDeadline()) {
+      const float p = SchedulerResultsReadable() ? scheduler_->GetDonePropabilityForItem(milestone, Date) : -1.0f;
+      if (p >= 0) {
+        lines.push_back(milestone->GetMilestoneName());
+        AddDoneProbabilityLines(lines, p);
+        return true;
+      }
+      if (milestone->GetDeadline() && !(scheduler_ && scheduler_->HasBeenRun())) {
         lines.push_back("Deadline");
         lines.push_back(FormatDate(milestone->GetDeadlineDate()));
         return true;
       }
       return false;
+    }
+    case LET_EXTACT: {
+      const auto* ext = dynamic_cast<const INorvaneExtActivityItem*>(item);
+      const float p = SchedulerResultsReadable() ? scheduler_->GetDonePropabilityForItem(ext, Date) : -1.0f;
+      if (p < 0) return false;
+      lines.push_back(ext->GetExtActName());
+      AddDoneProbabilityLines(lines, p);
+      return true;
     }
     case LET_DISCRISK: {
       const auto* risk = dynamic_cast<const INorvaneDiscRiskItem*>(item);
@@ -177,6 +209,25 @@ bool TQuillon_LumioElementPopulation::GetBubbleText(const TQuillon_LumioElement*
     case LET_PERSON: {
       const auto* person = dynamic_cast<const INorvanePersonsItem*>(item);
       lines.push_back(person->GetFirstName() + " " + person->GetLastName());
+      // In availability mode, after a run: the share of simulations in which the person is busy.
+      TDateTime firstSimDate = 0;
+      const TDevSchedInstance* busy =
+          viewSettings_->ShowAvailability && PixelsPerDay > 7 ? BusyCounts(firstSimDate) : nullptr;
+      if (busy) {
+        const double dayOffset = std::floor(Date) - std::floor(firstSimDate);
+        if (dayOffset < 0 || dayOffset >= busy->GetScheduleLength()) return false;
+        const int32_t index = busy->FindDevIndex(person->GetPersonID());
+        const auto dayIndex = static_cast<size_t>(dayOffset);
+        if (index >= 0 && dayIndex < busy->DevBusyCount(index).size()) {
+          // Below two simulations a share says nothing yet.
+          lines.push_back(busy->DevBusySimCount < 2 ? std::string("?? %")
+                                                    : BubblePercent(static_cast<double>(busy->DevBusyCount(index)[dayIndex]) /
+                                                                    busy->DevBusySimCount));
+          lines.push_back("probability of having");
+          lines.push_back("scheduled work.");
+          return true;
+        }
+      }
       const BubbleNames names(dr_.get());
       bool any = false;
       for (const TNorvaneTimeEntryReference& entry : day) {

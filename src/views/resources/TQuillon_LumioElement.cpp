@@ -98,15 +98,49 @@ void TQuillon_LumioElement::SetItem(std::shared_ptr<INorvaneDataItem> Item) {
 void TQuillon_LumioElement::ApplyKindDisplay() {
   const TQuillon_StyleConfig& style = LumioStyle();
   Fill = style.ColorPrioListElementBG;
+  RightSymbolPath = nullptr;
   switch (ElementType) {
-    case LET_MILESTONE:
+    case LET_MILESTONE: {
       MainSymbolFill = style.MilestoneShapeColor;
+      const auto* milestone = dynamic_cast<const INorvaneMilestonesItem*>(FItem.get());
+      MainSymbolPath = milestone->GetStartpoint() ? &style.StartpointShape
+                       : milestone->GetPriopoint() ? &style.MilestonePrioPointShape
+                                                   : &style.MilestoneShape;
       break;
+    }
     case LET_ACT:
       MainSymbolFill = style.ColorQZK_DefaultAct;
+      MainSymbolPath = &style.ActivityShape;
+      RightSymbolPath = &style.PersonShape;
       break;
+    case LET_PROJECT:
+      MainSymbolFill = style.ColorQZK_Dark;
+      MainSymbolPath = &style.ProjectShapeCircle;
+      break;
+    case LET_ACTGROUP:
+      MainSymbolFill = style.ColorQZK_Dark;
+      MainSymbolPath = &style.GroupShapeCircle;
+      break;
+    case LET_EXTACT:
+      MainSymbolFill = style.ColorQZK_Dark;
+      MainSymbolPath = &style.ExtActShape;
+      break;
+    case LET_DISCRISK:
+      MainSymbolFill = style.ColorQZK_Dark;
+      MainSymbolPath = &style.DiskRiskShapeCircle;
+      break;
+    case LET_PERSON: {
+      MainSymbolFill = style.ColorQZK_Dark;
+      const auto* person = dynamic_cast<const INorvanePersonsItem*>(FItem.get());
+      MainSymbolPath = person->GetVacant()      ? &style.UnassignedPersonShape
+                       : person->GetImaginary() ? &style.ImaginaryPersonShape
+                       : person->GetTeam()      ? &style.TeamPersonShape
+                                                : &style.PersonShape;
+      break;
+    }
     default:
       MainSymbolFill = style.ColorQZK_Dark;
+      MainSymbolPath = nullptr;
       break;
   }
 }
@@ -239,6 +273,10 @@ void TQuillon_LumioElement::UpdateItemDisplay() {
       RightHint = PersonItem ? PersonItem->GetFirstName() + " " + PersonItem->GetLastName() : std::string();
       if (PersonItem) RightSymbolFill = LumioPersonColour(PersonItem.get());
       const uint32_t groupColour = LumioParentGroupColour(PTNode.get());
+      // An open activity that nothing scheduled waits for is crossed out.
+      MainSymbolPath = act->GetStatus() == ACTSTATUS_NORMAL && !act->GetIsConnectedToBeScheduled()
+                           ? &style.ActivityShapeX
+                           : &style.ActivityShape;
       MainSymbolFill = act->GetStatus() == ACTSTATUS_ONGOING ? style.ColorQZK_Dark
                        : groupColour != 0                    ? groupColour
                                                              : style.ColorQZK_DefaultAct;
@@ -420,12 +458,19 @@ void TQuillon_LumioElement::DrawFuture(ITimeLineCanvas& Canvas, QPointF Scroll, 
                           PixelsPerDay, milestone->GetDeadlineDate());
         break;
       }
-      PaintTimeLineBoxPlot(Canvas, Scroll, nullptr, true, y, StartDate, PixelsPerDay, milestone->GetDateDone_Exp(),
-                           milestone->GetDateDone_P10(), milestone->GetDateDone_P25(), milestone->GetDateDone_P50(),
-                           milestone->GetDateDone_P75(), milestone->GetDateDone_P90(), 0);
-      if (BottomMargin > 0 && !PreparedDayDataArray.empty())
-        PaintCompletionProbabilityCurve(style.ColorQZK_Green, Canvas, Scroll, PreparedDayDataArray, Top + 2 + Height,
-                                        PixelsPerDay, kProbabilityPlotHeight);
+      // A deadline shows its symbol on its date; other milestones only their spread.
+      const bool deadline = milestone->GetDeadline();
+      PaintTimeLineBoxPlot(Canvas, Scroll, deadline && ViewSettings ? ViewSettings->DeadlineShape : nullptr, true, y,
+                           StartDate, PixelsPerDay, milestone->GetDateDone_Exp(), milestone->GetDateDone_P10(),
+                           milestone->GetDateDone_P25(), milestone->GetDateDone_P50(), milestone->GetDateDone_P75(),
+                           milestone->GetDateDone_P90(), deadline ? milestone->GetDeadlineDate() : 0);
+      if (BottomMargin > 0 && !PreparedDayDataArray.empty()) {
+        // The probabilities start at the plan horizon's first day; the painter's columns at the axis's.
+        const double shift =
+            ViewSettings ? (std::floor(ViewSettings->StartDate) - std::floor(StartDate)) * PixelsPerDay : 0;
+        PaintCompletionProbabilityCurve(style.ColorQZK_Green, Canvas, QPointF(Scroll.x() - shift, Scroll.y()),
+                                        PreparedDayDataArray, Top + 2 + Height, PixelsPerDay, kProbabilityPlotHeight);
+      }
       break;
     }
     case LET_EXTACT: {

@@ -143,6 +143,10 @@ class TQuillon_LumioElement final {
   std::string RightText;
   std::string RightHint;
   uint32_t Fill = 0;            // the row's background
+  // The SVG path data of the kind symbol and of the right symbol (null for none): fields of the
+  // program's style record, which outlives every row.
+  const std::string* MainSymbolPath = nullptr;
+  const std::string* RightSymbolPath = nullptr;
   uint32_t MainSymbolFill = 0;  // the kind symbol's colour
   uint32_t RightSymbolFill = 0;
   uint32_t AnalysisColour = 0;  // the tint of the right end; 0 for a plain fill

@@ -13,10 +13,13 @@
 #include "core/GlobalStates.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/config/TQuillon_StyleConfig.h"
+#include "model/plan/INorvaneMilestonesItem.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "model/work/TNorvaneFutureData.h"
+#include "scheduling/NorvaneScheduleDeveloper.h"
+#include "scheduling/NorvaneSchedulerV2.h"
 #include "views/resources/TQuillon_LumioElementDependencyInfo.h"
 #include "views/resources/TQuillon_LumioRowBuilder.h"
 #include "widgets/SvgPathData.h"
@@ -92,6 +95,56 @@ TQuillon_LumioElementPopulation::TQuillon_LumioElementPopulation(std::shared_ptr
   viewSettings_->DiscRiskFailShape = &discRiskFailSymbol_;
   viewSettings_->DiscRiskResolveShape = &discRiskResolveSymbol_;
   viewSettings_->StartpointShape = &startpointSymbol_;
+  deadlineSymbol_ = LumioShapeSymbol(style.MilestoneShape, style.DeadlineColor);
+  viewSettings_->DeadlineShape = &deadlineSymbol_;
+}
+
+TQuillon_LumioElementPopulation::TQuillon_LumioElementPopulation(
+    std::shared_ptr<INorvaneModelStore> DR, std::shared_ptr<INorvanePTNode> NPTreeRoot,
+    const TNorvaneScheduler_SchedulerInstance* Scheduler, QObject* parent)
+    : TQuillon_LumioElementPopulation(
+          std::move(DR), std::move(NPTreeRoot), Scheduler ? Scheduler->GetStartDate() : 0,
+          Scheduler && Scheduler->DevSched ? Scheduler->DevSched->GetScheduleLength() : 0, parent) {
+  scheduler_ = Scheduler;
+}
+
+void TQuillon_LumioElementPopulation::SetScheduler(const TNorvaneScheduler_SchedulerInstance* Scheduler) {
+  scheduler_ = Scheduler;
+  PrepareMilestoneProbabilities();
+  LayoutRows();
+  ++dataGeneration_;
+  emit RedrawRequest();
+}
+
+bool TQuillon_LumioElementPopulation::SchedulerResultsReadable() const {
+  return scheduler_ && scheduler_->HasBeenRun() && !scheduler_->GetBGJobActive();
+}
+
+void TQuillon_LumioElementPopulation::PrepareMilestoneProbabilities() {
+  const bool readable = SchedulerResultsReadable();
+  const TDateTime first = std::floor(viewSettings_->StartDate);
+  const auto days = static_cast<size_t>(std::max(0, viewSettings_->SimDayCount));
+  WalkLumioRows(lumioElements_, [&](TQuillon_LumioElement& row) {
+    if (row.Kind() != LET_MILESTONE) return true;
+    row.PreparedDayDataArray.clear();
+    const auto* milestone = dynamic_cast<const INorvaneMilestonesItem*>(row.Item().get());
+    if (!readable || !viewSettings_->ShowProbabilityPlot || row.HiddenByCollapse || row.HiddenByIsDone ||
+        !milestone || milestone->GetStartpoint())
+      return true;
+    row.PreparedDayDataArray.assign(days, 1.0f);
+    for (size_t day = 0; day < days; ++day) {
+      const float p = scheduler_->GetDonePropabilityForItem(milestone, first + static_cast<double>(day));
+      if (p < 0) {
+        // Not in the run (or a run of one pass): no curve rather than a curve below zero.
+        row.PreparedDayDataArray.clear();
+        break;
+      }
+      row.PreparedDayDataArray[day] = p;
+      // Done in every pass from here on: the rest of the array stays 1.
+      if (p >= 1.0f) break;
+    }
+    return true;
+  });
 }
 
 TQuillon_LumioElementPopulation::~TQuillon_LumioElementPopulation() {
@@ -206,6 +259,7 @@ void TQuillon_LumioElementPopulation::PlaceRows(TQuillon_LumioElementList Rows) 
     return true;
   });
   for (const auto& row : lumioElements_) row->ApplyAnalysisColouring();
+  PrepareMilestoneProbabilities();
   LayoutRows();
   MakeNameReference();
   ++dataGeneration_;
@@ -227,6 +281,7 @@ void TQuillon_LumioElementPopulation::RefreshRowsAfterNewFuture() {
     row->UpdateItemDisplay();
     row->ApplyAnalysisColouring();
   }
+  PrepareMilestoneProbabilities();
   LayoutRows();
   ++dataGeneration_;
   emit RedrawRequest();
@@ -482,7 +537,19 @@ bool TQuillon_LumioElementPopulation::FindAndSelect(const std::string& Text, boo
 }
 
 const TDevSchedInstance* TQuillon_LumioElementPopulation::BusyScheduleFor(const TQuillon_LumioElement& Row) const {
-  return Row.Level == 0 && viewSettings_->ShowAvailability ? busySchedule_ : nullptr;
+  TDateTime firstSimDate = 0;
+  return Row.Level == 0 && viewSettings_->ShowAvailability ? BusyCounts(firstSimDate) : nullptr;
+}
+
+const TDevSchedInstance* TQuillon_LumioElementPopulation::BusyCounts(TDateTime& FirstSimDate) const {
+  if (busySchedule_) {
+    FirstSimDate = busyFirstSimDate_;
+    return busySchedule_;
+  }
+  // A running run merges its passes into these counts: they are read only once it has ended.
+  if (!SchedulerResultsReadable() || !scheduler_->DevSched) return nullptr;
+  FirstSimDate = scheduler_->GetStartDate();
+  return scheduler_->DevSched.get();
 }
 
 void TQuillon_LumioElementPopulation::SetBusySchedule(const TDevSchedInstance* Schedule, TDateTime FirstSimDate) {
@@ -495,9 +562,11 @@ void TQuillon_LumioElementPopulation::SetBusySchedule(const TDevSchedInstance* S
 void TQuillon_LumioElementPopulation::DrawOnCanvas(ITimeLineCanvas& Canvas, QPointF Scroll, TDateTime StartDate,
                                                    float PixelsPerDay, TimeLineRules Rules) const {
   Canvas.BeginScene();
+  TDateTime firstSimDate = 0;
+  BusyCounts(firstSimDate);
   WalkShownLumioRows(lumioElements_, [&](const TQuillon_LumioElement& row) {
     row.DrawFuture(Canvas, Scroll, futureArray_, isRandomSim_, dr_.get(), Rules, StartDate, PixelsPerDay,
-                   BusyScheduleFor(row), busyFirstSimDate_);
+                   BusyScheduleFor(row), firstSimDate);
   });
   DrawDependencyLines(Canvas, Scroll, StartDate, PixelsPerDay);
   Canvas.EndScene();
@@ -506,6 +575,8 @@ void TQuillon_LumioElementPopulation::DrawOnCanvas(ITimeLineCanvas& Canvas, QPoi
 void TQuillon_LumioElementPopulation::DrawBands(TimeLinePaintCache& Cache, QPointF Scroll, TDateTime StartDate,
                                                 float PixelsPerDay, TimeLineRules Rules) const {
   const double bottom = Scroll.y() + Cache.AreaHeight();
+  TDateTime firstSimDate = 0;
+  BusyCounts(firstSimDate);
   WalkShownLumioRows(lumioElements_, [&](const TQuillon_LumioElement& row) {
     // Rows lie top to bottom in walk order: those below the area are skipped cheaply.
     if (row.BandTop() > bottom || row.BandTop() + row.BandHeight() < Scroll.y()) return;
@@ -513,7 +584,7 @@ void TQuillon_LumioElementPopulation::DrawBands(TimeLinePaintCache& Cache, QPoin
     Cache.DrawBand(static_cast<int64_t>(row.Serial), generation, row.BandTop() - static_cast<float>(Scroll.y()),
                    row.BandHeight(), [&](ITimeLineCanvas& canvas) {
                      row.DrawFuture(canvas, Scroll, futureArray_, isRandomSim_, dr_.get(), Rules, StartDate,
-                                    PixelsPerDay, BusyScheduleFor(row), busyFirstSimDate_);
+                                    PixelsPerDay, BusyScheduleFor(row), firstSimDate);
                    });
   });
 }

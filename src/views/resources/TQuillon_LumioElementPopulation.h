@@ -46,6 +46,7 @@ class INorvanePTNode;
 class ITimeLineCanvas;
 class TimeLinePaintCache;
 class TDevSchedInstance;
+class TNorvaneScheduler_SchedulerInstance;
 
 // A row's name in lower case, for the search.
 struct TQuillon_LumoNameReference {
@@ -63,6 +64,10 @@ class TQuillon_LumioElementPopulation final : public QObject {
   // per-day arrays (the scheduler's capacity timeline).
   TQuillon_LumioElementPopulation(std::shared_ptr<INorvaneModelStore> DR, std::shared_ptr<INorvanePTNode> NPTreeRoot,
                                   TDateTime StartDate, int32_t SimDayCount, QObject* parent = nullptr);
+  // The same over a scheduler instance: the plan horizon is its capacity timeline (start date and
+  // length), and its results show on the rows (see SetScheduler).
+  TQuillon_LumioElementPopulation(std::shared_ptr<INorvaneModelStore> DR, std::shared_ptr<INorvanePTNode> NPTreeRoot,
+                                  const TNorvaneScheduler_SchedulerInstance* Scheduler, QObject* parent = nullptr);
   ~TQuillon_LumioElementPopulation() override;
 
   TQuillon_LumioElementViewSettings& ViewSettings() { return *viewSettings_; }
@@ -116,12 +121,21 @@ class TQuillon_LumioElementPopulation final : public QObject {
   const std::vector<TQuillon_LumoNameReference>& NameReference() const { return nameReference_; }
   void MakeNameReference();
 
-  // Refreshes every row's figures and texts from the planned work already held.
+  // Refreshes every row's figures and texts from the planned work already held, and the milestones'
+  // completion probabilities from the scheduler (call after every run and after switching the
+  // probability curves on).
   void UpdateShorthandCalculation() { RefreshRowsAfterNewFuture(); }
 
+  // The scheduler whose run the rows show: the milestones' daily completion probabilities, the done
+  // probabilities of the hover texts and the persons' busy shares in availability mode. Null for
+  // none. It must outlive the population or be replaced first. Its results are read on the main
+  // thread only, and not while a run is active (the rows then show what needs no run).
+  void SetScheduler(const TNorvaneScheduler_SchedulerInstance* Scheduler);
+  const TNorvaneScheduler_SchedulerInstance* Scheduler() const { return scheduler_; }
+
   // The hover text of Row at Date (a day of the axis): adds its lines to Lines and answers whether a
-  // text should be shown. Hours of the day come from the planned work; the parts that need a
-  // scheduler run (completion and busy probabilities) are left to the page.
+  // text should be shown. Hours of the day come from the planned work; completion and busy
+  // probabilities from the scheduler once it has been run (and is not running).
   bool GetBubbleText(const TQuillon_LumioElement* Row, std::vector<std::string>* Lines, TDateTime Date,
                      float PixelsPerDay) const;
 
@@ -152,9 +166,9 @@ class TQuillon_LumioElementPopulation final : public QObject {
   void DrawBands(TimeLinePaintCache& Cache, QPointF Scroll, TDateTime StartDate, float PixelsPerDay,
                  TimeLineRules Rules) const;
   void DrawDependencyLines(ITimeLineCanvas& Canvas, QPointF Scroll, TDateTime StartDate, float PixelsPerDay) const;
-  // The busy counts person rows show while ViewSettings().ShowAvailability is on: the scheduler's
-  // capacity timeline after a run (FirstSimDate its first day), or null. It must outlive the
-  // population or be replaced first; the page sets it again after every run.
+  // The busy counts person rows show while ViewSettings().ShowAvailability is on: a capacity
+  // timeline after a run (FirstSimDate its first day), or null for the scheduler's own (see
+  // SetScheduler). It must outlive the population or be replaced first.
   void SetBusySchedule(const TDevSchedInstance* Schedule, TDateTime FirstSimDate);
   // Counts changes of everything all bands show (planned work, settings, layout, rows).
   uint64_t DataGeneration() const { return dataGeneration_; }
@@ -177,6 +191,13 @@ class TQuillon_LumioElementPopulation final : public QObject {
   void ScrollElementTo(const TQuillon_LumioElement* Row, double Y);
   // Only top-level rows show busy counts, and only in availability mode.
   const TDevSchedInstance* BusyScheduleFor(const TQuillon_LumioElement& Row) const;
+  // The busy counts to show and their first day: the handed-in capacity timeline, else the
+  // scheduler's after a run that is not running any more; null when there are none.
+  const TDevSchedInstance* BusyCounts(TDateTime& FirstSimDate) const;
+  // The scheduler's results are there to read: it has run and no run is active.
+  bool SchedulerResultsReadable() const;
+  // The daily completion probabilities of the milestone rows that show their curve. Main thread.
+  void PrepareMilestoneProbabilities();
 
   std::shared_ptr<INorvaneModelStore> dr_;
   std::shared_ptr<INorvanePTNode> npTreeRoot_;
@@ -184,6 +205,8 @@ class TQuillon_LumioElementPopulation final : public QObject {
   TimeLineSymbol discRiskFailSymbol_;
   TimeLineSymbol discRiskResolveSymbol_;
   TimeLineSymbol startpointSymbol_;
+  TimeLineSymbol deadlineSymbol_;
+  const TNorvaneScheduler_SchedulerInstance* scheduler_ = nullptr;
   TQuillon_LumioElementList lumioElements_;
   std::vector<TQuillon_LumoNameReference> nameReference_;
   int32_t cashedReferencePosition_ = -1;

@@ -36,11 +36,12 @@ class TQuillon_LumioElementViewSettings {
   bool ShowProbabilityPlot = false;  // milestone rows reserve 100 pixels for their probability curve
   bool IsRandomSim = false;          // one random run is shown instead of the expected schedule
   std::vector<TQuillon_LumioElementIdColorPair> PrjColorList;
-  // The symbols drawn on discrete-risk and start-point rows, 20 by 20, owned by the population (a
+  // The symbols drawn on discrete-risk, start-point and deadline rows, 20 by 20, owned by the population (a
   // copy of the settings points at the same ones; only the main thread draws them).
   const TimeLineSymbol* DiscRiskFailShape = nullptr;
   const TimeLineSymbol* DiscRiskResolveShape = nullptr;
   const TimeLineSymbol* StartpointShape = nullptr;
+  const TimeLineSymbol* DeadlineShape = nullptr;
 
   // One colour per active project of DR's project list, by its position among the active ones.
   void PrepareProjectColor(const INorvaneModelStore& Store);

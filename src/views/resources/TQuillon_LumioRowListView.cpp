@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "core/config/TQuillon_StyleConfig.h"
+#include "widgets/SvgPathData.h"
 
 namespace quillon {
 
@@ -96,25 +97,36 @@ void TQuillon_LumioRowListView::PaintRow(QPainter& painter, const TQuillon_Lumio
 
   const QRectF symbol(left, row.Top, kSymbolSize, kSymbolSize);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(Argb(row.MainSymbolFill));
-  painter.drawEllipse(symbol.adjusted(4, 4, -4, -4));
+  if (!FillShape(painter, row.MainSymbolPath, symbol.adjusted(2, 2, -2, -2), row.MainSymbolFill)) {
+    painter.setBrush(Argb(row.MainSymbolFill));
+    painter.drawEllipse(symbol.adjusted(4, 4, -4, -4));
+  }
   if (row.ExpandArrowVisible) {
-    painter.setBrush(Argb(style.SmallArrowExpandColor));
-    const QPointF c = symbol.center();
-    const QPointF arrow[3] = {c + QPointF(-5, -3), c + QPointF(5, -3), c + QPointF(0, 4)};
-    painter.drawPolygon(arrow, 3);
+    const QRectF arrowBox = QRectF(symbol.center() - QPointF(6, 6), QSizeF(12, 12));
+    if (!FillShape(painter, &style.SmallArrowExpandShape, arrowBox, style.SmallArrowExpandColor)) {
+      painter.setBrush(Argb(style.SmallArrowExpandColor));
+      const QPointF c = symbol.center();
+      const QPointF arrow[3] = {c + QPointF(-5, -3), c + QPointF(5, -3), c + QPointF(0, 4)};
+      painter.drawPolygon(arrow, 3);
+    }
   }
   if (row.WarningTriangleVisible) {
-    painter.setBrush(Argb(style.WarningColor));
-    const QPointF tip(symbol.left() + 3 + 6, symbol.top() + 2);
-    const QPointF triangle[3] = {tip, tip + QPointF(6, 10), tip + QPointF(-6, 10)};
-    painter.drawPolygon(triangle, 3);
+    const QRectF triangleBox(symbol.left() + 3, symbol.top() + 2, 12, 10);
+    if (!FillShape(painter, &style.WarningTriangleShape, triangleBox, style.WarningColor)) {
+      painter.setBrush(Argb(style.WarningColor));
+      const QPointF tip(symbol.left() + 3 + 6, symbol.top() + 2);
+      const QPointF triangle[3] = {tip, tip + QPointF(6, 10), tip + QPointF(-6, 10)};
+      painter.drawPolygon(triangle, 3);
+    }
   }
 
   const float rightX = kRightSymbolX;  // the row's x of its right symbol, in the control
   if (row.Kind() == LET_ACT && row.PersonItem) {
-    painter.setBrush(Argb(row.RightSymbolFill));
-    painter.drawEllipse(QRectF(rightX, row.Top, kSymbolSize, kSymbolSize).adjusted(6, 6, -6, -6));
+    const QRectF person = QRectF(rightX, row.Top, kSymbolSize, kSymbolSize).adjusted(4, 4, -4, -4);
+    if (!FillShape(painter, row.RightSymbolPath, person, row.RightSymbolFill)) {
+      painter.setBrush(Argb(row.RightSymbolFill));
+      painter.drawEllipse(person.adjusted(2, 2, -2, -2));
+    }
   }
   QFont font = painter.font();
   font.setBold(row.Level == 0);
@@ -127,6 +139,25 @@ void TQuillon_LumioRowListView::PaintRow(QPainter& painter, const TQuillon_Lumio
   painter.drawText(QRectF(rightX + kSymbolSize, row.Top, kRightTextWidth, kSymbolSize),
                    Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine | Qt::TextDontClip,
                    QString::fromStdString(row.AnalysisText.empty() ? row.RightText : row.AnalysisText));
+}
+
+bool TQuillon_LumioRowListView::FillShape(QPainter& painter, const std::string* PathData, const QRectF& Box,
+                                          uint32_t Colour) const {
+  if (!PathData || PathData->empty()) return false;
+  auto found = shapes_.find(*PathData);
+  if (found == shapes_.end())
+    found = shapes_.emplace(*PathData, SvgPathToPainterPath(QString::fromStdString(*PathData))).first;
+  const QPainterPath& path = found->second;
+  const QRectF bounds = path.boundingRect();
+  if (path.isEmpty() || bounds.width() <= 0 || bounds.height() <= 0) return false;
+  const qreal fit = std::min(Box.width() / bounds.width(), Box.height() / bounds.height());
+  painter.save();
+  painter.translate(Box.center());
+  painter.scale(fit, fit);
+  painter.translate(-bounds.center());
+  painter.fillPath(path, Argb(Colour));
+  painter.restore();
+  return true;
 }
 
 void TQuillon_LumioRowListView::mousePressEvent(QMouseEvent* event) {

@@ -15,8 +15,11 @@
 // Threads: the main thread. The population is held by QPointer: a population that is gone shows an
 // empty list.
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
+#include <map>
+#include <string>
 
 #include "views/resources/TQuillon_LumioElementPopulation.h"
 
@@ -52,8 +55,13 @@ class TQuillon_LumioRowListView final : public QWidget {
 
  private:
   void PaintRow(QPainter& painter, const TQuillon_LumioElement& row) const;
+  // Fills the style shape PathData fitted into Box (its proportions kept); false when the shape is
+  // missing or empty, so the caller draws a plain stand-in.
+  bool FillShape(QPainter& painter, const std::string* PathData, const QRectF& Box, uint32_t Colour) const;
 
   QPointer<TQuillon_LumioElementPopulation> population_;
+  // Parsed style shapes by their path data: a handful of kinds, parsed once each.
+  mutable std::map<std::string, QPainterPath> shapes_;
   float scrollY_ = 0;
 };
 

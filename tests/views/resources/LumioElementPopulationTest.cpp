@@ -877,3 +877,58 @@ TEST_F(LumioPopulationTest, TheLatestAnalysisTintsOpenActivitiesAndKeyPersons) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// ---- Symbols ----
+
+struct LumioSymbolCase {
+  const char* Name;
+  TQuillon_LumioPopulationType Grouping;
+  const char* Row;
+  std::string TQuillon_StyleConfig::* Main;
+  std::string TQuillon_StyleConfig::* Right;  // null: no right symbol
+};
+
+class LumioSymbolTest : public LumioPopulationTest, public ::testing::WithParamInterface<LumioSymbolCase> {};
+
+TEST_P(LumioSymbolTest, RowsShowTheStyleShapeOfTheirKind) {
+  const LumioSymbolCase& c = GetParam();
+  auto population = MakePopulation();
+  population->MakePopulation(c.Grouping);
+  const TQuillon_LumioElement* row = nullptr;
+  for (const auto& entry : population->NameReference())
+    if (entry.Element->GetName() == c.Row) row = entry.Element;
+  ASSERT_NE(row, nullptr);
+  const TQuillon_StyleConfig& style = GlobalStyleConfig();
+  EXPECT_EQ(row->MainSymbolPath, &(style.*c.Main));
+  EXPECT_FALSE(row->MainSymbolPath->empty()) << "the style record has the shape";
+  EXPECT_EQ(row->RightSymbolPath, c.Right ? &(style.*c.Right) : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LumioSymbolTest,
+    ::testing::Values(
+        LumioSymbolCase{"Project", POPTYPE_PROJECT, "Alpha", &TQuillon_StyleConfig::ProjectShapeCircle, nullptr},
+        LumioSymbolCase{"Group", POPTYPE_PROJECT, "Design", &TQuillon_StyleConfig::GroupShapeCircle, nullptr},
+        LumioSymbolCase{"Activity", POPTYPE_PROJECT, "a1", &TQuillon_StyleConfig::ActivityShape,
+                        &TQuillon_StyleConfig::PersonShape},
+        LumioSymbolCase{"PriorityPoint", POPTYPE_PRIO, "Beta done", &TQuillon_StyleConfig::MilestonePrioPointShape,
+                        nullptr},
+        LumioSymbolCase{"Person", POPTYPE_DEVELOPER, "Ann Alder", &TQuillon_StyleConfig::PersonShape, nullptr}),
+    [](const ::testing::TestParamInfo<LumioSymbolCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(LumioPopulationTest, AnActivityNothingScheduledWaitsForIsCrossedOut) {
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_PROJECT);
+  a1_->SetIsConnectedToBeScheduled(false);
+  population->UpdateDisplay();
+  EXPECT_EQ(population->FindElementForItem(a1_.get())->MainSymbolPath, &GlobalStyleConfig().ActivityShapeX);
+  a1_->SetIsConnectedToBeScheduled(true);
+  population->UpdateDisplay();
+  EXPECT_EQ(population->FindElementForItem(a1_.get())->MainSymbolPath, &GlobalStyleConfig().ActivityShape);
+}
+
+}  // namespace
+}  // namespace quillon
