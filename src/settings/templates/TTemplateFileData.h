@@ -34,6 +34,7 @@
 #include "model/reference/NorvaneCategory.h"
 #include "model/reference/NorvaneHourCost.h"
 #include "model/reference/NorvaneWorkType.h"
+#include "settings/templates/TTemplateElementMapping.h"
 #include "settings/templates/TTemplateJsonWriter.h"
 
 namespace quillon {
@@ -102,6 +103,23 @@ struct TTemplateProject {
   void CalcTimeEstimates(INorvaneModelStore& DR);
   // The distinct work-type ids of ActItems, in order of first use.
   std::vector<int32_t> GetUsedWorkTypes() const;
+
+  // Creates the project (status Idea, in ParentCategory, ProjectManager its administrator) with its
+  // groups, activities, external activities, milestones, risks and dependencies, every new row with
+  // a fresh id; ElementMapping translates the file's ids and receives a record (TEMS_ASSIGNED) for
+  // every row made. Activities get the database's first undeleted placeholder person and the work
+  // type ElementMapping gives theirs. Returns the result of the registry's blocking save; CreatedPrjId
+  // is the new project's id (0 when none remains).
+  // Everything the creation needs is checked before the first row is made: a project manager (a
+  // service login has none), the category, a placeholder person ("Imaginary user not found!"), a
+  // mapped and existing work type for every activity, a name for every item; a missing one throws
+  // std::runtime_error and creates nothing. A failure after the first row (a refused row, a
+  // dependency whose end was not created, a database error) removes the new project with all it
+  // holds and rethrows: no half project stays. Main thread; blocks while the rows are written.
+  bool CreateProjectFromTemplate(TTemplateElementMapping& ElementMapping,
+                                 const std::shared_ptr<INorvanePersonsItem>& ProjectManager,
+                                 const std::shared_ptr<INorvaneCategoryItem>& ParentCategory, INorvaneModelStore& DR,
+                                 int32_t& CreatedPrjId) const;
 };
 
 // The item of the array with that id (the last when several have it); nullptr when none.
