@@ -1,6 +1,7 @@
 #include "settings/NorvaneExportTemplateDialog.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <exception>

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,7 +13,9 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "core/DateTime.h"
 #include "core/GlobalStates.h"
@@ -292,7 +295,7 @@ void TImportTemplateDialog::RebuildMapping() {
   const std::vector<std::shared_ptr<INorvaneWorkTypeItem>> none;
   usedWorkTypes_ = LookupWorkTypesItemsAndParents(file_->Project->GetUsedWorkTypes(),
                                                   file_->WorkTypes ? file_->WorkTypes->WorkTypeItems : none);
-  std::erase(usedWorkTypes_, nullptr);
+  std::erase_if(usedWorkTypes_, [](const auto& w) { return !w; });
   try {
     MapWorkTypes(mapping_, usedWorkTypes_, registry_);
   } catch (const std::exception& e) {

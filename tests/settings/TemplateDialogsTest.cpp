@@ -132,8 +132,9 @@ TEST_F(TemplateDialogsTest, TheImportShowsTheFileMapsItsWorkTypesAndCreatesThePr
   const auto made = r.GetProjectsItem(dialog.CreatedProjectID());
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->GetCategory(), late->GetCategoryId());
-  for (const auto& a : r.GetActList())
+  for (const auto& a : r.GetActList()) {
     if (a->GetPrjId() == made->GetPrjID()) EXPECT_EQ(a->GetWorkTypeId(), other->GetWorkTypeId());
+  }
 }
 
 TEST_F(TemplateDialogsTest, AFileWithoutProjectOrUnreadableOffersNothingToImport) {
