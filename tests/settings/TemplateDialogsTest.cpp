@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +96,31 @@ TEST_F(TemplateDialogsTest, TheExportProposesTheProjectNameAddsTheExtensionAndWr
   EXPECT_EQ(read.MetaData.CreatedBy, "Ann Lee");
   ASSERT_NE(read.Project, nullptr);
   EXPECT_FALSE(NorvaneTemplateFiles_DecodePreview(read.ProjectPreviewImage).isNull());
+}
+
+TEST_F(TemplateDialogsTest, AnExportedFilePassesTheUsualToolsForZipJsonAndPng) {
+  const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+  const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+  if (unzip.isEmpty() || python.isEmpty()) GTEST_SKIP() << "unzip or python3 not installed";
+  const QString file = Export(QStringLiteral("Alpha"));
+  QProcess test;
+  test.start(unzip, {QStringLiteral("-t"), file});
+  ASSERT_TRUE(test.waitForFinished());
+  EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
+  auto entry = [&](const QString& name) {
+    QProcess read;
+    read.start(unzip, {QStringLiteral("-p"), file, name});
+    EXPECT_TRUE(read.waitForFinished());
+    return read.readAllStandardOutput();
+  };
+  QProcess json;
+  json.start(python, {QStringLiteral("-m"), QStringLiteral("json.tool")});
+  ASSERT_TRUE(json.waitForStarted());
+  json.write(entry(QStringLiteral("template.json")));
+  json.closeWriteChannel();
+  ASSERT_TRUE(json.waitForFinished());
+  EXPECT_EQ(json.exitCode(), 0) << json.readAllStandardError().toStdString();
+  EXPECT_TRUE(entry(QStringLiteral("preview.png")).startsWith("\x89PNG\r\n\x1a\n"));
 }
 
 TEST_F(TemplateDialogsTest, TheImportShowsTheFileMapsItsWorkTypesAndCreatesTheProject) {
