@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "model/plan/TNorvaneActGroupsItem.h"
@@ -190,6 +191,82 @@ TEST_F(ProjectFromTemplateTest, AFailureHalfWayRemovesTheNewProject) {
   ASSERT_TRUE(later.Registry->UpdateFromStorage(false));
   for (const auto& a : later.Registry->GetActList()) EXPECT_NE(a->GetActName(), "Done");
 }
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// Exported from the sample-like SQLite database, imported into a fresh database of each dialect and
+// exported again: the same structure, names and values, only the ids and the metadata differ.
+class TemplateAcrossDatabases : public ::testing::TestWithParam<db::Dialect> {};
+
+nlohmann::json WithoutIds(const std::string& text) {
+  auto root = nlohmann::json::parse(text);
+  root.erase("MetaData");
+  auto& prj = root["Project"];
+  prj.erase("PrjID");
+  for (const char* array : {"Groups", "Acts", "ExtActs", "Milestones", "DiscRisks", "Dependencies"})
+    for (auto& item : prj[array])
+      for (const char* key : {"ActGrpId", "ActId", "ExtActId", "MilestoneId", "DiscRiskId", "DependencyId", "PrjId",
+                              "ParentId", "SourceId", "TargetId", "WorkTypeId", "DeveloperId", "ActManager",
+                              "TollAuthority", "RiskManager"})
+        item.erase(key);
+  for (auto& w : root["WorkTypes"]) {
+    w.erase("WorkTypeId");
+    w.erase("Parent");
+  }
+  return root;
+}
+
+TEST_P(TemplateAcrossDatabases, ImportedAndExportedAgainGivesTheSameTemplate) {
+  if (GetParam() == db::Dialect::PostgreSQL) QUILLON_SKIP_WITHOUT_POSTGRES();
+  test::TempSqliteFile sourceFile;
+  RegistryTestWorkstation source(sourceFile.Params(), RegistryTestWorkstation::TSchema::Create);
+  auto& s = *source.Registry;
+  ASSERT_TRUE(s.UpdateFromStorage(false));
+  auto pm = s.NewPersonsItem("PM");
+  auto prj = s.NewProjectsItem(pm);
+  prj->SetPrjName("Sensor Platform 3.0");
+  auto dev = s.NewWorkTypeItem("Dev", nullptr);
+  auto group = s.NewActGroupsItem("Hardware", prj, nullptr);
+  auto a1 = s.NewActItem(prj, "Board", pm, dev, group);
+  a1->SetTimeEst_Type(ACTRISKTYPE_CERTAIN);
+  a1->SetTimeEst_P1(12.5);
+  auto a2 = s.NewActItem(prj, "Firmware", pm, dev, nullptr);
+  a2->SetTimeEst_Type(ACTRISKTYPE_CERTAIN);
+  auto ms = s.NewMilestonesItem(prj, "Release", nullptr);
+  ms->SetDeadline(true);
+  ms->SetDeadlineDate(EncodeDateTime({2026, 6, 1, 12, 0, 0, 0}));
+  auto dep = s.NewDependenciesItem(a1, a2);
+  dep->SetSourceType(DEPENDENCY_ACT_START);
+  dep->SetSourceOffset(3);
+  s.NewDependenciesItem(a2, ms);
+  TTemplateFileData out(TTemplateSource{});
+  out.AddProjectToExport(prj, s);
+  const std::string first = out.GetJSON();
+
+  test::RegistryDatabase targetDb(GetParam());
+  RegistryTestWorkstation target(targetDb.Params(), RegistryTestWorkstation::TSchema::Create);
+  auto& t = *target.Registry;
+  ASSERT_TRUE(t.UpdateFromStorage(false));
+  auto manager = t.NewPersonsItem("TM");
+  auto category = t.NewCategoryItem("Imported");
+  t.NewWorkTypeItem("Dev", nullptr);
+  TTemplateElementMapping mapping;
+  ASSERT_TRUE(MapWorkTypes(mapping, out.WorkTypes->WorkTypeItems, t));
+  int32_t created = 0;
+  ASSERT_TRUE(out.Project->CreateProjectFromTemplate(mapping, manager, category, t, created));
+
+  TTemplateFileData again(TTemplateSource{});
+  again.AddProjectToExport(t.GetProjectsItem(created), t);
+  EXPECT_EQ(WithoutIds(again.GetJSON()), WithoutIds(first));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, TemplateAcrossDatabases,
+                         ::testing::Values(db::Dialect::PostgreSQL, db::Dialect::SQLite),
+                         [](const auto& info) { return test::DialectName(info.param); });
 
 }  // namespace
 }  // namespace quillon
