@@ -8,6 +8,7 @@
 // question is cancelled; a file that cannot be written is reported through the message service
 // and leaves no file under the chosen name. Threads: main thread; blocks while the file is written.
 
+#include <cstdint>
 #include <memory>
 
 #include "settings/NorvaneTemplateFiles.h"
@@ -24,5 +25,26 @@ class INorvaneProjectsItem;
 void NorvaneExportTemplateDialog_ExportProjectTemplate(INorvaneModelStore* DataRegistry,
                                                        const std::shared_ptr<INorvaneProjectsItem>& Project,
                                                        QWidget* PrjControl, const TTemplateDatabaseIdentity& Identity);
+
+// The parts of a settings template; the import dialog uses the same kinds for its tabs.
+enum class TNorvaneExportTemplateDialog_SettingType : uint8_t { NETD_Categories = 0, NETD_WorkTypes = 1, NETD_HourCosts = 2 };
+using enum TNorvaneExportTemplateDialog_SettingType;
+// A set of kinds: bit 0 categories, bit 1 work types, bit 2 hour costs.
+struct TNorvaneExportTemplateDialog_Settings {
+  uint8_t Bits = 0;
+  static TNorvaneExportTemplateDialog_Settings Of(TNorvaneExportTemplateDialog_SettingType Kind) {
+    return {static_cast<uint8_t>(1u << static_cast<unsigned>(Kind))};
+  }
+  bool Contains(TNorvaneExportTemplateDialog_SettingType Kind) const {
+    return (Bits >> static_cast<unsigned>(Kind)) & 1u;
+  }
+};
+
+// The settings export: the kinds in Settings are always included (checked and greyed), the others
+// may be ticked. The proposed title is "Settings from " and the database's name. Nothing without a
+// registry. Sections are written categories, work types, hour costs; a settings file has no preview.
+void NorvaneExportTemplateDialog_ExportSettingsTemplate(INorvaneModelStore* DataRegistry,
+                                                        TNorvaneExportTemplateDialog_Settings Settings,
+                                                        const TTemplateDatabaseIdentity& Identity);
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -195,6 +196,33 @@ TEST_F(TemplateDialogsTest, APersonWithoutAdministratorRightsCannotImport) {
   TImportTemplateDialog dialog(*station_->Registry, nullptr);
   dialog.ReadFile(file);
   EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("bImport"))->isEnabled());
+}
+
+TEST_F(TemplateDialogsTest, TheSettingsExportAlwaysIncludesThePagesOwnKindAndAddsTheTickedOnes) {
+  NorvaneTemplateFiles_SetChooser([&](QWidget*, TTemplateFileQuestion, const QString& name) {
+    EXPECT_EQ(name, QStringLiteral("Settings from Main"));
+    return folder_.filePath(QStringLiteral("settings"));
+  });
+  test::WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
+    auto box = [&](const char* name) { return dialog.findChild<QWidget*>(QString::fromLatin1(name))->findChild<QCheckBox*>(); };
+    EXPECT_TRUE(box("IncludeWorkTypes")->isChecked());
+    EXPECT_FALSE(box("IncludeWorkTypes")->isEnabled());
+    EXPECT_FALSE(box("IncludeCategories")->isChecked());
+    EXPECT_TRUE(box("IncludeHourCosts")->isEnabled());
+    box("IncludeHourCosts")->setChecked(true);
+    dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_SAVE)->click();
+  });
+  NorvaneExportTemplateDialog_ExportSettingsTemplate(station_->Registry.get(),
+                                                     TNorvaneExportTemplateDialog_Settings::Of(NETD_WorkTypes),
+                                                     TTemplateDatabaseIdentity{false, "Main", {}, {}});
+  TTemplateFileData read;
+  std::string err;
+  ASSERT_TRUE(read.ReadFromFile(folder_.filePath(QStringLiteral("settings.qzkt")).toStdString(), err)) << err;
+  EXPECT_EQ(read.Categories, nullptr);
+  EXPECT_NE(read.WorkTypes, nullptr);
+  EXPECT_NE(read.HourCosts, nullptr);
+  EXPECT_EQ(read.Project, nullptr);
+  EXPECT_EQ(read.MetaData.TemplateName, "Settings from Main");
 }
 
 TEST(TemplatePreviewOverlay, TheWheelZoomsBetweenATenthAndTenTimes) {
