@@ -487,6 +487,13 @@ enum class TEntryRead { Ok, Failed, TooLarge };
 
 // Reads a whole entry, counting the bytes as they come and stopping past the limit.
 TEntryRead ReadEntry(zip_t* archive, zip_int64_t index, size_t limit, std::string& out) {
+  // An entry that admits to being too large is refused before any byte is inflated; one that
+  // understates its size is caught by the count below.
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+      stat.size > limit)
+    return TEntryRead::TooLarge;
   std::unique_ptr<zip_file_t, TZipFileCloser> f(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
   if (!f) return TEntryRead::Failed;
   out.clear();

@@ -156,6 +156,31 @@ INSTANTIATE_TEST_SUITE_P(
                   false, 0, 9u * 1024u * 1024u}),
     [](const auto& info) { return info.param.Name; });
 
+TEST(TemplateFileBomb, AnEntryThatUnderstatesItsSizeIsStillCountedAndRefused) {
+  TempFolder folder;
+  const std::string file = folder.File("liar.qzkt");
+  WriteZip(file, {{"template.json", Root(kMeta) + std::string(40u * 1024u * 1024u, ' ')}});
+  // Both headers claim 100 bytes: local header at offset 22, central directory at offset 24.
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto patch = [&](const char* signature, size_t offset) {
+    const size_t at = bytes.find(std::string(signature, 4));
+    ASSERT_NE(at, std::string::npos);
+    const char small[4] = {100, 0, 0, 0};
+    f.seekp(static_cast<std::streamoff>(at + offset));
+    f.write(small, 4);
+  };
+  patch("PK\x03\x04", 22);
+  patch("PK\x01\x02", 24);
+  f.close();
+  TTemplateFileData data;
+  data.MetaData.TemplateName = "earlier";
+  std::string err;
+  EXPECT_FALSE(data.ReadFromFile(file, err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_EQ(data.MetaData.TemplateName, "earlier");
+}
+
 // A project built in a real registry, exported, read back and written again: the same text.
 class TemplateRoundTripTest : public ::testing::Test {
  protected:
