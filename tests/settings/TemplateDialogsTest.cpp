@@ -190,6 +190,24 @@ TEST_F(TemplateDialogsTest, AFileWithoutProjectOrUnreadableOffersNothingToImport
                   .startsWith(QStringLiteral("## File is not valid")));
 }
 
+TEST_F(TemplateDialogsTest, ACreationThatCannotStartSaysWhyHidesTheWaitAndMakesNothing) {
+  auto& r = *station_->Registry;
+  const QString file = Export(QStringLiteral("Alpha"));
+  for (const auto& p : r.GetPersonsList()) p->SetImaginary(false);
+  size_t projects = 0;
+  for (const auto& p : r.GetProjectsList()) projects += p->GetIsDeleted() ? 0 : 1;
+  TImportTemplateDialog dialog(r, nullptr);
+  dialog.ReadFile(file);
+  dialog.findChild<QPushButton*>(QStringLiteral("bImport"))->click();
+  ASSERT_EQ(messages_->Shown().size(), 1u);
+  EXPECT_EQ(messages_->Shown().front().Text, QStringLiteral("Imaginary user not found!"));
+  EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("WaitOverlay"))->isVisible());
+  EXPECT_EQ(dialog.CreatedProjectID(), 0);
+  size_t after = 0;
+  for (const auto& p : r.GetProjectsList()) after += p->GetIsDeleted() ? 0 : 1;
+  EXPECT_EQ(after, projects);
+}
+
 TEST_F(TemplateDialogsTest, APersonWithoutAdministratorRightsCannotImport) {
   const QString file = Export(QStringLiteral("Alpha"));
   admin_->SetAdmin(false);
