@@ -25,6 +25,8 @@
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "settings/NorvaneExportTemplateDialog.h"
+#include "settings/TImportTemplateDialog.h"
 #include "shell/QuillonCommandLine.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
@@ -227,6 +229,12 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
             services.OpenScenarioModeFrame = [dr = DR](QWidget* Parent) { TScenarioModeOpenFrame::OpenInNewWindow(dr, Parent); };
             services.NewScenarioDialog = [dr = DR](QWidget* Parent) {
                 return ShowNewScenarioDialog(dr, GetCurrentUser(), TScenarioCloneMode::NewScenario, Parent);
+            };
+            services.ImportTemplate = &Quillon_ImportTemplate_ImportProject;
+            // The preview is the board as it is shown when Export is chosen.
+            services.ExportTemplate = [this](INorvaneDataStore& Store, const std::shared_ptr<INorvaneProjectsItem>& Project) {
+                NorvaneExportTemplateDialog_ExportProjectTemplate(&Store, Project, zephraFrame_,
+                                                                  TTemplateDatabaseIdentity{demoEdition_, {}, {}, {}});
             };
             zephraFrame_->Populate(ADM, DR, APTree, std::move(services));
             zephraFrame_->SetSchedulerInstance(scheduler);
