@@ -53,10 +53,12 @@ QDateTime ToQDateTime(TDateTime value) {
   return QDateTime(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second, f.millisecond));
 }
 
+// Importing a project template makes a project: who may create projects (a manager, an
+// administrator or a service login) may import one.
 bool MayImportTemplates() {
   if (IsServiceLogin()) return true;
   const auto user = GetCurrentUser();
-  return user && user->GetAdmin();
+  return user && (user->GetAdmin() || user->GetManager());
 }
 
 // The picture in the project tab: a click enlarges it.

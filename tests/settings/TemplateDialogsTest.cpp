@@ -208,12 +208,23 @@ TEST_F(TemplateDialogsTest, ACreationThatCannotStartSaysWhyHidesTheWaitAndMakesN
   EXPECT_EQ(after, projects);
 }
 
-TEST_F(TemplateDialogsTest, APersonWithoutAdministratorRightsCannotImport) {
+TEST_F(TemplateDialogsTest, OnlyWhoMayCreateProjectsCanImportOne) {
   const QString file = Export(QStringLiteral("Alpha"));
-  admin_->SetAdmin(false);
-  TImportTemplateDialog dialog(*station_->Registry, nullptr);
-  dialog.ReadFile(file);
-  EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("bImport"))->isEnabled());
+  struct Case {
+    const char* Name;
+    bool Admin;
+    bool Manager;
+    bool MayImport;
+  };
+  for (const Case& c : {Case{"Administrator", true, false, true}, Case{"Manager", false, true, true},
+                        Case{"Neither", false, false, false}}) {
+    SCOPED_TRACE(c.Name);
+    admin_->SetAdmin(c.Admin);
+    admin_->SetManager(c.Manager);
+    TImportTemplateDialog dialog(*station_->Registry, nullptr);
+    dialog.ReadFile(file);
+    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("bImport"))->isEnabled(), c.MayImport);
+  }
 }
 
 TEST_F(TemplateDialogsTest, TheSettingsExportAlwaysIncludesThePagesOwnKindAndAddsTheTickedOnes) {
