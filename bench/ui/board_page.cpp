@@ -15,6 +15,7 @@
 //
 //   board_page [--page-only]
 //   board_page --paint-loop          (60 page repaints, for a profiler)
+//   board_page --switch-loop         (40 project switches, each painted, for a profiler)
 //   board_page --render FOLDER       (the board of the first project at the fit zoom and at zoom 1,
 //                                     as fit.png and zoom1.png, to compare two builds' pictures)
 
@@ -120,6 +121,13 @@ int main(int argc, char** argv)
     board.SetVisualCenterY(board.CenterY);
     QApplication::processEvents();
     board.Host->viewport()->grab().save(QString::fromStdString((into / "zoom1.png").string()));
+    return 0;
+  }
+  if (mode == "--switch-loop") {
+    for (int i = 0; i < 40; ++i) {
+      page->ShowProjectAndThing(NPTNODE_PROJECT, projects[size_t(i + 1) % projects.size()]);
+      Paint(*page);
+    }
     return 0;
   }
   if (mode == "--paint-loop") {

@@ -1,5 +1,6 @@
 #include "views/board/symbols/NVisualShapePainter.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QString>
 #include <QTransform>
@@ -91,8 +92,31 @@ void NVisualPaintShape(QPainter& Painter, const QPainterPath& Path, const TNVisu
   Painter.save();
   Painter.setPen(NVisualPen(Look));
   Painter.setBrush(NVisualBrush(Look));
-  Painter.drawPath(Path);
+  const double margin = Look.Stroke ? Look.StrokeWidth : 0;
+  NVisualPaintInBands(Painter, Path.controlPointRect().adjusted(-margin, -margin, margin, margin),
+                      [&] { Painter.drawPath(Path); });
   Painter.restore();
+}
+
+void NVisualPaintInBands(QPainter& Painter, const QRectF& Bounds, const std::function<void()>& Draw) {
+  // At about four spans a row (the edges' partly covered pixels and the inside) a band stays under
+  // the hundred spans that the engine hands to its threads.
+  constexpr int kBandRows = 16;
+  const QPaintEngine* engine = Painter.paintEngine();
+  const QTransform world = Painter.worldTransform();
+  const QRect device = world.mapRect(Bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster || device.height() <= kBandRows) {
+    Draw();
+    return;
+  }
+  for (int top = device.top(); top <= device.bottom(); top += kBandRows) {
+    Painter.save();
+    Painter.resetTransform();
+    Painter.setClipRect(QRect(device.left(), top, device.width(), kBandRows), Qt::IntersectClip);
+    Painter.setWorldTransform(world);
+    Draw();
+    Painter.restore();
+  }
 }
 
 }  // namespace quillon
