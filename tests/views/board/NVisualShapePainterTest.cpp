@@ -134,6 +134,23 @@ TEST(NVisualShapePainterTest, PaintingInBandsGivesTheSamePixels) {
     EXPECT_NE(banded.pixel(0, 0), banded.pixel(banded.width() / 2, 160)) << c.Name << ": nothing painted";
   }
 
+  // A selected symbol's glow: a wide, translucent stroke round its outline, in bands.
+  auto glow = [&](bool Banded) {
+    QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xFFFFFFFF);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0x20, 0x80, 0xF0, 46), 9.5);
+    pen.setJoinStyle(Qt::RoundJoin);
+    if (Banded)
+      NVisualPaintInBands(painter, diamond.controlPointRect().adjusted(-10, -10, 10, 10),
+                          [&] { painter.strokePath(diamond, pen); });
+    else
+      painter.strokePath(diamond, pen);
+    return image;
+  };
+  EXPECT_TRUE(glow(true) == glow(false));
+
   // A long, wide, slanted bar, as a dependency paints it, in bands.
   auto bar = [](bool Banded) {
     QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
