@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -98,10 +99,8 @@ void NVisualPaintShape(QPainter& Painter, const QPainterPath& Path, const TNVisu
   Painter.restore();
 }
 
-void NVisualPaintInBands(QPainter& Painter, const QRectF& Bounds, const std::function<void()>& Draw) {
-  // At about four spans a row (the edges' partly covered pixels and the inside) a band stays under
-  // the hundred spans that the engine hands to its threads.
-  constexpr int kBandRows = 16;
+void NVisualPaintInBands(QPainter& Painter, const QRectF& Bounds, const std::function<void()>& Draw, int BandRows) {
+  const int kBandRows = std::max(1, BandRows);
   const QPaintEngine* engine = Painter.paintEngine();
   const QTransform world = Painter.worldTransform();
   const QRect device = world.mapRect(Bounds).toAlignedRect().adjusted(-1, -1, 1, 1);

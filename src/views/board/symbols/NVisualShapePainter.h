@@ -43,7 +43,12 @@ void NVisualPaintShape(QPainter& Painter, const QPainterPath& Path, const TNVisu
 // than about a hundred spans (a symbol a few dozen pixels high) on its worker threads and waits
 // for them, and for hundreds of symbols waking the threads costs far more than the painting; a
 // band's few spans are blended on the painting thread. Other devices (printing, pictures) paint
-// Draw() once.
-void NVisualPaintInBands(QPainter& Painter, const QRectF& Bounds, const std::function<void()>& Draw);
+// Draw() once. A band's rows: a symbol's outline leaves up to about six spans a row (the edges'
+// partly covered pixels and the inside), a straight bar about three; more rows than needed cost a
+// thread hand-off, fewer cost the shape's outline walked once more per band.
+constexpr int kNVisualShapeBandRows = 16;
+constexpr int kNVisualBarBandRows = 28;
+void NVisualPaintInBands(QPainter& Painter, const QRectF& Bounds, const std::function<void()>& Draw,
+                         int BandRows = kNVisualShapeBandRows);
 
 }  // namespace quillon

@@ -117,7 +117,7 @@ void TNVisualDependency::paint(QPainter* Painter, const QStyleOptionGraphicsItem
   }
   Painter->setPen(QPen(brush, width_, Qt::SolidLine, Qt::FlatCap));
   NVisualPaintInBands(*Painter, QRectF(a_, b_).normalized().adjusted(-width_, -width_, width_, width_),
-                      [&] { Painter->drawLine(a_, b_); });
+                      [&] { Painter->drawLine(a_, b_); }, kNVisualBarBandRows);
 }
 
 void TNVisualDependency::mousePressEvent(QGraphicsSceneMouseEvent* Event) {
