@@ -100,18 +100,20 @@ void NVisualPaintShape(QPainter& Painter, const QPainterPath& Path, const TNVisu
 }
 
 void NVisualPaintInBands(QPainter& Painter, const QRectF& Bounds, const std::function<void()>& Draw, int BandRows) {
-  const int kBandRows = std::max(1, BandRows);
+  const int rows = std::max(1, BandRows);
   const QPaintEngine* engine = Painter.paintEngine();
   const QTransform world = Painter.worldTransform();
   const QRect device = world.mapRect(Bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
-  if (engine == nullptr || engine->type() != QPaintEngine::Raster || device.height() <= kBandRows) {
+  // A shape a little taller than a band still stays under the engine's limit more often than not:
+  // walking its outline twice would cost more than the rare hand-off.
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster || device.height() <= rows + rows / 4) {
     Draw();
     return;
   }
-  for (int top = device.top(); top <= device.bottom(); top += kBandRows) {
+  for (int top = device.top(); top <= device.bottom(); top += rows) {
     Painter.save();
     Painter.resetTransform();
-    Painter.setClipRect(QRect(device.left(), top, device.width(), kBandRows), Qt::IntersectClip);
+    Painter.setClipRect(QRect(device.left(), top, device.width(), rows), Qt::IntersectClip);
     Painter.setWorldTransform(world);
     Draw();
     Painter.restore();
