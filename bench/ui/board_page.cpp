@@ -6,15 +6,23 @@
 //     until painted;
 //   - project switch: ShowProjectAndThing of another project until painted, the median of 8;
 //     aim <= 100 ms;
+//   - the tab click's steps: Populate, show, ShowProjectAndThing, the first paint;
+//   - one repaint of the board (its viewport repainted into the backing store) at the fit zoom, and a
+//     drag frame at zoom 1 (one pointer step of a dragged symbol and the repaint of what it changed);
 //   - scheduler: Run Scheduler clicked, until the expected schedule is stored (progress 0), the
 //     first Monte-Carlo result (a fraction) and the end of the run (999999).
 // A small timing tool rather than Google Benchmark: each figure is one user action end to end.
 //
 //   board_page [--page-only]
+//   board_page --paint-loop          (60 page repaints, for a profiler)
+//   board_page --switch-loop         (40 project switches, each painted, for a profiler)
+//   board_page --render FOLDER       (the board of the first project at the fit zoom and at zoom 1,
+//                                     as fit.png and zoom1.png, to compare two builds' pictures)
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +41,9 @@
 #include "views/board/page/TZephraFrame.h"
 #include "views/board/page/TZephraMainFrame.h"
 #include "views/board/page/TZephraPageController.h"
+#include "views/board/scene/TNVisualPlanHost.h"
 #include "views/board/scene/TNVisualPlanModel.h"
+#include "views/board/symbols/TNVisualAct.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "widgets/QtMainThreadDispatcher.h"
 
@@ -80,16 +90,50 @@ int main(int argc, char** argv)
   if (projects.size() < 2) return 1;
   auto scheduler = std::make_unique<TNorvaneScheduler_SchedulerInstance>(registry, tree, GetToday());
 
+  const std::string_view mode = argc > 1 ? std::string_view(argv[1]) : std::string_view();
   QElapsedTimer timer;
+  QElapsedTimer step;
   timer.start();
+  step.start();
   auto page = std::make_unique<TZephraFrame>();
   page->resize(1600, 1000);
   page->Populate(module, registry, tree);
   page->SetSchedulerInstance(scheduler.get());
+  const double populated = Ms(step);
+  step.restart();
   page->show();
+  const double showed = Ms(step);
+  step.restart();
   page->ShowProjectAndThing(NPTNODE_PROJECT, projects.front());
+  const double projectShown = Ms(step);
+  step.restart();
   Paint(*page);
+  const double firstPaint = Ms(step);
   const double shown = Ms(timer);
+
+  TNVisualPlanModel& board = *page->Canvas()->VisualPlanModel();
+  if (mode == "--render" && argc > 2) {
+    const std::filesystem::path into(argv[2]);
+    board.Host->viewport()->grab().save(QString::fromStdString((into / "fit.png").string()));
+    board.Scale = 1;
+    board.ApplyView();
+    board.SetVisualCenterX(board.CenterX);
+    board.SetVisualCenterY(board.CenterY);
+    QApplication::processEvents();
+    board.Host->viewport()->grab().save(QString::fromStdString((into / "zoom1.png").string()));
+    return 0;
+  }
+  if (mode == "--switch-loop") {
+    for (int i = 0; i < 40; ++i) {
+      page->ShowProjectAndThing(NPTNODE_PROJECT, projects[size_t(i + 1) % projects.size()]);
+      Paint(*page);
+    }
+    return 0;
+  }
+  if (mode == "--paint-loop") {
+    for (int i = 0; i < 60; ++i) (void)page->grab();
+    return 0;
+  }
 
   timer.restart();
   page->RefreshAllAsync(true, false);
@@ -120,9 +164,53 @@ int main(int argc, char** argv)
   (void)page->grab();
   const double paint = Ms(timer);
 
+  // One repaint of the board at the fit zoom, into the backing store (the median of 5).
+  std::vector<double> repaints;
+  for (int i = 0; i < 5; ++i) {
+    timer.restart();
+    board.Host->viewport()->repaint();
+    repaints.push_back(Ms(timer));
+  }
+  std::sort(repaints.begin(), repaints.end());
+
+  // A drag frame at zoom 1 around the board's middle (the median of 40 pointer steps).
+  board.SetEditMode(true);
+  board.Scale = 1;
+  board.ApplyView();
+  board.SetVisualCenterX(board.CenterX);
+  board.SetVisualCenterY(board.CenterY);
+  QApplication::processEvents();
+  TNVisualAct* dragged = nullptr;
+  const QPointF middle = board.Host->mapToScene(board.Host->viewport()->rect().center());
+  double nearest = 1e18;
+  for (INVisualPlanModelObject* visual : board.Visuals()) {
+    if (auto* act = dynamic_cast<TNVisualAct*>(visual)) {
+      const QPointF offset = act->pos() - middle;
+      const double distance = offset.x() * offset.x() + offset.y() * offset.y();
+      if (distance < nearest) {
+        nearest = distance;
+        dragged = act;
+      }
+    }
+  }
+  std::vector<double> dragFrames;
+  if (dragged) {
+    const QPointF start = dragged->pos() + QPointF(30, 30);
+    board.BeginVisualDrag(dragged, start);
+    for (int i = 1; i <= 40; ++i) {
+      timer.restart();
+      board.MoveVisualDrag(start + QPointF(i * 3, i * 2));
+      QApplication::processEvents();
+      dragFrames.push_back(Ms(timer));
+    }
+    board.EndVisualDrag(start, false);
+    std::sort(dragFrames.begin(), dragFrames.end());
+  }
+  board.SetEditMode(false);
+
   double expected = -1, firstMonteCarlo = -1, complete = -1;
   // "board_page --page-only" leaves the scheduler run out (for profiling the page).
-  const bool pageOnly = argc > 1 && std::string_view(argv[1]) == "--page-only";
+  const bool pageOnly = mode == "--page-only";
   timer.restart();
   if (!pageOnly) page->TopButtonClick(ZephraTopButtons_RECALC);
   while (!pageOnly && complete < 0 && timer.elapsed() < 600000) {
@@ -135,11 +223,17 @@ int main(int argc, char** argv)
 
   std::printf("board_page: 4 projects x 500 activities, 1600 x 1000, offscreen\n");
   std::printf("  page shown (tab click to painted board)     %8.1f ms  (aim <= 300)\n", shown);
+  std::printf("    of which: Populate %.1f ms, show %.1f ms, ShowProjectAndThing %.1f ms, first paint %.1f ms\n",
+              populated, showed, projectShown, firstPaint);
   std::printf("  page shown again (async refresh, painted)   %8.1f ms\n", shownAgain);
   std::printf("  project switch, median of 8 (max)           %8.1f ms  (%.1f)  (aim <= 100)\n",
               switches[switches.size() / 2], switches.back());
   std::printf("    of which: tree refresh %.1f ms, board build %.1f ms, one paint %.1f ms\n", treeRefresh,
               boardBuild, paint);
+  std::printf("  board repaint at the fit zoom, median of 5   %8.1f ms\n", repaints[repaints.size() / 2]);
+  if (!dragFrames.empty())
+    std::printf("  drag frame at zoom 1, median of 40 (max)    %8.1f ms  (%.1f)\n", dragFrames[dragFrames.size() / 2],
+                dragFrames.back());
   std::printf("  scheduler: expected schedule stored         %8.1f ms\n", expected);
   std::printf("  scheduler: first Monte-Carlo result         %8.1f ms\n", firstMonteCarlo);
   std::printf("  scheduler: run complete (999999)            %8.1f ms\n", complete);

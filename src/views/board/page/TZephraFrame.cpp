@@ -413,7 +413,10 @@ void TZephraFrame::Populate(std::shared_ptr<TNorvaneDataModule> ADM, std::shared
   // 6: the rows.
   NorvaneProjectTree_SortTree(apTree_.get());
   treeCtrl_->AddNodesToTreeView(apTree_.get(), nullptr);
-  treeCtrl_->RefreshTree();
+  RefreshTreeRows();
+  // The first selection (the main window shows a project right after populating) finds the rows
+  // current.
+  MarkTreeRowsCurrent();
 
   // 7: the buttons and the state.
   PopulateTopButtons();

@@ -106,6 +106,9 @@ class TZephraFrame final : public TQuillonPageFrame {
   // --- Page operations ---
   void RefreshAll(bool ReadFuture, bool Reselect);
   void RefreshTree();
+  // The tree rows brought in line with the project tree (what RefreshTree does for the tree alone).
+  void RefreshTreeRows();
+  void MarkTreeRowsCurrent();
   void UpdateTreeAndSelectThing(TNorvanePTNodeType NodeType, int32_t Id);
   void UpdateTreeAndSelectNode(const std::shared_ptr<INorvanePTNode>& Node);
   // Board to tree: selects the row of Node without the click handling.
@@ -138,6 +141,8 @@ class TZephraFrame final : public TQuillonPageFrame {
   TNorvanePathIcon* CoOpViewButton() const { return svgCoOpView_; }
   QString HeaderText() const;
   QString SubHeaderText() const;
+  // How often the page has brought its tree rows in line with the project tree.
+  int TreeRefreshCount() const { return treeRefreshCount_; }
   QWidget* LeftColumn() const { return leftLayout_; }
   QWidget* FilterPopup() const { return rFilterSelection_; }
   QListWidget* FilterList() const { return lbFilterSelection_; }
@@ -242,6 +247,11 @@ class TZephraFrame final : public TQuillonPageFrame {
   // fitted again once the page is shown.
   bool refitOnShow_ = false;
   QSize shownAtSize_;
+  // The tree rows were just brought in line with the project tree and nothing has changed it since
+  // (set by the population and by a refresh right before its reselection): the next selection need
+  // not do it again. Reset by that selection and when the event loop runs.
+  bool treeRowsCurrent_ = false;
+  int treeRefreshCount_ = 0;
   // The display style last given to the scene ("B:" or "D:" and the style name).
   std::string appliedStyle_;
   // The background part of the running asynchronous refresh (invalid when none).

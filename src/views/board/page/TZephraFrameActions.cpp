@@ -534,16 +534,18 @@ void TZephraFrame::RebuildTreeRows()
   tvProjects_->setUpdatesEnabled(false);
   treeCtrl_->ClearTree();
   treeCtrl_->AddNodesToTreeView(apTree_.get(), nullptr);
-  treeCtrl_->RefreshTree();
+  RefreshTreeRows();
   tvProjects_->setUpdatesEnabled(true);
 }
 
 void TZephraFrame::UpdateTreeAndSelectThing(TNorvanePTNodeType NodeType, int32_t Id)
 {
   if (treeCtrl_ == nullptr) return;
-  // The rows are brought in line with the tree; they are built again only when the node sought has
-  // no row yet (a node the tree gained), which a refresh does not add.
-  treeCtrl_->RefreshTree();
+  // The rows are brought in line with the tree (unless that was just done, as when the page has
+  // just been populated); they are built again only when the node sought has no row yet (a node the
+  // tree gained), which a refresh does not add.
+  if (!treeRowsCurrent_) RefreshTreeRows();
+  treeRowsCurrent_ = false;
   const auto hasRow = [this, NodeType, Id] {
     for (const auto& top : treeCtrl_->Model()->TopLevel())
       if ((top->Node() != nullptr && top->Node()->GetNodeType() == NodeType && top->Node()->GetNodeId() == Id) ||
@@ -638,9 +640,23 @@ void TZephraFrame::showEvent(QShowEvent* Event)
 
 // --- Refreshes ---
 
+void TZephraFrame::RefreshTreeRows()
+{
+  if (treeCtrl_ == nullptr) return;
+  treeCtrl_->RefreshTree();
+  ++treeRefreshCount_;
+}
+
+void TZephraFrame::MarkTreeRowsCurrent()
+{
+  if (treeRowsCurrent_) return;
+  treeRowsCurrent_ = true;
+  QTimer::singleShot(0, this, [this] { treeRowsCurrent_ = false; });
+}
+
 void TZephraFrame::RefreshTree()
 {
-  if (treeCtrl_ != nullptr) treeCtrl_->RefreshTree();
+  RefreshTreeRows();
   if (canvas_ != nullptr) {
     canvas_->UpdateLegend();
     canvas_->RefreshCriticalPath();
@@ -669,7 +685,10 @@ void TZephraFrame::RefreshAll(bool ReadFuture, bool Reselect)
   if (ReadFuture) treeCtrl_->ReadFutureFromDB();
   apTree_->UpdateFrom(*dr_, [scene](const std::shared_ptr<INorvanePTNode>& Node) { scene->CreateAndShowAThing(Node); });
   RefreshTree();
-  if (Reselect) UpdateTreeAndSelectNode(SelectedTreeNode());
+  if (Reselect) {
+    MarkTreeRowsCurrent();
+    UpdateTreeAndSelectNode(SelectedTreeNode());
+  }
 }
 
 void TZephraFrame::WaitForAsyncRefresh()

@@ -1,9 +1,11 @@
 #include "views/board/symbols/NVisualShapePainter.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QString>
 #include <QTransform>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -91,8 +93,31 @@ void NVisualPaintShape(QPainter& Painter, const QPainterPath& Path, const TNVisu
   Painter.save();
   Painter.setPen(NVisualPen(Look));
   Painter.setBrush(NVisualBrush(Look));
-  Painter.drawPath(Path);
+  const double margin = Look.Stroke ? Look.StrokeWidth : 0;
+  NVisualPaintInBands(Painter, Path.controlPointRect().adjusted(-margin, -margin, margin, margin),
+                      [&] { Painter.drawPath(Path); });
   Painter.restore();
+}
+
+void NVisualPaintInBands(QPainter& Painter, const QRectF& Bounds, const std::function<void()>& Draw, int BandRows) {
+  const int rows = std::max(1, BandRows);
+  const QPaintEngine* engine = Painter.paintEngine();
+  const QTransform world = Painter.worldTransform();
+  const QRect device = world.mapRect(Bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+  // A shape a little taller than a band still stays under the engine's limit more often than not:
+  // walking its outline twice would cost more than the rare hand-off.
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster || device.height() <= rows + rows / 4) {
+    Draw();
+    return;
+  }
+  for (int top = device.top(); top <= device.bottom(); top += rows) {
+    Painter.save();
+    Painter.resetTransform();
+    Painter.setClipRect(QRect(device.left(), top, device.width(), rows), Qt::IntersectClip);
+    Painter.setWorldTransform(world);
+    Draw();
+    Painter.restore();
+  }
 }
 
 }  // namespace quillon

@@ -16,6 +16,8 @@
 #include <QPen>
 #include <QRectF>
 
+#include <functional>
+
 #include <string_view>
 
 #include "views/board/symbols/NVisualSymbolLook.h"
@@ -34,5 +36,19 @@ QPen NVisualPen(const TNVisualShapeLook& Look);
 QBrush NVisualBrush(const TNVisualShapeLook& Look);
 // Fills and strokes Path with the look; leaves the painter's pen and brush as they were.
 void NVisualPaintShape(QPainter& Painter, const QPainterPath& Path, const TNVisualShapeLook& Look);
+
+// Draw() painted in horizontal bands of a few device rows when Bounds (in the painter's
+// coordinates) covers more rows on an image (the raster engine); the pixels are those of one
+// Draw() (a wide line's partly covered pixels may round a few levels of 255 apart). It matters for speed: the raster engine blends an antialiased, translucent fill of more
+// than about a hundred spans (a symbol a few dozen pixels high) on its worker threads and waits
+// for them, and for hundreds of symbols waking the threads costs far more than the painting; a
+// band's few spans are blended on the painting thread. Other devices (printing, pictures) paint
+// Draw() once. A band's rows: a symbol's outline leaves up to about six spans a row (the edges'
+// partly covered pixels and the inside), a straight bar about three; more rows than needed cost a
+// thread hand-off, fewer cost the shape's outline walked once more per band.
+constexpr int kNVisualShapeBandRows = 16;
+constexpr int kNVisualBarBandRows = 28;
+void NVisualPaintInBands(QPainter& Painter, const QRectF& Bounds, const std::function<void()>& Draw,
+                         int BandRows = kNVisualShapeBandRows);
 
 }  // namespace quillon

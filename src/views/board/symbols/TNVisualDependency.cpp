@@ -14,6 +14,7 @@
 #include "model/plan/TNorvaneDependencyType.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "views/board/symbols/NVisualShapePainter.h"
 #include "views/board/symbols/NVisualNodeEnd.h"
 #include "views/board/scene/TNVisualPlanModel.h"
 
@@ -115,7 +116,8 @@ void TNVisualDependency::paint(QPainter* Painter, const QStyleOptionGraphicsItem
     brush = gradient;
   }
   Painter->setPen(QPen(brush, width_, Qt::SolidLine, Qt::FlatCap));
-  Painter->drawLine(a_, b_);
+  NVisualPaintInBands(*Painter, QRectF(a_, b_).normalized().adjusted(-width_, -width_, width_, width_),
+                      [&] { Painter->drawLine(a_, b_); }, kNVisualBarBandRows);
 }
 
 void TNVisualDependency::mousePressEvent(QGraphicsSceneMouseEvent* Event) {

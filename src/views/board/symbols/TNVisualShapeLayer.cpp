@@ -63,7 +63,9 @@ void TNVisualShapeLayer::paint(QPainter* Painter, const QStyleOptionGraphicsItem
       colour.setAlphaF(0.18);
       QPen pen(colour, kGlowScreenWidth * ring / 3.0 / std::max(zoom, 0.05));
       pen.setJoinStyle(Qt::RoundJoin);
-      Painter->strokePath(path_, pen);
+      const double margin = pen.widthF();
+      NVisualPaintInBands(*Painter, path_.controlPointRect().adjusted(-margin, -margin, margin, margin),
+                          [&] { Painter->strokePath(path_, pen); });
     }
   }
   const bool fill = look_.Fill == TNVisualFill::Solid && (look_.FillColour >> 24) != 0;

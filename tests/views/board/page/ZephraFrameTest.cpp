@@ -12,6 +12,8 @@
 #include <QTreeView>
 #include <QVariantAnimation>
 
+#include <functional>
+
 #include "core/MainThreadDispatcher.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/data/INorvaneDataItem.h"
@@ -67,7 +69,8 @@ class ZephraFrameTest : public ::testing::Test {
     MainThreadDispatcher::Install(nullptr);
   }
 
-  void Open(bool WithScheduler = false, bool Demo = false)
+  // RightAfterPopulate runs before the page is shown and before the event loop runs.
+  void Open(bool WithScheduler = false, bool Demo = false, const std::function<void()>& RightAfterPopulate = {})
   {
     TZephraPageServices services;
     services.DemoEdition = Demo;
@@ -105,6 +108,7 @@ class ZephraFrameTest : public ::testing::Test {
       scheduler = std::make_unique<TNorvaneScheduler_SchedulerInstance>(dr, station.Tree(), TDateTime(45658));
       frame->SetSchedulerInstance(scheduler.get());
     }
+    if (RightAfterPopulate) RightAfterPopulate();
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
   }
@@ -293,6 +297,39 @@ TEST_F(ZephraFrameTest, JumpsShowOnlyProjectsTheUserMaySee)
   frame->ShowProjectAndThing(NPTNODE_ACT, activity->GetNodeId());
   ASSERT_NE(frame->ActiveProject(), nullptr);
   EXPECT_EQ(frame->ActiveProject()->GetNodeId(), project->GetNodeId());
+  ASSERT_NE(frame->SelectedTreeNode(), nullptr);
+  EXPECT_TRUE(frame->SelectedTreeNode()->IsSame(activity));
+}
+
+// The main window shows a project right after populating the page: the rows the population has
+// just brought in line are not refreshed again. Once the event loop has run (anything may have
+// changed the tree), a jump refreshes them; a refresh with reselection does it once.
+TEST_F(ZephraFrameTest, TheTreeRowsAreRefreshedOncePerJump)
+{
+  int afterPopulate = -1;
+  int afterJump = -1;
+  Open(false, false, [&] {
+    afterPopulate = frame->TreeRefreshCount();
+    frame->ShowProjectAndThing(NPTNODE_ACT, activity->GetNodeId());
+    afterJump = frame->TreeRefreshCount();
+  });
+  EXPECT_EQ(afterPopulate, 1);
+  EXPECT_EQ(afterJump, 1);
+  ASSERT_NE(frame->ActiveProject(), nullptr);
+  EXPECT_EQ(frame->ActiveProject()->GetNodeId(), project->GetNodeId());
+  ASSERT_NE(frame->SelectedTreeNode(), nullptr);
+  EXPECT_TRUE(frame->SelectedTreeNode()->IsSame(activity));
+
+  const int beforeJump = frame->TreeRefreshCount();
+  frame->ShowProjectAndThing(NPTNODE_PROJECT, project->GetNodeId());
+  EXPECT_EQ(frame->TreeRefreshCount(), beforeJump + 1);
+  const int beforeSecondJump = frame->TreeRefreshCount();
+  frame->ShowProjectAndThing(NPTNODE_ACT, activity->GetNodeId());
+  EXPECT_EQ(frame->TreeRefreshCount(), beforeSecondJump + 1) << "a second jump in the same pass refreshes again";
+
+  const int beforeRefresh = frame->TreeRefreshCount();
+  frame->RefreshAll(false, true);
+  EXPECT_EQ(frame->TreeRefreshCount(), beforeRefresh + 1);
   ASSERT_NE(frame->SelectedTreeNode(), nullptr);
   EXPECT_TRUE(frame->SelectedTreeNode()->IsSame(activity));
 }
