@@ -21,6 +21,7 @@
 #include "views/priority/TPrioPageController.h"
 #include "views/priority/TQuillon_PrioListElement.h"
 #include "widgets/SvgPathData.h"
+#include "widgets/symbols/QuillonShapePixmap.h"
 #include "widgets/timeline/TimeLineCanvas.h"
 
 namespace quillon {
@@ -41,26 +42,6 @@ QString DatesCellText(TDateTime Date, bool Checked, bool HaveSimulation)
     return QString::fromStdString(FormatDate(Date));
 }
 
-const QPixmap& DatesHeaderDeadlinePixmap()
-{
-    static QPixmap pixmap;
-    if (pixmap.isNull()) {
-        const TQuillon_StyleConfig& style = GlobalStyleConfig();
-        pixmap = QPixmap(32, 32);
-        pixmap.fill(Qt::transparent);
-        const QPainterPath path = SvgPathToPainterPath(QString::fromStdString(style.MilestoneShape));
-        const QRectF box = path.boundingRect();
-        if (box.width() > 0 && box.height() > 0) {
-            QPainter p(&pixmap);
-            p.setRenderHint(QPainter::Antialiasing);
-            const double scale = 32.0 / std::max(box.width(), box.height());
-            p.scale(scale, scale);
-            p.translate(-box.left(), -box.top());
-            p.fillPath(path, QColor::fromRgba(style.DeadlineColor));
-        }
-    }
-    return pixmap;
-}
 
 }  // namespace
 
@@ -166,7 +147,7 @@ void TQuillon_PrioListPopulation::DrawDatesHeader(ITimeLineCanvas& Canvas, QPoin
     Canvas.DrawLine({380 - sx, 12}, {380 - sx, 22}, black, 1, 1);
     Canvas.DrawLine({380 - sx, 17}, {465 - sx, 17}, black, 1, 1);
     Canvas.DrawLine({465 - sx, 12}, {465 - sx, 22}, black, 1, 1);
-    Canvas.DrawImage(QRectF(550 - 16 - sx, 18 - 16, 32, 32), DatesHeaderDeadlinePixmap(), 1);
+    Canvas.DrawImage(QRectF(550 - 16 - sx, 18 - 16, 32, 32), QuillonDeadlinePixmap(), 1);
     static const char* const kCaptions[7] = {"Exp simulation", "10th percentile", "First quartile", "Median date",
                                              "Third quartile", "90th percentile", "Deadline date"};
     const TimeLineFont regular{12, TimeLineFont::Style::Regular};

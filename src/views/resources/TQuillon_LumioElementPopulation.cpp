@@ -23,6 +23,7 @@
 #include "views/resources/TQuillon_LumioElementDependencyInfo.h"
 #include "views/resources/TQuillon_LumioRowBuilder.h"
 #include "widgets/SvgPathData.h"
+#include "widgets/symbols/QuillonShapePixmap.h"
 #include "widgets/timeline/TimeLineCanvas.h"
 #include "widgets/timeline/TimeLinePaintCache.h"
 
@@ -55,20 +56,7 @@ void WalkShownLumioRows(const TQuillon_LumioElementList& rows, const Visit& visi
 TimeLineSymbol LumioShapeSymbol(const std::string& pathData, uint32_t colour) {
   constexpr qreal kSize = 20;
   constexpr qreal kScale = 2;
-  QPixmap image(static_cast<int>(kSize * kScale), static_cast<int>(kSize * kScale));
-  image.fill(Qt::transparent);
-  const QPainterPath path = SvgPathToPainterPath(QString::fromStdString(pathData));
-  const QRectF bounds = path.boundingRect();
-  if (!path.isEmpty() && bounds.width() > 0 && bounds.height() > 0) {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const qreal fit = kSize * kScale / std::max(bounds.width(), bounds.height());
-    painter.translate(kSize * kScale / 2, kSize * kScale / 2);
-    painter.scale(fit, fit);
-    painter.translate(-bounds.center());
-    painter.fillPath(path, QColor::fromRgba(colour));
-  }
-  return TimeLineSymbol{image, QSizeF(kSize, kSize)};
+  return TimeLineSymbol{QuillonShapePixmap(pathData, colour, static_cast<int>(kSize * kScale)), QSizeF(kSize, kSize)};
 }
 
 std::string LumioLowerCase(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }

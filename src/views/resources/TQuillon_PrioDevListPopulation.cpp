@@ -20,6 +20,7 @@
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "views/resources/TQuillon_PrioDevListElement.h"
 #include "widgets/SvgPathData.h"
+#include "widgets/symbols/QuillonShapePixmap.h"
 #include "widgets/timeline/QuillonTimeLine.h"
 #include "widgets/timeline/TimeLineCanvas.h"
 
@@ -30,27 +31,6 @@ namespace {
 constexpr float kDevRowBarHeight = 32;
 constexpr int kDevRowGap = 2;
 
-// The deadline pictogram: the milestone outline filled in the deadline colour, 32 x 32.
-const QPixmap& DevListDeadlinePixmap()
-{
-    static QPixmap pixmap;
-    if (pixmap.isNull()) {
-        const TQuillon_StyleConfig& style = GlobalStyleConfig();
-        pixmap = QPixmap(32, 32);
-        pixmap.fill(Qt::transparent);
-        const QPainterPath path = SvgPathToPainterPath(QString::fromStdString(style.MilestoneShape));
-        const QRectF box = path.boundingRect();
-        if (box.width() > 0 && box.height() > 0) {
-            QPainter p(&pixmap);
-            p.setRenderHint(QPainter::Antialiasing);
-            const double scale = 32.0 / std::max(box.width(), box.height());
-            p.scale(scale, scale);
-            p.translate(-box.left(), -box.top());
-            p.fillPath(path, QColor::fromRgba(style.DeadlineColor));
-        }
-    }
-    return pixmap;
-}
 
 }  // namespace
 
@@ -406,7 +386,7 @@ void TQuillon_PrioDevListPopulation::DrawMilestoneBoxPlot(ITimeLineCanvas& Canva
     if (m.GetDeadline()) {
         const float xd = xc(m.GetDeadlineDate());
         Canvas.DrawLine({xd, yc + 12}, {xd, Canvas.Height()}, style.DeadlineColor, 1, 1);
-        Canvas.DrawImage(QRectF(xd - 16, yc + 1 - 16, 32, 32), DevListDeadlinePixmap(), 1);
+        Canvas.DrawImage(QRectF(xd - 16, yc + 1 - 16, 32, 32), QuillonDeadlinePixmap(), 1);
     }
 }
 
