@@ -80,11 +80,23 @@ void TNorvanePathIcon::Reload() {
   update();
 }
 
+void TNorvanePathIcon::SetRotation(qreal degrees) {
+  if (FRotation == degrees) return;
+  FRotation = degrees;
+  update();
+}
+
 void TNorvanePathIcon::paintEvent(QPaintEvent*) {
   if (!Renderer || !Renderer->isValid()) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setOpacity(FOpacity);
+  if (FRotation != 0) {
+    const QPointF centre = QRectF(rect()).center();
+    painter.translate(centre);
+    painter.rotate(FRotation);
+    painter.translate(-centre);
+  }
   QRectF box(rect());
   if (Wrap == TPathIconWrapMode::Fit) {
     // Keep the picture's proportions, centred.

@@ -31,6 +31,9 @@ class TNorvanePathIcon : public QWidget {
   // Drawn at this opacity (0..1); painted, not a graphics effect, so icons can sit in a faded bar.
   void SetOpacity(qreal opacity);
   qreal Opacity() const { return FOpacity; }
+  // Turned clockwise by this many degrees about its centre (a spinning reload picture).
+  void SetRotation(qreal degrees);
+  qreal Rotation() const { return FRotation; }
 
   QString Picture() const { return Resource; }
   QColor FillColor() const { return Fill; }
@@ -55,6 +58,7 @@ class TNorvanePathIcon : public QWidget {
   QSize IconSize;
   TPathIconWrapMode Wrap = TPathIconWrapMode::Original;
   qreal FOpacity = 1;
+  qreal FRotation = 0;
   std::unique_ptr<QSvgRenderer> Renderer;
 };
 

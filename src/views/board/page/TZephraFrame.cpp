@@ -319,6 +319,13 @@ void TZephraFrame::BuildWidgets()
   reloadRotateAnimation_ = MakeAnimation(this, 500, QEasingCurve::InOutQuad);
   reloadRotateAnimation_->setStartValue(0.0);
   reloadRotateAnimation_->setEndValue(360.0);
+  // The reload picture turns while a reload runs and comes to rest upright.
+  connect(reloadRotateAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& Value) {
+    if (TNorvanePathIcon* reload = topButtons_[ZephraTopButtons_RELOAD]) reload->SetRotation(Value.toDouble());
+  });
+  connect(reloadRotateAnimation_, &QVariantAnimation::finished, this, [this] {
+    if (TNorvanePathIcon* reload = topButtons_[ZephraTopButtons_RELOAD]) reload->SetRotation(0);
+  });
   textOpacityAnimation_ = MakeAnimation(this, 3000, QEasingCurve::Linear);
   textOpacityAnimation_->setStartValue(0.0);
   textOpacityAnimation_->setEndValue(1.0);

@@ -460,8 +460,15 @@ TEST_F(ZephraFrameTest, AReloadEndsARunningSchedulerRunFirst)
   ASSERT_TRUE(scheduler->HasBeenRun());
   frame->HandleShortCut(QStringLiteral("Ctrl+R"));
   EXPECT_FALSE(scheduler->GetBGJobActive()) << "the run was aborted and waited for before the load began";
-  for (int i = 0; i < 400 && frame->IsReloading(); ++i) QTest::qWait(25);
+  // The reload picture turns while the reload runs and rests upright afterwards.
+  bool turned = false;
+  for (int i = 0; i < 400 && frame->IsReloading(); ++i) {
+    turned = turned || frame->TopButton(ZephraTopButtons_RELOAD)->Rotation() != 0;
+    QTest::qWait(25);
+  }
   EXPECT_TRUE(frame->TopButton(ZephraTopButtons_RECALC)->isEnabled());
+  EXPECT_TRUE(turned);
+  EXPECT_EQ(frame->TopButton(ZephraTopButtons_RELOAD)->Rotation(), 0);
 }
 
 TEST_F(ZephraFrameTest, AFailingBackgroundRefreshStillEnablesThePage)
