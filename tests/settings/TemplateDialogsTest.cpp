@@ -161,7 +161,9 @@ TEST_F(TemplateDialogsTest, TheImportShowsTheFileMapsItsWorkTypesAndCreatesThePr
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->GetCategory(), late->GetCategoryId());
   for (const auto& a : r.GetActList()) {
-    if (a->GetPrjId() == made->GetPrjID()) EXPECT_EQ(a->GetWorkTypeId(), other->GetWorkTypeId());
+    if (a->GetPrjId() == made->GetPrjID()) {
+      EXPECT_EQ(a->GetWorkTypeId(), other->GetWorkTypeId());
+    }
   }
 }
 
