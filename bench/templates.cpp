@@ -78,8 +78,8 @@ void WriteBomb(const std::string& file, zip_uint64_t size) {
   int error = 0;
   zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!archive) throw std::runtime_error("cannot create the bomb file");
-  static TBlanks blanks{0};
-  blanks = TBlanks{size};
+  static TBlanks blanks{0, 0};
+  blanks = TBlanks{size, 0};
   zip_source_t* source = zip_source_function(archive, &BlankSource, &blanks);
   if (!source || zip_file_add(archive, "template.json", source, ZIP_FL_OVERWRITE) < 0) {
     if (source) zip_source_free(source);
