@@ -26,16 +26,29 @@ TTemplateFileNameChooser& Chooser() {
 
 void NorvaneTemplateFiles_SetChooser(TTemplateFileNameChooser NewChooser) { Chooser() = std::move(NewChooser); }
 
+namespace {
+
+// Project names often end in a version ("Sensor Platform 3.0"): what follows their last dot is not
+// the file's kind, so every name that does not end in ".qzkt" gets it.
+QString WithTemplateSuffix(const QString& Name) {
+  if (Name.isEmpty() || QFileInfo(Name).suffix().compare(QStringLiteral("qzkt"), Qt::CaseInsensitive) == 0)
+    return Name;
+  return Name + QStringLiteral(".qzkt");
+}
+
+}  // namespace
+
 QString NorvaneTemplateFiles_AskSaveName(QWidget* Parent, const QString& ProposedName) {
   QString name;
   if (Chooser()) {
     name = Chooser()(Parent, TTemplateFileQuestion::Save, ProposedName);
   } else {
+    // The system's dialog takes the text after the last dot of a proposed name for its extension
+    // and swaps it for the filter's; proposed with the extension, the name stays whole.
     QString selected = kFilter.section(QStringLiteral(";;"), 0, 0);
-    name = QFileDialog::getSaveFileName(Parent, QString(), ProposedName, kFilter, &selected);
+    name = QFileDialog::getSaveFileName(Parent, QString(), WithTemplateSuffix(ProposedName), kFilter, &selected);
   }
-  if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".qzkt");
-  return name;
+  return WithTemplateSuffix(name);
 }
 
 QString NorvaneTemplateFiles_AskOpenName(QWidget* Parent) {

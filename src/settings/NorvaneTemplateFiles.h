@@ -25,7 +25,7 @@ using TTemplateFileNameChooser =
 
 // Installs the chooser for the process; an empty one puts the system's dialogs back.
 void NorvaneTemplateFiles_SetChooser(TTemplateFileNameChooser Chooser);
-// The save question; a name without an extension gets ".qzkt".
+// The save question; a name that does not end in ".qzkt" gets it ("Sensor 3.0" -> "Sensor 3.0.qzkt").
 QString NorvaneTemplateFiles_AskSaveName(QWidget* Parent, const QString& ProposedName);
 QString NorvaneTemplateFiles_AskOpenName(QWidget* Parent);
 

@@ -24,6 +24,7 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "settings/NorvaneTemplateFiles.h"
 #include "settings/TImportTemplatePreviewOverlay.h"
+#include "settings/TImportTemplateSettingsList.h"
 #include "widgets/MessageService.h"
 
 namespace quillon {
@@ -164,6 +165,22 @@ TImportTemplateDialog::TImportTemplateDialog(INorvaneDataStore& DataRegistry,
   previewColumn->addWidget(previewLabel_, 1);
   projectRow->addLayout(previewColumn, 1);
   tabs_->addTab(projectTab, QStringLiteral("Project"));
+  const struct {
+    TNorvaneExportTemplateDialog_SettingType Kind;
+    const char* Caption;
+    const char* Question;
+  } settingsTabs[] = {
+      {NETD_Categories, "Categories", "Categories import completed. Do you want to close the dialog?"},
+      {NETD_WorkTypes, "Work Types", "Work types import completed. Do you want to close the dialog?"},
+      {NETD_HourCosts, "Hour Costs", "Hour costs import completed. Do you want to close the dialog?"},
+  };
+  for (const auto& tab : settingsTabs) {
+    auto* list = new TImportTemplateSettingsList(tab.Kind, registry_, tabs_);
+    const QString question = QString::fromLatin1(tab.Question);
+    list->OnImported = [this, question] { SettingsImported(question); };
+    settingsLists_[static_cast<int>(tab.Kind)] = list;
+    tabs_->addTab(list, QString::fromLatin1(tab.Caption));
+  }
   root->addWidget(tabs_, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -199,7 +216,15 @@ TImportTemplateDialog::TImportTemplateDialog(INorvaneDataStore& DataRegistry,
   wait_->hide();
   overlay_ = new TImportTemplatePreviewOverlay(this);
 
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(close, &QPushButton::clicked, this, [this] {
+    if (closeAccepts_) accept();
+    else reject();
+  });
+  // The project's selection and import button belong to the project tab.
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    selection_->setVisible(index == 0);
+    import_->setVisible(index == 0);
+  });
   connect(open, &QPushButton::clicked, this, [this] {
     const QString name = NorvaneTemplateFiles_AskOpenName(this);
     if (!name.isEmpty()) ReadFile(name);
@@ -212,6 +237,19 @@ TImportTemplateDialog::TImportTemplateDialog(INorvaneDataStore& DataRegistry,
 }
 
 TImportTemplateDialog::~TImportTemplateDialog() = default;
+
+TImportTemplateSettingsList* TImportTemplateDialog::SettingsList(TNorvaneExportTemplateDialog_SettingType Kind) const {
+  return settingsLists_[static_cast<int>(Kind)];
+}
+
+void TImportTemplateDialog::ShowSettingsTab(TNorvaneExportTemplateDialog_SettingType Kind) {
+  tabs_->setCurrentWidget(SettingsList(Kind));
+}
+
+void TImportTemplateDialog::SettingsImported(const QString& Question) {
+  if (AskYesNo(TQuillonMessageKind::Confirmation, Question, this)) accept();
+  else closeAccepts_ = true;
+}
 
 void TImportTemplateDialog::FillCategories() {
   category_->clear();
@@ -272,6 +310,7 @@ void TImportTemplateDialog::ReadFile(const QString& FileName) {
     previewLabel_->setPixmap(QPixmap::fromImage(preview_).scaled(previewLabel_->size(), Qt::KeepAspectRatio,
                                                                  Qt::SmoothTransformation));
   }
+  for (auto* list : settingsLists_) list->Fill(*file_);
   UpdateImportInfo();
 }
 
@@ -386,6 +425,18 @@ void TImportTemplateDialog::ImportProject() {
   UIEventLog().LogUIEvent(QVUIE_ZephraTemplateImport);
   if (!saved) QApplication::beep();
   accept();
+}
+
+int32_t Quillon_ImportTemplate_ImportSettings(TNorvaneExportTemplateDialog_SettingType SettingType,
+                                              INorvaneDataStore& DataRegistry,
+                                              const std::shared_ptr<INorvaneCategoryItem>& TargetCategory) {
+  const QString name = NorvaneTemplateFiles_AskOpenName(nullptr);
+  if (name.isEmpty()) return 0;
+  TImportTemplateDialog dialog(DataRegistry, TargetCategory);
+  dialog.ReadFile(name);
+  dialog.ShowSettingsTab(SettingType);
+  dialog.exec();
+  return dialog.CreatedProjectID();
 }
 
 int32_t Quillon_ImportTemplate_ImportProject(INorvaneDataStore& DataRegistry,

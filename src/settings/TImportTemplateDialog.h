@@ -12,14 +12,16 @@
 // its error is shown through the message service and the wait overlay is hidden on every path.
 // Threads: main thread only; the import blocks the main thread while the rows are written.
 //
-// The settings tabs (categories, work types, hour costs) belong to the settings page and are not
-// part of this dialog yet.
+// The tabs "Categories", "Work Types" and "Hour Costs" list the file's settings for import
+// (TImportTemplateSettingsList); after such an import the dialog asks whether to close, and when it
+// stays open "Close" ends it with OK.
 
 #include <QDialog>
 #include <QImage>
 #include <memory>
 #include <vector>
 
+#include "settings/NorvaneExportTemplateDialog.h"
 #include "settings/templates/TTemplateElementMapping.h"
 #include "settings/templates/TTemplateFileData.h"
 
@@ -34,6 +36,7 @@ namespace quillon {
 
 class INorvaneDataStore;
 class TImportTemplatePreviewOverlay;
+class TImportTemplateSettingsList;
 
 class TImportTemplateDialog final : public QDialog {
   Q_OBJECT
@@ -55,9 +58,12 @@ class TImportTemplateDialog final : public QDialog {
   // Chooses the database work type for a template work type by hand (as the row's selector does).
   void AssignWorkType(int32_t TemplateWorkTypeId, int32_t DatabaseWorkTypeId);
   TImportTemplatePreviewOverlay* PreviewOverlay() const { return overlay_; }
+  TImportTemplateSettingsList* SettingsList(TNorvaneExportTemplateDialog_SettingType Kind) const;
+  void ShowSettingsTab(TNorvaneExportTemplateDialog_SettingType Kind);
 
  private:
   void FillCategories();
+  void SettingsImported(const QString& Question);
   void UpdateImportInfo();
   void RebuildMapping();
   void FillMappingList();
@@ -71,6 +77,7 @@ class TImportTemplateDialog final : public QDialog {
   QImage preview_;
   int32_t createdProjectId_ = 0;
   bool mayImport_ = false;
+  bool closeAccepts_ = false;
 
   QLabel* fileName_ = nullptr;
   QTextBrowser* description_ = nullptr;
@@ -84,7 +91,14 @@ class TImportTemplateDialog final : public QDialog {
   QPushButton* import_ = nullptr;
   QWidget* wait_ = nullptr;
   TImportTemplatePreviewOverlay* overlay_ = nullptr;
+  TImportTemplateSettingsList* settingsLists_[3] = {};
 };
+
+// Shows the file-open question, then the dialog on the tab of SettingType; answers the id of a
+// project created from the dialog's project tab, 0 when none. The settings pages pass no category.
+int32_t Quillon_ImportTemplate_ImportSettings(TNorvaneExportTemplateDialog_SettingType SettingType,
+                                              INorvaneDataStore& DataRegistry,
+                                              const std::shared_ptr<INorvaneCategoryItem>& TargetCategory);
 
 // Shows the file-open question, then the dialog; answers the created project's id, 0 when none.
 // Its signature is the create-project dialog's import callback.

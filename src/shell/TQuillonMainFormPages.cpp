@@ -30,6 +30,7 @@
 #include "shell/QuillonCommandLine.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
+#include "shell/login/QuillonDatabaseKey.h"
 #include "shell/pages/TLumioFrame.h"
 #include "views/priority/TPrioFrame.h"
 #include "shell/pages/TQuillonDataFrame.h"
@@ -46,6 +47,14 @@
 
 namespace quillon {
 namespace {
+
+// What a template export names as its source: the database the login opened and the key the web
+// requests send for it; the organisation is not known to the program. The demo edition names none.
+TTemplateDatabaseIdentity TemplateDatabaseIdentity(bool DemoEdition, TNorvaneDataModule& DataModule) {
+  if (DemoEdition) return TTemplateDatabaseIdentity{true, {}, {}, {}};
+  return TTemplateDatabaseIdentity{false, DataModule.GetConnection()->Params().database,
+                                   ReadDatabaseIdentityKey(DataModule.GetQuery()), {}};
+}
 
 struct TPageEntry {
   TQuillonUIEvent Event;
@@ -234,7 +243,7 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
             // The preview is the board as it is shown when Export is chosen.
             services.ExportTemplate = [this](INorvaneDataStore& Store, const std::shared_ptr<INorvaneProjectsItem>& Project) {
                 NorvaneExportTemplateDialog_ExportProjectTemplate(&Store, Project, zephraFrame_,
-                                                                  TTemplateDatabaseIdentity{demoEdition_, {}, {}, {}});
+                                                                  TemplateDatabaseIdentity(demoEdition_, *ADM));
             };
             zephraFrame_->Populate(ADM, DR, APTree, std::move(services));
             zephraFrame_->SetSchedulerInstance(scheduler);

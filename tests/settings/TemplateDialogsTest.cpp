@@ -99,6 +99,24 @@ TEST_F(TemplateDialogsTest, TheExportProposesTheProjectNameAddsTheExtensionAndWr
   EXPECT_FALSE(NorvaneTemplateFiles_DecodePreview(read.ProjectPreviewImage).isNull());
 }
 
+TEST(TemplateFileNames, EveryChosenNameEndsInTheTemplateExtension) {
+  const struct {
+    const char* Chosen;
+    const char* Saved;
+  } cases[] = {
+      {"/tmp/plan", "/tmp/plan.qzkt"},
+      {"/tmp/Sensor Platform 3.0", "/tmp/Sensor Platform 3.0.qzkt"},  // a version is not an extension
+      {"/tmp/plan.qzkt", "/tmp/plan.qzkt"},
+      {"/tmp/plan.QZKT", "/tmp/plan.QZKT"},
+      {"", ""},  // cancelled
+  };
+  for (const auto& c : cases) {
+    NorvaneTemplateFiles_SetChooser([&](QWidget*, TTemplateFileQuestion, const QString&) { return QString::fromUtf8(c.Chosen); });
+    EXPECT_EQ(NorvaneTemplateFiles_AskSaveName(nullptr, QStringLiteral("x")), QString::fromUtf8(c.Saved)) << c.Chosen;
+  }
+  NorvaneTemplateFiles_SetChooser({});
+}
+
 TEST_F(TemplateDialogsTest, AnExportedFilePassesTheUsualToolsForZipJsonAndPng) {
   const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
   const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
