@@ -30,7 +30,7 @@
 #include "shell/QuillonCommandLine.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
-#include "shell/pages/TLumioFrame.h"
+#include "views/resources/TLumioFrame.h"
 #include "views/priority/TPrioFrame.h"
 #include "shell/pages/TQuillonDataFrame.h"
 #include "shell/pages/TQuillonHomeFrame.h"
