@@ -373,6 +373,7 @@ void TLumioFrame::Init(TPageScheduler* SchedulerInstance, const TPageModelStore&
     baseInfo_.NumberOfDays = NorvaneScheduler_GetScheduleLength();
     baseInfo_.PixelsPerDay = kLumioStartPixelsPerDay;
     LumioClampPan(baseInfo_);
+    LetBuildsFinish();
     if (root_ && dr_)
         UpdateConnectedToPrioPoint(root_.get(), *dr_);
 
@@ -540,6 +541,8 @@ void TLumioFrame::InformationSelectorChanged(int Tag, bool Active)
 
 QString TLumioFrame::SubTitle() const { return subTitle_->text(); }
 
+TQuillon_LumioElementPopulation* TLumioFrame::Population() const { return population_.data(); }
+
 void TLumioFrame::SetSubTitle()
 {
     const bool random = population_ && population_->IsRandomSim();
@@ -551,6 +554,7 @@ void TLumioFrame::ShowRandomSchedule()
     if (!population_)
         return;
     TNorvaneTimeDataReferenceArray random;
+    LetBuildsFinish();
     if (!controller_->RunRandomSchedule(random))
         return;
     population_->SetIsRandomSim(true);
@@ -569,6 +573,8 @@ void TLumioFrame::RecalcClick()
     if (population_)
         population_->SetIsRandomSim(false);
     SetSubTitle();
+    // The run numbers the priority points on the milestones, which a build reads.
+    LetBuildsFinish();
     controller_->StartRun();
 }
 
@@ -641,6 +647,7 @@ void TLumioFrame::ReloadDone()
         // The old rows point into the tree that is rebuilt now.
         if (population_)
             population_->ClearPopulation(true);
+        LetBuildsFinish();
         root_->UpdateFrom(*dr_, {});
         LoadSystemConfig(*dr_);
         const int32_t mark = root_->GetMark() + 1;
@@ -692,6 +699,12 @@ bool TLumioFrame::ShowDescriptionOverlay(const TQuillon_LumioElement* Row, QPoin
         return false;
     OnShowDescription(Row->PTNode, GlobalPosition);
     return true;
+}
+
+void TLumioFrame::LetBuildsFinish()
+{
+    if (population_)
+        population_->WaitForRunningBuilds();
 }
 
 void TLumioFrame::AxisChanged()

@@ -82,7 +82,7 @@ public:
     bool ShowDescriptionOverlay(const TQuillon_LumioElement* Row, QPoint GlobalPosition);
 
     TLumioPageController* Controller() const { return controller_; }
-    TQuillon_LumioElementPopulation* Population() const { return population_; }
+    TQuillon_LumioElementPopulation* Population() const;
     TQuillon_LumioRowListView* RowList() const { return rowList_; }
     TQuillon_LumioTimelineView* Timeline() const { return timeline_; }
     const TQuillon_TimeLineBaseInfo& BaseInfo() const { return baseInfo_; }
@@ -102,6 +102,9 @@ private:
     void BuildBody();
     void PlaceTopBar();
     void EnsurePopulation();
+    // A build (also one whose result is dropped) reads the tree and the plan items until its body
+    // ends: every change the page makes to them waits for that first.
+    void LetBuildsFinish();
     void AxisChanged();
     void SetRowScroll(float Y);
     void UpdateScrollRange();

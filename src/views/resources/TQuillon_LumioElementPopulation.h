@@ -22,6 +22,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -96,6 +97,12 @@ class TQuillon_LumioElementPopulation final : public QObject {
   // True from the start of an asynchronous build until its rows are placed (or dropped); the
   // program's loading signal (NorvaneGlobalState_LOADING) follows it.
   bool IsLoading() const { return loading_; }
+  // Whether a build body still runs on its thread, also one whose result will be dropped (a
+  // dropped build still reads the tree until its body ends).
+  bool IsBuildRunning() const { return runningBuilds_->load() > 0; }
+  // Blocks until no build body runs: for the main thread before it changes the tree (sorting,
+  // rebuilding, marking) while an earlier build may still read it.
+  void WaitForRunningBuilds() const;
   // Frees every row; ClearFuture also empties the planned work. Drops a running build's result.
   void ClearPopulation(bool ClearFuture);
 
@@ -215,6 +222,8 @@ class TQuillon_LumioElementPopulation final : public QObject {
   bool isRandomSim_ = false;
   bool loading_ = false;
   float contentHeight_ = 0;
+  // Build bodies still running; shared with them, so it outlives the population while they run.
+  std::shared_ptr<std::atomic<int>> runningBuilds_ = std::make_shared<std::atomic<int>>(0);
   uint64_t buildGeneration_ = 0;  // the number of the build whose result may still be placed
   uint64_t dataGeneration_ = 1;
   uint64_t nextSerial_ = 1;

@@ -230,6 +230,21 @@ TEST_F(LumioPopulationTest, ASecondBuildDropsTheFirstBuildsResult) {
   EXPECT_EQ(LumioNames(*population).front(), "Ann Alder");
 }
 
+// A dropped build still walks the tree until its body ends; the project grouping sorts the tree, so
+// it waits for that body first, and the page can wait for it too before it changes the tree.
+TEST_F(LumioPopulationTest, ABuildThatWasDroppedIsWaitedForBeforeTheTreeChanges) {
+  auto population = MakePopulation();
+  const long idle = plan_.use_count();
+  int placed = 0;
+  population->MakePopulationAsync(POPTYPE_DEVELOPER, [&] { ++placed; });
+  population->MakePopulationAsync(POPTYPE_PROJECT, [&] { ++placed; });
+  population->WaitForRunningBuilds();
+  EXPECT_FALSE(population->IsBuildRunning());
+  PumpUntil([&] { return placed == 1 && plan_.use_count() == idle; });
+  EXPECT_EQ(population->PopulationType(), POPTYPE_PROJECT);
+  EXPECT_EQ(LumioNames(*population).front(), "Alpha");
+}
+
 TEST_F(LumioPopulationTest, AClearDuringABuildDropsItsResult) {
   auto population = MakePopulation();
   const long idle = plan_.use_count();
