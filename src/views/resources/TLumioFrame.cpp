@@ -337,7 +337,12 @@ void TLumioFrame::resizeEvent(QResizeEvent* Event)
     const int bodyTop = top + kLumioHeaderHeight;
     const int bodyHeight = std::max(0, height() - bodyTop);
     listHeader_->setGeometry(0, top, listWidth, kLumioHeaderHeight);
-    searchTool_->setGeometry(148, 3, std::max(60, listWidth - 148 - 6), kLumioHeaderHeight - 6);
+    // The search tool sits right of the two header tools and ends 6 pixels before the divider.
+    const int searchX = 84;
+    searchTool_->setGeometry(searchX, 3, std::max(60, listWidth - searchX - 6), kLumioHeaderHeight - 6);
+    // Its field and mode buttons need about 290 pixels; on a narrower list it would run under the
+    // timeline, so it is left out there.
+    searchTool_->setVisible(listWidth - searchX - 6 >= 290);
     rowList_->setGeometry(0, bodyTop, listWidth, bodyHeight);
     const int tlX = listWidth + 2;
     const int tlWidth = std::max(0, width() - tlX - kLumioScrollBarWidth);
