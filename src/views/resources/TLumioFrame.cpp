@@ -406,6 +406,9 @@ void TLumioFrame::Init(TPageScheduler* SchedulerInstance, const TPageModelStore&
         delete population_.data();
     }
     EnsurePopulation();
+    // Another page may have stored new planned work since: it is read again.
+    if (population_)
+        population_->ClearPopulation(true);
     ++rulesGeneration_;
     if (dr_)
         timeline_->SetRules(dr_->GetScheduleRulesList(), rulesGeneration_);

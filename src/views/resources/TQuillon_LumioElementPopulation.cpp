@@ -190,10 +190,12 @@ void TQuillon_LumioElementPopulation::Build(TQuillon_LumioPopulationType Type, b
 
 void TQuillon_LumioElementPopulation::MakePopulationAsync(TQuillon_LumioPopulationType Type,
                                                           std::function<void()> OnPlaced) {
-  ClearPopulation(true);
+  // The expected schedule already held is kept: reading it from the store again would hold the main
+  // thread for tens of milliseconds per regrouping. A random schedule is not kept.
+  ClearPopulation(isRandomSim_);
   populationType_ = Type;
   isRandomSim_ = false;
-  ReadFutureData();
+  if (futureArray_.empty()) ReadFutureData();
   // The tree is sorted here, on the main thread: the build body only reads. An earlier build whose
   // result is dropped may still be walking it, so it is let finish first.
   if (Type == POPTYPE_PROJECT && npTreeRoot_) {

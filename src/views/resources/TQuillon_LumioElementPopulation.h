@@ -82,7 +82,8 @@ class TQuillon_LumioElementPopulation final : public QObject {
   void MakePrioPointPopulation(bool ClearFuture) { Build(POPTYPE_PRIO, ClearFuture); }
   void MakeDeveloperPopulation(bool ClearFuture) { Build(POPTYPE_DEVELOPER, ClearFuture); }
   void MakeProjectPopulation(bool ClearFuture) { Build(POPTYPE_PROJECT, ClearFuture); }
-  // The same on a background thread: returns at once with no rows; OnPlaced runs on the main thread
+  // The same on a background thread, over the expected schedule held (read from the store when none
+  // is held or a random one was shown): returns at once with no rows; OnPlaced runs on the main thread
   // once the rows are in place, unless another build, a clear or the population's end came first.
   void MakePopulationAsync(TQuillon_LumioPopulationType Type, std::function<void()> OnPlaced = {});
   void MakePrioPointPopulationAsync(std::function<void()> OnPlaced = {}) {
