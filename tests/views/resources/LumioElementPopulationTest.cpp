@@ -802,6 +802,24 @@ TEST_F(LumioPopulationTest, PersonRowsShowTheirBusyShareOnlyInAvailabilityMode) 
   EXPECT_EQ(busyBands(), 0u);
 }
 
+// A list narrower than its default (the page at its smallest) keeps the person symbol inside it:
+// the symbol moves left with the edge, and a click on it still reaches the page.
+TEST_F(LumioPopulationTest, ANarrowRowListKeepsThePersonSymbolInside) {
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_PROJECT);
+  TQuillon_LumioRowListView list;
+  list.resize(300, 300);
+  list.SetPopulation(population.get());
+  QSignalSpy reassigns(&list, &TQuillon_LumioRowListView::RightSymbolClicked);
+  TQuillon_LumioElement* a2 = population->FindElementForItem(a2_.get());
+  const int a2Y = static_cast<int>(a2->Top) + 16;
+  const int symbolX = 300 - 32 - 35 - 3;  // the width less the symbol, the figure and a gap
+  QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(370 + 16, a2Y));  // where it sits in a wide list
+  EXPECT_EQ(reassigns.count(), 0);
+  QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(symbolX + 16, a2Y));
+  EXPECT_EQ(reassigns.count(), 1);
+}
+
 TEST_F(LumioPopulationTest, TheRowListHandsDialogsAndOverlaysToThePage) {
   auto population = MakePopulation();
   population->MakePopulation(POPTYPE_PROJECT);
