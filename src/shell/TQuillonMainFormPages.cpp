@@ -31,7 +31,7 @@
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
 #include "shell/login/QuillonDatabaseKey.h"
-#include "shell/pages/TLumioFrame.h"
+#include "views/resources/TLumioFrame.h"
 #include "views/priority/TPrioFrame.h"
 #include "shell/pages/TQuillonDataFrame.h"
 #include "shell/pages/TQuillonHomeFrame.h"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GlobalStates.h"
+
 #include "core/MainThreadDispatcher.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/datamodule/TNorvaneDataModule.h"
@@ -40,6 +42,9 @@ TEST(MainWindowOnSqlite, CreatesTheTablesAndOpensEveryPage)
             window.MainTabSelect()->SetSelectedTab(TabFromIndex(tab));
             ASSERT_NE(window.CurrentPage(), nullptr) << tab;
             EXPECT_TRUE(window.CurrentPage()->isVisible()) << tab;
+            // A page that builds its rows in the background holds the loading state, during which
+            // the tab bar takes no clicks.
+            ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000)) << tab;
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.IsCheckingForNewData(); }, 10000));
     }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <thread>
 
 #include "core/GlobalStates.h"
@@ -146,6 +147,10 @@ void TQuillon_LumioElementPopulation::SetIsRandomSim(bool Value) {
   ++dataGeneration_;
 }
 
+void TQuillon_LumioElementPopulation::WaitForRunningBuilds() const {
+  while (runningBuilds_->load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void TQuillon_LumioElementPopulation::ClearPopulation(bool ClearFuture) {
   // A build still running places nothing after this.
   ++buildGeneration_;
@@ -185,12 +190,18 @@ void TQuillon_LumioElementPopulation::Build(TQuillon_LumioPopulationType Type, b
 
 void TQuillon_LumioElementPopulation::MakePopulationAsync(TQuillon_LumioPopulationType Type,
                                                           std::function<void()> OnPlaced) {
-  ClearPopulation(true);
+  // The expected schedule already held is kept: reading it from the store again would hold the main
+  // thread for tens of milliseconds per regrouping. A random schedule is not kept.
+  ClearPopulation(isRandomSim_);
   populationType_ = Type;
   isRandomSim_ = false;
-  ReadFutureData();
-  // The tree is sorted here, on the main thread: the build body only reads.
-  if (Type == POPTYPE_PROJECT && npTreeRoot_) NorvaneProjectTree_SortTree(npTreeRoot_.get());
+  if (futureArray_.empty()) ReadFutureData();
+  // The tree is sorted here, on the main thread: the build body only reads. An earlier build whose
+  // result is dropped may still be walking it, so it is let finish first.
+  if (Type == POPTYPE_PROJECT && npTreeRoot_) {
+    WaitForRunningBuilds();
+    NorvaneProjectTree_SortTree(npTreeRoot_.get());
+  }
   loading_ = true;
   SetGlobalState(NorvaneGlobalState_LOADING, true);
   const uint64_t generation = buildGeneration_;
@@ -226,7 +237,8 @@ void TQuillon_LumioElementPopulation::MakePopulationAsync(TQuillon_LumioPopulati
     if (OnPlaced) OnPlaced();
   };
 
-  std::thread([context, deliver = std::move(deliver)]() mutable {
+  runningBuilds_->fetch_add(1);
+  std::thread([context, deliver = std::move(deliver), running = runningBuilds_]() mutable {
     auto rows = std::make_shared<TQuillon_LumioElementList>();
     const TQuillon_LumioBuildInput input{context->Type,    context->DR.get(),       context->Root.get(),
                                          &context->Future, context->Settings.get(), false};
@@ -237,6 +249,7 @@ void TQuillon_LumioElementPopulation::MakePopulationAsync(TQuillon_LumioPopulati
     }
     // The rows go with the call, so they are freed on the main thread whether placed or dropped.
     PostToMainThread([context, rows = std::move(rows), deliver = std::move(deliver)]() { deliver(context, rows); });
+    running->fetch_sub(1);
   }).detach();
 }
 

@@ -22,6 +22,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,7 +82,8 @@ class TQuillon_LumioElementPopulation final : public QObject {
   void MakePrioPointPopulation(bool ClearFuture) { Build(POPTYPE_PRIO, ClearFuture); }
   void MakeDeveloperPopulation(bool ClearFuture) { Build(POPTYPE_DEVELOPER, ClearFuture); }
   void MakeProjectPopulation(bool ClearFuture) { Build(POPTYPE_PROJECT, ClearFuture); }
-  // The same on a background thread: returns at once with no rows; OnPlaced runs on the main thread
+  // The same on a background thread, over the expected schedule held (read from the store when none
+  // is held or a random one was shown): returns at once with no rows; OnPlaced runs on the main thread
   // once the rows are in place, unless another build, a clear or the population's end came first.
   void MakePopulationAsync(TQuillon_LumioPopulationType Type, std::function<void()> OnPlaced = {});
   void MakePrioPointPopulationAsync(std::function<void()> OnPlaced = {}) {
@@ -96,6 +98,12 @@ class TQuillon_LumioElementPopulation final : public QObject {
   // True from the start of an asynchronous build until its rows are placed (or dropped); the
   // program's loading signal (NorvaneGlobalState_LOADING) follows it.
   bool IsLoading() const { return loading_; }
+  // Whether a build body still runs on its thread, also one whose result will be dropped (a
+  // dropped build still reads the tree until its body ends).
+  bool IsBuildRunning() const { return runningBuilds_->load() > 0; }
+  // Blocks until no build body runs: for the main thread before it changes the tree (sorting,
+  // rebuilding, marking) while an earlier build may still read it.
+  void WaitForRunningBuilds() const;
   // Frees every row; ClearFuture also empties the planned work. Drops a running build's result.
   void ClearPopulation(bool ClearFuture);
 
@@ -215,6 +223,8 @@ class TQuillon_LumioElementPopulation final : public QObject {
   bool isRandomSim_ = false;
   bool loading_ = false;
   float contentHeight_ = 0;
+  // Build bodies still running; shared with them, so it outlives the population while they run.
+  std::shared_ptr<std::atomic<int>> runningBuilds_ = std::make_shared<std::atomic<int>>(0);
   uint64_t buildGeneration_ = 0;  // the number of the build whose result may still be placed
   uint64_t dataGeneration_ = 1;
   uint64_t nextSerial_ = 1;

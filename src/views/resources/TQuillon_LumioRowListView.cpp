@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <QPainterPath>
 
 #include "core/config/TQuillon_StyleConfig.h"
@@ -46,6 +47,11 @@ void TQuillon_LumioRowListView::SetPopulation(TQuillon_LumioElementPopulation* P
             [this](double contentY) { SetVerticalScroll(static_cast<float>(std::max(0.0, contentY))); });
   }
   update();
+}
+
+float TQuillon_LumioRowListView::RightSymbolX() const {
+  // A list narrower than its default moves the person symbol and the figure left with its edge.
+  return std::min(kRightSymbolX, static_cast<float>(width()) - kSymbolSize - kRightTextWidth - 3);
 }
 
 void TQuillon_LumioRowListView::SetVerticalScroll(float Y) {
@@ -120,7 +126,7 @@ void TQuillon_LumioRowListView::PaintRow(QPainter& painter, const TQuillon_Lumio
     }
   }
 
-  const float rightX = kRightSymbolX;  // the row's x of its right symbol, in the control
+  const float rightX = RightSymbolX();  // the row's x of its right symbol, in the control
   if (row.Kind() == LET_ACT && row.PersonItem) {
     const QRectF person = QRectF(rightX, row.Top, kSymbolSize, kSymbolSize).adjusted(4, 4, -4, -4);
     if (!FillShape(painter, row.RightSymbolPath, person, row.RightSymbolFill)) {
@@ -178,7 +184,7 @@ void TQuillon_LumioRowListView::mousePressEvent(QMouseEvent* event) {
   }
   // The symbol's click circle reaches 3 pixels beyond it to the left and top, 42 wide.
   const double x = event->position().x() - row->LeftMargin();
-  const double rightSymbolX = kRightSymbolX - row->LeftMargin();
+  const double rightSymbolX = RightSymbolX() - row->LeftMargin();
   if (x >= -3 && x < 39) {
     population_->SymbolClick(row);
   } else if (row->Kind() == LET_ACT && x >= rightSymbolX && x < rightSymbolX + kSymbolSize) {

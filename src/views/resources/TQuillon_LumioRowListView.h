@@ -55,6 +55,8 @@ class TQuillon_LumioRowListView final : public QWidget {
 
  private:
   void PaintRow(QPainter& painter, const TQuillon_LumioElement& row) const;
+  // Where the activity rows' person symbol starts: 370, or less in a narrower list.
+  float RightSymbolX() const;
   // Fills the style shape PathData fitted into Box (its proportions kept); false when the shape is
   // missing or empty, so the caller draws a plain stand-in.
   bool FillShape(QPainter& painter, const std::string* PathData, const QRectF& Box, uint32_t Colour) const;

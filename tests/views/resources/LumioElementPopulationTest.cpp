@@ -230,6 +230,21 @@ TEST_F(LumioPopulationTest, ASecondBuildDropsTheFirstBuildsResult) {
   EXPECT_EQ(LumioNames(*population).front(), "Ann Alder");
 }
 
+// A dropped build still walks the tree until its body ends; the project grouping sorts the tree, so
+// it waits for that body first, and the page can wait for it too before it changes the tree.
+TEST_F(LumioPopulationTest, ABuildThatWasDroppedIsWaitedForBeforeTheTreeChanges) {
+  auto population = MakePopulation();
+  const long idle = plan_.use_count();
+  int placed = 0;
+  population->MakePopulationAsync(POPTYPE_DEVELOPER, [&] { ++placed; });
+  population->MakePopulationAsync(POPTYPE_PROJECT, [&] { ++placed; });
+  population->WaitForRunningBuilds();
+  EXPECT_FALSE(population->IsBuildRunning());
+  PumpUntil([&] { return placed == 1 && plan_.use_count() == idle; });
+  EXPECT_EQ(population->PopulationType(), POPTYPE_PROJECT);
+  EXPECT_EQ(LumioNames(*population).front(), "Alpha");
+}
+
 TEST_F(LumioPopulationTest, AClearDuringABuildDropsItsResult) {
   auto population = MakePopulation();
   const long idle = plan_.use_count();
@@ -785,6 +800,24 @@ TEST_F(LumioPopulationTest, PersonRowsShowTheirBusyShareOnlyInAvailabilityMode) 
   EXPECT_EQ(busyBands(), 4u) << "above and below Ann's row, on two days";
   population->SetBusySchedule(nullptr, 0);
   EXPECT_EQ(busyBands(), 0u);
+}
+
+// A list narrower than its default (the page at its smallest) keeps the person symbol inside it:
+// the symbol moves left with the edge, and a click on it still reaches the page.
+TEST_F(LumioPopulationTest, ANarrowRowListKeepsThePersonSymbolInside) {
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_PROJECT);
+  TQuillon_LumioRowListView list;
+  list.resize(300, 300);
+  list.SetPopulation(population.get());
+  QSignalSpy reassigns(&list, &TQuillon_LumioRowListView::RightSymbolClicked);
+  TQuillon_LumioElement* a2 = population->FindElementForItem(a2_.get());
+  const int a2Y = static_cast<int>(a2->Top) + 16;
+  const int symbolX = 300 - 32 - 35 - 3;  // the width less the symbol, the figure and a gap
+  QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(370 + 16, a2Y));  // where it sits in a wide list
+  EXPECT_EQ(reassigns.count(), 0);
+  QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(symbolX + 16, a2Y));
+  EXPECT_EQ(reassigns.count(), 1);
 }
 
 TEST_F(LumioPopulationTest, TheRowListHandsDialogsAndOverlaysToThePage) {

@@ -1,0 +1,171 @@
+#pragma once
+
+// The resource view, tab 4 of the main window ("Lumio View", Ctrl+5): the scheduled future work of
+// the whole portfolio on a date axis. At the left the rows (TQuillon_LumioRowListView) grouped by
+// priority point, person or project; at the right their bands (TQuillon_LumioTimelineView) under a
+// date header. The top bar holds the title, which schedule is shown (expected or one random), the
+// run's progress, the random-schedule button and the print, copy, run (Ctrl+S) and reload (Ctrl+R)
+// buttons; the selector bar the grouping, the colouring and four information switches.
+//
+// Reads: the registry's people, plan items, rules and planned work; the scheduler's results.
+// Writes, through its controller (TLumioPageController): the planned work of a run (one job, one
+// transaction) and the computed values at the end of a run. A random schedule is stored nowhere.
+//
+// Rows are built off the main thread (the population's asynchronous builds); a build that a newer
+// one overtook is dropped by the population. While a build runs the timeline is disabled.
+//
+// Threads: main thread only. Run progress and the reload's completion arrive as queued calls that
+// carry the page (or its controller) as context, so none reaches a closed page.
+//
+// Events: a row's right click asks for the description overlay through OnShowDescription (unset
+// today: nothing opens); a double click on a row of the timeline acts as a click on that row.
+
+#include <QPointF>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "shell/pages/TQuillonPageTypes.h"
+#include "model/work/NorvaneTimelineInterface.h"
+#include "views/resources/TQuillon_LumioElementType.h"
+#include "widgets/TQuillonPageFrame.h"
+#include "widgets/timeline/TQuillon_TimeLineBaseInfo.h"
+
+class QLabel;
+class QScrollBar;
+class QGraphicsOpacityEffect;
+class QSequentialAnimationGroup;
+class QVariantAnimation;
+
+namespace quillon {
+
+class INorvanePTNode;
+class TLumioPageController;
+class TNorvanePathIcon;
+class TQZK_ProgressIndicator;
+class TQuillon_LumioElement;
+class TQuillon_LumioElementPopulation;
+class TQuillon_LumioRowListView;
+class TQuillon_LumioTimelineView;
+class TQuillon_SearchTool;
+class Quillon_ImageButtonSelectorFrame_Radio;
+class Quillon_ImageButtonSelectorFrame_Check;
+
+class TLumioFrame : public TQuillonPageFrame {
+    Q_OBJECT
+
+public:
+    explicit TLumioFrame(QWidget* Parent = nullptr);
+    ~TLumioFrame() override;
+
+    // Every selection of the tab: keeps the references, resets the axis to today at 5 pixels a day
+    // (the pan offset stays) and builds the rows of the chosen grouping again.
+    void Init(TPageScheduler* SchedulerInstance, const TPageModelStore& ModelStore, const TPageRootNode& RootNode);
+
+    void HandleShortCut(const QString& Text) override;
+    void KeyDownHandler(QKeyEvent* Event) override;
+
+    // One random schedule, run here and shown until the next reload, run report or regrouping.
+    void ShowRandomSchedule();
+    void SetSubTitle();
+    // The grouping (0 priority points, 1 people, 2 projects), as a click on its button does.
+    void TypeSelectorChanged(int Tag);
+    void ColorSelectorChanged(int Tag);
+    void InformationSelectorChanged(int Tag, bool Active);
+
+    // Opens the description overlay for a row's node at a global position. Unset: nothing happens.
+    std::function<void(const std::shared_ptr<INorvanePTNode>& Node, QPoint GlobalPosition)> OnShowDescription;
+    // The row's right click: finds its node and hands it to OnShowDescription. False when nothing
+    // was asked for (no hook, or no node).
+    bool ShowDescriptionOverlay(const TQuillon_LumioElement* Row, QPoint GlobalPosition);
+
+    TLumioPageController* Controller() const { return controller_; }
+    TQuillon_LumioElementPopulation* Population() const;
+    TQuillon_LumioRowListView* RowList() const { return rowList_; }
+    TQuillon_LumioTimelineView* Timeline() const { return timeline_; }
+    const TQuillon_TimeLineBaseInfo& BaseInfo() const { return baseInfo_; }
+    QString SubTitle() const;
+    int TypeTag() const { return typeTag_; }
+    // The picture the copy button puts on the clipboard (the page below the selector bar).
+    QImage PagePicture();
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void BuildTopBar();
+    void BuildSelectorBar();
+    void BuildBody();
+    void PlaceTopBar();
+    void EnsurePopulation();
+    // A build (also one whose result is dropped) reads the tree and the plan items until its body
+    // ends: every change the page makes to them waits for that first.
+    void LetBuildsFinish();
+    void AxisChanged();
+    void SetRowScroll(float Y);
+    void UpdateScrollRange();
+    void RowsPlaced();
+
+    void RecalcClick();
+    void ReloadClick();
+    void ReloadDone();
+    void CopyImageClick();
+    void PrintClick();
+    void SchedulerProgress(float Value, const TNorvaneTimeDataReferenceArray* Expected);
+
+    void TimelinePress(QMouseEvent* Event);
+    void TimelineMove(QMouseEvent* Event);
+    void TimelineDoubleClick();
+
+    TPageScheduler* scheduler_ = nullptr;
+    TPageModelStore dr_;
+    TPageRootNode root_;
+    TLumioPageController* controller_ = nullptr;
+    QPointer<TQuillon_LumioElementPopulation> population_;
+    TQuillon_TimeLineBaseInfo baseInfo_;
+    int typeTag_ = 0;
+    int colorTag_ = 0;
+    bool isPaning_ = false;
+    QPointF paningStart_;
+    bool firstInitDone_ = false;
+    bool reloading_ = false;
+    uint64_t rulesGeneration_ = 0;
+
+    QWidget* topBar_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* subTitle_ = nullptr;
+    QWidget* progressLayout_ = nullptr;
+    QGraphicsOpacityEffect* progressOpacity_ = nullptr;
+    QSequentialAnimationGroup* progressHide_ = nullptr;
+    TQZK_ProgressIndicator* progress_ = nullptr;
+    TNorvanePathIcon* randomBtn_ = nullptr;
+    TNorvanePathIcon* printBtn_ = nullptr;
+    TNorvanePathIcon* copyBtn_ = nullptr;
+    TNorvanePathIcon* recalcBtn_ = nullptr;
+    TNorvanePathIcon* reloadBtn_ = nullptr;
+    QVariantAnimation* reloadRotation_ = nullptr;
+
+    QWidget* selectorBar_ = nullptr;
+    std::array<TNorvanePathIcon*, 3> typeButtons_{};
+    std::array<TNorvanePathIcon*, 4> colorButtons_{};
+    std::array<TNorvanePathIcon*, 4> infoButtons_{};
+    Quillon_ImageButtonSelectorFrame_Radio* typeSelector_ = nullptr;
+    Quillon_ImageButtonSelectorFrame_Radio* colorSelector_ = nullptr;
+    std::array<Quillon_ImageButtonSelectorFrame_Check*, 4> infoMarkers_{};
+
+    QWidget* listHeader_ = nullptr;
+    TNorvanePathIcon* collapseAllBtn_ = nullptr;
+    TNorvanePathIcon* expandAllBtn_ = nullptr;
+    TQuillon_SearchTool* searchTool_ = nullptr;
+    TQuillon_LumioRowListView* rowList_ = nullptr;
+    QWidget* timelineHeader_ = nullptr;
+    TQuillon_LumioTimelineView* timeline_ = nullptr;
+    QScrollBar* vScroll_ = nullptr;
+    QWidget* flash_ = nullptr;
+};
+
+}  // namespace quillon

@@ -1,0 +1,135 @@
+#include "views/resources/TLumioPageController.h"
+
+#include <QPointer>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "core/Clock.h"
+#include "core/LogPrint.h"
+#include "core/ScenarioMode.h"
+#include "model/registry/INorvaneModelStore.h"
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "model/work/TNorvaneFutureData.h"
+#include "scheduling/NorvaneScheduleDeveloper.h"
+#include "scheduling/NorvaneSchedulerV2.h"
+#include "scheduling/NorvaneTimelineFunctions.h"
+
+namespace quillon {
+
+namespace {
+
+// The run size every page uses: 12 workers of 833 passes (about 10 000 passes).
+constexpr int32_t kLumioRunWorkers = 12;
+constexpr int32_t kLumioRunPassesPerWorker = 833;
+
+}  // namespace
+
+TLumioPageController::TLumioPageController(TLumioPageServices Services, QObject* Parent)
+    : QObject(Parent), services_(std::move(Services))
+{
+    if (!services_.ScenarioLevel)
+        services_.ScenarioLevel = [] { return GetScenarioLevel(); };
+    if (!services_.Now)
+        services_.Now = [] { return quillon::Now(); };
+}
+
+TLumioPageController::~TLumioPageController() = default;
+
+void TLumioPageController::SetModel(TNorvaneScheduler_SchedulerInstance* Scheduler,
+                                    std::shared_ptr<INorvaneDataStore> DR, std::shared_ptr<INorvanePTNode> Root)
+{
+    scheduler_ = Scheduler;
+    dr_ = std::move(DR);
+    root_ = std::move(Root);
+}
+
+void TLumioPageController::StartRun()
+{
+    if (scheduler_ == nullptr || !services_.StartRuns)
+        return;
+    scheduler_->AbortRunInBackground();
+    scheduler_->AddAllActivePrioPoints();
+    scheduler_->SortPrioPoints();
+    scheduler_->RenumberPriorities();
+    scheduler_->AllocateScheduleTreeSpace();
+    const TDateTime now = services_.Now();
+    const TDateTime today = std::floor(now);
+    scheduler_->SetStartDate(today, (now - today) * 24.0);
+    ++runsStarted_;
+    QPointer<TLumioPageController> self(this);
+    scheduler_->RunInBackground(kLumioRunWorkers, kLumioRunPassesPerWorker, [self](float Value) {
+        if (self)
+            self->HandleProgress(Value);
+    });
+}
+
+void TLumioPageController::HandleProgress(float Value)
+{
+    lastProgress_ = Value;
+    TNorvaneTimeDataReferenceArray expected;
+    const bool expectedDone = Value == kLumioRunExpectedDone;
+    if (expectedDone)
+        StorePlannedWork(expected);
+    if (Value == kLumioRunComplete && dr_)
+        dr_->SaveCalculatedValues(true);
+    if (OnProgress)
+        OnProgress(Value, expectedDone ? &expected : nullptr);
+}
+
+void TLumioPageController::StorePlannedWork(TNorvaneTimeDataReferenceArray& Expected)
+{
+    if (!dr_ || scheduler_ == nullptr || !scheduler_->DevSched)
+        return;
+    NorvaneTimelineScheduleToFutureArray(scheduler_->DevSched->Future, Expected, *dr_);
+    const auto futureData = dr_->GetFutureData();
+    if (!futureData)
+        return;
+    const int32_t scenario = services_.ScenarioLevel();
+    auto list = futureData->GetNewEntryList();
+    NorvaneTimelineScheduleToFutureData(scheduler_->DevSched->Future, *list, *dr_, *futureData, scenario);
+    // The old schedule goes and the new one comes in one transaction: no reader sees a half.
+    futureData->ReplaceSchedule(scenario, list, [](bool Ok) {
+        if (!Ok)
+            LogPrint("TLumioPageController: the planned work was not stored", LogPrintLevel_Error);
+    });
+}
+
+bool TLumioPageController::RunRandomSchedule(TNorvaneTimeDataReferenceArray& Out)
+{
+    if (scheduler_ == nullptr || !dr_ || !root_ || !scheduler_->DevSched)
+        return false;
+    if (scheduler_->GetBGJobActive()) {
+        LogPrint("TLumioPageController.RunRandomSchedule: a scheduler run is active; no random schedule",
+                 LogPrintLevel_Event);
+        return false;
+    }
+    const int32_t mark = root_->GetMark() + 1;
+    UpdateMilestonesReached(root_.get(), mark);
+    root_->SetMark(mark);
+    scheduler_->AddAllActivePrioPoints();
+    scheduler_->SortPrioPoints();
+    scheduler_->RenumberPriorities();
+    scheduler_->AllocateScheduleTreeSpace();
+    scheduler_->BuildScheduleTree();
+    scheduler_->SetAllTimeToScheduleToRandom();
+    TDevSchedInstance& capacity = *scheduler_->DevSched;
+    const bool storeFuture = capacity.StoreFuture;
+    capacity.Future.clear();
+    capacity.StoreFuture = true;
+    capacity.MakeBaseSchedule();
+    capacity.ResetDevSchedules();
+    bool ok = true;
+    try {
+        scheduler_->ScheduleAll(-1);
+    } catch (const std::exception& Error) {
+        LogPrint(std::string("TLumioPageController.RunRandomSchedule: ") + Error.what(), LogPrintLevel_Error);
+        ok = false;
+    }
+    capacity.StoreFuture = storeFuture;
+    if (ok)
+        NorvaneTimelineScheduleToFutureArray(capacity.Future, Out, *dr_);
+    return ok;
+}
+
+}  // namespace quillon
