@@ -73,11 +73,17 @@ TEST_F(MainWindow, TabBarSwitchesEveryPageShowingOnlyThatPage)
 {
     OpenWindow();
     QSignalSpy changes(window.get(), &TQuillonMainForm::PageChanged);
+    // The tab bar ignores a click while a page is loading in the background (the resource view
+    // builds its rows on a worker): a user's next click comes after the page has settled.
+    const auto select = [&](TMainTabEnum Tab) {
+        ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+        window->MainTabSelect()->SetSelectedTab(Tab);
+    };
     for (const PageCase& page : kPages) {
         SCOPED_TRACE(page.Title);
         if (page.Tab == window->SelectedTab())
             continue;
-        window->MainTabSelect()->SetSelectedTab(page.Tab);
+        select(page.Tab);
         EXPECT_EQ(window->SelectedTab(), page.Tab);
         TQuillonPageFrame* current = window->CurrentPage();
         ASSERT_NE(current, nullptr);
@@ -88,10 +94,10 @@ TEST_F(MainWindow, TabBarSwitchesEveryPageShowingOnlyThatPage)
     }
     EXPECT_EQ(changes.count(), kMainTabCount - 1);
     // Coming back shows the frame made the first time.
-    window->MainTabSelect()->SetSelectedTab(QZK_TAB_ZEPHRA);
+    select(QZK_TAB_ZEPHRA);
     TQuillonPageFrame* board = window->CurrentPage();
-    window->MainTabSelect()->SetSelectedTab(QZK_TAB_HOME);
-    window->MainTabSelect()->SetSelectedTab(QZK_TAB_ZEPHRA);
+    select(QZK_TAB_HOME);
+    select(QZK_TAB_ZEPHRA);
     EXPECT_EQ(window->CurrentPage(), board);
     EXPECT_TRUE(WaitForChecks(1));
 }
