@@ -9,7 +9,6 @@
 
 #include <QPixmap>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -20,7 +19,6 @@
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "views/priority/TPrioPageController.h"
 #include "views/priority/TQuillon_PrioListElement.h"
-#include "widgets/SvgPathData.h"
 #include "widgets/symbols/QuillonShapePixmap.h"
 #include "widgets/timeline/TimeLineCanvas.h"
 

@@ -3,7 +3,6 @@
 #include "views/resources/TQuillon_LumioElementPopulation.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
 #include <algorithm>
@@ -23,7 +22,6 @@
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "views/resources/TQuillon_LumioElementDependencyInfo.h"
 #include "views/resources/TQuillon_LumioRowBuilder.h"
-#include "widgets/SvgPathData.h"
 #include "widgets/symbols/QuillonShapePixmap.h"
 #include "widgets/timeline/TimeLineCanvas.h"
 #include "widgets/timeline/TimeLinePaintCache.h"

@@ -19,7 +19,6 @@
 #include "scheduling/NorvaneScheduleDeveloper.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "views/resources/TQuillon_PrioDevListElement.h"
-#include "widgets/SvgPathData.h"
 #include "widgets/symbols/QuillonShapePixmap.h"
 #include "widgets/timeline/QuillonTimeLine.h"
 #include "widgets/timeline/TimeLineCanvas.h"
