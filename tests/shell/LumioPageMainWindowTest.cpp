@@ -3,11 +3,17 @@
 // expected schedule, one random schedule is shown until the next regrouping, and a row's right
 // click reaches the description overlay's hook (which nothing sets yet).
 
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include "model/plan/INorvaneMilestonesItem.h"
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "scheduling/NorvaneAnalysis.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "shell/support/SampleMainWindow.h"
 #include "views/resources/TLumioFrame.h"
@@ -134,6 +140,54 @@ TEST_F(LumioPageInMainWindow, AvailabilityIsOfferedForPeopleOnlyAndGroupColourin
     EXPECT_TRUE(availability->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_FALSE(group->testAttribute(Qt::WA_TransparentForMouseEvents));
     ASSERT_TRUE(QTest::qWaitFor([&] { return RowsPlaced(*page); }, 60000));
+}
+
+// The analysis buttons: without a selected priority point (and no earlier result) they ask for one;
+// with one selected they open that analysis' dialog on it.
+TEST_F(LumioPageInMainWindow, AnalysisButtonsOpenTheSelectedPrioPointsDialogOrAskForOne)
+{
+    NorvaneAnalysis_FinalizeStore();
+    OpenWindow();
+    ASSERT_TRUE(window);
+    QTest::keyClick(window.get(), Qt::Key_5, Qt::ControlModifier);
+    TLumioFrame* page = window->LumioFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowsPlaced(*page); }, 60000));
+    for (TLumioAnalysis kind : {TLumioAnalysis::Criticality, TLumioAnalysis::Bottleneck, TLumioAnalysis::KeyPerson})
+        EXPECT_FALSE(page->AnalysisMarkerShown(kind));
+
+    const char* const buttons[] = {"iAnalyseCriticality", "iAnalyseBottleneck", "iAnalyseKeyPerson"};
+    for (const char* name : buttons) {
+        messages->ClearShown();
+        auto* button = page->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
+        ASSERT_EQ(messages->Shown().size(), 1U) << name;
+        EXPECT_EQ(messages->Shown().front().Text, QStringLiteral("Please select a Prio Point to analyze first."));
+    }
+
+    // A priority point's row selected: the criticality dialog opens on it (closed here at once).
+    const auto& rows = page->Population()->LumioElements();
+    const auto prioRow = std::find_if(rows.begin(), rows.end(), [](const auto& Row) {
+        const auto milestone = std::dynamic_pointer_cast<INorvanePTMilestoneNode>(Row->PTNode);
+        return milestone && milestone->GetMilestoneItem() && milestone->GetMilestoneItem()->GetPriopoint();
+    });
+    ASSERT_NE(prioRow, rows.end()) << "the sample portfolio has priority points";
+    ASSERT_TRUE(page->Population()->FindAndSelectNode((*prioRow)->PTNode.get()));
+    EXPECT_EQ(LumioAnalysisPrioPoint(TLumioAnalysis::Criticality, page->Population()->GetSelectedNode()),
+              (*prioRow)->PTNode);
+    messages->ClearShown();
+    bool dialogSeen = false;
+    QTimer::singleShot(0, page, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogSeen = true;
+            dialog->reject();
+        }
+    });
+    page->OpenAnalysis(TLumioAnalysis::Criticality);
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_TRUE(messages->Shown().empty());
+    NorvaneAnalysis_FinalizeStore();
 }
 
 }  // namespace

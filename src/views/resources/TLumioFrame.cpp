@@ -22,9 +22,13 @@
 #include "core/settings/NorvaneSystemConfig.h"
 #include "core/usage/QuillonUIEventLog.h"
 #include "core/MainThreadDispatcher.h"
+#include "dialogs/analysis/NorvaneBottleneckDialog.h"
+#include "dialogs/analysis/NorvaneCriticalityDialog.h"
+#include "dialogs/analysis/NorvaneKeyPersondialog.h"
 #include "dialogs/plan/Quillon_SchedulerErrorGlobalSymbol.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "scheduling/NorvaneAnalysis.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "views/resources/TLumioPageController.h"
 #include "views/resources/TLumioTimelineNavigation.h"
@@ -34,6 +38,7 @@
 #include "views/resources/TQuillon_LumioTimelineView.h"
 #include "widgets/GlobalStateGlow.h"
 #include "widgets/ImageButtonSelectors.h"
+#include "widgets/MessageService.h"
 #include "widgets/NorvanePrint.h"
 #include "widgets/TNorvanePathIcon.h"
 #include "widgets/TQZK_ProgressIndicator.h"
@@ -90,6 +95,28 @@ QLabel* MakeSelectorLabel(QWidget* Parent, const QString& Text, int X)
     label->adjustSize();
     return label;
 }
+
+// The frame round an analysis button whose result colours the rows; takes no clicks.
+class TLumioAnalysisMarker final : public QWidget {
+public:
+    TLumioAnalysisMarker(QWidget* Parent, QColor Colour) : QWidget(Parent), colour_(Colour)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(colour_, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+    }
+
+private:
+    QColor colour_;
+};
 
 // The date header over the timeline: painted by the page.
 class TLumioHeaderBox final : public QWidget {
@@ -161,6 +188,15 @@ void TLumioFrame::BuildTopBar()
     QFont small = subTitle_->font();
     small.setPixelSize(11);
     subTitle_->setFont(small);
+    // The subtitle gives way to the run's progress and fades back in when the progress goes.
+    subTitleOpacity_ = new QGraphicsOpacityEffect(subTitle_);
+    subTitleOpacity_->setOpacity(1);
+    subTitle_->setGraphicsEffect(subTitleOpacity_);
+    subTitleFadeIn_ = new QPropertyAnimation(subTitleOpacity_, "opacity", this);
+    subTitleFadeIn_->setObjectName(QStringLiteral("TextOpacityAnimation"));
+    subTitleFadeIn_->setStartValue(0.0);
+    subTitleFadeIn_->setEndValue(1.0);
+    subTitleFadeIn_->setDuration(3000);
     progressLayout_ = new QWidget(topBar_);
     progressLayout_->setObjectName(QStringLiteral("ProgressLayout"));
     progressLayout_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -253,6 +289,27 @@ void TLumioFrame::BuildSelectorBar()
         infoMarkers_[i]->OnChange = [this](int Tag, bool Active) { InformationSelectorChanged(Tag, Active); };
     }
     SetOffered(infoButtons_[2], false);
+    x += 4 * 33 + 32;
+    MakeSelectorLabel(selectorBar_, QStringLiteral("Analysis"), x)->setObjectName(QStringLiteral("lAnalysis"));
+    static constexpr std::array<std::array<const char*, 4>, 3> kAnalyses{{
+        {"analyse-criticality", "iAnalyseCriticality", "Activity Criticality Analysis for PrioPoint", "rAnalyseCriticality"},
+        {"analyse-bottleneck", "iAnalyseBottleneck", "Bottleneck Analysis for PrioPoint", "rAnalyseBottleneck"},
+        {"analyse-keyperson", "iAnalyseKeyPerson", "Key Person Analysis for PrioPoint", "rAnalyzeKeyPerson"},
+    }};
+    const QColor markerColour = QColor::fromRgba(0xFFB88AC6);
+    for (size_t i = 0; i < kAnalyses.size(); ++i) {
+        auto* marker = new TLumioAnalysisMarker(selectorBar_, markerColour);
+        marker->setObjectName(QLatin1String(kAnalyses[i][3]));
+        marker->setGeometry(x + int(i) * 33 - 2, 15, 32, 32);
+        marker->hide();
+        analysisMarkers_[i] = marker;
+        analysisButtons_[i] =
+            MakeLumioButton(selectorBar_, kAnalyses[i][0], kAnalyses[i][1], QString::fromLatin1(kAnalyses[i][2]), 29, 3);
+        analysisButtons_[i]->setFixedSize(30, 29);
+        analysisButtons_[i]->move(x + int(i) * 33, 17);
+        const auto kind = static_cast<TLumioAnalysis>(i);
+        connect(analysisButtons_[i], &TNorvanePathIcon::clicked, this, [this, kind] { OpenAnalysis(kind); });
+    }
     typeSelector_->SetSelected(typeButtons_[0]);
     colorSelector_->SetSelected(colorButtons_[0]);
     typeSelector_->OnChange = [this](int Tag) { TypeSelectorChanged(Tag); };
@@ -415,6 +472,7 @@ void TLumioFrame::Init(TPageScheduler* SchedulerInstance, const TPageModelStore&
     TypeSelectorChanged(typeTag_);
     PlaceTopBar();
     SetSubTitle();
+    UpdateAnalysisMarkers();
     setUpdatesEnabled(true);
     AxisChanged();
 }
@@ -547,6 +605,61 @@ void TLumioFrame::InformationSelectorChanged(int Tag, bool Active)
     timeline_->update();
 }
 
+void TLumioFrame::OpenAnalysis(TLumioAnalysis Kind)
+{
+    const std::shared_ptr<INorvanePTMilestoneNode> prioPoint =
+        LumioAnalysisPrioPoint(Kind, population_ ? population_->GetSelectedNode() : nullptr);
+    if (!prioPoint) {
+        ShowOkMessage(TQuillonMessageKind::Information, QStringLiteral("Please select a Prio Point to analyze first."),
+                      window());
+        return;
+    }
+    if (!LumioAnalysisMayOpen(*prioPoint) || !dr_)
+        return;
+    const QPointer<TLumioFrame> self(this);
+    auto refresh = [self] {
+        if (!self)
+            return;
+        if (self->population_)
+            self->population_->UpdateDisplay();
+        self->UpdateAnalysisMarkers();
+        self->rowList_->update();
+        self->timeline_->update();
+    };
+    switch (Kind) {
+    case TLumioAnalysis::Criticality:
+        NorvaneCriticalityDialog_ShowForPrioPoint(prioPoint, dr_, refresh, window());
+        break;
+    case TLumioAnalysis::Bottleneck:
+        NorvaneBottleneckDialog_ShowForPrioPoint(
+            prioPoint, dr_, refresh,
+            [self](const std::shared_ptr<INorvanePTActNode>& Node) {
+                if (self && self->population_ && Node)
+                    self->population_->FindAndSelectNode(Node.get());
+            },
+            window());
+        break;
+    case TLumioAnalysis::KeyPerson:
+        NorvaneKeyPersondialog_ShowForPrioPoint(prioPoint, dr_, refresh, window());
+        break;
+    }
+    UpdateAnalysisMarkers();
+}
+
+void TLumioFrame::UpdateAnalysisMarkers()
+{
+    const TNorvaneAnalysisType latest = NorvaneAnalysis_GetLatestAnalysisType();
+    analysisMarkers_[0]->setVisible(latest == NAT_CRITICALITY);
+    analysisMarkers_[1]->setVisible(latest == NAT_BOTTLENECK);
+    const auto& keyPerson = ActiveKeyPersonAnalysis.PrioPointNode;
+    analysisMarkers_[2]->setVisible(keyPerson && NorvaneAnalysis_HasKeyPersonResult(keyPerson.get()));
+}
+
+bool TLumioFrame::AnalysisMarkerShown(TLumioAnalysis Kind) const
+{
+    return !analysisMarkers_[size_t(Kind)]->isHidden();
+}
+
 QString TLumioFrame::SubTitle() const { return subTitle_->text(); }
 
 TQuillon_LumioElementPopulation* TLumioFrame::Population() const { return population_.data(); }
@@ -597,8 +710,11 @@ void TLumioFrame::SchedulerProgress(float Value, const TNorvaneTimeDataReference
         if (active) {
             progressHide_->stop();
             progressOpacity_->setOpacity(1);
+            subTitleFadeIn_->stop();
+            subTitleOpacity_->setOpacity(0);
         } else if (progressOpacity_->opacity() >= 1) {
             progressHide_->start();
+            subTitleFadeIn_->start();
         }
         progress_->update();
     }

@@ -29,6 +29,7 @@
 
 #include "shell/pages/TQuillonPageTypes.h"
 #include "model/work/NorvaneTimelineInterface.h"
+#include "views/resources/TLumioPageController.h"
 #include "views/resources/TQuillon_LumioElementType.h"
 #include "widgets/TQuillonPageFrame.h"
 #include "widgets/timeline/TQuillon_TimeLineBaseInfo.h"
@@ -36,6 +37,7 @@
 class QLabel;
 class QScrollBar;
 class QGraphicsOpacityEffect;
+class QPropertyAnimation;
 class QSequentialAnimationGroup;
 class QVariantAnimation;
 
@@ -74,6 +76,12 @@ public:
     void TypeSelectorChanged(int Tag);
     void ColorSelectorChanged(int Tag);
     void InformationSelectorChanged(int Tag, bool Active);
+    // The three analysis buttons: the selected priority point (or the analysis' last one) in its
+    // dialog; without one an information box asks to select one first.
+    void OpenAnalysis(TLumioAnalysis Kind);
+    // Shows the marker of the analysis whose result colours the rows.
+    void UpdateAnalysisMarkers();
+    bool AnalysisMarkerShown(TLumioAnalysis Kind) const;
 
     // Opens the description overlay for a row's node at a global position. Unset: nothing happens.
     std::function<void(const std::shared_ptr<INorvanePTNode>& Node, QPoint GlobalPosition)> OnShowDescription;
@@ -139,6 +147,8 @@ private:
     QLabel* title_ = nullptr;
     QLabel* subTitle_ = nullptr;
     QWidget* progressLayout_ = nullptr;
+    QGraphicsOpacityEffect* subTitleOpacity_ = nullptr;
+    QPropertyAnimation* subTitleFadeIn_ = nullptr;
     QGraphicsOpacityEffect* progressOpacity_ = nullptr;
     QSequentialAnimationGroup* progressHide_ = nullptr;
     TQZK_ProgressIndicator* progress_ = nullptr;
@@ -156,6 +166,8 @@ private:
     Quillon_ImageButtonSelectorFrame_Radio* typeSelector_ = nullptr;
     Quillon_ImageButtonSelectorFrame_Radio* colorSelector_ = nullptr;
     std::array<Quillon_ImageButtonSelectorFrame_Check*, 4> infoMarkers_{};
+    std::array<TNorvanePathIcon*, 3> analysisButtons_{};
+    std::array<QWidget*, 3> analysisMarkers_{};
 
     QWidget* listHeader_ = nullptr;
     TNorvanePathIcon* collapseAllBtn_ = nullptr;

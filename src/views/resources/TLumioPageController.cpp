@@ -8,9 +8,11 @@
 #include "core/Clock.h"
 #include "core/LogPrint.h"
 #include "core/ScenarioMode.h"
+#include "model/plan/INorvaneMilestonesItem.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "model/work/TNorvaneFutureData.h"
+#include "scheduling/NorvaneAnalysis.h"
 #include "scheduling/NorvaneScheduleDeveloper.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "scheduling/NorvaneTimelineFunctions.h"
@@ -24,6 +26,28 @@ constexpr int32_t kLumioRunWorkers = 12;
 constexpr int32_t kLumioRunPassesPerWorker = 833;
 
 }  // namespace
+
+std::shared_ptr<INorvanePTMilestoneNode> LumioAnalysisPrioPoint(TLumioAnalysis Kind,
+                                                                const std::shared_ptr<INorvanePTNode>& Selected)
+{
+    if (Selected && Selected->GetNodeType() == NPTNODE_MILESTONE) {
+        auto milestone = std::dynamic_pointer_cast<INorvanePTMilestoneNode>(Selected);
+        if (milestone && milestone->GetMilestoneItem() && milestone->GetMilestoneItem()->GetPriopoint())
+            return milestone;
+    }
+    switch (Kind) {
+    case TLumioAnalysis::Criticality: return ActiveCriticalityAnalysis.PrioPointNode;
+    case TLumioAnalysis::Bottleneck: return ActiveBottleneckAnalysis.PrioPointNode;
+    case TLumioAnalysis::KeyPerson: return ActiveKeyPersonAnalysis.PrioPointNode;
+    }
+    return nullptr;
+}
+
+bool LumioAnalysisMayOpen(const INorvanePTMilestoneNode& PrioPoint)
+{
+    const auto& item = PrioPoint.GetMilestoneItem();
+    return item != nullptr && !item->GetIsDeleted();
+}
 
 TLumioPageController::TLumioPageController(TLumioPageServices Services, QObject* Parent)
     : QObject(Parent), services_(std::move(Services))

@@ -27,6 +27,7 @@
 namespace quillon {
 
 class INorvaneDataStore;
+class INorvanePTMilestoneNode;
 class INorvanePTNode;
 class TNorvaneScheduler_SchedulerInstance;
 
@@ -38,6 +39,17 @@ struct TLumioPageServices {
     // Whether runs are started at all (false in tests that look at the rest only).
     bool StartRuns = true;
 };
+
+// The three analyses the page opens for a priority point.
+enum class TLumioAnalysis : uint8_t { Criticality, Bottleneck, KeyPerson };
+
+// The priority point an analysis opens on: the selected row's node when it is a milestone node whose
+// milestone is a priority point; otherwise the priority point of that analysis' last stored result;
+// nullptr when there is neither. The caller opens nothing for a deleted milestone either
+// (LumioAnalysisMayOpen).
+std::shared_ptr<INorvanePTMilestoneNode> LumioAnalysisPrioPoint(TLumioAnalysis Kind,
+                                                                const std::shared_ptr<INorvanePTNode>& Selected);
+bool LumioAnalysisMayOpen(const INorvanePTMilestoneNode& PrioPoint);
 
 // The progress values of a scheduler run (see RunInBackground).
 inline constexpr float kLumioRunExpectedDone = 0.0F;
