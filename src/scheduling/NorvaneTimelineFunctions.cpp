@@ -95,6 +95,23 @@ void NorvaneTimelineScheduleToFutureData(const std::vector<TDevScheduleFutureEnt
   }
 }
 
+void NorvaneTimelineScheduleToFutureRows(const std::vector<TDevScheduleFutureEntry>& Future,
+                                         std::vector<TNorvaneFutureRow>& Rows, const INorvaneModelStore& Store,
+                                         int32_t ScenarioId) {
+  Rows.reserve(Rows.size() + Future.size());
+  std::shared_ptr<INorvaneActItem> act;
+  for (const auto& piece : Future) {
+    if (!act || act->GetActId() != piece.ActId) act = Store.GetActItem(piece.ActId);
+    if (!act) {
+      LogPrint("NorvaneTimelineScheduleToFutureRows: unknown activity " + std::to_string(piece.ActId),
+               LogPrintLevel_Error);
+      continue;
+    }
+    Rows.push_back({std::floor(piece.Date), piece.Time, piece.DevId, piece.ActId, act->GetPrjId(),
+                    act->GetWorkTypeId(), act->GetBillable(), ScenarioId});
+  }
+}
+
 void NorvaneTimelineScheduleToFutureArray(const std::vector<TDevScheduleFutureEntry>& Future,
                                           TNorvaneTimeDataReferenceArray& Out, const INorvaneModelStore& Store) {
   Out.clear();

@@ -40,6 +40,10 @@ enum class TNorvaneTimelineColumn : int32_t {
   ReportedFirst = 12 // reported before future; future entries equal; reported ones as EntryID
 };
 
+// The same pieces as insert rows (no entry objects), for TNorvaneFutureData::ReplaceScheduleRows.
+void NorvaneTimelineScheduleToFutureRows(const std::vector<TDevScheduleFutureEntry>& Future,
+                                         std::vector<TNorvaneFutureRow>& Rows, const INorvaneModelStore& Store,
+                                         int32_t ScenarioId);
 // One new future entry per placed piece, in list order, appended to NewList: person, activity, the
 // activity's work type, floor(Date), Time hours, the activity's project and Billable, ScenarioId.
 // A piece whose activity the store does not know is skipped (logged): its entry could not be

@@ -263,6 +263,21 @@ TEST(TimelineFunctionsTest, PlacedWorkBecomesFutureEntriesOfTheActivitysProject)
   EXPECT_EQ(entries[0]->GetWorkTypeId(), 4);
   EXPECT_TRUE(entries[0]->GetBillable());
   EXPECT_EQ(entries[0]->GetScenarioId(), 3);
+
+  // The insert rows carry the same values as the entries, in the same order.
+  std::vector<TNorvaneFutureRow> rows;
+  NorvaneTimelineScheduleToFutureRows(placed, rows, plan, 3);
+  ASSERT_EQ(rows.size(), entries.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].Date, entries[i]->GetDate()) << i;
+    EXPECT_EQ(rows[i].Time, entries[i]->GetTime()) << i;
+    EXPECT_EQ(rows[i].PersonId, entries[i]->GetPersonId()) << i;
+    EXPECT_EQ(rows[i].ActId, entries[i]->GetActId()) << i;
+    EXPECT_EQ(rows[i].PrjId, entries[i]->GetPrjId()) << i;
+    EXPECT_EQ(rows[i].WorkTypeId, entries[i]->GetWorkTypeId()) << i;
+    EXPECT_EQ(rows[i].Billable, entries[i]->GetBillable()) << i;
+    EXPECT_EQ(rows[i].ScenarioId, 3) << i;
+  }
 }
 
 }  // namespace

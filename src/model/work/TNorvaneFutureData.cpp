@@ -17,17 +17,6 @@ namespace quillon {
 
 // The values of one entry, copied on the calling thread so that the background job never touches
 // the caller's entry objects.
-struct TNorvaneFutureData::TInsertRow {
-  TDateTime Date;
-  float Time;
-  int32_t PersonId;
-  int32_t ActId;
-  int32_t PrjId;
-  int32_t WorkTypeId;
-  bool Billable;
-  int32_t ScenarioId;
-};
-
 // The ordered queue of asynchronous writes. Mutex guards Jobs and Running (any thread); Idle is
 // signalled when the worker ends.
 struct TNorvaneFutureData::TWriteQueue {
@@ -215,7 +204,11 @@ bool TNorvaneFutureData::DeleteScenario(int32_t scenarioId, bool async, TNorvane
 
 bool TNorvaneFutureData::ReplaceSchedule(int32_t scenarioId, const std::shared_ptr<TNorvaneFutureEntryList>& list,
                                          TNorvaneExecuteDoneCallback onDone) {
-  std::vector<TInsertRow> rows = list ? Snapshot(*list) : std::vector<TInsertRow>{};
+  return ReplaceScheduleRows(scenarioId, list ? Snapshot(*list) : std::vector<TInsertRow>{}, std::move(onDone));
+}
+
+bool TNorvaneFutureData::ReplaceScheduleRows(int32_t scenarioId, std::vector<TNorvaneFutureRow> rows,
+                                             TNorvaneExecuteDoneCallback onDone) {
   return Enqueue("ReplaceSchedule Future",
                  [deleteSql = DeleteScenarioSQL(scenarioId), insertSql = InsertSQL(), rows = std::move(rows)](db::Query& q) {
                    q.ExecSQL(deleteSql);

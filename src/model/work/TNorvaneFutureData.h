@@ -53,6 +53,19 @@ class TNorvaneFutureEntry final : public TNorvaneTimeEntryBase<INorvaneFutureEnt
   int32_t scenarioId_ = 0;
 };
 
+// One planned-work row as it is inserted: the schedule's pieces go to the store in this form without
+// an entry object each.
+struct TNorvaneFutureRow {
+  TDateTime Date = 0;
+  float Time = 0;
+  int32_t PersonId = 0;
+  int32_t ActId = 0;
+  int32_t PrjId = 0;
+  int32_t WorkTypeId = 0;
+  bool Billable = false;
+  int32_t ScenarioId = 0;
+};
+
 class TNorvaneFutureData final : public INorvaneTimelineData<TNorvaneFutureEntryList>,
                                  public INorvaneExportUserData,
                                  public INorvaneUserResponsability {
@@ -102,6 +115,9 @@ class TNorvaneFutureData final : public INorvaneTimelineData<TNorvaneFutureEntry
   // queued job in one transaction. An empty or missing list only deletes. True when queued.
   bool ReplaceSchedule(int32_t scenarioId, const std::shared_ptr<TNorvaneFutureEntryList>& list,
                        TNorvaneExecuteDoneCallback onDone = {});
+  // The same for rows already made (ScenarioId and WorkTypeId not above 0 as NULL).
+  bool ReplaceScheduleRows(int32_t scenarioId, std::vector<TNorvaneFutureRow> rows,
+                           TNorvaneExecuteDoneCallback onDone = {});
   bool ReplaceWorkType(int32_t oldWorkTypeId, int32_t newWorkTypeId);
   // The plan's rows (scenarioId 0: main plan) in date order; Cost 0.
   bool GetReferenceArray(int32_t scenarioId, TNorvaneTimeDataReferenceArray& references);
@@ -118,7 +134,7 @@ class TNorvaneFutureData final : public INorvaneTimelineData<TNorvaneFutureEntry
 
  private:
   struct TWriteQueue;
-  struct TInsertRow;
+  using TInsertRow = TNorvaneFutureRow;
 
   std::string DeleteScenarioSQL(int32_t scenarioId) const;
   std::string InsertSQL() const;

@@ -724,7 +724,11 @@ void TLumioFrame::SchedulerProgress(float Value, const TNorvaneTimeDataReference
         population_->SetIsRandomSim(false);
         if (Value == kLumioRunComplete)
             population_->UpdateShorthandCalculation();
-        population_->UpdateDisplay();
+        // While the run goes on the rows read none of its results, so their texts stay as they are;
+        // new planned work has refreshed them already.
+        const bool runGoesOn = Value > kLumioRunExpectedDone && Value < 1;
+        if (!runGoesOn && Expected == nullptr)
+            population_->UpdateDisplay();
     }
     SetSubTitle();
     if (Value == kLumioRunComplete)

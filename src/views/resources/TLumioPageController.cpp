@@ -110,10 +110,10 @@ void TLumioPageController::StorePlannedWork(TNorvaneTimeDataReferenceArray& Expe
     if (!futureData)
         return;
     const int32_t scenario = services_.ScenarioLevel();
-    auto list = futureData->GetNewEntryList();
-    NorvaneTimelineScheduleToFutureData(scheduler_->DevSched->Future, *list, *dr_, *futureData, scenario);
+    std::vector<TNorvaneFutureRow> rows;
+    NorvaneTimelineScheduleToFutureRows(scheduler_->DevSched->Future, rows, *dr_, scenario);
     // The old schedule goes and the new one comes in one transaction: no reader sees a half.
-    futureData->ReplaceSchedule(scenario, list, [](bool Ok) {
+    futureData->ReplaceScheduleRows(scenario, std::move(rows), [](bool Ok) {
         if (!Ok)
             LogPrint("TLumioPageController: the planned work was not stored", LogPrintLevel_Error);
     });
