@@ -1,13 +1,16 @@
 // The resource page in the main window over the sample portfolio: Ctrl+5 opens it, its rows come
 // from the background build in each grouping, a scheduler run goes to its end and shows the
 // expected schedule, one random schedule is shown until the next regrouping, and a row's right
-// click reaches the description overlay's hook (which nothing sets yet).
+// click reaches the description overlay's hook; the analysis buttons and the date hint bubble.
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@
 #include "views/resources/TQuillon_LumioElement.h"
 #include "views/resources/TQuillon_LumioElementPopulation.h"
 #include "views/resources/TQuillon_LumioTimelineView.h"
+#include "widgets/timeline/TWorkScheduleHintBubble.h"
 
 namespace quillon::test {
 namespace {
@@ -188,6 +192,46 @@ TEST_F(LumioPageInMainWindow, AnalysisButtonsOpenTheSelectedPrioPointsDialogOrAs
     EXPECT_TRUE(dialogSeen);
     EXPECT_TRUE(messages->Shown().empty());
     NorvaneAnalysis_FinalizeStore();
+}
+
+// The date hint bubble over the timeline: a right click locks it at the day under the pointer with
+// that day's text, Right moves it one day on, and a wheel turn lets it go.
+TEST_F(LumioPageInMainWindow, TheDateHintBubbleLocksOnARightClickMovesByKeysAndGoesOnAZoom)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    QTest::keyClick(window.get(), Qt::Key_5, Qt::ControlModifier);
+    TLumioFrame* page = window->LumioFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowsPlaced(*page); }, 60000));
+    TWorkScheduleHintBubble* bubble = page->HintBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(bubble->isHidden());
+
+    const QPoint at(200, 20);
+    QTest::mouseClick(page->Timeline(), Qt::RightButton, {}, at);
+    EXPECT_TRUE(bubble->isVisible());
+    EXPECT_TRUE(bubble->HintLocked);
+    EXPECT_EQ(bubble->MarkedDate, std::floor(LumioDateAt(page->BaseInfo(), at.x())));
+    EXPECT_FALSE(bubble->HintLabel(1)->text().isEmpty()) << "the day is named";
+    // Over the first row (a priority point) or the schedule rule: some text below the date.
+    bool anyText = false;
+    for (int i = 2; i <= 5; ++i)
+        anyText = anyText || !bubble->HintLabel(i)->text().isEmpty();
+    EXPECT_TRUE(anyText);
+
+    const TDateTime marked = bubble->MarkedDate;
+    const float pan = page->BaseInfo().PanOffset;
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    page->KeyDownHandler(&right);
+    EXPECT_EQ(bubble->MarkedDate, marked + 1);
+    EXPECT_EQ(page->BaseInfo().PanOffset, pan) << "a locked bubble moves instead of the axis";
+
+    QWheelEvent wheel(QPointF(50, 50), page->Timeline()->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page->Timeline(), &wheel);
+    EXPECT_TRUE(bubble->isHidden());
+    EXPECT_FALSE(bubble->HintLocked);
 }
 
 }  // namespace

@@ -28,7 +28,11 @@
 #include "dialogs/plan/Quillon_SchedulerErrorGlobalSymbol.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "core/data/INorvanePersonsItem.h"
+#include "model/work/INorvaneScheduleRuleItem.h"
+#include "model/work/TNorvaneWorkScheduleRuleType.h"
 #include "scheduling/NorvaneAnalysis.h"
+#include "scheduling/NorvaneWorkSchedule.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "views/resources/TLumioPageController.h"
 #include "views/resources/TLumioTimelineNavigation.h"
@@ -45,6 +49,7 @@
 #include "widgets/TQuillon_SearchTool.h"
 #include "widgets/timeline/QPainterTimeLineCanvas.h"
 #include "widgets/timeline/QuillonTimeLine.h"
+#include "widgets/timeline/TWorkScheduleHintBubble.h"
 
 namespace quillon {
 
@@ -155,6 +160,12 @@ TLumioFrame::TLumioFrame(QWidget* Parent) : TQuillonPageFrame(QStringLiteral("Lu
     BuildTopBar();
     BuildSelectorBar();
     BuildBody();
+    hintBubble_ = new TWorkScheduleHintBubble(this);
+    hintBubble_->setObjectName(QStringLiteral("HintBubble"));
+    hintBubble_->BaseInfo = &baseInfo_;
+    hintBubble_->TimelineContainer = timeline_;
+    hintBubble_->OnFadeInFinished = [this] { UpdateHintBubbleText(); };
+    hintBubble_->hide();
     flash_ = new QWidget(this);
     flash_->setObjectName(QStringLiteral("FlashRectangle"));
     flash_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -870,11 +881,16 @@ bool TLumioFrame::eventFilter(QObject* Watched, QEvent* Event)
     switch (Event->type()) {
     case QEvent::MouseButtonPress: TimelinePress(static_cast<QMouseEvent*>(Event)); return true;
     case QEvent::MouseMove: TimelineMove(static_cast<QMouseEvent*>(Event)); return true;
-    case QEvent::MouseButtonRelease:
-    case QEvent::Leave: isPaning_ = false; return false;
+    case QEvent::MouseButtonRelease: isPaning_ = false; return false;
+    case QEvent::Leave:
+        isPaning_ = false;
+        if (!hintBubble_->HintLocked)
+            hintBubble_->hide();
+        return false;
     case QEvent::MouseButtonDblClick: TimelineDoubleClick(); return true;
     case QEvent::Wheel:
         LumioWheelZoom(baseInfo_, static_cast<QWheelEvent*>(Event)->angleDelta().y());
+        HideHintBubble();
         AxisChanged();
         return true;
     default: return TQuillonPageFrame::eventFilter(Watched, Event);
@@ -883,22 +899,85 @@ bool TLumioFrame::eventFilter(QObject* Watched, QEvent* Event)
 
 void TLumioFrame::TimelinePress(QMouseEvent* Event)
 {
-    if (Event->button() == Qt::LeftButton) {
-        paningStart_ = Event->position();
+    const QPointF pos = Event->position();
+    if (Event->button() == Qt::RightButton) {
+        hintBubble_->SetPosition(true, float(pos.x()), float(pos.y()));
+        hintBubble_->HintLocked = true;
+        hintBubble_->StopFade();
+        hintBubble_->SetOpacity(1);
+        UpdateHintBubbleText();
+    } else if (Event->button() == Qt::LeftButton) {
+        HideHintBubble();
+        paningStart_ = pos;
         isPaning_ = true;
     }
 }
 
 void TLumioFrame::TimelineMove(QMouseEvent* Event)
 {
-    if (!isPaning_)
-        return;
     const QPointF pos = Event->position();
+    if (!isPaning_) {
+        if (!hintBubble_->HintLocked && timeline_->isEnabled())
+            hintBubble_->SetPosition(false, float(pos.x()), float(pos.y()));
+        return;
+    }
     baseInfo_.PanOffset += float(paningStart_.x() - pos.x());
     LumioClampPan(baseInfo_);
     SetRowScroll(float(vScroll_->value() - (pos.y() - paningStart_.y())));
     paningStart_ = pos;
+    hintBubble_->hide();
     AxisChanged();
+}
+
+void TLumioFrame::HideHintBubble()
+{
+    hintBubble_->HintLocked = false;
+    hintBubble_->StopFade();
+    hintBubble_->hide();
+}
+
+void TLumioFrame::UpdateHintBubbleText()
+{
+    if (hintBubble_->isHidden() || hintBubble_->Opacity() <= 0 || !dr_)
+        return;
+    const TDateTime date = hintBubble_->MarkedDate;
+    auto dayLines = [&](const std::shared_ptr<INorvaneScheduleRuleItem>& Rule) {
+        std::string caption, name, comment;
+        NorvaneWorkSchedule_DayDescription(Rule, caption, name, comment);
+        hintBubble_->HintLabel(3)->setText(QString::fromStdString(caption));
+        hintBubble_->HintLabel(4)->setText(QString::fromStdString(name));
+        hintBubble_->HintLabel(5)->setText(QString::fromStdString(comment));
+    };
+    const std::shared_ptr<INorvaneScheduleRuleItem> general = NorvaneWorkSchedule_FindRuleForDate(0, *dr_, date);
+    double distance = 0;
+    const float y = hintBubble_->MouseY - float(timeline_->y()) + float(vScroll_->value());
+    TQuillon_LumioElement* row = population_ ? population_->FindElementAt(distance, y) : nullptr;
+    if (row == nullptr) {
+        dayLines(general);
+    } else {
+        std::shared_ptr<INorvaneScheduleRuleItem> rule = general;
+        if (row->ElementType == LET_PERSON) {
+            const auto& person = row->PersonItem;
+            hintBubble_->HintLabel(2)->setText(
+                person ? QString::fromStdString(person->GetFirstName() + " " + person->GetLastName()) : QString());
+            if (person) {
+                // A person's own day rule gives way to a holiday of the general schedule.
+                auto own = NorvaneWorkSchedule_FindRuleForDate(person->GetPersonID(), *dr_, date);
+                const bool holiday = general && general->GetRuleType() >= int32_t(TNWS_DOWHOLIDAY);
+                if (own && !(own->GetRuleType() <= int32_t(TNWS_RULEDMODIFIER) && holiday))
+                    rule = std::move(own);
+            }
+        }
+        std::vector<std::string> lines;
+        if (population_->GetBubbleText(row, &lines, date, baseInfo_.PixelsPerDay)) {
+            for (int i = 0; i < 4; ++i)
+                hintBubble_->HintLabel(i + 2)->setText(size_t(i) < lines.size() ? QString::fromStdString(lines[size_t(i)])
+                                                                                 : QString());
+        } else {
+            dayLines(rule);
+        }
+    }
+    hintBubble_->UpdateAfterChangedText();
 }
 
 void TLumioFrame::TimelineDoubleClick()
@@ -918,10 +997,17 @@ void TLumioFrame::TimelineDoubleClick()
 void TLumioFrame::KeyDownHandler(QKeyEvent* Event)
 {
     const QString text = Event->text();
+    const bool locked = hintBubble_->HintLocked && !hintBubble_->isHidden();
     const TLumioKeyOutcome out =
-        LumioTimelineKey(baseInfo_, Event->key(), text.isEmpty() ? u'\0' : char16_t(text.at(0).unicode()), false);
+        LumioTimelineKey(baseInfo_, Event->key(), text.isEmpty() ? u'\0' : char16_t(text.at(0).unicode()), locked);
     if (!out.Handled)
         return;
+    if (out.BubbleDays != 0) {
+        hintBubble_->MoveToDate(hintBubble_->MarkedDate + out.BubbleDays);
+        return;
+    }
+    if (out.AxisChanged)
+        HideHintBubble();
     if (out.ListScroll != 0)
         SetRowScroll(float(vScroll_->value()) + out.ListScroll);
     if (out.AxisChanged)

@@ -17,8 +17,10 @@
 // Threads: main thread only. Run progress and the reload's completion arrive as queued calls that
 // carry the page (or its controller) as context, so none reaches a closed page.
 //
-// Events: a row's right click asks for the description overlay through OnShowDescription (unset
-// today: nothing opens); a double click on a row of the timeline acts as a click on that row.
+// Events: a row's right click asks for the description overlay through OnShowDescription; a double
+// click on a row of the timeline acts as a click on that row. Over the timeline the date hint bubble
+// follows the pointer and tells the day (and the row's work that day); a right click locks it at a
+// day, Left and Right then move it a day, and a left click, a pan, a zoom or a wheel turn lets it go.
 
 #include <QPointF>
 #include <QPointer>
@@ -52,6 +54,7 @@ class TQuillon_LumioElementPopulation;
 class TQuillon_LumioRowListView;
 class TQuillon_LumioTimelineView;
 class TQuillon_SearchTool;
+class TWorkScheduleHintBubble;
 class Quillon_ImageButtonSelectorFrame_Radio;
 class Quillon_ImageButtonSelectorFrame_Check;
 
@@ -88,6 +91,11 @@ public:
     // The row's right click: finds its node and hands it to OnShowDescription. False when nothing
     // was asked for (no hook, or no node).
     bool ShowDescriptionOverlay(const TQuillon_LumioElement* Row, QPoint GlobalPosition);
+
+    // Fills the date hint bubble's lines for the row and day under its tip: the row's own text when
+    // it has one, else the day's work-schedule rule (the person's, or the general one).
+    void UpdateHintBubbleText();
+    TWorkScheduleHintBubble* HintBubble() const { return hintBubble_; }
 
     TLumioPageController* Controller() const { return controller_; }
     TQuillon_LumioElementPopulation* Population() const;
@@ -128,6 +136,7 @@ private:
     void TimelinePress(QMouseEvent* Event);
     void TimelineMove(QMouseEvent* Event);
     void TimelineDoubleClick();
+    void HideHintBubble();
 
     TPageScheduler* scheduler_ = nullptr;
     TPageModelStore dr_;
@@ -178,6 +187,7 @@ private:
     TQuillon_LumioTimelineView* timeline_ = nullptr;
     QScrollBar* vScroll_ = nullptr;
     QWidget* flash_ = nullptr;
+    TWorkScheduleHintBubble* hintBubble_ = nullptr;
 };
 
 }  // namespace quillon
