@@ -114,7 +114,10 @@ TQuillon_WorkScheduleElement::TQuillon_WorkScheduleElement(QWidget* Parent) : QW
     lName_ = new QLabel(QStringLiteral("Entry Label"), this);
     for (QLabel* label : {lComment_, lName_}) {
         QFont small = label->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
+        if (small.pointSizeF() > 0)
+            small.setPointSizeF(small.pointSizeF() * 0.85);
+        else
+            small.setPixelSize(std::max(8, small.pixelSize() * 85 / 100));
         label->setFont(small);
     }
     setTabOrder(eEntryName_, deDateConditionA_);
@@ -477,7 +480,10 @@ void TQuillon_WorkScheduleElement::paintEvent(QPaintEvent*)
 
 void TQuillon_WorkScheduleElement::mouseReleaseEvent(QMouseEvent* Event)
 {
-    if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()))
+    // The symbol and the button answer their own clicks; their releases also reach the row.
+    const QWidget* under = childAt(Event->position().toPoint());
+    if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()) && under != iSymbol_ &&
+        under != iDelete_)
         OnSelect();
     QWidget::mouseReleaseEvent(Event);
 }

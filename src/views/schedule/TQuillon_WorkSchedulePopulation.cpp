@@ -110,6 +110,7 @@ TQuillon_WorkSchedulePopulation::~TQuillon_WorkSchedulePopulation() = default;
 TQuillon_WorkScheduleElement* TQuillon_WorkSchedulePopulation::MakeRow(const std::shared_ptr<INorvaneScheduleRuleItem>& Rule)
 {
     auto* row = new TQuillon_WorkScheduleElement(content_);
+    row->setFixedWidth(rowWidth_);
     row->SetRule(Rule, Rule->GetPersonId() >= 1 ? dr_->GetPersonsItem(Rule->GetPersonId()) : nullptr);
     row->OnSaveClick = [this](TQuillon_WorkScheduleElement* Row) { OnSaveRuleClick(Row); };
     row->OnDeleteClick = [this](TQuillon_WorkScheduleElement* Row) { OnDeleteRuleClick(Row); };
@@ -341,8 +342,26 @@ TQuillon_WorkScheduleElement* TQuillon_WorkSchedulePopulation::AddNew(int32_t Ru
     return row;
 }
 
+void TQuillon_WorkSchedulePopulation::SetRowWidth(int Width)
+{
+    rowWidth_ = std::clamp(Width, 250, kWorkScheduleRowWidth);
+    for (TQuillon_WorkScheduleElement* row : elements_)
+        row->setFixedWidth(rowWidth_);
+}
+
+void TQuillon_WorkSchedulePopulation::PlaceHeader()
+{
+    if (header_ == nullptr)
+        return;
+    // The title ends before the clean-up button, which sits at the list's right end.
+    const int buttonX = std::min(562, header_->width() - 38);
+    lHeaderLabel_->setGeometry(0, 0, std::max(0, buttonX - 4), std::max(0, header_->height() - 4));
+    rCleanUpButton_->move(buttonX, 12);
+}
+
 void TQuillon_WorkSchedulePopulation::AddHeadersTo(QWidget* Header)
 {
+    header_ = Header;
     lHeaderLabel_ = new QLabel(Header);
     lHeaderLabel_->setObjectName(QStringLiteral("lHeaderLabel"));
     lHeaderLabel_->setTextFormat(Qt::PlainText);
@@ -351,6 +370,7 @@ void TQuillon_WorkSchedulePopulation::AddHeadersTo(QWidget* Header)
     font.setPixelSize(14);
     font.setBold(true);
     lHeaderLabel_->setFont(font);
+    lHeaderLabel_->show();
     lHeaderLabel_->setGeometry(0, 0, std::max(0, Header->width() - 4), std::max(0, Header->height() - 4));
     auto* button = new TWorkScheduleCleanUpButton(Header);
     button->setGeometry(562, 12, 28, 28);
@@ -360,6 +380,7 @@ void TQuillon_WorkSchedulePopulation::AddHeadersTo(QWidget* Header)
     };
     rCleanUpButton_ = button;
     rCleanUpButton_->setVisible(WorkScheduleMayEditList(populatedPersonId_));
+    PlaceHeader();
     UpdateHeaderLabel();
 }
 

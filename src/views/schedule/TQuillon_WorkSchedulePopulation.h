@@ -55,6 +55,10 @@ public:
     TQuillon_WorkScheduleElement* AddNew(int32_t RuleType, TDateTime Date);
     // Builds the header line (title and clean-up button) into Header.
     void AddHeadersTo(QWidget* Header);
+    // The rows' width (at most the design width of 600): the list follows its host's width.
+    void SetRowWidth(int Width);
+    // Places the header's title and clean-up button for the header's present width.
+    void PlaceHeader();
 
     int32_t PopulatedPersonId() const { return populatedPersonId_; }
     TQuillon_WorkScheduleElement* SelectedElement() const { return selectedElement_; }
@@ -92,6 +96,8 @@ private:
     int32_t selectedId_ = 0;
     int32_t minimizedRuleId_ = 0;
     int32_t populatedPersonId_ = 0;
+    int rowWidth_ = 600;
+    QWidget* header_ = nullptr;
     QLabel* lHeaderLabel_ = nullptr;
     QWidget* rCleanUpButton_ = nullptr;
 };

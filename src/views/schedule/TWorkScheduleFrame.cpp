@@ -64,7 +64,7 @@ constexpr int kTopBarHeight = 50;
 constexpr int kHeaderHeight = 47;
 constexpr int kBodyTop = kTopBarHeight + kHeaderHeight - 1;
 constexpr int kListWidth = 600;
-constexpr int kListMinWidth = 340;
+constexpr int kListMinWidth = 260;
 constexpr int kPeopleWidth = 100;
 constexpr int kTimelineMinWidth = 240;
 constexpr uint32_t kDividerColour = 0xFF76767E;
@@ -184,7 +184,7 @@ void TWorkScheduleFrame::BuildBody()
     ruleHeader_ = new QWidget(this);
     ruleHeader_->setObjectName(QStringLiteral("RuleListHeaderScrollBox"));
     ruleScroll_ = MakeScrollBox(this, "RuleListScrollBox");
-    ruleScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ruleScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     devHeader_ = new QWidget(this);
     devHeader_->setObjectName(QStringLiteral("DevTopScrollBox"));
     devScroll_ = MakeScrollBox(this, "DevVertScrollBox");
@@ -248,8 +248,10 @@ void TWorkScheduleFrame::resizeEvent(QResizeEvent* Event)
     const int bodyHeight = std::max(0, height() - kBodyTop);
     ruleHeader_->setGeometry(0, kTopBarHeight, listWidth, kHeaderHeight - 1);
     ruleScroll_->setGeometry(0, kBodyTop, listWidth, bodyHeight);
-    if (population_ != nullptr && population_->CleanUpButton() != nullptr)
-        population_->CleanUpButton()->move(std::min(562, listWidth - 38), 12);
+    if (population_ != nullptr) {
+        population_->PlaceHeader();
+        population_->SetRowWidth(listWidth - 4 - ruleScroll_->verticalScrollBar()->sizeHint().width());
+    }
     const int devX = listWidth + 2;
     devHeader_->setGeometry(devX, kTopBarHeight, kPeopleWidth, kHeaderHeight - 1);
     devScroll_->setGeometry(devX, kBodyTop, kPeopleWidth, bodyHeight);

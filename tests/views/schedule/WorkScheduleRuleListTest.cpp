@@ -225,6 +225,30 @@ TEST_F(WorkScheduleListFixture, SelectingARowCollapsesTheOtherOne)
     EXPECT_EQ(list_->SelectedElement(), rows[1]);
 }
 
+TEST_F(WorkScheduleListFixture, ClickingTheSymbolTogglesTheRowOnceAndSavingKeepsItOpen)
+{
+    const auto person = Person("KJ");
+    const auto rule = NewRule(person, int(TNWS_LEAVE_VACATION), Today() + 3, Today() + 4);
+    list_->Populate(person->GetPersonID());
+    TQuillon_WorkScheduleElement* row = list_->FindEntry(rule->GetScheduleRuleId());
+    ASSERT_NE(row, nullptr);
+    QWidget* symbol = row->findChild<QWidget*>(QStringLiteral("iSymbol"));
+    QTest::mouseClick(symbol, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(row->IsSelected()) << "one toggle, not two";
+    FinishAnimation(row);
+    row->NameEdit()->setText(QStringLiteral("Renamed"));
+    row->OnApplyEdit(row->NameEdit());
+    ASSERT_EQ(row->CurrentButtonRole(), TQuillon_WorkScheduleElement::ButtonRole::Save);
+    QTest::mouseClick(row->ActionButton(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(rule->GetIsUpdated());
+    EXPECT_EQ(list_->SelectedId(), rule->GetScheduleRuleId()) << "the save's click does not collapse the row";
+    list_->Refresh();
+    TQuillon_WorkScheduleElement* again = list_->FindEntry(rule->GetScheduleRuleId());
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsSelected());
+    EXPECT_EQ(again->RowHeight(), kWorkScheduleRowExpanded);
+}
+
 class WorkScheduleRuleSaveTest : public ::testing::TestWithParam<db::Dialect> {};
 
 TEST_P(WorkScheduleRuleSaveTest, ASavedRuleIsReadBackByASecondRegistry)
