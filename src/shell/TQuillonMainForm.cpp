@@ -47,7 +47,7 @@
 #include "shell/pages/TQuillonSettingsFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
 #include "shell/pages/TTimeFrame.h"
-#include "shell/pages/TWorkScheduleFrame.h"
+#include "views/schedule/TWorkScheduleFrame.h"
 #include "views/board/page/TZephraFrame.h"
 #include "widgets/CheckMarkAnimator.h"
 #include "widgets/MessageService.h"

@@ -31,6 +31,7 @@
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
 #include "shell/login/QuillonDatabaseKey.h"
+#include "shell/login/QuillonWebService.h"
 #include "views/resources/TLumioFrame.h"
 #include "views/priority/TPrioFrame.h"
 #include "shell/pages/TQuillonDataFrame.h"
@@ -40,8 +41,8 @@
 #include "views/scenario/TScenarioModeOpenFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
 #include "shell/pages/TTimeFrame.h"
-#include "shell/pages/TWorkScheduleFrame.h"
 #include "views/board/page/TZephraFrame.h"
+#include "views/schedule/TWorkScheduleFrame.h"
 #include "widgets/MessageService.h"
 #include "widgets/PlatformQuirks.h"
 
@@ -176,7 +177,13 @@ TQuillonHomeFrame* TQuillonMainForm::NewHomeFrame(QWidget* Parent)
 
 TWorkScheduleFrame* TQuillonMainForm::NewWorkScheduleFrame(QWidget* Parent)
 {
-    return new TWorkScheduleFrame(Parent);
+    TWorkSchedulePageServices services;
+    // The holiday calendars come from the maker's web service; with no host configured the import
+    // says so and fetches nothing.
+    services.HolidayDocumentUrl = [settings = LoadQuillonWebServiceSettings()](const QString& Path) {
+        return settings.PageUrl(Path);
+    };
+    return new TWorkScheduleFrame(Parent, std::move(services));
 }
 
 template <class Frame>

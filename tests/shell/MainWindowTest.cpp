@@ -17,7 +17,7 @@
 #include "shell/TMainTabSelect.h"
 #include "shell/pages/TQuillonHomeFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
-#include "shell/pages/TWorkScheduleFrame.h"
+#include "views/schedule/TWorkScheduleFrame.h"
 #include "shell/support/MainWindowFixture.h"
 #include "widgets/TQuillonPageFrame.h"
 
