@@ -428,12 +428,30 @@ bool TQuillonDataStatusAndReportsSubFrame::BeginShow(const std::shared_ptr<INorv
   // What most kinds show; each show method changes what differs.
   lTimeLeftHeader_->setText(QStringLiteral("Time left:"));
   lStatusHeader_->setText(QStringLiteral("Status:"));
-  lStatusHeader_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  SetStatusHeaderForItems();
   iJumpToZephra_->show();
   rActInfoPlot_->Data() = TQuillonReportTimeInfoPlotData{};
   lPostReportText_->clear();
   lExpectedLeftText_->clear();
   return true;
+}
+
+void TQuillonDataStatusAndReportsSubFrame::SetStatusHeaderForItems() {
+  // Items: the path fills the line and the status sits at its right end.
+  auto* row = static_cast<QHBoxLayout*>(lStatusHeader_->parentWidget()->layout());
+  row->setStretch(0, 1);
+  row->setStretch(1, 0);
+  lActInfoPath_->show();
+  lStatusHeader_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TQuillonDataStatusAndReportsSubFrame::SetStatusHeaderForOverview() {
+  // Categories and the root have no path: the count of active projects starts the line.
+  auto* row = static_cast<QHBoxLayout*>(lStatusHeader_->parentWidget()->layout());
+  row->setStretch(0, 0);
+  row->setStretch(1, 1);
+  lActInfoPath_->hide();
+  lStatusHeader_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void TQuillonDataStatusAndReportsSubFrame::SetTitle(const std::string& Title, const std::string& Path,
@@ -493,6 +511,15 @@ void TQuillonDataStatusAndReportsSubFrame::FinishShow(const std::shared_ptr<INor
     if (const auto person = dr_->GetPersonsItem(PersonId)) title += QStringLiteral(" by ") + FromStd(person->GetInitials());
   }
   lListTitle_->setText(title);
+  // An hours plot of a large part of the plan would run far past the frame at 2 pixels an hour: it
+  // is drawn smaller so that the work done and the 90 % level fit.
+  TQuillonReportTimeInfoPlotData& plot = rActInfoPlot_->Data();
+  if (plot.DrawPlot && !plot.PlotAsDates) {
+    const float width = static_cast<float>(rActInfoPlot_->width() > 50 ? rActInfoPlot_->width() : this->width() - 40);
+    const float span = plot.WorkDone + std::max({plot.LeftExp, plot.P90, 0.0F});
+    const float room = width - plot.StartX - 8;
+    if (span > 0 && room > 0 && span * plot.Scale > room) plot.Scale = room / span;
+  }
   if (eventPopulation_) eventPopulation_->ShowListForByAfter(Node, PersonId, Filter, After);
   rActInfoPlot_->update();
 }
@@ -736,7 +763,7 @@ void TQuillonDataStatusAndReportsSubFrame::ShowCategory(const std::shared_ptr<IN
     }
   }
   lStatusHeader_->setText(QStringLiteral("Active Projects: ") + QString::number(active));
-  lStatusHeader_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  SetStatusHeaderForOverview();
   lActivityStatusValue_->clear();
   iJumpToZephra_->hide();
   SetTopEnd(TTopEnd::Description);
@@ -752,7 +779,7 @@ void TQuillonDataStatusAndReportsSubFrame::ShowRoot(const std::shared_ptr<INorva
     if (project && !project->GetIsDeleted() && project->GetPrjStatus() == PRJSTATUS_ACTIVE) ++active;
   }
   lStatusHeader_->setText(QStringLiteral("Active Projects: ") + QString::number(active));
-  lStatusHeader_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  SetStatusHeaderForOverview();
   lActivityStatusValue_->clear();
   iJumpToZephra_->hide();
   SetTopEnd(TTopEnd::Description);

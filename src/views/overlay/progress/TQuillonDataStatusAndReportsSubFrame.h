@@ -102,6 +102,7 @@ class TQuillonDataStatusAndReportsSubFrame final : public QWidget {
   void SetTitle(const std::string& Title, const std::string& Path, const std::string& Description);
   void SetTopEnd(TTopEnd End);
   void SetStatusHeaderForItems();
+  void SetStatusHeaderForOverview();
   void FinishShow(const std::shared_ptr<INorvanePTNode>& Node, int32_t PersonId, TDateTime After,
                   const QString& BaseTitle, TQuillon_ProjectStateFilter Filter);
   void FillDistributionPlot(float LeftExp, float P10, float P25, float P50, float P75, float P90, float WorkDone,

@@ -170,7 +170,9 @@ void TQuillon_ProgressTimeLinePlot::ApplyEstimates(std::vector<TNorvaneCalcHisto
 }
 
 void TQuillon_ProgressTimeLinePlot::UpdateMaxVal() {
-  for (const auto& point : estPointList_) maxVal_ = std::max(maxVal_, point.P0 + point.P90);
+  // The bands are levels of the total work: their top is P90 (never below P0). Adding P0 to P90
+  // would count the certain work twice and squeeze the plot into the lower half of its height.
+  for (const auto& point : estPointList_) maxVal_ = std::max({maxVal_, point.P0, point.P90});
   if (!cumulativeWorkList_.empty()) {
     maxVal_ = std::max(maxVal_, cumulativeWorkList_.back().WorkDone + cumulativeWorkList_.back().WorkScheduled);
   }
@@ -227,11 +229,14 @@ void TQuillon_ProgressTimeLinePlot::paintEvent(QPaintEvent*) {
   style.CheckInit();
   const float ppd = baseInfo_.PixelsPerDay;
 
-  // The date header.
+  // The date header (the shared painter would shade the whole height: the plot keeps white below).
   {
+    painter.save();
+    painter.setClipRect(QRectF(0, 0, w, kPlotHeaderHeight));
     QPainterTimeLineCanvas canvas(painter, QSizeF(w, h));
     PaintTimeLineHeader(canvas, QPointF(baseInfo_.PanOffset, 0), rules_, baseInfo_.StartDate, ppd,
                         *GetFormatSettings());
+    painter.restore();
   }
   painter.setRenderHint(QPainter::Antialiasing, false);
   // Today.

@@ -29,7 +29,8 @@ void TQuillon_ReportActStatusReportEvent::Paint(QPainter& Painter, const QRectF&
   const auto state = static_cast<TNorvaneActStatus>(ReportEntry->GetNewState());
   const QString stateText =
       state == ACTSTATUS_NORMAL ? QStringLiteral("Active") : NorvaneActivityDialog_ActStatusText(state);
-  PaintLine(Painter, Rect, 26, 106, 26, 43, stateText, true);
+  // The state may be a long caption; nothing else shares its line left of the comment.
+  PaintLine(Painter, Rect, 26, 240, 26, 43, stateText, true);
   PaintLine(Painter, Rect, 26, 106, 43, 60, QStringLiteral("Assigned to"), false);
   PaintLine(Painter, Rect, 26, 106, 60, 77, QStringLiteral("Work left"), false);
   PaintLine(Painter, Rect, 112, 212, 43, 60, FromStd(AssignedInitials), false);

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -141,7 +142,14 @@ TEST_F(ProgressTimeLinePlotTest, AGroupsEstimatesArriveFromTheirOwnThreadOnePerD
     EXPECT_LE(p.P25, p.P50);
     EXPECT_LE(p.P50, p.P90);
   }
-  EXPECT_GE(plot_->MaxVal(), points.back().P0 + points.back().P90);
+  // The axis reaches the highest band (P90 is a level of the total work, not added to P0).
+  float top = 0;
+  for (const auto& p : points) top = std::max({top, p.P0, p.P90});
+  if (!plot_->CumulativeWorkList().empty()) {
+    top = std::max(top, plot_->CumulativeWorkList().back().WorkDone + plot_->CumulativeWorkList().back().WorkScheduled);
+  }
+  EXPECT_FLOAT_EQ(plot_->MaxVal(), top);
+  EXPECT_GE(plot_->RangeVal(), top);
   EXPECT_TRUE(plot_->GroupIndexSet().count(group->GetNodeId()));
 }
 

@@ -20,6 +20,12 @@ namespace {
 
 class ProgressViewsShotsTest : public test::ProgressViewsFixture {};
 
+// The picture once the layouts have settled, as a person sees it.
+void Shot(QWidget& Widget, const std::string& Name) {
+  QTest::qWait(30);
+  test::SaveShotIfAsked(Widget, Name);
+}
+
 TEST_F(ProgressViewsShotsTest, TheProgressCardOfAProjectAGroupAndAnActivity) {
   for (const char* name : {"Sensor Platform 3.0", "Firmware", "Sensor driver rewrite"}) {
     auto node = station_.FindNode(name);
@@ -33,7 +39,7 @@ TEST_F(ProgressViewsShotsTest, TheProgressCardOfAProjectAGroupAndAnActivity) {
     EXPECT_FALSE(card.PlotScrollBox()->CumulativeWorkList().empty()) << name;
     EXPECT_FALSE(card.PlotScrollBox()->EstPointList().empty()) << name;
     EXPECT_FALSE(card.grab().isNull());
-    test::SaveShotIfAsked(card, std::string("progress-card-") + name);
+    Shot(card, std::string("progress-card-") + name);
   }
 }
 
@@ -43,13 +49,13 @@ TEST_F(ProgressViewsShotsTest, TheStatusFrameOfAnActivityAMilestoneAndACategory)
   frame.Populate(nullptr, Store(), station_.Tree(), 0);
   frame.show();
   frame.ShowAct(station_.FindNode("Sensor driver rewrite"), 0, 0);
-  test::SaveShotIfAsked(frame, "status-frame-activity");
+  Shot(frame, "status-frame-activity");
   frame.ShowMilestone(station_.FindNode("Beta release"), 0, 0);
-  test::SaveShotIfAsked(frame, "status-frame-milestone");
+  Shot(frame, "status-frame-milestone");
   frame.ShowCategory(CategoryNode("Product development"), 0, TQuillon_ProjectStateFilter::All(), 0);
-  test::SaveShotIfAsked(frame, "status-frame-category");
+  Shot(frame, "status-frame-category");
   frame.ShowProject(station_.FindNode("Sensor Platform 3.0"), 0, 0);
-  test::SaveShotIfAsked(frame, "status-frame-project");
+  Shot(frame, "status-frame-project");
   EXPECT_FALSE(frame.grab().isNull());
 }
 
