@@ -26,6 +26,7 @@
 #include "model/plan/NorvaneHypoExpDist.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "views/time/status/ActStatusEventList.h"
 #include "views/time/status/ActStatusCardLogic.h"
 #include "views/time/status/TQuillon_ReportActStatusCard.h"
 #include "views/time/status/TQuillon_ReportActStatusCardAnimaton.h"
@@ -93,6 +94,8 @@ TQuillonReportActStatusFrame::TQuillonReportActStatusFrame(QWidget* Parent, TAct
     : QWidget(Parent), services_(std::move(Services))
 {
     setObjectName(QStringLiteral("TQuillonReportActStatusFrame"));
+    if (!services_.MakeEventList)
+        services_.MakeEventList = ActStatusStatusEventListFactory();
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

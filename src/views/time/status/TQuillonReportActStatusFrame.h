@@ -14,7 +14,8 @@
 // and the right side is covered.
 //
 // Slots filled by the program that composes the pages (TActStatusPageServices): the event list
-// (MakeEventList: built into the container ListScrollBox; without it the container stays empty)
+// (MakeEventList: built into the container ListScrollBox; unset, the status event list of the
+// progress views)
 // and the description overlay (ShowDescription; without it a right click opens nothing).
 //
 // Threads: main thread only. The after-dialog rebuild is queued with the page as context

@@ -209,6 +209,9 @@ TEST_F(ActStatusFixture, ThePageShowsTheFirstCardsActivityAndItsNumbers)
     EXPECT_TRUE(page.InfoPlotData().DrawPlot);
     EXPECT_FLOAT_EQ(page.InfoPlotData().PostReportWork, 2.4F);
     EXPECT_TRUE(page.Label("lPostReportText")->text().startsWith(QStringLiteral("2 hours of work done since last update ")));
+    // The history below: the status event list, with the activity's reported work counted.
+    ASSERT_NE(page.EventList(), nullptr);
+    EXPECT_NE(page.Label("lBottomEntryCount")->text(), QStringLiteral("0"));
 
     page.Deselect();
     EXPECT_TRUE(page.IsCovered());
@@ -224,7 +227,8 @@ TEST_F(ActStatusFixture, APersonWithoutActivitiesHasNoneAndTheRightSideStaysCove
     page.Populate(nullptr, station_.Station->Registry, station_.Tree(), person_);
     EXPECT_EQ(page.LeftHeader()->text(), QStringLiteral("Your Activities: (You have none)"));
     EXPECT_TRUE(page.IsCovered());
-    EXPECT_EQ(page.EventList(), nullptr) << "the event list's slot stays empty without a factory";
+    ASSERT_NE(page.EventList(), nullptr) << "the status event list fills the slot";
+    EXPECT_EQ(page.Label("lBottomEntryCount")->text(), QStringLiteral("0"));
 }
 
 TEST_F(ActStatusFixture, SumsViewCaptionsAndColumnWidths)
