@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPropertyAnimation>
 #include <QTest>
 #include <QWheelEvent>
@@ -157,9 +159,9 @@ TEST_F(ProgressTimeLinePlotTest, APlotFreedWhileItsEstimatesRunIsLeftAlone) {
   plot_->UpdateData(station_.FindNode("Sensor Platform 3.0"));
   ASSERT_TRUE(plot_->IsEstimating());
   plot_.reset();
-  // The result arrives for nobody.
-  dispatcher_->PumpUntil([] { return false; }, 3000);
-  SUCCEED();
+  // The result arrives for nobody and is dropped.
+  size_t delivered = 0;
+  EXPECT_TRUE(dispatcher_->PumpUntil([&] { return (delivered += dispatcher_->Pump()) > 0; }, 30000));
 }
 
 TEST_F(ProgressTimeLinePlotTest, OneEstimatePointPerReportDateAndPerEarlierOrLaterRiskReport) {
@@ -260,6 +262,38 @@ TEST_F(ProgressTimeLinePlotTest, TheButtonsAndKeysAnimateToTheirTargets) {
   plot_->PanAnimator()->setCurrentTime(250);
   EXPECT_GT(axis.PanOffset, 0);
   EXPECT_LT(axis.PanOffset, plot_->EndPanOffset(zoom));
+}
+
+TEST_F(ProgressTimeLinePlotTest, CtrlCCopiesThePlotAndBlinks) {
+  plot_->UpdateData(Probe());
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(plot_.get(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+  EXPECT_EQ(QGuiApplication::clipboard()->image().width(), plot_->grab().toImage().width());
+  // The blink: the plot shows nothing for a moment, then everything again.
+  const QColor blank = plot_->grab().toImage().pixelColor(plot_->width() - 10, 10);
+  EXPECT_EQ(blank, QColor(Qt::white));
+  QTest::qWait(80);
+  const QColor axis = plot_->grab().toImage().pixelColor(0, 10);
+  EXPECT_EQ(axis, QColor(Qt::black));  // the frame is back
+}
+
+TEST_F(ProgressTimeLinePlotTest, AnActivitysEstimatePointsFollowItsUpdates) {
+  AddWork(test::ProbeMonday() - 7, 6, "SB");
+  AddUpdate(test::ProbeMonday() - 7, 10, 20);
+  AddUpdate(test::ProbeMonday(), 2, 4, ACTSTATUS_NORMAL);
+  plot_->UpdateData(Probe());
+  EXPECT_FALSE(plot_->IsEstimating());  // no simulation for one activity
+  const auto& points = plot_->EstPointList();
+  ASSERT_EQ(points.size(), 2u);
+  // Work so far plus the minimum; the 70 % level as far above it as the estimate's range.
+  EXPECT_FLOAT_EQ(points[0].P0, 16);
+  EXPECT_FLOAT_EQ(points[0].P70, 26);
+  EXPECT_NEAR(points[0].P50, 16 + 10 * 0.5757166F, 1e-3);
+  EXPECT_NEAR(points[0].P90, 16 + 10 * 1.9124892F, 1e-3);
+  EXPECT_FLOAT_EQ(points[1].P0, 8);
+  EXPECT_FLOAT_EQ(points[1].P70, 10);
+  EXPECT_DOUBLE_EQ(plot_->MaxDate(), DateOf(points[1].Date));
 }
 
 }  // namespace

@@ -184,6 +184,19 @@ TEST_F(StatusAndReportsSubFrameTest, TheViewPickerNamesTheChosenViewAndSwitchesT
   EXPECT_TRUE(Text("lButtomSumValue").endsWith(QStringLiteral(" h")));
 }
 
+TEST_F(StatusAndReportsSubFrameTest, TheSumsLineShowsTheSelectionOfTheTotal) {
+  AddWork(test::ProbeMonday(), 1.5, "SB");
+  AddWork(test::ProbeMonday(), 2, "SB");
+  frame_.ShowAct(Probe(), 0, 0);
+  EXPECT_EQ(Text("lButtomSumValue"), QStringLiteral("3.5 h"));
+  EXPECT_EQ(Text("lBottomSumExtraValue"), QString());
+  EXPECT_EQ(Text("lBottomEntryCount"), QStringLiteral("2"));
+  auto* population = frame_.EventPopulation();
+  population->RowReleased(*population->ShownRows()[0], Qt::LeftButton, Qt::NoModifier);
+  EXPECT_EQ(Text("lButtomSumValue"), QStringLiteral("2.0 h"));
+  EXPECT_EQ(Text("lBottomSumExtraValue"), QStringLiteral("( of 3.5 h total)"));
+}
+
 TEST_F(StatusAndReportsSubFrameTest, TheListTitleNamesTheDateAndThePerson) {
   frame_.ShowAct(Probe(), PersonId("SB"), test::ProbeMonday());
   EXPECT_TRUE(Text("lListTitle").startsWith(QStringLiteral("Reported work and updates after ")));
