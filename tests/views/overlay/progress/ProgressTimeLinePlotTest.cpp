@@ -24,13 +24,13 @@
 namespace quillon {
 namespace {
 
-struct TTicksCase {
+struct TPlotTicksCase {
   const char* Name;
   float MaxVal, RefVal;
   std::vector<float> Ticks;
 };
 
-class ScaleTicksTest : public ::testing::TestWithParam<TTicksCase> {};
+class ScaleTicksTest : public ::testing::TestWithParam<TPlotTicksCase> {};
 
 TEST_P(ScaleTicksTest, TakesTheFirstStepWithAtMostFiveTicks) {
   EXPECT_EQ(CalcScaleTicks(GetParam().MaxVal, GetParam().RefVal), GetParam().Ticks);
@@ -38,14 +38,14 @@ TEST_P(ScaleTicksTest, TakesTheFirstStepWithAtMostFiveTicks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Axes, ScaleTicksTest,
-    ::testing::Values(TTicksCase{"NothingYet", 0, 40, {40}}, TTicksCase{"BelowTheReference", 39, 40, {40}},
-                      TTicksCase{"AtTheReference", 40, 40, {80, 40}},
-                      TTicksCase{"FourReferenceSteps", 130, 40, {160, 120, 80, 40}},
-                      TTicksCase{"HundredsSkipped", 1000, 40, {1500, 1000, 500}},
-                      TTicksCase{"BeyondTheLastStep", 60000, 40, {70000, 60000, 50000, 40000, 30000, 20000, 10000}}),
+    ::testing::Values(TPlotTicksCase{"NothingYet", 0, 40, {40}}, TPlotTicksCase{"BelowTheReference", 39, 40, {40}},
+                      TPlotTicksCase{"AtTheReference", 40, 40, {80, 40}},
+                      TPlotTicksCase{"FourReferenceSteps", 130, 40, {160, 120, 80, 40}},
+                      TPlotTicksCase{"HundredsSkipped", 1000, 40, {1500, 1000, 500}},
+                      TPlotTicksCase{"BeyondTheLastStep", 60000, 40, {70000, 60000, 50000, 40000, 30000, 20000, 10000}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TNorvaneTimeEntryReference Row(TDateTime Date, float Work) {
+TNorvaneTimeEntryReference PlotRow(TDateTime Date, float Work) {
   TNorvaneTimeEntryReference row;
   row.Date = Date;
   row.Work = Work;
@@ -54,8 +54,8 @@ TNorvaneTimeEntryReference Row(TDateTime Date, float Work) {
 
 TEST(CumulativeWorkTest, SumsTheDaysAndCountsScheduledWorkFromTheLastReportedDayOn) {
   const TDateTime d = test::ProbeMonday();
-  const auto list = BuildCumulativeWorkList({Row(d, 2), Row(d + 1, 3), Row(d + 4, 1)},
-                                            {Row(d + 2, 50), Row(d + 4, 4), Row(d + 7, 5)}, d + 5);
+  const auto list = BuildCumulativeWorkList({PlotRow(d, 2), PlotRow(d + 1, 3), PlotRow(d + 4, 1)},
+                                            {PlotRow(d + 2, 50), PlotRow(d + 4, 4), PlotRow(d + 7, 5)}, d + 5);
   ASSERT_EQ(list.size(), 4u);
   EXPECT_DOUBLE_EQ(list[0].Date, d);
   EXPECT_FLOAT_EQ(list[0].WorkDone, 2);
