@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -149,6 +151,22 @@ TEST_F(StatusAndReportsSubFrameTest, TheEstimateLeftSubtractsTheWorkSinceTheLast
   EXPECT_TRUE(Text("lPostReportText").startsWith(QStringLiteral("12 hours of work done since last update ")));
   EXPECT_FLOAT_EQ(Plot().Data().WorkDone, 12);
   EXPECT_TRUE(Plot().Data().DrawPlot);
+}
+
+TEST_F(StatusAndReportsSubFrameTest, ALargeNodesHoursPlotIsDrawnSmallerToFitTheFrame) {
+  frame_.ShowAct(Probe(), 0, 0);
+  EXPECT_FLOAT_EQ(Plot().Data().Scale, 2);  // an activity's few hours fit at 2 pixels an hour
+  frame_.ShowProject(station_.FindNode("Sensor Platform 3.0"), 0, 0);
+  const auto& data = Plot().Data();
+  ASSERT_FALSE(data.PlotAsDates);
+  EXPECT_LT(data.Scale, 2);
+  EXPECT_LE((data.WorkDone + std::max(data.LeftExp, data.P90)) * data.Scale, Plot().width());
+  // A wider frame draws it larger, never above 2 pixels an hour.
+  const float narrow = data.Scale;
+  frame_.resize(1800, 600);
+  QApplication::processEvents();
+  EXPECT_GT(Plot().Data().Scale, narrow);
+  EXPECT_LE(Plot().Data().Scale, 2);
 }
 
 TEST_F(StatusAndReportsSubFrameTest, AMilestonePlotsItsDatesAtAScaleByHowFarAheadTheyLie) {
