@@ -882,7 +882,12 @@ void TQuillonDataStatusAndReportsSubFrame::iJumpToZephraClick() {
     default:
       return;
   }
-  CallGlobalCallback(event, shownNode_->GetNodeId());
+  try {
+    CallGlobalCallback(event, shownNode_->GetNodeId());
+  } catch (const std::exception& e) {
+    // Nothing may leave a click handler into the event loop.
+    LogPrint(std::string("Status frame: the jump to the board failed: ") + e.what(), LogPrintLevel_Error);
+  }
 }
 
 void TQuillonDataStatusAndReportsSubFrame::bUpdateClick() {

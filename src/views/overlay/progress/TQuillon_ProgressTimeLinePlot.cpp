@@ -53,7 +53,7 @@ TQuillon_ProgressTimeLinePlot::TQuillon_ProgressTimeLinePlot(QWidget* parent, st
   baseInfo_.NumberOfDays = 365;
   baseInfo_.StartDate = Now() - 120;
   baseInfo_.PanOffset = 0;
-  setFocusPolicy(Qt::ClickFocus);
+  setFocusPolicy(Qt::StrongFocus);  // reached by Tab too: every key works without a mouse
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   refVal_ = static_cast<float>(SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsInt);
