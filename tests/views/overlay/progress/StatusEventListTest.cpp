@@ -217,6 +217,26 @@ INSTANTIATE_TEST_SUITE_P(
                         {3, Qt::LeftButton, Qt::NoModifier, 1, 1}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(StatusEventListTest, UpAndDownSelectAsClicksOnTheNextRowWould) {
+  AddWork(ProbeMonday(), 2, "SB");
+  AddWork(ProbeMonday(), 1.5, "SB");
+  AddWork(ProbeMonday(), 1, "SB");
+  population_->ShowListFor(Probe());
+  auto* view = population_->ListView();
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_Down);  // no anchor yet: the first row
+  EXPECT_FLOAT_EQ(population_->TotalSelected(), 2);
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_FLOAT_EQ(population_->TotalSelected(), 1.5);
+  EXPECT_EQ(population_->CountSelected(), 1);
+  QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_FLOAT_EQ(population_->TotalSelected(), 2.5);
+  QTest::keyClick(view, Qt::Key_Down);  // at the end it stays on the last row
+  EXPECT_FLOAT_EQ(population_->TotalSelected(), 1);
+  QTest::keyClick(view, Qt::Key_Up);
+  EXPECT_FLOAT_EQ(population_->TotalSelected(), 1.5);
+}
+
 TEST_F(StatusEventListTest, ListsOverAProjectNameTheirRowsAndHideRiskReportsInWorkViews) {
   auto project = station_.FindNode("Sensor Platform 3.0");
   ASSERT_TRUE(project);
