@@ -511,17 +511,27 @@ void TQuillonDataStatusAndReportsSubFrame::FinishShow(const std::shared_ptr<INor
     if (const auto person = dr_->GetPersonsItem(PersonId)) title += QStringLiteral(" by ") + FromStd(person->GetInitials());
   }
   lListTitle_->setText(title);
+  FitInfoPlot();
+  if (eventPopulation_) eventPopulation_->ShowListForByAfter(Node, PersonId, Filter, After);
+  rActInfoPlot_->update();
+}
+
+void TQuillonDataStatusAndReportsSubFrame::FitInfoPlot() {
   // An hours plot of a large part of the plan would run far past the frame at 2 pixels an hour: it
   // is drawn smaller so that the work done and the 90 % level fit.
   TQuillonReportTimeInfoPlotData& plot = rActInfoPlot_->Data();
-  if (plot.DrawPlot && !plot.PlotAsDates) {
-    const float width = static_cast<float>(rActInfoPlot_->width() > 50 ? rActInfoPlot_->width() : this->width() - 40);
-    const float span = plot.WorkDone + std::max({plot.LeftExp, plot.P90, 0.0F});
-    const float room = width - plot.StartX - 8;
-    if (span > 0 && room > 0 && span * plot.Scale > room) plot.Scale = room / span;
-  }
-  if (eventPopulation_) eventPopulation_->ShowListForByAfter(Node, PersonId, Filter, After);
+  if (!plot.DrawPlot || plot.PlotAsDates) return;
+  plot.Scale = 2;
+  const float width = static_cast<float>(rActInfoPlot_->width() > 50 ? rActInfoPlot_->width() : this->width() - 40);
+  const float span = plot.WorkDone + std::max({plot.LeftExp, plot.P90, 0.0F});
+  const float room = width - plot.StartX - 8;
+  if (span > 0 && room > 0 && span * plot.Scale > room) plot.Scale = room / span;
   rActInfoPlot_->update();
+}
+
+void TQuillonDataStatusAndReportsSubFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitInfoPlot();
 }
 
 void TQuillonDataStatusAndReportsSubFrame::ShowAct(const std::shared_ptr<INorvanePTNode>& Node, int32_t PersonId,
@@ -872,7 +882,12 @@ void TQuillonDataStatusAndReportsSubFrame::iJumpToZephraClick() {
     default:
       return;
   }
-  CallGlobalCallback(event, shownNode_->GetNodeId());
+  try {
+    CallGlobalCallback(event, shownNode_->GetNodeId());
+  } catch (const std::exception& e) {
+    // Nothing may leave a click handler into the event loop.
+    LogPrint(std::string("Status frame: the jump to the board failed: ") + e.what(), LogPrintLevel_Error);
+  }
 }
 
 void TQuillonDataStatusAndReportsSubFrame::bUpdateClick() {

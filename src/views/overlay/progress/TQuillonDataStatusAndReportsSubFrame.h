@@ -93,6 +93,9 @@ class TQuillonDataStatusAndReportsSubFrame final : public QWidget {
   // fmt: one decimal strictly between 0 and 1, none otherwise.
   static QString FormatHours(double Value);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   // Where the summary ends (what of it shows), top to bottom.
   enum class TTopEnd : uint8_t { Description, TimeLeftHeader, Plot, Legend, UpdateButton };
@@ -107,6 +110,8 @@ class TQuillonDataStatusAndReportsSubFrame final : public QWidget {
                   const QString& BaseTitle, TQuillon_ProjectStateFilter Filter);
   void FillDistributionPlot(float LeftExp, float P10, float P25, float P50, float P75, float P90, float WorkDone,
                             bool Completed, TDateTime After);
+  // The hours plot's scale: 2 pixels an hour, less when the plot would not fit.
+  void FitInfoPlot();
   void OnSums(float TotalSum, int32_t TotalCount, float TotalSelected, int32_t CountSelected, int32_t CountReports);
 
   std::shared_ptr<INorvaneDataStore> dr_;

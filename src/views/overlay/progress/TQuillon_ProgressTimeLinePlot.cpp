@@ -34,11 +34,11 @@ namespace quillon {
 
 namespace {
 
-constexpr float kPlotHeaderHeight = 28;
-constexpr uint32_t kPlotDoneColour = 0xFF68A25E;
-constexpr uint32_t kPlotScheduledColour = 0xFFFFFF80;
+constexpr float kProgressPlotHeaderHeight = 28;
+constexpr uint32_t kProgressPlotDoneColour = 0xFF68A25E;
+constexpr uint32_t kProgressPlotScheduledColour = 0xFFFFFF80;
 
-QColor PlotColour(uint32_t Argb, float Opacity = 1) {
+QColor ProgressPlotColour(uint32_t Argb, float Opacity = 1) {
   QColor colour = QColor::fromRgba(Argb);
   colour.setAlphaF(colour.alphaF() * Opacity);
   return colour;
@@ -53,7 +53,7 @@ TQuillon_ProgressTimeLinePlot::TQuillon_ProgressTimeLinePlot(QWidget* parent, st
   baseInfo_.NumberOfDays = 365;
   baseInfo_.StartDate = Now() - 120;
   baseInfo_.PanOffset = 0;
-  setFocusPolicy(Qt::ClickFocus);
+  setFocusPolicy(Qt::StrongFocus);  // reached by Tab too: every key works without a mouse
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   refVal_ = static_cast<float>(SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsInt);
@@ -223,7 +223,7 @@ void TQuillon_ProgressTimeLinePlot::paintEvent(QPaintEvent*) {
   const float w = static_cast<float>(width());
   const float h = static_cast<float>(height());
   painter.fillRect(rect(), Qt::white);
-  if (rangeVal_ > 0) vScale_ = (h - kPlotHeaderHeight) / rangeVal_;
+  if (rangeVal_ > 0) vScale_ = (h - kProgressPlotHeaderHeight) / rangeVal_;
   if (opacity_ <= 0) return;
   TQuillon_StyleConfig& style = GlobalStyleConfig();
   style.CheckInit();
@@ -232,7 +232,7 @@ void TQuillon_ProgressTimeLinePlot::paintEvent(QPaintEvent*) {
   // The date header (the shared painter would shade the whole height: the plot keeps white below).
   {
     painter.save();
-    painter.setClipRect(QRectF(0, 0, w, kPlotHeaderHeight));
+    painter.setClipRect(QRectF(0, 0, w, kProgressPlotHeaderHeight));
     QPainterTimeLineCanvas canvas(painter, QSizeF(w, h));
     PaintTimeLineHeader(canvas, QPointF(baseInfo_.PanOffset, 0), rules_, baseInfo_.StartDate, ppd,
                         *GetFormatSettings());
@@ -241,7 +241,7 @@ void TQuillon_ProgressTimeLinePlot::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   // Today.
   const float today = X(Today());
-  painter.fillRect(QRectF(today, 24, ppd, h - 24), PlotColour(style.ColorQZK_Pink));
+  painter.fillRect(QRectF(today, 24, ppd, h - 24), ProgressPlotColour(style.ColorQZK_Pink));
 
   // The estimate bands.
   const auto y = [this, h](float Value) { return h - Value * vScale_; };
@@ -252,7 +252,7 @@ void TQuillon_ProgressTimeLinePlot::paintEvent(QPaintEvent*) {
     const float x1 = X(i + 1 < estPointList_.size() ? estPointList_[i + 1].Date : end);
     if (x1 < 0 || x0 > w) continue;
     const auto band = [&](float From, float To, uint32_t Colour, float Opacity) {
-      if (To > From) painter.fillRect(QRectF(QPointF(x0, y(To)), QPointF(x1, y(From))), PlotColour(Colour, Opacity));
+      if (To > From) painter.fillRect(QRectF(QPointF(x0, y(To)), QPointF(x1, y(From))), ProgressPlotColour(Colour, Opacity));
     };
     band(0, p.P0, style.ColorQZK_Green, 0.5F);
     band(p.P0, p.P25, style.ColorQZK_Orange, 0.7F);
@@ -272,16 +272,16 @@ void TQuillon_ProgressTimeLinePlot::paintEvent(QPaintEvent*) {
       const float to = x + gap;
       if (to > 0 && from < w) {
         painter.fillRect(QRectF(from, y(prevTotal) - 1, to - from, 2),
-                         PlotColour(Prev.WorkScheduled > 0 ? kPlotScheduledColour : kPlotDoneColour, 0.8F));
+                         ProgressPlotColour(Prev.WorkScheduled > 0 ? kProgressPlotScheduledColour : kProgressPlotDoneColour, 0.8F));
       }
     }
     if (x + ppd < 0 || x > w) return;
     const QRectF bar(QPointF(x + gap, y(Point.WorkDone)), QPointF(x + ppd - gap, h));
-    painter.fillRect(bar, PlotColour(kPlotDoneColour));
+    painter.fillRect(bar, ProgressPlotColour(kProgressPlotDoneColour));
     if (Point.WorkScheduled > 0) {
       painter.fillRect(QRectF(QPointF(x + gap, y(Point.WorkDone + Point.WorkScheduled)),
                               QPointF(x + ppd - gap, y(Point.WorkDone))),
-                       PlotColour(kPlotScheduledColour));
+                       ProgressPlotColour(kProgressPlotScheduledColour));
     }
   };
   TQuillon_ProgressTimeLine_CumulativeWork previous;
@@ -302,7 +302,7 @@ void TQuillon_ProgressTimeLinePlot::paintEvent(QPaintEvent*) {
     const float mid = X(DateOf(IndicateDate)) + ppd / 2;
     const QPointF triangle[] = {{mid, 29}, {mid - 6, 20}, {mid + 6, 20}};
     painter.setPen(Qt::NoPen);
-    painter.setBrush(PlotColour(style.ColorQZK_Green));
+    painter.setBrush(ProgressPlotColour(style.ColorQZK_Green));
     painter.drawPolygon(triangle, 3);
   }
 
@@ -313,7 +313,7 @@ void TQuillon_ProgressTimeLinePlot::paintEvent(QPaintEvent*) {
   painter.fillRect(QRectF(axisX, 1, axisWidth, h - 1), Qt::white);
   painter.setPen(QPen(Qt::black, 1));
   painter.drawLine(QPointF(axisX, 0), QPointF(axisX, h));
-  painter.drawLine(QPointF(0, kPlotHeaderHeight), QPointF(axisX, kPlotHeaderHeight));
+  painter.drawLine(QPointF(0, kProgressPlotHeaderHeight), QPointF(axisX, kProgressPlotHeaderHeight));
   QFont font = painter.font();
   font.setPixelSize(11);
   painter.setFont(font);
@@ -321,7 +321,7 @@ void TQuillon_ProgressTimeLinePlot::paintEvent(QPaintEvent*) {
     const float ty = y(tick);
     painter.setPen(QPen(Qt::black, 1));
     painter.drawLine(QPointF(axisX, ty), QPointF(axisX + 3, ty));
-    painter.setPen(PlotColour(style.ColorQZK_Text));
+    painter.setPen(ProgressPlotColour(style.ColorQZK_Text));
     painter.drawText(QRectF(axisX + 5, ty - 6, w - axisX - 5, 12), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::number(std::lround(tick)));
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,6 +19,8 @@ constexpr float kEventRowMargin = 2;
 TQuillon_ReportActStatusEventListView::TQuillon_ReportActStatusEventListView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("StatusEventListView"));
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(QStringLiteral("Reported work and updates"));
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
@@ -83,6 +86,16 @@ void TQuillon_ReportActStatusEventListView::mouseReleaseEvent(QMouseEvent* event
   TQuillon_ReportActStatusEventItem* row = RowAt(event->position());
   if (row && OnRowReleased) OnRowReleased(*row, event->button(), event->modifiers());
   // The handler may have replaced the rows: nothing of this widget's state is used after it.
+}
+
+void TQuillon_ReportActStatusEventListView::keyPressEvent(QKeyEvent* event) {
+  const int step = event->key() == Qt::Key_Up ? -1 : (event->key() == Qt::Key_Down ? 1 : 0);
+  if (step == 0 || !OnKeyStep) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  OnKeyStep(step, event->modifiers());
 }
 
 void TQuillon_ReportActStatusEventListView::mouseMoveEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 // its controller (TQuillon_ReportActStatusEventPopulation) hands it the rows to show and always
 // replaces them before it frees them.
 //
+// Keys: Up and Down move the selection (with Shift they extend it), as clicks on the next row would.
 // A repaint costs the visible rows only, so lists of thousands of entries scroll smoothly.
 // Threads: main thread only.
 
@@ -38,6 +39,8 @@ class TQuillon_ReportActStatusEventListView final : public QWidget {
   // A mouse button released over a row.
   std::function<void(TQuillon_ReportActStatusEventItem& Row, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers)>
       OnRowReleased;
+  // Up (-1) or Down (+1) pressed while the list has the focus, with Shift or Ctrl or neither.
+  std::function<void(int Step, Qt::KeyboardModifiers Modifiers)> OnKeyStep;
   // The mouse entered (true) or left (false) a row.
   std::function<void(TQuillon_ReportActStatusEventItem& Row, bool Entered)> OnRowHover;
 
@@ -47,6 +50,7 @@ class TQuillon_ReportActStatusEventListView final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void SetHovered(TQuillon_ReportActStatusEventItem* Row);

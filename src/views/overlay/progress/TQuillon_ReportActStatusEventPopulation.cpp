@@ -99,6 +99,7 @@ TQuillon_ReportActStatusEventPopulation::TQuillon_ReportActStatusEventPopulation
   view_ = view;
   view->OnRowReleased = [this](TQuillon_ReportActStatusEventItem& Row, Qt::MouseButton Button,
                                Qt::KeyboardModifiers Modifiers) { RowReleased(Row, Button, Modifiers); };
+  view->OnKeyStep = [this](int Step, Qt::KeyboardModifiers Modifiers) { KeyStep(Step, Modifiers); };
   view->OnRowHover = [this](TQuillon_ReportActStatusEventItem& Row, bool Entered) { RowHover(Row, Entered); };
   listHost_->setWidgetResizable(true);
   listHost_->setWidget(view);
@@ -109,6 +110,7 @@ TQuillon_ReportActStatusEventPopulation::~TQuillon_ReportActStatusEventPopulatio
     // The widget may outlive the population inside its scroll area: it shows nothing and calls nobody.
     view_->OnRowReleased = nullptr;
     view_->OnRowHover = nullptr;
+    view_->OnKeyStep = nullptr;
     view_->SetRows({});
   }
 }
@@ -467,6 +469,24 @@ void TQuillon_ReportActStatusEventPopulation::RowReleased(TQuillon_ReportActStat
   Restyle();
   UpdateSums();
   if (OnClickedSomewhere) OnClickedSomewhere();
+}
+
+void TQuillon_ReportActStatusEventPopulation::KeyStep(int Step, Qt::KeyboardModifiers Modifiers) {
+  const auto shown = ShownRows();
+  if (shown.empty()) return;
+  const auto anchor = std::find(shown.begin(), shown.end(), selectedItem_);
+  std::ptrdiff_t index = 0;
+  if (anchor != shown.end()) {
+    index = std::clamp<std::ptrdiff_t>((anchor - shown.begin()) + Step, 0,
+                                       static_cast<std::ptrdiff_t>(shown.size()) - 1);
+  }
+  TQuillon_ReportActStatusEventItem* row = shown[static_cast<size_t>(index)];
+  RowReleased(*row, Qt::LeftButton, Modifiers & (Qt::ShiftModifier | Qt::ControlModifier));
+  if (view_ && listHost_) {
+    const QRectF rect = view_->RowRect(row);
+    listHost_->ensureVisible(static_cast<int>(rect.center().x()), static_cast<int>(rect.center().y()), 0,
+                             static_cast<int>(rect.height() / 2) + 2);
+  }
 }
 
 void TQuillon_ReportActStatusEventPopulation::RowHover(TQuillon_ReportActStatusEventItem& Row, bool Entered) {

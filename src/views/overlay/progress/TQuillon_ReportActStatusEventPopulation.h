@@ -77,6 +77,9 @@ class TQuillon_ReportActStatusEventPopulation final {
   void ClearView();
   // The selection rules above for a release of Button over Row (a row of this list).
   void RowReleased(TQuillon_ReportActStatusEventItem& Row, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
+  // The keyboard's way: selects the row Step rows from the anchor (the first row without one) as a
+  // left click with Modifiers would, and scrolls it into view.
+  void KeyStep(int Step, Qt::KeyboardModifiers Modifiers);
 
   TQuillon_ReportActStatusListTypes ListType() const { return listType_; }
   // Every row in display order (shown or not).

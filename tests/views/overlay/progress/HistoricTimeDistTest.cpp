@@ -19,12 +19,12 @@
 namespace quillon {
 namespace {
 
-constexpr uint64_t kSeed = 20260311;
+constexpr uint64_t kHistoricSeed = 20260311;
 
 // The q-quantile of Min + Exp(mean My).
-float Quantile(float Min, float My, double Q) { return Min - My * static_cast<float>(std::log(1 - Q)); }
+float HistoricQuantile(float Min, float My, double Q) { return Min - My * static_cast<float>(std::log(1 - Q)); }
 
-std::shared_ptr<INorvaneActReportEntry> Report(int32_t ActId, TNorvaneActStatus State, float P1, float P2) {
+std::shared_ptr<INorvaneActReportEntry> HistoricReport(int32_t ActId, TNorvaneActStatus State, float P1, float P2) {
   auto report = std::make_shared<TNorvaneActReportEntry>();
   report->SetActId(ActId);
   report->SetDate(test::ProbeMonday());
@@ -35,7 +35,7 @@ std::shared_ptr<INorvaneActReportEntry> Report(int32_t ActId, TNorvaneActStatus 
 }
 
 // A risk report of the probe's project whose snapshot ties ActId to risk 7 (and 7 to ParentRisk).
-std::shared_ptr<INorvaneRiskReportEntry> RiskSnapshot(int32_t ActId, float Percent, int32_t ParentRisk = 0,
+std::shared_ptr<INorvaneRiskReportEntry> HistoricRiskSnapshot(int32_t ActId, float Percent, int32_t ParentRisk = 0,
                                                       float ParentPercent = 0) {
   auto entry = std::make_shared<TNorvaneRiskReportEntry>();
   entry->SetDate(test::ProbeMonday() - 3);
@@ -48,7 +48,7 @@ std::shared_ptr<INorvaneRiskReportEntry> RiskSnapshot(int32_t ActId, float Perce
   return entry;
 }
 
-struct TPointCase {
+struct THistoricPointCase {
   const char* Name;
   TNorvaneActStatus State;
   float Work, P1, P2;
@@ -60,16 +60,16 @@ struct TPointCase {
   bool OnlyWork;
 };
 
-class HistoricTimeDistTest : public test::ProgressViewsFixture, public ::testing::WithParamInterface<TPointCase> {};
+class HistoricTimeDistTest : public test::ProgressViewsFixture, public ::testing::WithParamInterface<THistoricPointCase> {};
 
 TEST_P(HistoricTimeDistTest, GivesThePercentilesOfItsModel) {
-  const TPointCase& c = GetParam();
+  const THistoricPointCase& c = GetParam();
   const int32_t actId = Probe()->GetNodeId();
   TNorvaneCalcHistoricTimeDist_WorkSumSet set;
-  set.Replace(MakeExtendedWorkSum({Report(actId, c.State, c.P1, c.P2), c.Work}, *Store()));
+  set.Replace(MakeExtendedWorkSum({HistoricReport(actId, c.State, c.P1, c.P2), c.Work}, *Store()));
   TNorvaneRiskReportEntryList risks;
-  if (c.RiskPercent >= 0) risks.push_back(RiskSnapshot(actId, c.RiskPercent, c.ParentRisk, c.ParentPercent));
-  TNorvanePRNGenerator generator(kSeed);
+  if (c.RiskPercent >= 0) risks.push_back(HistoricRiskSnapshot(actId, c.RiskPercent, c.ParentRisk, c.ParentPercent));
+  TNorvanePRNGenerator generator(kHistoricSeed);
   const auto point = CalcEstPoint(set, risks, *Store(), test::ProbeMonday(), generator);
 
   EXPECT_DOUBLE_EQ(point.Date, test::ProbeMonday());
@@ -81,29 +81,29 @@ TEST_P(HistoricTimeDistTest, GivesThePercentilesOfItsModel) {
   const float min = c.Work + c.P1;
   const float my = NorvaneHypoExpDist_ExcessFromP70(c.P1, c.P2);
   // Four standard errors of the sample quantiles of 10000 draws.
-  EXPECT_NEAR(point.P25, Quantile(min, my, 0.25), 0.2);
-  EXPECT_NEAR(point.P50, Quantile(min, my, 0.50), 0.3);
-  EXPECT_NEAR(point.P70, Quantile(min, my, 0.70), 0.5);
-  EXPECT_NEAR(point.P90, Quantile(min, my, 0.90), 1.0);
+  EXPECT_NEAR(point.P25, HistoricQuantile(min, my, 0.25), 0.2);
+  EXPECT_NEAR(point.P50, HistoricQuantile(min, my, 0.50), 0.3);
+  EXPECT_NEAR(point.P70, HistoricQuantile(min, my, 0.70), 0.5);
+  EXPECT_NEAR(point.P90, HistoricQuantile(min, my, 0.90), 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Points, HistoricTimeDistTest,
     ::testing::Values(
         // 10 h reported, 5 to 15 h left: P0 15, P70 about 25.
-        TPointCase{"OngoingActivity", ACTSTATUS_ONGOING, 10, 5, 15, -1, 0, 0, 15, false},
-        TPointCase{"NormalActivity", ACTSTATUS_NORMAL, 0, 8, 20, -1, 0, 0, 8, false},
-        TPointCase{"CompletedActivityIsItsWork", ACTSTATUS_COMPLETED, 12, 5, 15, -1, 0, 0, 12, true},
-        TPointCase{"HiddenActivityIsItsWork", ACTSTATUS_HIDDEN, 3, 5, 15, -1, 0, 0, 3, true},
+        THistoricPointCase{"OngoingActivity", ACTSTATUS_ONGOING, 10, 5, 15, -1, 0, 0, 15, false},
+        THistoricPointCase{"NormalActivity", ACTSTATUS_NORMAL, 0, 8, 20, -1, 0, 0, 8, false},
+        THistoricPointCase{"CompletedActivityIsItsWork", ACTSTATUS_COMPLETED, 12, 5, 15, -1, 0, 0, 12, true},
+        THistoricPointCase{"HiddenActivityIsItsWork", ACTSTATUS_HIDDEN, 3, 5, 15, -1, 0, 0, 3, true},
         // Tied to a risk: P0 counts the work only; a certain risk simulates the estimate.
-        TPointCase{"CertainRiskSimulatesTheEstimate", ACTSTATUS_NORMAL, 10, 5, 15, 100, 0, 0, 10, false},
-        TPointCase{"ImpossibleRiskLeavesTheWork", ACTSTATUS_NORMAL, 10, 5, 15, 0, 0, 0, 10, true},
+        THistoricPointCase{"CertainRiskSimulatesTheEstimate", ACTSTATUS_NORMAL, 10, 5, 15, 100, 0, 0, 10, false},
+        THistoricPointCase{"ImpossibleRiskLeavesTheWork", ACTSTATUS_NORMAL, 10, 5, 15, 0, 0, 0, 10, true},
         // A certain risk whose parent never strikes never strikes either.
-        TPointCase{"RiskBehindAParentThatNeverStrikes", ACTSTATUS_NORMAL, 10, 5, 15, 100, 9, 0, 10, true},
-        TPointCase{"RiskBehindACertainParent", ACTSTATUS_NORMAL, 10, 5, 15, 100, 9, 100, 10, false}),
+        THistoricPointCase{"RiskBehindAParentThatNeverStrikes", ACTSTATUS_NORMAL, 10, 5, 15, 100, 9, 0, 10, true},
+        THistoricPointCase{"RiskBehindACertainParent", ACTSTATUS_NORMAL, 10, 5, 15, 100, 9, 100, 10, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TNorvaneCalcHistoricTimeDist_Input TwoActivitiesInAGroup(float Cov) {
+TNorvaneCalcHistoricTimeDist_Input HistoricTwoActivitiesInAGroup(float Cov) {
   TNorvaneCalcHistoricTimeDist_Input input;
   input.Date = test::ProbeMonday();
   input.GroupCov = {Cov};
@@ -112,24 +112,24 @@ TNorvaneCalcHistoricTimeDist_Input TwoActivitiesInAGroup(float Cov) {
 }
 
 TEST(HistoricTimeDistGroupTest, ACovariationOfOneMovesTheGroupsActivitiesTogether) {
-  TNorvanePRNGenerator generator(kSeed);
+  TNorvanePRNGenerator generator(kHistoricSeed);
   // Both draws from one number: the total is twice one exponential of mean 10.
-  const auto together = CalcEstPoint(TwoActivitiesInAGroup(1), generator);
-  EXPECT_NEAR(together.P50, 2 * Quantile(0, 10, 0.5), 0.6);
-  EXPECT_NEAR(together.P90, 2 * Quantile(0, 10, 0.9), 1.5);
+  const auto together = CalcEstPoint(HistoricTwoActivitiesInAGroup(1), generator);
+  EXPECT_NEAR(together.P50, 2 * HistoricQuantile(0, 10, 0.5), 0.6);
+  EXPECT_NEAR(together.P90, 2 * HistoricQuantile(0, 10, 0.9), 1.5);
   // Independent draws: the sum of two exponentials (median 16.78 h, 90 % at 38.90 h).
-  const auto apart = CalcEstPoint(TwoActivitiesInAGroup(0), generator);
+  const auto apart = CalcEstPoint(HistoricTwoActivitiesInAGroup(0), generator);
   EXPECT_NEAR(apart.P50, 16.78, 0.6);
   EXPECT_NEAR(apart.P90, 38.90, 1.5);
 }
 
 TEST(HistoricTimeDistGroupTest, TheSameSeedGivesTheSamePointOnAnyThread) {
-  const auto input = TwoActivitiesInAGroup(0.5F);
-  TNorvanePRNGenerator here(kSeed);
+  const auto input = HistoricTwoActivitiesInAGroup(0.5F);
+  TNorvanePRNGenerator here(kHistoricSeed);
   const auto first = CalcEstPoint(input, here);
   TNorvaneCalcHistoricTimeDist_Estimate second;
   std::thread([&] {
-    TNorvanePRNGenerator there(kSeed);
+    TNorvanePRNGenerator there(kHistoricSeed);
     second = CalcEstPoint(input, there);
   }).join();
   EXPECT_EQ(first.P25, second.P25);
@@ -138,7 +138,7 @@ TEST(HistoricTimeDistGroupTest, TheSameSeedGivesTheSamePointOnAnyThread) {
 }
 
 TEST(HistoricTimeDistGroupTest, AnEmptySetGivesZeros) {
-  TNorvanePRNGenerator generator(kSeed);
+  TNorvanePRNGenerator generator(kHistoricSeed);
   TNorvaneCalcHistoricTimeDist_Input input;
   input.Date = 46000;
   const auto point = CalcEstPoint(input, generator);
@@ -149,9 +149,9 @@ TEST(HistoricTimeDistGroupTest, AnEmptySetGivesZeros) {
 TEST_F(HistoricTimeDistTest, TheSetKeepsTheLatestReportPerActivityAndItsGroup) {
   const int32_t actId = Probe()->GetNodeId();
   TNorvaneCalcHistoricTimeDist_WorkSumSet set;
-  set.Replace(MakeExtendedWorkSum({Report(actId, ACTSTATUS_NORMAL, 5, 10), 1}, *Store()));
-  set.Replace(MakeExtendedWorkSum({Report(999999, ACTSTATUS_NORMAL, 5, 10), 1}, *Store()));
-  set.Replace(MakeExtendedWorkSum({Report(actId, ACTSTATUS_NORMAL, 6, 12), 2}, *Store()));
+  set.Replace(MakeExtendedWorkSum({HistoricReport(actId, ACTSTATUS_NORMAL, 5, 10), 1}, *Store()));
+  set.Replace(MakeExtendedWorkSum({HistoricReport(999999, ACTSTATUS_NORMAL, 5, 10), 1}, *Store()));
+  set.Replace(MakeExtendedWorkSum({HistoricReport(actId, ACTSTATUS_NORMAL, 6, 12), 2}, *Store()));
   ASSERT_EQ(set.Entries().size(), 2u);
   EXPECT_EQ(set.Entries()[0].ParentId, 0);  // unknown activity: no group
   EXPECT_EQ(set.Entries()[1].ParentId, Probe()->GetActItem()->GetParentId());

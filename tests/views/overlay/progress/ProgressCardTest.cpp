@@ -52,49 +52,49 @@ TEST_F(ProgressCardTest, ANodeOfAnotherKindLeavesTheListAndStillUpdatesThePlot) 
 }
 
 // Mouse-over events in order and the marked date after each (0: none).
-struct TMarkerStep {
+struct TCardMarkerStep {
   bool Show;
   int32_t Work, Report, Risk;
   TDateTime Date;
   TDateTime Marked;
 };
-struct TMarkerCase {
+struct TCardMarkerCase {
   const char* Name;
-  std::vector<TMarkerStep> Steps;
+  std::vector<TCardMarkerStep> Steps;
 };
 
-class ProgressCardMarkerTest : public ProgressCardTest, public ::testing::WithParamInterface<TMarkerCase> {};
+class ProgressCardMarkerTest : public ProgressCardTest, public ::testing::WithParamInterface<TCardMarkerCase> {};
 
 TEST_P(ProgressCardMarkerTest, MarksTheDayOfTheEntryUnderTheMouse) {
   auto card = MakeCard(Probe());
   for (size_t i = 0; i < GetParam().Steps.size(); ++i) {
-    const TMarkerStep& s = GetParam().Steps[i];
+    const TCardMarkerStep& s = GetParam().Steps[i];
     card->OnMouseOverReportIndicateDate(s.Show, s.Work, s.Report, s.Risk, s.Date);
     EXPECT_DOUBLE_EQ(card->PlotScrollBox()->IndicateDate, s.Marked) << "after step " << i;
   }
 }
 
-constexpr TDateTime kDayA = 46090;
-constexpr TDateTime kDayB = 46095;
+constexpr TDateTime kCardDayA = 46090;
+constexpr TDateTime kCardDayB = 46095;
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ProgressCardMarkerTest,
     ::testing::Values(
-        TMarkerCase{"EnterAndLeave", {{true, 5, 0, 0, kDayA, kDayA}, {false, 5, 0, 0, kDayA, 0}}},
-        TMarkerCase{"MoveToAnotherEntryWithoutLeaving",
-                    {{true, 5, 0, 0, kDayA, kDayA}, {true, 0, 9, 0, kDayB, kDayB}}},
-        TMarkerCase{"LeaveOfAnotherEntryKeepsTheMark",
-                    {{true, 5, 0, 0, kDayA, kDayA}, {true, 0, 9, 0, kDayB, kDayB}, {false, 5, 0, 0, kDayA, kDayB}}},
-        TMarkerCase{"LeaveOfTheMarkedUpdate",
-                    {{true, 0, 9, 0, kDayB, kDayB}, {false, 0, 9, 0, kDayB, 0}}},
-        TMarkerCase{"LeaveOfTheMarkedRiskReport",
-                    {{true, 0, 0, 3, kDayA, kDayA}, {false, 0, 0, 4, kDayA, kDayA}, {false, 0, 0, 3, kDayA, 0}}}),
+        TCardMarkerCase{"EnterAndLeave", {{true, 5, 0, 0, kCardDayA, kCardDayA}, {false, 5, 0, 0, kCardDayA, 0}}},
+        TCardMarkerCase{"MoveToAnotherEntryWithoutLeaving",
+                    {{true, 5, 0, 0, kCardDayA, kCardDayA}, {true, 0, 9, 0, kCardDayB, kCardDayB}}},
+        TCardMarkerCase{"LeaveOfAnotherEntryKeepsTheMark",
+                    {{true, 5, 0, 0, kCardDayA, kCardDayA}, {true, 0, 9, 0, kCardDayB, kCardDayB}, {false, 5, 0, 0, kCardDayA, kCardDayB}}},
+        TCardMarkerCase{"LeaveOfTheMarkedUpdate",
+                    {{true, 0, 9, 0, kCardDayB, kCardDayB}, {false, 0, 9, 0, kCardDayB, 0}}},
+        TCardMarkerCase{"LeaveOfTheMarkedRiskReport",
+                    {{true, 0, 0, 3, kCardDayA, kCardDayA}, {false, 0, 0, 4, kCardDayA, kCardDayA}, {false, 0, 0, 3, kCardDayA, 0}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ProgressCardTest, ACardFreedRightAfterAMarkWasClearedIsNotRepainted) {
   auto card = MakeCard(Probe());
-  card->OnMouseOverReportIndicateDate(true, 5, 0, 0, kDayA);
-  card->OnMouseOverReportIndicateDate(false, 5, 0, 0, kDayA);
+  card->OnMouseOverReportIndicateDate(true, 5, 0, 0, kCardDayA);
+  card->OnMouseOverReportIndicateDate(false, 5, 0, 0, kCardDayA);
   card.reset();
   QTest::qWait(60);  // the 20 ms repaint would have come by now
   SUCCEED();

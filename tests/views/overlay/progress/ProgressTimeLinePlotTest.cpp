@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPropertyAnimation>
 #include <QTest>
 #include <QWheelEvent>
@@ -22,13 +24,13 @@
 namespace quillon {
 namespace {
 
-struct TTicksCase {
+struct TPlotTicksCase {
   const char* Name;
   float MaxVal, RefVal;
   std::vector<float> Ticks;
 };
 
-class ScaleTicksTest : public ::testing::TestWithParam<TTicksCase> {};
+class ScaleTicksTest : public ::testing::TestWithParam<TPlotTicksCase> {};
 
 TEST_P(ScaleTicksTest, TakesTheFirstStepWithAtMostFiveTicks) {
   EXPECT_EQ(CalcScaleTicks(GetParam().MaxVal, GetParam().RefVal), GetParam().Ticks);
@@ -36,14 +38,14 @@ TEST_P(ScaleTicksTest, TakesTheFirstStepWithAtMostFiveTicks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Axes, ScaleTicksTest,
-    ::testing::Values(TTicksCase{"NothingYet", 0, 40, {40}}, TTicksCase{"BelowTheReference", 39, 40, {40}},
-                      TTicksCase{"AtTheReference", 40, 40, {80, 40}},
-                      TTicksCase{"FourReferenceSteps", 130, 40, {160, 120, 80, 40}},
-                      TTicksCase{"HundredsSkipped", 1000, 40, {1500, 1000, 500}},
-                      TTicksCase{"BeyondTheLastStep", 60000, 40, {70000, 60000, 50000, 40000, 30000, 20000, 10000}}),
+    ::testing::Values(TPlotTicksCase{"NothingYet", 0, 40, {40}}, TPlotTicksCase{"BelowTheReference", 39, 40, {40}},
+                      TPlotTicksCase{"AtTheReference", 40, 40, {80, 40}},
+                      TPlotTicksCase{"FourReferenceSteps", 130, 40, {160, 120, 80, 40}},
+                      TPlotTicksCase{"HundredsSkipped", 1000, 40, {1500, 1000, 500}},
+                      TPlotTicksCase{"BeyondTheLastStep", 60000, 40, {70000, 60000, 50000, 40000, 30000, 20000, 10000}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TNorvaneTimeEntryReference Row(TDateTime Date, float Work) {
+TNorvaneTimeEntryReference PlotRow(TDateTime Date, float Work) {
   TNorvaneTimeEntryReference row;
   row.Date = Date;
   row.Work = Work;
@@ -52,8 +54,8 @@ TNorvaneTimeEntryReference Row(TDateTime Date, float Work) {
 
 TEST(CumulativeWorkTest, SumsTheDaysAndCountsScheduledWorkFromTheLastReportedDayOn) {
   const TDateTime d = test::ProbeMonday();
-  const auto list = BuildCumulativeWorkList({Row(d, 2), Row(d + 1, 3), Row(d + 4, 1)},
-                                            {Row(d + 2, 50), Row(d + 4, 4), Row(d + 7, 5)}, d + 5);
+  const auto list = BuildCumulativeWorkList({PlotRow(d, 2), PlotRow(d + 1, 3), PlotRow(d + 4, 1)},
+                                            {PlotRow(d + 2, 50), PlotRow(d + 4, 4), PlotRow(d + 7, 5)}, d + 5);
   ASSERT_EQ(list.size(), 4u);
   EXPECT_DOUBLE_EQ(list[0].Date, d);
   EXPECT_FLOAT_EQ(list[0].WorkDone, 2);
@@ -157,9 +159,9 @@ TEST_F(ProgressTimeLinePlotTest, APlotFreedWhileItsEstimatesRunIsLeftAlone) {
   plot_->UpdateData(station_.FindNode("Sensor Platform 3.0"));
   ASSERT_TRUE(plot_->IsEstimating());
   plot_.reset();
-  // The result arrives for nobody.
-  dispatcher_->PumpUntil([] { return false; }, 3000);
-  SUCCEED();
+  // The result arrives for nobody and is dropped.
+  size_t delivered = 0;
+  EXPECT_TRUE(dispatcher_->PumpUntil([&] { return (delivered += dispatcher_->Pump()) > 0; }, 30000));
 }
 
 TEST_F(ProgressTimeLinePlotTest, OneEstimatePointPerReportDateAndPerEarlierOrLaterRiskReport) {
@@ -260,6 +262,38 @@ TEST_F(ProgressTimeLinePlotTest, TheButtonsAndKeysAnimateToTheirTargets) {
   plot_->PanAnimator()->setCurrentTime(250);
   EXPECT_GT(axis.PanOffset, 0);
   EXPECT_LT(axis.PanOffset, plot_->EndPanOffset(zoom));
+}
+
+TEST_F(ProgressTimeLinePlotTest, CtrlCCopiesThePlotAndBlinks) {
+  plot_->UpdateData(Probe());
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(plot_.get(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+  EXPECT_EQ(QGuiApplication::clipboard()->image().width(), plot_->grab().toImage().width());
+  // The blink: the plot shows nothing for a moment, then everything again.
+  const QColor blank = plot_->grab().toImage().pixelColor(plot_->width() - 10, 10);
+  EXPECT_EQ(blank, QColor(Qt::white));
+  QTest::qWait(80);
+  const QColor axis = plot_->grab().toImage().pixelColor(0, 10);
+  EXPECT_EQ(axis, QColor(Qt::black));  // the frame is back
+}
+
+TEST_F(ProgressTimeLinePlotTest, AnActivitysEstimatePointsFollowItsUpdates) {
+  AddWork(test::ProbeMonday() - 7, 6, "SB");
+  AddUpdate(test::ProbeMonday() - 7, 10, 20);
+  AddUpdate(test::ProbeMonday(), 2, 4, ACTSTATUS_NORMAL);
+  plot_->UpdateData(Probe());
+  EXPECT_FALSE(plot_->IsEstimating());  // no simulation for one activity
+  const auto& points = plot_->EstPointList();
+  ASSERT_EQ(points.size(), 2u);
+  // Work so far plus the minimum; the 70 % level as far above it as the estimate's range.
+  EXPECT_FLOAT_EQ(points[0].P0, 16);
+  EXPECT_FLOAT_EQ(points[0].P70, 26);
+  EXPECT_NEAR(points[0].P50, 16 + 10 * 0.5757166F, 1e-3);
+  EXPECT_NEAR(points[0].P90, 16 + 10 * 1.9124892F, 1e-3);
+  EXPECT_FLOAT_EQ(points[1].P0, 8);
+  EXPECT_FLOAT_EQ(points[1].P70, 10);
+  EXPECT_DOUBLE_EQ(plot_->MaxDate(), DateOf(points[1].Date));
 }
 
 }  // namespace

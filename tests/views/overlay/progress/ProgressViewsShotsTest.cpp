@@ -21,7 +21,7 @@ namespace {
 class ProgressViewsShotsTest : public test::ProgressViewsFixture {};
 
 // The picture once the layouts have settled, as a person sees it.
-void Shot(QWidget& Widget, const std::string& Name) {
+void ProgressViewShot(QWidget& Widget, const std::string& Name) {
   QTest::qWait(30);
   test::SaveShotIfAsked(Widget, Name);
 }
@@ -39,7 +39,7 @@ TEST_F(ProgressViewsShotsTest, TheProgressCardOfAProjectAGroupAndAnActivity) {
     EXPECT_FALSE(card.PlotScrollBox()->CumulativeWorkList().empty()) << name;
     EXPECT_FALSE(card.PlotScrollBox()->EstPointList().empty()) << name;
     EXPECT_FALSE(card.grab().isNull());
-    Shot(card, std::string("progress-card-") + name);
+    ProgressViewShot(card, std::string("progress-card-") + name);
   }
 }
 
@@ -49,13 +49,13 @@ TEST_F(ProgressViewsShotsTest, TheStatusFrameOfAnActivityAMilestoneAndACategory)
   frame.Populate(nullptr, Store(), station_.Tree(), 0);
   frame.show();
   frame.ShowAct(station_.FindNode("Sensor driver rewrite"), 0, 0);
-  Shot(frame, "status-frame-activity");
+  ProgressViewShot(frame, "status-frame-activity");
   frame.ShowMilestone(station_.FindNode("Beta release"), 0, 0);
-  Shot(frame, "status-frame-milestone");
+  ProgressViewShot(frame, "status-frame-milestone");
   frame.ShowCategory(CategoryNode("Product development"), 0, TQuillon_ProjectStateFilter::All(), 0);
-  Shot(frame, "status-frame-category");
+  ProgressViewShot(frame, "status-frame-category");
   frame.ShowProject(station_.FindNode("Sensor Platform 3.0"), 0, 0);
-  Shot(frame, "status-frame-project");
+  ProgressViewShot(frame, "status-frame-project");
   EXPECT_FALSE(frame.grab().isNull());
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,7 +48,7 @@ class StatusAndReportsSubFrameTest : public test::ProgressViewsFixture {
 };
 
 // One kind of node: how it is shown and what the summary then holds.
-struct TKindCase {
+struct TFrameKindCase {
   const char* Name;
   const char* NodeName;  // nullptr: the tree's root
   void (*Show)(TQuillonDataStatusAndReportsSubFrame&, const std::shared_ptr<INorvanePTNode>&);
@@ -58,27 +60,27 @@ struct TKindCase {
   const char* EditHint;
 };
 
-void ShowActivity(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) { F.ShowAct(N, 0, 0); }
-void ShowGroupNode(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) { F.ShowGroup(N, 0, 0); }
-void ShowProjectNode(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) { F.ShowProject(N, 0, 0); }
-void ShowRisk(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) { F.ShowDiscRisk(N, 0, 0); }
-void ShowExternal(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) { F.ShowExtAct(N, 0, 0); }
-void ShowMilestoneNode(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) {
+void FrameShowActivity(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) { F.ShowAct(N, 0, 0); }
+void FrameShowGroup(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) { F.ShowGroup(N, 0, 0); }
+void FrameShowProject(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) { F.ShowProject(N, 0, 0); }
+void FrameShowRisk(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) { F.ShowDiscRisk(N, 0, 0); }
+void FrameShowExternal(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) { F.ShowExtAct(N, 0, 0); }
+void FrameShowMilestone(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) {
   F.ShowMilestone(N, 0, 0);
 }
-void ShowCategoryNode(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) {
+void FrameShowCategory(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) {
   F.ShowCategory(N, 0, TQuillon_ProjectStateFilter::All(), 0);
 }
-void ShowRootNode(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) {
+void FrameShowRoot(TQuillonDataStatusAndReportsSubFrame& F, const std::shared_ptr<INorvanePTNode>& N) {
   F.ShowRoot(N, 0, TQuillon_ProjectStateFilter::All(), 0);
 }
 
-class StatusFrameKindTest : public StatusAndReportsSubFrameTest, public ::testing::WithParamInterface<TKindCase> {};
+class StatusFrameKindTest : public StatusAndReportsSubFrameTest, public ::testing::WithParamInterface<TFrameKindCase> {};
 
 TEST_P(StatusFrameKindTest, ShowsTheSummaryOfItsKind) {
-  const TKindCase& c = GetParam();
+  const TFrameKindCase& c = GetParam();
   std::shared_ptr<INorvanePTNode> node = station_.Tree();
-  if (c.NodeName) node = c.Show == ShowCategoryNode ? CategoryNode(c.NodeName) : station_.FindNode(c.NodeName);
+  if (c.NodeName) node = c.Show == FrameShowCategory ? CategoryNode(c.NodeName) : station_.FindNode(c.NodeName);
   ASSERT_TRUE(node) << c.NodeName;
   c.Show(frame_, node);
   EXPECT_EQ(frame_.ShownNode(), node);
@@ -99,31 +101,31 @@ TEST_P(StatusFrameKindTest, ShowsTheSummaryOfItsKind) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StatusFrameKindTest,
     ::testing::Values(
-        TKindCase{"Activity", "Power management", ShowActivity, "Power management", "Status:", "Active and Scheduled",
+        TFrameKindCase{"Activity", "Power management", FrameShowActivity, "Power management", "Status:", "Active and Scheduled",
                   "Reported work and updates", true, true, true, true, true, true, "Edit Activity"},
-        TKindCase{"Group", "Firmware", ShowGroupNode, "Firmware", "Status:", "", "Reported work and updates", false,
+        TFrameKindCase{"Group", "Firmware", FrameShowGroup, "Firmware", "Status:", "", "Reported work and updates", false,
                   false, true, true, false, true, "Edit Group"},
-        TKindCase{"Project", "Sensor Platform 3.0", ShowProjectNode, "Sensor Platform 3.0", "Status:", "Active",
+        TFrameKindCase{"Project", "Sensor Platform 3.0", FrameShowProject, "Sensor Platform 3.0", "Status:", "Active",
                   "Reported work and updates", false, false, true, true, false, true, "Edit Project"},
-        TKindCase{"DiscreteRisk", "Sensor accuracy below target", ShowRisk, "Sensor accuracy below target", "Status:",
+        TFrameKindCase{"DiscreteRisk", "Sensor accuracy below target", FrameShowRisk, "Sensor accuracy below target", "Status:",
                   "Unresloved 30 % risk", "Reported work and updates", false, false, true, true, false, true,
                   "Edit DiscreteRisk"},
-        TKindCase{"ExternalNotStarted", "Enclosure tooling (supplier)", ShowExternal, "Enclosure tooling (supplier)",
+        TFrameKindCase{"ExternalNotStarted", "Enclosure tooling (supplier)", FrameShowExternal, "Enclosure tooling (supplier)",
                   "Status:", "Not started", "External activities have no time reports or updates.", true, true, true,
                   true, true, true, "Edit External Activity"},
-        TKindCase{"ExternalStarted", "Booth builder", ShowExternal, "Booth builder", "Status:", "Active",
+        TFrameKindCase{"ExternalStarted", "Booth builder", FrameShowExternal, "Booth builder", "Status:", "Active",
                   "External activities have no time reports or updates.", false, true, false, false, false, true,
                   "Edit External Activity"},
-        TKindCase{"Milestone", "Beta release", ShowMilestoneNode, "Beta release", "Status:", "Pending",
+        TFrameKindCase{"Milestone", "Beta release", FrameShowMilestone, "Beta release", "Status:", "Pending",
                   "Reported work and updates related to milestone", false, true, true, false, false, true,
                   "Edit Milestone"},
-        TKindCase{"StartPoint", "Cut-over window opens", ShowMilestoneNode, "Cut-over window opens", "Status:",
+        TFrameKindCase{"StartPoint", "Cut-over window opens", FrameShowMilestone, "Cut-over window opens", "Status:",
                   "Pending", "Reported work and updates related to milestone", false, true, false, false, false, true,
                   "Edit Milestone"},
-        TKindCase{"Category", "Product development", ShowCategoryNode, "Product development", "Active Projects: ", "",
+        TFrameKindCase{"Category", "Product development", FrameShowCategory, "Product development", "Active Projects: ", "",
                   "Updates (To see reported work, select a project.)", false, false, false, false, false, false,
                   "Edit Category"},
-        TKindCase{"Root", nullptr, ShowRootNode, "All projects", "Active Projects: ", "",
+        TFrameKindCase{"Root", nullptr, FrameShowRoot, "All projects", "Active Projects: ", "",
                   "Updates (To see reported work, select a project.)", false, false, false, false, false, false, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -149,6 +151,22 @@ TEST_F(StatusAndReportsSubFrameTest, TheEstimateLeftSubtractsTheWorkSinceTheLast
   EXPECT_TRUE(Text("lPostReportText").startsWith(QStringLiteral("12 hours of work done since last update ")));
   EXPECT_FLOAT_EQ(Plot().Data().WorkDone, 12);
   EXPECT_TRUE(Plot().Data().DrawPlot);
+}
+
+TEST_F(StatusAndReportsSubFrameTest, ALargeNodesHoursPlotIsDrawnSmallerToFitTheFrame) {
+  frame_.ShowAct(Probe(), 0, 0);
+  EXPECT_FLOAT_EQ(Plot().Data().Scale, 2);  // an activity's few hours fit at 2 pixels an hour
+  frame_.ShowProject(station_.FindNode("Sensor Platform 3.0"), 0, 0);
+  const auto& data = Plot().Data();
+  ASSERT_FALSE(data.PlotAsDates);
+  EXPECT_LT(data.Scale, 2);
+  EXPECT_LE((data.WorkDone + std::max(data.LeftExp, data.P90)) * data.Scale, Plot().width());
+  // A wider frame draws it larger, never above 2 pixels an hour.
+  const float narrow = data.Scale;
+  frame_.resize(1800, 600);
+  QApplication::processEvents();
+  EXPECT_GT(Plot().Data().Scale, narrow);
+  EXPECT_LE(Plot().Data().Scale, 2);
 }
 
 TEST_F(StatusAndReportsSubFrameTest, AMilestonePlotsItsDatesAtAScaleByHowFarAheadTheyLie) {
@@ -182,6 +200,19 @@ TEST_F(StatusAndReportsSubFrameTest, TheViewPickerNamesTheChosenViewAndSwitchesT
   // The sums of the list reach the bottom line.
   EXPECT_EQ(Text("lBottomEntryCount"), QString::number(frame_.EventPopulation()->TotalCount()));
   EXPECT_TRUE(Text("lButtomSumValue").endsWith(QStringLiteral(" h")));
+}
+
+TEST_F(StatusAndReportsSubFrameTest, TheSumsLineShowsTheSelectionOfTheTotal) {
+  AddWork(test::ProbeMonday(), 1.5, "SB");
+  AddWork(test::ProbeMonday(), 2, "SB");
+  frame_.ShowAct(Probe(), 0, 0);
+  EXPECT_EQ(Text("lButtomSumValue"), QStringLiteral("3.5 h"));
+  EXPECT_EQ(Text("lBottomSumExtraValue"), QString());
+  EXPECT_EQ(Text("lBottomEntryCount"), QStringLiteral("2"));
+  auto* population = frame_.EventPopulation();
+  population->RowReleased(*population->ShownRows()[0], Qt::LeftButton, Qt::NoModifier);
+  EXPECT_EQ(Text("lButtomSumValue"), QStringLiteral("2.0 h"));
+  EXPECT_EQ(Text("lBottomSumExtraValue"), QStringLiteral("( of 3.5 h total)"));
 }
 
 TEST_F(StatusAndReportsSubFrameTest, TheListTitleNamesTheDateAndThePerson) {

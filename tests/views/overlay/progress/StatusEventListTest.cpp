@@ -24,22 +24,22 @@ namespace quillon {
 namespace {
 
 using test::ProbeMonday;
-using TKind = TQuillon_ReportActStatusEventKind;
+using TEvtListKind = TQuillon_ReportActStatusEventKind;
 
 // A row as the tests name it: "U" a status update, "R" a risk report, otherwise the work's hours
 // and reporter ("3 SB").
-std::string Describe(const TQuillon_ReportActStatusEventItem& Row) {
-  if (Row.Kind() == TKind::Report) return "U";
-  if (Row.Kind() == TKind::Risk) return "R";
+std::string EvtListDescribe(const TQuillon_ReportActStatusEventItem& Row) {
+  if (Row.Kind() == TEvtListKind::Report) return "U";
+  if (Row.Kind() == TEvtListKind::Risk) return "R";
   std::string hours = std::to_string(Row.Hours());
   hours.erase(hours.find_last_not_of('0') + 1);
   if (hours.back() == '.') hours.pop_back();
   return hours + " " + Row.DeveloperInitials;
 }
 
-std::vector<std::string> Describe(const std::vector<TQuillon_ReportActStatusEventItem*>& Rows) {
+std::vector<std::string> EvtListDescribe(const std::vector<TQuillon_ReportActStatusEventItem*>& Rows) {
   std::vector<std::string> out;
-  for (const auto* row : Rows) out.push_back(Describe(*row));
+  for (const auto* row : Rows) out.push_back(EvtListDescribe(*row));
   return out;
 }
 
@@ -73,7 +73,7 @@ TEST_F(StatusEventListTest, AnUpdateAfterTwoDaysOfWorkComesFirstAndCountsTheWork
   AddUpdate(ProbeMonday() + 1, 10, 20);
   population_->ShowListFor(Probe());
 
-  EXPECT_EQ(Describe(population_->ShownRows()), (std::vector<std::string>{"U", "5 SB", "3 SB"}));
+  EXPECT_EQ(EvtListDescribe(population_->ShownRows()), (std::vector<std::string>{"U", "5 SB", "3 SB"}));
   const auto& update = static_cast<const TQuillon_ReportActStatusReportEvent&>(*population_->ShownRows()[0]);
   EXPECT_FLOAT_EQ(update.WorkDone, 8);
   EXPECT_FLOAT_EQ(update.InfoPlotData.WorkDone, 8);
@@ -92,19 +92,19 @@ TEST_F(StatusEventListTest, WorkOfTheUpdatesDayComesBeforeItAndIsNotCounted) {
   AddUpdate(ProbeMonday() + 1, 6, 9);
   population_->ShowListFor(Probe());
 
-  EXPECT_EQ(Describe(population_->ShownRows()), (std::vector<std::string>{"2 SB", "U", "4 SB"}));
+  EXPECT_EQ(EvtListDescribe(population_->ShownRows()), (std::vector<std::string>{"2 SB", "U", "4 SB"}));
   const auto& update = static_cast<const TQuillon_ReportActStatusReportEvent&>(*population_->ShownRows()[1]);
   EXPECT_FLOAT_EQ(update.WorkDone, 4);
 }
 
 // The probe's history for the views: two people's work with comments on two days, and an update.
-struct TViewCase {
+struct TEvtListViewCase {
   const char* Name;
   TQuillon_ReportActStatusListTypes Type;
   std::vector<std::string> Rows;
 };
 
-class StatusEventListViewTest : public StatusEventListTest, public ::testing::WithParamInterface<TViewCase> {
+class StatusEventListViewTest : public StatusEventListTest, public ::testing::WithParamInterface<TEvtListViewCase> {
  protected:
   void AddHistory() {
     AddWork(ProbeMonday(), 1.5, "SB", "beta tests");
@@ -119,21 +119,21 @@ TEST_P(StatusEventListViewTest, ShowsItsKindsOfRowsInItsOrder) {
   // Built in the mixed view, then switched.
   population_->ShowListFor(Probe());
   population_->ChangeListViewType(GetParam().Type);
-  EXPECT_EQ(Describe(population_->ShownRows()), GetParam().Rows);
+  EXPECT_EQ(EvtListDescribe(population_->ShownRows()), GetParam().Rows);
   EXPECT_EQ(population_->ListView()->Rows().size(), GetParam().Rows.size());
   // Built in the view itself: the same rows in the same order.
   population_->ShowListFor(Probe());
-  EXPECT_EQ(Describe(population_->ShownRows()), GetParam().Rows);
+  EXPECT_EQ(EvtListDescribe(population_->ShownRows()), GetParam().Rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Views, StatusEventListViewTest,
     ::testing::Values(
-        TViewCase{"WorkAndUpdates", RASLT_Mixed, {"3 JH", "U", "2 OS", "1.5 SB"}},
-        TViewCase{"WorkByDate", RASLT_Work, {"3 JH", "2 OS", "1.5 SB"}},
-        TViewCase{"WorkByPerson", RASLT_WorkDeveloper, {"3 JH", "2 OS", "1.5 SB"}},
-        TViewCase{"WorkByComment", RASLT_WorkComment, {"2 OS", "1.5 SB", "3 JH"}},
-        TViewCase{"UpdatesOnly", RASLT_Report, {"U"}}),
+        TEvtListViewCase{"WorkAndUpdates", RASLT_Mixed, {"3 JH", "U", "2 OS", "1.5 SB"}},
+        TEvtListViewCase{"WorkByDate", RASLT_Work, {"3 JH", "2 OS", "1.5 SB"}},
+        TEvtListViewCase{"WorkByPerson", RASLT_WorkDeveloper, {"3 JH", "2 OS", "1.5 SB"}},
+        TEvtListViewCase{"WorkByComment", RASLT_WorkComment, {"2 OS", "1.5 SB", "3 JH"}},
+        TEvtListViewCase{"UpdatesOnly", RASLT_Report, {"U"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(StatusEventListTest, AViewChangeClearsTheSelectionAndKeepsTheSums) {
@@ -152,19 +152,19 @@ TEST_F(StatusEventListTest, AViewChangeClearsTheSelectionAndKeepsTheSums) {
 }
 
 // A sequence of clicks on the shown rows and the selection after each.
-struct TClick {
+struct TEvtListClick {
   size_t Row;
   Qt::MouseButton Button;
   Qt::KeyboardModifiers Modifiers;
   float Selected;
   int32_t Count;
 };
-struct TSelectionCase {
+struct TEvtListSelectionCase {
   const char* Name;
-  std::vector<TClick> Clicks;
+  std::vector<TEvtListClick> Clicks;
 };
 
-class StatusEventSelectionTest : public StatusEventListTest, public ::testing::WithParamInterface<TSelectionCase> {};
+class StatusEventSelectionTest : public StatusEventListTest, public ::testing::WithParamInterface<TEvtListSelectionCase> {};
 
 TEST_P(StatusEventSelectionTest, SelectsAndSumsLikeAList) {
   // Shown rows: 0 = 4 h (Wednesday), 1 = 2 h, 2 = 1.5 h (Monday), 3 = 1 h.
@@ -173,11 +173,11 @@ TEST_P(StatusEventSelectionTest, SelectsAndSumsLikeAList) {
   AddWork(ProbeMonday(), 1, "SB");
   AddWork(ProbeMonday() + 2, 4, "SB");
   population_->ShowListFor(Probe());
-  ASSERT_EQ(Describe(population_->ShownRows()), (std::vector<std::string>{"4 SB", "2 SB", "1.5 SB", "1 SB"}));
+  ASSERT_EQ(EvtListDescribe(population_->ShownRows()), (std::vector<std::string>{"4 SB", "2 SB", "1.5 SB", "1 SB"}));
   int clicked = 0;
   population_->OnClickedSomewhere = [&clicked] { ++clicked; };
   for (size_t i = 0; i < GetParam().Clicks.size(); ++i) {
-    const TClick& c = GetParam().Clicks[i];
+    const TEvtListClick& c = GetParam().Clicks[i];
     Click(c.Row, c.Button, c.Modifiers);
     EXPECT_FLOAT_EQ(population_->TotalSelected(), c.Selected) << "after click " << i;
     EXPECT_EQ(population_->CountSelected(), c.Count) << "after click " << i;
@@ -192,30 +192,50 @@ TEST_P(StatusEventSelectionTest, SelectsAndSumsLikeAList) {
 INSTANTIATE_TEST_SUITE_P(
     Clicks, StatusEventSelectionTest,
     ::testing::Values(
-        TSelectionCase{"PlainClickSelectsOneRow",
+        TEvtListSelectionCase{"PlainClickSelectsOneRow",
                        {{1, Qt::LeftButton, Qt::NoModifier, 2, 1}, {2, Qt::LeftButton, Qt::NoModifier, 1.5, 1}}},
-        TSelectionCase{"CtrlClickAddsAndRightClickRemoves",
+        TEvtListSelectionCase{"CtrlClickAddsAndRightClickRemoves",
                        {{2, Qt::LeftButton, Qt::ControlModifier, 1.5, 1},
                         {1, Qt::LeftButton, Qt::ControlModifier, 3.5, 2},
                         {2, Qt::RightButton, Qt::NoModifier, 2, 1}}},
-        TSelectionCase{"ShiftClickAddsTheRangeFromTheAnchor",
+        TEvtListSelectionCase{"ShiftClickAddsTheRangeFromTheAnchor",
                        {{0, Qt::LeftButton, Qt::NoModifier, 4, 1}, {2, Qt::LeftButton, Qt::ShiftModifier, 7.5, 3}}},
-        TSelectionCase{"ShiftClickUpwardsAddsTheRangeToo",
+        TEvtListSelectionCase{"ShiftClickUpwardsAddsTheRangeToo",
                        {{3, Qt::LeftButton, Qt::NoModifier, 1, 1}, {1, Qt::LeftButton, Qt::ShiftModifier, 4.5, 3}}},
-        TSelectionCase{"ShiftClickOnTheAnchorAddsOnlyItself",
+        TEvtListSelectionCase{"ShiftClickOnTheAnchorAddsOnlyItself",
                        {{0, Qt::LeftButton, Qt::ControlModifier, 4, 1},
                         {3, Qt::LeftButton, Qt::ControlModifier, 5, 2},
                         {3, Qt::LeftButton, Qt::ShiftModifier, 5, 2}}},
-        TSelectionCase{"ShiftWithoutAnchorActsAsCtrl",
+        TEvtListSelectionCase{"ShiftWithoutAnchorActsAsCtrl",
                        {{1, Qt::LeftButton, Qt::ShiftModifier, 2, 1}, {1, Qt::RightButton, Qt::NoModifier, 0, 0},
                         {3, Qt::LeftButton, Qt::ShiftModifier, 1, 1}}},
-        TSelectionCase{"MiddleButtonChangesNothing",
+        TEvtListSelectionCase{"MiddleButtonChangesNothing",
                        {{1, Qt::LeftButton, Qt::NoModifier, 2, 1}, {2, Qt::MiddleButton, Qt::NoModifier, 2, 1}}},
-        TSelectionCase{"PlainClickAfterCtrlClicksDropsTheOthers",
+        TEvtListSelectionCase{"PlainClickAfterCtrlClicksDropsTheOthers",
                        {{0, Qt::LeftButton, Qt::ControlModifier, 4, 1},
                         {1, Qt::LeftButton, Qt::ControlModifier, 6, 2},
                         {3, Qt::LeftButton, Qt::NoModifier, 1, 1}}}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(StatusEventListTest, UpAndDownSelectAsClicksOnTheNextRowWould) {
+  AddWork(ProbeMonday(), 2, "SB");
+  AddWork(ProbeMonday(), 1.5, "SB");
+  AddWork(ProbeMonday(), 1, "SB");
+  population_->ShowListFor(Probe());
+  auto* view = population_->ListView();
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_Down);  // no anchor yet: the first row
+  EXPECT_FLOAT_EQ(population_->TotalSelected(), 2);
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_FLOAT_EQ(population_->TotalSelected(), 1.5);
+  EXPECT_EQ(population_->CountSelected(), 1);
+  QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_FLOAT_EQ(population_->TotalSelected(), 2.5);
+  QTest::keyClick(view, Qt::Key_Down);  // at the end it stays on the last row
+  EXPECT_FLOAT_EQ(population_->TotalSelected(), 1);
+  QTest::keyClick(view, Qt::Key_Up);
+  EXPECT_FLOAT_EQ(population_->TotalSelected(), 1.5);
+}
 
 TEST_F(StatusEventListTest, ListsOverAProjectNameTheirRowsAndHideRiskReportsInWorkViews) {
   auto project = station_.FindNode("Sensor Platform 3.0");
@@ -226,11 +246,11 @@ TEST_F(StatusEventListTest, ListsOverAProjectNameTheirRowsAndHideRiskReportsInWo
   bool risk = false;
   bool grouped = false;
   for (const auto* row : rows) {
-    EXPECT_FALSE(row->ActName.empty()) << Describe(*row);
+    EXPECT_FALSE(row->ActName.empty()) << EvtListDescribe(*row);
     EXPECT_TRUE(row->ReportsMouseOver);
-    risk = risk || row->Kind() == TKind::Risk;
+    risk = risk || row->Kind() == TEvtListKind::Risk;
     grouped = grouped || row->ActName.find(" / ") != std::string::npos;
-    if (row->Kind() == TKind::Report) {
+    if (row->Kind() == TEvtListKind::Report) {
       EXPECT_EQ(static_cast<const TQuillon_ReportActStatusReportEvent*>(row)->UsePaintStyle, 3);
     }
   }
@@ -239,10 +259,10 @@ TEST_F(StatusEventListTest, ListsOverAProjectNameTheirRowsAndHideRiskReportsInWo
 
   // A list built while a work view is chosen shows no risk report either (as after a view change).
   population_->ChangeListViewType(RASLT_Work);
-  for (const auto* row : population_->ShownRows()) EXPECT_EQ(row->Kind(), TKind::Work);
+  for (const auto* row : population_->ShownRows()) EXPECT_EQ(row->Kind(), TEvtListKind::Work);
   population_->ShowListForByAfter(project, 0, TQuillon_ProjectStateFilter::All(), 0);
   ASSERT_FALSE(population_->ShownRows().empty());
-  for (const auto* row : population_->ShownRows()) EXPECT_EQ(row->Kind(), TKind::Work);
+  for (const auto* row : population_->ShownRows()) EXPECT_EQ(row->Kind(), TEvtListKind::Work);
 }
 
 TEST_F(StatusEventListTest, AfterDateAndPersonNarrowTheList) {
@@ -250,9 +270,9 @@ TEST_F(StatusEventListTest, AfterDateAndPersonNarrowTheList) {
   AddWork(ProbeMonday() + 2, 3, "OS");
   AddUpdate(ProbeMonday(), 6, 9);
   population_->ShowListForByAfter(Probe(), 0, TQuillon_ProjectStateFilter::All(), ProbeMonday() + 1);
-  EXPECT_EQ(Describe(population_->ShownRows()), (std::vector<std::string>{"3 OS"}));
+  EXPECT_EQ(EvtListDescribe(population_->ShownRows()), (std::vector<std::string>{"3 OS"}));
   population_->ShowListForByAfter(Probe(), PersonId("SB"), TQuillon_ProjectStateFilter::All(), 0);
-  EXPECT_EQ(Describe(population_->ShownRows()), (std::vector<std::string>{"2 SB", "U"}));
+  EXPECT_EQ(EvtListDescribe(population_->ShownRows()), (std::vector<std::string>{"2 SB", "U"}));
 }
 
 TEST_F(StatusEventListTest, TheRootKeepsOnlyProjectsOfTheChosenStates) {
@@ -264,9 +284,9 @@ TEST_F(StatusEventListTest, TheRootKeepsOnlyProjectsOfTheChosenStates) {
     population_->ShowListForByAfter(station_.Tree(), 0, filter, 0);
     ASSERT_FALSE(population_->ShownRows().empty());
     for (const auto* row : population_->ShownRows()) {
-      EXPECT_NE(row->Kind(), TKind::Work);
+      EXPECT_NE(row->Kind(), TEvtListKind::Work);
       int32_t prjId = 0;
-      if (row->Kind() == TKind::Report) {
+      if (row->Kind() == TEvtListKind::Report) {
         prjId = static_cast<const TQuillon_ReportActStatusReportEvent*>(row)->ReportEntry->GetPrjId();
       } else {
         prjId = static_cast<const TQuillon_ReportActStatusRiskEvent*>(row)->RiskReportEntry->GetPrjId();
