@@ -11,6 +11,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QSequentialAnimationGroup>
 #include <QVariantAnimation>
 #include <QVBoxLayout>

@@ -102,6 +102,7 @@ private:
     std::shared_ptr<INorvaneDataStore> dr_;
     std::shared_ptr<INorvanePTNode> root_;
     int32_t personId_ = 0;
+    bool columnsPlaced_ = false;
     std::shared_ptr<INorvanePTActNode> selectedActNode_;
     TQuillonReportTimeInfoPlotData plot_;
     std::unique_ptr<IActStatusEventList> eventList_;

@@ -197,6 +197,8 @@ TEST_F(ActStatusFixture, ThePageShowsTheFirstCardsActivityAndItsNumbers)
 {
     ClearPerson();
     Activity("Estimate check", 2, 5, 2.4F);
+    Activity("Second activity", 10, 16, 4);
+    Activity("Third activity", 8, 9, 0);
     TQuillonReportActStatusFrame page;
     page.resize(1250, 650);
     page.show();
@@ -209,6 +211,7 @@ TEST_F(ActStatusFixture, ThePageShowsTheFirstCardsActivityAndItsNumbers)
     EXPECT_TRUE(page.InfoPlotData().DrawPlot);
     EXPECT_FLOAT_EQ(page.InfoPlotData().PostReportWork, 2.4F);
     EXPECT_TRUE(page.Label("lPostReportText")->text().startsWith(QStringLiteral("2 hours of work done since last update ")));
+    SaveShotIfAsked(page, "ActStatusPage");
 
     page.Deselect();
     EXPECT_TRUE(page.IsCovered());
