@@ -83,6 +83,7 @@ public:
     QLabel* Label(const char* Name) const;
     bool IsCovered() const;
     QSplitter* Splitter() const { return splitter_; }
+    TQuillon_ReportActStatusCardAnimaton* CardAnimation() const { return cardAnimation_; }
     QWidget* RightSpacer() const { return rightSpacer_; }
 
 protected:
