@@ -238,6 +238,26 @@ TEST_F(WorkScheduleFrameFixture, TheCleanUpDeletesTheOutdatedGeneralRulesAfterCo
     EXPECT_EQ(frame_->RuleList()->FindEntry(old->GetScheduleRuleId()), nullptr);
 }
 
+TEST_F(WorkScheduleFrameFixture, AReloadSavesEditedRulesFirstAndListsTheNewRows)
+{
+    DispatcherScope dispatcher;
+    Login(nullptr);
+    Open();
+    frame_->ShowGeneralSchedule();
+    ASSERT_FALSE(frame_->RuleList()->PopulationElements().empty());
+    const auto rule = frame_->RuleList()->PopulationElements().front()->RuleItem();
+    const int32_t id = rule->GetScheduleRuleId();
+    rule->SetComment("Edited before the reload");
+    frame_->HandleShortCut(QStringLiteral("Ctrl+R"));
+    EXPECT_FALSE(rule->GetIsUpdated()) << "saved before the rows were read again";
+    ASSERT_TRUE(dispatcher->PumpUntil([&] { return !frame_->IsReloading(); }, 60000));
+    EXPECT_TRUE(frame_->RuleScroll()->isEnabled());
+    const auto* row = frame_->RuleList()->FindEntry(id);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row->RuleItem(), rule) << "the list shows the rows read again";
+    EXPECT_EQ(row->RuleItem()->GetComment(), "Edited before the reload");
+}
+
 TEST_F(WorkScheduleFrameFixture, ARightClickPinsTheBubbleWithThePersonAndTheGoverningRule)
 {
     Login(nullptr);
