@@ -46,7 +46,7 @@ TQuillonImportWorkScheduleHolidays::TQuillonImportWorkScheduleHolidays(QWidget* 
     setWindowTitle(QStringLiteral("Import Holidays"));
     resize(480, 373);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 8);
+    column->setContentsMargins(0, 0, 8, 8);
     auto* header = new QLabel(QStringLiteral("Import Holiday Calendar"), this);
     header->setObjectName(QStringLiteral("lHeader"));
     header->setAlignment(Qt::AlignCenter);
@@ -60,6 +60,9 @@ TQuillonImportWorkScheduleHolidays::TQuillonImportWorkScheduleHolidays(QWidget* 
     mInfo_->setObjectName(QStringLiteral("mInfo"));
     mInfo_->setReadOnly(true);
     mInfo_->setFixedHeight(120);
+    mInfo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mInfo_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    mInfo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* infoHolder = new QHBoxLayout;
     infoHolder->setContentsMargins(6, 6, 6, 6);
     infoHolder->addWidget(mInfo_);

@@ -437,6 +437,8 @@ void TQuillon_WorkScheduleElement::UpdateButtonVisual()
     const QString hint = save ? QStringLiteral("Save all changes") : QStringLiteral("Delete this entry");
     iDelete_->setToolTip(hint);
     iDelete_->setAccessibleName(hint);
+    // A read-only row's button stays visible but dimmed; its click is refused by the list.
+    iDelete_->SetOpacity(noEdit_ ? 0.3 : 1.0);
     iDelete_->show();
     iDelete_->raise();
 }

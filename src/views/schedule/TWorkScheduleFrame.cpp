@@ -11,6 +11,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QSequentialAnimationGroup>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -547,6 +548,20 @@ void TWorkScheduleFrame::iReloadBtnClick()
 {
     if (reloading_ || !dr_)
         return;
+    // A reload brings new rows: edits not yet saved would be lost without a word. They are saved
+    // first; when that fails the page keeps them and does not reload.
+    bool changed = false;
+    if (!IsItOkToLeave(changed)) {
+        if (!dr_->SaveToStorage()) {
+            LogPrint("Work schedule: unsaved rules could not be saved before a reload", LogPrintLevel_Error);
+            ShowOkMessage(TQuillonMessageKind::Error,
+                          QStringLiteral("The changed schedule entries could not be saved, so the data was not "
+                                         "reloaded. Your changes are kept."),
+                          this);
+            return;
+        }
+        SetGlobalState(NorvaneGlobalState_RECALC, true);
+    }
     reloading_ = true;
     reloadRotation_->start();
     cleanupFrame_->hide();

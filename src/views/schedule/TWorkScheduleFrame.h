@@ -112,6 +112,8 @@ public:
     const TQuillon_TimeLineBaseInfo& BaseInfo() const { return baseInfo_; }
     // The date a new rule starts on when the add action came from a double click (0: none).
     TDateTime AddRuleClickedDate() const { return addRuleClickedDate_; }
+    // A reload from the server runs (between the reload action and its completion).
+    bool IsReloading() const { return reloading_; }
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;

@@ -218,6 +218,8 @@ TEST_F(HolidayImportFixture, TheFormImportsFromTheWebService)
     form.SetYearChecked(QStringLiteral("2031"), false);
     EXPECT_TRUE(form.ImportLayout()->isHidden()) << "unticking the only year hides the button again";
     form.SetYearChecked(QStringLiteral("2031"), true);
+    form.show();
+    SaveShotIfAsked(form, "HolidayImport");
     form.bImportDatesClick();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(DayRules(QDate(2031, 1, 1)).size(), 1U);

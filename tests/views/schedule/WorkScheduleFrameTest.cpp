@@ -21,13 +21,18 @@
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "views/resources/TQuillon_PrioDevListElement.h"
 #include "views/resources/TQuillon_PrioDevListPopulation.h"
+#include "views/schedule/TQuillonWorkScheduleCleanupFrame.h"
 #include "views/schedule/TQuillonWorkScheduleSelectTypeFrame.h"
+#include "views/schedule/WorkScheduleDates.h"
+#include <QDateEdit>
 #include "views/schedule/TQuillon_WorkScheduleElement.h"
 #include "views/schedule/TQuillon_WorkSchedulePopulation.h"
 #include "views/schedule/TWorkScheduleFrame.h"
 #include "views/schedule/TWorkSchedulePaintBox.h"
 #include "widgets/MessageService.h"
 #include "widgets/TNorvanePathIcon.h"
+#include "widgets/timeline/TWorkScheduleHintBubble.h"
+#include <QLabel>
 
 namespace quillon::test {
 namespace {
@@ -208,6 +213,70 @@ TEST_F(WorkScheduleFrameFixture, DoubleClickOpensALeaveDaysRuleOrAddsOnANormalDa
     frame_->TimelineDoubleClickAt(PointOf(sofia->GetPersonID(), normal + 30));
     EXPECT_EQ(frame_->RuleList()->PopulatedPersonId(), jonas->GetPersonID());
     EXPECT_EQ(frame_->AddRuleClickedDate(), 0);
+}
+
+TEST_F(WorkScheduleFrameFixture, TheCleanUpDeletesTheOutdatedGeneralRulesAfterConfirmation)
+{
+    Login(nullptr);
+    Open();
+    frame_->ShowGeneralSchedule();
+    auto old = station_.Station->Registry->NewScheduleRuleItem(nullptr, int(TNWS_HOLIDAY));
+    old->SetConditionDateA(Today() - 30);
+    auto coming = station_.Station->Registry->NewScheduleRuleItem(nullptr, int(TNWS_HOLIDAY));
+    coming->SetConditionDateA(Today() + 30);
+    frame_->StartCleanup();
+    TQuillonWorkScheduleCleanupFrame* cleanup = frame_->CleanupFrame();
+    ASSERT_TRUE(cleanup->isVisible());
+    EXPECT_FALSE(frame_->Timeline()->isEnabled());
+    cleanup->DateEdit()->setDate(WorkScheduleQDate(Today()));
+    EXPECT_GE(cleanup->EntryCount(), 1);
+    messages_->Answer(TQuillonMessageButton::Yes);
+    cleanup->bDeleteClick();
+    EXPECT_TRUE(old->GetIsDeleted());
+    EXPECT_FALSE(coming->GetIsDeleted());
+    EXPECT_TRUE(frame_->Timeline()->isEnabled());
+    EXPECT_EQ(frame_->RuleList()->FindEntry(old->GetScheduleRuleId()), nullptr);
+}
+
+TEST_F(WorkScheduleFrameFixture, AReloadSavesEditedRulesFirstAndListsTheNewRows)
+{
+    DispatcherScope dispatcher;
+    Login(nullptr);
+    Open();
+    frame_->ShowGeneralSchedule();
+    ASSERT_FALSE(frame_->RuleList()->PopulationElements().empty());
+    const auto rule = frame_->RuleList()->PopulationElements().front()->RuleItem();
+    const int32_t id = rule->GetScheduleRuleId();
+    rule->SetComment("Edited before the reload");
+    frame_->HandleShortCut(QStringLiteral("Ctrl+R"));
+    EXPECT_FALSE(rule->GetIsUpdated()) << "saved before the rows were read again";
+    ASSERT_TRUE(dispatcher->PumpUntil([&] { return !frame_->IsReloading(); }, 60000));
+    EXPECT_TRUE(frame_->RuleScroll()->isEnabled());
+    const auto* row = frame_->RuleList()->FindEntry(id);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row->RuleItem(), rule) << "the list shows the rows read again";
+    EXPECT_EQ(row->RuleItem()->GetComment(), "Edited before the reload");
+}
+
+TEST_F(WorkScheduleFrameFixture, ARightClickPinsTheBubbleWithThePersonAndTheGoverningRule)
+{
+    Login(nullptr);
+    Open();
+    const auto jonas = Person("JH");
+    auto leave = station_.Registry().NewScheduleRuleItem(jonas, int(TNWS_LEAVE_VACATION));
+    leave->SetConditionDateA(Today() + 20);
+    leave->SetConditionDateB(Today() + 25);
+    leave->SetName("Island trip");
+    const QPointF at = PointOf(jonas->GetPersonID(), Today() + 22);
+    QTest::mouseClick(frame_->Timeline(), Qt::RightButton, {}, at.toPoint());
+    TWorkScheduleHintBubble* bubble = frame_->HintBubble();
+    EXPECT_TRUE(bubble->HintLocked);
+    EXPECT_EQ(bubble->MarkedDate, Today() + 22);
+    EXPECT_EQ(bubble->HintLabel(2)->text(), QStringLiteral("Jonas Holm"));
+    EXPECT_EQ(bubble->HintLabel(4)->text(), QStringLiteral("Island trip"));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(bubble->MarkedDate, Today() + 23) << "Right moves the pinned bubble a day";
+    EXPECT_FLOAT_EQ(frame_->BaseInfo().PanOffset, 0) << "and does not pan";
 }
 
 }  // namespace

@@ -249,6 +249,27 @@ TEST_F(WorkScheduleListFixture, ClickingTheSymbolTogglesTheRowOnceAndSavingKeeps
     EXPECT_EQ(again->RowHeight(), kWorkScheduleRowExpanded);
 }
 
+TEST_F(WorkScheduleListFixture, AFailedSaveKeepsTheRuleMarkedAndSaysSo)
+{
+    const auto rule = NewRule(nullptr, int(TNWS_FREEDAY), Today() + 9, Today() + 9);
+    list_->Populate(0);
+    TQuillon_WorkScheduleElement* row = list_->FindEntry(rule->GetScheduleRuleId());
+    ASSERT_NE(row, nullptr);
+    row->NameEdit()->setText(QStringLiteral("Kept"));
+    row->OnApplyEdit(row->NameEdit());
+    station_.Station->Exec("ALTER TABLE quillon.ScheduleRule RENAME TO schedulerule_away",
+                           "ALTER TABLE ScheduleRule RENAME TO schedulerule_away");
+    list_->OnSaveRuleClick(row);
+    EXPECT_TRUE(rule->GetIsUpdated()) << "the next save sends it again";
+    ASSERT_EQ(messages_->Shown().size(), 1U);
+    EXPECT_EQ(messages_->Shown()[0].Kind, TQuillonMessageKind::Error);
+    EXPECT_EQ(row->CurrentButtonRole(), TQuillon_WorkScheduleElement::ButtonRole::Save);
+    station_.Station->Exec("ALTER TABLE quillon.schedulerule_away RENAME TO ScheduleRule",
+                           "ALTER TABLE schedulerule_away RENAME TO ScheduleRule");
+    list_->OnSaveRuleClick(row);
+    EXPECT_FALSE(rule->GetIsUpdated());
+}
+
 class WorkScheduleRuleSaveTest : public ::testing::TestWithParam<db::Dialect> {};
 
 TEST_P(WorkScheduleRuleSaveTest, ASavedRuleIsReadBackByASecondRegistry)

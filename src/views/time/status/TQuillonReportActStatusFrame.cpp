@@ -110,7 +110,6 @@ TQuillonReportActStatusFrame::TQuillonReportActStatusFrame(QWidget* Parent, TAct
     outer->addWidget(rightSpacer_);
     BuildLeft();
     BuildRight();
-    splitter_->setSizes({600, 650});
     connect(splitter_, &QSplitter::splitterMoved, this, [this] { ApplyColumns(); });
     ghost_ = new QWidget(this);
     ghost_->setObjectName(QStringLiteral("rGostAnimation"));
@@ -194,9 +193,13 @@ void TQuillonReportActStatusFrame::BuildRight()
 
     auto* statusRow = new QHBoxLayout;
     statusRow->setContentsMargins(8, 0, 0, 0);
-    statusRow->addWidget(MakeActStatusLabel(rightTop_, "lActInfoPath", QString(), 0, true), 1);
+    QLabel* path = MakeActStatusLabel(rightTop_, "lActInfoPath", QString(), 0, true);
+    path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusRow->addWidget(path, 1);
     statusRow->addWidget(MakeActStatusLabel(rightTop_, "lStatusHeader", QStringLiteral("Status:")));
-    statusRow->addWidget(MakeActStatusLabel(rightTop_, "lActivityStatusValue", QString(), 0, true));
+    QLabel* status = MakeActStatusLabel(rightTop_, "lActivityStatusValue", QString(), 0, true);
+    status->setMinimumWidth(170);
+    statusRow->addWidget(status);
     info->addLayout(statusRow);
     auto* description = new TActStatusClickArea(rightTop_);
     description->setCursor(Qt::WhatsThisCursor);
@@ -209,7 +212,7 @@ void TQuillonReportActStatusFrame::BuildRight()
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setStyleSheet(QStringLiteral("background: white; border: 1px solid #B8D3B3; border-radius: 5px; padding: 3px;"));
     descriptionLayout->addWidget(text, 1);
-    description->setFixedHeight(74);
+    description->setFixedHeight(64);
     info->addWidget(description);
     const auto openOverlay = [this](QMouseEvent* Event, bool AnyButton) {
         if (!selectedActNode_ || !services_.ShowDescription)
@@ -229,8 +232,12 @@ void TQuillonReportActStatusFrame::BuildRight()
     auto* estimates = new QHBoxLayout;
     estimates->addWidget(new QLabel(QStringLiteral("At least"), rightTop_));
     estimates->addWidget(MakeActStatusLabel(rightTop_, "lMinVal", QStringLiteral("-"), 16, true));
+    for (QLabel* value : rightTop_->findChildren<QLabel*>(QStringLiteral("lMinVal")))
+        value->setMinimumSize(44, 30);
     estimates->addWidget(new QLabel(QStringLiteral("and less than"), rightTop_));
-    estimates->addWidget(MakeActStatusLabel(rightTop_, "lP70Val", QStringLiteral("-"), 16, true));
+    QLabel* p70 = MakeActStatusLabel(rightTop_, "lP70Val", QStringLiteral("-"), 16, true);
+    p70->setMinimumSize(44, 30);
+    estimates->addWidget(p70);
     estimates->addWidget(new QLabel(QStringLiteral("hours left with reasonable certainty."), rightTop_));
     estimates->addStretch(1);
     info->addLayout(estimates);
@@ -250,15 +257,14 @@ void TQuillonReportActStatusFrame::BuildRight()
         legend->addWidget(square);
         legend->addWidget(MakeActStatusLabel(rightTop_, name, QString()), 1);
     }
-    info->addLayout(legend);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
+    auto* bottom = legend;
     auto* update = new QPushButton(QStringLiteral("Update"), rightTop_);
     update->setObjectName(QStringLiteral("bUpdate"));
     update->setToolTip(QStringLiteral("Create a new update to change status or estimation"));
     update->setFixedSize(104, 34);
     bottom->addWidget(update);
     info->addLayout(bottom);
+    info->addStretch(1);
     connect(update, &QPushButton::clicked, this, [this] { bUpdateClick(); });
     rHideInfo_ = new QWidget(rightTop_);
     rHideInfo_->setObjectName(QStringLiteral("rHideInfo"));
@@ -359,11 +365,16 @@ void TQuillonReportActStatusFrame::resizeEvent(QResizeEvent* Event)
 
 void TQuillonReportActStatusFrame::ApplyColumns()
 {
-    const QList<int> sizes = splitter_->sizes();
+    QList<int> sizes = splitter_->sizes();
     if (sizes.size() != 2 || width() <= 0)
         return;
+    if (!columnsPlaced_) {
+        // The design's left column of 600, as far as the right one keeps its 400.
+        columnsPlaced_ = true;
+        sizes[0] = std::min(600, std::max(400, width() - 400));
+    }
     const TActStatusColumns columns = ActStatusColumns(width(), sizes[0]);
-    if (columns.LeftWidth != sizes[0])
+    if (columns.LeftWidth != splitter_->sizes()[0])
         splitter_->setSizes({columns.LeftWidth, std::max(0, width() - columns.LeftWidth - splitter_->handleWidth())});
     rightSpacer_->setFixedWidth(std::max(1, columns.SpacerWidth));
     rHideInfo_->setGeometry(rightTop_->rect());

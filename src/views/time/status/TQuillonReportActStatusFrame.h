@@ -84,6 +84,7 @@ public:
     QLabel* Label(const char* Name) const;
     bool IsCovered() const;
     QSplitter* Splitter() const { return splitter_; }
+    TQuillon_ReportActStatusCardAnimaton* CardAnimation() const { return cardAnimation_; }
     QWidget* RightSpacer() const { return rightSpacer_; }
 
 protected:
@@ -103,6 +104,7 @@ private:
     std::shared_ptr<INorvaneDataStore> dr_;
     std::shared_ptr<INorvanePTNode> root_;
     int32_t personId_ = 0;
+    bool columnsPlaced_ = false;
     std::shared_ptr<INorvanePTActNode> selectedActNode_;
     TQuillonReportTimeInfoPlotData plot_;
     std::unique_ptr<IActStatusEventList> eventList_;

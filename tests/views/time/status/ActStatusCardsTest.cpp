@@ -25,7 +25,11 @@
 #include "views/time/status/ActStatusCardLogic.h"
 #include "views/time/status/TQuillonReportActStatusFrame.h"
 #include "views/time/status/TQuillon_ReportActStatusCard.h"
+#include "views/time/status/TQuillon_ReportActStatusCardAnimaton.h"
 #include "views/time/status/TQuillon_ReportActStatusCardPopulation.h"
+#include "core/GlobalCallbacks.h"
+#include <QCoreApplication>
+#include <QSequentialAnimationGroup>
 
 namespace quillon::test {
 namespace {
@@ -39,6 +43,12 @@ protected:
         ResetFormatSettings();
     }
     TNorvaneDataRegistry& Registry() { return station_.Registry(); }
+    void Login(const std::shared_ptr<INorvanePersonsItem>& P)
+    {
+        ClearCurrentLogin();
+        SetCurrentLogin(P->GetUserName(), "sample", false);
+        SetCurrentUser(P);
+    }
     // An activity of the person in an active project, with the given estimates and work since the
     // last update; the person's other activities are taken out of the way.
     std::shared_ptr<INorvaneActItem> Activity(const std::string& Name, double P1, double P2, float PostWork)
@@ -197,6 +207,8 @@ TEST_F(ActStatusFixture, ThePageShowsTheFirstCardsActivityAndItsNumbers)
 {
     ClearPerson();
     Activity("Estimate check", 2, 5, 2.4F);
+    Activity("Second activity", 10, 16, 4);
+    Activity("Third activity", 8, 9, 0);
     TQuillonReportActStatusFrame page;
     page.resize(1250, 650);
     page.show();
@@ -212,6 +224,7 @@ TEST_F(ActStatusFixture, ThePageShowsTheFirstCardsActivityAndItsNumbers)
     // The history below: the status event list, with the activity's reported work counted.
     ASSERT_NE(page.EventList(), nullptr);
     EXPECT_NE(page.Label("lBottomEntryCount")->text(), QStringLiteral("0"));
+    SaveShotIfAsked(page, "ActStatusPage");
 
     page.Deselect();
     EXPECT_TRUE(page.IsCovered());
@@ -229,6 +242,62 @@ TEST_F(ActStatusFixture, APersonWithoutActivitiesHasNoneAndTheRightSideStaysCove
     EXPECT_TRUE(page.IsCovered());
     ASSERT_NE(page.EventList(), nullptr) << "the status event list fills the slot";
     EXPECT_EQ(page.Label("lBottomEntryCount")->text(), QStringLiteral("0"));
+}
+
+TEST_F(ActStatusFixture, AnUpdateThatCompletesTheActivityLetsItsCardShrinkAwayAndCoversTheInformation)
+{
+    ClearPerson();
+    Login(station_.Registry().GetPersonsItem(person_));
+    const auto done = Activity("to be completed", 4, 8, 1);
+    Activity("stays", 4, 8, 0);
+    TActStatusPageServices services;
+    int dialogs = 0;
+    services.ShowUpdateDialog = [&](const std::shared_ptr<INorvanePTActNode>&, QWidget*) {
+        ++dialogs;
+        done->SetStatus(ACTSTATUS_COMPLETED);
+        return 1;
+    };
+    TQuillonReportActStatusFrame page(nullptr, std::move(services));
+    page.resize(1250, 650);
+    page.show();
+    page.Populate(nullptr, station_.Station->Registry, station_.Tree(), person_);
+    ASSERT_TRUE(page.SelectedActNode());
+    ASSERT_EQ(page.SelectedActNode()->GetActItem(), done) << "the more urgent card comes first";
+    page.bUpdateClick();
+    EXPECT_EQ(dialogs, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.Cards()->CardList().size(), 1U);
+    QSequentialAnimationGroup* remove = page.CardAnimation()->RemoveAnimation();
+    ASSERT_NE(remove, nullptr);
+    remove->setCurrentTime(remove->totalDuration());
+    EXPECT_FALSE(page.CardAnimation()->isVisible());
+    EXPECT_TRUE(page.IsCovered());
+    EXPECT_EQ(page.SelectedActNode(), nullptr);
+}
+
+TEST_F(ActStatusFixture, TheJumpAndTheRightClickReachTheirHooks)
+{
+    ClearPerson();
+    Activity("jump here", 4, 8, 1);
+    TActStatusPageServices services;
+    std::shared_ptr<INorvanePTNode> described;
+    services.ShowDescription = [&](const std::shared_ptr<INorvanePTNode>& Node, QPoint, std::function<void()>) {
+        described = Node;
+    };
+    TQuillonReportActStatusFrame page(nullptr, std::move(services));
+    page.resize(1250, 650);
+    page.show();
+    page.Populate(nullptr, station_.Station->Registry, station_.Tree(), person_);
+    ASSERT_TRUE(page.SelectedActNode());
+    // Application events stay registered for the whole program: the hook writes into a static.
+    static int32_t jumped = -1;
+    if (!GlobalCallbackExists("JumpToZephraActivity"))
+        RegisterGlobalCallback("JumpToZephraActivity", [](int32_t Id) { jumped = Id; });
+    jumped = -1;
+    page.iJumpToZephraClick();
+    EXPECT_EQ(jumped, page.SelectedActNode()->GetNodeId());
+    QTest::mouseClick(page.Cards()->CardList()[0], Qt::RightButton, {}, QPoint(20, 20));
+    EXPECT_EQ(described, std::static_pointer_cast<INorvanePTNode>(page.SelectedActNode()));
 }
 
 TEST_F(ActStatusFixture, SumsViewCaptionsAndColumnWidths)
