@@ -100,6 +100,16 @@ TDescriptionOverlay::~TDescriptionOverlay()
     Host->removeEventFilter(this);
 }
 
+TQuillon_DescriptionContent* TDescriptionOverlay::Card() const
+{
+  return card_;
+}
+
+TDescriptionOverlay_PrjInfoSummary* TDescriptionOverlay::Summary() const
+{
+  return summary_;
+}
+
 void TDescriptionOverlay::SetServices(TDescriptionOverlayServices Services)
 {
   services_ = std::move(Services);

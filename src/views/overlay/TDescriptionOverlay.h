@@ -111,8 +111,8 @@ class TDescriptionOverlay final : public QWidget {
   TDescriptionOverlay_Status OverlayStatus() const { return overlayStatus_; }
   TDescriptionOverlay_Status TargetOverlayStatus() const { return targetStatus_; }
   const std::shared_ptr<INorvanePTNode>& ActiveNode() const { return activeNode_; }
-  TQuillon_DescriptionContent* Card() const { return card_; }
-  TDescriptionOverlay_PrjInfoSummary* Summary() const { return summary_; }
+  TQuillon_DescriptionContent* Card() const;
+  TDescriptionOverlay_PrjInfoSummary* Summary() const;
   QWidget* ProgressCard() const { return progressCard_; }
   bool NeedToSave() const { return NeedToSaveFlag; }
   QRectF MainArea() const { return mainArea_; }
