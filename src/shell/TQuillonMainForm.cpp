@@ -49,6 +49,8 @@
 #include "shell/pages/TTimeFrame.h"
 #include "views/schedule/TWorkScheduleFrame.h"
 #include "views/board/page/TZephraFrame.h"
+#include "views/overlay/DescriptionOverlayEntry.h"
+#include "views/overlay/TDescriptionOverlay.h"
 #include "widgets/CheckMarkAnimator.h"
 #include "widgets/MessageService.h"
 #include "widgets/PlatformQuirks.h"
@@ -108,6 +110,9 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         switch (Event->type()) {
+        // A child shown while the layer itself is hidden gets ShowToParent only.
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::Move:
@@ -508,6 +513,7 @@ void TQuillonMainForm::InitStepThree()
     }
 
     RegisterNamedEvents();
+    CreateMainDescriptionOverlay();
     schedulerInstance_->HasPlanLengthSettingChanged();
     const QPointer<TQuillonMainForm> self(this);
     AddScenarioModeListener([self](bool on) {
@@ -516,6 +522,28 @@ void TQuillonMainForm::InitStepThree()
     });
     stepThreeDone_ = true;
     LogPrint("Init StepThree done.", LogPrintLevel_Event);
+}
+
+TDescriptionOverlay* TQuillonMainForm::DescriptionOverlay() const
+{
+    return descriptionOverlay_;
+}
+
+void TQuillonMainForm::CreateMainDescriptionOverlay()
+{
+    descriptionOverlay_ = CreateDescriptionOverlay(overlayLayout_, DR, APTree);
+    TDescriptionOverlayServices services;
+    const QPointer<TQuillonMainForm> self(this);
+    services.OpenHelp = [self](const QString& Topic) {
+        if (self)
+            self->OpenHelp(Topic, QString());
+    };
+    descriptionOverlay_->SetServices(std::move(services));
+    // A window whose owner set its own hooks keeps them.
+    if (!overlayHooks_.IsVisible && !overlayHooks_.HandleKey) {
+        overlayHooks_.IsVisible = [] { return IsDescriptionOverlayVisible(); };
+        overlayHooks_.HandleKey = [](const QString& Text) { return DescriptionOverlayHandleKey(Text); };
+    }
 }
 
 void TQuillonMainForm::RegisterNamedEvents()

@@ -47,6 +47,7 @@ class QToolButton;
 namespace quillon {
 
 class TAnimatedPaintBox;
+class TDescriptionOverlay;
 class TNorvaniaGetNewsAgent;
 
 namespace db {
@@ -118,6 +119,9 @@ public:
     TNorvaniaGetNewsAgent* GetNewsAgent() const;
     bool IsHelpAvailable() const;
     void SetDescriptionOverlayHooks(TDescriptionOverlayHooks Hooks) { overlayHooks_ = std::move(Hooks); }
+    // The window's description overlay over its overlay layer, made by Init step three (null
+    // before). Pages open it through views/overlay/DescriptionOverlayEntry.h.
+    TDescriptionOverlay* DescriptionOverlay() const;
     // "OpenCoOpWindow": opens the live project window for the project id.
     void SetOpenCoOpWindowHandler(std::function<void(int32_t ProjectId)> Handler)
     {
@@ -233,6 +237,8 @@ private:
     bool InitStepOne();
     void InitStepThree();
     void RegisterNamedEvents();
+    // Makes the description overlay over the overlay layer and answers the overlay hooks with it.
+    void CreateMainDescriptionOverlay();
     void OnScenarioModeChanged(bool On);
     void ShutDown();
     void SelectPage(TMainTabEnum Tab);
@@ -308,6 +314,7 @@ private:
     std::function<void()> terminateHandler_;
     QPointer<TNorvaniaGetNewsAgent> newsAgent_;
     TDescriptionOverlayHooks overlayHooks_;
+    QPointer<TDescriptionOverlay> descriptionOverlay_;
     std::function<void(int32_t)> coOpWindowHandler_;
     std::function<void(int)> registerUIEvent_;
     TNorvaneLocalConfig* localConfig_ = nullptr;

@@ -42,6 +42,7 @@
 #include "views/scenario/TScenarioModeScenarioFrame.h"
 #include "shell/pages/TTimeFrame.h"
 #include "views/board/page/TZephraFrame.h"
+#include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/schedule/TWorkScheduleFrame.h"
 #include "widgets/MessageService.h"
 #include "widgets/PlatformQuirks.h"
@@ -205,9 +206,12 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
     switch (Tab) {
     case QZK_TAB_HOME:
         if (IsScenarioMode()) {
-            if (scenarioFrame_ == nullptr)
+            if (scenarioFrame_ == nullptr) {
                 scenarioFrame_ = AddPage(new TScenarioModeScenarioFrame(workspaceLayout_));
-            else
+                scenarioFrame_->OnShowDescription = [](const std::shared_ptr<INorvanePTNode>& Node, QPoint At) {
+                    ShowDescriptionOverlay(Node, {}, At);
+                };
+            } else
                 scenarioFrame_->show();
             scenarioFrame_->Populate(DR, APTree, scheduler);
         } else if (homeFrame_ == nullptr) {
@@ -246,6 +250,14 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
             services.NewScenarioDialog = [dr = DR](QWidget* Parent) {
                 return ShowNewScenarioDialog(dr, GetCurrentUser(), TScenarioCloneMode::NewScenario, Parent);
             };
+            services.ShowDescriptionOverlay = [](QTreeView* Tree, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                                                 QPointF Point, std::function<void()> Done) {
+                ShowDescriptionOverlayFromTreeView(Tree, Button, Shift, Point, std::move(Done));
+            };
+            services.ShowNodeDescriptionOverlay = [](const std::shared_ptr<INorvanePTNode>& Node, QPoint At,
+                                                     std::function<void()> Done) {
+                ShowDescriptionOverlay(Node, std::move(Done), At);
+            };
             services.ImportTemplate = &Quillon_ImportTemplate_ImportProject;
             // The preview is the board as it is shown when Export is chosen.
             services.ExportTemplate = [this](INorvaneDataStore& Store, const std::shared_ptr<INorvaneProjectsItem>& Project) {
@@ -268,6 +280,9 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
     case QZK_TAB_LUMIO:
         if (lumioFrame_ == nullptr) {
             lumioFrame_ = AddPage(new TLumioFrame(workspaceLayout_));
+            lumioFrame_->OnShowDescription = [](const std::shared_ptr<INorvanePTNode>& Node, QPoint At) {
+                ShowDescriptionOverlay(Node, {}, At);
+            };
             lumioFrame_->Init(scheduler, DR, APTree);
         } else {
             lumioFrame_->Init(scheduler, DR, APTree);
@@ -275,11 +290,13 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
         }
         break;
     case QZK_TAB_PRIO:
-        if (prioFrame_ == nullptr)
+        if (prioFrame_ == nullptr) {
             // Dragging reorders for anyone only in the demo program, as it is built.
             prioFrame_ = AddPage(new TPrioFrame(workspaceLayout_, demoEdition_ ? TPrioDragReorder::ForAnyone
                                                                                : TPrioDragReorder::NeedsRight));
-        else
+            prioFrame_->SetOnShowDescription(
+                [](int32_t MilestoneId, QPoint At) { ShowDescriptionOverlayForMilestone(MilestoneId, {}, At); });
+        } else
             prioFrame_->show();
         prioFrame_->Init(scheduler, DR, APTree);
         break;

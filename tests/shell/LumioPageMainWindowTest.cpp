@@ -19,6 +19,7 @@
 #include "scheduling/NorvaneAnalysis.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "shell/support/SampleMainWindow.h"
+#include "views/overlay/TDescriptionOverlay.h"
 #include "views/resources/TLumioFrame.h"
 #include "views/resources/TLumioPageController.h"
 #include "views/resources/TLumioTimelineNavigation.h"
@@ -112,11 +113,17 @@ TEST_F(LumioPageInMainWindow, ShowsEveryGroupingRunsTheSchedulerAndShowsARandomS
     EXPECT_EQ(page->SubTitle(), QStringLiteral("Expectancy simulation"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return RowsPlaced(*page); }, 60000));
 
-    // A right click asks for the description overlay: nothing is hooked in yet, so nothing opens.
+    // A right click asks for the description overlay: the main window hooks in its overlay.
     page->TypeSelectorChanged(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return RowsPlaced(*page); }, 60000));
     const TQuillon_LumioElement* row = page->Population()->LumioElements().front().get();
-    EXPECT_FALSE(page->ShowDescriptionOverlay(row, QPoint(10, 10)));
+    EXPECT_TRUE(page->ShowDescriptionOverlay(row, QPoint(10, 10)));
+    ASSERT_NE(window->DescriptionOverlay(), nullptr);
+    if (row->PTNode && row->PTNode->GetNodeType() >= NPTNODE_PROJECT && row->PTNode->GetNodeType() <= NPTNODE_DISCRISK) {
+        EXPECT_TRUE(window->DescriptionOverlay()->isVisible());
+        EXPECT_TRUE(window->DescriptionOverlay()->ActiveNode()->IsSame(row->PTNode));
+    }
+    window->DescriptionOverlay()->CloseOverlay();
     std::shared_ptr<INorvanePTNode> asked;
     page->OnShowDescription = [&](const std::shared_ptr<INorvanePTNode>& Node, QPoint) { asked = Node; };
     EXPECT_TRUE(page->ShowDescriptionOverlay(row, QPoint(10, 10)));

@@ -366,6 +366,10 @@ void TPrioFrame::Init(TPageScheduler* SchedulerInstance, const TPageModelStore& 
     prioList_->OnSelect = [this](const auto& Milestone, const auto& Project) { PrioListSelect(Milestone, Project); };
     prioList_->OnPrioChange = [this] { PrioListPrioChange(); };
     prioList_->OnDblClick = [this](const auto& Milestone) { PrioListDblClick(Milestone); };
+    prioList_->OnShowDescription = [this](int32_t MilestoneId, QPoint At) {
+        if (showDescription_)
+            showDescription_(MilestoneId, At);
+    };
 
     baseInfo_.StartDate = Today();
     baseInfo_.NumberOfDays = NorvaneScheduler_GetScheduleLength();
@@ -398,6 +402,11 @@ void TPrioFrame::Init(TPageScheduler* SchedulerInstance, const TPageModelStore& 
     PlaceTopBar();
     RepaintTimeline(true);
     SetGlobalState(NorvaneGlobalState_LOADING, false);
+}
+
+void TPrioFrame::SetOnShowDescription(std::function<void(int32_t MilestoneId, QPoint GlobalPosition)> Show)
+{
+    showDescription_ = std::move(Show);
 }
 
 void TPrioFrame::SetOnOpenPresentation(std::function<void(int Page)> Open)

@@ -81,6 +81,8 @@ public:
 
     // The presentation window (page 3 availability, 1 the list); unset: the button is hidden.
     void SetOnOpenPresentation(std::function<void(int Page)> Open);
+    // The description overlay of a row's milestone (a right click); unset: nothing opens.
+    void SetOnShowDescription(std::function<void(int32_t MilestoneId, QPoint GlobalPosition)> Show);
 
     TPrioPageController* Controller() const { return controller_; }
     TQuillon_PrioListPopulation* PrioList() const { return prioList_; }
@@ -138,6 +140,7 @@ private:
     bool firstInitDone_ = false;
     bool reloading_ = false;
     std::function<void(int Page)> openPresentation_;
+    std::function<void(int32_t MilestoneId, QPoint GlobalPosition)> showDescription_;
 
     struct TBackgroundKey {
         QSize Size;

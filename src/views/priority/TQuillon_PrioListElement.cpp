@@ -228,6 +228,11 @@ void TQuillon_PrioListElement::mouseMoveEvent(QMouseEvent* Event)
 
 void TQuillon_PrioListElement::mouseReleaseEvent(QMouseEvent* Event)
 {
+    if (Event->button() == Qt::RightButton && rect().contains(Event->position().toPoint())) {
+        if (OnRightClick)
+            OnRightClick(this, Event->globalPosition().toPoint());
+        return;
+    }
     const bool click = pressed_ && !dragged_ && Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint());
     pressed_ = false;
     if (!click)

@@ -16,6 +16,8 @@
 #include <array>
 
 #include <cstdint>
+#include <QPoint>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +71,8 @@ public:
     std::function<void(TQuillon_PrioListElement* Row)> OnPress;
     std::function<void(TQuillon_PrioListElement* Row)> OnDblClick;
     std::function<void(TQuillon_PrioListElement* Row)> OnRingClick;
+    // The right button released over the row, with the global screen point.
+    std::function<void(TQuillon_PrioListElement* Row, QPoint GlobalPosition)> OnRightClick;
     std::function<void(int FromTag, int ToTag)> ReorderCallback;
     // Whether a dragged row may be dropped here (the reorder right); unset: no.
     std::function<bool()> AcceptsDrop;

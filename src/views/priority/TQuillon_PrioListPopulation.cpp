@@ -58,6 +58,10 @@ TQuillon_PrioListElement* TQuillon_PrioListPopulation::AddRow(int Tag)
     row->Tag = Tag;
     layout_->insertWidget(static_cast<int>(rows_.size()), row);
     rows_.push_back(row);
+    row->OnRightClick = [this](TQuillon_PrioListElement* r, QPoint At) {
+        if (OnShowDescription && r->MilestoneItem)
+            OnShowDescription(r->MilestoneItem->GetMilestoneId(), At);
+    };
     row->show();
     return row;
 }

@@ -23,6 +23,8 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <QPoint>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -88,6 +90,8 @@ public:
                        const std::shared_ptr<INorvanePTNode>& Project)> OnSelect;
     std::function<void()> OnPrioChange;
     std::function<void(const std::shared_ptr<INorvanePTMilestoneNode>& Milestone)> OnDblClick;
+    // A right click on a row: the description overlay of its milestone at the global screen point.
+    std::function<void(int32_t MilestoneId, QPoint GlobalPosition)> OnShowDescription;
 
 private:
     void ClearRows();

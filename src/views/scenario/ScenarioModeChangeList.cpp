@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -437,6 +438,45 @@ void TScenarioModeChangeList::keyReleaseEvent(QKeyEvent* Event)
 {
   QTreeWidget::keyReleaseEvent(Event);
   if (Event->key() == Qt::Key_Space) SelectChangesOfSameProject();
+}
+
+}  // namespace quillon
+
+namespace quillon {
+
+std::shared_ptr<INorvanePTNode> TScenarioModeChangeList::NodeOfChange(const TScenarioModeChange& Change,
+                                                                      INorvanePTNode* Tree)
+{
+  if (Tree == nullptr || !Change.Element) return nullptr;
+  int32_t id = 0;
+  TNorvanePTNodeType type = NPTNODE_EMPTY;
+  if (const auto* act = dynamic_cast<const INorvaneActItem*>(Change.Element.get())) {
+    id = act->GetActId();
+    type = NPTNODE_ACT;
+  } else if (const auto* milestone = dynamic_cast<const INorvaneMilestonesItem*>(Change.Element.get())) {
+    id = milestone->GetMilestoneId();
+    type = NPTNODE_MILESTONE;
+  } else if (const auto* risk = dynamic_cast<const INorvaneDiscRiskItem*>(Change.Element.get())) {
+    id = risk->GetDiscRiskId();
+    type = NPTNODE_DISCRISK;
+  } else if (const auto* extAct = dynamic_cast<const INorvaneExtActivityItem*>(Change.Element.get())) {
+    id = extAct->GetExtActId();
+    type = NPTNODE_EXTACT;
+  } else {
+    return nullptr;
+  }
+  std::shared_ptr<INorvanePTNode> found;
+  return Tree->FindChild(id, type, found) ? found : nullptr;
+}
+
+void TScenarioModeChangeList::mouseReleaseEvent(QMouseEvent* Event)
+{
+  QTreeWidget::mouseReleaseEvent(Event);
+  if (Event->button() != Qt::RightButton || !OnRightClick) return;
+  const QTreeWidgetItem* row = itemAt(Event->position().toPoint());
+  if (row == nullptr) return;
+  const auto index = size_t(row->data(0, Qt::UserRole).toULongLong());
+  if (index < changes_.size()) OnRightClick(changes_[index], Event->globalPosition().toPoint());
 }
 
 }  // namespace quillon

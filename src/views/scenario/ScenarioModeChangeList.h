@@ -12,10 +12,12 @@
 // Main thread only. Reads the registry and the project tree; writes nothing. A person missing from
 // the registry (an unassigned element) shows as "-" where initials stand.
 
+#include <QPoint>
 #include <QString>
 #include <QTreeWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,9 +71,16 @@ class TScenarioModeChangeList final : public QTreeWidget {
   // Switches to multi-selection and selects every change of the selected change's project (a
   // schedule rule or no selection only switches the mode).
   void SelectChangesOfSameProject();
+  // The project-tree node of a change of an activity, milestone, discrete risk or external
+  // activity; null for other kinds or when the tree has no such node.
+  static std::shared_ptr<INorvanePTNode> NodeOfChange(const TScenarioModeChange& Change, INorvanePTNode* Tree);
+
+  // The right button released over a row: the change under it and the global screen point.
+  std::function<void(const TScenarioModeChange& Change, QPoint GlobalPosition)> OnRightClick;
 
  protected:
   void keyReleaseEvent(QKeyEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
 
  private:
   std::vector<TScenarioModeChange> changes_;

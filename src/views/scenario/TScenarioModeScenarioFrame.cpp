@@ -275,6 +275,10 @@ void TScenarioModeScenarioFrame::BuildLayout()
   mDescription->installEventFilter(this);
   connect(lbChangedElements, &QTreeWidget::itemSelectionChanged, this,
           [this] { bDeleteChange->setEnabled(!lbChangedElements->selectedItems().isEmpty()); });
+  lbChangedElements->OnRightClick = [this](const TScenarioModeChange& Change, QPoint At) {
+    if (!OnShowDescription) return;
+    if (const auto node = TScenarioModeChangeList::NodeOfChange(Change, apTree_.get())) OnShowDescription(node, At);
+  };
   connect(lbChangedElements, &QTreeWidget::itemDoubleClicked, this, [this] {
     // After the list has finished handling the click.
     QTimer::singleShot(0, lbChangedElements, [list = lbChangedElements] { list->SelectChangesOfSameProject(); });

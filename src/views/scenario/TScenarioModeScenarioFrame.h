@@ -21,8 +21,10 @@
 //
 // Main thread only. Owned by the main window; reads and writes through the registry only.
 
+#include <QPoint>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 #include "widgets/TQuillonPageFrame.h"
@@ -40,6 +42,7 @@ class QVariantAnimation;
 namespace quillon {
 
 class INorvaneDataStore;
+class INorvanePTNode;
 class INorvaneTempScenarioItem;
 class TNorvaneProjectTree;
 class TNorvaneScheduler_SchedulerInstance;
@@ -59,6 +62,9 @@ class TScenarioModeScenarioFrame : public TQuillonPageFrame {
   // "Ctrl+R" reloads (not while a reload runs), "Ctrl+S" runs the scheduler (not while a reload
   // runs, nor without a scheduler); other texts are ignored.
   void HandleShortCut(const QString& Text) override;
+  // The description overlay of a changed activity, milestone, risk or external activity (a right
+  // click in the change list), at a global screen point. Unset: nothing opens.
+  std::function<void(const std::shared_ptr<INorvanePTNode>& Node, QPoint GlobalPosition)> OnShowDescription;
 
   // Whether a reload started by the page is still running.
   bool IsReloading() const { return reloading_; }

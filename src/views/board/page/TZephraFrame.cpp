@@ -407,6 +407,8 @@ void TZephraFrame::Populate(std::shared_ptr<TNorvaneDataModule> ADM, std::shared
   canvas_->SetOnRefreshCallbacks([this] { RefreshTree(); },
                                  [this](const std::shared_ptr<INorvanePTNode>& Node) { UpdateTreeAndSelectNode(Node); });
   canvas_->SetOnSelectCallback([this](const std::shared_ptr<INorvanePTNode>& Node) { SelectNode(Node); });
+  if (canvas_->VisualPlanModel() != nullptr)
+    canvas_->VisualPlanModel()->OnShowDescription = controller_->Services().ShowNodeDescriptionOverlay;
 
   // 4: the tree controller.
   if (treeCtrl_ == nullptr) {

@@ -13,6 +13,7 @@
 //
 // Threads: every hook is called on the main thread.
 
+#include <QPoint>
 #include <QPointF>
 #include <Qt>
 
@@ -87,6 +88,10 @@ struct TZephraPageServices {
   std::function<void(QTreeView* Tree, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPointF Point,
                      std::function<void()> Done)>
       ShowDescriptionOverlay;
+  // The description overlay of a symbol on the board, at a global screen position; Done runs after
+  // the overlay changed the item.
+  std::function<void(const std::shared_ptr<INorvanePTNode>& Node, QPoint GlobalPosition, std::function<void()> Done)>
+      ShowNodeDescriptionOverlay;
 };
 
 // Every required hook filled with the program's service over DR.

@@ -25,9 +25,11 @@
 
 #include <QObject>
 #include <QPainterPath>
+#include <QPoint>
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
+
 
 #include <functional>
 #include <map>
@@ -190,6 +192,10 @@ class TNVisualPlanModel final : public QObject {
   TNVisualPlanModel_OnStructuralChange OnStructuralChangeCallback;
   TNVisualPlanModel_OnStateChange OnStateChangeCallback;
   TNVisualPlanModel_OnSelect OnSelectCallback;
+  // A right click on a symbol: the description overlay of its node at the global screen position;
+  // Done runs after the overlay changed the item. Empty: nothing opens.
+  std::function<void(const std::shared_ptr<INorvanePTNode>& Node, QPoint GlobalPosition, std::function<void()> Done)>
+      OnShowDescription;
 
   // The view settings every symbol's look reads.
   TNVisualViewSettings ViewSettings() const;

@@ -126,8 +126,25 @@ void TNVisualCommon::HandleMouseRelease(QGraphicsSceneMouseEvent* Event) {
   const bool wasDrag = dragStarted_;
   leftPressed_ = false;
   dragStarted_ = false;
-  if (wasDrag || Event->button() != Qt::LeftButton) return;
+  if (wasDrag) return;
+  if (Event->button() == Qt::RightButton) {
+    ShowDescription(Event->screenPos());
+    return;
+  }
+  if (Event->button() != Qt::LeftButton) return;
   OnVisualClick(Event->modifiers());
+}
+
+void TNVisualCommon::ShowDescription(QPoint GlobalPosition) {
+  if (!VisualPlan->OnShowDescription || !GetNode()) return;
+  // The overlay may outlive this symbol (a reload rebuilds the scene): the refresh holds it weakly.
+  const QPointer<TNVisualCommon> self(this);
+  TNVisualPlanModel* model = VisualPlan;
+  VisualPlan->OnShowDescription(GetNode(), GlobalPosition, [self, model] {
+    if (!self) return;
+    self->UpdateVisual();
+    if (model->OnRefreshCallback) model->OnRefreshCallback();
+  });
 }
 
 void TNVisualCommon::HandleDoubleClick(QGraphicsSceneMouseEvent* Event) {

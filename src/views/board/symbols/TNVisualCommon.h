@@ -57,6 +57,8 @@ class TNVisualCommon : public QGraphicsObject, public INVisualPlanModelObject {
   void HandleHover();
   void OnVisualClick(Qt::KeyboardModifiers Shift);
   void OnVisualDblClick(Qt::KeyboardModifiers Shift);
+  // The right click: asks the board for the description overlay of the node at that screen point.
+  void ShowDescription(QPoint GlobalPosition);
 
   // The symbol's size from its last look (board units).
   QSizeF SymbolSize() const { return size_; }

@@ -1,0 +1,150 @@
+// The description overlay in the main window over the sample portfolio: made at start-up over the
+// overlay layer, opened by a right click on the planning board (a symbol and a tree row) and on the
+// priority list, a description edited and read back from the file, and the jump to the board.
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "model/plan/INorvaneActItem.h"
+#include "model/plan/INorvaneMilestonesItem.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/support/RegistryTestWorkstation.h"
+#include "model/tree/NorvaneProjectTree.h"
+#include "shell/support/SampleMainWindow.h"
+#include "views/board/page/TZephraFrame.h"
+#include "views/board/page/TZephraMainFrame.h"
+#include "views/board/scene/TNVisualPlanModel.h"
+#include "views/board/symbols/TNVisualCommon.h"
+#include "views/overlay/DescriptionOverlayEntry.h"
+#include "views/overlay/TDescriptionOverlay.h"
+#include "views/overlay/TQuillon_DescriptionContent.h"
+#include "views/priority/TPrioFrame.h"
+#include "views/priority/TQuillon_PrioListElement.h"
+#include "views/priority/TQuillon_PrioListPopulation.h"
+#include "views/resources/TLumioFrame.h"
+#include "views/tree/TQuillon_ProjectTreeModel.h"
+#include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
+
+namespace quillon::test {
+namespace {
+
+using DescriptionOverlayInMainWindow = SampleMainWindowFixture;
+
+bool OverlaySettled(TDescriptionOverlay* Overlay)
+{
+  return QTest::qWaitFor([&] { return Overlay->OverlayStatus() == DOS_Single; }, 3000);
+}
+
+TEST_F(DescriptionOverlayInMainWindow, OpensFromTheBoardAndSavesAnEditedDescription)
+{
+  OpenWindow();
+  TDescriptionOverlay* overlay = window->DescriptionOverlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay, MainDescriptionOverlay());
+  EXPECT_EQ(overlay->parentWidget(), window->OverlayLayout());
+  QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+  QApplication::processEvents();
+  TZephraFrame* board = window->ZephraFrame();
+  ASSERT_NE(board, nullptr);
+
+  // A right click on an activity's symbol.
+  TNVisualCommon* symbol = nullptr;
+  for (INVisualPlanModelObject* visual : board->Canvas()->VisualPlanModel()->Visuals()) {
+    const auto node = visual->GetNode();
+    if (node && node->GetNodeType() == NPTNODE_ACT && !node->GetNodeItem()->GetIsDeleted()) {
+      symbol = dynamic_cast<TNVisualCommon*>(visual->GraphicsObject());
+      break;
+    }
+  }
+  ASSERT_NE(symbol, nullptr);
+  const auto act = symbol->GetNode();
+  symbol->ShowDescription(window->mapToGlobal(QPoint(400, 300)));
+  ASSERT_TRUE(overlay->isVisible());
+  EXPECT_TRUE(IsDescriptionOverlayVisible());
+  EXPECT_TRUE(window->OverlayLayout()->isVisible());
+  ASSERT_TRUE(overlay->ActiveNode()->IsSame(act));
+  ASSERT_TRUE(OverlaySettled(overlay));
+
+  const std::string text = "# Edited in the overlay\nSaved when it closes.";
+  ASSERT_FALSE(overlay->Card()->mDescriptions->isReadOnly());
+  overlay->Card()->mDescriptions->setPlainText(QString::fromStdString(text));
+  // Ctrl+S reaches the overlay first: it closes and saves.
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(overlay->isVisible());
+  EXPECT_FALSE(overlay->NeedToSave());
+  RegistryTestWorkstation reader(file->Params(), RegistryTestWorkstation::TSchema::Existing);
+  ASSERT_TRUE(reader.Registry->UpdateFromStorage(false));
+  ASSERT_NE(reader.Registry->GetActItem(act->GetNodeId()), nullptr);
+  EXPECT_EQ(reader.Registry->GetActItem(act->GetNodeId())->GetDescription(), text);
+
+  // A right click on a project's row of the board's tree opens its node.
+  QTreeView* tree = board->TreeView();
+  const auto* model = static_cast<const TQuillon_ProjectTreeModel*>(tree->model());
+  QModelIndex projectRow;
+  for (int r = 0; r < model->rowCount() && !projectRow.isValid(); ++r) {
+    const QModelIndex top = model->index(r, 0);
+    if (model->RowOf(top)->NodeType() == NPTNODE_PROJECT) projectRow = top;
+    for (int c = 0; c < model->rowCount(top) && !projectRow.isValid(); ++c) {
+      if (model->RowOf(model->index(c, 0, top))->NodeType() == NPTNODE_PROJECT) {
+        tree->expand(top);
+        projectRow = model->index(c, 0, top);
+      }
+    }
+  }
+  ASSERT_TRUE(projectRow.isValid());
+  tree->scrollTo(projectRow);
+  QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(projectRow).center());
+  ASSERT_TRUE(overlay->isVisible());
+  EXPECT_TRUE(overlay->ActiveNode()->IsSame(model->RowOf(projectRow)->Node()));
+  EXPECT_EQ(tree->currentIndex(), projectRow) << "the row under the pointer is selected";
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(overlay->isVisible());
+}
+
+TEST_F(DescriptionOverlayInMainWindow, OpensFromThePriorityListAndJumpsToTheBoard)
+{
+  OpenWindow();
+  TDescriptionOverlay* overlay = window->DescriptionOverlay();
+  ASSERT_NE(overlay, nullptr);
+  QTest::keyClick(window.get(), Qt::Key_6, Qt::ControlModifier);
+  TPrioFrame* page = window->PrioFrame();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->PrioList(), nullptr);
+  ASSERT_FALSE(page->PrioList()->Rows().empty());
+  TQuillon_PrioListElement* row = page->PrioList()->Rows().front();
+  ASSERT_NE(row->MilestoneItem, nullptr);
+  QTest::mouseClick(row, Qt::RightButton, {}, QPoint(row->width() / 2, row->height() / 2));
+  ASSERT_TRUE(overlay->isVisible());
+  ASSERT_EQ(overlay->ActiveNode()->GetNodeType(), NPTNODE_MILESTONE);
+  EXPECT_EQ(overlay->ActiveNode()->GetNodeId(), row->MilestoneItem->GetMilestoneId());
+  EXPECT_EQ(overlay->Card()->objectName(), QStringLiteral("TQuillon_DescriptionContent_MileStone"));
+  ASSERT_TRUE(OverlaySettled(overlay));
+
+  QTest::mouseClick(overlay->JumpButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(overlay->isVisible());
+  EXPECT_EQ(window->SelectedTab(), QZK_TAB_ZEPHRA);
+}
+
+TEST_F(DescriptionOverlayInMainWindow, TheResourceRowsAreWiredToTheOverlay)
+{
+  OpenWindow();
+  QTest::keyClick(window.get(), Qt::Key_5, Qt::ControlModifier);
+  ASSERT_NE(window->LumioFrame(), nullptr);
+  ASSERT_TRUE(static_cast<bool>(window->LumioFrame()->OnShowDescription));
+  const auto milestone = window->Registry()->GetMilestonesList().front();
+  std::shared_ptr<INorvanePTNode> node;
+  ASSERT_TRUE(window->ProjectTree()->FindChild(milestone->GetMilestoneId(), NPTNODE_MILESTONE, node));
+  window->LumioFrame()->OnShowDescription(node, window->mapToGlobal(QPoint(300, 200)));
+  EXPECT_TRUE(IsDescriptionOverlayVisible());
+  EXPECT_TRUE(DescriptionOverlayHandleKey(QStringLiteral("Ctrl+R"))) << "reload is swallowed while open";
+  EXPECT_TRUE(IsDescriptionOverlayVisible());
+}
+
+}  // namespace
+}  // namespace quillon::test
