@@ -1,3 +1,4 @@
+#include "widgets/TMarkDownToolsDropTarget.h"
 #include "widgets/TMarkDownToolsFrame.h"
 
 #include <QApplication>
@@ -176,6 +177,12 @@ void TMarkDownToolsFrame::BindMemo(QPlainTextEdit* memo) {
     emit changing(TargetMemo);
   });
   UpdateMarkDown();
+  if (dropTarget_ == nullptr) {
+    dropTarget_ = new TMarkDownToolsDropTarget(this);
+    dropTarget_->BindMemo(memo);
+    dropTarget_->AttachDropTarget(memo);
+    dropTarget_->AttachDropTarget(ScrollBox);
+  }
 }
 
 bool TMarkDownToolsFrame::IsViewing() const { return ScrollBox && ScrollBox->isVisible(); }
