@@ -1,4 +1,3 @@
-#include "widgets/TMarkDownToolsDropTarget.h"
 #include "widgets/TMarkDownToolsFrame.h"
 
 #include <QApplication>
@@ -18,6 +17,7 @@
 #include "widgets/FlatMarkDownView.h"
 #include "widgets/MessageService.h"
 #include "widgets/QtTextConvert.h"
+#include "widgets/TMarkDownToolsDropTarget.h"
 #include "widgets/TNorvanePathIcon.h"
 
 namespace quillon {
