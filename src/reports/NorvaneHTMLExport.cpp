@@ -19,12 +19,15 @@ QByteArray NorvaneBuildDocument_WidgetToPng(QWidget* Image) {
   if (auto* layout = Image->layout()) layout->activate();
   const int width = std::max(1, static_cast<int>(std::lround(Image->width())));
   const int height = std::max(1, static_cast<int>(std::lround(Image->height())));
-  QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
+  // Opaque on white, as the report shows it: three bytes a pixel for the encoder instead of four.
+  QImage picture(width, height, QImage::Format_RGB32);
+  picture.fill(Qt::white);
   Image->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
+  // Light compression: most of an export's time went into the encoder's default level, for files
+  // barely smaller (report pictures are flat areas that compress well at any level).
+  picture.save(&buffer, "PNG", 80);
   return png;
 }
 

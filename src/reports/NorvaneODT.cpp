@@ -221,7 +221,10 @@ std::string NorvaneODT_MakeZip(const std::vector<std::pair<std::string, std::str
       fail("Could not add " + name);
     }
     const zip_int32_t method = first ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, 0) != 0) fail("Could not compress " + name);
+    // Pictures are PNG, compressed already: the fastest deflate level; the XML parts the default.
+    const bool picture = name.rfind("Pictures/", 0) == 0;
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, picture ? 1 : 0) != 0)
+      fail("Could not compress " + name);
     first = false;
   }
   if (zip_close(archive) != 0) fail("Could not write the package");
