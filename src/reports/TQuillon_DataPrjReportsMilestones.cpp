@@ -52,7 +52,8 @@ T MilestoneValue(const nlohmann::json& Object, const char* Name, T Default) {
   }
 }
 
-QString ShortDate(TDateTime Date) { return QString::fromStdString(FormatDate(Date)); }
+// No date (a milestone the scheduler has not placed) shows nothing rather than the day 0.
+QString ShortDate(TDateTime Date) { return Date < 1 ? QString() : QString::fromStdString(FormatDate(Date)); }
 
 QPainterPath StylePath(const std::string& Data) { return SvgPathToPainterPath(QString::fromStdString(Data)); }
 
