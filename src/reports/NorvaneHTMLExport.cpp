@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLayout>
 #include <QMimeData>
 #include <QWidget>
 

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QSaveFile>
+#include <QWidget>
 
 #include <zip.h>
 

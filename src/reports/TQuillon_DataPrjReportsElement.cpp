@@ -4,6 +4,7 @@
 
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/config/TQuillon_StyleConfig.h"
+#include "reports/TQuillon_DataPrjReportsHeader.h"
 
 namespace quillon {
 
