@@ -387,6 +387,11 @@ void TNorvaneODT::AddImage(const QString& Name, QWidget* Image, float Width_cm) 
     // A fixed width: the height keeps the picture's proportions.
     widthCm = Width_cm;
     heightCm = Width_cm * height / width;
+  } else if (widthCm > kNorvaneODTMaxPictureWidthCm) {
+    // A picture wider than the text area of an A4 page would run over the page's edge: it is
+    // scaled down to the text area, keeping its proportions.
+    heightCm = heightCm * kNorvaneODTMaxPictureWidthCm / widthCm;
+    widthCm = kNorvaneODTMaxPictureWidthCm;
   }
   TNorvaneXmlElement& frame = contentTextRoot_->AddChild("text:p").AddChild("draw:frame");
   frame.SetAttribute("text:anchor-type", "char");

@@ -56,7 +56,8 @@ class TNorvaneODT final : public QObject, public INorvaneBuildDocument {
   void AddParagraph(const QString& Text, const QString& StyleName) override;
   // A text:p (not text:h) with text:outline-level Level.
   void AddHeading(const QString& Text, int32_t Level, const QString& StyleName) override;
-  // "Pictures/" + Name as PNG; a frame of the widget's size at 38 pixels to the centimetre.
+  // "Pictures/" + Name as PNG; a frame of the widget's size at 38 pixels to the centimetre (at most
+  // kNorvaneODTMaxPictureWidthCm wide).
   void AddImage(const QString& Name, QWidget* Image, float Width_cm) override;
 
   // The documents in memory, for tests and for callers that add to them (null while closed).
@@ -80,6 +81,10 @@ class TNorvaneODT final : public QObject, public INorvaneBuildDocument {
   std::vector<std::pair<std::string, QByteArray>> pictures_;
   int32_t FImageCount = 0;
 };
+
+// The widest picture frame (the text area of an A4 page with 2 cm margins); wider pictures are
+// scaled down to it with their proportions kept.
+inline constexpr double kNorvaneODTMaxPictureWidthCm = 17.0;
 
 // A length in centimetres as the shortest decimal form of up to 15 significant digits with a full
 // stop, followed by "cm": 300 / 38 gives "7.89473684210526cm". Pure.

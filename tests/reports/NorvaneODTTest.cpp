@@ -240,20 +240,22 @@ TEST_F(ODTTest, StylesHoldTheFixedStylesInOrderAndTheCallersAfterThem) {
 TEST_F(ODTTest, PicturesBecomeEntriesManifestLinesAndFramesOfTheirSizeInCentimetres) {
   TNorvaneODT odt;
   odt.Open(Path());
-  QWidget tall, narrow;
+  QWidget tall, narrow, wide;
   tall.resize(300, 380);
   narrow.resize(57, 38);
+  wide.resize(1292, 76);  // 34 cm: more than the page holds
   odt.AddImage("Milestone_" + QString::number(odt.ImageCount()), &tall, 0);
   odt.AddImage("Milestone_" + QString::number(odt.ImageCount()), &narrow, 0);
   EXPECT_EQ(odt.ImageCount(), 2);
+  odt.AddImage("Wide", &wide, 0);
   odt.Close();
   const auto entries = ReadPackage(Path());
-  ASSERT_EQ(entries.size(), 8u);
+  ASSERT_EQ(entries.size(), 9u);
   EXPECT_EQ(entries[1].Name, "Pictures/Milestone_0");
   EXPECT_EQ(entries[2].Name, "Pictures/Milestone_1");
   EXPECT_EQ(entries[1].Bytes.substr(1, 3), "PNG");
   const auto manifest = Elements(Find(entries, "META-INF/manifest.xml")->Bytes);
-  ASSERT_EQ(manifest.size(), 8u);
+  ASSERT_EQ(manifest.size(), 9u);
   EXPECT_EQ(manifest[1], "manifest:file-entry manifest:full-path=/ manifest:version=1.3 "
                          "manifest:media-type=application/vnd.oasis.opendocument.text");
   EXPECT_EQ(manifest[5], "manifest:file-entry manifest:full-path=content.xml manifest:media-type=text/xml");
@@ -270,6 +272,10 @@ TEST_F(ODTTest, PicturesBecomeEntriesManifestLinesAndFramesOfTheirSizeInCentimet
       "draw:frame text:anchor-type=char draw:style-name=fr1 draw:name=Milestone_1 draw:z-index=0 "
       "svg:width=1.5cm svg:height=1cm",
       "draw:image xlink:href=Pictures/Milestone_1 xlink:type=simple xlink:show=embed xlink:actuate=onLoad "
+      "draw:mime-type=image/png",
+      "draw:frame text:anchor-type=char draw:style-name=fr1 draw:name=Wide draw:z-index=0 "
+      "svg:width=17cm svg:height=1cm",
+      "draw:image xlink:href=Pictures/Wide xlink:type=simple xlink:show=embed xlink:actuate=onLoad "
       "draw:mime-type=image/png",
   };
   EXPECT_EQ(frames, expected);

@@ -100,6 +100,8 @@ TEST_F(ReportListTest, AProjectsReportsAreListedNewestFirstCollapsedToTheirHeade
   EXPECT_EQ(list_->Elements[6]->TopMargin, 14);
   EXPECT_EQ(list_->Elements[0]->TopMargin, 4);
   EXPECT_EQ(list_->Elements[1]->TopMargin, 4);
+  host_->show();
+  test::SaveShotIfAsked(*host_, "report_list_browse");
 }
 
 TEST_F(ReportListTest, ReportsOfOneDayStayApartAndSortByNameIgnoresCaseOfLetters) {
