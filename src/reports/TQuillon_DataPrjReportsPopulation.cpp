@@ -89,13 +89,15 @@ TQuillon_DataPrjReportsPopulation::TQuillon_DataPrjReportsPopulation(QScrollArea
   connect(bCloseShowElementSelector, &QPushButton::clicked, ShowElementSelector, &QWidget::hide);
   ShowElementSelector->setFixedHeight(25);
   ShowElementSelector->hide();
+  selectorGuard_ = ShowElementSelector;
 }
 
 TQuillon_DataPrjReportsPopulation::~TQuillon_DataPrjReportsPopulation() {
   DetachKeywordTool();
   delete KeywordSelectionTool.data();
-  // The selector belongs to the list even while the page shows it in its own layout.
-  delete ShowElementSelector;
+  // The selector belongs to the list even while the page shows it in its own layout (unless the
+  // page has freed it with its own widgets already).
+  delete selectorGuard_.data();
 }
 
 std::shared_ptr<INorvaneProjectReportItem> TQuillon_DataPrjReportsPopulation::GetFirstReport() const {
@@ -120,11 +122,17 @@ void TQuillon_DataPrjReportsPopulation::ClearPopulation() {
 }
 
 void TQuillon_DataPrjReportsPopulation::InstallPartHandlers(TQuillon_DataPrjReportsPart* Part) {
-  Part->OnChangeSortOrderRequest = [this](TQuillon_DataPrjReportsPart* Sender, int32_t NewSortOrder) {
-    ChangeSortOrderRequestHandler(Sender, NewSortOrder);
+  // Guarded: a part waiting for its deferred deletion may outlive the list.
+  const QPointer<TQuillon_DataPrjReportsPopulation> list(this);
+  Part->OnChangeSortOrderRequest = [list](TQuillon_DataPrjReportsPart* Sender, int32_t NewSortOrder) {
+    if (list) list->ChangeSortOrderRequestHandler(Sender, NewSortOrder);
   };
-  Part->OnDeleteRequest = [this](TQuillon_DataPrjReportsPart* Sender) { DeleteRequestHandler(Sender); };
-  Part->OnSpecialRequest = [this](TQuillon_DataPrjReportsPart* Sender) { SpecialRequestHandler(Sender); };
+  Part->OnDeleteRequest = [list](TQuillon_DataPrjReportsPart* Sender) {
+    if (list) list->DeleteRequestHandler(Sender);
+  };
+  Part->OnSpecialRequest = [list](TQuillon_DataPrjReportsPart* Sender) {
+    if (list) list->SpecialRequestHandler(Sender);
+  };
 }
 
 bool TQuillon_DataPrjReportsPopulation::PartShown(const TQuillon_DataPrjReportsPart& Part,
@@ -138,8 +146,13 @@ void TQuillon_DataPrjReportsPopulation::AddReport(const std::shared_ptr<INorvane
                                                   const std::shared_ptr<INorvaneProjectsItem>& P) {
   auto* header = new TQuillon_DataPrjReportsHeader(content_, R, P);
   Elements.emplace_back(header);
-  header->OnClick = [this](TQuillon_DataPrjReportsHeader* H) { HeaderClickHandler(H); };
-  header->OnEditClick = [this](TQuillon_DataPrjReportsHeader* H) { EditClickHandler(H); };
+  const QPointer<TQuillon_DataPrjReportsPopulation> list(this);
+  header->OnClick = [list](TQuillon_DataPrjReportsHeader* H) {
+    if (list) list->HeaderClickHandler(H);
+  };
+  header->OnEditClick = [list](TQuillon_DataPrjReportsHeader* H) {
+    if (list) list->EditClickHandler(H);
+  };
   header->DR = DR;
   for (const auto& row : DR->GetProjectReportElementList()) {
     if (row->GetPrjRepId() != R->GetPrjRepId() || row->GetIsDeleted()) continue;

@@ -29,6 +29,7 @@
 // name is checked), AddElementDialog (the program's one add-element dialog; the list makes its own
 // when none is set). Main thread only; the list never opens a database connection of its own.
 
+#include <QFrame>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -44,7 +45,6 @@
 #include "reports/TQuillon_DataPrjReportsElement.h"
 
 class QCheckBox;
-class QFrame;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -132,6 +132,7 @@ class TQuillon_DataPrjReportsPopulation final : public QObject {
   void DetachKeywordTool();
   TQuillonProjectReportAddElement& AddDialog();
 
+  QPointer<QFrame> selectorGuard_;
   QWidget* content_ = nullptr;
   QVBoxLayout* column_ = nullptr;
   bool SortByNameSelected = false;

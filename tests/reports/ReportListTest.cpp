@@ -240,6 +240,21 @@ TEST_F(ReportListTest, EveryEditingOperationChecksTheRightItself) {
   EXPECT_EQ(list_->GetElementCount(), 6);
 }
 
+TEST_F(ReportListTest, ARequestQueuedByAPartNeverReachesAListThatIsGone) {
+  const auto report = NewReport(plan_->Project, 0);
+  list_->EditReport(report, nullptr);
+  auto* summary = PartNamed("Summary");
+  ASSERT_TRUE(summary->ToolBar->Trigger("Delete report element"));  // queued
+  // The page shows the selector in its own layout and frees it with its widgets first.
+  auto page = std::make_unique<QWidget>();
+  list_->ShowElementSelector->setParent(page.get());
+  page.reset();
+  delete list_;
+  list_ = nullptr;
+  QCoreApplication::processEvents();  // the queued request finds no list: nothing happens
+  EXPECT_TRUE(messages_->Shown().empty());
+}
+
 TEST_F(ReportListTest, TheOverviewIsHtmlOfEverythingShownWithTheTextsEscaped) {
   const auto report = NewReport(plan_->Project, 0);
   plan_->Project->SetPrjName("R&D <Alpha>");
