@@ -17,6 +17,7 @@
 #include "widgets/FlatMarkDownView.h"
 #include "widgets/MessageService.h"
 #include "widgets/QtTextConvert.h"
+#include "widgets/TMarkDownToolsDropTarget.h"
 #include "widgets/TNorvanePathIcon.h"
 
 namespace quillon {
@@ -176,6 +177,12 @@ void TMarkDownToolsFrame::BindMemo(QPlainTextEdit* memo) {
     emit changing(TargetMemo);
   });
   UpdateMarkDown();
+  if (dropTarget_ == nullptr) {
+    dropTarget_ = new TMarkDownToolsDropTarget(this);
+    dropTarget_->BindMemo(memo);
+    dropTarget_->AttachDropTarget(memo);
+    dropTarget_->AttachDropTarget(ScrollBox);
+  }
 }
 
 bool TMarkDownToolsFrame::IsViewing() const { return ScrollBox && ScrollBox->isVisible(); }

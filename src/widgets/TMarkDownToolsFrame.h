@@ -27,6 +27,7 @@ class QPropertyAnimation;
 namespace quillon {
 
 class FlatMarkDownView;
+class TMarkDownToolsDropTarget;
 class TNorvanePathIcon;
 
 class TMarkDownToolsFrame final : public QWidget {
@@ -55,6 +56,8 @@ class TMarkDownToolsFrame final : public QWidget {
   std::function<bool(const QString& question)> AskQuestion;
 
   FlatMarkDownView* View() const { return ScrollBox; }
+  // Takes drops of mails, files and links on the memo and on the formatted view (made by BindMemo).
+  TMarkDownToolsDropTarget* DropTarget() const { return dropTarget_; }
   const TFlatMarkDownHandler& GetHandler() const { return Handler; }
 
  signals:
@@ -91,6 +94,7 @@ class TMarkDownToolsFrame final : public QWidget {
   std::unique_ptr<TFlatMarkDownElements> MarkDownElements;
   const TFlatMarkDownElement* ActiveElement = nullptr;
   bool NoEdit = false;
+  TMarkDownToolsDropTarget* dropTarget_ = nullptr;  // owned by the frame
 };
 
 }  // namespace quillon

@@ -1,0 +1,361 @@
+#include "reports/TQuillon_DataPrjReportsMilestones.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/FormatSettings.h"
+#include "core/config/TQuillon_StyleConfig.h"
+#include "model/plan/TNorvaneProjectsTypes.h"
+#include "widgets/SvgPathData.h"
+
+namespace quillon {
+namespace {
+
+int CompareAsciiNoCase(const std::string& Left, const std::string& Right) {
+  const size_t n = std::min(Left.size(), Right.size());
+  for (size_t i = 0; i < n; ++i) {
+    auto a = static_cast<unsigned char>(Left[i]);
+    auto b = static_cast<unsigned char>(Right[i]);
+    if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 32);
+    if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 32);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (Left.size() == Right.size()) return 0;
+  return Left.size() < Right.size() ? -1 : 1;
+}
+
+TDateTime MilestoneDate(const nlohmann::json& Object, const char* Name) {
+  const auto it = Object.find(Name);
+  if (it == Object.end() || !it->is_string()) return 0;
+  const TDateTime date = ParseIsoDateTime(it->get<std::string>()).value_or(0);
+  return date < 1 ? 0 : date;  // "1899-12-30" is the stored form of no date
+}
+
+template <typename T>
+T MilestoneValue(const nlohmann::json& Object, const char* Name, T Default) {
+  const auto it = Object.find(Name);
+  if (it == Object.end()) return Default;
+  if constexpr (std::is_same_v<T, bool>) {
+    return it->is_boolean() ? it->get<bool>() : Default;
+  } else {
+    return it->is_number() ? it->get<T>() : Default;
+  }
+}
+
+// No date (a milestone the scheduler has not placed) shows nothing rather than the day 0.
+QString ShortDate(TDateTime Date) { return Date < 1 ? QString() : QString::fromStdString(FormatDate(Date)); }
+
+QPainterPath StylePath(const std::string& Data) { return SvgPathToPainterPath(QString::fromStdString(Data)); }
+
+}  // namespace
+
+int NorvaneProjectReports_CompareMilestones(const TQuillon_DataPrjReportsMilestoneData& Left,
+                                            const TQuillon_DataPrjReportsMilestoneData& Right) {
+  if (Left.MilestoneReached != Right.MilestoneReached) return Left.MilestoneReached ? 1 : -1;
+  const TDateTime a = Left.MilestoneReached ? Left.DeadlineDate : Left.DateDone_P50;
+  const TDateTime b = Left.MilestoneReached ? Right.DeadlineDate : Right.DateDone_P50;
+  if (a != b) return a > b ? -1 : 1;
+  return CompareAsciiNoCase(Left.MilestoneName, Right.MilestoneName);
+}
+
+TQuillon_DataPrjReportsMilestonePanel::TQuillon_DataPrjReportsMilestonePanel(QWidget* AOwner) : QFrame(AOwner) {
+  setObjectName(QStringLiteral("MilestonePanel"));
+  setFixedHeight(60);
+  setMinimumWidth(420);
+}
+
+void TQuillon_DataPrjReportsMilestonePanel::SetMilestoneData(const TQuillon_DataPrjReportsMilestoneData& Data,
+                                                             std::shared_ptr<INorvaneProjectReportItem> Report) {
+  data_ = Data;
+  report_ = std::move(Report);
+  update();
+}
+
+void TQuillon_DataPrjReportsMilestonePanel::SetMilestoneData(const std::string& JsonObject,
+                                                             std::shared_ptr<INorvaneProjectReportItem> Report) {
+  TQuillon_DataPrjReportsMilestoneData d;
+  const auto o = nlohmann::json::parse(JsonObject, nullptr, false);
+  if (o.is_object()) {
+    if (const auto it = o.find("Name"); it != o.end() && it->is_string()) d.MilestoneName = it->get<std::string>();
+    if (const auto it = o.find("Description"); it != o.end() && it->is_string()) d.Description = it->get<std::string>();
+    d.Priopoint = MilestoneValue(o, "Priopoint", false);
+    d.Tollgate = MilestoneValue(o, "Tollgate", false);
+    d.Deadline = MilestoneValue(o, "Deadline", false);
+    d.MilestoneReached = MilestoneValue(o, "MilestoneReached", false);
+    d.TollgatePassed = MilestoneValue(o, "TollgatePassed", false);
+    d.IsConnectedToBeScheduled = MilestoneValue(o, "IsConnectedToBeScheduled", false);
+    d.Priority = MilestoneValue<int32_t>(o, "Priority", 0);
+    d.TollAuthority = MilestoneValue<int32_t>(o, "TollAuthority", 0);
+    d.DeadlineProbability = MilestoneValue<float>(o, "DeadlineProbability", 0);
+    d.DeadlineDate = MilestoneDate(o, "DeadlineDate");
+    d.DateDone_Exp = MilestoneDate(o, "DateDone_Exp");
+    d.DateDone_P10 = MilestoneDate(o, "DateDone_P10");
+    d.DateDone_P90 = MilestoneDate(o, "DateDone_P90");
+    d.DateDone_P25 = MilestoneDate(o, "DateDone_P25");
+    d.DateDone_P75 = MilestoneDate(o, "DateDone_P75");
+    d.DateDone_P50 = MilestoneDate(o, "DateDone_P50");
+    d.ReachedDate = d.MilestoneReached ? MilestoneDate(o, "ReachedDate") : 0;
+  }
+  SetMilestoneData(d, std::move(Report));
+}
+
+QStringList TQuillon_DataPrjReportsMilestonePanel::Texts() const {
+  QStringList texts{QString::fromStdString(data_.MilestoneName)};
+  if (data_.MilestoneReached) {
+    if (data_.ReachedDate > 0) texts << ShortDate(data_.ReachedDate);
+    texts << QStringLiteral("Milestone Reached");
+    return texts;
+  }
+  const auto status = report_ ? static_cast<TNorvaneProjectStatus>(report_->GetPrjStatus()) : PRJSTATUS_ACTIVE;
+  const bool running = status == PRJSTATUS_ACTIVE || status == PRJSTATUS_ONGOING;
+  if (!data_.IsConnectedToBeScheduled || !running) {
+    texts << QStringLiteral("Not Scheduled");
+    return texts;
+  }
+  texts << ShortDate(data_.DateDone_P50);
+  if (data_.Deadline)
+    texts << ShortDate(data_.DeadlineDate);
+  else if (data_.Tollgate && data_.TollgatePassed)
+    texts << QStringLiteral("Checkpoint OK");
+  else if (data_.Tollgate)
+    texts << QStringLiteral("Checkpoint");
+  texts << QStringLiteral("median\u00A0") << QStringLiteral("p25\u00A0") << QStringLiteral("p75\u00A0");
+  texts << ShortDate(data_.DateDone_P25) << ShortDate(data_.DateDone_P75);
+  if (data_.Deadline) {
+    if (report_ && data_.DeadlineDate < report_->GetReportDate())
+      texts << QStringLiteral("late");
+    else
+      texts << QStringLiteral("probability %1 %").arg(std::lround(data_.DeadlineProbability * 100.0));
+  }
+  if (data_.Priopoint) texts << QString::number(data_.Priority);
+  return texts;
+}
+
+void TQuillon_DataPrjReportsMilestonePanel::paintEvent(QPaintEvent* /*Event*/) {
+  const auto& style = GlobalStyleConfig();
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillRect(rect(), Qt::white);
+  const QColor text = NorvaneProjectReports_Color(style.ColorQZK_Text);
+  auto drawSymbol = [&](const QPainterPath& path, QColor colour) {
+    if (path.isEmpty()) return;
+    const QRectF box = path.boundingRect();
+    const double scale = 40.0 / std::max(box.width(), box.height());
+    p.save();
+    p.translate((150 - box.width() * scale) / 2, (60 - box.height() * scale) / 2);
+    p.scale(scale, scale);
+    p.translate(-box.topLeft());
+    colour.setAlphaF(colour.alphaF() * 0.5);
+    p.fillPath(path, colour);
+    p.restore();
+  };
+  auto font = [&](int pixels, bool bold) {
+    QFont f = this->font();
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    p.setFont(f);
+  };
+  auto drawText = [&](const QRect& box, const QString& s, Qt::Alignment align) {
+    p.drawText(box, static_cast<int>(align | Qt::TextWordWrap), s);
+  };
+  const bool reached = data_.MilestoneReached;
+  if (symbols_ != nullptr) {
+    if (reached) {
+      drawSymbol(symbols_->Checked, NorvaneProjectReports_Color(style.ColorQZK_Green));
+    } else {
+      uint32_t fill = style.ColorQZK_Grey;
+      if (data_.IsConnectedToBeScheduled)
+        fill = data_.Deadline ? style.DeadlineColor : (data_.Tollgate ? style.TollgateColor : style.MilestoneShapeColor);
+      drawSymbol(symbols_->Milestone, NorvaneProjectReports_Color(fill));
+      if (data_.Priopoint) drawSymbol(symbols_->Priopoint, NorvaneProjectReports_Color(style.MilestonePrioPointColor));
+    }
+  }
+  p.setPen(text);
+  font(12, true);
+  drawText(QRect(4, 4, 142, 52), QString::fromStdString(data_.MilestoneName), Qt::AlignCenter);
+  if (reached) {
+    if (data_.ReachedDate > 0) drawText(QRect(190, 4, 76, 52), ShortDate(data_.ReachedDate), Qt::AlignCenter);
+    drawText(QRect(270, 4, 116, 52), QStringLiteral("Milestone Reached"), Qt::AlignLeft | Qt::AlignVCenter);
+    return;
+  }
+  const auto status = report_ ? static_cast<TNorvaneProjectStatus>(report_->GetPrjStatus()) : PRJSTATUS_ACTIVE;
+  if (!data_.IsConnectedToBeScheduled || (status != PRJSTATUS_ACTIVE && status != PRJSTATUS_ONGOING)) {
+    drawText(QRect(190, 4, 76, 52), QStringLiteral("Not Scheduled"), Qt::AlignLeft | Qt::AlignVCenter);
+    return;
+  }
+  drawText(QRect(190, 4, 76, 52), ShortDate(data_.DateDone_P50), Qt::AlignCenter);
+  QString state;
+  if (data_.Deadline)
+    state = ShortDate(data_.DeadlineDate);
+  else if (data_.Tollgate)
+    state = data_.TollgatePassed ? QStringLiteral("Checkpoint OK") : QStringLiteral("Checkpoint");
+  if (!state.isEmpty()) drawText(QRect(270, 4, 116, 52), state, Qt::AlignCenter);
+  p.setPen(NorvaneProjectReports_Color(style.ColorQZK_Grey));
+  font(9, false);
+  drawText(QRect(150, 4, 36, 52), QStringLiteral("median\u00A0"), Qt::AlignRight | Qt::AlignVCenter);
+  drawText(QRect(150, 4, 36, 16), QStringLiteral("p25\u00A0"), Qt::AlignRight | Qt::AlignVCenter);
+  drawText(QRect(150, 40, 36, 16), QStringLiteral("p75\u00A0"), Qt::AlignRight | Qt::AlignVCenter);
+  p.setPen(text);
+  font(10, false);
+  drawText(QRect(190, 4, 76, 16), ShortDate(data_.DateDone_P25), Qt::AlignCenter);
+  drawText(QRect(190, 40, 76, 16), ShortDate(data_.DateDone_P75), Qt::AlignCenter);
+  if (data_.Deadline) {
+    const bool late = report_ && data_.DeadlineDate < report_->GetReportDate();
+    drawText(QRect(270, 4, 116, 16),
+             late ? QStringLiteral("late") : QStringLiteral("probability %1 %").arg(std::lround(data_.DeadlineProbability * 100.0)),
+             Qt::AlignCenter);
+  }
+  if (data_.Priopoint) {
+    p.setPen(QPen(NorvaneProjectReports_Color(style.ColorQZK_Green), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRect(390, 15, 30, 30));
+    p.setPen(text);
+    font(14, true);
+    drawText(QRect(390, 4, 30, 52), QString::number(data_.Priority), Qt::AlignCenter);
+  }
+}
+
+TQuillon_DataPrjReportsMilestones::TQuillon_DataPrjReportsMilestones(
+    QWidget* AOwner, std::shared_ptr<INorvaneProjectReportElementItem> ElementItem,
+    std::shared_ptr<INorvaneProjectReportItem> ReportItem, TQuillon_DataPrjReportsHeader* HeaderElement,
+    std::shared_ptr<INorvaneProjectsItem> PrjItem)
+    : TQuillon_DataPrjReportsPart(AOwner, std::move(ElementItem), std::move(ReportItem), HeaderElement, std::move(PrjItem)) {
+  const auto& style = GlobalStyleConfig();
+  symbols_.Milestone = StylePath(style.MilestoneShape);
+  symbols_.Priopoint = StylePath(style.MilestonePrioPointShape);
+  symbols_.Checked = StylePath(style.CircleReachedShape);
+
+  auto* column = new QVBoxLayout(MainLayout);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* lineTop = new QFrame(MainLayout);
+  lineTop->setFixedHeight(1);
+  lineTop->setStyleSheet(QStringLiteral("background: %1;").arg(NorvaneProjectReports_Color(style.ColorQZK_Dark).name()));
+  column->addWidget(lineTop);
+  auto* header = new QWidget(MainLayout);
+  header->setFixedHeight(14);
+  auto caption = [&](const QString& text, int x, int w) {
+    auto* label = new QLabel(text, header);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    QFont f = label->font();
+    f.setPixelSize(10);
+    label->setFont(f);
+    label->setGeometry(x, 0, w, 14);
+  };
+  caption(QStringLiteral("Dates"), 190, 80);
+  caption(QStringLiteral("Deadline"), 270, 120);
+  caption(QStringLiteral("Prio"), 390, 30);
+  column->addWidget(header);
+  ScrollBox = new QScrollArea(MainLayout);
+  ScrollBox->setObjectName(QStringLiteral("MilestoneRows"));
+  ScrollBox->setFrameShape(QFrame::NoFrame);
+  ScrollBox->setWidgetResizable(true);
+  ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows_ = new QWidget;
+  rowsLayout_ = new QVBoxLayout(rows_);
+  rowsLayout_->setContentsMargins(0, 0, 0, 0);
+  rowsLayout_->setSpacing(0);
+  rowsLayout_->addStretch(1);
+  ScrollBox->setWidget(rows_);
+  column->addWidget(ScrollBox, 1);
+  auto* lineBottom = new QFrame(MainLayout);
+  lineBottom->setFixedHeight(1);
+  lineBottom->setStyleSheet(lineTop->styleSheet());
+  column->addWidget(lineBottom);
+
+  SetElementHeight(90);
+  UpdateVisual();
+  CreateToolBar();
+  ToolBar->AddTool(0, QStringLiteral("Copy image to clippboard"), [this](int) { CopyImage(); });
+}
+
+void TQuillon_DataPrjReportsMilestones::UpdateVisual() {
+  TQuillon_DataPrjReportsPart::UpdateVisual();
+  for (auto* panel : MPanelList) {
+    rowsLayout_->removeWidget(panel);
+    delete panel;
+  }
+  MPanelList.clear();
+  const std::string data = ElementItem ? ElementItem->GetData() : std::string();
+  if (data.empty()) return;
+  const auto json = nlohmann::json::parse(data, nullptr, false);
+  if (!json.is_object()) return;
+  if (const auto it = json.find("Height"); it != json.end() && it->is_number_integer()) {
+    const int height = it->get<int>();
+    if (height > 60 && height < 600) SetElementHeight(height);
+  }
+  const auto milestones = json.find("Milestones");
+  if (milestones == json.end() || !milestones->is_array()) return;
+  for (const auto& entry : *milestones) {
+    auto* panel = new TQuillon_DataPrjReportsMilestonePanel(rows_);
+    panel->SetMilestoneData(entry.dump(), ReportItem);
+    panel->SetSymbols(&symbols_);
+    MPanelList.push_back(panel);
+  }
+  std::stable_sort(MPanelList.begin(), MPanelList.end(), [](const auto* a, const auto* b) {
+    return NorvaneProjectReports_CompareMilestones(a->MilestoneData(), b->MilestoneData()) < 0;
+  });
+  int at = 0;
+  for (auto* panel : MPanelList) rowsLayout_->insertWidget(at++, panel);
+}
+
+void TQuillon_DataPrjReportsMilestones::SetEditMode(bool Value) {
+  TQuillon_DataPrjReportsPart::SetEditMode(Value);
+  if (ToolBar != nullptr) ToolBar->ClearTools();
+  if (!Value) return;
+  CreateToolBar();
+  ToolBar->AddTool(0, QStringLiteral("Copy image to clippboard"), [this](int) { CopyImage(); });
+  ToolBar->AddTool(6, QStringLiteral("Make area smaller"), [this](int) { ChangeHeight(-10); });
+  ToolBar->AddTool(7, QStringLiteral("Make area larger"), [this](int) { ChangeHeight(10); });
+  AddDefaultEditToolsToToolBar();
+}
+
+void TQuillon_DataPrjReportsMilestones::ChangeHeight(int Step) {
+  const int content = ElementHeight() - kCaptionHeight;
+  if (Step > 0 && content >= 510) return;
+  if (Step < 0 && content <= 60) return;
+  const int height = Step > 0 ? std::min(ElementHeight() + Step, kCaptionHeight + 510)
+                              : std::max(ElementHeight() + Step, kCaptionHeight + 60);
+  SetElementHeight(height);
+  NorvaneProjectReportFunctions_SetElementDataInteger(ElementItem, "Height", height);
+}
+
+void TQuillon_DataPrjReportsMilestones::CopyImage() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard != nullptr && !MPanelList.empty()) {
+    const int width = std::max(1, MPanelList.front()->width());
+    const int rowHeight = MPanelList.front()->height();
+    QImage image(width, rowHeight * static_cast<int>(MPanelList.size()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    int y = 0;
+    for (auto* panel : MPanelList) {
+      panel->render(&image, QPoint(0, y));
+      y += rowHeight;
+    }
+    clipboard->setImage(image);
+  }
+  Flash();
+}
+
+void TQuillon_DataPrjReportsMilestones::AddContentToDocument(INorvaneBuildDocument& Document, int32_t Level) {
+  Document.AddHeading(lTitle->text(), Level, QStringLiteral("ReportHeading"));
+  for (auto* panel : MPanelList) {
+    const QSize before = panel->size();
+    panel->resize(460, panel->height());
+    Document.AddImage(QStringLiteral("Milestone_") + QString::number(Document.ImageCount()), panel, 0);
+    panel->resize(before);
+  }
+}
+
+}  // namespace quillon

@@ -1,0 +1,108 @@
+#pragma once
+
+// The milestones element (kind 2, "Milestones"): every milestone of the report's project as it was
+// on the report's day, one painted row each (symbol, name, median date with the quartiles, deadline
+// or checkpoint state, priority). The rows come from the stored content ("Height", "Milestones"),
+// which the report functions write on the report's own day; the element never reads the live plan.
+// Rows are sorted: unreached before reached; reached ones by deadline, later first; unreached ones
+// by median date, later first; then by name (ASCII letters without regard to case).
+//
+// Tools: "Copy image to clippboard" (all rows as one picture); while editing also "Make area
+// smaller", "Make area larger" (stored as "Height") and the default edit tools. Exported as a
+// heading and one picture per milestone. Main thread only.
+
+#include <QFrame>
+#include <QPainterPath>
+
+#include <vector>
+
+#include "reports/TQuillon_DataPrjReportsPart.h"
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace quillon {
+
+// One milestone as stored in the content.
+struct TQuillon_DataPrjReportsMilestoneData {
+  std::string MilestoneName;
+  std::string Description;
+  bool Priopoint = false;
+  bool Tollgate = false;
+  bool Deadline = false;
+  bool MilestoneReached = false;
+  bool TollgatePassed = false;
+  bool IsConnectedToBeScheduled = false;
+  int32_t Priority = 0;
+  int32_t TollAuthority = 0;
+  float DeadlineProbability = 0;
+  TDateTime DeadlineDate = 0;
+  TDateTime DateDone_Exp = 0;
+  TDateTime DateDone_P10 = 0;
+  TDateTime DateDone_P90 = 0;
+  TDateTime DateDone_P25 = 0;
+  TDateTime DateDone_P75 = 0;
+  TDateTime DateDone_P50 = 0;
+  TDateTime ReachedDate = 0;
+};
+
+// Negative when Left comes first (the rows' order above).
+int NorvaneProjectReports_CompareMilestones(const TQuillon_DataPrjReportsMilestoneData& Left,
+                                            const TQuillon_DataPrjReportsMilestoneData& Right);
+
+// The three symbol outlines the rows paint (from the style record), shared by the rows of one element.
+struct TQuillon_DataPrjReportsMilestoneSymbols {
+  QPainterPath Milestone;
+  QPainterPath Priopoint;
+  QPainterPath Checked;
+};
+
+// One painted row, 60 pixels high.
+class TQuillon_DataPrjReportsMilestonePanel final : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit TQuillon_DataPrjReportsMilestonePanel(QWidget* AOwner = nullptr);
+  // Reads one milestone object of the content; Report is the report the row belongs to.
+  void SetMilestoneData(const std::string& JsonObject, std::shared_ptr<INorvaneProjectReportItem> Report);
+  void SetMilestoneData(const TQuillon_DataPrjReportsMilestoneData& Data, std::shared_ptr<INorvaneProjectReportItem> Report);
+  void SetSymbols(const TQuillon_DataPrjReportsMilestoneSymbols* Symbols) { symbols_ = Symbols; }
+  const TQuillon_DataPrjReportsMilestoneData& MilestoneData() const { return data_; }
+  // The texts the row shows, in painting order (tests read what is drawn).
+  QStringList Texts() const;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+
+ private:
+  TQuillon_DataPrjReportsMilestoneData data_;
+  std::shared_ptr<INorvaneProjectReportItem> report_;
+  const TQuillon_DataPrjReportsMilestoneSymbols* symbols_ = nullptr;
+};
+
+class TQuillon_DataPrjReportsMilestones final : public TQuillon_DataPrjReportsPart {
+  Q_OBJECT
+
+ public:
+  TQuillon_DataPrjReportsMilestones(QWidget* AOwner, std::shared_ptr<INorvaneProjectReportElementItem> ElementItem,
+                                    std::shared_ptr<INorvaneProjectReportItem> ReportItem,
+                                    TQuillon_DataPrjReportsHeader* HeaderElement,
+                                    std::shared_ptr<INorvaneProjectsItem> PrjItem);
+
+  void SetEditMode(bool Value) override;
+  void AddContentToDocument(INorvaneBuildDocument& Document, int32_t Level) override;
+  void UpdateVisual() override;
+
+  // The rows in display order.
+  std::vector<TQuillon_DataPrjReportsMilestonePanel*> MPanelList;
+  QScrollArea* ScrollBox = nullptr;
+
+ private:
+  void CopyImage();
+  void ChangeHeight(int Step);
+  QWidget* rows_ = nullptr;
+  QVBoxLayout* rowsLayout_ = nullptr;
+  TQuillon_DataPrjReportsMilestoneSymbols symbols_;
+};
+
+}  // namespace quillon
