@@ -39,7 +39,7 @@
 #include "views/scenario/NorvaneScenarioDialog.h"
 #include "views/scenario/TScenarioModeOpenFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
-#include "shell/pages/TTimeFrame.h"
+#include "views/time/TTimeFrame.h"
 #include "shell/pages/TWorkScheduleFrame.h"
 #include "views/board/page/TZephraFrame.h"
 #include "widgets/MessageService.h"
