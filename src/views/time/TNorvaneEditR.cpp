@@ -2,79 +2,93 @@
 
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace quillon {
 
 TNorvaneEditR::TNorvaneEditR(QWidget* Parent) : QFrame(Parent)
 {
   setObjectName(QStringLiteral("NorvaneEdit"));
-  setProperty("quillonEditBox", true);
-  edit_ = new QLineEdit(this);
-  edit_->setObjectName(QStringLiteral("RealEdit"));
-  edit_->setFrame(false);
-  edit_->hide();
-  edit_->installEventFilter(this);
-  label_ = new QLabel(this);
-  label_->setObjectName(QStringLiteral("TextLabel"));
-  label_->setTextFormat(Qt::PlainText);
-  label_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  label_->setContentsMargins(3, 0, 5, 0);
-  setFocusProxy(edit_);
-  setFocusPolicy(Qt::ClickFocus);
+  setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::IBeamCursor);
   setMinimumHeight(20);
-  connect(edit_, &QLineEdit::textEdited, this, [this] {
-    label_->setText(edit_->text());
-    emit ChangeTracking(this);
-  });
-  connect(edit_, &QLineEdit::returnPressed, this, [this] {
-    FinishEditing();
-    if (killFocusByReturn_) edit_->clearFocus();
-  });
-  ShowLabelText();
+}
+
+QLineEdit* TNorvaneEditR::Edit()
+{
+  if (edit_ == nullptr) {
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName(QStringLiteral("RealEdit"));
+    edit_->setFrame(false);
+    edit_->setText(text_);
+    edit_->setPlaceholderText(prompt_);
+    edit_->setReadOnly(readOnly_);
+    edit_->setAlignment(alignment_ | Qt::AlignVCenter);
+    edit_->setGeometry(contentsRect().adjusted(2, 1, -2, -1));
+    edit_->hide();
+    edit_->installEventFilter(this);
+    connect(edit_, &QLineEdit::textEdited, this, [this] {
+      text_ = edit_->text();
+      emit ChangeTracking(this);
+    });
+    connect(edit_, &QLineEdit::returnPressed, this, [this] {
+      FinishEditing();
+      if (killFocusByReturn_ && edit_) edit_->clearFocus();
+    });
+  }
+  return edit_;
 }
 
 void TNorvaneEditR::SetFocus()
 {
-  edit_->show();
-  label_->hide();
-  edit_->setFocus(Qt::OtherFocusReason);
+  QLineEdit* edit = Edit();
+  edit->show();
+  edit->setFocus(Qt::OtherFocusReason);
+  update();
 }
 
-bool TNorvaneEditR::IsFocused() const { return edit_->hasFocus(); }
+bool TNorvaneEditR::IsFocused() const { return edit_ != nullptr && edit_->hasFocus(); }
 
-bool TNorvaneEditR::EditShown() const { return !edit_->isHidden(); }
+bool TNorvaneEditR::EditShown() const { return edit_ != nullptr && !edit_->isHidden(); }
 
-QString TNorvaneEditR::Text() const { return edit_->text(); }
+QString TNorvaneEditR::Text() const { return edit_ ? edit_->text() : text_; }
 
 void TNorvaneEditR::SetText(const QString& Text)
 {
-  edit_->setText(Text);
+  text_ = Text;
+  if (edit_) edit_->setText(Text);
   textAtEnter_ = Text;
-  ShowLabelText();
+  update();
 }
-
-QString TNorvaneEditR::TextPrompt() const { return edit_->placeholderText(); }
 
 void TNorvaneEditR::SetTextPrompt(const QString& Prompt)
 {
-  edit_->setPlaceholderText(Prompt);
-  ShowLabelText();
+  prompt_ = Prompt;
+  if (edit_) edit_->setPlaceholderText(Prompt);
+  update();
 }
 
-bool TNorvaneEditR::ReadOnly() const { return edit_->isReadOnly(); }
-
-void TNorvaneEditR::SetReadOnly(bool ReadOnly) { edit_->setReadOnly(ReadOnly); }
+void TNorvaneEditR::SetReadOnly(bool ReadOnly)
+{
+  readOnly_ = ReadOnly;
+  if (edit_) edit_->setReadOnly(ReadOnly);
+}
 
 void TNorvaneEditR::SetAlignment(Qt::Alignment Alignment)
 {
-  edit_->setAlignment(Alignment | Qt::AlignVCenter);
-  label_->setAlignment(Alignment | Qt::AlignVCenter);
+  alignment_ = Alignment & Qt::AlignHorizontal_Mask;
+  if (edit_) edit_->setAlignment(alignment_ | Qt::AlignVCenter);
+  update();
 }
 
-Qt::Alignment TNorvaneEditR::Alignment() const { return edit_->alignment() & Qt::AlignHorizontal_Mask; }
+QString TNorvaneEditR::LabelText() const
+{
+  const QString text = Text();
+  return text.isEmpty() ? prompt_ : text;
+}
+
+double TNorvaneEditR::LabelOpacity() const { return Text().isEmpty() ? 0.5 : 1.0; }
 
 void TNorvaneEditR::mousePressEvent(QMouseEvent* Event)
 {
@@ -82,18 +96,35 @@ void TNorvaneEditR::mousePressEvent(QMouseEvent* Event)
   SetFocus();
 }
 
+void TNorvaneEditR::focusInEvent(QFocusEvent* Event)
+{
+  QFrame::focusInEvent(Event);
+  SetFocus();
+}
+
 void TNorvaneEditR::resizeEvent(QResizeEvent* Event)
 {
   QFrame::resizeEvent(Event);
-  const QRect inner = contentsRect().adjusted(1, 1, -1, -1);
-  edit_->setGeometry(inner);
-  label_->setGeometry(inner);
+  if (edit_) edit_->setGeometry(contentsRect().adjusted(2, 1, -2, -1));
+}
+
+void TNorvaneEditR::paintEvent(QPaintEvent*)
+{
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor::fromRgba(0xFF9E9E9Eu), 1));
+  p.setBrush(QColor::fromRgba(0xFFFFFFFFu));
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+  if (EditShown()) return;
+  p.setOpacity(LabelOpacity());
+  p.setPen(palette().color(QPalette::WindowText));
+  p.drawText(rect().adjusted(3, 0, -5, 0), int(alignment_ | Qt::AlignVCenter) | Qt::TextSingleLine, LabelText());
 }
 
 void TNorvaneEditR::FinishEditing()
 {
-  if (edit_->text() == textAtEnter_) return;
-  textAtEnter_ = edit_->text();
+  if (Text() == textAtEnter_) return;
+  textAtEnter_ = Text();
   emit Changed(this);
 }
 
@@ -103,8 +134,8 @@ bool TNorvaneEditR::eventFilter(QObject* Watched, QEvent* Event)
     switch (Event->type()) {
       case QEvent::FocusIn:
         edit_->show();
-        label_->hide();
         textAtEnter_ = edit_->text();
+        update();
         emit Entered(this);
         break;
       case QEvent::FocusOut:
@@ -134,22 +165,8 @@ bool TNorvaneEditR::eventFilter(QObject* Watched, QEvent* Event)
 
 void TNorvaneEditR::HideStep()
 {
-  if (!edit_->hasFocus()) edit_->hide();
-  label_->setVisible(edit_->isHidden());
-  ShowLabelText();
-}
-
-void TNorvaneEditR::ShowLabelText()
-{
-  const bool empty = edit_->text().isEmpty();
-  label_->setText(empty ? edit_->placeholderText() : edit_->text());
-  labelOpacity_ = empty ? 0.5 : 1.0;
-  label_->setProperty("prompt", empty);
-  QPalette palette = label_->palette();
-  QColor color = palette.color(QPalette::WindowText);
-  color.setAlphaF(float(labelOpacity_));
-  palette.setColor(QPalette::WindowText, color);
-  label_->setPalette(palette);
+  if (edit_ && !edit_->hasFocus()) edit_->hide();
+  update();
 }
 
 }  // namespace quillon

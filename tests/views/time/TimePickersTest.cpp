@@ -60,16 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NorvaneEditBox, ShowsItsPromptAtHalfOpacityAndATypedTextInFull)
 {
   QWidget host;
+  auto* other = new QLineEdit(&host);  // first in the tab order: it takes the focus on activation
+  other->move(0, 40);
   auto* box = new TNorvaneEdit(&host);
   box->resize(120, 22);
   box->SetTextPrompt(QStringLiteral("Write here"));
-  auto* other = new QLineEdit(&host);
-  other->move(0, 40);
   host.show();
   host.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
   EXPECT_DOUBLE_EQ(box->LabelOpacity(), 0.5);
-  EXPECT_EQ(box->Label()->text(), QStringLiteral("Write here"));
+  EXPECT_EQ(box->LabelText(), QStringLiteral("Write here"));
   EXPECT_FALSE(box->EditShown());
   box->SetFocus();
   EXPECT_TRUE(box->EditShown());
@@ -77,7 +77,7 @@ TEST(NorvaneEditBox, ShowsItsPromptAtHalfOpacityAndATypedTextInFull)
   other->setFocus();
   QApplication::processEvents();
   EXPECT_FALSE(box->EditShown());
-  EXPECT_EQ(box->Label()->text(), QStringLiteral("abc"));
+  EXPECT_EQ(box->LabelText(), QStringLiteral("abc"));
   EXPECT_DOUBLE_EQ(box->LabelOpacity(), 1.0);
 }
 
