@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTest>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +33,7 @@
 #include "views/time/TQuillon_ReportTimeEntriesPopulation.h"
 #include "views/time/TQuillon_ReportTimePreviousWeeksPopulation.h"
 #include "views/time/TQuillon_ReportTimeEntries_Rows.h"
+#include "views/time/TQuillon_TextToTimeHelper.h"
 #include "widgets/QtMainThreadDispatcher.h"
 
 namespace {
@@ -159,14 +160,19 @@ int main(int argc, char** argv)
   const QString text = QStringLiteral("8:00-12:00 13:00-17:00 - 0:30 + 1,25 ");
   for (int i = 0; i < 40; ++i) {
     timer.restart();
-    QTest::keyClick(edit->Edit(), text[i % text.size()].toLatin1());
+    const QChar c = text[i % text.size()];
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit->Edit(), &press);
     edit->repaint();
+    page->Population()->TextToTimeHelper()->repaint();
     keys.push_back(Ms(timer));
   }
+  std::printf("  the cell reads \"%s\"\n", qPrintable(edit->Text()));
   std::printf("keystroke in a day cell: median %.2f ms, worst %.2f ms (aim <= 4 ms)\n", Median(keys),
               *std::max_element(keys.begin(), keys.end()));
   timer.restart();
-  QTest::keyClick(edit->Edit(), Qt::Key_Return);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(edit->Edit(), &enter);
   Settle();
   page->repaint();
   std::printf("entry stored and lists rebuilt: %.1f ms\n", Ms(timer));

@@ -217,6 +217,7 @@ void TQuillonReportTimeFrame::BuildForm()
     l->setTextFormat(Qt::PlainText);
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   }
+  lInfoHeader_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   lInfoHeader_->installEventFilter(this);
   iEditActivity_ = TimeIcon(info, "iEditActivity", "edit", QStringLiteral("Edit activity"));
   iJumpToZephra_ = TimeIcon(info, "iJumpToZephra", "jump", QStringLiteral("Jump to project view"));
@@ -256,16 +257,19 @@ void TQuillonReportTimeFrame::BuildForm()
   weekDateEditStart_ = new QDateEdit(selector);
   weekDateEditStart_->setObjectName(QStringLiteral("WeekDateEditStart"));
   auto* lWeekTo = new QLabel(QStringLiteral("to"), selector);
+  lWeekTo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   weekDateEditEnd_ = new QDateEdit(selector);
   weekDateEditEnd_->setObjectName(QStringLiteral("WeekDateEditEnd"));
   for (QDateEdit* edit : {weekDateEditStart_, weekDateEditEnd_}) {
     edit->setCalendarPopup(true);
+    edit->setFixedWidth(130);
     UseDisplayDateFormat(*edit);
   }
   iNextWeek_ = TimeIcon(selector, "iNextWeek", "chevron-right", QStringLiteral("Next Week"));
   iWeekHome_ = TimeIcon(selector, "iWeekHome", "week-today", QStringLiteral("Jump to today"));
   selectorBox->addWidget(weekPrevious_, 1);
   selectorBox->addWidget(lWeekToday_);
+  selectorBox->addStretch(0);
   selectorBox->addSpacing(12);
   selectorBox->addWidget(iPreviousWeek_);
   selectorBox->addWidget(weekDateEditStart_);
@@ -402,8 +406,8 @@ void TQuillonReportTimeFrame::BuildForm()
   splitterReport_->addWidget(reportList);
   rReportWeek_->setMinimumHeight(92 + 94);
   reportList->setMinimumHeight(92);
-  splitterReport_->setStretchFactor(0, 3);
-  splitterReport_->setStretchFactor(1, 2);
+  splitterReport_->setStretchFactor(0, 1);
+  splitterReport_->setStretchFactor(1, 1);
   mainBox->addWidget(splitterReport_, 1);
   outer->addWidget(mainArea_, 1);
 

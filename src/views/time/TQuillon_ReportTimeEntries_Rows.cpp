@@ -245,10 +245,7 @@ void TQuillon_ReportTimeEntries_WeekElement::SetWeekHeaderPosition(int XPos)
 void TQuillon_ReportTimeEntries_WeekElement::MarkRow(bool Mark, int XPos)
 {
   IsMarked = Mark;
-  if (Mark)
-    backgroundWidth_ = width() - 24;
-  else
-    SetWeekHeaderPosition(XPos);
+  if (!Mark) SetWeekHeaderPosition(XPos);
   update();
 }
 
@@ -272,7 +269,9 @@ void TQuillon_ReportTimeEntries_WeekElement::paintEvent(QPaintEvent*)
 {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF r(24.5, 2.5, std::max(0, backgroundWidth_) - 1.0, height() - 3.0);
+  // Marked, the background spans the whole row; otherwise it ends where the day columns begin.
+  const int background = IsMarked ? width() - 24 : backgroundWidth_;
+  const QRectF r(24.5, 2.5, std::max(0, background) - 1.0, height() - 3.0);
   p.setBrush(QColor::fromRgba(IsMarked ? kMarkedFill : kRowFill));
   p.setPen(IsMarked ? QPen(PinkColor(), 1) : Qt::NoPen);
   p.drawRoundedRect(r, 11, 11);

@@ -229,6 +229,11 @@ void TTimeFrame::SetActivityStatusPage(TTimeStatusPageSlot Slot)
   if (reportTimeFrame_) EnsureStatusPage();
 }
 
+void TTimeFrame::SetDescriptionOverlayHook(decltype(TTimeReportServices::ShowDescriptionOverlay) Hook)
+{
+  services_.ShowDescriptionOverlay = std::move(Hook);
+}
+
 void TTimeFrame::EnsureStatusPage()
 {
   if (!reportActStatusFrame_) {

@@ -60,6 +60,9 @@ class TTimeFrame : public TQuillonPageFrame {
                 const TPageConnectionPool& Pool);
   // Before Populate or at any time: the activity-status sub-page (replaces the empty one).
   void SetActivityStatusPage(TTimeStatusPageSlot Slot);
+  // Before Populate: the description overlay a right click on a time entry, a tree row or the
+  // information header opens (TTimeReportServices::ShowDescriptionOverlay; empty: nothing opens).
+  void SetDescriptionOverlayHook(decltype(TTimeReportServices::ShowDescriptionOverlay) Hook);
   void Update();
   // Refreshes in the background when the page is shown again.
   void UpdateAsync();
