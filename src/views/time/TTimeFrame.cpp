@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -89,6 +90,8 @@ class TTimeTab : public QWidget {
 namespace {
 
 constexpr float kRunExpectedDone = 0.0F;
+constexpr int kMinimumPageWidth = 250 + 868;
+constexpr int kMinimumPageHeight = 480;
 constexpr float kRunComplete = 999999.0F;
 
 TNorvanePathIcon* TopButton(QWidget* Parent, const char* Name, const char* Picture, const QString& Hint)
@@ -127,6 +130,9 @@ TTimeFrame::TTimeFrame(QWidget* Parent, TTimeReportServices Services)
   QFont titleFont = textTitle_->font();
   titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
   textTitle_->setFont(titleFont);
+  // Narrow windows give the title up before the tabs.
+  textTitle_->setMinimumWidth(1);
+  textTitle_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   topBox->addWidget(textTitle_);
   topBox->addSpacing(24);
   rTabReportTime_ = new TTimeTab(top, 0, QStringLiteral("Report Time"), QStringLiteral(":/views/time/tab-report.svg"));
@@ -139,7 +145,10 @@ TTimeFrame::TTimeFrame(QWidget* Parent, TTimeReportServices Services)
   topBox->addStretch(1);
   progressLayout_ = new QWidget(top);
   progressLayout_->setObjectName(QStringLiteral("ProgressLayout"));
-  progressLayout_->setFixedSize(465, 14);
+  progressLayout_->setFixedHeight(14);
+  progressLayout_->setMinimumWidth(40);
+  progressLayout_->setMaximumWidth(465);
+  progressLayout_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   progressOpacity_ = new QGraphicsOpacityEffect(progressLayout_);
   progressOpacity_->setOpacity(0);
   progressLayout_->setGraphicsEffect(progressOpacity_);
@@ -149,11 +158,20 @@ TTimeFrame::TTimeFrame(QWidget* Parent, TTimeReportServices Services)
   topBox->addWidget(iRecalcBtn_);
   topBox->addWidget(iReloadBtn_);
   box->addWidget(top);
-  mainLayout_ = new QWidget(this);
+  // The sub-pages need 1118 points across (the tree column and the week's columns); a narrower
+  // window scrolls them sideways rather than cutting columns off.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("MainScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mainLayout_ = new QWidget(scroll);
   mainLayout_->setObjectName(QStringLiteral("MainLayout"));
+  mainLayout_->setMinimumSize(kMinimumPageWidth, kMinimumPageHeight);
+  scroll->setWidget(mainLayout_);
   auto* mainBox = new QVBoxLayout(mainLayout_);
   mainBox->setContentsMargins(0, 0, 0, 0);
-  box->addWidget(mainLayout_, 1);
+  box->addWidget(scroll, 1);
 
   reloadRotateAnimation_ = new QVariantAnimation(this);
   reloadRotateAnimation_->setStartValue(0.0);
