@@ -44,6 +44,9 @@
 #include "widgets/DisplayDate.h"
 #include "widgets/TNorvanePathIcon.h"
 #include "widgets/TQuillon_SearchTool.h"
+#include "widgets/timeline/QuillonReportTimeInfoPlotWidget.h"
+#include "model/plan/NorvaneHypoExpDist.h"
+#include "model/plan/TNorvaneActStatus.h"
 
 namespace quillon {
 namespace {
@@ -225,7 +228,15 @@ void TQuillonReportTimeFrame::BuildForm()
   titleLine->addWidget(lInfoHeader_, 0);
   titleLine->addWidget(lInfoSubHeader_, 1);
   infoGrid->addLayout(titleLine, 0, 0);
-  infoGrid->addWidget(lInfoDescription_, 1, 0);
+  rInfoPlot_ = new QuillonReportTimeInfoPlotWidget(info);
+  rInfoPlot_->setObjectName(QStringLiteral("rInfoPlot"));
+  rInfoPlot_->setFixedHeight(20);
+  lInfoNoPlot_ = new QLabel(rInfoPlot_);
+  lInfoNoPlot_->setObjectName(QStringLiteral("lInfoNoPlot"));
+  lInfoNoPlot_->setStyleSheet(QStringLiteral("color: dimgrey;"));
+  lInfoNoPlot_->move(6, 2);
+  infoGrid->addWidget(rInfoPlot_, 1, 0);
+  infoGrid->addWidget(lInfoDescription_, 2, 0);
   auto* infoButtons = new QHBoxLayout;
   infoButtons->addWidget(iEditActivity_);
   infoButtons->addWidget(iJumpToZephra_);
@@ -738,6 +749,9 @@ void TQuillonReportTimeFrame::ShowNodeInfo(const std::shared_ptr<INorvanePTNode>
   lInfoHeader_->clear();
   lInfoSubHeader_->clear();
   lInfoDescription_->clear();
+  auto& plot = rInfoPlot_->Data();
+  plot = TQuillonReportTimeInfoPlotData{};
+  QString noPlot;
   bool edit = false;
   bool jump = false;
   if (!Node) {
@@ -746,15 +760,18 @@ void TQuillonReportTimeFrame::ShowNodeInfo(const std::shared_ptr<INorvanePTNode>
     lInfoHeader_->setText(QString::fromStdString(GetNodeDisplayName(Node.get())));
     if (auto cat = std::dynamic_pointer_cast<INorvaneCategoryItem>(Node->GetNodeItem()))
       lInfoDescription_->setText(description(cat->GetDescription()));
+    noPlot = QStringLiteral("Category");
   } else if (const auto* prj = dynamic_cast<INorvanePTProjectNode*>(Node.get()); prj && prj->GetProjectItem()) {
     lInfoHeader_->setText(QString::fromStdString(prj->GetProjectItem()->GetPrjName()));
     lInfoSubHeader_->setText(dr_ ? PersonText(*dr_, prj->GetProjectItem()->GetAdministrator()) : QString());
     lInfoDescription_->setText(description(prj->GetProjectItem()->GetDescription()));
+    noPlot = QStringLiteral("Project");
     jump = true;
   } else if (const auto* grp = dynamic_cast<INorvanePTActGroupNode*>(Node.get()); grp && grp->GetActGroupItem()) {
     lInfoHeader_->setText(QString::fromStdString(grp->GetActGroupItem()->GetGrpName()));
     lInfoSubHeader_->setText(QString::fromStdString(Node->GetNamePath(false)));
     lInfoDescription_->setText(description(grp->GetActGroupItem()->GetDescription()));
+    noPlot = QStringLiteral("Group");
     jump = true;
   } else if (const auto* act = dynamic_cast<INorvanePTActNode*>(Node.get()); act && act->GetActItem()) {
     const auto& item = act->GetActItem();
@@ -762,6 +779,29 @@ void TQuillonReportTimeFrame::ShowNodeInfo(const std::shared_ptr<INorvanePTNode>
     lInfoSubHeader_->setText(QString::fromStdString(Node->GetNamePath(false)) + QLatin1Char(' ') +
                              (dr_ ? PersonText(*dr_, item->GetDeveloperId()) : QString()));
     lInfoDescription_->setText(description(item->GetDescription()));
+    // The nearest project above decides: an ongoing project's activities have no plot.
+    std::shared_ptr<INorvanePTNode> up = Node;
+    std::shared_ptr<INorvanePTNode> parent;
+    while (up && up->GetNodeType() != NPTNODE_PROJECT && up->GetParent(parent) != NPTNODE_EMPTY) up = parent;
+    const auto* project = dynamic_cast<INorvanePTProjectNode*>(up.get());
+    if (project && project->GetProjectItem() && project->GetProjectItem()->GetPrjStatus() == PRJSTATUS_ONGOING) {
+      noPlot = QStringLiteral("Ongoing");
+    } else {
+      const float post = item->GetPostReportWork();
+      plot.Scale = 2;
+      plot.StartX = 6;
+      plot.MidY = 10;
+      plot.BarHeigth = 6;
+      plot.BoxHeight = 12;
+      plot.WorkDone = item->GetWorkDone();
+      plot.PostReportWork = post;
+      plot.Completed = item->GetStatus() == ACTSTATUS_COMPLETED;
+      plot.LeftExp = NorvaneHypoExpDist_Quantiles(std::max(0.0F, float(item->GetTimeEst_P1()) - post),
+                                                  std::max(0.0F, float(item->GetTimeEst_P2()) - post), plot.P10,
+                                                  plot.P25, plot.P50, plot.P75, plot.P90);
+      plot.Act = item;
+      plot.DrawPlot = true;
+    }
     edit = !services_.ServiceLogin() && services_.CurrentUserId() > 0 &&
            services_.CurrentUserId() == item->GetDeveloperId() && services_.EditActivity;
     jump = true;
@@ -769,6 +809,9 @@ void TQuillonReportTimeFrame::ShowNodeInfo(const std::shared_ptr<INorvanePTNode>
     lInfoHeader_->setText(QStringLiteral("Info"));
     lInfoSubHeader_->setText(QStringLiteral("Select activity to show information"));
   }
+  lInfoNoPlot_->setText(noPlot);
+  lInfoNoPlot_->adjustSize();
+  rInfoPlot_->update();
   SetEnabledLook(iEditActivity_, edit);
   SetEnabledLook(iJumpToZephra_, jump);
 }

@@ -44,6 +44,7 @@ class QTreeView;
 
 namespace quillon {
 
+class QuillonReportTimeInfoPlotWidget;
 class TNorvanePathIcon;
 class TQuillon_ProjectTreeViewCtrl;
 class TQuillon_ProjectTreeViewItem;
@@ -118,6 +119,8 @@ class TQuillonReportTimeFrame : public QWidget {
   QDateEdit* WeekDateEditEnd() const { return weekDateEditEnd_; }
   QLabel* InfoHeader() const { return lInfoHeader_; }
   QLabel* InfoSubHeader() const { return lInfoSubHeader_; }
+  QuillonReportTimeInfoPlotWidget* InfoPlot() const { return rInfoPlot_; }
+  QLabel* InfoNoPlot() const { return lInfoNoPlot_; }
   QWidget* LeftLayout() const { return leftLayout_; }
   QWidget* RightLayout() const { return rightLayout_; }
   TNorvanePathIcon* WeekHomeButton() const { return iWeekHome_; }
@@ -175,6 +178,8 @@ class TQuillonReportTimeFrame : public QWidget {
   QLabel* lInfoHeader_ = nullptr;
   QLabel* lInfoSubHeader_ = nullptr;
   QLabel* lInfoDescription_ = nullptr;
+  QuillonReportTimeInfoPlotWidget* rInfoPlot_ = nullptr;
+  QLabel* lInfoNoPlot_ = nullptr;
   TNorvanePathIcon* iEditActivity_ = nullptr;
   TNorvanePathIcon* iJumpToZephra_ = nullptr;
   QWidget* rReportWeek_ = nullptr;

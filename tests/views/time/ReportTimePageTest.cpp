@@ -19,6 +19,7 @@
 #include "views/time/TimeReportWeek.h"
 #include "views/time/support/TimeTestSupport.h"
 #include "widgets/TNorvanePathIcon.h"
+#include "widgets/timeline/QuillonReportTimeInfoPlotWidget.h"
 
 namespace quillon {
 namespace {
@@ -168,6 +169,21 @@ TEST_F(ReportTimePage, TheJumpButtonFiresTheNamedEventOfTheSelectedKind)
   ASSERT_EQ(fired_.size(), 1U);
   EXPECT_EQ(fired_[0].first, "JumpToZephraActivity");
   EXPECT_EQ(fired_[0].second, act->GetActId());
+}
+
+TEST_F(ReportTimePage, TheInformationHeaderPlotsAnActivityAndNamesOtherKinds)
+{
+  auto& page = Make();
+  const auto act = ActItem("Wireframes");
+  page.UpdateTreeAndSelectThing(NPTNODE_ACT, act->GetActId());
+  EXPECT_TRUE(page.InfoPlot()->Data().DrawPlot);
+  EXPECT_EQ(page.InfoPlot()->Data().Act, act);
+  EXPECT_TRUE(page.InfoNoPlot()->text().isEmpty());
+  page.UpdateTreeAndSelectThing(NPTNODE_PROJECT, act->GetPrjId());
+  EXPECT_FALSE(page.InfoPlot()->Data().DrawPlot);
+  EXPECT_EQ(page.InfoNoPlot()->text(), QStringLiteral("Project"));
+  page.ShowNodeInfo(nullptr);
+  EXPECT_TRUE(page.InfoHeader()->text().isEmpty());
 }
 
 // --- Previous weeks ---

@@ -57,6 +57,7 @@ class TimeEntries : public test::TimeFixture {
   {
     return population_->FindWeekElementForAct(ActItem(Act)->GetActId());
   }
+  TQuillon_ReportTimeEntries_WeekElement* FindWeekRow(const std::string& Act) const { return WeekRow(Act); }
   static QString Cell(const TQuillon_ReportTimeEntries_WeekElement* Row, int Column)
   {
     return Row->TimeEdits[size_t(Column)]->TimeEdit->Text();
@@ -137,6 +138,36 @@ TEST_F(TimeEntries, EntriesWithoutActivityFormRowsByTheirNumberHighestFirst)
   EXPECT_EQ(p.WeekElements()[1]->GuiRef, 2);
   EXPECT_EQ(p.WeekElements()[2]->GuiRef, 1);
   EXPECT_EQ(p.GetFreeGuiRef(), 3);
+}
+
+TEST_F(TimeEntries, UpToThreePlannedActivitiesShowInTheCurrentWeekOnly)
+{
+  // Planned work of the person in the coming days: four activities, the earliest three count.
+  auto future = Registry().GetFutureData();
+  auto list = future->GetNewEntryList();
+  int day = 1;
+  for (const char* name : {"Visual design", "Wireframes", "Design system components", "Management review"}) {
+    const auto act = ActItem(name);
+    auto entry = future->GetNewEntry(person_->GetPersonID(), act->GetActId(), act->GetWorkTypeId(),
+                                     IncDay(Wednesday(), day++));
+    entry->SetTime(4.0F);
+    entry->SetPrjId(act->GetPrjId());
+    list->push_back(entry);
+  }
+  ASSERT_TRUE(future->SaveEntries(list, false));
+  auto& p = Make();
+  // Reading touches no state of the population: the list is handed over on the main thread.
+  const auto planned = p.ReadPlannedActivities(nullptr);
+  ASSERT_EQ(planned.size(), 3U);
+  EXPECT_EQ(planned[0], ActItem("Visual design")->GetActId());
+  EXPECT_TRUE(p.PlannedActivities().empty());
+  p.SetPlannedActivities(planned);
+  p.LoadWeekFrom(Monday());
+  ASSERT_EQ(p.WeekElements().size(), 4U);
+  for (size_t i = 1; i < 4; ++i) EXPECT_TRUE(p.WeekElements()[i]->IsPlanned);
+  EXPECT_EQ(FindWeekRow("Management review"), nullptr);
+  p.LoadWeekFrom(EncodeDate(2026, 3, 2));  // a past week
+  EXPECT_EQ(p.WeekElements().size(), 1U);
 }
 
 TEST_F(TimeEntries, TheDayListHeaderFollowsTheWeekColumnsUpTo532)
