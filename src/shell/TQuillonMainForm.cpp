@@ -46,7 +46,7 @@
 #include "shell/pages/TQuillonHomeFrame.h"
 #include "shell/pages/TQuillonSettingsFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
-#include "shell/pages/TTimeFrame.h"
+#include "views/time/TTimeFrame.h"
 #include "views/schedule/TWorkScheduleFrame.h"
 #include "views/board/page/TZephraFrame.h"
 #include "views/overlay/DescriptionOverlayEntry.h"

@@ -40,7 +40,7 @@
 #include "views/scenario/NorvaneScenarioDialog.h"
 #include "views/scenario/TScenarioModeOpenFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
-#include "shell/pages/TTimeFrame.h"
+#include "views/time/TTimeFrame.h"
 #include "views/board/page/TZephraFrame.h"
 #include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/schedule/TWorkScheduleFrame.h"

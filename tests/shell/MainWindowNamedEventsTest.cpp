@@ -22,7 +22,7 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "shell/TMainTabSelect.h"
-#include "shell/pages/TTimeFrame.h"
+#include "views/time/TTimeFrame.h"
 #include "views/board/page/TZephraFrame.h"
 #include "shell/support/SampleMainWindow.h"
 #include "widgets/CheckMarkAnimator.h"

@@ -1,0 +1,238 @@
+#include "views/time/TQuillon_ReportTimeEntries_Cells.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "core/FormatSettings.h"
+#include "core/config/TQuillon_StyleConfig.h"
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "widgets/DisplayDate.h"
+#include "views/time/TimeReportDrag.h"
+
+namespace quillon {
+
+uint32_t TimeReportWeekdayColor(int IsoWeekday)
+{
+  static constexpr uint32_t kColors[7] = {0xFFB8D3B3, 0xFF8ABEC6, 0xFFFFFFFF, 0xFFF7CA88,
+                                          0xFFFFFFA5, 0xFFCA93AD, 0xFFC33A5B};
+  return kColors[std::clamp(IsoWeekday, 1, 7) - 1];
+}
+
+// --- Day date ---
+
+TQuillon_ReportTimeEntries_DayDate::TQuillon_ReportTimeEntries_DayDate(QWidget* Parent) : QWidget(Parent)
+{
+  setFixedSize(24, 24);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void TQuillon_ReportTimeEntries_DayDate::SetDate(TDateTime Date)
+{
+  const int weekday = IsoWeekday(Date);
+  text_ = QString::fromStdString(GetFormatSettings()->shortDayNames[size_t(weekday - 1)]);
+  fill_ = TimeReportWeekdayColor(weekday);
+  setToolTip(DisplayDate(Date) + QStringLiteral(" Click to change day"));
+  update();
+}
+
+void TQuillon_ReportTimeEntries_DayDate::paintEvent(QPaintEvent*)
+{
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor::fromRgba(GlobalStyleConfig().ColorQZK_Grey), 1));
+  p.setBrush(QColor::fromRgba(fill_));
+  p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+  QFont f = font();
+  f.setPointSizeF(9 * 0.75);
+  p.setFont(f);
+  p.setPen(fill_ == 0xFFC33A5B ? Qt::white : Qt::black);
+  p.drawText(rect(), Qt::AlignCenter, text_);
+}
+
+void TQuillon_ReportTimeEntries_DayDate::mouseReleaseEvent(QMouseEvent* Event)
+{
+  if (Event->button() == Qt::LeftButton) emit clicked();
+}
+
+// --- Activity ---
+
+TQuillon_ReportTimeEntries_ActElement::TQuillon_ReportTimeEntries_ActElement(QWidget* Parent) : QFrame(Parent)
+{
+  setObjectName(QStringLiteral("ActElement"));
+  setProperty("quillonTimeCell", true);
+  setAcceptDrops(true);
+  setCursor(Qt::PointingHandCursor);
+  auto* box = new QHBoxLayout(this);
+  box->setContentsMargins(4, 0, 4, 0);
+  box->setSpacing(6);
+  actLabel_ = new QLabel(QStringLiteral("Select an activity"), this);
+  actLabel_->setTextFormat(Qt::PlainText);
+  QFont bold = actLabel_->font();
+  bold.setBold(true);
+  actLabel_->setFont(bold);
+  pathLabel_ = new QLabel(this);
+  pathLabel_->setTextFormat(Qt::PlainText);
+  pathLabel_->setObjectName(QStringLiteral("PathLabel"));
+  pathLabel_->setMinimumWidth(0);
+  pathLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  actLabel_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  actLabel_->setMinimumWidth(0);
+  box->addWidget(actLabel_);
+  box->addWidget(pathLabel_, 1);
+  setToolTip(QStringLiteral("Drag activity from tree, or click to select activity."));
+}
+
+void TQuillon_ReportTimeEntries_ActElement::SetNode(const std::shared_ptr<INorvanePTNode>& Node)
+{
+  actNode_ = Node;
+  if (!Node) return;
+  actLabel_->setText(QString::fromStdString(GetNodeDisplayName(Node.get())));
+  pathLabel_->setText(QString::fromStdString(Node->GetNamePath(false)));
+  setToolTip(actLabel_->text() + QStringLiteral(" / ") + pathLabel_->text());
+}
+
+QString TQuillon_ReportTimeEntries_ActElement::ActText() const { return actLabel_->text(); }
+QString TQuillon_ReportTimeEntries_ActElement::PathText() const { return pathLabel_->text(); }
+
+void TQuillon_ReportTimeEntries_ActElement::mouseReleaseEvent(QMouseEvent* Event)
+{
+  if (!rect().contains(Event->position().toPoint())) return;
+  if (Event->button() == Qt::RightButton && actNode_)
+    emit rightClicked(Event->globalPosition().toPoint());
+  else if (Event->button() == Qt::LeftButton && Clickable)
+    emit clicked();
+}
+
+namespace {
+std::shared_ptr<INorvanePTNode> DraggedActivity(const QMimeData* Mime)
+{
+  return TimeReportDraggedActivity(Mime);
+}
+}  // namespace
+
+void TQuillon_ReportTimeEntries_ActElement::dragEnterEvent(QDragEnterEvent* Event)
+{
+  if (Clickable && DraggedActivity(Event->mimeData())) {
+    Event->setDropAction(Qt::CopyAction);
+    Event->accept();
+  }
+}
+
+void TQuillon_ReportTimeEntries_ActElement::dropEvent(QDropEvent* Event)
+{
+  if (auto node = DraggedActivity(Event->mimeData())) {
+    Event->setDropAction(Qt::CopyAction);
+    Event->accept();
+    emit activityDropped(node);
+  }
+}
+
+// --- Time edit ---
+
+TQuillon_ReportTimeEntries_TimeEdit::TQuillon_ReportTimeEntries_TimeEdit(int Normal, int Selected, QWidget* Parent)
+    : TNorvaneEdit(Parent), NormalWidth(Normal), SelecteWidth(Selected)
+{
+  setObjectName(QStringLiteral("TimeEdit"));
+  setFixedWidth(NormalWidth);
+  SetAlignment(Qt::AlignRight);
+  connect(this, &TNorvaneEditR::Entered, this, [this] {
+    SetAlignment(Qt::AlignLeft);
+    setFixedWidth(SelecteWidth);
+  });
+  connect(this, &TNorvaneEditR::Exited, this, [this] {
+    SetAlignment(Qt::AlignRight);
+    setFixedWidth(NormalWidth);
+    emit OnEscape(this, false);
+  });
+  connect(this, &TNorvaneEditR::KeyPressed, this, [this](TNorvaneEditR*, QKeyEvent* Event, bool& Handled) {
+    const bool undo = Event->key() == Qt::Key_Z && (Event->modifiers() & Qt::ControlModifier);
+    if (Event->key() == Qt::Key_Escape || undo) {
+      emit OnEscape(this, true);
+      Handled = true;
+    } else if (Event->key() == Qt::Key_Down || Event->key() == Qt::Key_Up) {
+      emit OnArrrowStep(Event->key() == Qt::Key_Down, true, this);
+      Handled = true;
+    } else if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
+      emit OnReturn(this);
+    }
+  });
+}
+
+// --- Work type ---
+
+TQuillon_ReportTimeEntries_WorkType::TQuillon_ReportTimeEntries_WorkType(QWidget* Parent) : QFrame(Parent)
+{
+  setObjectName(QStringLiteral("WorkTypeSelector"));
+  setProperty("quillonTimeCell", true);
+  setCursor(Qt::PointingHandCursor);
+  auto* box = new QHBoxLayout(this);
+  box->setContentsMargins(4, 0, 2, 0);
+  typeLabel_ = new QLabel(QStringLiteral("(none)"), this);
+  typeLabel_->setTextFormat(Qt::PlainText);
+  typeLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  box->addWidget(typeLabel_);
+}
+
+void TQuillon_ReportTimeEntries_WorkType::SetText(const QString& Text) { typeLabel_->setText(Text); }
+
+void TQuillon_ReportTimeEntries_WorkType::SetHintText(const QString& Text)
+{
+  setToolTip(Text.isEmpty() ? typeLabel_->text() : typeLabel_->text() + QStringLiteral(": ") + Text);
+}
+
+QString TQuillon_ReportTimeEntries_WorkType::Text() const { return typeLabel_->text(); }
+
+void TQuillon_ReportTimeEntries_WorkType::mouseReleaseEvent(QMouseEvent* Event)
+{
+  if (Event->button() == Qt::LeftButton) emit clicked();
+}
+
+// --- Commit symbol ---
+
+TQuillon_ReportTimeEntries_Comitted::TQuillon_ReportTimeEntries_Comitted(QWidget* Parent) : TTimeEntryGlyph(2, Parent)
+{
+  setObjectName(QStringLiteral("ComittedSymbol"));
+  SetStatus(0);
+}
+
+void TQuillon_ReportTimeEntries_Comitted::SetStatus(int32_t Status)
+{
+  status_ = Status;
+  SetImageIndex(Status == 0 ? 2 : Status == 1 ? 3 : 4);
+  setToolTip(Status == 0    ? QStringLiteral("Commit entry")
+             : Status == 1  ? QStringLiteral("Entry has been commited")
+             : Status == -2 ? QStringLiteral("No time reported")
+                            : QStringLiteral("No activity selected!"));
+}
+
+// --- Week day cell ---
+
+TQuillon_ReportTimeEntries_WeekTimeEdit::TQuillon_ReportTimeEntries_WeekTimeEdit(int I, QWidget* Parent)
+    : QFrame(Parent), Index(I)
+{
+  setFixedWidth(60);
+  auto* box = new QHBoxLayout(this);
+  box->setContentsMargins(4, 2, 2, 1);
+  box->setSpacing(0);
+  TimeEdit = new TQuillon_ReportTimeEntries_TimeEdit(40, 40, this);
+  OpenDialogIcon = new TTimeEntryGlyph(0, this, TTimeGlyphRole::Comment, 12);
+  OpenDialogIcon->setObjectName(QStringLiteral("OpenDialogIcon"));
+  box->addWidget(TimeEdit);
+  box->addWidget(OpenDialogIcon, 0, Qt::AlignTop);
+  box->addStretch(1);
+}
+
+void TQuillon_ReportTimeEntries_WeekTimeEdit::paintEvent(QPaintEvent*)
+{
+  QPainter p(this);
+  p.setPen(QColor::fromRgba(GlobalStyleConfig().ColorQZK_Grey));
+  p.drawLine(0, 2, 0, height() - 2);
+}
+
+}  // namespace quillon
