@@ -31,6 +31,8 @@ QLabel* HomeLabel(QWidget* Parent, const QString& Text, THomeTextStyle Style, ui
   label->setFont(HomeFont(Style));
   label->setAlignment(Alignment);
   label->setWordWrap(false);
+  // A long text is cut at the label's edge; it never widens its column over its neighbours.
+  label->setMinimumWidth(1);
   if (Colour != 0) SetLabelColour(label, Colour);
   return label;
 }
@@ -95,7 +97,7 @@ THomeScrollBox::THomeScrollBox(QWidget* Parent) : QScrollArea(Parent), content_(
 {
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   rows_->setContentsMargins(0, 0, 0, 0);
   rows_->setSpacing(0);
   rows_->addStretch(1);

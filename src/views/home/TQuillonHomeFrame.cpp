@@ -50,7 +50,7 @@
 namespace quillon {
 namespace {
 
-constexpr int kReportedTimeCollapsed = 45;
+constexpr int kReportedTimeCollapsed = 47;
 constexpr int kTripletWidth = 650;
 constexpr int kAttentionWidth = 325;
 constexpr int kRightWidth = 300;
@@ -175,6 +175,9 @@ void TQuillonHomeFrame::BuildWidgets()
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
+  // The page takes the width the window gives it; AdjustColumnWidths fits the columns into it.
+  page->setSizeConstraint(QLayout::SetNoConstraint);
+  setMinimumSize(1, 1);
 
   // --- Tool bar: title and progress in the middle, the two buttons at the right ---
   auto* top = new QWidget(this);
@@ -230,6 +233,8 @@ void TQuillonHomeFrame::BuildWidgets()
   mainArea_->setPalette(white);
   mainArea_->setAutoFillBackground(true);
   auto* mainBox = new QHBoxLayout(mainArea_);
+  mainBox->setSizeConstraint(QLayout::SetNoConstraint);
+  mainArea_->setMinimumSize(1, 1);
   mainBox->setContentsMargins(0, 0, 0, 0);
   mainBox->setSpacing(0);
   page->addWidget(mainArea_, 1);
@@ -315,7 +320,7 @@ void TQuillonHomeFrame::BuildWidgets()
   rReportedTime_->setObjectName(QStringLiteral("rReportedTime"));
   rtOuter->addWidget(rReportedTime_);
   auto* rtBox = new QVBoxLayout(rReportedTime_);
-  rtBox->setContentsMargins(2, 0, 2, 2);
+  rtBox->setContentsMargins(2, 0, 2, 0);
   rtBox->setSpacing(0);
   auto* rtTop = new QWidget(rReportedTime_);
   rtTop->setFixedHeight(40);
@@ -357,6 +362,9 @@ void TQuillonHomeFrame::BuildWidgets()
   reportedTimeBody_ = new THomeScrollBox(rReportedTime_);
   reportedTimeBody_->setObjectName(QStringLiteral("ReportedTimeBodyScrollBox"));
   rtBox->addWidget(reportedTimeBody_, 1);
+  reportedTimeBodyHeader_->hide();
+  reportedTimeBody_->hide();
+  reportedTimeBody_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   tripletBox->addWidget(reportedTimeLayout_);
 
   // Attention and latest updates side by side.
@@ -407,6 +415,8 @@ void TQuillonHomeFrame::BuildWidgets()
   notesLayout_ = new QWidget(group);
   notesLayout_->setObjectName(QStringLiteral("NotesLayout"));
   BuildNotes(notesLayout_);
+  // Narrow, the notes column clips its tools instead of pushing into the panels beside it.
+  notesLayout_->setMinimumWidth(1);
   groupBox->addWidget(notesLayout_, 1);
 
   // Splitter and calendar column.
@@ -433,14 +443,24 @@ void TQuillonHomeFrame::BuildWidgets()
   // Animations of the panels.
   reportedTimeLayoutAni_ = MakeAnimation(this, 500);
   connect(reportedTimeLayoutAni_, &QVariantAnimation::valueChanged, this,
-          [this](const QVariant& Value) { reportedTimeLayout_->setFixedHeight(std::max(kReportedTimeCollapsed, Value.toInt())); });
+          [this](const QVariant& Value) {
+            const int height = std::max(kReportedTimeCollapsed, Value.toInt());
+            reportedTimeLayout_->setFixedHeight(height);
+            // Collapsed, only the title bar shows; the table comes with the room for it.
+            const bool open = height > kReportedTimeCollapsed + 24;
+            reportedTimeBodyHeader_->setVisible(open);
+            reportedTimeBody_->setVisible(open);
+          });
   connect(reportedTimeLayoutAni_, &QVariantAnimation::finished, this, [this] {
     reportedTimeBody_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     AdjustColumnWidths();
   });
   attentionLayoutAni_ = MakeAnimation(this, 500);
   connect(attentionLayoutAni_, &QVariantAnimation::valueChanged, this,
-          [this](const QVariant& Value) { attentionLayout_->setFixedWidth(std::max(50, Value.toInt())); });
+          [this](const QVariant& Value) {
+            attentionWidth_ = std::max(50, Value.toInt());
+            ApplyClampedWidths();
+          });
   connect(attentionLayoutAni_, &QVariantAnimation::finished, this, [this] {
     for (THomeScrollBox* box : {attentionBox_, latestUpdatesBox_})
       box->setVerticalScrollBarPolicy(box->width() > 50 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -448,7 +468,10 @@ void TQuillonHomeFrame::BuildWidgets()
   });
   trippelLayoutAni_ = MakeAnimation(this, 500);
   connect(trippelLayoutAni_, &QVariantAnimation::valueChanged, this,
-          [this](const QVariant& Value) { tripletLayout_->setFixedWidth(std::max(100, Value.toInt())); });
+          [this](const QVariant& Value) {
+            tripletWidth_ = std::max(100, Value.toInt());
+            ApplyClampedWidths();
+          });
   rightLayoutWidthAni_ = MakeAnimation(this, 500);
   connect(rightLayoutWidthAni_, &QVariantAnimation::valueChanged, this,
           [this](const QVariant& Value) { rightLayout_->setFixedWidth(std::max(0, Value.toInt())); });
@@ -885,9 +908,26 @@ void TQuillonHomeFrame::AdjustColumnWidths()
   else if (n >= 1100)
     r = w - t - 1100 - s;
   r = std::max(0, r);
-  if (rightLayoutWidthAni_->state() != QAbstractAnimation::Running) rightLayout_->setFixedWidth(r);
+  // A window narrower than the panels' own widths: the calendar keeps a usable width and the
+  // triplet column gives way, instead of the columns being drawn over each other.
+  const int room = w - s;
+  if (room - r - 50 < 100) r = std::max(std::min(r, room - 150), std::min(kRightWidth, room / 3));
+  // The calendar stays readable: never narrower than the splitter's own minimum while there is room.
+  if (room >= 450) r = std::max(r, 150);
+  if (rightLayoutWidthAni_->state() != QAbstractAnimation::Running) rightLayout_->setFixedWidth(std::max(0, r));
   splitterLayout_->setEnabled(r > 0);
+  ApplyClampedWidths();
   blockResizing_ = false;
+}
+
+void TQuillonHomeFrame::ApplyClampedWidths()
+{
+  // The right column's fixed width, not its geometry: the layout applies a new width later.
+  const int room = width() - (splitterLayout_->isHidden() ? 0 : splitterLayout_->width()) -
+                   std::min(rightLayout_->maximumWidth(), width()) - 50;
+  const int triplet = std::max(100, std::min(tripletWidth_, room));
+  tripletLayout_->setFixedWidth(triplet);
+  attentionLayout_->setFixedWidth(std::max(50, std::min(attentionWidth_, triplet - 60)));
 }
 
 void TQuillonHomeFrame::resizeEvent(QResizeEvent* Event)
@@ -907,6 +947,7 @@ void TQuillonHomeFrame::ResizeTimerTimer()
     AdjustColumnWidths();
   }
   if (splitterLogic_ != nullptr) splitterLogic_->CheckAndAdjustContolWidthAfterHostResize();
+  ApplyClampedWidths();
 }
 
 }  // namespace quillon

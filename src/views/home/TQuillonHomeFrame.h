@@ -174,6 +174,8 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   void UpdatePersonCalendar(int32_t PersonId);
   void UpdateDayCalendar();
   void ResizeTimerTimer();
+  // The triplet and attention columns at their wanted widths, as far as the page's width allows.
+  void ApplyClampedWidths();
   void ReapArrivedThreads();
   void StartWidthAnimation(QVariantAnimation* Animation, QWidget* Target, int To);
   void Memo1ChangeTracking();
@@ -198,6 +200,9 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   bool loadingNotes_ = false;
   int updateStage_ = 0;
   int completedRefreshes_ = 0;
+  // The widths the panel animations want (the page may give less).
+  int tripletWidth_ = 650;
+  int attentionWidth_ = 325;
   // The newest refresh; main thread only.
   uint64_t generation_ = 0;
 

@@ -108,7 +108,7 @@ void TQuillonHomeFrame::BuildCalendarColumn(QWidget* Parent)
   box->addWidget(line);
   calendarBox_ = new THomeScrollBox(Parent);
   calendarBox_->setObjectName(QStringLiteral("CalendarScrollBox"));
-  calendarBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  calendarBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   box->addWidget(calendarBox_, 1);
 
   connect(iCalendarPersonal_, &TNorvanePathIcon::clicked, this, [this] { iCalendarPersonalClick(); });

@@ -73,7 +73,8 @@ TQuillon_HomeAttentionRow::TQuillon_HomeAttentionRow(const TQuillonHomeServices&
     : QWidget(Parent), services_(Services), dr_(std::move(DR))
 {
   setFixedHeight(43);
-  setMinimumWidth(200);
+  // Narrow panels clip the row at the right rather than squeezing its parts over each other.
+  setMinimumWidth(240);
   auto* box = new QHBoxLayout(this);
   box->setContentsMargins(3, 0, 3, 3);
   box->setSpacing(0);
@@ -89,9 +90,10 @@ TQuillon_HomeAttentionRow::TQuillon_HomeAttentionRow(const TQuillonHomeServices&
   box->addWidget(symbol_, 0, Qt::AlignVCenter);
 
   auto* titleColumn = new QWidget(this);
-  titleColumn->setFixedWidth(185);
+  titleColumn->setMinimumWidth(90);
+  titleColumn->setMaximumWidth(185);
   auto* titleBox = new QVBoxLayout(titleColumn);
-  titleBox->setContentsMargins(5, 2, 0, 4);
+  titleBox->setContentsMargins(5, 2, 4, 4);
   titleBox->setSpacing(0);
   path_ = HomeLabel(titleColumn, {}, THomeTextStyle::Small10, RowStyle().ColorQZK_Grey);
   path_->setObjectName(QStringLiteral("PathLabel"));
@@ -99,7 +101,7 @@ TQuillon_HomeAttentionRow::TQuillon_HomeAttentionRow(const TQuillonHomeServices&
   title_->setObjectName(QStringLiteral("TitleLabel"));
   titleBox->addWidget(path_);
   titleBox->addWidget(title_);
-  box->addWidget(titleColumn);
+  box->addWidget(titleColumn, 1);
 
   valueColumn_ = new QWidget(this);
   valueColumn_->setObjectName(QStringLiteral("ValueColumn"));
@@ -111,12 +113,12 @@ TQuillon_HomeAttentionRow::TQuillon_HomeAttentionRow(const TQuillonHomeServices&
 
   descriptionColumn_ = new QWidget(this);
   descriptionColumn_->setObjectName(QStringLiteral("DescriptionColumn"));
-  descriptionColumn_->setMinimumWidth(60);
+  descriptionColumn_->setMinimumWidth(0);
   descriptionColumn_->setMaximumWidth(220);
   auto* descriptionBox = new QHBoxLayout(descriptionColumn_);
   descriptionBox->setContentsMargins(12, 0, 0, 0);
   descriptionBox->setSpacing(0);
-  box->addWidget(descriptionColumn_, 1);
+  box->addWidget(descriptionColumn_, 2);
 
   jump_ = new TNorvanePathIcon(this);
   jump_->setObjectName(QStringLiteral("JumpButton"));

@@ -65,7 +65,7 @@ TQuillon_HomeDayCalendarRow::TQuillon_HomeDayCalendarRow(const TQuillonHomeServi
     : QWidget(Parent), services_(Services), row_(std::move(Row)), rowDate_(RowDate), dr_(std::move(DR))
 {
   setFixedHeight(60);
-  setMinimumWidth(290);
+  setMinimumWidth(250);
   setMouseTracking(true);
 }
 

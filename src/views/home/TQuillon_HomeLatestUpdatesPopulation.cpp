@@ -56,7 +56,7 @@ Quillon_HomeLatestUpdatesRowGeneric::Quillon_HomeLatestUpdatesRowGeneric(const T
     : QWidget(Parent), services_(Services)
 {
   setFixedHeight(56);
-  setMinimumWidth(200);
+  setMinimumWidth(220);
   auto* box = new QHBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 11);
   box->setSpacing(0);
@@ -65,6 +65,9 @@ Quillon_HomeLatestUpdatesRowGeneric::Quillon_HomeLatestUpdatesRowGeneric(const T
   AuthorLabel = HomeLabel(PictureColumn, {}, THomeTextStyle::Small10, 0, Qt::AlignCenter);
   AuthorLabel->setObjectName(QStringLiteral("AuthorLabel"));
   QWidget* names = Column(this, 180, box);
+  names->setMinimumWidth(90);
+  names->setMaximumWidth(180);
+  box->setStretchFactor(names, 1);
   PathLabel = HomeLabel(names, {}, THomeTextStyle::Small10, LatestStyle().ColorQZK_Grey);
   NameLabel = HomeLabel(names, {}, THomeTextStyle::Regular12);
   NameLabel->setObjectName(QStringLiteral("NameLabel"));
@@ -83,7 +86,7 @@ Quillon_HomeLatestUpdatesRowGeneric::Quillon_HomeLatestUpdatesRowGeneric(const T
   CommentLabel = HomeLabel(this, {}, THomeTextStyle::Small10, 0, Qt::AlignLeft | Qt::AlignTop);
   CommentLabel->setObjectName(QStringLiteral("CommentLabel"));
   CommentLabel->setWordWrap(true);
-  CommentLabel->setMinimumWidth(60);
+  CommentLabel->setMinimumWidth(0);
   CommentLabel->setMaximumWidth(250);
   box->addWidget(CommentLabel, 1);
 }

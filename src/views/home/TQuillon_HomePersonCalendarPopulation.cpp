@@ -77,7 +77,7 @@ TQuillon_HomePersonCalendarRow::TQuillon_HomePersonCalendarRow(const TQuillonHom
     : QWidget(Parent), services_(Services), day_(std::move(Day)), personId_(PersonId), dr_(std::move(DR))
 {
   setFixedHeight(day_.Height);
-  setMinimumWidth(290);
+  setMinimumWidth(250);
   setMouseTracking(true);
 }
 

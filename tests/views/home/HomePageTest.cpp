@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -237,6 +238,48 @@ TEST_F(HomePage, TheAllPeopleCalendarShowsOneRowPerWorkingPersonAndItsTitle)
   page.RefreshCalendar();
   EXPECT_GE(page.CalendarScrollBox()->RowCount(), 92);
 }
+
+}  // namespace
+}  // namespace quillon::test
+
+namespace quillon::test {
+namespace {
+
+struct TWidthCase {
+  const char* Name;
+  int Width;
+};
+
+class HomePageWidths : public HomePage, public ::testing::WithParamInterface<TWidthCase> {};
+
+TEST_P(HomePageWidths, ColumnsSitSideBySideWithoutOverlapping)
+{
+  TQuillonHomeFrame& page = Open();
+  // Inside a window's layout, as the main window hosts it.
+  QWidget window;
+  auto* box = new QVBoxLayout(&window);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->addWidget(&page);
+  window.resize(GetParam().Width, 560);
+  window.show();
+  ASSERT_TRUE(WaitForRefreshes(1));
+  QTest::qWait(50);
+  const QRect triplet = page.TripletLayout()->geometry();
+  const QRect notes = page.NotesLayout()->geometry();
+  const QRect right = page.RightLayout()->geometry();
+  EXPECT_LE(triplet.right(), notes.left());
+  EXPECT_LE(notes.right(), right.left()) << notes.right() << " " << right.left();
+  EXPECT_LE(right.right(), page.width());
+  EXPECT_GE(right.width(), 150);
+  EXPECT_LE(page.width(), GetParam().Width);
+  box->removeWidget(&page);
+  page.setParent(nullptr);
+}
+
+const TWidthCase kWidthCases[] = {{"Minimum", 600}, {"Medium", 1100}, {"Wide", 1540}};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HomePageWidths, ::testing::ValuesIn(kWidthCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
 }  // namespace quillon::test
