@@ -43,7 +43,7 @@
 #include "views/resources/TLumioFrame.h"
 #include "views/priority/TPrioFrame.h"
 #include "shell/pages/TQuillonDataFrame.h"
-#include "shell/pages/TQuillonHomeFrame.h"
+#include "views/home/TQuillonHomeFrame.h"
 #include "shell/pages/TQuillonSettingsFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
 #include "views/time/TTimeFrame.h"

@@ -20,6 +20,7 @@
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/usage/QuillonUIEventLog.h"
+#include "core/usersettings/TNorvaneLocalConfig.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -32,10 +33,11 @@
 #include "shell/TQuillonMainForm.h"
 #include "shell/login/QuillonDatabaseKey.h"
 #include "shell/login/QuillonWebService.h"
+#include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "views/resources/TLumioFrame.h"
 #include "views/priority/TPrioFrame.h"
 #include "shell/pages/TQuillonDataFrame.h"
-#include "shell/pages/TQuillonHomeFrame.h"
+#include "views/home/TQuillonHomeFrame.h"
 #include "shell/pages/TQuillonSettingsFrame.h"
 #include "views/scenario/NorvaneScenarioDialog.h"
 #include "views/scenario/TScenarioModeOpenFrame.h"
@@ -44,6 +46,7 @@
 #include "views/board/page/TZephraFrame.h"
 #include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/schedule/TWorkScheduleFrame.h"
+#include "views/home/THomeCalendarOverlay.h"
 #include "widgets/MessageService.h"
 #include "widgets/PlatformQuirks.h"
 
@@ -173,7 +176,11 @@ void TQuillonMainForm::LeavePage(TMainTabEnum Tab)
 
 TQuillonHomeFrame* TQuillonMainForm::NewHomeFrame(QWidget* Parent)
 {
-    return new TQuillonHomeFrame(Parent);
+    TQuillonHomeServices services = HomeDefaultServices();
+    // The news links must point at the web service's own host.
+    services.NewsHost = [agent = newsAgent_] { return agent ? agent->Settings().Host : QString(); };
+    services.UsedFirstDayOfWeek = [config = localConfig_] { return config != nullptr ? config->UsedFirstDayOfWeek : 0; };
+    return new TQuillonHomeFrame(Parent, std::move(services));
 }
 
 TWorkScheduleFrame* TQuillonMainForm::NewWorkScheduleFrame(QWidget* Parent)
@@ -214,14 +221,22 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
             } else
                 scenarioFrame_->show();
             scenarioFrame_->Populate(DR, APTree, scheduler);
-        } else if (homeFrame_ == nullptr) {
-            homeFrame_ = AddPage(NewHomeFrame(workspaceLayout_));
-            homeFrame_->Populate(DR, APTree, scheduler, pool);
-            if (demoEdition_)
-                homeFrame_->ForceScheduleClick();
         } else {
-            homeFrame_->show();
+            const bool created = homeFrame_ == nullptr;
+            if (created)
+                homeFrame_ = AddPage(NewHomeFrame(workspaceLayout_));
+            else
+                homeFrame_->show();
             homeFrame_->Populate(DR, APTree, scheduler, pool);
+            // The calendar overlay lies over the whole window; a change made in it refreshes the
+            // home page's calendar.
+            InitHomeCalendarOverlay(overlayLayout_, DR, RootNode(),
+                                    [home = QPointer<TQuillonHomeFrame>(homeFrame_)] {
+                                        if (home)
+                                            home->RefreshCalendar();
+                                    });
+            if (created && demoEdition_)
+                homeFrame_->ForceScheduleClick();
         }
         break;
     case QZK_TAB_TIME:

@@ -19,7 +19,7 @@
 #include "shell/TQuillonMainForm.h"
 #include "shell/login/QuillonDatabaseKey.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
-#include "shell/pages/TQuillonHomeFrame.h"
+#include "views/home/TQuillonHomeFrame.h"
 #include "views/board/page/TZephraFrame.h"
 #include "widgets/CheckMarkAnimator.h"
 #include "widgets/MessageService.h"
@@ -71,7 +71,7 @@ void TQuillonMainForm::NewsArrived(TNorvaniaGetNewsAgent& Agent)
 {
     // Every answer goes to the home page, news or not: it also tells of releases and updates.
     if (homeFrame_ != nullptr)
-        homeFrame_->UpdateNews(Agent);
+        homeFrame_->UpdateNews(Agent.Answer());
 }
 
 void TQuillonMainForm::CheckForNewDataInBackground()

@@ -27,7 +27,7 @@
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
-#include "shell/pages/TQuillonHomeFrame.h"
+#include "views/home/TQuillonHomeFrame.h"
 #include "views/board/page/TZephraFrame.h"
 #include "shell/support/LocalWebService.h"
 #include "support/SampleDatabase.h"

@@ -21,7 +21,7 @@
 #include "shell/TMainTabSelect.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "shell/login/TQuillonLoginForm.h"
-#include "shell/pages/TQuillonHomeFrame.h"
+#include "views/home/TQuillonHomeFrame.h"
 #include "shell/pages/TQuillonSettingsFrame.h"
 #include "shell/support/LocalWebService.h"
 #include "shell/support/LoginTestSupport.h"

@@ -15,7 +15,7 @@
 #include "core/db/Connection.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "shell/TMainTabSelect.h"
-#include "shell/pages/TQuillonHomeFrame.h"
+#include "views/home/TQuillonHomeFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
 #include "views/schedule/TWorkScheduleFrame.h"
 #include "shell/support/MainWindowFixture.h"

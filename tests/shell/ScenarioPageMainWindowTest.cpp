@@ -17,7 +17,7 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/scenario/INorvaneTempScenarioItem.h"
 #include "shell/TMainTabSelect.h"
-#include "shell/pages/TQuillonHomeFrame.h"
+#include "views/home/TQuillonHomeFrame.h"
 #include "shell/support/SampleMainWindow.h"
 #include "model/work/TNorvaneFutureData.h"
 #include "views/board/page/TZephraFrame.h"

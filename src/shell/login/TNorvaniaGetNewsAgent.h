@@ -26,6 +26,7 @@
 #include <QUrl>
 
 #include "shell/login/QuillonWebService.h"
+#include "shell/login/TNorvaniaNews.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -34,23 +35,6 @@ class QWidget;
 namespace quillon {
 
 class INorvaneModelStore;
-
-// The agent's last news or release answer as the pages keep it: the flags and texts of the reply
-// and when it came (LastUpdate invalid: no answer yet).
-struct TNorvaniaNews {
-  QDateTime LastUpdate;
-  bool News = false;
-  bool NewRelease = false;
-  bool NewUpdate = false;
-  QString NewsText;
-  QString NewsLink;
-  QString NewsDate;
-  QString DownloadLink;
-  QString VersionNumber;
-  QString DBVersion;
-
-  bool operator==(const TNorvaniaNews&) const = default;
-};
 
 class TNorvaniaGetNewsAgent final : public QObject {
   Q_OBJECT

@@ -1,0 +1,163 @@
+#include "views/home/HomeWidgets.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "widgets/SvgPathData.h"
+
+namespace quillon {
+
+QFont HomeFont(THomeTextStyle Style, bool Bold)
+{
+  QFont font;
+  switch (Style) {
+    case THomeTextStyle::Small10: font.setPointSizeF(8); break;
+    case THomeTextStyle::Regular12: font.setPointSizeF(9.5); break;
+    case THomeTextStyle::Title14: font.setPointSizeF(11); break;
+    case THomeTextStyle::Large16: font.setPointSizeF(12.5); break;
+    case THomeTextStyle::Header: font.setPointSizeF(16); Bold = true; break;
+  }
+  font.setBold(Bold);
+  return font;
+}
+
+QLabel* HomeLabel(QWidget* Parent, const QString& Text, THomeTextStyle Style, uint32_t Colour, Qt::Alignment Alignment)
+{
+  auto* label = new QLabel(Parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(Text);
+  label->setFont(HomeFont(Style));
+  label->setAlignment(Alignment);
+  label->setWordWrap(false);
+  // A long text is cut at the label's edge; it never widens its column over its neighbours.
+  label->setMinimumWidth(1);
+  if (Colour != 0) SetLabelColour(label, Colour);
+  return label;
+}
+
+void SetLabelColour(QLabel* Label, uint32_t Colour)
+{
+  QPalette palette = Label->palette();
+  palette.setColor(QPalette::WindowText, QColor::fromRgba(Colour));
+  Label->setPalette(palette);
+}
+
+THomePathSymbol::THomePathSymbol(QWidget* Parent) : QWidget(Parent) {}
+
+void THomePathSymbol::SetPathData(const std::string& Data)
+{
+  path_ = SvgPathToPainterPath(QString::fromStdString(Data));
+  update();
+}
+
+void THomePathSymbol::SetFill(uint32_t Colour)
+{
+  fill_ = Colour;
+  update();
+}
+
+void THomePathSymbol::paintEvent(QPaintEvent*)
+{
+  if (path_.isEmpty()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF bounds = path_.boundingRect();
+  if (bounds.width() <= 0 || bounds.height() <= 0) return;
+  const QRectF target = QRectF(rect()).adjusted(1, 1, -1, -1);
+  const double scale = std::min(target.width() / bounds.width(), target.height() / bounds.height());
+  painter.translate(target.center());
+  painter.scale(scale, scale);
+  painter.translate(-bounds.center());
+  painter.fillPath(path_, QColor::fromRgba(fill_));
+}
+
+void THomePathSymbol::mousePressEvent(QMouseEvent* Event)
+{
+  if (OnPress) {
+    OnPress(Event->button(), HomeWindowPoint(this, Event->position()));
+    Event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(Event);
+}
+
+void THomePathSymbol::mouseReleaseEvent(QMouseEvent* Event)
+{
+  if (OnClick && Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint())) {
+    Event->accept();
+    OnClick();
+    return;
+  }
+  QWidget::mouseReleaseEvent(Event);
+}
+
+THomeScrollBox::THomeScrollBox(QWidget* Parent) : QScrollArea(Parent), content_(new QWidget), rows_(new QVBoxLayout)
+{
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows_->setContentsMargins(0, 0, 0, 0);
+  rows_->setSpacing(0);
+  rows_->addStretch(1);
+  content_->setLayout(rows_);
+  content_->setAutoFillBackground(false);
+  setWidget(content_);
+  viewport()->setAutoFillBackground(false);
+  content_->installEventFilter(this);
+}
+
+void THomeScrollBox::BeginUpdate()
+{
+  if (updateDepth_++ == 0) content_->setUpdatesEnabled(false);
+}
+
+void THomeScrollBox::EndUpdate()
+{
+  if (updateDepth_ > 0 && --updateDepth_ == 0) {
+    content_->setUpdatesEnabled(true);
+    content_->update();
+  }
+}
+
+void THomeScrollBox::AddRow(QWidget* Row)
+{
+  Row->setParent(content_);
+  rows_->insertWidget(rows_->count() - 1, Row);
+  Row->show();
+}
+
+void THomeScrollBox::ClearRows()
+{
+  while (rows_->count() > 1) {
+    QLayoutItem* item = rows_->takeAt(0);
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+      widget->setParent(nullptr);
+    }
+    delete item;
+  }
+}
+
+int THomeScrollBox::RowCount() const { return rows_->count() - 1; }
+
+QWidget* THomeScrollBox::Row(int Index) const
+{
+  if (Index < 0 || Index >= RowCount()) return nullptr;
+  return rows_->itemAt(Index)->widget();
+}
+
+bool THomeScrollBox::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == content_ && Event->type() == QEvent::MouseButtonRelease && OnBackgroundClick) OnBackgroundClick();
+  return QScrollArea::eventFilter(Watched, Event);
+}
+
+QPointF HomeWindowPoint(const QWidget* Widget, QPointF Local)
+{
+  return QPointF(Widget->mapTo(Widget->window(), Local.toPoint()));
+}
+
+}  // namespace quillon
