@@ -33,7 +33,7 @@
 #include "shell/login/QuillonDatabaseKey.h"
 #include "views/resources/TLumioFrame.h"
 #include "views/priority/TPrioFrame.h"
-#include "shell/pages/TQuillonDataFrame.h"
+#include "views/data/TQuillonDataFrame.h"
 #include "shell/pages/TQuillonHomeFrame.h"
 #include "shell/pages/TQuillonSettingsFrame.h"
 #include "views/scenario/NorvaneScenarioDialog.h"
@@ -277,10 +277,17 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
         prioFrame_->Init(scheduler, DR, APTree);
         break;
     case QZK_TAB_DATA:
-        if (dataFrame_ == nullptr)
+        if (dataFrame_ == nullptr) {
             dataFrame_ = AddPage(new TQuillonDataFrame(workspaceLayout_));
-        else
+            // The presentation window and the project reports' content are not part of this
+            // program yet: the page hides that button and shows its empty states.
+            TQuillonDataPageServices services;
+            if (demoEdition_)
+                services.RegisterUIEvent = registerUIEvent_;
+            dataFrame_->SetServices(std::move(services));
+        } else {
             dataFrame_->show();
+        }
         dataFrame_->Init(scheduler, DR, APTree);
         break;
     case QZK_TAB_SETTINGS:

@@ -92,6 +92,10 @@ TQuillonDataChartFrame::TQuillonDataChartFrame(QWidget* Owner) : QWidget(Owner)
 {
   setObjectName(QStringLiteral("QuillonDataChartFrame"));
   setMinimumSize(240, 200);
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
   const TQuillon_StyleConfig& style = GlobalStyleConfig();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
