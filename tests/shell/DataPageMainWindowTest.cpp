@@ -145,3 +145,65 @@ TEST_F(DataPageInMainWindow, CtrlSReplacesThePlannedWorkInsteadOfAddingToIt)
 
 }  // namespace
 }  // namespace quillon::test
+
+namespace quillon::test {
+namespace {
+
+// Explore's controls over the sample: the partner property, the extra rows crossing sides when rows
+// and columns switch, sum cells opening nothing, and the copy of a two-by-two table.
+TEST_F(DataPageInMainWindow, ExploreSwitchesSidesAndCopiesATwoByTwoTableAsThreeLines)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  TQuillonDataFrame* page = OpenDataPage(*window);
+  ASSERT_NE(page, nullptr);
+  page->ShowTab(DataFrameTabs_Explore);
+  TQuillonDataExploreFrame* explore = page->ExploreFrame();
+  explore->SetDates(EncodeDate(2000, 1, 1), GetToday());
+
+  // Require PLANNED, then exclude it: the require box is unchecked; billable leaves both alone.
+  explore->SetGlobalProperty(NDMGR_PLANNED, true);
+  explore->SetGlobalProperty(NDMGR_PLANNED_NO, true);
+  EXPECT_FALSE(explore->GlobalProperty(NDMGR_PLANNED));
+  EXPECT_TRUE(explore->GlobalProperty(NDMGR_PLANNED_NO));
+  explore->SetGlobalProperty(NDMGR_BILLABLE, true);
+  EXPECT_TRUE(explore->GlobalProperty(NDMGR_PLANNED_NO));
+  explore->SetGlobalProperty(NDMGR_BILLABLE, false);
+  explore->SetGlobalProperty(NDMGR_PLANNED_NO, false);
+
+  // Two people as columns, "SUM" and "TOTAL reported" as rows: a 2 by 2 table.
+  int people = 0;
+  for (TQuillon_ProjectTreeViewItem* row : explore->TreeCtrl(TExploreSide::Columns)->ReferenceArray())
+    if (people < 2 && row->NodeType() == NPTNODE_PERSON &&
+        explore->CheckNode(TExploreSide::Columns, NPTNODE_PERSON, row->Node()->GetNodeId(), true))
+      ++people;
+  explore->SetExtraRow(TExploreSide::Rows, DEERT_TOTALHISTORY, true);
+  explore->SetExtraRow(TExploreSide::Rows, DEERT_SUM, true);
+  const TNorvaneDataMatrix* matrix = explore->DataMatrix();
+  ASSERT_EQ(matrix->RowNames(), (std::vector<std::string>{"SUM", "TOTAL reported"}));
+  const QStringList lines = explore->GridText().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith(QLatin1Char('\t')));
+  EXPECT_EQ(lines[0].count(QLatin1Char('\t')), 2);
+  EXPECT_EQ(explore->OpenCellDetails(0, 1), nullptr) << "a SUM row opens nothing";
+  EXPECT_EQ(explore->OpenCellDetails(1, 0), nullptr) << "the name column opens nothing";
+
+  // Switching: the people become rows, "SUM" becomes the column sum.
+  explore->SwitchRowsAndColumns();
+  EXPECT_EQ(explore->ConditionType(TExploreSide::Rows), DECT_DEVELOPER);
+  EXPECT_EQ(explore->ConditionType(TExploreSide::Columns), DECT_PROJECTTREE);
+  ASSERT_EQ(matrix->RowNames().size(), 2U);
+  ASSERT_EQ(matrix->ColumnNames(), (std::vector<std::string>{"SUM", "TOTAL reported"}));
+  EXPECT_EQ(matrix->ColCond()[0].Special, NDMS_SUM_COL);
+  // The sum column to the left of everything sums nothing.
+  EXPECT_FLOAT_EQ(matrix->Value(0, 0), 0);
+
+  // Cost instead of hours recomputes at once.
+  const float hours = matrix->Value(1, 0);
+  explore->SetShowAsCost(true);
+  EXPECT_TRUE(matrix->ShowAsCost);
+  if (hours > 0) EXPECT_NE(matrix->Value(1, 0), hours);
+}
+
+}  // namespace
+}  // namespace quillon::test

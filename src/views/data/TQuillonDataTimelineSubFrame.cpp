@@ -89,6 +89,13 @@ void TQuillonDataTimelineSubFrame::ReadData()
   std::erase_if(entries_, [&visible](const auto& Entry) { return !visible(Entry.PrjId); });
 }
 
+void TQuillonDataTimelineSubFrame::SetEntries(std::vector<TNorvaneExtendedTimeEntryReference> Entries)
+{
+  entries_ = std::move(Entries);
+  cache_.clear();
+  update();
+}
+
 std::vector<float> TQuillonDataTimelineSubFrame::DayHours(const std::shared_ptr<INorvanePTNode>& Node, int32_t Person)
 {
   std::vector<float> days(static_cast<size_t>(numberOfDays_), 0.0F);

@@ -39,6 +39,9 @@ class TQuillonDataTimelineSubFrame final : public QWidget {
   // A new from date or person; Force reads the data again even for the same date.
   void SetFromBy(TDateTime FromDate, int32_t SelectedPerson, bool Force);
   void SetHintHooks(TDataTimelineHintHooks Hooks) { hintHooks_ = std::move(Hooks); }
+  // The entries as given (committed reported work from the from date on, sorted by date), for a
+  // page that read them elsewhere; the caches are cleared.
+  void SetEntries(std::vector<TNorvaneExtendedTimeEntryReference> Entries);
 
   // Hours per day of a node from the from date (index 0) to today; Person 0: everyone.
   std::vector<float> DayHours(const std::shared_ptr<INorvanePTNode>& Node, int32_t Person);

@@ -88,6 +88,7 @@ void TNorvaneDataMatrix::SetEntries(TNorvaneDataMatrix_Entries History, TNorvane
 {
   history_ = std::move(History);
   future_ = std::move(Future);
+  InvalidateItemSums();
   lastHistoryIndex_ = static_cast<int32_t>(history_.size()) - 1;
   while (lastHistoryIndex_ > 0 && history_[static_cast<size_t>(lastHistoryIndex_)].Date > futureStarts_)
     --lastHistoryIndex_;
@@ -118,6 +119,7 @@ void TNorvaneDataMatrix::SetGlobalConditionDates(TDateTime After, TDateTime Befo
 {
   globalCond_.After = After;
   globalCond_.Before = Before;
+  InvalidateItemSums();
   UpdateIndexes();
 }
 
@@ -187,6 +189,7 @@ void TNorvaneDataMatrix::SetGlobalCondition(TDateTime After, TDateTime Before,
   globalCond_.Special = NDMS_NOTHING;
   MarkEntries(history_, false, PropertieReqs);
   MarkEntries(future_, true, PropertieReqs);
+  InvalidateItemSums();
   UpdateIndexes();
 }
 
@@ -385,35 +388,88 @@ void TNorvaneDataMatrix::CalcMonthSeries(const TNorvaneDataMatrix_Condition& Def
   }
 }
 
+void TNorvaneDataMatrix::InvalidateItemSums()
+{
+  for (auto& sums : itemSums_) sums.Valid = false;
+}
+
+void TNorvaneDataMatrix::BuildItemSums(TItemSums& Sums, bool IgnoreGlobal) const
+{
+  // An entry passes the item's condition exactly when it passes the condition without that
+  // kind's set and carries the item's id: one pass per kind fills every item's sum.
+  TNorvaneDataMatrix_Condition base;
+  if (IgnoreGlobal) {
+    base.After = globalCond_.After;
+    base.Before = globalCond_.Before;
+  } else {
+    base = globalCond_;
+  }
+  Sums.ByAct.clear();
+  Sums.ByPerson.clear();
+  Sums.ByWorkType.clear();
+  TNorvaneDataMatrix_Condition forAct = base;
+  forAct.Projects.clear();
+  forAct.Acts.clear();
+  TNorvaneDataMatrix_Condition forPerson = base;
+  forPerson.Devs.clear();
+  TNorvaneDataMatrix_Condition forWorkType = base;
+  forWorkType.WorkTypes.clear();
+  const auto scan = [&](const TNorvaneDataMatrix_Entries& Entries, int32_t First, int32_t Last) {
+    Last = std::min(Last, static_cast<int32_t>(Entries.size()) - 1);
+    for (int32_t i = std::max(First, 0); First >= 0 && i <= Last; ++i) {
+      const auto& entry = Entries[static_cast<size_t>(i)];
+      if (forAct.TestEntry(entry, IgnoreGlobal)) Sums.ByAct[entry.ActId] += entry.Work;
+      if (forPerson.TestEntry(entry, IgnoreGlobal)) Sums.ByPerson[entry.PersonId] += entry.Work;
+      if (forWorkType.TestEntry(entry, IgnoreGlobal)) Sums.ByWorkType[entry.WorkTypeId] += entry.Work;
+    }
+  };
+  // The same two ranges a cell of these dates scans.
+  if (futureStarts_ >= base.After) {
+    const int32_t first = FindIndex(history_, false, cashedAfterDateIndex_, base.After);
+    const int32_t last = base.Before > futureStarts_ ? lastHistoryIndex_
+                                                     : FindIndex(history_, true, cashedBeforeDateIndex_, base.Before);
+    scan(history_, first, last);
+  }
+  if (base.Before > futureStarts_) {
+    const int32_t first = futureStarts_ >= base.After ? firstFutureIndex_
+                                                      : FindIndex(future_, false, cashedAfterDateIndex_, base.After);
+    const int32_t last = FindIndex(future_, true, cashedBeforeDateIndex_, base.Before);
+    scan(future_, first, last);
+  }
+  Sums.Valid = true;
+}
+
 float TNorvaneDataMatrix::CalcValueForItem(TNorvanePTNodeType NodeType, int32_t ItemId, bool IgnoreGlobal) const
 {
-  TNorvaneDataMatrix_Condition work;
-  if (IgnoreGlobal) {
-    work.After = globalCond_.After;
-    work.Before = globalCond_.Before;
-  } else {
-    work = globalCond_;
+  if (NodeType != NPTNODE_ACT && NodeType != NPTNODE_PERSON && NodeType != NPTNODE_WORKTYPE) {
+    // No restriction of its own: the condition's whole value.
+    TNorvaneDataMatrix_Condition work;
+    if (IgnoreGlobal) {
+      work.After = globalCond_.After;
+      work.Before = globalCond_.Before;
+    } else {
+      work = globalCond_;
+    }
+    return CellValue(work, false, IgnoreGlobal);
   }
-  switch (NodeType) {
-    case NPTNODE_ACT:
-      work.Projects.clear();
-      work.Acts = DataMatrixIdSetOf(ItemId);
-      break;
-    case NPTNODE_PERSON:
-      work.Devs = DataMatrixIdSetOf(ItemId);
-      break;
-    case NPTNODE_WORKTYPE:
-      work.WorkTypes = DataMatrixIdSetOf(ItemId);
-      if (dr_) {
-        for (const auto& workType : dr_->GetWorkTypeList())
-          if (workType && workType->GetParent() == ItemId) work.WorkTypes.push_back(workType->GetWorkTypeId());
-      }
-      DataMatrixNormalise(work.WorkTypes);
-      break;
-    default:
-      break;
+  TItemSums& sums = itemSums_[IgnoreGlobal ? 1 : 0];
+  if (!sums.Valid) BuildItemSums(sums, IgnoreGlobal);
+  const auto get = [](const std::unordered_map<int32_t, float>& Map, int32_t Id) {
+    const auto found = Map.find(Id);
+    return found != Map.end() ? found->second : 0.0F;
+  };
+  if (NodeType == NPTNODE_ACT) return get(sums.ByAct, ItemId);
+  if (NodeType == NPTNODE_PERSON) return get(sums.ByPerson, ItemId);
+  // A work type counts with the work types directly below it.
+  TNorvaneDataMatrix_IdSet ids{ItemId};
+  if (dr_) {
+    for (const auto& workType : dr_->GetWorkTypeList())
+      if (workType && workType->GetParent() == ItemId) ids.push_back(workType->GetWorkTypeId());
   }
-  return CellValue(work, false, IgnoreGlobal);
+  DataMatrixNormalise(ids);
+  float sum = 0;
+  for (const int32_t id : ids) sum += get(sums.ByWorkType, id);
+  return sum;
 }
 
 std::vector<int32_t> TNorvaneDataMatrix::GetMatchingEntries(int32_t Row, int32_t Col, bool FromFuture) const

@@ -29,6 +29,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <array>
 #include <vector>
 
 #include "views/data/matrix/DataMatrixExecutor.h"
@@ -172,6 +174,18 @@ class TNorvaneDataMatrix final {
   std::function<void()> asyncRestart_;
   std::shared_ptr<TRun> run_;
   TRunSplit lastSplit_ = TRunSplit::None;
+  // Hours per activity, person and work type under the global condition (and within only its dates),
+  // made by the first CalcValueForItem after a change of the entries or the global condition, so a
+  // tree's value column costs one pass over the entries. Main thread.
+  struct TItemSums {
+    bool Valid = false;
+    std::unordered_map<int32_t, float> ByAct;
+    std::unordered_map<int32_t, float> ByPerson;
+    std::unordered_map<int32_t, float> ByWorkType;
+  };
+  void BuildItemSums(TItemSums& Sums, bool IgnoreGlobal) const;
+  void InvalidateItemSums();
+  mutable std::array<TItemSums, 2> itemSums_;
   // Cleared by the destructor: posted handlers of a run check it on the main thread.
   std::shared_ptr<TNorvaneDataMatrix*> alive_;
   std::thread worker_;

@@ -235,6 +235,38 @@ TEST(DataMatrixTest, ItemValuesWithAndWithoutTheGlobalFilter) {
   EXPECT_FLOAT_EQ(matrix.CalcValueForItem(NPTNODE_ACT, 3, true), 18);
 }
 
+TEST(DataMatrixTest, ItemValuesEqualTheCellOfTheItemsOwnCondition) {
+  // The value column's one-pass sums against a cell per item, under filters that cut differently.
+  DataMatrixPlan plan;
+  TNorvaneDataMatrix matrix;
+  matrix.Init(plan.plan_->Store(), kToday);
+  matrix.SetEntries(History(), Future());
+  for (const auto req : {NDMGR_PLANNED_NO, NDMGR_BILLABLE_NO, NDMGR_COMPLETED}) {
+    TNorvaneDataMatrix_GlobalReqArray reqs{};
+    reqs[static_cast<size_t>(req)] = true;
+    matrix.SetGlobalCondition(kMar1, EncodeDate(2025, 4, 30), reqs, plan.Nodes({{{NPTNODE_PROJECT, 2}}, {}}));
+    for (const bool ignore : {false, true}) {
+      for (int32_t id = 1; id <= 3; ++id) {
+        TNorvaneDataMatrix_Condition act;
+        if (ignore) {
+          act.After = matrix.GlobalCond().After;
+          act.Before = matrix.GlobalCond().Before;
+        } else {
+          act = matrix.GlobalCond();
+        }
+        TNorvaneDataMatrix_Condition person = act;
+        act.Projects.clear();
+        act.Acts = {id};
+        person.Devs = {id};
+        EXPECT_FLOAT_EQ(matrix.CalcValueForItem(NPTNODE_ACT, id, ignore), matrix.CellValue(act, false, ignore))
+            << "activity " << id << " ignore " << ignore;
+        EXPECT_FLOAT_EQ(matrix.CalcValueForItem(NPTNODE_PERSON, id, ignore), matrix.CellValue(person, false, ignore))
+            << "person " << id << " ignore " << ignore;
+      }
+    }
+  }
+}
+
 TEST(DataMatrixTest, WeeksRunFromTheMondayOfTheStartThroughTheEnd) {
   TNorvaneDataMatrix matrix;
   matrix.Init(nullptr, kToday);
