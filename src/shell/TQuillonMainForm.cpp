@@ -42,7 +42,7 @@
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "views/resources/TLumioFrame.h"
 #include "views/priority/TPrioFrame.h"
-#include "shell/pages/TQuillonDataFrame.h"
+#include "views/data/TQuillonDataFrame.h"
 #include "views/home/TQuillonHomeFrame.h"
 #include "shell/pages/TQuillonSettingsFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"

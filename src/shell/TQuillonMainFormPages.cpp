@@ -36,7 +36,7 @@
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "views/resources/TLumioFrame.h"
 #include "views/priority/TPrioFrame.h"
-#include "shell/pages/TQuillonDataFrame.h"
+#include "views/data/TQuillonDataFrame.h"
 #include "views/home/TQuillonHomeFrame.h"
 #include "shell/pages/TQuillonSettingsFrame.h"
 #include "views/scenario/NorvaneScenarioDialog.h"
@@ -316,10 +316,17 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
         prioFrame_->Init(scheduler, DR, APTree);
         break;
     case QZK_TAB_DATA:
-        if (dataFrame_ == nullptr)
+        if (dataFrame_ == nullptr) {
             dataFrame_ = AddPage(new TQuillonDataFrame(workspaceLayout_));
-        else
+            // The presentation window and the project reports' content are not part of this
+            // program yet: the page hides that button and shows its empty states.
+            TQuillonDataPageServices services;
+            if (demoEdition_)
+                services.RegisterUIEvent = registerUIEvent_;
+            dataFrame_->SetServices(std::move(services));
+        } else {
             dataFrame_->show();
+        }
         dataFrame_->Init(scheduler, DR, APTree);
         break;
     case QZK_TAB_SETTINGS:

@@ -57,10 +57,10 @@ TEST(NorvaneIconStoreTest, ListsHoldTheirPictures) {
   TNorvaneIconStore& store = TNorvaneIconStore::Instance();
   const std::vector<std::pair<const char*, int>> lists{{"ButtonIcons", 3}, {"HomeIcons24p", 2},
                                                        {"LatestUpdates24p", 6}, {"Report28", 3},
-                                                       {"Report10p", 11}, {"Report24p", 3},
+                                                       {"Report10p", 17}, {"Report24p", 3},
                                                        {"ScenarioIcons16", 3}, {"DialogIcons", 1},
                                                        {"TreeViewIcons", 47}, {"WorkTypeIcons", 21},
-                                                       {"Explore12p", 5}};
+                                                       {"Explore12p", 5}, {"DataButtons24", 8}};
   for (const auto& [list, count] : lists) {
     EXPECT_EQ(store.Count(QLatin1String(list)), count) << list;
     for (int i = 0; i < count; ++i) {

@@ -49,7 +49,7 @@ TEST(TQuillonDataChartFrameTest, DistributionChartStacksOneSetPerRowWithTheFirst
   QPointer<TQuillonDataChartFrame> guard = frame;
   ASSERT_TRUE(window);
   EXPECT_EQ(frame->window(), window.data());
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("Sensor"));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("The Quillon: Diagram"));
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(window);

@@ -30,6 +30,7 @@
 #include "views/board/page/TZephraMainFrame.h"
 #include "views/board/scene/TNVisualPlanModel.h"
 #include "widgets/TQuillon_CommonHint.h"
+#include "widgets/charts/TQuillonDataChartFrame.h"
 
 namespace quillon::test {
 namespace {
@@ -377,7 +378,11 @@ TEST_F(ZephraMainFrameTest, CostDistributionButtonOpensAChartWindowOnlyWithAProj
   QPointer<QWidget> window = frame_.CostChartWindow();
   ASSERT_TRUE(window);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->windowTitle(), QString::fromLatin1(kSensor));
+  // Chart windows carry one caption; the project's name is the chart's title.
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("The Quillon: Diagram"));
+  auto* chart = window->findChild<TQuillonDataChartFrame*>();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->lTitle->text(), QString::fromLatin1(kSensor));
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(window) << "the window deletes itself and its chart on close";

@@ -1,0 +1,178 @@
+#pragma once
+
+// The Explore sub-page of the data page: reported and scheduled work cut into a table of hours or
+// cost. At the left the user picks what the rows and the columns are (project tree items, persons
+// or work types, each checked in its own tree) with extra rows and columns ("SUM", totals, counts,
+// status rows), the period, and the global filter (a third tree plus twelve require/exclude
+// properties). At the right the grid shows the data matrix (TNorvaneDataMatrix); buttons turn the
+// matrix, the selected row or the selected column into charts in windows of their own, the copy
+// glyph copies the grid as text, and a double click on a cell opens the entries behind it.
+//
+// Reads: the registry's reported and planned work (once per reload, through the matrix), people,
+// work types and the project tree. Writes nothing. Entries of projects the user may not see are
+// left out of every cell, total and drill-down (the visibility rule of the project tree).
+//
+// Recalculation: RunCalculations is the one path. Tables below 5,000,000 entry-cells are computed on
+// the main thread; larger ones in the background. A request while a background run is active
+// aborts it and restarts with the latest request (the restart ORs the flags of the requests it
+// replaces and applies the dates it reads then), so conditions never change under a running run.
+//
+// Threads: main thread only; the background run's completion arrives as a queued call the matrix
+// drops once the page is gone. Owned by the data page host.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "shell/pages/TQuillonPageTypes.h"
+#include "views/data/matrix/TNorvaneDataMatrix.h"
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QScrollArea;
+class QTableView;
+class QTreeView;
+class QPushButton;
+
+namespace quillon {
+
+class TQuillon_IconToolBar;
+class TQuillon_ProjectTreeViewCtrl;
+class TQuillonDataChartFrame;
+class TQuillonExploreGridModel;
+class TQuillonExploreReportedWorkGridFrame;
+
+enum class TQuillonDataExplore_ConditionType : uint8_t {
+  DECT_PROJECTTREE = 0,
+  DECT_DEVELOPER = 1,
+  DECT_WORKTYPE = 2,
+  DECT_NONE = 3,
+};
+using enum TQuillonDataExplore_ConditionType;
+
+enum class TQuillonDataExplore_TreeToolBarOperation : uint8_t {
+  DETTBO_TOGGLESIBLINGS = 0,
+  DETTBO_CHKSIBLINGS,
+  DETTBO_CLRSIBLINGS,
+  DETTBO_CHKCHILDREN,
+  DETTBO_CLRCHILDREN,
+  DETTBO_CLRALL,
+  DETTBO_NOTHING,
+};
+using enum TQuillonDataExplore_TreeToolBarOperation;
+
+// Which selection a call means.
+enum class TExploreSide : uint8_t { Rows, Columns, Global };
+// The chart buttons.
+enum class TExploreChart : uint8_t { MatrixBar, MatrixHorizBar, RowPie, RowBar, RowWeek, RowMonth,
+                                     ColumnPie, ColumnBar, ColumnWeek, ColumnMonth };
+
+class TQuillonDataExploreFrame final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TQuillonDataExploreFrame(QWidget* Parent = nullptr);
+  ~TQuillonDataExploreFrame() override;
+
+  // Every showing: the first call builds the trees and loads the matrix; later calls with
+  // ReloadRequiredFlag set rebuild the trees and reload.
+  void Populate(TPageScheduler* SchedulerInstance, const TPageModelStore& DR, const TPageProjectTree& APTree);
+  void RunCalculations(bool UpdateGlobal, bool UpdateConditions);
+  bool ReloadRequiredFlag = false;
+
+  // --- What the controls do (tests and the host call these as the controls do) ---
+  void SetConditionType(TExploreSide Side, TQuillonDataExplore_ConditionType Type);
+  TQuillonDataExplore_ConditionType ConditionType(TExploreSide Side) const;
+  void SetDates(TDateTime After, TDateTime Before);
+  TDateTime AfterDate() const;
+  TDateTime BeforeDate() const;
+  void SetExtraRow(TExploreSide Side, TNorvaneDataMatrix_ExtraRowType Type, bool Checked);
+  void SetGlobalProperty(TNorvaneDataMatrix_GlobalReqType Type, bool Checked);
+  bool GlobalProperty(TNorvaneDataMatrix_GlobalReqType Type) const;
+  void SetShowAsCost(bool Cost);
+  void SwitchRowsAndColumns();
+  void TreeOperation(TExploreSide Side, TQuillonDataExplore_TreeToolBarOperation Operation);
+  // The grid as tab-separated text, as the copy glyph copies it.
+  QString GridText() const;
+  void CopyGridText();
+  // The entries behind grid cell (Row, Col) in a window; nullptr for the name column and sum cells.
+  TQuillonExploreReportedWorkGridFrame* OpenCellDetails(int Row, int Col);
+  // A chart in a window; nullptr when the selection it needs is missing.
+  TQuillonDataChartFrame* OpenChart(TExploreChart Chart);
+  // The filter text of charts and details.
+  QString FilterText() const;
+  QString PeriodText() const;
+
+  TNorvaneDataMatrix* DataMatrix() const { return matrix_.get(); }
+  QTableView* Grid() const { return grid_; }
+  QTreeView* Tree(TExploreSide Side) const;
+  TQuillon_ProjectTreeViewCtrl* TreeCtrl(TExploreSide Side) const;
+  // Checks a tree row (by node) as a click on its box does.
+  bool CheckNode(TExploreSide Side, TNorvanePTNodeType Type, int32_t Id, bool Checked);
+
+ private:
+  struct TCondition {
+    TQuillonDataExplore_ConditionType Type = DECT_NONE;
+    QTreeView* HostTree = nullptr;
+    std::unique_ptr<TQuillon_ProjectTreeViewCtrl> Ctrl;
+    TNorvaneDataMatrix_ExtraRowSet AdditionalRows;
+    QWidget* AdditionalHost = nullptr;
+    std::array<QCheckBox*, kDataMatrixExtraRowCount> Boxes{};
+    std::array<QPushButton*, 4> TypeButtons{};
+  };
+
+  void BuildLeft(QWidget* Left);
+  void BuildRight(QWidget* Right);
+  QWidget* BuildSelectionPanel(TExploreSide Side, QWidget* Parent);
+  QWidget* BuildGlobalPanel(QWidget* Parent);
+  TCondition& Cond(TExploreSide Side);
+  const TCondition& Cond(TExploreSide Side) const;
+  void BuildTree(TCondition& C, bool IgnoreGlobal);
+  void UpdateTypeButtons(TCondition& C);
+  void BindValueCallback(TCondition& C, bool IgnoreGlobal);
+  TNorvaneDataMatrix_NodeList CheckedNodes(const TCondition& C) const;
+  void ApplyRequest(bool UpdateGlobal, bool UpdateConditions);
+  void RefreshValueColumns();
+  void RefreshGrid();
+  void RebuildGridColumns();
+  void UpdatePlotButtons();
+  void LoadMatrix();
+  void OnCheckChanged(TExploreSide Side);
+  void OnPersonChanged(bool Value);
+  int SelectedRow() const;
+  int SelectedColumn() const;
+
+  TPageScheduler* scheduler_ = nullptr;
+  TPageModelStore dr_;
+  TPageProjectTree apTree_;
+  std::unique_ptr<TNorvaneDataMatrix> matrix_;
+  TCondition rowCond_;
+  TCondition columnCond_;
+  TCondition globalCond_;
+  std::array<QCheckBox*, kDataMatrixGlobalReqCount> globalBoxes_{};
+  bool suppressChecks_ = false;
+  // Requests that arrived while a background run was active, ORed together.
+  bool restartPending_ = false;
+  bool pendingGlobal_ = false;
+  bool pendingConditions_ = false;
+
+  QDateEdit* afterDateEdit_ = nullptr;
+  QDateEdit* beforeDateEdit_ = nullptr;
+  QWidget* globalDetails_ = nullptr;
+  QPushButton* globalArrow_ = nullptr;
+  QLabel* globalHelp_ = nullptr;
+  QTableView* grid_ = nullptr;
+  TQuillonExploreGridModel* gridModel_ = nullptr;
+  QLabel* exploreHint_ = nullptr;
+  QPushButton* asTime_ = nullptr;
+  QPushButton* asCost_ = nullptr;
+  std::vector<QPushButton*> matrixButtons_;
+  std::vector<QPushButton*> rowButtons_;
+  std::vector<QPushButton*> columnButtons_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,94 @@
+#pragma once
+
+// The Follow Up sub-page of the data page: the project tree at the left (with the hours the chosen
+// person, or everyone, reported on each activity since the from date in its first column) and
+// three tabs at the right that follow the tree's selection, the from date and the person:
+// "Reports and Updates" (the status-and-reports sub-frame, a slot the shell fills through
+// TDataStatusAndReportsHooks), "Timeline" (TQuillonDataTimelineSubFrame) and "Diagrams"
+// (TQuillonDataDiagramSubFrame; the tree takes several selected items while it is shown).
+//
+// Reads the registry's reported work and people; writes nothing. Main thread only. Owned by the
+// data page host, which calls Populate on every showing and passes keys to KeyDown.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "model/work/NorvaneTimelineInterface.h"
+#include "shell/pages/TQuillonPageTypes.h"
+#include "views/data/TQuillonDataPageServices.h"
+
+class QComboBox;
+class QDateEdit;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTreeView;
+
+namespace quillon {
+
+class TQuillon_ProjectTreeViewCtrl;
+class TQuillonDataDiagramSubFrame;
+class TQuillonDataTimelineSubFrame;
+
+class TQuillonDataFollowUpFrame final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TQuillonDataFollowUpFrame(QWidget* Parent = nullptr);
+  ~TQuillonDataFollowUpFrame() override;
+
+  void SetServices(const TQuillonDataPageServices* Services) { services_ = Services; }
+  void Populate(TPageScheduler* SchedulerInstance, const TPageModelStore& DR, const TPageProjectTree& APTree);
+  void KeyDown(QKeyEvent* Event);
+  // "DataFollowUpUpdates", "DataFollowUpTimeLine" or "DataFollowUpPlots" by the tab.
+  QString GetTopic() const;
+
+  // Tabs 0..2, as a click on the tab does.
+  void ShowTab(int Tab);
+  int ActiveTab() const { return activeTab_; }
+  void SetFromDate(TDateTime FromDate);
+  TDateTime FromDate() const;
+  int32_t PersonId() const;
+  // Hours reported on the activity since the from date (the tree's first column).
+  float GetDoneSinceByValue(int32_t ActId) const;
+  TQuillonDataTimelineSubFrame* Timeline() const { return timeline_; }
+  TQuillonDataDiagramSubFrame* Diagrams() const { return diagrams_; }
+  QTreeView* TreeView() const { return tvProjects_; }
+  TQuillon_ProjectTreeViewCtrl* TreeCtrl() const { return treeCtrl_.get(); }
+
+ private:
+  void FromDateChange(bool Forced);
+  void ShowSelection();
+  void FillPersons();
+  void OnPersonChanged(bool Value);
+  void RebuildTree();
+
+  const TQuillonDataPageServices* services_ = nullptr;
+  TPageScheduler* scheduler_ = nullptr;
+  TPageModelStore dr_;
+  TPageProjectTree apTree_;
+  std::unique_ptr<TQuillon_ProjectTreeViewCtrl> treeCtrl_;
+  std::vector<TNorvaneModel_IdValuePair> doneBySince_;
+  int activeTab_ = 0;
+  bool reloadRequired_ = false;
+  bool populating_ = false;
+
+  QDateEdit* deFromDate_ = nullptr;
+  QComboBox* cbDeveloper_ = nullptr;
+  QPushButton* allProjects_ = nullptr;
+  QTreeView* tvProjects_ = nullptr;
+  std::array<QPushButton*, 3> tabs_{};
+  QStackedWidget* pages_ = nullptr;
+  QWidget* statusHost_ = nullptr;
+  QWidget* statusFrame_ = nullptr;
+  QLabel* statusEmpty_ = nullptr;
+  TQuillonDataTimelineSubFrame* timeline_ = nullptr;
+  TQuillonDataDiagramSubFrame* diagrams_ = nullptr;
+};
+
+}  // namespace quillon

@@ -1,0 +1,73 @@
+#pragma once
+
+// What the data page asks of the rest of the program, handed in by the shell. Every member may be
+// empty; the page then leaves the part out cleanly (a hidden button, an empty-state panel).
+//
+// The slots for parts other pages build:
+// - PrjReports: the project reports sub-page's content (the report list and its elements). Empty:
+//   the sub-page shows its empty state.
+// - StatusAndReports: the follow-up page's "Reports and Updates" sub-frame. Empty: that tab shows
+//   its empty state.
+// - TimelineHint: the follow-up timeline's date hint bubble. Empty: the timeline shows its text as a
+//   plain tool tip.
+
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/DateTime.h"
+#include "shell/pages/TQuillonPageTypes.h"
+#include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
+
+class QKeyEvent;
+class QWidget;
+
+namespace quillon {
+
+class INorvanePTNode;
+
+// The project reports sub-page's content.
+struct TDataPrjReportsHooks {
+  // Makes the content inside Parent (owned by Parent) and answers it.
+  std::function<QWidget*(QWidget* Parent)> Create;
+  // Every showing of the sub-page.
+  std::function<void(QWidget* Content, TPageScheduler* SchedulerInstance, const TPageModelStore& DR,
+                     const TPageProjectTree& APTree)>
+      Populate;
+  // Keys passed on while the sub-page is shown.
+  std::function<void(QWidget* Content, QKeyEvent* Event)> KeyDown;
+};
+
+// The follow-up page's reports-and-updates sub-frame.
+struct TDataStatusAndReportsHooks {
+  // Makes the sub-frame inside Parent and populates it for PersonId (0: everyone).
+  std::function<QWidget*(QWidget* Parent, TPageScheduler* SchedulerInstance, const TPageModelStore& DR,
+                         const TPageProjectTree& APTree, int32_t PersonId)>
+      Create;
+  // Shows a node's reports and updates since FromDate (Node null: the whole tree with the status
+  // Filter).
+  std::function<void(QWidget* SubFrame, const std::shared_ptr<INorvanePTNode>& Node, int32_t PersonId,
+                     TDateTime FromDate, const TQuillon_ProjectTreeViewFilterCondition& Filter)>
+      Show;
+};
+
+// The follow-up timeline's hint bubble: shows Text for a day at a global position; Hide hides it.
+struct TDataTimelineHintHooks {
+  std::function<void(QPoint GlobalPosition, const QString& Text, bool Locked)> Show;
+  std::function<void()> Hide;
+};
+
+struct TQuillonDataPageServices {
+  // The demo's guided tour: each tour event the page reports (its usage event code).
+  std::function<void(int Code)> RegisterUIEvent;
+  // Opens the presentation window on its project-reports page. Empty: the button is hidden.
+  std::function<void()> OpenPresentation;
+  TDataPrjReportsHooks PrjReports;
+  TDataStatusAndReportsHooks StatusAndReports;
+  TDataTimelineHintHooks TimelineHint;
+};
+
+}  // namespace quillon

@@ -1,0 +1,209 @@
+// The data page in the main window over the sample portfolio: Ctrl+7 opens it on Project Reports
+// (its empty state, no presentation button without a presentation window), the Explore grid of
+// projects by people equals the registry's own sums, a cell's entries add up to the cell, a reload
+// completes, and Ctrl+S runs the scheduler to its end twice, replacing the planned work each time
+// rather than doubling it.
+
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/settings/NorvaneSystemConfig.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/work/TNorvaneFutureData.h"
+#include "model/work/TNorvaneReportedData.h"
+#include "scheduling/NorvaneSchedulerV2.h"
+#include "shell/support/SampleMainWindow.h"
+#include "views/data/TQuillonDataExploreFrame.h"
+#include "views/data/TQuillonDataFollowUpFrame.h"
+#include "views/data/TQuillonDataFrame.h"
+#include "views/data/TQuillonDataPageController.h"
+#include "views/data/TQuillonDataPrjReportsFrame.h"
+#include "views/data/TQuillonExploreReportedWorkGridFrame.h"
+#include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
+#include "views/tree/TQuillon_ProjectTreeViewItem.h"
+
+namespace quillon::test {
+namespace {
+
+using DataPageInMainWindow = SampleMainWindowFixture;
+
+TQuillonDataFrame* OpenDataPage(TQuillonMainForm& Window)
+{
+  QTest::keyClick(&Window, Qt::Key_7, Qt::ControlModifier);
+  return Window.DataFrame();
+}
+
+TEST_F(DataPageInMainWindow, OpensOnProjectReportsAndExploreAddsUpAsTheRegistryDoes)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  TQuillonDataFrame* page = OpenDataPage(*window);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(page->ActiveTab(), DataFrameTabs_PrjReports);
+  EXPECT_TRUE(page->PrjReportsFrame()->isVisible());
+  EXPECT_EQ(page->PrjReportsFrame()->Content(), nullptr) << "the reports' content is a slot nothing fills yet";
+  EXPECT_FALSE(page->PresentationButton()->isVisible()) << "no presentation window to open";
+  EXPECT_EQ(page->GetTopic(), QStringLiteral("DataProjectReports"));
+
+  page->ShowTab(DataFrameTabs_FollowUp);
+  EXPECT_EQ(page->GetTopic(), QStringLiteral("DataFollowUpUpdates"));
+  page->FollowUpFrame()->ShowTab(1);
+  EXPECT_EQ(page->GetTopic(), QStringLiteral("DataFollowUpTimeLine"));
+  page->FollowUpFrame()->ShowTab(2);
+  EXPECT_EQ(page->GetTopic(), QStringLiteral("DataFollowUpPlots"));
+
+  page->ShowTab(DataFrameTabs_Explore);
+  EXPECT_EQ(page->GetTopic(), QStringLiteral("DataExplore"));
+  TQuillonDataExploreFrame* explore = page->ExploreFrame();
+  ASSERT_TRUE(explore->isVisible());
+  const TDateTime from = EncodeDate(2000, 1, 1);
+  const TDateTime today = GetToday();
+  explore->SetDates(from, today);
+  // Every project of the rows tree, every person of the columns tree.
+  int projects = 0;
+  for (TQuillon_ProjectTreeViewItem* row : explore->TreeCtrl(TExploreSide::Rows)->ReferenceArray())
+    if (row->NodeType() == NPTNODE_PROJECT && explore->CheckNode(TExploreSide::Rows, NPTNODE_PROJECT, row->Node()->GetNodeId(), true))
+      ++projects;
+  int people = 0;
+  for (TQuillon_ProjectTreeViewItem* row : explore->TreeCtrl(TExploreSide::Columns)->ReferenceArray())
+    if (row->NodeType() == NPTNODE_PERSON && explore->CheckNode(TExploreSide::Columns, NPTNODE_PERSON, row->Node()->GetNodeId(), true))
+      ++people;
+  ASSERT_GT(projects, 0);
+  ASSERT_GT(people, 0);
+  const TNorvaneDataMatrix* matrix = explore->DataMatrix();
+  ASSERT_EQ(matrix->RowCond().size(), static_cast<size_t>(projects));
+  ASSERT_EQ(matrix->ColCond().size(), static_cast<size_t>(people));
+  EXPECT_EQ(explore->Grid()->model()->rowCount(), projects);
+  EXPECT_EQ(explore->Grid()->model()->columnCount(), people + 1);
+
+  const auto reported = window->Registry()->GetReportedData();
+  double total = 0;
+  int checkedRow = -1;
+  int checkedCol = -1;
+  for (size_t r = 0; r < matrix->RowCond().size(); ++r) {
+    for (size_t c = 0; c < matrix->ColCond().size(); ++c) {
+      const int32_t prjId = matrix->RowCond()[r].Projects.front();
+      const int32_t personId = matrix->ColCond()[c].Devs.front();
+      const double expected = reported->GetWorkSum(personId, prjId, 0, 0, 0, from, today, BILLABLE_DONTCARE, true);
+      EXPECT_NEAR(matrix->Value(c, r), expected, 0.01 + expected * 1e-5) << "project " << prjId << ", person " << personId;
+      total += expected;
+      if (expected > 0 && checkedRow < 0) {
+        checkedRow = static_cast<int>(r);
+        checkedCol = static_cast<int>(c);
+      }
+    }
+  }
+  ASSERT_GT(total, 0) << "the sample has reported work";
+
+  // The entries behind a cell add up to it.
+  TQuillonExploreReportedWorkGridFrame* details = explore->OpenCellDetails(checkedRow, checkedCol + 1);
+  ASSERT_NE(details, nullptr);
+  double sum = 0;
+  for (const auto& entry : details->DataReferenceArray) sum += entry.Work;
+  EXPECT_NEAR(sum, matrix->Value(static_cast<size_t>(checkedCol), static_cast<size_t>(checkedRow)), 0.01);
+  EXPECT_TRUE(details->lTitle->text().startsWith(QStringLiteral("Time Reports: ")));
+  details->window()->close();
+
+  // The copy lists a header and one line per project.
+  EXPECT_EQ(explore->GridText().split(QLatin1Char('\n')).size(), projects + 1);
+
+  // Ctrl+R: a reload runs to its end and the page shows Explore again.
+  page->HandleShortCut(QStringLiteral("Ctrl+R"));
+  EXPECT_TRUE(page->IsReloading());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsReloading(); }, 60000));
+  EXPECT_TRUE(explore->isVisible());
+}
+
+TEST_F(DataPageInMainWindow, CtrlSReplacesThePlannedWorkInsteadOfAddingToIt)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  TQuillonDataFrame* page = OpenDataPage(*window);
+  ASSERT_NE(page, nullptr);
+  TQuillonDataPageController* controller = page->Controller();
+  const auto future = window->Registry()->GetFutureData();
+  std::vector<size_t> counts;
+  for (int run = 1; run <= 2; ++run) {
+    page->HandleShortCut(QStringLiteral("Ctrl+S"));
+    EXPECT_EQ(controller->RunsStarted(), run);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->LastProgress() == kDataRunComplete; }, 240000));
+    ASSERT_TRUE(future->WaitForQueuedWrites(60000));
+    std::vector<TNorvaneExtendedTimeEntryReference> rows;
+    ASSERT_TRUE(future->GetExtendedReferenceArray(0, rows));
+    counts.push_back(rows.size());
+  }
+  EXPECT_EQ(controller->StoresQueued(), 2);
+  ASSERT_EQ(counts.size(), 2U);
+  EXPECT_GT(counts[0], 0U);
+  EXPECT_EQ(counts[1], counts[0]) << "the second run replaced the first run's rows";
+  EXPECT_FALSE(window->SchedulerInstance()->GetBGJobActive());
+}
+
+}  // namespace
+}  // namespace quillon::test
+
+namespace quillon::test {
+namespace {
+
+// Explore's controls over the sample: the partner property, the extra rows crossing sides when rows
+// and columns switch, sum cells opening nothing, and the copy of a two-by-two table.
+TEST_F(DataPageInMainWindow, ExploreSwitchesSidesAndCopiesATwoByTwoTableAsThreeLines)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  TQuillonDataFrame* page = OpenDataPage(*window);
+  ASSERT_NE(page, nullptr);
+  page->ShowTab(DataFrameTabs_Explore);
+  TQuillonDataExploreFrame* explore = page->ExploreFrame();
+  explore->SetDates(EncodeDate(2000, 1, 1), GetToday());
+
+  // Require PLANNED, then exclude it: the require box is unchecked; billable leaves both alone.
+  explore->SetGlobalProperty(NDMGR_PLANNED, true);
+  explore->SetGlobalProperty(NDMGR_PLANNED_NO, true);
+  EXPECT_FALSE(explore->GlobalProperty(NDMGR_PLANNED));
+  EXPECT_TRUE(explore->GlobalProperty(NDMGR_PLANNED_NO));
+  explore->SetGlobalProperty(NDMGR_BILLABLE, true);
+  EXPECT_TRUE(explore->GlobalProperty(NDMGR_PLANNED_NO));
+  explore->SetGlobalProperty(NDMGR_BILLABLE, false);
+  explore->SetGlobalProperty(NDMGR_PLANNED_NO, false);
+
+  // Two people as columns, "SUM" and "TOTAL reported" as rows: a 2 by 2 table.
+  int people = 0;
+  for (TQuillon_ProjectTreeViewItem* row : explore->TreeCtrl(TExploreSide::Columns)->ReferenceArray())
+    if (people < 2 && row->NodeType() == NPTNODE_PERSON &&
+        explore->CheckNode(TExploreSide::Columns, NPTNODE_PERSON, row->Node()->GetNodeId(), true))
+      ++people;
+  explore->SetExtraRow(TExploreSide::Rows, DEERT_TOTALHISTORY, true);
+  explore->SetExtraRow(TExploreSide::Rows, DEERT_SUM, true);
+  const TNorvaneDataMatrix* matrix = explore->DataMatrix();
+  ASSERT_EQ(matrix->RowNames(), (std::vector<std::string>{"SUM", "TOTAL reported"}));
+  const QStringList lines = explore->GridText().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith(QLatin1Char('\t')));
+  EXPECT_EQ(lines[0].count(QLatin1Char('\t')), 2);
+  EXPECT_EQ(explore->OpenCellDetails(0, 1), nullptr) << "a SUM row opens nothing";
+  EXPECT_EQ(explore->OpenCellDetails(1, 0), nullptr) << "the name column opens nothing";
+
+  // Switching: the people become rows, "SUM" becomes the column sum.
+  explore->SwitchRowsAndColumns();
+  EXPECT_EQ(explore->ConditionType(TExploreSide::Rows), DECT_DEVELOPER);
+  EXPECT_EQ(explore->ConditionType(TExploreSide::Columns), DECT_PROJECTTREE);
+  ASSERT_EQ(matrix->RowNames().size(), 2U);
+  ASSERT_EQ(matrix->ColumnNames(), (std::vector<std::string>{"SUM", "TOTAL reported"}));
+  EXPECT_EQ(matrix->ColCond()[0].Special, NDMS_SUM_COL);
+  // The sum column to the left of everything sums nothing.
+  EXPECT_FLOAT_EQ(matrix->Value(0, 0), 0);
+
+  // Cost instead of hours recomputes at once.
+  const float hours = matrix->Value(1, 0);
+  explore->SetShowAsCost(true);
+  EXPECT_TRUE(matrix->ShowAsCost);
+  if (hours > 0) EXPECT_NE(matrix->Value(1, 0), hours);
+}
+
+}  // namespace
+}  // namespace quillon::test
