@@ -44,7 +44,7 @@
 #include "views/priority/TPrioFrame.h"
 #include "shell/pages/TQuillonDataFrame.h"
 #include "shell/pages/TQuillonHomeFrame.h"
-#include "shell/pages/TQuillonSettingsFrame.h"
+#include "settings/page/TQuillonSettingsFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
 #include "shell/pages/TTimeFrame.h"
 #include "shell/pages/TWorkScheduleFrame.h"
