@@ -44,7 +44,7 @@
 #include "views/priority/TPrioFrame.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/home/TQuillonHomeFrame.h"
-#include "shell/pages/TQuillonSettingsFrame.h"
+#include "settings/page/TQuillonSettingsFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
 #include "views/time/TTimeFrame.h"
 #include "views/schedule/TWorkScheduleFrame.h"

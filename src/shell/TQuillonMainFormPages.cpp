@@ -38,7 +38,7 @@
 #include "views/priority/TPrioFrame.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/home/TQuillonHomeFrame.h"
-#include "shell/pages/TQuillonSettingsFrame.h"
+#include "settings/page/TQuillonSettingsFrame.h"
 #include "views/scenario/NorvaneScenarioDialog.h"
 #include "views/scenario/TScenarioModeOpenFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
@@ -331,7 +331,15 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
         break;
     case QZK_TAB_SETTINGS:
         if (settingsFrame_ == nullptr) {
-            settingsFrame_ = AddPage(new TQuillonSettingsFrame(workspaceLayout_));
+            TSettingsPageServices services = SettingsDefaultServices();
+            services.DemoEdition = demoEdition_;
+            services.LocalConfig = localConfig_;
+            services.DatabaseIdentity = [this] { return TemplateDatabaseIdentity(demoEdition_, *ADM); };
+            services.ExportSettings = [this](INorvaneDataStore& Store, TNorvaneExportTemplateDialog_Settings Settings) {
+                NorvaneExportTemplateDialog_ExportSettingsTemplate(&Store, Settings,
+                                                                   TemplateDatabaseIdentity(demoEdition_, *ADM));
+            };
+            settingsFrame_ = AddPage(new TQuillonSettingsFrame(workspaceLayout_, std::move(services)));
             settingsFrame_->SetNewsAgent(newsAgent_);
             settingsFrame_->Populate(ADM, DR, APTree);
         } else {

@@ -22,7 +22,7 @@
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "shell/login/TQuillonLoginForm.h"
 #include "views/home/TQuillonHomeFrame.h"
-#include "shell/pages/TQuillonSettingsFrame.h"
+#include "settings/page/TQuillonSettingsFrame.h"
 #include "shell/support/LocalWebService.h"
 #include "shell/support/LoginTestSupport.h"
 #include "shell/support/SampleMainWindow.h"
@@ -221,7 +221,9 @@ TEST_F(MainWindowHelp, EveryNewsAnswerReachesTheHomePageWholeAndTheSettingsPageR
     window->MainTabSelect()->SetSelectedTab(QZK_TAB_SETTINGS);
     ASSERT_NE(window->SettingsFrame(), nullptr);
     EXPECT_EQ(window->SettingsFrame()->NewsAgent(), agent.get());
-    EXPECT_EQ(window->SettingsFrame()->News(), news);
+    // The settings page reads the answer from the agent it was handed.
+    const auto settingsNews = [&] { return qobject_cast<TNorvaniaGetNewsAgent*>(window->SettingsFrame()->NewsAgent())->Answer(); };
+    EXPECT_EQ(settingsNews(), news);
 
     // A later answer without news still tells of the release: the home page gets it too.
     server.Answer(kNewsPath, "News=false\nReleaseNumber=9999\nNewVersion=true\nUpdate=false\n"
@@ -234,7 +236,7 @@ TEST_F(MainWindowHelp, EveryNewsAnswerReachesTheHomePageWholeAndTheSettingsPageR
     EXPECT_FALSE(window->HomeFrame()->News().NewUpdate);
     EXPECT_EQ(window->HomeFrame()->News().DownloadLink, QStringLiteral("https://example.org/get2"));
     EXPECT_TRUE(window->HomeFrame()->News().NewsText.isEmpty());
-    EXPECT_EQ(window->SettingsFrame()->News().DownloadLink, QStringLiteral("https://example.org/get2"));
+    EXPECT_EQ(settingsNews().DownloadLink, QStringLiteral("https://example.org/get2"));
 }
 
 TEST_F(MainWindowHelp, WithoutAHostNoNewsAreAskedFor)

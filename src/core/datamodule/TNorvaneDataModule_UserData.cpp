@@ -37,14 +37,22 @@ std::string WorkHistoryConditions(int32_t fromUser, int32_t forProject, TDateTim
 
 int32_t PersonId(const std::shared_ptr<INorvanePersonsItem>& person) { return person ? person->GetPersonID() : 0; }
 
+// One statement per line; a line ends at a line feed, a carriage return or both, since table
+// objects join their statements with either.
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::istringstream stream(text);
   std::string line;
-  while (std::getline(stream, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  auto flush = [&lines, &line] {
     if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);
+    line.clear();
+  };
+  for (const char c : text) {
+    if (c == '\r' || c == '\n')
+      flush();
+    else
+      line.push_back(c);
   }
+  flush();
   return lines;
 }
 

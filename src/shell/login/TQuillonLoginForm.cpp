@@ -36,7 +36,7 @@
 #include "core/usersettings/TNorvaneLocalConfig.h"
 #include "shell/login/IQuillonLoginHost.h"
 #include "shell/login/NorvaneUserEncrypt.h"
-#include "shell/login/QuillonServerString.h"
+#include "widgets/QuillonServerString.h"
 #include "shell/login/TNorvane_EncircleAni.h"
 #include "shell/login/TQuillonLoginStateMachine.h"
 #include "widgets/MessageService.h"

@@ -199,6 +199,20 @@ TEST_P(UserDataTest, ResponsibilitiesMoveAndATableWithNothingToDoStillCounts) {
   EXPECT_EQ(Rows(*chores), "1:1:4 2:1:4 3:2:2 4:1:2 5:1:4");
 }
 
+TEST_P(UserDataTest, StatementsJoinedByACarriageReturnRunOneByOne) {
+  auto chores = AddChores("Chores");
+  const std::string table = chores->Qualified();
+  // The way the report tables join their two or three statements.
+  module_->RegisterData(std::make_shared<TFixedSqlData>(
+      "Joined", "UPDATE " + table + " SET Note = 'a' WHERE ChoreId = 1;\rUPDATE " + table +
+                    " SET Note = 'b' WHERE ChoreId = 2;\r\nUPDATE " + table + " SET Note = 'c' WHERE ChoreId = 3;"));
+  ProgressLog progress;
+  TNorvaneDataModule_UserData(module_).ReassignResponsibilities(TTestPerson::Make(1), 0, TTestPerson::Make(4),
+                                                                progress.Callback());
+  WaitForOperations();
+  EXPECT_EQ(progress.Values(), (std::vector<float>{0.5f, 1.0f}));
+}
+
 TEST_P(UserDataTest, AFailingStatementRollsEveryTableBack) {
   auto chores = AddChores("Chores");
   module_->RegisterData(std::make_shared<TFixedSqlData>("Broken", "UPDATE no_such_table SET x = 1;"));

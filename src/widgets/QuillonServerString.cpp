@@ -1,4 +1,4 @@
-#include "shell/login/QuillonServerString.h"
+#include "widgets/QuillonServerString.h"
 
 #include <QStringList>
 

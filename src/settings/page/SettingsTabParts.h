@@ -1,0 +1,38 @@
+#pragma once
+
+// Small parts the settings tabs share: the page header label, the framed instruction column with
+// its rendered page, the small export and import buttons and the queued rebuild. Main thread.
+
+#include <functional>
+
+#include <QString>
+
+class QLabel;
+class QObject;
+class QScrollArea;
+class QToolButton;
+class QWidget;
+
+namespace quillon {
+
+// A header label of the settings style (object name given, property "settingsRole" = "header").
+QLabel* MakeSettingsHeader(QWidget* Parent, const QString& Text, const char* ObjectName = nullptr);
+// A caption above a list column.
+QLabel* MakeSettingsColumnTitle(QWidget* Parent, const QString& Text, int Width = 0);
+
+// A framed vertical scroll area named Name whose content widget (returned in Content) stacks its
+// children from the top.
+QScrollArea* MakeSettingsScrollColumn(QWidget* Parent, const char* Name, QWidget*& Content);
+
+// Renders the instruction page of resource ":/settings/<Resource>" into Content in the text
+// style "SettingsInfo" (or the renderer's default when that style is not registered); false when
+// the resource is missing.
+bool RenderSettingsInfo(QWidget* Content, const QString& Resource);
+
+// The small export or import button of a settings tab: 20 wide, rounded, with the folder icon.
+QToolButton* MakeSettingsFileButton(QWidget* Parent, const char* ObjectName, const QString& Hint, bool Export);
+
+// Runs Work on the main thread's queue after the current event, only while Context lives.
+void QueueSettingsWork(QObject* Context, std::function<void()> Work);
+
+}  // namespace quillon

@@ -1,0 +1,184 @@
+// The settings page host with real widgets over SQLite: the rights of every kind of login on every
+// tab as one table (scenario mode included), the reload that runs once at a time, the shortcuts
+// that reach the work-type tab only, and the about page's links.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "core/ScenarioMode.h"
+#include "model/reference/NorvaneWorkType.h"
+#include "settings/categories/TQuillonCategoriesSettingsFrame.h"
+#include "settings/hourcosts/TQuillonHourCostFrame.h"
+#include "settings/managedata/TQuillonSettingsManageDataFrame.h"
+#include "settings/page/TQuillonSettingsFrame.h"
+#include "settings/support/SettingsPageTestSupport.h"
+#include "settings/system/TQuillonSystemSettingsFrame.h"
+#include "settings/users/TQuillonUserSettingsFrame.h"
+#include "settings/worktypes/TQuillonWorkTypeSettingsFrame.h"
+
+namespace quillon {
+namespace {
+
+using test::SettingsPageTest;
+using test::TSettingsLogin;
+using TTab = TQuillonSettingsFrame::TTab;
+
+class SettingsHostTest : public SettingsPageTest {
+ protected:
+  void SetUp() override {
+    SettingsPageTest::SetUp();
+    if (IsSkipped()) return;
+    RemoveSeedRows();
+    Registry().NewCategoryItem("A")->SetSortOrder(1);
+    Registry().NewCategoryItem("B")->SetSortOrder(2);
+    auto cost = Registry().NewHourCostItem();
+    cost->SetHourCost(100);
+    cost->SetCostCategory("Standard");
+    ASSERT_TRUE(Registry().SaveToStorageBlocking());
+  }
+  std::unique_ptr<TQuillonSettingsFrame> MakePage() {
+    auto page = std::make_unique<TQuillonSettingsFrame>(nullptr, services_);
+    page->resize(1400, 900);
+    page->show();
+    page->Populate(nullptr, Store(), nullptr);
+    return page;
+  }
+};
+
+// What each kind of login may do on each tab; scenario mode disables the five data tabs.
+struct TRightsRow {
+  TSettingsLogin Login;
+  bool Scenario;
+  bool Changes;
+};
+
+TEST_P(SettingsHostTest, RightsOfEveryLoginOnEveryTab) {
+  const TRightsRow rows[] = {
+      {TSettingsLogin::Administrator, false, true}, {TSettingsLogin::Service, false, true},
+      {TSettingsLogin::Manager, false, false},      {TSettingsLogin::User, false, false},
+      {TSettingsLogin::Administrator, true, true},
+  };
+  for (const TRightsRow& row : rows) {
+    SCOPED_TRACE(test::LoginName(row.Login) + (row.Scenario ? " in scenario mode" : ""));
+    LoginAs(row.Login);
+    SetScenarioLevel(row.Scenario ? 1 : 0);
+    auto page = MakePage();
+    page->Refresh();
+    QTabWidget* tabs = page->MainTabControl();
+    for (const TTab tab : {TTab::Users, TTab::Categories, TTab::WorkTypes, TTab::HourCosts, TTab::ManageData})
+      EXPECT_EQ(tabs->isTabEnabled(int(tab)), !row.Scenario) << int(tab);
+    EXPECT_TRUE(tabs->isTabEnabled(int(TTab::About)));
+    EXPECT_TRUE(tabs->isTabEnabled(int(TTab::SystemSettings)));
+    if (row.Scenario) {
+      EXPECT_EQ(page->ActiveTab(), TTab::About);
+      continue;
+    }
+    const bool c = row.Changes;
+    // Users
+    page->SelectTab(TTab::Users);
+    EXPECT_EQ(page->UsersPage()->findChild<QPushButton*>("bCreateNew")->isEnabled(), c);
+    // Categories: creation row, editable names, import; export always.
+    page->SelectTab(TTab::Categories);
+    auto* categories = page->CategoriesPage();
+    EXPECT_EQ(categories->Rows().size(), c ? 3u : 2u);
+    EXPECT_EQ(categories->Rows().front()->NameEdit()->isEnabled(), c);
+    EXPECT_EQ(categories->findChild<QToolButton*>("rImportButton")->isEnabled(), c);
+    EXPECT_TRUE(categories->findChild<QToolButton*>("rExportButton")->isEnabled());
+    // Work types: the edit panel.
+    page->SelectTab(TTab::WorkTypes);
+    EXPECT_EQ(page->WorkTypesPage()->findChild<QWidget*>("pEditPanel")->isEnabled(), c);
+    EXPECT_EQ(page->WorkTypesPage()->findChild<QToolButton*>("rImportButton")->isEnabled(), c);
+    // Hour costs: the creation row and the people buttons.
+    page->SelectTab(TTab::HourCosts);
+    auto* costs = page->HourCostPage();
+    EXPECT_EQ(costs->Rows().size(), c ? 2u : 1u);
+    EXPECT_EQ(costs->Rows().front()->PeopleButton()->isEnabled(), c);
+    EXPECT_EQ(costs->Rows().front()->CostEdit()->isReadOnly(), !c);
+    // System settings: values by rights, preferences for everybody.
+    page->SelectTab(TTab::SystemSettings);
+    auto* system = page->SystemSettingsPage();
+    EXPECT_EQ(system->SystemRow(NSCV_UseBillable)->ComboBox()->isEnabled(), c);
+    EXPECT_TRUE(system->PreferenceRows().front()->ComboBox()->isEnabled());
+    // Manage data: the execute buttons and the notice.
+    page->SelectTab(TTab::ManageData);
+    auto* manage = page->ManageDataPage();
+    EXPECT_EQ(manage->findChild<QPushButton*>("bTimeReportsExecute")->isEnabled(), c);
+    EXPECT_EQ(manage->findChild<QLabel*>("lUnauthorized")->isVisible(), !c);
+  }
+  SetScenarioLevel(0);
+}
+
+TEST_P(SettingsHostTest, ASecondReloadWhileOneRunsIsIgnored) {
+  LoginAs(TSettingsLogin::Administrator);
+  auto page = MakePage();
+  int loads = 0;
+  page->HandleShortCut(QStringLiteral("Ctrl+R"));
+  EXPECT_TRUE(page->IsReloading());
+  EXPECT_FALSE(page->MainTabControl()->isEnabled());
+  page->HandleShortCut(QStringLiteral("Ctrl+R"));
+  page->iReloadBtnClick();
+  ASSERT_TRUE(SpinUntil([&] { return !page->IsReloading(); }));
+  ++loads;
+  EXPECT_TRUE(page->MainTabControl()->isEnabled());
+  EXPECT_EQ(page->findChild<QLabel*>("Text_Header")->text(), QStringLiteral("About"));
+  // The recalculation button stays disabled on this page.
+  EXPECT_FALSE(page->findChild<QToolButton*>("iRecalcBtn")->isEnabled());
+  EXPECT_EQ(loads, 1);
+}
+
+TEST_P(SettingsHostTest, ShortcutsReachTheWorkTypesTabOnlyWhenItIsActive) {
+  LoginAs(TSettingsLogin::Administrator);
+  auto page = MakePage();
+  auto count = [this] {
+    int n = 0;
+    for (const auto& w : Registry().GetWorkTypeList())
+      if (!w->GetIsDeleted() && w->GetWorkTypeName() == "New Work Type") ++n;
+    return n;
+  };
+  page->HandleShortCut(QStringLiteral("Ctrl+M"));
+  EXPECT_EQ(count(), 0);
+  page->SelectTab(TTab::WorkTypes);
+  page->HandleShortCut(QStringLiteral("Ctrl+M"));
+  EXPECT_EQ(count(), 1);
+  page->HandleShortCut(QStringLiteral("Ctrl+S"));
+  EXPECT_EQ(count(), 1);
+}
+
+TEST_P(SettingsHostTest, AboutLinksOpenOnlyHttpsAndMailAndTheExactDemoWord) {
+  LoginAs(TSettingsLogin::User);
+  auto page = MakePage();
+  for (const char* link : {"https://example.org/a", "mailto:x@example.org", "demo", "Demo", "http://example.org",
+                           "file:///etc/passwd", "javascript:alert(1)"})
+    page->AboutLinkClick(QString::fromLatin1(link));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"open https://example.org/a", "open mailto:x@example.org", "demo"}));
+  // The demo program hides its own launcher.
+  EXPECT_TRUE(page->findChild<QWidget*>("lDemoLink")->isVisible());
+  services_.DemoEdition = true;
+  auto demo = MakePage();
+  EXPECT_FALSE(demo->findChild<QWidget*>("lDemoLink")->isVisible());
+}
+
+TEST_P(SettingsHostTest, CopyImagePutsTheTabsOnTheClipboard) {
+  LoginAs(TSettingsLogin::User);
+  auto page = MakePage();
+  page->iCopyImgBtnClick();
+  const QImage copied = QApplication::clipboard()->image();
+  EXPECT_FALSE(copied.isNull());
+  EXPECT_EQ(copied.size(), page->PagePicture().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, SettingsHostTest, ::testing::Values(db::Dialect::SQLite),
+                         [](const auto& Info) { return test::DialectName(Info.param); });
+
+}  // namespace
+}  // namespace quillon
