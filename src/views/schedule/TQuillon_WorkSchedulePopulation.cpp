@@ -358,6 +358,9 @@ void TQuillon_WorkSchedulePopulation::PlaceHeader()
     const int buttonX = std::min(562, header_->width() - 38);
     lHeaderLabel_->setGeometry(0, 0, std::max(0, buttonX - 4), std::max(0, header_->height() - 4));
     rCleanUpButton_->move(buttonX, 12);
+    // A narrow list shortens the title at its end rather than cutting both sides.
+    const QString full = lHeaderLabel_->toolTip();
+    lHeaderLabel_->setText(lHeaderLabel_->fontMetrics().elidedText(full, Qt::ElideRight, lHeaderLabel_->width() - 8));
 }
 
 void TQuillon_WorkSchedulePopulation::AddHeadersTo(QWidget* Header)
@@ -389,14 +392,20 @@ void TQuillon_WorkSchedulePopulation::UpdateHeaderLabel()
 {
     if (lHeaderLabel_ == nullptr)
         return;
+    QString text;
     if (populatedPersonId_ > 0) {
         const auto person = dr_ ? dr_->GetPersonsItem(populatedPersonId_) : nullptr;
-        lHeaderLabel_->setText(person ? QStringLiteral("Work Schedule Entries for ") +
-                                            QString::fromStdString(person->GetFirstName() + " " + person->GetLastName())
-                                      : QStringLiteral("Unknown Person "));
+        text = person ? QStringLiteral("Work Schedule Entries for ") +
+                            QString::fromStdString(person->GetFirstName() + " " + person->GetLastName())
+                      : QStringLiteral("Unknown Person ");
     } else {
-        lHeaderLabel_->setText(QStringLiteral("General Work Schedule Entries"));
+        text = QStringLiteral("General Work Schedule Entries");
     }
+    // The whole title stays in the tool tip; PlaceHeader fits it to the header's width.
+    lHeaderLabel_->setToolTip(text);
+    lHeaderLabel_->setText(text);
+    if (header_ != nullptr && lHeaderLabel_->width() > 8)
+        lHeaderLabel_->setText(lHeaderLabel_->fontMetrics().elidedText(text, Qt::ElideRight, lHeaderLabel_->width() - 8));
 }
 
 }  // namespace quillon

@@ -181,6 +181,7 @@ private:
     TWorkScheduleHintBubble* hintBubble_ = nullptr;
     TQuillonWorkScheduleSelectTypeFrame* typePicker_ = nullptr;
     TQuillonWorkScheduleCleanupFrame* cleanupFrame_ = nullptr;
+    QWidget* flash_ = nullptr;
 };
 
 }  // namespace quillon
