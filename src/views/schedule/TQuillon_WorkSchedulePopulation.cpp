@@ -14,6 +14,7 @@
 #include "core/Clock.h"
 #include "core/GlobalStates.h"
 #include "core/LogPrint.h"
+#include "core/ScenarioMode.h"
 #include "core/config/TQuillon_StyleConfig.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "model/registry/INorvaneModelStore.h"
@@ -308,7 +309,8 @@ void TQuillon_WorkSchedulePopulation::RequestRefresh() { timer_->start(); }
 
 TQuillon_WorkScheduleElement* TQuillon_WorkSchedulePopulation::AddNew(int32_t RuleType, TDateTime Date)
 {
-    if (!dr_)
+    // The operation checks the right itself, not only the dimmed add button.
+    if (!dr_ || !WorkScheduleMayEditList(populatedPersonId_) || (populatedPersonId_ == 0 && IsScenarioMode()))
         return nullptr;
     const auto person = populatedPersonId_ > 0 ? dr_->GetPersonsItem(populatedPersonId_) : nullptr;
     std::shared_ptr<INorvaneScheduleRuleItem> rule;
