@@ -249,6 +249,11 @@ void TWorkScheduleFrame::PlaceTopBar()
 void TWorkScheduleFrame::resizeEvent(QResizeEvent* Event)
 {
     TQuillonPageFrame::resizeEvent(Event);
+    PlaceBody();
+}
+
+void TWorkScheduleFrame::PlaceBody()
+{
     PlaceTopBar();
     const int listWidth = std::clamp(width() - kPeopleWidth - 2 - kTimelineMinWidth, kListMinWidth, kListWidth);
     const int bodyHeight = std::max(0, height() - kBodyTop);
@@ -394,7 +399,7 @@ void TWorkScheduleFrame::Init(TPageScheduler* SchedulerInstance, const TPageMode
     baseInfo_.PixelsPerDay = kStartPixelsPerDay;
     ClampPan(baseInfo_);
     SetOpacities();
-    resizeEvent(nullptr);
+    PlaceBody();
     SetGlobalState(NorvaneGlobalState_LOADING, false);
     AxisChanged();
 }

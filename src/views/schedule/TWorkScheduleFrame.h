@@ -123,6 +123,8 @@ private:
     void BuildTopBar();
     void BuildBody();
     void PlaceTopBar();
+    // Lays out the bars, the list, the people column and the timeline for the page's size.
+    void PlaceBody();
     void SetOpacities();
     void OnPersonSelected(int32_t PersonId);
     void ReloadDone();
