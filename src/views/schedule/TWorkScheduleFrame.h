@@ -19,8 +19,8 @@
 // Threads: main thread only. The reload's completion and the scheduler's progress arrive as queued
 // calls carrying the page (or its controller) as context, so none reaches a closed page.
 //
-// Events: Services.ShowDescription is not used here; the holiday import talks to the maker's web
-// service at Services.HolidayDocumentUrl (no URL, no request).
+// Outside services: the holiday import talks to the maker's web service at
+// Services.HolidayDocumentUrl (no URL, no request). Unsaved rules are saved before a reload.
 
 #include <QPointF>
 #include <QPointer>
