@@ -14,6 +14,7 @@
 #include "core/Clock.h"
 #include "core/GlobalStates.h"
 #include "core/LogPrint.h"
+#include "core/ScenarioMode.h"
 #include "core/config/TQuillon_StyleConfig.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "model/registry/INorvaneModelStore.h"
@@ -308,7 +309,8 @@ void TQuillon_WorkSchedulePopulation::RequestRefresh() { timer_->start(); }
 
 TQuillon_WorkScheduleElement* TQuillon_WorkSchedulePopulation::AddNew(int32_t RuleType, TDateTime Date)
 {
-    if (!dr_)
+    // The operation checks the right itself, not only the dimmed add button.
+    if (!dr_ || !WorkScheduleMayEditList(populatedPersonId_) || (populatedPersonId_ == 0 && IsScenarioMode()))
         return nullptr;
     const auto person = populatedPersonId_ > 0 ? dr_->GetPersonsItem(populatedPersonId_) : nullptr;
     std::shared_ptr<INorvaneScheduleRuleItem> rule;
@@ -358,6 +360,9 @@ void TQuillon_WorkSchedulePopulation::PlaceHeader()
     const int buttonX = std::min(562, header_->width() - 38);
     lHeaderLabel_->setGeometry(0, 0, std::max(0, buttonX - 4), std::max(0, header_->height() - 4));
     rCleanUpButton_->move(buttonX, 12);
+    // A narrow list shortens the title at its end rather than cutting both sides.
+    const QString full = lHeaderLabel_->toolTip();
+    lHeaderLabel_->setText(lHeaderLabel_->fontMetrics().elidedText(full, Qt::ElideRight, lHeaderLabel_->width() - 8));
 }
 
 void TQuillon_WorkSchedulePopulation::AddHeadersTo(QWidget* Header)
@@ -389,14 +394,20 @@ void TQuillon_WorkSchedulePopulation::UpdateHeaderLabel()
 {
     if (lHeaderLabel_ == nullptr)
         return;
+    QString text;
     if (populatedPersonId_ > 0) {
         const auto person = dr_ ? dr_->GetPersonsItem(populatedPersonId_) : nullptr;
-        lHeaderLabel_->setText(person ? QStringLiteral("Work Schedule Entries for ") +
-                                            QString::fromStdString(person->GetFirstName() + " " + person->GetLastName())
-                                      : QStringLiteral("Unknown Person "));
+        text = person ? QStringLiteral("Work Schedule Entries for ") +
+                            QString::fromStdString(person->GetFirstName() + " " + person->GetLastName())
+                      : QStringLiteral("Unknown Person ");
     } else {
-        lHeaderLabel_->setText(QStringLiteral("General Work Schedule Entries"));
+        text = QStringLiteral("General Work Schedule Entries");
     }
+    // The whole title stays in the tool tip; PlaceHeader fits it to the header's width.
+    lHeaderLabel_->setToolTip(text);
+    lHeaderLabel_->setText(text);
+    if (header_ != nullptr && lHeaderLabel_->width() > 8)
+        lHeaderLabel_->setText(lHeaderLabel_->fontMetrics().elidedText(text, Qt::ElideRight, lHeaderLabel_->width() - 8));
 }
 
 }  // namespace quillon

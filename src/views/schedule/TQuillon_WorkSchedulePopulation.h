@@ -51,7 +51,8 @@ public:
     // The row of a rule id, or null (also for ids of 0 and below).
     TQuillon_WorkScheduleElement* FindEntry(int32_t ScheduleRuleId) const;
     // A new rule of the list's person (none for the general list) of RuleType, starting today or on
-    // Date when that is later; its row comes first, selected, with the name edit focused.
+    // Date when that is later; its row comes first, selected, with the name edit focused. Null when
+    // the user may not edit the list (general rules also not in scenario mode) or the insert failed.
     TQuillon_WorkScheduleElement* AddNew(int32_t RuleType, TDateTime Date);
     // Builds the header line (title and clean-up button) into Header.
     void AddHeadersTo(QWidget* Header);

@@ -219,6 +219,11 @@ void TWorkScheduleFrame::BuildBody()
     hintBubble_->BaseInfo = &baseInfo_;
     hintBubble_->TimelineContainer = timeline_;
     hintBubble_->OnFadeInFinished = [this] { FillBubbleText(); };
+    flash_ = new QWidget(this);
+    flash_->setObjectName(QStringLiteral("FlashRectangle"));
+    flash_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    flash_->setStyleSheet(QStringLiteral("background: white;"));
+    flash_->hide();
     typePicker_ = new TQuillonWorkScheduleSelectTypeFrame(this);
     cleanupFrame_ = new TQuillonWorkScheduleCleanupFrame(this);
 }
@@ -244,6 +249,11 @@ void TWorkScheduleFrame::PlaceTopBar()
 void TWorkScheduleFrame::resizeEvent(QResizeEvent* Event)
 {
     TQuillonPageFrame::resizeEvent(Event);
+    PlaceBody();
+}
+
+void TWorkScheduleFrame::PlaceBody()
+{
     PlaceTopBar();
     const int listWidth = std::clamp(width() - kPeopleWidth - 2 - kTimelineMinWidth, kListMinWidth, kListWidth);
     const int bodyHeight = std::max(0, height() - kBodyTop);
@@ -389,7 +399,7 @@ void TWorkScheduleFrame::Init(TPageScheduler* SchedulerInstance, const TPageMode
     baseInfo_.PixelsPerDay = kStartPixelsPerDay;
     ClampPan(baseInfo_);
     SetOpacities();
-    resizeEvent(nullptr);
+    PlaceBody();
     SetGlobalState(NorvaneGlobalState_LOADING, false);
     AxisChanged();
 }
@@ -668,6 +678,18 @@ void TWorkScheduleFrame::iCopyImgBtnClick()
     if (baseScheduleIcon_ != nullptr)
         baseScheduleIcon_->show();
     clipboard->setImage(picture);
+    // A short white flash over what was copied.
+    flash_->setGeometry(devHeader_->x(), kTopBarHeight, width() - devHeader_->x(), height() - kTopBarHeight);
+    auto* effect = new QGraphicsOpacityEffect(flash_);
+    flash_->setGraphicsEffect(effect);
+    flash_->show();
+    flash_->raise();
+    auto* fade = new QPropertyAnimation(effect, "opacity", flash_);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    fade->setDuration(200);
+    connect(fade, &QPropertyAnimation::finished, flash_, &QWidget::hide);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void TWorkScheduleFrame::iPrintBtnClick() { PrintControl(PagePicture(), this); }

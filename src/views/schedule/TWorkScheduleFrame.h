@@ -19,8 +19,8 @@
 // Threads: main thread only. The reload's completion and the scheduler's progress arrive as queued
 // calls carrying the page (or its controller) as context, so none reaches a closed page.
 //
-// Events: Services.ShowDescription is not used here; the holiday import talks to the maker's web
-// service at Services.HolidayDocumentUrl (no URL, no request).
+// Outside services: the holiday import talks to the maker's web service at
+// Services.HolidayDocumentUrl (no URL, no request). Unsaved rules are saved before a reload.
 
 #include <QPointF>
 #include <QPointer>
@@ -123,6 +123,8 @@ private:
     void BuildTopBar();
     void BuildBody();
     void PlaceTopBar();
+    // Lays out the bars, the list, the people column and the timeline for the page's size.
+    void PlaceBody();
     void SetOpacities();
     void OnPersonSelected(int32_t PersonId);
     void ReloadDone();
@@ -181,6 +183,7 @@ private:
     TWorkScheduleHintBubble* hintBubble_ = nullptr;
     TQuillonWorkScheduleSelectTypeFrame* typePicker_ = nullptr;
     TQuillonWorkScheduleCleanupFrame* cleanupFrame_ = nullptr;
+    QWidget* flash_ = nullptr;
 };
 
 }  // namespace quillon

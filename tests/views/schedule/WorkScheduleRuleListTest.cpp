@@ -195,6 +195,9 @@ TEST_F(WorkScheduleListFixture, AnotherPersonsListIsReadOnlyAndIgnoresDeletion)
     EXPECT_FALSE(list_->CleanUpButton()->isVisibleTo(&header_));
     list_->OnDeleteRuleClick(row);
     EXPECT_FALSE(rule->GetIsDeleted());
+    const size_t before = Registry().GetScheduleRulesList().size();
+    EXPECT_EQ(list_->AddNew(int(TNWS_LEAVE_VACATION), 0), nullptr) << "adding checks the right too";
+    EXPECT_EQ(Registry().GetScheduleRulesList().size(), before);
 
     LoginAs(owner);
     list_->Populate(owner->GetPersonID());
