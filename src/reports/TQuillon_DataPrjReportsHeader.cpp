@@ -247,15 +247,7 @@ bool TQuillon_DataPrjReportsHeader::ExportToFile(const QString& FileName) {
   SortParts();
   for (const auto& part : Parts) {
     if (!part) continue;
-    // A collapsed report's parts have never been laid out: they get the header's width (at least
-    // 600 pixels) and their own height before they draw themselves.
-    if (part->isHidden() || part->width() < 100) part->resize(std::max(width(), 600), part->ElementHeight());
-    part->ensurePolished();
-    if (auto* layout = part->layout()) {
-      layout->invalidate();
-      layout->activate();
-      layout->setGeometry(part->rect());
-    }
+    NorvaneProjectReports_PrepareForDocument(*part, width());
     part->AddContentToDocument(odt, 1);
   }
   try {
