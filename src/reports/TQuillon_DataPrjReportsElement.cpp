@@ -1,6 +1,7 @@
 #include "reports/TQuillon_DataPrjReportsElement.h"
 
 #include <QColor>
+#include <QLayout>
 
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/config/TQuillon_StyleConfig.h"
@@ -9,6 +10,16 @@
 namespace quillon {
 
 QColor NorvaneProjectReports_Color(uint32_t Argb) { return QColor::fromRgba(Argb); }
+
+void NorvaneProjectReports_PrepareForDocument(TQuillon_DataPrjReportsElement& Element, int Width) {
+  if (Element.isHidden() || Element.width() < 100) Element.resize(std::max(Width, 600), Element.ElementHeight());
+  Element.ensurePolished();
+  if (auto* layout = Element.layout()) {
+    layout->invalidate();
+    layout->activate();
+    layout->setGeometry(Element.rect());
+  }
+}
 
 bool NorvaneProjectReports_MaySeeElement(const INorvaneProjectReportElementItem& Element,
                                          const INorvaneProjectsItem* Project) {

@@ -83,6 +83,11 @@ class TQuillon_DataPrjReportsElement : public QFrame {
 bool NorvaneProjectReports_MaySeeElement(const INorvaneProjectReportElementItem& Element,
                                          const INorvaneProjectsItem* Project);
 
+// Lays the element out before it draws itself into a document: an element that has never been shown
+// (a part of a collapsed report, a list whose page is hidden) gets Width (at least 600 pixels) and
+// its own height first.
+void NorvaneProjectReports_PrepareForDocument(TQuillon_DataPrjReportsElement& Element, int Width);
+
 // ARGB as a colour.
 QColor NorvaneProjectReports_Color(uint32_t Argb);
 

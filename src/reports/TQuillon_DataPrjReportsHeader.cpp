@@ -247,7 +247,7 @@ bool TQuillon_DataPrjReportsHeader::ExportToFile(const QString& FileName) {
   SortParts();
   for (const auto& part : Parts) {
     if (!part) continue;
-    if (auto* layout = part->layout()) layout->activate();
+    NorvaneProjectReports_PrepareForDocument(*part, width());
     part->AddContentToDocument(odt, 1);
   }
   try {

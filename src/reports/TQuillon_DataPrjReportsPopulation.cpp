@@ -465,7 +465,7 @@ std::string TQuillon_DataPrjReportsPopulation::CopyReportOverviewToClipBoard() {
       builder.AddCSSDef(QString::fromLatin1(css));
     for (const auto& element : Elements) {
       if (!element || element->isHidden()) continue;
-      if (auto* layout = element->layout()) layout->activate();
+      NorvaneProjectReports_PrepareForDocument(*element, Host->viewport()->width());
       element->AddContentToDocument(builder, 2);
     }
     document = builder.DocumentText();

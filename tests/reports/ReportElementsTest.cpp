@@ -145,8 +145,17 @@ TEST_F(ReportElementsTest, TheExportWritesTitleResponsiblePersonAndThePartsInSor
     EXPECT_EQ(proposed.toStdString(), "Alpha_2025-01-15");
     return file;
   };
+  auto progressRow = Row(3);
+  NorvaneProjectReportFunctions_UpdateElementContent(report_, progressRow, R(), {}, 0, TNorvaneReportSnapshotForce::No);
+  progressRow->SetSortOrder(3);
+  auto progress = std::make_unique<TQuillon_DataPrjReportsProgress>(host_.get(), progressRow, report_, header.get(), plan_->Project);
+  progress->hide();  // a part of a collapsed report
+  header->Parts.emplace_back(progress.get());
   ASSERT_TRUE(header->NorvaneExportProjectReportExec());
   ASSERT_TRUE(QFile::exists(file));
+  // The hidden chart was laid out before it drew itself: a picture of the report's width.
+  EXPECT_GE(progress->Chart->width(), 500);
+  header->Parts.pop_back();
   // The parts wrote themselves in sort order; the notes nothing.
   ASSERT_EQ(header->Parts.size(), 3u);
   EXPECT_EQ(header->Parts[0]->ElementItem, notes);
