@@ -732,6 +732,7 @@ void TQuillonHomeFrame::iRecalcBtnClick()
 
 void TQuillonHomeFrame::SchedulerProgressHandler(float Progress)
 {
+  lastProgress_ = Progress;
   const bool active = Progress < 1;
   if (progressIndicator_ != nullptr) {
     progressIndicator_->SetActive(active);

@@ -1,0 +1,55 @@
+// The home page in the main window over the sample portfolio: Ctrl+1 brings it back from another
+// page, its refresh fills the panels, a scheduler run started with Ctrl+S ends in one more refresh,
+// and the calendar overlay lies over the whole window and refreshes the page's calendar.
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "shell/support/SampleMainWindow.h"
+#include "views/home/HomeWidgets.h"
+#include "views/home/THomeCalendarOverlay.h"
+#include "views/home/TQuillonHomeFrame.h"
+#include "views/home/TQuillon_HomeReportedTimePopulation.h"
+
+namespace quillon::test {
+namespace {
+
+using HomePageInMainWindow = SampleMainWindowFixture;
+
+TEST_F(HomePageInMainWindow, CtrlOneShowsItRefreshedAndASchedulerRunRefreshesItAgain)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    TQuillonHomeFrame* page = window->HomeFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1; }, 30000));
+    EXPECT_GT(page->ReportedTimeBodyScrollBox()->RowCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CalendarScrollBox()->RowCount() > 0; }, 10000));
+
+    QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+    EXPECT_FALSE(page->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(window->CurrentPage(), page);
+
+    // The run's end refreshes the page once more.
+    const int before = page->CompletedRefreshes();
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->LastProgress() >= 0; }, 120000)) << "no run started";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->LastProgress() == 999999.0F; }, 300000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() > before; }, 30000));
+
+    // The calendar overlay covers the window and its after-change call rebuilds the calendar.
+    THomeCalendarOverlay* overlay = HomeCalendarOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->parentWidget(), window->OverlayLayout());
+    QWidget* firstRow = page->CalendarScrollBox()->Row(0);
+    ASSERT_NE(firstRow, nullptr);
+    HomeCalendarOverlay_AfterChangeUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CalendarScrollBox()->Row(0) != firstRow; }, 10000));
+}
+
+}  // namespace
+}  // namespace quillon::test
