@@ -2,6 +2,7 @@
 // page, its refresh fills the panels, a scheduler run started with Ctrl+S ends in one more refresh,
 // and the calendar overlay lies over the whole window and refreshes the page's calendar.
 
+#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "views/home/THomeCalendarOverlay.h"
 #include "views/home/TQuillonHomeFrame.h"
 #include "views/home/TQuillon_HomeReportedTimePopulation.h"
+#include "views/home/TWorkScheduleLimitedDialog.h"
 
 namespace quillon::test {
 namespace {
@@ -49,6 +51,12 @@ TEST_F(HomePageInMainWindow, CtrlOneShowsItRefreshedAndASchedulerRunRefreshesItA
     ASSERT_NE(firstRow, nullptr);
     HomeCalendarOverlay_AfterChangeUpdate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->CalendarScrollBox()->Row(0) != firstRow; }, 10000));
+
+    // A click on a day's circle opens the overlay there, for a user who may edit that calendar.
+    QWidget* row = page->CalendarScrollBox()->Row(1);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(21, 30));
+    EXPECT_EQ(overlay->isVisible(), HomeMayEditSchedule(page->CalendarPeople()->currentData().toInt()));
 }
 
 }  // namespace
