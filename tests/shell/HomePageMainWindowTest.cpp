@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/datamodule/TNorvaneDataModule.h"
+#include "core/datamodule/TNorvaneDataModule_ConnectionPool.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/work/TNorvaneFutureData.h"
 #include "shell/support/SampleMainWindow.h"
 #include "views/home/HomeWidgets.h"
 #include "views/home/THomeCalendarOverlay.h"
@@ -42,6 +46,21 @@ TEST_F(HomePageInMainWindow, CtrlOneShowsItRefreshedAndASchedulerRunRefreshesItA
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->LastProgress() >= 0; }, 120000)) << "no run started";
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->LastProgress() == 999999.0F; }, 300000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() > before; }, 30000));
+
+    // The planned work of the run replaced the stored one: a second run leaves as many entries, not
+    // twice as many.
+    const auto storedEntries = [&] {
+        window->DataModule()->GetConnectionPool()->WaitForBackgroundWork(30000);
+        TNorvaneTimeDataReferenceArray entries;
+        window->Registry()->GetFutureData()->GetReferenceArray(0, entries);
+        return entries.size();
+    };
+    const size_t afterFirst = storedEntries();
+    EXPECT_GT(afterFirst, 0U);
+    page->ForceScheduleClick();
+    EXPECT_EQ(page->LastProgress(), -1.0F);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->LastProgress() == 999999.0F; }, 300000));
+    EXPECT_EQ(storedEntries(), afterFirst);
 
     // The calendar overlay covers the window and its after-change call rebuilds the calendar.
     THomeCalendarOverlay* overlay = HomeCalendarOverlay();

@@ -156,7 +156,7 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   // Completed refreshes (their last step ran) and the newest refresh's generation.
   int CompletedRefreshes() const { return completedRefreshes_; }
   uint64_t RefreshGeneration() const { return generation_; }
-  // The scheduler run's last progress report (-1 before the first).
+  // The running scheduler run's last progress report (-1 before its first).
   float LastProgress() const { return lastProgress_; }
   const std::shared_ptr<INorvaneDataStore>& DR() const { return dr_; }
 
