@@ -115,6 +115,9 @@ protected:
         case QEvent::HideToParent:
         case QEvent::Show:
         case QEvent::Hide:
+        // A child shown while the layer itself is hidden gets no Show event, only this one.
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
         case QEvent::Move:
         case QEvent::Resize:
             if (Watched->parent() == this)

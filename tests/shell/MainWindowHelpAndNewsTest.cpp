@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <functional>
 
 #include "core/GlobalCallbacks.h"
@@ -23,6 +25,7 @@
 #include "shell/login/TQuillonLoginForm.h"
 #include "views/home/TQuillonHomeFrame.h"
 #include "settings/page/TQuillonSettingsFrame.h"
+#include "widgets/TNorvanePathIcon.h"
 #include "shell/support/LocalWebService.h"
 #include "shell/support/LoginTestSupport.h"
 #include "shell/support/SampleMainWindow.h"
@@ -211,6 +214,10 @@ TEST_F(MainWindowHelp, EveryNewsAnswerReachesTheHomePageWholeAndTheSettingsPageR
     EXPECT_EQ(news.DownloadLink, QStringLiteral("https://example.org/get"));
     EXPECT_EQ(news.VersionNumber, QStringLiteral("2.99.9999.1"));
     EXPECT_EQ(news.DBVersion, QStringLiteral("99"));
+    // The strip shows it; its link points away from the web service's host, so it is not offered.
+    EXPECT_EQ(window->HomeFrame()->NewsTitle()->text(), QStringLiteral("News: "));
+    EXPECT_EQ(window->HomeFrame()->NewsText()->text(), QStringLiteral("The spring release is out"));
+    EXPECT_TRUE(window->HomeFrame()->NewsLinkButton()->isHidden());
     // The start-up request, with what the window knows of the installation.
     const QStringList asked = TargetsOf(server, kNewsPath);
     ASSERT_EQ(asked.size(), 1);

@@ -1,6 +1,7 @@
 #include "views/home/THomeCalendarOverlay.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>

@@ -1,5 +1,6 @@
 #include "views/home/TQuillonHomeFrame.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGraphicsOpacityEffect>
@@ -716,6 +717,7 @@ void TQuillonHomeFrame::iRecalcBtnClick()
 {
   if (schedulerInstance_ == nullptr) return;
   StartScheduleStopwatch();
+  lastProgress_ = -1;
   schedulerInstance_->AbortRunInBackground();
   schedulerInstance_->AddAllActivePrioPoints();
   schedulerInstance_->SortPrioPoints();
@@ -732,6 +734,7 @@ void TQuillonHomeFrame::iRecalcBtnClick()
 
 void TQuillonHomeFrame::SchedulerProgressHandler(float Progress)
 {
+  lastProgress_ = Progress;
   const bool active = Progress < 1;
   if (progressIndicator_ != nullptr) {
     progressIndicator_->SetActive(active);

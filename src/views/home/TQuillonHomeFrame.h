@@ -156,6 +156,8 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   // Completed refreshes (their last step ran) and the newest refresh's generation.
   int CompletedRefreshes() const { return completedRefreshes_; }
   uint64_t RefreshGeneration() const { return generation_; }
+  // The running scheduler run's last progress report (-1 before its first).
+  float LastProgress() const { return lastProgress_; }
   const std::shared_ptr<INorvaneDataStore>& DR() const { return dr_; }
 
  protected:
@@ -200,6 +202,7 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   bool loadingNotes_ = false;
   int updateStage_ = 0;
   int completedRefreshes_ = 0;
+  float lastProgress_ = -1;
   // The widths the panel animations want (the page may give less).
   int tripletWidth_ = 650;
   int attentionWidth_ = 325;

@@ -1,5 +1,6 @@
 #include "views/home/TQuillon_HomePersonCalendarPopulation.h"
 
+#include <QDate>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMouseEvent>

@@ -1,0 +1,82 @@
+// The home page in the main window over the sample portfolio: Ctrl+1 brings it back from another
+// page, its refresh fills the panels, a scheduler run started with Ctrl+S ends in one more refresh,
+// and the calendar overlay lies over the whole window and refreshes the page's calendar.
+
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/datamodule/TNorvaneDataModule.h"
+#include "core/datamodule/TNorvaneDataModule_ConnectionPool.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/work/TNorvaneFutureData.h"
+#include "shell/support/SampleMainWindow.h"
+#include "views/home/HomeWidgets.h"
+#include "views/home/THomeCalendarOverlay.h"
+#include "views/home/TQuillonHomeFrame.h"
+#include "views/home/TQuillon_HomeReportedTimePopulation.h"
+#include "views/home/TWorkScheduleLimitedDialog.h"
+
+namespace quillon::test {
+namespace {
+
+using HomePageInMainWindow = SampleMainWindowFixture;
+
+TEST_F(HomePageInMainWindow, CtrlOneShowsItRefreshedAndASchedulerRunRefreshesItAgain)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    TQuillonHomeFrame* page = window->HomeFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1; }, 30000));
+    EXPECT_GT(page->ReportedTimeBodyScrollBox()->RowCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CalendarScrollBox()->RowCount() > 0; }, 10000));
+
+    QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+    EXPECT_FALSE(page->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(window->CurrentPage(), page);
+
+    // The run's end refreshes the page once more.
+    const int before = page->CompletedRefreshes();
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->LastProgress() >= 0; }, 120000)) << "no run started";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->LastProgress() == 999999.0F; }, 300000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() > before; }, 30000));
+
+    // The planned work of the run replaced the stored one: a second run leaves as many entries, not
+    // twice as many.
+    const auto storedEntries = [&] {
+        window->DataModule()->GetConnectionPool()->WaitForBackgroundWork(30000);
+        TNorvaneTimeDataReferenceArray entries;
+        window->Registry()->GetFutureData()->GetReferenceArray(0, entries);
+        return entries.size();
+    };
+    const size_t afterFirst = storedEntries();
+    EXPECT_GT(afterFirst, 0U);
+    page->ForceScheduleClick();
+    EXPECT_EQ(page->LastProgress(), -1.0F);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->LastProgress() == 999999.0F; }, 300000));
+    EXPECT_EQ(storedEntries(), afterFirst);
+
+    // The calendar overlay covers the window and its after-change call rebuilds the calendar.
+    THomeCalendarOverlay* overlay = HomeCalendarOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->parentWidget(), window->OverlayLayout());
+    QWidget* firstRow = page->CalendarScrollBox()->Row(0);
+    ASSERT_NE(firstRow, nullptr);
+    HomeCalendarOverlay_AfterChangeUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CalendarScrollBox()->Row(0) != firstRow; }, 10000));
+
+    // A click on a day's circle opens the overlay there, for a user who may edit that calendar.
+    QWidget* row = page->CalendarScrollBox()->Row(1);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(21, 30));
+    EXPECT_EQ(overlay->isVisible(), HomeMayEditSchedule(page->CalendarPeople()->currentData().toInt()));
+}
+
+}  // namespace
+}  // namespace quillon::test
