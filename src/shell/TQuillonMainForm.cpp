@@ -535,6 +535,8 @@ TDescriptionOverlay* TQuillonMainForm::DescriptionOverlay() const
 void TQuillonMainForm::CreateMainDescriptionOverlay()
 {
     descriptionOverlay_ = CreateDescriptionOverlay(overlayLayout_, DR, APTree);
+    // The progress card of the right panel comes through services.ProgressCard; while it is empty
+    // the overlay offers no "Show progress" button.
     TDescriptionOverlayServices services;
     const QPointer<TQuillonMainForm> self(this);
     services.OpenHelp = [self](const QString& Topic) {

@@ -158,9 +158,11 @@ void TDescriptionOverlay::BuildControls()
   leftVertScrollBox_->setObjectName(QStringLiteral("LeftVertScrollBox"));
   leftVertScrollBox_->setFrameShape(QFrame::NoFrame);
   leftVertScrollBox_->setWidgetResizable(true);
-  leftVertScrollBox_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  leftVertScrollBox_->setStyleSheet(QStringLiteral("QScrollArea#LeftVertScrollBox, QScrollArea#LeftVertScrollBox > QWidget#qt_scrollarea_viewport, "
+                                                  "QWidget#LeftBody { background: transparent; }"));
   leftVertScrollBox_->viewport()->setAutoFillBackground(false);
   auto* leftBody = new QWidget;
+  leftBody->setObjectName(QStringLiteral("LeftBody"));
   leftBody->setAutoFillBackground(false);
   auto* leftBox = new QVBoxLayout(leftBody);
   leftBox->setContentsMargins(8, 16, 8, 0);
@@ -360,6 +362,7 @@ void TDescriptionOverlay::PlaceExitButton(QWidget* Layout, QWidget* Button)
   if (Button->parentWidget() != Layout)
     Button->setParent(Layout);
   Button->move(Layout->width() - Button->width() - 2, 2);
+  Button->show();
   Button->raise();
 }
 
@@ -436,7 +439,6 @@ void TDescriptionOverlay::ShowProjectInfo(bool FromClick)
   summary_ = new TDescriptionOverlay_PrjInfoSummary(leftVertScrollBox_->widget(), activeNode_, DR);
   auto* box = static_cast<QVBoxLayout*>(leftVertScrollBox_->widget()->layout());
   box->insertWidget(1, summary_);
-  summary_->setMinimumHeight(std::max(200, summary_->FormattedHeight() + 20));
   mainAreaStartPath_ = mainAreaEndPath_;
   mainArea_ = QRectF(mainLayout_->geometry());
   if (DescriptionOverlay_CalcSideAreas(QSizeF(size()), IsProjectNode(), kMainWidth, leftAreaEnd_, mainAreaEnd_)) {

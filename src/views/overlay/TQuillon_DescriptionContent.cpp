@@ -77,7 +77,9 @@ TQuillon_DescriptionContent::TQuillon_DescriptionContent(QWidget* Owner)
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setStyleSheet(QStringLiteral("QScrollArea#DescriptionContent { background: transparent; }"));
+  // The panel's face shows through the card.
+  setStyleSheet(QStringLiteral("QScrollArea#DescriptionContent, QScrollArea#DescriptionContent > QWidget#qt_scrollarea_viewport, "
+                               "QWidget#DescriptionContentBody { background: transparent; }"));
   content_->setObjectName(QStringLiteral("DescriptionContentBody"));
   content_->setAutoFillBackground(false);
   viewport()->setAutoFillBackground(false);

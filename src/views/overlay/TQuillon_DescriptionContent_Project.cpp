@@ -1,11 +1,13 @@
 #include "views/overlay/TQuillon_DescriptionContent_Project.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -422,6 +424,9 @@ TDescriptionOverlay_PrjInfoSummary::TDescriptionOverlay_PrjInfoSummary(QWidget* 
   view_->setFrameShape(QFrame::NoFrame);
   view_->setStyleSheet(QStringLiteral("background: transparent;"));
   view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The summary is as tall as its text: the side panel scrolls, not the summary.
+  connect(view_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          [this](const QSizeF& Size) { view_->setFixedHeight(int(std::ceil(Size.height())) + 8); });
   InteractionHandler.ReadOnlyMode = true;
   InteractionHandler.OnLink = [this](const std::u16string& Data) {
     const QString text = QString::fromStdU16String(Data);

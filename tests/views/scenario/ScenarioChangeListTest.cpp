@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTest>
+#include <QTreeWidgetItem>
 
 #include <string>
 #include <vector>
@@ -169,6 +171,45 @@ TEST_F(ChangeList, MilestoneProjectAndRuleTexts)
   EXPECT_EQ(info.ElementName, QString());
   EXPECT_FALSE(info.ElementInfo.isEmpty());
   EXPECT_EQ(info.ElementHint, QStringLiteral("Schedule Rule"));
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ChangeList, ARightClickOnAChangeOpensTheNodeOfItsItem)
+{
+  EnterSampleScenario();
+  const auto changes = Changes();
+  ASSERT_FALSE(changes.empty());
+  const auto node = TScenarioModeChangeList::NodeOfChange(changes.front(), station_.Tree().get());
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->GetNodeType(), NPTNODE_ACT);
+  EXPECT_EQ(node->GetNodeItem(), changes.front().Element);
+
+  // A project's change has no card to open from the list.
+  TScenarioModeChange project;
+  project.Element = Registry().GetProjectsList().front();
+  EXPECT_EQ(TScenarioModeChangeList::NodeOfChange(project, station_.Tree().get()), nullptr);
+
+  TScenarioModeChangeList list;
+  list.Fill(Registry(), station_.Tree().get());
+  std::vector<int32_t> asked;
+  list.OnRightClick = [&](const TScenarioModeChange& Change, QPoint) {
+    if (const auto clicked = TScenarioModeChangeList::NodeOfChange(Change, station_.Tree().get()))
+      asked.push_back(clicked->GetNodeId());
+  };
+  list.resize(600, 400);
+  list.show();
+  QTreeWidgetItem* row = list.topLevelItem(0);
+  while (row != nullptr && row->data(0, Qt::UserRole).isNull() && row->childCount() > 0) row = row->child(0);
+  ASSERT_NE(row, nullptr);
+  list.scrollToItem(row);
+  QTest::mouseClick(list.viewport(), Qt::RightButton, {}, list.visualItemRect(row).center());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked.front(), node->GetNodeId());
 }
 
 }  // namespace
