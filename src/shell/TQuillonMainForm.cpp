@@ -51,6 +51,7 @@
 #include "views/board/page/TZephraFrame.h"
 #include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/overlay/TDescriptionOverlay.h"
+#include "views/overlay/progress/TQuillon_DescriptionContent_Progress.h"
 #include "widgets/CheckMarkAnimator.h"
 #include "widgets/MessageService.h"
 #include "widgets/PlatformQuirks.h"
@@ -110,9 +111,6 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         switch (Event->type()) {
-        // A child shown while the layer itself is hidden gets ShowToParent only.
-        case QEvent::ShowToParent:
-        case QEvent::HideToParent:
         case QEvent::Show:
         case QEvent::Hide:
         // A child shown while the layer itself is hidden gets no Show event, only this one.
@@ -535,9 +533,8 @@ TDescriptionOverlay* TQuillonMainForm::DescriptionOverlay() const
 void TQuillonMainForm::CreateMainDescriptionOverlay()
 {
     descriptionOverlay_ = CreateDescriptionOverlay(overlayLayout_, DR, APTree);
-    // The progress card of the right panel comes through services.ProgressCard; while it is empty
-    // the overlay offers no "Show progress" button.
     TDescriptionOverlayServices services;
+    services.ProgressCard = MakeDescriptionOverlayProgressCard;
     const QPointer<TQuillonMainForm> self(this);
     services.OpenHelp = [self](const QString& Topic) {
         if (self)

@@ -23,6 +23,7 @@
 #include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/overlay/TDescriptionOverlay.h"
 #include "views/overlay/TQuillon_DescriptionContent.h"
+#include "views/overlay/progress/TQuillon_DescriptionContent_Progress.h"
 #include "views/priority/TPrioFrame.h"
 #include "views/priority/TQuillon_PrioListElement.h"
 #include "views/priority/TQuillon_PrioListPopulation.h"
@@ -144,6 +145,25 @@ TEST_F(DescriptionOverlayInMainWindow, TheResourceRowsAreWiredToTheOverlay)
   EXPECT_TRUE(IsDescriptionOverlayVisible());
   EXPECT_TRUE(DescriptionOverlayHandleKey(QStringLiteral("Ctrl+R"))) << "reload is swallowed while open";
   EXPECT_TRUE(IsDescriptionOverlayVisible());
+}
+
+// "Show progress" on a project opens the progress card beside the main panel.
+TEST_F(DescriptionOverlayInMainWindow, ShowProgressOpensTheProgressCardOfAProject)
+{
+  OpenWindow();
+  window->resize(1600, 1000);
+  TDescriptionOverlay* overlay = window->DescriptionOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const auto project = window->Registry()->GetProjectsList().front();
+  std::shared_ptr<INorvanePTNode> node;
+  ASSERT_TRUE(window->ProjectTree()->FindChild(project->GetPrjID(), NPTNODE_PROJECT, node));
+  ShowDescriptionOverlay(node, {}, window->mapToGlobal(QPoint(300, 200)));
+  ASSERT_TRUE(OverlaySettled(overlay));
+  overlay->ShowProgress(true);
+  auto* card = qobject_cast<TQuillon_DescriptionContent_Progress*>(overlay->ProgressCard());
+  ASSERT_NE(card, nullptr) << "the progress views' card fills the right panel";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 3000));
+  QTest::keyClick(window.get(), Qt::Key_Escape);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "views/overlay/progress/TQuillon_DescriptionContent_Progress.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -91,6 +92,18 @@ void TQuillon_DescriptionContent_Progress::OnMouseOverReportIndicateDate(bool Sh
   plotScrollBox_->IndicateDate = 0;
   TQuillon_ProgressTimeLinePlot* plot = plotScrollBox_;
   QTimer::singleShot(20, plot, [plot] { plot->update(); });
+}
+
+TDescriptionOverlayProgressCard MakeDescriptionOverlayProgressCard(QWidget* Parent,
+                                                                   const std::shared_ptr<INorvanePTNode>& Node,
+                                                                   const std::shared_ptr<INorvaneDataStore>& DR,
+                                                                   std::function<void()> Exit)
+{
+  auto* card = new TQuillon_DescriptionContent_Progress(Parent, Node, DR, std::move(Exit));
+  return {card, [card = QPointer<TQuillon_DescriptionContent_Progress>(card)] {
+            if (card)
+              card->UpdateInfo();
+          }};
 }
 
 }  // namespace quillon

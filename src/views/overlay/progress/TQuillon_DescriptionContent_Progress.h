@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include "core/DateTime.h"
+#include "views/overlay/TDescriptionOverlay.h"
 
 class QLabel;
 
@@ -71,5 +72,12 @@ class TQuillon_DescriptionContent_Progress final : public QWidget {
 // The overlay's title text style, until the overlay's own label styles are merged in: 20-pixel
 // semi-bold text.
 void ApplyProgressCardTitleStyle(QLabel& Label);
+
+// The description overlay's progress panel for Node: this card, and its UpdateInfo to run once the
+// panel has opened (TDescriptionOverlayServices::ProgressCard).
+TDescriptionOverlayProgressCard MakeDescriptionOverlayProgressCard(QWidget* Parent,
+                                                                   const std::shared_ptr<INorvanePTNode>& Node,
+                                                                   const std::shared_ptr<INorvaneDataStore>& DR,
+                                                                   std::function<void()> Exit);
 
 }  // namespace quillon
