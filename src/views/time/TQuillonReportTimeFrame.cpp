@@ -1007,13 +1007,17 @@ bool TQuillonReportTimeFrame::eventFilter(QObject* Watched, QEvent* Event)
       auto* row = treeCtrl_ ? treeCtrl_->Model()->RowOf(tvProjects_->indexAt(release->position().toPoint())) : nullptr;
       if (row && row->Node())
         services_.ShowDescriptionOverlay(row->Node(), release->globalPosition().toPoint(),
-                                         [this] { ShowNodeInfo(SelectedNode()); });
+                                         [self = QPointer<TQuillonReportTimeFrame>(this)] {
+                                           if (self) self->ShowNodeInfo(self->SelectedNode());
+                                         });
     }
   }
   if (Watched == lInfoHeader_ && Event->type() == QEvent::MouseButtonRelease && services_.ShowDescriptionOverlay) {
     if (const auto node = SelectedNode())
       services_.ShowDescriptionOverlay(node, static_cast<QMouseEvent*>(Event)->globalPosition().toPoint(),
-                                       [this] { ShowNodeInfo(SelectedNode()); });
+                                       [self = QPointer<TQuillonReportTimeFrame>(this)] {
+                                           if (self) self->ShowNodeInfo(self->SelectedNode());
+                                         });
   }
   if (Watched == lWeekToday_ && Event->type() == QEvent::MouseButtonRelease) WeekHomeClick();
   if (Watched == iAddSelectedAct_ && Event->type() == QEvent::Enter) {

@@ -4,6 +4,7 @@
 #include "views/time/TQuillon_ReportTimeEntriesPopulation.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>

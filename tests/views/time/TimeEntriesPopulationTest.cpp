@@ -375,6 +375,25 @@ TEST_F(TimeEntries, MovingAnEntryToAnotherWeekTakesItOffTheLists)
   EXPECT_EQ(Stored(EncodeDate(2026, 3, 2)).size(), 1U);
 }
 
+TEST_F(TimeEntries, ARightClickOnAnEntrysActivityAsksForTheDescriptionOverlay)
+{
+  std::shared_ptr<INorvanePTNode> asked;
+  std::function<void()> done;
+  services_.ShowDescriptionOverlay = [&](const std::shared_ptr<INorvanePTNode>& Node, QPoint, std::function<void()> Done) {
+    asked = Node;
+    done = std::move(Done);
+  };
+  StoreEntry("Wireframes", Wednesday(), 2.0F, Wednesday() + 0.3);
+  auto& p = Make();
+  p.LoadWeekFrom(Monday());
+  QTest::mouseClick(p.ListElements()[0]->ActElement, Qt::RightButton, {}, QPoint(10, 5));
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(asked->IsSame(Activity("Wireframes")));
+  ASSERT_TRUE(done);
+  done();  // the overlay closed after a change: the entry is selected
+  EXPECT_TRUE(p.ListElements()[0]->IsMarked);
+}
+
 TEST_F(TimeEntries, ADatabaseRefusalIsShownAndTheTypedTimeStaysInItsCell)
 {
   StoreEntry("Wireframes", Wednesday(), 2.0F, Wednesday() + 0.3);
