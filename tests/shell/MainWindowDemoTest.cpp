@@ -48,8 +48,9 @@ TEST(MainWindowOnSqlite, CreatesTheTablesAndOpensEveryPage)
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.IsCheckingForNewData(); }, 10000));
     }
-    // The guided tour hears every page change: home at start-up, then the seven others.
-    EXPECT_EQ(tourEvents, (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13}));
+    // The guided tour hears every page change: home at start-up, then the seven others; the time
+    // page also tells which of its sub-pages it shows (14: report time) as it opens.
+    EXPECT_EQ(tourEvents, (std::vector<int>{6, 14, 7, 8, 9, 10, 11, 12, 13}));
     ClearCurrentLogin();
     MainThreadDispatcher::Install(nullptr);
 }
