@@ -216,16 +216,13 @@ void TQuillon_ReportTimeEntries_Comitted::SetStatus(int32_t Status)
 TQuillon_ReportTimeEntries_WeekTimeEdit::TQuillon_ReportTimeEntries_WeekTimeEdit(int I, QWidget* Parent)
     : QFrame(Parent), Index(I)
 {
-  setFixedWidth(60);
-  auto* box = new QHBoxLayout(this);
-  box->setContentsMargins(4, 2, 2, 1);
-  box->setSpacing(0);
+  // Placed by hand: a week list holds hundreds of these cells.
+  setFixedSize(60, 26);
   TimeEdit = new TQuillon_ReportTimeEntries_TimeEdit(40, 40, this);
+  TimeEdit->setGeometry(4, 4, 40, 20);
   OpenDialogIcon = new TTimeEntryGlyph(0, this, TTimeGlyphRole::Comment, 12);
   OpenDialogIcon->setObjectName(QStringLiteral("OpenDialogIcon"));
-  box->addWidget(TimeEdit);
-  box->addWidget(OpenDialogIcon, 0, Qt::AlignTop);
-  box->addStretch(1);
+  OpenDialogIcon->move(45, 2);
 }
 
 void TQuillon_ReportTimeEntries_WeekTimeEdit::paintEvent(QPaintEvent*)
