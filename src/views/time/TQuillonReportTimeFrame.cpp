@@ -986,14 +986,13 @@ bool TQuillonReportTimeFrame::eventFilter(QObject* Watched, QEvent* Event)
     }
   }
   if (Watched == tvProjects_->viewport()) {
-    static QPoint pressAt;
     if (Event->type() == QEvent::MouseButtonPress) {
-      pressAt = static_cast<QMouseEvent*>(Event)->position().toPoint();
+      treePressAt_ = static_cast<QMouseEvent*>(Event)->position().toPoint();
     } else if (Event->type() == QEvent::MouseMove) {
       const auto* move = static_cast<QMouseEvent*>(Event);
       if ((move->buttons() & Qt::LeftButton) &&
-          (move->position().toPoint() - pressAt).manhattanLength() >= QApplication::startDragDistance()) {
-        auto* row = treeCtrl_ ? treeCtrl_->Model()->RowOf(tvProjects_->indexAt(pressAt)) : nullptr;
+          (move->position().toPoint() - treePressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+        auto* row = treeCtrl_ ? treeCtrl_->Model()->RowOf(tvProjects_->indexAt(treePressAt_)) : nullptr;
         if (row && row->Node() && row->Node()->GetNodeType() == NPTNODE_ACT) {
           auto* drag = new QDrag(tvProjects_);
           drag->setMimeData(TimeReportActivityMime(row->Node()));

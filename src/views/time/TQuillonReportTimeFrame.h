@@ -23,6 +23,7 @@
 //
 // Reached by: the time tab (Populate, Update, UpdateAsync, ThingSelected, UpdateTreeAndSelectThing).
 
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -164,6 +165,8 @@ class TQuillonReportTimeFrame : public QWidget {
   TDateTime activeWeekSetTimeStamp_ = 0;
   TDateTime inUseTimeStamp_ = 0;
   bool idleStepQueued_ = false;
+  // Where a press on the tree began (a drag of an activity starts from there).
+  QPoint treePressAt_;
   // Checked on the main thread by UpdateAsync's queued step: gone with the page.
   std::shared_ptr<TQuillonReportTimeFrame*> self_;
 
