@@ -242,6 +242,9 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
     case QZK_TAB_TIME:
         if (timeFrame_ == nullptr) {
             timeFrame_ = AddPage(new TTimeFrame(workspaceLayout_));
+            // The guided tour of the demo edition hears which sub-page is shown.
+            if (demoEdition_)
+                timeFrame_->RegisterUIEvent = registerUIEvent_;
             timeFrame_->Populate(scheduler, DR, APTree, pool);
         } else {
             timeFrame_->UpdateAsync();

@@ -48,9 +48,10 @@ TEST(MainWindowOnSqlite, CreatesTheTablesAndOpensEveryPage)
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.IsCheckingForNewData(); }, 10000));
     }
-    // The guided tour hears every page change: home at start-up, then the seven others; the data
-    // page also reports its first sub-page, Project Reports (41).
-    EXPECT_EQ(tourEvents, (std::vector<int>{6, 7, 8, 9, 10, 11, 41, 12, 13}));
+    // The guided tour hears every page change: home at start-up, then the seven others; the time
+    // page also tells which of its sub-pages it shows (14: report time) as it opens, and the data
+    // page its first sub-page, Project Reports (41).
+    EXPECT_EQ(tourEvents, (std::vector<int>{6, 14, 7, 8, 9, 10, 11, 41, 12, 13}));
     ClearCurrentLogin();
     MainThreadDispatcher::Install(nullptr);
 }

@@ -67,11 +67,6 @@ TNorvanePathIcon* TimeIcon(QWidget* Parent, const char* Name, const char* Pictur
   return icon;
 }
 
-void SetEnabledLook(TNorvanePathIcon* Icon, bool Enabled, double DimOpacity = 0.5)
-{
-  Icon->SetOpacity(Enabled ? 1.0 : DimOpacity);
-  Icon->setEnabled(Enabled);
-}
 
 QDate ToQDate(TDateTime Date)
 {
@@ -81,70 +76,16 @@ QDate ToQDate(TDateTime Date)
 
 TDateTime FromQDate(QDate Date) { return EncodeDate(Date.year(), Date.month(), Date.day()); }
 
-QString PersonText(INorvaneDataStore& DR, int32_t PersonId)
-{
-  const auto person = PersonId > 0 ? DR.GetPersonsItem(PersonId) : nullptr;
-  if (!person) return {};
-  return QStringLiteral("[%1 %2]").arg(QString::fromStdString(person->GetFirstName()),
-                                        QString::fromStdString(person->GetLastName()));
-}
 
 }  // namespace
 
-// --- Day header ---
-
-TWeekDayHeader::TWeekDayHeader(QWidget* Parent, int Day) : QWidget(Parent), DayNumber(Day)
-{
-  setFixedSize(kHeaderWidth, 40);
-  setObjectName(QStringLiteral("DayHeader%1").arg(Day));
-  auto* box = new QVBoxLayout(this);
-  box->setContentsMargins(0, 2, 0, 3);
-  box->setSpacing(0);
-  Header = new QLabel(QStringLiteral("Day"), this);
-  SubHeader = new QLabel(QString::number(Day), this);
-  for (QLabel* label : {Header, SubHeader}) {
-    label->setAlignment(Qt::AlignCenter);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    box->addWidget(label);
-  }
-  if (Day >= 0) setCursor(Qt::PointingHandCursor);
-}
-
-void TWeekDayHeader::SetSelected(bool IsSelected)
-{
-  Selected = IsSelected;
-  update();
-}
-
-void TWeekDayHeader::SetFill(uint32_t Color)
-{
-  Fill = Color;
-  update();
-}
-
-void TWeekDayHeader::paintEvent(QPaintEvent*)
-{
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF r = QRectF(rect()).adjusted(1, 1, -1, 0);
-  QPainterPath path;
-  path.moveTo(r.left(), r.bottom());
-  path.lineTo(r.left(), r.top() + 10);
-  path.quadTo(r.left(), r.top(), r.left() + 10, r.top());
-  path.lineTo(r.right() - 10, r.top());
-  path.quadTo(r.right(), r.top(), r.right(), r.top() + 10);
-  path.lineTo(r.right(), r.bottom());
-  p.setBrush(QColor::fromRgba(Fill));
-  p.setPen(Selected ? QPen(QColor::fromRgba(GlobalStyleConfig().ColorQZK_Pink), 2) : Qt::NoPen);
-  p.drawPath(path);
-}
-
-void TWeekDayHeader::mouseReleaseEvent(QMouseEvent* Event)
-{
-  if (Event->button() == Qt::LeftButton) emit clicked(this);
-}
-
 // --- The page ---
+
+void TQuillonReportTimeFrame::SetEnabledLook(TNorvanePathIcon* Icon, bool Enabled, double DimOpacity)
+{
+  Icon->SetOpacity(Enabled ? 1.0 : DimOpacity);
+  Icon->setEnabled(Enabled);
+}
 
 TQuillonReportTimeFrame::TQuillonReportTimeFrame(QWidget* Parent, TTimeReportServices Services)
     : QWidget(Parent), services_(std::move(Services)), self_(std::make_shared<TQuillonReportTimeFrame*>(this))
@@ -741,169 +682,6 @@ void TQuillonReportTimeFrame::WeekHomeClick()
 
 void TQuillonReportTimeFrame::DateEditChanged(QDateEdit* Edit) { SetActiveWeek(FromQDate(Edit->date())); }
 
-// --- Information header ---
-
-void TQuillonReportTimeFrame::ShowNodeInfo(const std::shared_ptr<INorvanePTNode>& Node)
-{
-  const auto description = [](const std::string& Text) { return QStringLiteral("Description: ") + QString::fromStdString(Text); };
-  lInfoHeader_->clear();
-  lInfoSubHeader_->clear();
-  lInfoDescription_->clear();
-  auto& plot = rInfoPlot_->Data();
-  plot = TQuillonReportTimeInfoPlotData{};
-  QString noPlot;
-  bool edit = false;
-  bool jump = false;
-  if (!Node) {
-    // nothing shown
-  } else if (Node->GetNodeType() == NPTNODE_CATEGORY) {
-    lInfoHeader_->setText(QString::fromStdString(GetNodeDisplayName(Node.get())));
-    if (auto cat = std::dynamic_pointer_cast<INorvaneCategoryItem>(Node->GetNodeItem()))
-      lInfoDescription_->setText(description(cat->GetDescription()));
-    noPlot = QStringLiteral("Category");
-  } else if (const auto* prj = dynamic_cast<INorvanePTProjectNode*>(Node.get()); prj && prj->GetProjectItem()) {
-    lInfoHeader_->setText(QString::fromStdString(prj->GetProjectItem()->GetPrjName()));
-    lInfoSubHeader_->setText(dr_ ? PersonText(*dr_, prj->GetProjectItem()->GetAdministrator()) : QString());
-    lInfoDescription_->setText(description(prj->GetProjectItem()->GetDescription()));
-    noPlot = QStringLiteral("Project");
-    jump = true;
-  } else if (const auto* grp = dynamic_cast<INorvanePTActGroupNode*>(Node.get()); grp && grp->GetActGroupItem()) {
-    lInfoHeader_->setText(QString::fromStdString(grp->GetActGroupItem()->GetGrpName()));
-    lInfoSubHeader_->setText(QString::fromStdString(Node->GetNamePath(false)));
-    lInfoDescription_->setText(description(grp->GetActGroupItem()->GetDescription()));
-    noPlot = QStringLiteral("Group");
-    jump = true;
-  } else if (const auto* act = dynamic_cast<INorvanePTActNode*>(Node.get()); act && act->GetActItem()) {
-    const auto& item = act->GetActItem();
-    lInfoHeader_->setText(QString::fromStdString(item->GetActName()));
-    lInfoSubHeader_->setText(QString::fromStdString(Node->GetNamePath(false)) + QLatin1Char(' ') +
-                             (dr_ ? PersonText(*dr_, item->GetDeveloperId()) : QString()));
-    lInfoDescription_->setText(description(item->GetDescription()));
-    // The nearest project above decides: an ongoing project's activities have no plot.
-    std::shared_ptr<INorvanePTNode> up = Node;
-    std::shared_ptr<INorvanePTNode> parent;
-    while (up && up->GetNodeType() != NPTNODE_PROJECT && up->GetParent(parent) != NPTNODE_EMPTY) up = parent;
-    const auto* project = dynamic_cast<INorvanePTProjectNode*>(up.get());
-    if (project && project->GetProjectItem() && project->GetProjectItem()->GetPrjStatus() == PRJSTATUS_ONGOING) {
-      noPlot = QStringLiteral("Ongoing");
-    } else {
-      const float post = item->GetPostReportWork();
-      plot.Scale = 2;
-      plot.StartX = 6;
-      plot.MidY = 10;
-      plot.BarHeigth = 6;
-      plot.BoxHeight = 12;
-      plot.WorkDone = item->GetWorkDone();
-      plot.PostReportWork = post;
-      plot.Completed = item->GetStatus() == ACTSTATUS_COMPLETED;
-      plot.LeftExp = NorvaneHypoExpDist_Quantiles(std::max(0.0F, float(item->GetTimeEst_P1()) - post),
-                                                  std::max(0.0F, float(item->GetTimeEst_P2()) - post), plot.P10,
-                                                  plot.P25, plot.P50, plot.P75, plot.P90);
-      plot.Act = item;
-      plot.DrawPlot = true;
-    }
-    edit = !services_.ServiceLogin() && services_.CurrentUserId() > 0 &&
-           services_.CurrentUserId() == item->GetDeveloperId() && services_.EditActivity;
-    jump = true;
-  } else {
-    lInfoHeader_->setText(QStringLiteral("Info"));
-    lInfoSubHeader_->setText(QStringLiteral("Select activity to show information"));
-  }
-  lInfoNoPlot_->setText(noPlot);
-  lInfoNoPlot_->adjustSize();
-  rInfoPlot_->update();
-  SetEnabledLook(iEditActivity_, edit);
-  SetEnabledLook(iJumpToZephra_, jump);
-}
-
-void TQuillonReportTimeFrame::EditActivityClick()
-{
-  const auto node = SelectedNode();
-  if (!node || node->GetNodeType() != NPTNODE_ACT || !services_.EditActivity || !iEditActivity_->isEnabled()) return;
-  services_.EditActivity(node, dr_, this);
-  ShowNodeInfo(node);
-  treeCtrl_->RefreshTree();
-  SetActiveWeek(activeWeekDay_);
-}
-
-void TQuillonReportTimeFrame::JumpToZephraClick()
-{
-  const auto node = SelectedNode();
-  if (!node) return;
-  switch (node->GetNodeType()) {
-    case NPTNODE_ACT: services_.FireNamedEvent("JumpToZephraActivity", node->GetNodeId()); break;
-    case NPTNODE_PROJECT: services_.FireNamedEvent("JumpToZephraProject", node->GetNodeId()); break;
-    case NPTNODE_ACTGROUP: services_.FireNamedEvent("JumpToZephraGroup", node->GetNodeId()); break;
-    default: break;
-  }
-}
-
-// --- Tree ---
-
-void TQuillonReportTimeFrame::TreeClick()
-{
-  const auto node = SelectedNode();
-  ShowNodeInfo(node);
-  if (population_) population_->SetActDialogNodeMemory(node && node->GetNodeType() == NPTNODE_ACT ? node : nullptr);
-}
-
-void TQuillonReportTimeFrame::TreeDblClick()
-{
-  const auto node = SelectedNode();
-  ShowNodeInfo(node);
-  if (node && node->GetNodeType() == NPTNODE_ACT && population_) {
-    population_->AddNewEntryForAct(node, activeWeekDay_);
-    services_.LogEvent(TQuillonUIEvent::QVUIE_RPAddClickTree);
-  }
-}
-
-void TQuillonReportTimeFrame::AddSelectedActClick()
-{
-  const auto node = SelectedNode();
-  if (!node) {
-    AddNewLineClick();
-  } else if (node->GetNodeType() == NPTNODE_ACT && population_) {
-    population_->AddNewEntryForAct(node, activeWeekDay_);
-    services_.LogEvent(TQuillonUIEvent::QVUIE_RPAddButton);
-  }
-}
-
-void TQuillonReportTimeFrame::AddNewLineClick()
-{
-  if (!population_) return;
-  population_->AddNewEntryForAct(nullptr, activeWeekDay_);
-  services_.LogEvent(TQuillonUIEvent::QVUIE_RPAddButtonEmpty);
-}
-
-void TQuillonReportTimeFrame::FindClick()
-{
-  if (!searchTool_) return;
-  if (searchTool_->isVisible()) {
-    searchTool_->hide();
-    treeHeaderLayout_->setFixedHeight(20);
-    iFind_->show();
-  } else {
-    treeHeaderLayout_->setFixedHeight(searchTool_->sizeHint().height() + 10);
-    searchTool_->show();
-    searchTool_->SetFocus();
-    iFind_->hide();
-  }
-  rDecWidth_->setVisible(iFind_->isVisible());
-  rIncWidth_->setVisible(iFind_->isVisible());
-}
-
-void TQuillonReportTimeFrame::ChangeTreeColumnWidth(bool Wider)
-{
-  if (!treeCtrl_) return;
-  bool dec = false;
-  bool inc = false;
-  treeCtrl_->ChangeTreeColumnWidth(Wider ? TQuillon_ColumnWidthChange::Increase : TQuillon_ColumnWidthChange::Decrease,
-                                   dec, inc);
-  SetEnabledLook(rDecWidth_, dec, 0.3);
-  SetEnabledLook(rIncWidth_, inc, 0.3);
-  FrameResize(false);
-}
-
 // --- Layout and idle rule ---
 
 void TQuillonReportTimeFrame::FrameResize(bool FromTimer)
@@ -962,97 +740,6 @@ void TQuillonReportTimeFrame::UpdateActiveWeekIfIdle()
     idleStepQueued_ = false;
     step();
   });
-}
-
-bool TQuillonReportTimeFrame::eventFilter(QObject* Watched, QEvent* Event)
-{
-  if (Watched == tvProjects_ && Event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(Event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      TreeDblClick();
-      return true;
-    }
-    if (key->text() == QStringLiteral(" ")) {
-      TreeClick();
-      return true;
-    }
-    if (key->text() == QStringLiteral("<")) {
-      ChangeTreeColumnWidth(false);
-      return true;
-    }
-    if (key->text() == QStringLiteral(">")) {
-      ChangeTreeColumnWidth(true);
-      return true;
-    }
-  }
-  if (Watched == tvProjects_->viewport()) {
-    static QPoint pressAt;
-    if (Event->type() == QEvent::MouseButtonPress) {
-      pressAt = static_cast<QMouseEvent*>(Event)->position().toPoint();
-    } else if (Event->type() == QEvent::MouseMove) {
-      const auto* move = static_cast<QMouseEvent*>(Event);
-      if ((move->buttons() & Qt::LeftButton) &&
-          (move->position().toPoint() - pressAt).manhattanLength() >= QApplication::startDragDistance()) {
-        auto* row = treeCtrl_ ? treeCtrl_->Model()->RowOf(tvProjects_->indexAt(pressAt)) : nullptr;
-        if (row && row->Node() && row->Node()->GetNodeType() == NPTNODE_ACT) {
-          auto* drag = new QDrag(tvProjects_);
-          drag->setMimeData(TimeReportActivityMime(row->Node()));
-          drag->exec(Qt::CopyAction);
-          return true;
-        }
-      }
-    } else if (Event->type() == QEvent::MouseButtonRelease &&
-               static_cast<QMouseEvent*>(Event)->button() == Qt::RightButton && services_.ShowDescriptionOverlay) {
-      const auto* release = static_cast<QMouseEvent*>(Event);
-      auto* row = treeCtrl_ ? treeCtrl_->Model()->RowOf(tvProjects_->indexAt(release->position().toPoint())) : nullptr;
-      if (row && row->Node())
-        services_.ShowDescriptionOverlay(row->Node(), release->globalPosition().toPoint(),
-                                         [this] { ShowNodeInfo(SelectedNode()); });
-    }
-  }
-  if (Watched == lInfoHeader_ && Event->type() == QEvent::MouseButtonRelease && services_.ShowDescriptionOverlay) {
-    if (const auto node = SelectedNode())
-      services_.ShowDescriptionOverlay(node, static_cast<QMouseEvent*>(Event)->globalPosition().toPoint(),
-                                       [this] { ShowNodeInfo(SelectedNode()); });
-  }
-  if (Watched == lWeekToday_ && Event->type() == QEvent::MouseButtonRelease) WeekHomeClick();
-  if (Watched == iAddSelectedAct_ && Event->type() == QEvent::Enter) {
-    const auto node = SelectedNode();
-    if (node && node->GetNodeType() == NPTNODE_ACT)
-      iAddSelectedAct_->setToolTip(QStringLiteral("Add entry for ") + QString::fromStdString(GetNodeDisplayName(node.get())));
-    else if (node)
-      iAddSelectedAct_->setToolTip(QStringLiteral("No activity selected. Select activity in tree view to add first."));
-    else
-      iAddSelectedAct_->setToolTip(QStringLiteral("No activity selected. Select activity in tree view to add."));
-  }
-  const bool listDrop = Watched == listScrollBox_->viewport();
-  const bool weekDrop = Watched == weeksScrollBox_->viewport();
-  if (listDrop || weekDrop) {
-    if (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove) {
-      auto* drag = static_cast<QDragMoveEvent*>(Event);
-      if (TimeReportDraggedActivity(drag->mimeData())) {
-        drag->setDropAction(Qt::CopyAction);
-        drag->accept();
-        return true;
-      }
-    } else if (Event->type() == QEvent::Drop) {
-      auto* drop = static_cast<QDropEvent*>(Event);
-      if (auto node = TimeReportDraggedActivity(drop->mimeData()); node && population_) {
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
-        services_.LogEvent(TQuillonUIEvent::QVUIE_RPAddDragDrop);
-        if (listDrop)
-          population_->AddNewEntryForAct(node, activeWeekDay_);
-        else
-          population_->AddNewFavourite(node);
-        return true;
-      }
-    } else if (Event->type() == QEvent::MouseButtonRelease && population_) {
-      population_->UnSelectAllRows();
-      tvProjects_->setFocus();
-    }
-  }
-  return QWidget::eventFilter(Watched, Event);
 }
 
 }  // namespace quillon

@@ -23,6 +23,7 @@
 //
 // Reached by: the time tab (Populate, Update, UpdateAsync, ThingSelected, UpdateTreeAndSelectThing).
 
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -34,6 +35,7 @@
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "shell/pages/TQuillonPageTypes.h"
 #include "views/time/TTimeReportServices.h"
+#include "views/time/TWeekDayHeader.h"
 
 class QDateEdit;
 class QLabel;
@@ -52,25 +54,6 @@ class TQuillon_ReportTimeEntriesPopulation;
 class TQuillon_ReportTimePreviousWeeksPopulation;
 class TQuillon_SearchTool;
 class TTimeEntryGlyph;
-
-// One day header of the week (DayNumber 0 to 6) or the total column (-1).
-class TWeekDayHeader : public QWidget {
-  Q_OBJECT
- public:
-  TWeekDayHeader(QWidget* Parent, int DayNumber);
-  void SetSelected(bool Selected);
-  void SetFill(uint32_t Fill);
-  int DayNumber;
-  bool Selected = false;
-  uint32_t Fill = 0xFFFFFFFF;
-  QLabel* Header = nullptr;
-  QLabel* SubHeader = nullptr;
- signals:
-  void clicked(TWeekDayHeader* Header);
- protected:
-  void paintEvent(QPaintEvent* Event) override;
-  void mouseReleaseEvent(QMouseEvent* Event) override;
-};
 
 class TQuillonReportTimeFrame : public QWidget {
   Q_OBJECT
@@ -146,6 +129,8 @@ class TQuillonReportTimeFrame : public QWidget {
   void FindClick();
   void ChangeTreeColumnWidth(bool Wider);
   void DateEditChanged(QDateEdit* Edit);
+  // Full opacity and enabled, or dimmed to DimOpacity and disabled.
+  static void SetEnabledLook(TNorvanePathIcon* Icon, bool Enabled, double DimOpacity = 0.5);
 
   TTimeReportServices services_;
   TPageScheduler* scheduler_ = nullptr;
@@ -164,6 +149,8 @@ class TQuillonReportTimeFrame : public QWidget {
   TDateTime activeWeekSetTimeStamp_ = 0;
   TDateTime inUseTimeStamp_ = 0;
   bool idleStepQueued_ = false;
+  // Where a press on the tree began (a drag of an activity starts from there).
+  QPoint treePressAt_;
   // Checked on the main thread by UpdateAsync's queued step: gone with the page.
   std::shared_ptr<TQuillonReportTimeFrame*> self_;
 

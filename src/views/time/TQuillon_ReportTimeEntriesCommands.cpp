@@ -3,6 +3,7 @@
 // billable and favourite switches and the stopwatch, in the day list and the week list.
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -65,8 +66,9 @@ void TQuillon_ReportTimeEntriesPopulation::ConnectListRow(TQuillon_ReportTimeEnt
   connect(Row->ActElement, &TQuillon_ReportTimeEntries_ActElement::rightClicked, this, [this, Row](QPoint At) {
     if (!services_.ShowDescriptionOverlay || !Row->ActNode) return;
     QPointer<TQuillon_ReportTimeEntries_ListElement> row(Row);
-    services_.ShowDescriptionOverlay(Row->ActNode, At, [this, row] {
-      if (row) SelectListEntry(row->TimeReportEntry, false, false, false);
+    QPointer<TQuillon_ReportTimeEntriesPopulation> self(this);
+    services_.ShowDescriptionOverlay(Row->ActNode, At, [self, row] {
+      if (self && row) self->SelectListEntry(row->TimeReportEntry, false, false, false);
     });
   });
   if (Row->TimerSymbol)
@@ -129,8 +131,9 @@ void TQuillon_ReportTimeEntriesPopulation::ConnectWeekRow(TQuillon_ReportTimeEnt
   connect(Row->ActElement, &TQuillon_ReportTimeEntries_ActElement::rightClicked, this, [this, Row](QPoint At) {
     if (!services_.ShowDescriptionOverlay || !Row->ActNode) return;
     QPointer<TQuillon_ReportTimeEntries_WeekElement> row(Row);
-    services_.ShowDescriptionOverlay(Row->ActNode, At, [this, row] {
-      if (row) MarkWeekRowOfSender(row);
+    QPointer<TQuillon_ReportTimeEntriesPopulation> self(this);
+    services_.ShowDescriptionOverlay(Row->ActNode, At, [self, row] {
+      if (self && row) self->MarkWeekRowOfSender(row);
     });
   });
   connect(Row->TimerSymbol, &TTimeEntryGlyph::clicked, this, [this, Row] { OnWeekTimerClickHandler(Row); });

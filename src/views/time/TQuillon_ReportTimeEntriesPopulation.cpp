@@ -4,6 +4,7 @@
 #include "views/time/TQuillon_ReportTimeEntriesPopulation.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -234,14 +235,10 @@ void TQuillon_ReportTimeEntriesPopulation::AddListHeadersTo(QWidget* HostLayout)
 void TQuillon_ReportTimeEntriesPopulation::SetWeekHeaderPositionForWeekEntries(int XPos)
 {
   weekHeaderPosition_ = XPos;
-  listBox_->setUpdatesEnabled(false);
-  weekBox_->setUpdatesEnabled(false);
   for (auto* row : weekElements_)
     if (!row->IsMarked) row->SetWeekHeaderPosition(XPos);
   for (auto* row : listElements_) row->SetWeekHeaderPosition(XPos);
   if (listHeaderLeftLayout_) listHeaderLeftLayout_->setFixedWidth(std::min(XPos, 532));
-  listBox_->setUpdatesEnabled(true);
-  weekBox_->setUpdatesEnabled(true);
 }
 
 void TQuillon_ReportTimeEntriesPopulation::SetActDialogNodeMemory(const std::shared_ptr<INorvanePTNode>& Node)
@@ -341,7 +338,6 @@ void TQuillon_ReportTimeEntriesPopulation::AddActStringsToList(TQuillon_ActStrin
 
 void TQuillon_ReportTimeEntriesPopulation::MakeListElements()
 {
-  listBox_->setUpdatesEnabled(false);
   ClearHost(listLayout_);
   listElements_.clear();
   const TDateTime today = DateOf(services_.Now());
@@ -361,7 +357,6 @@ void TQuillon_ReportTimeEntriesPopulation::MakeListElements()
     ConnectListRow(row);
     listElements_.push_back(row);
   }
-  listBox_->setUpdatesEnabled(true);
 }
 
 bool TQuillon_ReportTimeEntriesPopulation::BelongsTo(const TQuillon_ReportTimeEntries_ListElement* ListRow,
@@ -375,7 +370,6 @@ void TQuillon_ReportTimeEntriesPopulation::MakeWeekSummaryList()
 {
   weekCommentEdit_->hide();
   weekCommentEdit_->setParent(weekBox_);
-  weekBox_->setUpdatesEnabled(false);
   ClearHost(weekLayout_);
   entryTimer_->DetachWeek();
   weekElements_.clear();
@@ -473,7 +467,6 @@ void TQuillon_ReportTimeEntriesPopulation::MakeWeekSummaryList()
         !row->IsEmptyRow())
       entryTimer_->AttachWeek(row->TimerSymbol, row->TimeEdits[size_t(timedColumn)]->TimeEdit, 7);
   }
-  weekBox_->setUpdatesEnabled(true);
 }
 
 void TQuillon_ReportTimeEntriesPopulation::UpdateWeekTotals()

@@ -62,29 +62,12 @@ void TQuillon_ReportTimeEntries_DayDate::mouseReleaseEvent(QMouseEvent* Event)
 
 // --- Activity ---
 
-TQuillon_ReportTimeEntries_ActElement::TQuillon_ReportTimeEntries_ActElement(QWidget* Parent) : QFrame(Parent)
+TQuillon_ReportTimeEntries_ActElement::TQuillon_ReportTimeEntries_ActElement(QWidget* Parent)
+    : QFrame(Parent), actText_(QStringLiteral("Select an activity"))
 {
   setObjectName(QStringLiteral("ActElement"));
-  setProperty("quillonTimeCell", true);
   setAcceptDrops(true);
   setCursor(Qt::PointingHandCursor);
-  auto* box = new QHBoxLayout(this);
-  box->setContentsMargins(4, 0, 4, 0);
-  box->setSpacing(6);
-  actLabel_ = new QLabel(QStringLiteral("Select an activity"), this);
-  actLabel_->setTextFormat(Qt::PlainText);
-  QFont bold = actLabel_->font();
-  bold.setBold(true);
-  actLabel_->setFont(bold);
-  pathLabel_ = new QLabel(this);
-  pathLabel_->setTextFormat(Qt::PlainText);
-  pathLabel_->setObjectName(QStringLiteral("PathLabel"));
-  pathLabel_->setMinimumWidth(0);
-  pathLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  actLabel_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-  actLabel_->setMinimumWidth(0);
-  box->addWidget(actLabel_);
-  box->addWidget(pathLabel_, 1);
   setToolTip(QStringLiteral("Drag activity from tree, or click to select activity."));
 }
 
@@ -92,13 +75,36 @@ void TQuillon_ReportTimeEntries_ActElement::SetNode(const std::shared_ptr<INorva
 {
   actNode_ = Node;
   if (!Node) return;
-  actLabel_->setText(QString::fromStdString(GetNodeDisplayName(Node.get())));
-  pathLabel_->setText(QString::fromStdString(Node->GetNamePath(false)));
-  setToolTip(actLabel_->text() + QStringLiteral(" / ") + pathLabel_->text());
+  actText_ = QString::fromStdString(GetNodeDisplayName(Node.get()));
+  pathText_ = QString::fromStdString(Node->GetNamePath(false));
+  setToolTip(actText_ + QStringLiteral(" / ") + pathText_);
+  update();
 }
 
-QString TQuillon_ReportTimeEntries_ActElement::ActText() const { return actLabel_->text(); }
-QString TQuillon_ReportTimeEntries_ActElement::PathText() const { return pathLabel_->text(); }
+QString TQuillon_ReportTimeEntries_ActElement::ActText() const { return actText_; }
+QString TQuillon_ReportTimeEntries_ActElement::PathText() const { return pathText_; }
+
+void TQuillon_ReportTimeEntries_ActElement::paintEvent(QPaintEvent*)
+{
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor::fromRgba(GlobalStyleConfig().ColorQZK_Grey), 1));
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+  QRect text = rect().adjusted(4, 0, -4, 0);
+  p.setClipRect(text);
+  QFont bold = font();
+  bold.setBold(true);
+  p.setFont(bold);
+  p.setPen(palette().color(QPalette::WindowText));
+  const int nameWidth = QFontMetrics(bold).horizontalAdvance(actText_);
+  p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, actText_);
+  if (pathText_.isEmpty()) return;
+  p.setFont(font());
+  text.setLeft(text.left() + nameWidth + 6);
+  p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+             QFontMetrics(font()).elidedText(pathText_, Qt::ElideRight, text.width()));
+}
 
 void TQuillon_ReportTimeEntries_ActElement::mouseReleaseEvent(QMouseEvent* Event)
 {
@@ -216,16 +222,13 @@ void TQuillon_ReportTimeEntries_Comitted::SetStatus(int32_t Status)
 TQuillon_ReportTimeEntries_WeekTimeEdit::TQuillon_ReportTimeEntries_WeekTimeEdit(int I, QWidget* Parent)
     : QFrame(Parent), Index(I)
 {
-  setFixedWidth(60);
-  auto* box = new QHBoxLayout(this);
-  box->setContentsMargins(4, 2, 2, 1);
-  box->setSpacing(0);
+  // Placed by hand: a week list holds hundreds of these cells.
+  setFixedSize(60, 26);
   TimeEdit = new TQuillon_ReportTimeEntries_TimeEdit(40, 40, this);
+  TimeEdit->setGeometry(4, 4, 40, 20);
   OpenDialogIcon = new TTimeEntryGlyph(0, this, TTimeGlyphRole::Comment, 12);
   OpenDialogIcon->setObjectName(QStringLiteral("OpenDialogIcon"));
-  box->addWidget(TimeEdit);
-  box->addWidget(OpenDialogIcon, 0, Qt::AlignTop);
-  box->addStretch(1);
+  OpenDialogIcon->move(45, 2);
 }
 
 void TQuillon_ReportTimeEntries_WeekTimeEdit::paintEvent(QPaintEvent*)

@@ -63,9 +63,11 @@ class TQuillon_ReportTimeEntries_ActElement : public QFrame {
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
  private:
-  QLabel* actLabel_ = nullptr;
-  QLabel* pathLabel_ = nullptr;
+  // Painted, not labels: the lists hold many of these cells.
+  QString actText_;
+  QString pathText_;
   std::shared_ptr<INorvanePTNode> actNode_;
 };
 

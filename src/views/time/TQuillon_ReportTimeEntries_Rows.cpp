@@ -197,7 +197,6 @@ TQuillon_ReportTimeEntries_WeekElement::TQuillon_ReportTimeEntries_WeekElement(Q
     TimeEdits[size_t(i)] = new TQuillon_ReportTimeEntries_WeekTimeEdit(i, this);
     TimeEdits[size_t(i)]->TimeEdit->SetReadOnly(!Options.Developer);
     TimeEdits[size_t(i)]->OpenDialogIcon->SetHitTest(Options.Developer);
-    TimeEdits[size_t(i)]->TimeEdit->setFixedHeight(20);
     box->addWidget(TimeEdits[size_t(i)]);
   }
   if (!IsEmptyRow()) {

@@ -122,9 +122,43 @@ TEST_F(TimeEntries, WithSundayWeeksASundayEntryIsInTheFirstColumn)
   EXPECT_EQ(p.DoWOffset(), -1);
 }
 
+TEST_F(TimeEntries, RowsShowTheStopwatchCommentAndCommitStateOfTheirEntries)
+{
+  const TDateTime tuesday = EncodeDate(2026, 3, 10);
+  StoreEntry("Wireframes", tuesday, 1.0F, tuesday + 0.3);
+  StoreEntry("Wireframes", Wednesday(), 1.0F, Wednesday() + 0.3);
+  StoreEntry("", Wednesday(), 1.0F, Wednesday() + 0.31);
+  auto stored = Stored(Monday());
+  stored[0]->SetComment("kick-off");
+  auto list = Registry().GetReportedData()->GetNewEntryList();
+  list->push_back(stored[0]);
+  Registry().GetReportedData()->SaveEntries(list, nullptr);
+  auto& p = Make();
+  p.LoadWeekFrom(Monday());
+  ASSERT_EQ(p.ListElements().size(), 3U);
+  for (auto* row : p.ListElements()) {
+    const bool today = row->TimeReportEntry->GetDate() == Wednesday();
+    EXPECT_EQ(row->TimerSymbol != nullptr, today) << "only today's entries have a stopwatch";
+    if (row->TimeReportEntry->GetActId() == 0) {
+      EXPECT_EQ(row->GetCommitStatus(), -1);
+      EXPECT_EQ(row->ComittedSymbol->ImageIndex(), 4);
+      EXPECT_EQ(row->ComittedSymbol->toolTip(), QStringLiteral("No activity selected!"));
+    }
+  }
+  auto* week = WeekRow("Wireframes");
+  EXPECT_EQ(week->TimeEdits[1]->OpenDialogIcon->ImageIndex(), 1);
+  EXPECT_EQ(week->TimeEdits[1]->OpenDialogIcon->toolTip(), QStringLiteral("Comment: kick-off"));
+  EXPECT_EQ(week->TimeEdits[2]->OpenDialogIcon->ImageIndex(), 0);
+  EXPECT_EQ(week->TimeEdits[2]->OpenDialogIcon->toolTip(), QStringLiteral("Click to add comment."));
+  EXPECT_DOUBLE_EQ(week->TimerSymbol->Opacity(), 1.0);
+  p.LoadWeekFrom(EncodeDate(2026, 3, 2));  // a past week: the stopwatch is dimmed and takes no clicks
+  EXPECT_DOUBLE_EQ(p.WeekElements()[0]->TimerSymbol->Opacity(), 0.3);
+  EXPECT_FALSE(p.WeekElements()[0]->TimerSymbol->HitTest());
+}
+
 TEST_F(TimeEntries, EntriesWithoutActivityFormRowsByTheirNumberHighestFirst)
 {
-  auto a = StoreEntry("", Wednesday(), 1.0F, Wednesday() + 0.3);
+  StoreEntry("", Wednesday(), 1.0F, Wednesday() + 0.3);
   auto store = Registry().GetReportedData();
   auto b = store->GetNewEntry(person_->GetPersonID(), 0, 0, Wednesday());
   b->SetGuiRef(2);
@@ -233,9 +267,9 @@ TEST_F(TimeEntries, TypingATimeInTheDayListStoresItAndUpdatesTheWeek)
 
 TEST_F(TimeEntries, CommitAllAsksWithTheCountsAndCommitsTheCommittable)
 {
-  auto a = StoreEntry("Wireframes", Wednesday(), 2.0F, Wednesday() + 0.3);
-  auto b = StoreEntry("Wireframes", Monday(), 0.0F, Monday() + 0.3);
-  auto c = StoreEntry("", Wednesday(), 1.0F, Wednesday() + 0.31);
+  StoreEntry("Wireframes", Wednesday(), 2.0F, Wednesday() + 0.3);
+  StoreEntry("Wireframes", Monday(), 0.0F, Monday() + 0.3);
+  StoreEntry("", Wednesday(), 1.0F, Wednesday() + 0.31);
   for (const auto& e : Stored(Monday())) {
     e->SetComment("done");
     auto list = Registry().GetReportedData()->GetNewEntryList();
@@ -373,6 +407,25 @@ TEST_F(TimeEntries, MovingAnEntryToAnotherWeekTakesItOffTheLists)
   Settle();
   EXPECT_TRUE(p.ListElements().empty());
   EXPECT_EQ(Stored(EncodeDate(2026, 3, 2)).size(), 1U);
+}
+
+TEST_F(TimeEntries, ARightClickOnAnEntrysActivityAsksForTheDescriptionOverlay)
+{
+  std::shared_ptr<INorvanePTNode> asked;
+  std::function<void()> done;
+  services_.ShowDescriptionOverlay = [&](const std::shared_ptr<INorvanePTNode>& Node, QPoint, std::function<void()> Done) {
+    asked = Node;
+    done = std::move(Done);
+  };
+  StoreEntry("Wireframes", Wednesday(), 2.0F, Wednesday() + 0.3);
+  auto& p = Make();
+  p.LoadWeekFrom(Monday());
+  QTest::mouseClick(p.ListElements()[0]->ActElement, Qt::RightButton, {}, QPoint(10, 5));
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(asked->IsSame(Activity("Wireframes")));
+  ASSERT_TRUE(done);
+  done();  // the overlay closed after a change: the entry is selected
+  EXPECT_TRUE(p.ListElements()[0]->IsMarked);
 }
 
 TEST_F(TimeEntries, ADatabaseRefusalIsShownAndTheTypedTimeStaysInItsCell)
