@@ -43,6 +43,7 @@
 #include "views/scenario/TScenarioModeOpenFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
 #include "views/time/TTimeFrame.h"
+#include "views/time/TimeActivityStatusPage.h"
 #include "views/board/page/TZephraFrame.h"
 #include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/schedule/TWorkScheduleFrame.h"
@@ -242,6 +243,13 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
     case QZK_TAB_TIME:
         if (timeFrame_ == nullptr) {
             timeFrame_ = AddPage(new TTimeFrame(workspaceLayout_));
+            {
+                auto describe = [](const std::shared_ptr<INorvanePTNode>& Node, QPoint At, std::function<void()> Done) {
+                    ShowDescriptionOverlay(Node, std::move(Done), At);
+                };
+                timeFrame_->SetDescriptionOverlayHook(describe);
+                timeFrame_->SetActivityStatusPage(TimeActivityStatusPageSlot(describe));
+            }
             // The guided tour of the demo edition hears which sub-page is shown.
             if (demoEdition_)
                 timeFrame_->RegisterUIEvent = registerUIEvent_;
