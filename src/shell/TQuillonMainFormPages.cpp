@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 
+#include "core/Clock.h"
 #include "core/GlobalStates.h"
 #include "core/LogPrint.h"
 #include "core/ScenarioMode.h"
@@ -44,6 +45,7 @@
 #include "views/scenario/TScenarioModeScenarioFrame.h"
 #include "views/time/TTimeFrame.h"
 #include "views/time/TimeActivityStatusPage.h"
+#include "views/time/status/ActStatusCardLogic.h"
 #include "views/board/page/TZephraFrame.h"
 #include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/schedule/TWorkScheduleFrame.h"
@@ -181,6 +183,19 @@ TQuillonHomeFrame* TQuillonMainForm::NewHomeFrame(QWidget* Parent)
     // The news links must point at the web service's own host.
     services.NewsHost = [agent = newsAgent_] { return agent ? agent->Settings().Host : QString(); };
     services.UsedFirstDayOfWeek = [config = localConfig_] { return config != nullptr ? config->UsedFirstDayOfWeek : 0; };
+    services.ShowDescriptionOverlay = [this](const std::shared_ptr<INorvanePTNode>& Node, std::function<void()> Refresh,
+                                             QPointF WindowPoint) {
+        ShowDescriptionOverlay(Node, std::move(Refresh), mapToGlobal(WindowPoint.toPoint()));
+    };
+    // The attention panel orders activities as the activity-status page does its cards.
+    services.ActUpdateNeed = [](const INorvaneActItem& Act) {
+        try {
+            return CalcActUpdateNeed(Act, Now());
+        } catch (const std::exception& Error) {
+            LogPrint(std::string("Home page: no update need for an activity: ") + Error.what(), LogPrintLevel_Error);
+            return 0.0F;
+        }
+    };
     return new TQuillonHomeFrame(Parent, std::move(services));
 }
 

@@ -10,6 +10,7 @@
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/datamodule/TNorvaneDataModule_ConnectionPool.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "model/tree/NorvaneProjectTree.h"
 #include "model/work/TNorvaneFutureData.h"
 #include "shell/support/SampleMainWindow.h"
 #include "views/home/HomeWidgets.h"
@@ -17,6 +18,8 @@
 #include "views/home/TQuillonHomeFrame.h"
 #include "views/home/TQuillon_HomeReportedTimePopulation.h"
 #include "views/home/TWorkScheduleLimitedDialog.h"
+#include "views/overlay/DescriptionOverlayEntry.h"
+#include "views/overlay/TDescriptionOverlay.h"
 
 namespace quillon::test {
 namespace {
@@ -76,6 +79,26 @@ TEST_F(HomePageInMainWindow, CtrlOneShowsItRefreshedAndASchedulerRunRefreshesItA
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(21, 30));
     EXPECT_EQ(overlay->isVisible(), HomeMayEditSchedule(page->CalendarPeople()->currentData().toInt()));
+}
+
+// The home page's rows and calendars open the main window's description overlay, and its attention
+// panel orders activities by their need of a status update.
+TEST_F(HomePageInMainWindow, ItsDescriptionHookOpensTheMainWindowsOverlay)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    TQuillonHomeFrame* page = window->HomeFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(static_cast<bool>(page->Services().ShowDescriptionOverlay));
+    ASSERT_TRUE(static_cast<bool>(page->Services().ActUpdateNeed));
+    const auto milestone = window->Registry()->GetMilestonesList().front();
+    std::shared_ptr<INorvanePTNode> node;
+    ASSERT_TRUE(window->ProjectTree()->FindChild(milestone->GetMilestoneId(), NPTNODE_MILESTONE, node));
+    page->Services().ShowDescriptionOverlay(node, {}, QPointF(300, 200));
+    EXPECT_TRUE(IsDescriptionOverlayVisible());
+    ASSERT_NE(window->DescriptionOverlay(), nullptr);
+    EXPECT_TRUE(window->DescriptionOverlay()->ActiveNode()->IsSame(node));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
 }
 
 }  // namespace
