@@ -37,6 +37,7 @@
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "views/resources/TLumioFrame.h"
 #include "views/priority/TPrioFrame.h"
+#include "views/data/DataFollowUpSubFrame.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/home/TQuillonHomeFrame.h"
 #include "settings/page/TQuillonSettingsFrame.h"
@@ -344,11 +345,11 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
     case QZK_TAB_DATA:
         if (dataFrame_ == nullptr) {
             dataFrame_ = AddPage(new TQuillonDataFrame(workspaceLayout_));
-            // The presentation window and the project reports' content are not part of this
-            // program yet: the page hides that button and shows its empty states.
+            // The presentation window is not part of this program yet: the page hides its button.
             TQuillonDataPageServices services;
             if (demoEdition_)
                 services.RegisterUIEvent = registerUIEvent_;
+            services.StatusAndReports = DataStatusAndReportsSubFrameHooks();
             dataFrame_->SetServices(std::move(services));
         } else {
             dataFrame_->show();
