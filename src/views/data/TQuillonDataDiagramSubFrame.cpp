@@ -203,11 +203,15 @@ TQuillonDataChartFrame* TQuillonDataDiagramSubFrame::MakeChart(const std::vector
   for (const auto& node : selectedNodes_) {
     TNorvaneDataMatrix_Condition cond;
     cond.CondFromNode(node, dr_.get());
+    // A group without activities or a risk nothing waits on charts nothing, not everything.
+    const TNorvanePTNodeType type = node->GetNodeType();
+    if ((type == NPTNODE_ACTGROUP || type == NPTNODE_DISCRISK) && cond.Acts.empty()) cond.Special = NDMS_ZERO;
+    if (type == NPTNODE_MILESTONE || type == NPTNODE_EXTACT) cond.Special = NDMS_ZERO;
     itemConds.push_back(std::move(cond));
   }
   const auto inSelection = [&itemConds](const TNorvaneExtendedTimeEntryReference& Entry) {
     for (const auto& cond : itemConds)
-      if (cond.TestEntry(Entry, true)) return true;
+      if (cond.Special != NDMS_ZERO && cond.TestEntry(Entry, true)) return true;
     return false;
   };
   std::map<int32_t, QString> groupNames;
@@ -216,7 +220,7 @@ TQuillonDataChartFrame* TQuillonDataDiagramSubFrame::MakeChart(const std::vector
     switch (info_) {
       case TInfo::Work:
         for (size_t i = 0; i < itemConds.size(); ++i)
-          if (itemConds[i].TestEntry(Entry, true)) groups.push_back(static_cast<int32_t>(i));
+          if (itemConds[i].Special != NDMS_ZERO && itemConds[i].TestEntry(Entry, true)) groups.push_back(static_cast<int32_t>(i));
         break;
       case TInfo::Who:
         if (inSelection(Entry)) groups.push_back(Entry.PersonId);
