@@ -346,6 +346,7 @@ QWidget* TQuillonDataExploreFrame::BuildSelectionPanel(TExploreSide Side, QWidge
 
   c.HostTree = new QTreeView(panel);
   c.HostTree->setObjectName(rows ? QStringLiteral("tvRows") : QStringLiteral("tvColumns"));
+  c.HostTree->viewport()->installEventFilter(this);
   layout->addWidget(c.HostTree, 1);
 
   layout->addWidget(new QLabel(rows ? QStringLiteral("Additional rows") : QStringLiteral("Additional columns"), panel));

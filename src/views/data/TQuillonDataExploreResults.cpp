@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -198,6 +199,29 @@ void TQuillonDataExploreFrame::BuildRight(QWidget* Right)
 
 bool TQuillonDataExploreFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Event->type() == QEvent::MouseButtonRelease) {
+    for (const TExploreSide side : {TExploreSide::Rows, TExploreSide::Columns}) {
+      TCondition& c = Cond(side);
+      if (c.HostTree == nullptr || Watched != c.HostTree->viewport()) continue;
+      // A plain left click only selects (and checks through the box); the other gestures apply a
+      // tree operation to the item under the pointer.
+      const auto* mouse = static_cast<QMouseEvent*>(Event);
+      const bool shift = (mouse->modifiers() & Qt::ShiftModifier) != 0;
+      const bool ctrl = (mouse->modifiers() & Qt::ControlModifier) != 0;
+      if (mouse->button() == Qt::LeftButton && !shift && !ctrl) break;
+      const QModelIndex index = c.HostTree->indexAt(mouse->position().toPoint());
+      if (index.isValid()) c.HostTree->setCurrentIndex(index);
+      TQuillonDataExplore_TreeToolBarOperation operation = DETTBO_NOTHING;
+      if (mouse->button() == Qt::RightButton)
+        operation = shift ? DETTBO_CLRSIBLINGS : ctrl ? DETTBO_CHKSIBLINGS : DETTBO_TOGGLESIBLINGS;
+      else if (mouse->button() == Qt::LeftButton)
+        operation = shift ? DETTBO_CLRCHILDREN : DETTBO_CHKCHILDREN;
+      else if (mouse->button() == Qt::MiddleButton && shift)
+        operation = DETTBO_CLRALL;
+      if (operation != DETTBO_NOTHING) TreeOperation(side, operation);
+      return true;
+    }
+  }
   if (Event->type() == QEvent::Resize && secondTop_ != nullptr && Watched == secondTop_->parentWidget()) {
     const bool narrow = static_cast<QWidget*>(Watched)->width() < kExploreWideTopBar;
     const bool inSecond = rowToolSet_->parentWidget() == secondTop_;
