@@ -211,7 +211,9 @@ TEST_F(DataPageInMainWindow, ExploreSwitchesSidesAndCopiesATwoByTwoTableAsThreeL
   const float hours = matrix->Value(1, 0);
   explore->SetShowAsCost(true);
   EXPECT_TRUE(matrix->ShowAsCost);
-  if (hours > 0) EXPECT_NE(matrix->Value(1, 0), hours);
+  if (hours > 0) {
+    EXPECT_NE(matrix->Value(1, 0), hours);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // buttons, the copy as text and the cell details.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@
 #include "views/data/TQuillonDataExploreFrame.h"
 #include "views/data/TQuillonExploreGridModel.h"
 #include "views/data/TQuillonExploreReportedWorkGridFrame.h"
+#include "views/data/matrix/DataMatrixNodes.h"
 #include "views/tree/TQuillon_ProjectTreeModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
