@@ -300,6 +300,8 @@ TQuillonDataChartFrame* TQuillonDataDiagramSubFrame::MakeChart(const std::vector
     chart->TiltXAxisLabels();
   } else {
     chart->MakeBarChart(bucketNames, names, values, Title, format.Format, {});
+    // Many weeks side by side: their names stand tilted, so none is cut short.
+    chart->TiltXAxisLabels();
   }
   return chart;
 }
