@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTableView>
+#include <QTreeView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -198,11 +199,21 @@ TEST_F(DataPageInMainWindow, ExploreSwitchesSidesAndCopiesATwoByTwoTableAsThreeL
   // The sum column to the left of everything sums nothing.
   EXPECT_FLOAT_EQ(matrix->Value(0, 0), 0);
 
+  // Shift and a right click on a person (now a row) unchecks it and its siblings: no rows are left
+  // but the extra ones.
+  QTreeView* rows = explore->Tree(TExploreSide::Rows);
+  const QModelIndex first = rows->model()->index(0, 0);
+  ASSERT_TRUE(first.isValid());
+  QTest::mouseClick(rows->viewport(), Qt::RightButton, Qt::ShiftModifier, rows->visualRect(first).center());
+  EXPECT_EQ(matrix->RowNames().size(), 1U) << "only TOTAL in time period remains";
+
   // Cost instead of hours recomputes at once.
   const float hours = matrix->Value(1, 0);
   explore->SetShowAsCost(true);
   EXPECT_TRUE(matrix->ShowAsCost);
-  if (hours > 0) EXPECT_NE(matrix->Value(1, 0), hours);
+  if (hours > 0) {
+    EXPECT_NE(matrix->Value(1, 0), hours);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "views/data/DataPageDates.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillon {
 
@@ -43,6 +44,22 @@ TTimelineZoom TimelineInitialZoom(float Width, int NumberOfDays)
   const float full = static_cast<float>(days) * zoom.PixelsPerDay;
   zoom.PanOffset = full > Width ? full - Width : 0.0F;
   return zoom;
+}
+
+std::vector<TDateTime> DiagramWeekStarts(TDateTime Start, TDateTime End)
+{
+  std::vector<TDateTime> starts;
+  const TDateTime monday = StartOfWeek(DateOf(Start));
+  const auto weeks = static_cast<int64_t>(std::ceil((End - monday) / 7.0));
+  for (int64_t k = 0; k < weeks; ++k) starts.push_back(IncDay(monday, 7 * k));
+  return starts;
+}
+
+std::vector<TDateTime> DiagramMonthStarts(TDateTime Start, TDateTime End)
+{
+  std::vector<TDateTime> starts;
+  for (TDateTime first = StartOfMonth(DateOf(Start)); first < End; first = IncMonth(first, 1)) starts.push_back(first);
+  return starts;
 }
 
 }  // namespace quillon

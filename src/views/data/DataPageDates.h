@@ -4,6 +4,7 @@
 // for any day. Dates are days since 1899-12-30; whole days unless said otherwise.
 
 #include <utility>
+#include <vector>
 
 #include "core/DateTime.h"
 
@@ -25,5 +26,11 @@ struct TTimelineZoom {
   float PanOffset = 0;
 };
 TTimelineZoom TimelineInitialZoom(float Width, int NumberOfDays);
+
+// The diagrams' week buckets from Start to End: the Mondays of ceil((End - Monday of Start's week) /
+// 7) weeks. A Wednesday to the Wednesday two weeks later gives three weeks.
+std::vector<TDateTime> DiagramWeekStarts(TDateTime Start, TDateTime End);
+// The month buckets: the first days from Start's month on that lie before End.
+std::vector<TDateTime> DiagramMonthStarts(TDateTime Start, TDateTime End);
 
 }  // namespace quillon

@@ -16,6 +16,7 @@
 #include "model/work/TNorvaneFutureData.h"
 #include "model/work/TNorvaneReportedData.h"
 #include "scheduling/NorvaneTimelineFunctions.h"
+#include "views/data/DataPageDates.h"
 #include "views/data/DataPageVisibility.h"
 #include "views/data/ExploreTexts.h"
 #include "views/data/matrix/DataMatrixNodes.h"
@@ -196,18 +197,22 @@ void TQuillonDataDiagramSubFrame::SetShown(bool Past, bool Future, bool Total)
 }
 
 TQuillonDataChartFrame* TQuillonDataDiagramSubFrame::MakeChart(const std::vector<TNorvaneExtendedTimeEntryReference>& Entries,
-                                                              const QString& Title)
+                                                              const QString& Title, TDateTime Start, TDateTime End)
 {
   // Groups: the selected items, the people, or the work types.
   std::vector<TNorvaneDataMatrix_Condition> itemConds;
   for (const auto& node : selectedNodes_) {
     TNorvaneDataMatrix_Condition cond;
     cond.CondFromNode(node, dr_.get());
+    // A group without activities or a risk nothing waits on charts nothing, not everything.
+    const TNorvanePTNodeType type = node->GetNodeType();
+    if ((type == NPTNODE_ACTGROUP || type == NPTNODE_DISCRISK) && cond.Acts.empty()) cond.Special = NDMS_ZERO;
+    if (type == NPTNODE_MILESTONE || type == NPTNODE_EXTACT) cond.Special = NDMS_ZERO;
     itemConds.push_back(std::move(cond));
   }
   const auto inSelection = [&itemConds](const TNorvaneExtendedTimeEntryReference& Entry) {
     for (const auto& cond : itemConds)
-      if (cond.TestEntry(Entry, true)) return true;
+      if (cond.Special != NDMS_ZERO && cond.TestEntry(Entry, true)) return true;
     return false;
   };
   std::map<int32_t, QString> groupNames;
@@ -216,7 +221,7 @@ TQuillonDataChartFrame* TQuillonDataDiagramSubFrame::MakeChart(const std::vector
     switch (info_) {
       case TInfo::Work:
         for (size_t i = 0; i < itemConds.size(); ++i)
-          if (itemConds[i].TestEntry(Entry, true)) groups.push_back(static_cast<int32_t>(i));
+          if (itemConds[i].Special != NDMS_ZERO && itemConds[i].TestEntry(Entry, true)) groups.push_back(static_cast<int32_t>(i));
         break;
       case TInfo::Who:
         if (inSelection(Entry)) groups.push_back(Entry.PersonId);
@@ -242,23 +247,21 @@ TQuillonDataChartFrame* TQuillonDataDiagramSubFrame::MakeChart(const std::vector
     }
     return {};
   };
-  // Buckets: one for pie and bar; weeks (from Monday) or months for the series.
-  TDateTime first = 0;
-  TDateTime last = 0;
-  for (const auto& entry : Entries) {
-    if (first == 0 || entry.Date < first) first = entry.Date;
-    last = std::max(last, entry.Date);
-  }
+  // Buckets: one for pie and bar; weeks (from Monday) or months over the chart's range.
   const bool series = chartType_ == TChartType::Week || chartType_ == TChartType::Month;
   std::vector<TDateTime> starts;
   QStringList bucketNames;
-  if (series && first > 0) {
-    for (TDateTime start = chartType_ == TChartType::Week ? StartOfWeek(DateOf(first)) : StartOfMonth(DateOf(first));
-         start <= last; start = chartType_ == TChartType::Week ? IncDay(start, 7) : IncMonth(start, 1)) {
-      starts.push_back(start);
+  if (series) {
+    starts = chartType_ == TChartType::Week ? DiagramWeekStarts(Start, End) : DiagramMonthStarts(Start, End);
+    for (const TDateTime start : starts) {
       const DateTimeFields fields = DecodeDateTime(start);
-      bucketNames << (chartType_ == TChartType::Week ? QStringLiteral("w%1").arg(IsoWeekOf(start).week)
-                                                      : QLocale().monthName(fields.month, QLocale::ShortFormat));
+      if (chartType_ == TChartType::Week) {
+        bucketNames << QStringLiteral("w%1").arg(IsoWeekOf(start).week);
+      } else {
+        QString name = QLocale().monthName(fields.month, QLocale::ShortFormat);
+        if (fields.month == 1) name.prepend(QString::number(fields.year - 2000) + QLatin1Char(' '));
+        bucketNames << name;
+      }
     }
   }
   const auto bucketOf = [&](TDateTime Date) -> size_t {
@@ -269,6 +272,8 @@ TQuillonDataChartFrame* TQuillonDataDiagramSubFrame::MakeChart(const std::vector
   std::map<int32_t, std::vector<float>> sums;
   const size_t buckets = series ? starts.size() : 1;
   for (const auto& entry : Entries) {
+    // Pie and bar sum every entry; the series count only the entries within their buckets.
+    if (series && (starts.empty() || entry.Date < starts.front() || entry.Date > End + 0.99999)) continue;
     for (const int32_t group : groupsOf(entry)) {
       auto& values = sums[group];
       values.resize(buckets, 0.0F);
@@ -295,6 +300,8 @@ TQuillonDataChartFrame* TQuillonDataDiagramSubFrame::MakeChart(const std::vector
     chart->TiltXAxisLabels();
   } else {
     chart->MakeBarChart(bucketNames, names, values, Title, format.Format, {});
+    // Many weeks side by side: their names stand tilted, so none is cut short.
+    chart->TiltXAxisLabels();
   }
   return chart;
 }
@@ -311,13 +318,18 @@ void TQuillonDataDiagramSubFrame::RebuildCharts()
   for (TQuillonDataChartFrame* chart : charts_) delete chart;
   charts_.clear();
   if (!dr_) return;
-  if (showPast_) charts_.push_back(MakeChart(past_, QStringLiteral("Reported History")));
+  const TDateTime today = DateOf(GetToday());
+  if (showPast_) charts_.push_back(MakeChart(past_, QStringLiteral("Reported History"), fromDate_, today));
   if (showTotal_) {
     std::vector<TNorvaneExtendedTimeEntryReference> total = past_;
     total.insert(total.end(), future_.begin(), future_.end());
-    charts_.push_back(MakeChart(total, QStringLiteral("Total")));
+    const TDateTime last = total.empty() ? today : std::max(today, DateOf(total.back().Date));
+    charts_.push_back(MakeChart(total, QStringLiteral("Total"), fromDate_, last));
   }
-  if (showFuture_) charts_.push_back(MakeChart(future_, QStringLiteral("Planned Future")));
+  if (showFuture_) {
+    const TDateTime last = future_.empty() ? today : DateOf(future_.back().Date);
+    charts_.push_back(MakeChart(future_, QStringLiteral("Planned Future"), IncDay(today, 1), last));
+  }
   for (TQuillonDataChartFrame* chart : charts_) chartLayout_->addWidget(chart, 1);
 }
 

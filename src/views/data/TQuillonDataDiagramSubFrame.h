@@ -53,7 +53,9 @@ class TQuillonDataDiagramSubFrame final : public QWidget {
  private:
   void ReadData();
   void RebuildCharts();
-  TQuillonDataChartFrame* MakeChart(const std::vector<TNorvaneExtendedTimeEntryReference>& Entries, const QString& Title);
+  // Start and End: the range of the week and month buckets.
+  TQuillonDataChartFrame* MakeChart(const std::vector<TNorvaneExtendedTimeEntryReference>& Entries, const QString& Title,
+                                    TDateTime Start, TDateTime End);
 
   TPageModelStore dr_;
   TPageProjectTree apTree_;

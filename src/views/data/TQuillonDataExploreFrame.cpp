@@ -80,7 +80,7 @@ TQuillonDataExploreFrame::TQuillonDataExploreFrame(QWidget* Parent) : QWidget(Pa
   splitter->setHandleWidth(4);
   auto* left = new QWidget(splitter);
   left->setObjectName(QStringLiteral("LeftLayout"));
-  left->setMinimumWidth(380);
+  left->setMinimumWidth(300);
   auto* right = new QWidget(splitter);
   right->setObjectName(QStringLiteral("MainLayout"));
   BuildLeft(left);
@@ -137,13 +137,13 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   layout->setSpacing(2);
 
   // Title and the period.
+  layout->addWidget(MakeHeading(QStringLiteral("Selection Filter"), panel));
   auto* title = new QHBoxLayout();
-  title->addWidget(MakeHeading(QStringLiteral("Selection Filter"), panel));
-  title->addStretch(1);
+  title->setSpacing(2);
   const auto stepButton = [panel](const QString& Text, const QString& Hint, const QString& Name) {
     auto* button = new QPushButton(Text, panel);
     button->setObjectName(Name);
-    button->setFixedSize(22, 22);
+    button->setFixedSize(20, 22);
     button->setToolTip(Hint);
     button->setAccessibleName(Hint);
     return button;
@@ -154,14 +154,14 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   afterDateEdit_->setObjectName(QStringLiteral("AfterDateEdit"));
   afterDateEdit_->setCalendarPopup(true);
   UseDisplayDateFormat(*afterDateEdit_);
-  afterDateEdit_->setMinimumWidth(90);
+  afterDateEdit_->setMinimumWidth(92);
   auto* nextAfter = stepButton(QStringLiteral(">"), QStringLiteral("Next Week"), QStringLiteral("iNextWeekAfter"));
   auto* prevBefore = stepButton(QStringLiteral("<"), QStringLiteral("Previous Week"), QStringLiteral("iPreviousWeekBefore"));
   beforeDateEdit_ = new QDateEdit(panel);
   beforeDateEdit_->setObjectName(QStringLiteral("BeforeDateEdit"));
   beforeDateEdit_->setCalendarPopup(true);
   UseDisplayDateFormat(*beforeDateEdit_);
-  beforeDateEdit_->setMinimumWidth(90);
+  beforeDateEdit_->setMinimumWidth(92);
   auto* nextBefore = stepButton(QStringLiteral(">"), QStringLiteral("Next Week"), QStringLiteral("iNextWeekBefore"));
   auto* allFuture = stepButton(QStringLiteral(">|"), QStringLiteral("All planned future"), QStringLiteral("iAllFuture"));
   for (QWidget* w : {static_cast<QWidget*>(allHistory), static_cast<QWidget*>(prevAfter),
@@ -171,6 +171,7 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   for (QWidget* w : {static_cast<QWidget*>(prevBefore), static_cast<QWidget*>(beforeDateEdit_),
                      static_cast<QWidget*>(nextBefore), static_cast<QWidget*>(allFuture)})
     title->addWidget(w);
+  title->addStretch(1);
   layout->addLayout(title);
 
   const auto dateChanged = [this] {
@@ -306,7 +307,7 @@ QWidget* TQuillonDataExploreFrame::BuildSelectionPanel(TExploreSide Side, QWidge
   TCondition& c = Cond(Side);
   auto* panel = new QWidget(Parent);
   panel->setObjectName(rows ? QStringLiteral("RowsLayout") : QStringLiteral("ColumnsLayout"));
-  panel->setMinimumWidth(180);
+  panel->setMinimumWidth(140);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
@@ -345,6 +346,7 @@ QWidget* TQuillonDataExploreFrame::BuildSelectionPanel(TExploreSide Side, QWidge
 
   c.HostTree = new QTreeView(panel);
   c.HostTree->setObjectName(rows ? QStringLiteral("tvRows") : QStringLiteral("tvColumns"));
+  c.HostTree->viewport()->installEventFilter(this);
   layout->addWidget(c.HostTree, 1);
 
   layout->addWidget(new QLabel(rows ? QStringLiteral("Additional rows") : QStringLiteral("Additional columns"), panel));

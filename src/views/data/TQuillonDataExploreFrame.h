@@ -31,6 +31,7 @@
 #include "views/data/matrix/TNorvaneDataMatrix.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QDateEdit;
 class QLabel;
 class QScrollArea;
@@ -114,6 +115,9 @@ class TQuillonDataExploreFrame final : public QWidget {
   // Checks a tree row (by node) as a click on its box does.
   bool CheckNode(TExploreSide Side, TNorvanePTNodeType Type, int32_t Id, bool Checked);
 
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
  private:
   struct TCondition {
     TQuillonDataExplore_ConditionType Type = DECT_NONE;
@@ -173,6 +177,10 @@ class TQuillonDataExploreFrame final : public QWidget {
   std::vector<QPushButton*> matrixButtons_;
   std::vector<QPushButton*> rowButtons_;
   std::vector<QPushButton*> columnButtons_;
+  QWidget* rowToolSet_ = nullptr;
+  QWidget* columnToolSet_ = nullptr;
+  QWidget* secondTop_ = nullptr;
+  QHBoxLayout* mainTopLayout_ = nullptr;
 };
 
 }  // namespace quillon

@@ -2,7 +2,10 @@
 // buttons, the copy as text and the cell details.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +16,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/usage/QuillonUIEventLog.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTree.h"
@@ -21,6 +26,7 @@
 #include "views/data/TQuillonDataExploreFrame.h"
 #include "views/data/TQuillonExploreGridModel.h"
 #include "views/data/TQuillonExploreReportedWorkGridFrame.h"
+#include "views/data/matrix/DataMatrixNodes.h"
 #include "views/tree/TQuillon_ProjectTreeModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
@@ -30,6 +36,9 @@
 namespace quillon {
 
 namespace {
+
+// Below this width of the result side the row and column tool sets take a second bar.
+constexpr int kExploreWideTopBar = 720;
 
 QPushButton* PlotButton(QWidget* Parent, int Image, const QString& Hint, const QString& Name)
 {
@@ -52,7 +61,10 @@ QWidget* Group(QWidget* Parent, const QString& Caption, const std::vector<QWidge
   layout->setSpacing(1);
   auto* caption = new QLabel(Caption, group);
   QFont font = caption->font();
-  font.setPointSizeF(font.pointSizeF() * 0.85);
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+  else if (font.pixelSize() > 0)
+    font.setPixelSize(std::max(9, font.pixelSize() * 85 / 100));
   caption->setFont(font);
   layout->addWidget(caption);
   auto* row = new QHBoxLayout();
@@ -116,11 +128,13 @@ void TQuillonDataExploreFrame::BuildRight(QWidget* Right)
   };
   rowButtons_ = sideButtons(QStringLiteral("rRow"));
   columnButtons_ = sideButtons(QStringLiteral("rColumn"));
-  topLayout->addWidget(Group(top, QStringLiteral("Show selected Row as "),
-                             {rowButtons_[0], rowButtons_[1], rowButtons_[2], rowButtons_[3]}, QStringLiteral("rRowToolSet")));
-  topLayout->addWidget(Group(top, QStringLiteral("Show selected Column as "),
-                             {columnButtons_[0], columnButtons_[1], columnButtons_[2], columnButtons_[3]},
-                             QStringLiteral("rColumnToolSet")));
+  rowToolSet_ = Group(top, QStringLiteral("Show selected Row as "),
+                      {rowButtons_[0], rowButtons_[1], rowButtons_[2], rowButtons_[3]}, QStringLiteral("rRowToolSet"));
+  columnToolSet_ = Group(top, QStringLiteral("Show selected Column as "),
+                         {columnButtons_[0], columnButtons_[1], columnButtons_[2], columnButtons_[3]},
+                         QStringLiteral("rColumnToolSet"));
+  topLayout->addWidget(rowToolSet_);
+  topLayout->addWidget(columnToolSet_);
   topLayout->addStretch(1);
   auto* copy = new QPushButton(top);
   copy->setObjectName(QStringLiteral("gCopyText"));
@@ -132,6 +146,16 @@ void TQuillonDataExploreFrame::BuildRight(QWidget* Right)
   connect(copy, &QPushButton::clicked, this, [this] { CopyGridText(); });
   topLayout->addWidget(copy);
   layout->addWidget(top);
+  // The second bar takes the row and column tool sets while the page is narrow.
+  secondTop_ = new QWidget(Right);
+  secondTop_->setObjectName(QStringLiteral("SecondTopLayout"));
+  auto* secondLayout = new QHBoxLayout(secondTop_);
+  secondLayout->setContentsMargins(0, 0, 0, 0);
+  secondLayout->addStretch(1);
+  secondTop_->hide();
+  layout->addWidget(secondTop_);
+  mainTopLayout_ = topLayout;
+  Right->installEventFilter(this);
 
   const std::array<TExploreChart, 2> matrixCharts{TExploreChart::MatrixBar, TExploreChart::MatrixHorizBar};
   const std::array<TExploreChart, 4> rowCharts{TExploreChart::RowPie, TExploreChart::RowBar, TExploreChart::RowWeek,
@@ -175,6 +199,48 @@ void TQuillonDataExploreFrame::BuildRight(QWidget* Right)
   exploreHint_->hide();
 }
 
+bool TQuillonDataExploreFrame::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Event->type() == QEvent::MouseButtonRelease) {
+    for (const TExploreSide side : {TExploreSide::Rows, TExploreSide::Columns}) {
+      TCondition& c = Cond(side);
+      if (c.HostTree == nullptr || Watched != c.HostTree->viewport()) continue;
+      // A plain left click only selects (and checks through the box); the other gestures apply a
+      // tree operation to the item under the pointer.
+      const auto* mouse = static_cast<QMouseEvent*>(Event);
+      const bool shift = (mouse->modifiers() & Qt::ShiftModifier) != 0;
+      const bool ctrl = (mouse->modifiers() & Qt::ControlModifier) != 0;
+      if (mouse->button() == Qt::LeftButton && !shift && !ctrl) break;
+      const QModelIndex index = c.HostTree->indexAt(mouse->position().toPoint());
+      if (index.isValid()) c.HostTree->setCurrentIndex(index);
+      TQuillonDataExplore_TreeToolBarOperation operation = DETTBO_NOTHING;
+      if (mouse->button() == Qt::RightButton)
+        operation = shift ? DETTBO_CLRSIBLINGS : ctrl ? DETTBO_CHKSIBLINGS : DETTBO_TOGGLESIBLINGS;
+      else if (mouse->button() == Qt::LeftButton)
+        operation = shift ? DETTBO_CLRCHILDREN : DETTBO_CHKCHILDREN;
+      else if (mouse->button() == Qt::MiddleButton && shift)
+        operation = DETTBO_CLRALL;
+      if (operation != DETTBO_NOTHING) TreeOperation(side, operation);
+      return true;
+    }
+  }
+  if (Event->type() == QEvent::Resize && secondTop_ != nullptr && Watched == secondTop_->parentWidget()) {
+    const bool narrow = static_cast<QWidget*>(Watched)->width() < kExploreWideTopBar;
+    const bool inSecond = rowToolSet_->parentWidget() == secondTop_;
+    if (narrow && !inSecond) {
+      auto* second = static_cast<QHBoxLayout*>(secondTop_->layout());
+      second->insertWidget(0, rowToolSet_);
+      second->insertWidget(1, columnToolSet_);
+      secondTop_->show();
+    } else if (!narrow && inSecond) {
+      mainTopLayout_->insertWidget(2, rowToolSet_);
+      mainTopLayout_->insertWidget(3, columnToolSet_);
+      secondTop_->hide();
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
 int TQuillonDataExploreFrame::SelectedRow() const
 {
   const QModelIndex current = grid_->currentIndex();
@@ -191,6 +257,11 @@ void TQuillonDataExploreFrame::RebuildGridColumns()
 {
   gridModel_->Rebuild();
   grid_->setColumnWidth(0, 250);
+  // Value columns are 80 wide, or as wide as their name.
+  const QFontMetrics metrics(grid_->horizontalHeader()->font());
+  for (int column = 1; column < gridModel_->columnCount(); ++column)
+    grid_->setColumnWidth(column, std::max(80, metrics.horizontalAdvance(gridModel_->headerData(column, Qt::Horizontal,
+                                                                                                 Qt::DisplayRole).toString()) + 16));
   const bool empty = !matrix_ || (matrix_->RowNames().empty() && matrix_->ColumnNames().empty());
   exploreHint_->setVisible(empty);
   grid_->setVisible(!empty);

@@ -92,7 +92,9 @@ TQuillonDataFollowUpFrame::TQuillonDataFollowUpFrame(QWidget* Parent) : QWidget(
     tabs_[i] = new QPushButton(captions[i], right);
     tabs_[i]->setObjectName(names[i]);
     tabs_[i]->setCheckable(true);
-    tabs_[i]->setMinimumWidth(160);
+    tabs_[i]->setMinimumWidth(90);
+    tabs_[i]->setMaximumWidth(200);
+    tabs_[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     tabRow->addWidget(tabs_[i]);
     connect(tabs_[i], &QPushButton::clicked, this, [this, i] { ShowTab(static_cast<int>(i)); });
   }

@@ -105,7 +105,10 @@ std::vector<float> TQuillonDataTimelineSubFrame::DayHours(const std::shared_ptr<
   TNorvaneDataMatrix_Condition cond;
   cond.CondFromNode(Node, dr_.get());
   const TNorvanePTNodeType type = Node->GetNodeType();
-  if (type == NPTNODE_MILESTONE || type == NPTNODE_EXTACT) {
+  // A group without activities, or a risk no activity waits on, has no work of its own (an empty
+  // set would restrict nothing and show everybody's work in its row).
+  const bool noActs = (type == NPTNODE_ACTGROUP || type == NPTNODE_DISCRISK) && cond.Acts.empty();
+  if (type == NPTNODE_MILESTONE || type == NPTNODE_EXTACT || noActs) {
     cache_[key] = days;
     return days;
   }
@@ -192,10 +195,15 @@ void TQuillonDataTimelineSubFrame::paintEvent(QPaintEvent*)
   const QColor mine = QColor::fromRgba(style.ColorTimelineHighLight);
   const int firstDay = std::max(0, static_cast<int>(std::floor(panOffset_ / pixelsPerDay_)));
   const int lastDay = std::min(numberOfDays_ - 1, static_cast<int>(std::ceil((panOffset_ + width()) / pixelsPerDay_)));
-  for (int y = kHeaderHeight + 1; y < height();) {
-    QRect row;
-    const std::shared_ptr<INorvanePTNode> node = NodeAtY(y, &row);
-    if (!node || row.height() <= 0) break;
+  // The rows the tree shows, from its first visible one down to the bottom of this frame.
+  const QPoint treeOrigin = mapFromGlobal(tree_->viewport()->mapToGlobal(QPoint(0, 0)));
+  for (QModelIndex index = tree_->indexAt(QPoint(10, 1)); index.isValid(); index = tree_->indexBelow(index)) {
+    const QRect visual = tree_->visualRect(index);
+    const QRect row(0, treeOrigin.y() + visual.y(), width(), visual.height());
+    if (row.top() > height()) break;
+    TQuillon_ProjectTreeViewItem* item = treeCtrl_->Model()->RowOf(index);
+    const std::shared_ptr<INorvanePTNode> node = item != nullptr ? item->Node() : nullptr;
+    if (!node) continue;
     const float centre = static_cast<float>(row.center().y());
     const bool external = node->GetNodeType() == NPTNODE_EXTACT;
     const std::vector<float> hours = DayHours(node, 0);
@@ -211,12 +219,11 @@ void TQuillonDataTimelineSubFrame::paintEvent(QPaintEvent*)
         painter.fillRect(QRectF(bar.x(), centre - mineHeight / 2, bar.width(), mineHeight), mine);
       }
     }
-    if (tree_->selectionModel() != nullptr && tree_->selectionModel()->isSelected(tree_->indexAt(QPoint(10, tree_->viewport()->mapFromGlobal(mapToGlobal(QPoint(0, row.center().y()))).y())))) {
+    if (tree_->selectionModel() != nullptr && tree_->selectionModel()->isSelected(index)) {
       painter.setPen(QPen(pink, 1));
       painter.setBrush(Qt::NoBrush);
       painter.drawRect(QRectF(0.5, centre - 9, width() - 1, 18));
     }
-    y = row.bottom() + 1;
   }
 }
 

@@ -84,5 +84,16 @@ INSTANTIATE_TEST_SUITE_P(Widths, TimelineZoomTest,
                                          TZoomCase{"Between", 900, 100, 9, 0}),
                          [](const testing::TestParamInfo<TZoomCase>& Info) { return std::string(Info.param.Name); });
 
+TEST(DiagramBucketsTest, AWednesdayToTheWednesdayTwoWeeksLaterHasThreeWeeks) {
+  const TDateTime wednesday = EncodeDate(2025, 3, 12);
+  const std::vector<TDateTime> weeks = DiagramWeekStarts(wednesday, IncDay(wednesday, 14));
+  ASSERT_EQ(weeks.size(), 3U);
+  EXPECT_EQ(weeks.front(), EncodeDate(2025, 3, 10));
+  EXPECT_EQ(weeks.back(), EncodeDate(2025, 3, 24)) << "the last week holds the end";
+  EXPECT_EQ(DiagramMonthStarts(EncodeDate(2025, 1, 20), EncodeDate(2025, 3, 1)),
+            (std::vector<TDateTime>{EncodeDate(2025, 1, 1), EncodeDate(2025, 2, 1)}))
+      << "a month counts when its first day lies before the end";
+}
+
 }  // namespace
 }  // namespace quillon::test

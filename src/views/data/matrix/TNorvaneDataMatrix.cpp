@@ -14,6 +14,7 @@
 #include "model/work/TNorvaneFutureData.h"
 #include "model/work/TNorvaneReportedData.h"
 #include "scheduling/NorvaneTimelineFunctions.h"
+#include "views/data/matrix/DataMatrixNodes.h"
 
 namespace quillon {
 
