@@ -1,6 +1,7 @@
 #include "settings/managedata/TManageDataDialogForm.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #include "settings/managedata/TQuillonSettingsManageDataFrame.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>

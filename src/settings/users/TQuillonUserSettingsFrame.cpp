@@ -1,6 +1,7 @@
 #include "settings/users/TQuillonUserSettingsFrame.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGraphicsOpacityEffect>
