@@ -235,8 +235,19 @@ void TQuillonSettingsFrame::Populate(std::shared_ptr<TNorvaneDataModule> DataMod
 }
 
 void TQuillonSettingsFrame::BuildInstalledAboutPage() {
-  const QString file = QuillonDataFolder() + QStringLiteral("/about/about.html");
-  if (!QFile::exists(file)) return;
+  const QString& fileName = services_.AboutPageFile;
+  if (fileName.isEmpty() || !QFile::exists(fileName)) return;
+  // Read with a size limit; an unreadable or oversized page leaves the designed column.
+  QFile file(fileName);
+  constexpr qint64 kMaxAboutPageBytes = 4 * 1024 * 1024;
+  if (file.size() > kMaxAboutPageBytes || !file.open(QIODevice::ReadOnly)) {
+    LogPrint("The about page could not be read: " + fileName.toStdString(), LogPrintLevel_Error);
+    return;
+  }
+  QString text = QString::fromUtf8(file.readAll());
+  // Every "YEAR" and "VERSION" of the page shows the current year and this program's version.
+  text.replace(QStringLiteral("YEAR"), QString::number(QDate::currentDate().year()));
+  text.replace(QStringLiteral("VERSION"), QString::fromStdString(GetAppVersion()).toHtmlEscaped());
   QWidget* column = about_->AboutVertScrollBox();
   // The launcher links survive outside the column.
   conditionalLayout_->hide();
@@ -244,9 +255,7 @@ void TQuillonSettingsFrame::BuildInstalledAboutPage() {
   column->setUpdatesEnabled(false);
   for (QWidget* child : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
   LogPrint("SimpleSkiaHtmlParser_ParseFile ", LogPrintLevel_Event);
-  const THtmlReplacements replacements{{"YEAR", std::to_string(QDate::currentDate().year())},
-                                       {"VERSION", GetAppVersion()}};
-  SimpleSkiaHtmlParser_ParseFile(file, column, &replacements, nullptr);
+  SimpleSkiaHtmlParser_ParseText(text, column, nullptr, nullptr);
   column->setUpdatesEnabled(true);
   about_->SetDesignedContent(false);
 }
