@@ -38,14 +38,14 @@ TQuillonSettingsAboutFrame::TQuillonSettingsAboutFrame(TSettingsPageServices Ser
   outer->setSpacing(18);
 
   QScrollArea* about = MakeSettingsScrollColumn(this, "AboutVertScrollBox", aboutContent_);
-  about->setMinimumWidth(320);
+  about->setMinimumWidth(300);
   about->setMaximumWidth(600);
   auto* layout = AboutLayout();
   layout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
   auto* product = new QLabel(QStringLiteral("The Quillon"), aboutContent_);
   product->setObjectName(QStringLiteral("lProductLogo"));
   QFont big = product->font();
-  big.setPointSizeF(big.pointSizeF() * 2.6);
+  big = ScaledSettingsFont(big, 2.6);
   big.setBold(true);
   product->setFont(big);
   product->setAlignment(Qt::AlignCenter);
@@ -83,8 +83,9 @@ TQuillonSettingsAboutFrame::TQuillonSettingsAboutFrame(TSettingsPageServices Ser
   auto* infoBox = new QWidget(this);
   infoBox->setObjectName(QStringLiteral("SystemInfoLayout"));
   infoBox->setLayout(info);
-  infoBox->setMinimumWidth(360);
+  infoBox->setMinimumWidth(320);
   outer->addWidget(infoBox, 1);
+  outer->addStretch(0);
 }
 
 QVBoxLayout* TQuillonSettingsAboutFrame::AboutLayout() const { return static_cast<QVBoxLayout*>(aboutContent_->layout()); }

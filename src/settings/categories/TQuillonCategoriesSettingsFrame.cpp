@@ -63,7 +63,7 @@ TQuillonCategoriesSettingsFrame_Item::TQuillonCategoriesSettingsFrame_Item(
   eComment->setObjectName(QStringLiteral("eComment"));
   iDelete = new QToolButton(this);
   iDelete->setObjectName(QStringLiteral("iDelete"));
-  iDelete->setIcon(QIcon(QStringLiteral(":/widgets/icons/Close.svg")));
+  iDelete->setIcon(SettingsIcon(QStringLiteral(":/widgets/icons/Close.svg")));
   iDelete->setFixedSize(28, 28);
   iDelete->setAutoRaise(true);
   iDelete->setToolTip(QStringLiteral("Delete category"));
@@ -106,6 +106,8 @@ void TQuillonCategoriesSettingsFrame_Item::Fill() {
   }
   eName->setModified(false);
   eComment->setModified(false);
+  eName->setCursorPosition(0);
+  eComment->setCursorPosition(0);
 }
 
 void TQuillonCategoriesSettingsFrame_Item::paintEvent(QPaintEvent*) {
@@ -188,15 +190,20 @@ TQuillonCategoriesSettingsFrame::TQuillonCategoriesSettingsFrame(TSettingsPageSe
   left->addLayout(titles);
   QScrollArea* list = MakeSettingsScrollColumn(this, "ListScrollBox", listContent_);
   listLayout_ = static_cast<QVBoxLayout*>(listContent_->layout());
-  list->setMinimumWidth(360);
+  list->setMinimumWidth(340);
   list->setMaximumWidth(kCategoryListWidth);
   left->addWidget(list, 1);
-  outer->addLayout(left, 1);
+  auto* leftBox = new QWidget(this);
+  left->setContentsMargins(0, 0, 0, 0);
+  leftBox->setLayout(left);
+  leftBox->setMaximumWidth(620);
+  outer->addWidget(leftBox, 1);
 
   QScrollArea* info = MakeSettingsScrollColumn(this, "fvsInfoText", infoContent_);
-  info->setMinimumWidth(280);
+  info->setMinimumWidth(240);
   info->setMaximumWidth(kCategoryListWidth);
   outer->addWidget(info, 1);
+  outer->addStretch(0);
 
   connect(rExportButton, &QToolButton::clicked, this, [this] { rExportButtonClick(); });
   connect(rImportButton, &QToolButton::clicked, this, [this] { rImportButtonClick(); });

@@ -28,6 +28,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QToolButton;
 class QVBoxLayout;
 
@@ -59,7 +60,7 @@ class TQuillonCategoriesSettingsFrame_Item final : public QWidget {
   QToolButton* DeleteButton() const { return iDelete; }
   // Whether a drag of that data may land here: a category row, dragged by someone who may change
   // settings, onto a row with a reorder handler (never the creation row).
-  bool AcceptsDrop(const class QMimeData* Data) const;
+  bool AcceptsDrop(const QMimeData* Data) const;
 
  protected:
   void paintEvent(QPaintEvent* Event) override;

@@ -19,6 +19,7 @@
 #include "settings/hourcosts/HourCostRules.h"
 #include "settings/page/SettingsTabParts.h"
 #include "widgets/MessageService.h"
+#include "widgets/symbols/TQuillon_MarkAndShowMove.h"
 
 namespace quillon {
 
@@ -48,7 +49,7 @@ TQuillonHourCostFrame_Item::TQuillonHourCostFrame_Item(TQuillonHourCostFrame& Pa
   lAssignedTo->setObjectName(QStringLiteral("lAssignedTo"));
   iDelete = new QToolButton(this);
   iDelete->setObjectName(QStringLiteral("iDelete"));
-  iDelete->setIcon(QIcon(QStringLiteral(":/widgets/icons/Close.svg")));
+  iDelete->setIcon(SettingsIcon(QStringLiteral(":/widgets/icons/Close.svg")));
   iDelete->setFixedSize(28, 28);
   iDelete->setAutoRaise(true);
   iDelete->setToolTip(QStringLiteral("Delete cost category"));
@@ -65,7 +66,8 @@ TQuillonHourCostFrame_Item::TQuillonHourCostFrame_Item(TQuillonHourCostFrame& Pa
   if (costItem_) {
     eCost->setText(QString::fromStdString(FormatCurrencyValue(false, float(costItem_->GetHourCost()))));
     eComment->setText(QString::fromStdString(costItem_->GetCostCategory()));
-    SymbolBG->setIcon(QIcon(QStringLiteral(":/widgets/icons/Person.svg")));
+    eComment->setCursorPosition(0);
+    SymbolBG->setIcon(SettingsIcon(QStringLiteral(":/widgets/icons/Person.svg")));
     SymbolBG->setToolTip(QStringLiteral("Assign people to this cost"));
     SymbolBG->setAccessibleName(QStringLiteral("Assign people to this cost"));
     SymbolBG->setEnabled(Editable);
@@ -119,16 +121,26 @@ TQuillonHourCostFrame::TQuillonHourCostFrame(TSettingsPageServices Services, QWi
   listArea_->setMinimumWidth(380);
   listArea_->setMaximumWidth(600);
   left->addWidget(listArea_, 1);
-  outer->addLayout(left, 1);
+  auto* leftBox = new QWidget(this);
+  left->setContentsMargins(0, 0, 0, 0);
+  leftBox->setLayout(left);
+  leftBox->setMaximumWidth(620);
+  outer->addWidget(leftBox, 1);
   QScrollArea* info = MakeSettingsScrollColumn(this, "fvsInfoText", infoContent_);
-  info->setMinimumWidth(260);
+  info->setMinimumWidth(240);
   info->setMaximumWidth(600);
   outer->addWidget(info, 1);
+  outer->addStretch(0);
   connect(rExportButton, &QToolButton::clicked, this, [this] { rExportButtonClick(); });
   connect(rImportButton, &QToolButton::clicked, this, [this] { rImportButtonClick(); });
 }
 
 void TQuillonHourCostFrame::Populate(std::shared_ptr<INorvaneDataStore> DR) {
+  if (rowMarker_ == nullptr) rowMarker_ = new TQuillon_MarkAndShowMove(listContent_);
+  // The marker starts where the edited row was and moves to where it is sorted now.
+  if (activeElementId_ > 0)
+    for (auto* row : rows_)
+      if (row->CostItem() && row->CostItem()->GetHourCostId() == activeElementId_) rowMarker_->Mark(row);
   for (auto* row : rows_) {
     row->hide();
     row->deleteLater();
@@ -169,7 +181,10 @@ void TQuillonHourCostFrame::Populate(std::shared_ptr<INorvaneDataStore> DR) {
       if (!row->CostItem() || row->CostItem()->GetHourCostId() != activeElementId_) continue;
       QPointer<TQuillonHourCostFrame_Item> target(row);
       QueueSettingsWork(this, [this, target] {
-        if (target) listArea_->ensureWidgetVisible(target);
+        if (!target) return;
+        listArea_->ensureWidgetVisible(target);
+        rowMarker_->raise();
+        rowMarker_->MoveToAndDissipate(target);
       });
       if (row->CostItem()->GetHourCost() == 0)
         row->CostEdit()->setFocus();

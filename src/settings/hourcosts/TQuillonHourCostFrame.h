@@ -36,6 +36,7 @@ namespace quillon {
 class INorvaneDataStore;
 class INorvaneHourCostItem;
 class TQuillonHourCostFrame;
+class TQuillon_MarkAndShowMove;
 
 class TQuillonHourCostFrame_Item final : public QWidget {
   Q_OBJECT
@@ -95,6 +96,8 @@ class TQuillonHourCostFrame final : public QWidget {
   QWidget* infoContent_ = nullptr;
   QToolButton* rExportButton = nullptr;
   QToolButton* rImportButton = nullptr;
+  // Shows where the edited row went after the list was sorted again; made on the first Populate.
+  TQuillon_MarkAndShowMove* rowMarker_ = nullptr;
 };
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
 #include "settings/managedata/TManageDataDialogForm.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include "model/reports/TNorvaneActReports.h"
 #include "model/work/TNorvaneReportedData.h"
 #include "settings/data/SettingsRights.h"
+#include "settings/page/SettingsTabParts.h"
 #include "widgets/MessageService.h"
 #include "widgets/TQZK_ProgressIndicator.h"
 
@@ -101,7 +103,7 @@ QLabel* TManageDataDialogForm::AddLabel(QVBoxLayout* Layout, const QString& Text
   label->setWordWrap(true);
   QFont font = label->font();
   font.setBold(Header);
-  if (Header) font.setPointSizeF(font.pointSizeF() * 1.3);
+  if (Header) font = ScaledSettingsFont(font, 1.3);
   label->setFont(font);
   Layout->addWidget(label);
   return label;

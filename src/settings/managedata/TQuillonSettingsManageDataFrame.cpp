@@ -1,6 +1,7 @@
 #include "settings/managedata/TQuillonSettingsManageDataFrame.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -35,6 +36,25 @@ QString ManageDataPersonText(const INorvanePersonsItem& P) {
 }
 
 TDateTime DateOfEdit(const QDate& Date) { return EncodeDate(Date.year(), Date.month(), Date.day()); }
+
+// A section of the tab: the header on top, a line, and the rows at their natural height below; the
+// panel's own height (50 closed) decides how much of them shows.
+class TManageDataSectionPanel final : public QFrame {
+ public:
+  using QFrame::QFrame;
+  QWidget* Header = nullptr;
+  QWidget* Line = nullptr;
+  QWidget* Body = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override {
+    QFrame::resizeEvent(Event);
+    const int w = width();
+    if (Header != nullptr) Header->setGeometry(0, 0, w, 46);
+    if (Line != nullptr) Line->setGeometry(0, 47, w, 2);
+    if (Body != nullptr) Body->setGeometry(0, 50, w, Body->height());
+  }
+};
 
 }  // namespace
 
@@ -94,8 +114,9 @@ TQuillonSettingsManageDataFrame::TQuillonSettingsManageDataFrame(TSettingsPageSe
   cbProjectssAssignToUser = AddCombo(prj, QStringLiteral("Reassign responsibilities to"), "cbProjectssAssignToUser",
                                      &cbProjectsResponsibilities);
   cbProjectsResponsibilities->setObjectName(QStringLiteral("cbProjectsResponsibilities"));
-  prj.Rows->addWidget(new QLabel(QStringLiteral("Handle users time reports by:"), prj.Panel));
-  prj.Rows->itemAt(prj.Rows->count() - 1)->widget()->setContentsMargins(100, 0, 0, 0);
+  auto* prjReportsLabel = new QLabel(QStringLiteral("Handle users time reports by:"), prj.Panel);
+  prjReportsLabel->setIndent(100);
+  prj.Rows->addWidget(prjReportsLabel);
   cbProjectsAssignTo = AddCombo(prj, QStringLiteral("Anonymize by reassigning to"), "cbProjectsAssignTo",
                                 &cbProjectsReassignReportsToUser, 116);
   cbProjectsReassignReportsToUser->setObjectName(QStringLiteral("cbProjectsReassignReportsToUser"));
@@ -108,8 +129,9 @@ TQuillonSettingsManageDataFrame::TQuillonSettingsManageDataFrame(TSettingsPageSe
   cbDeleteUserUser = AddCombo(del, QStringLiteral("Permanently remove and forget user"), "cbDeleteUserUser", nullptr, 16);
   cbDeleteUserAssignResponsibilitiesToUser = AddCombo(del, QStringLiteral("Reassign responsibilities to"),
                                                       "cbDeleteUserAssignResponsibilitiesToUser", nullptr, 16);
-  del.Rows->addWidget(new QLabel(QStringLiteral("Handle users time reports by:"), del.Panel));
-  del.Rows->itemAt(del.Rows->count() - 1)->widget()->setContentsMargins(100, 0, 0, 0);
+  auto* delReportsLabel = new QLabel(QStringLiteral("Handle users time reports by:"), del.Panel);
+  delReportsLabel->setIndent(100);
+  del.Rows->addWidget(delReportsLabel);
   cbDeleteUserAssignToUser = AddCombo(del, QStringLiteral("Anonymize by reassigning to"), "cbDeleteUserAssignToUser",
                                       &cbDeleteUserReassign, 116);
   cbDeleteUserReassign->setObjectName(QStringLiteral("cbDeleteUserReassign"));
@@ -137,9 +159,13 @@ TQuillonSettingsManageDataFrame::TQuillonSettingsManageDataFrame(TSettingsPageSe
   outer->addWidget(tools, 1);
 
   QScrollArea* info = MakeSettingsScrollColumn(this, "fvsInfoText", infoContent_);
-  info->setMinimumWidth(260);
+  info->setMinimumWidth(240);
   info->setMaximumWidth(600);
   outer->addWidget(info, 1);
+  outer->addStretch(0);
+
+  // Each section's rows keep their natural height; a closed panel clips them.
+  for (TSection& section : sections_) section.Body->resize(section.Body->width(), section.Body->sizeHint().height());
 
   cbTimeReportsReassign->setChecked(true);
   cbTimeReportsMergeMonths->setChecked(true);
@@ -168,29 +194,31 @@ TQuillonSettingsManageDataFrame::TQuillonSettingsManageDataFrame(TSettingsPageSe
 TQuillonSettingsManageDataFrame::TSection TQuillonSettingsManageDataFrame::MakeSection(QVBoxLayout* Column, int Tag,
                                                                                       const QString& Title) {
   TSection section;
-  auto* panel = new QFrame(Column->parentWidget());
+  auto* panel = new TManageDataSectionPanel(Column->parentWidget());
   panel->setObjectName(QStringLiteral("Section%1").arg(Tag));
   panel->setProperty("settingsRole", QStringLiteral("section"));
   panel->setFrameShape(QFrame::StyledPanel);
   panel->setFixedHeight(kClosedHeight);
   section.Panel = panel;
-  section.Rows = new QVBoxLayout(panel);
+  section.Body = new QWidget(panel);
+  section.Rows = new QVBoxLayout(section.Body);
   section.Rows->setContentsMargins(0, 0, 0, 6);
   section.Rows->setSpacing(3);
   section.Rows->setAlignment(Qt::AlignTop);
   auto* header = new QPushButton(Title, panel);
   header->setObjectName(QStringLiteral("lHeader%1").arg(Tag));
   header->setFlat(true);
-  header->setFixedHeight(kClosedHeight - 4);
   QFont font = header->font();
+  font = ScaledSettingsFont(font, 1.3);
   font.setBold(true);
-  font.setPointSizeF(font.pointSizeF() * 1.3);
   header->setFont(font);
   header->setProperty("settingsRole", QStringLiteral("sectionHeader"));
-  section.Rows->addWidget(header);
+  header->setStyleSheet(QStringLiteral("text-align: left; padding-left: 16px;"));
   auto* line = new QFrame(panel);
   line->setFrameShape(QFrame::HLine);
-  section.Rows->addWidget(line);
+  panel->Header = header;
+  panel->Line = line;
+  panel->Body = section.Body;
   // Opening and closing animate the panel's fixed height.
   auto* animation = new QVariantAnimation(panel);
   animation->setDuration(600);

@@ -80,6 +80,8 @@ class TQuillonSettingsManageDataFrame final : public QWidget {
  private:
   struct TSection {
     QWidget* Panel = nullptr;
+    // The rows below the header, at their natural height; the panel clips them while it is closed.
+    QWidget* Body = nullptr;
     QVariantAnimation* Animation = nullptr;
     QVBoxLayout* Rows = nullptr;
   };

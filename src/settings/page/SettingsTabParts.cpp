@@ -3,11 +3,14 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <exception>
 
 #include "core/LogPrint.h"
@@ -15,12 +18,34 @@
 
 namespace quillon {
 
+QFont ScaledSettingsFont(QFont Font, double Factor) {
+  if (Font.pointSizeF() > 0)
+    Font.setPointSizeF(Font.pointSizeF() * Factor);
+  else if (Font.pixelSize() > 0)
+    Font.setPixelSize(int(std::lround(Font.pixelSize() * Factor)));
+  return Font;
+}
+
+QIcon SettingsIcon(const QString& Resource) {
+  // Pixmaps rather than the SVG engine, which would draw its own disabled look of the drawing.
+  const QPixmap normal = QIcon(Resource).pixmap(QSize(48, 48));
+  QPixmap faded(normal.size());
+  faded.fill(Qt::transparent);
+  QPainter painter(&faded);
+  painter.setOpacity(0.3);
+  painter.drawPixmap(0, 0, normal);
+  painter.end();
+  QIcon icon;
+  icon.addPixmap(normal, QIcon::Normal);
+  icon.addPixmap(faded, QIcon::Disabled);
+  return icon;
+}
+
 QLabel* MakeSettingsHeader(QWidget* Parent, const QString& Text, const char* ObjectName) {
   auto* label = new QLabel(Text, Parent);
   if (ObjectName != nullptr) label->setObjectName(QString::fromLatin1(ObjectName));
   label->setProperty("settingsRole", QStringLiteral("header"));
-  QFont font = label->font();
-  font.setPointSizeF(font.pointSizeF() * 1.5);
+  QFont font = ScaledSettingsFont(label->font(), 1.5);
   font.setBold(true);
   label->setFont(font);
   label->setMinimumHeight(40);
@@ -68,8 +93,8 @@ QToolButton* MakeSettingsFileButton(QWidget* Parent, const char* ObjectName, con
   button->setProperty("settingsRole", QStringLiteral("fileButton"));
   button->setToolTip(Hint);
   button->setAccessibleName(Hint);
-  button->setIcon(QIcon(Export ? QStringLiteral(":/widgets/icons/FolderExport.svg")
-                               : QStringLiteral(":/widgets/icons/FolderImport.svg")));
+  button->setIcon(SettingsIcon(Export ? QStringLiteral(":/widgets/icons/FolderExport.svg")
+                                      : QStringLiteral(":/widgets/icons/FolderImport.svg")));
   button->setIconSize(QSize(16, 16));
   button->setFixedSize(24, 24);
   button->setAutoRaise(true);

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <QFont>
+#include <QIcon>
 #include <QString>
 
 class QLabel;
@@ -14,6 +16,13 @@ class QToolButton;
 class QWidget;
 
 namespace quillon {
+
+// The font Factor times as large, whether it is sized in points or in pixels.
+QFont ScaledSettingsFont(QFont Font, double Factor);
+
+// The icon of an SVG resource whose disabled look is the same picture faded, so a disabled button
+// reads as disabled whatever colours the drawing has.
+QIcon SettingsIcon(const QString& Resource);
 
 // A header label of the settings style (object name given, property "settingsRole" = "header").
 QLabel* MakeSettingsHeader(QWidget* Parent, const QString& Text, const char* ObjectName = nullptr);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -35,6 +36,7 @@
 #include "settings/system/TQuillonSystemSettingsFrame.h"
 #include "settings/users/TQuillonUserSettingsFrame.h"
 #include "settings/worktypes/TQuillonWorkTypeSettingsFrame.h"
+#include "settings/page/SettingsTabParts.h"
 #include "widgets/NorvanePrint.h"
 #include "widgets/QuillonFilePlaces.h"
 #include "widgets/SimpleSkiaHtmlParser.h"
@@ -106,7 +108,7 @@ TQuillonSettingsFrame::TQuillonSettingsFrame(QWidget* Parent, TSettingsPageServi
   textHeader_->setProperty("settingsRole", QStringLiteral("header"));
   textHeader_->setAlignment(Qt::AlignCenter);
   QFont headerFont = textHeader_->font();
-  headerFont.setPointSizeF(headerFont.pointSizeF() * 1.6);
+  headerFont = ScaledSettingsFont(headerFont, 1.6);
   headerFont.setBold(true);
   textHeader_->setFont(headerFont);
   top->addWidget(textHeader_);
@@ -132,8 +134,13 @@ TQuillonSettingsFrame::TQuillonSettingsFrame(QWidget* Parent, TSettingsPageServi
   manageData_ = new TQuillonSettingsManageDataFrame(services_, mainTabControl_);
   const std::array<QWidget*, kTabCount> pages{about_, users_, categories_, workTypes_, hourCosts_, system_, manageData_};
   for (int i = 0; i < kTabCount; ++i) {
-    mainTabControl_->addTab(pages[size_t(i)], QString::fromLatin1(kTabCaptions[i]));
-    mainTabControl_->widget(i)->setProperty("tabName", QString::fromLatin1(kTabNames[i]));
+    // A window narrower or lower than a tab's columns scrolls the tab rather than squeezing it.
+    auto* scroll = new QScrollArea(mainTabControl_);
+    scroll->setObjectName(QString::fromLatin1(kTabNames[i]));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(pages[size_t(i)]);
+    mainTabControl_->addTab(scroll, QString::fromLatin1(kTabCaptions[i]));
   }
   layout->addWidget(mainTabControl_, 1);
   BuildLaunchers();
@@ -228,8 +235,19 @@ void TQuillonSettingsFrame::Populate(std::shared_ptr<TNorvaneDataModule> DataMod
 }
 
 void TQuillonSettingsFrame::BuildInstalledAboutPage() {
-  const QString file = QuillonDataFolder() + QStringLiteral("/about/about.html");
-  if (!QFile::exists(file)) return;
+  const QString& fileName = services_.AboutPageFile;
+  if (fileName.isEmpty() || !QFile::exists(fileName)) return;
+  // Read with a size limit; an unreadable or oversized page leaves the designed column.
+  QFile file(fileName);
+  constexpr qint64 kMaxAboutPageBytes = 4 * 1024 * 1024;
+  if (file.size() > kMaxAboutPageBytes || !file.open(QIODevice::ReadOnly)) {
+    LogPrint("The about page could not be read: " + fileName.toStdString(), LogPrintLevel_Error);
+    return;
+  }
+  QString text = QString::fromUtf8(file.readAll());
+  // Every "YEAR" and "VERSION" of the page shows the current year and this program's version.
+  text.replace(QStringLiteral("YEAR"), QString::number(QDate::currentDate().year()));
+  text.replace(QStringLiteral("VERSION"), QString::fromStdString(GetAppVersion()).toHtmlEscaped());
   QWidget* column = about_->AboutVertScrollBox();
   // The launcher links survive outside the column.
   conditionalLayout_->hide();
@@ -237,9 +255,7 @@ void TQuillonSettingsFrame::BuildInstalledAboutPage() {
   column->setUpdatesEnabled(false);
   for (QWidget* child : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
   LogPrint("SimpleSkiaHtmlParser_ParseFile ", LogPrintLevel_Event);
-  const THtmlReplacements replacements{{"YEAR", std::to_string(QDate::currentDate().year())},
-                                       {"VERSION", GetAppVersion()}};
-  SimpleSkiaHtmlParser_ParseFile(file, column, &replacements, nullptr);
+  SimpleSkiaHtmlParser_ParseText(text, column, nullptr, nullptr);
   column->setUpdatesEnabled(true);
   about_->SetDesignedContent(false);
 }

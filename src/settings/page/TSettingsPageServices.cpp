@@ -66,6 +66,7 @@ TSettingsPageServices SettingsDefaultServices() {
     if (file.isFile() && file.isExecutable()) OpenUrlUtil_StartProgram(program, {});
   };
   s.ChooseExportFile = [](QWidget* Parent) { return QFileDialog::getSaveFileName(Parent); };
+  s.AboutPageFile = QuillonDataFolder() + QStringLiteral("/about/about.html");
   return s;
 }
 

@@ -86,6 +86,9 @@ struct TSettingsPageServices {
   // Starts the demo program (default: the demo executable in the program's own folder, from an
   // argument list).
   std::function<void()> StartDemo;
+  // The installed about page (default: "about/about.html" in the program's data folder); when the
+  // file exists it replaces the About column.
+  QString AboutPageFile;
   // The file name the user-data export writes to; empty when cancelled (default: a save dialog).
   std::function<QString(QWidget*)> ChooseExportFile;
 

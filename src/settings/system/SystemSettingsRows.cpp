@@ -53,14 +53,14 @@ QGridLayout* RowLayout(QWidget* Row, const QString& Name, const QString& Descrip
 }  // namespace
 
 TQuillon_SystemSettingsItem::TQuillon_SystemSettingsItem(QWidget* Parent, INorvaneDataRegistryServices& DR,
-                                                         TNorvaneSystemConfigNamedValue Setting,
-                                                         const QStringList& Values, TUpdateHandler UpdateHandler,
-                                                         bool Editable)
+                                                         TNorvaneSystemConfigNamedValue Setting, const QString& Name,
+                                                         const QString& Description, const QStringList& Values,
+                                                         TUpdateHandler UpdateHandler, bool Editable)
     : QWidget(Parent), dr_(DR), configValue_(Setting), updateHandler_(std::move(UpdateHandler)), editable_(Editable) {
   const TNorvaneSystemConfigValue& value = SystemConfigValue(Setting);
   setObjectName(QStringLiteral("SystemSetting_") + QString::fromStdString(value.Name));
   setMinimumHeight(kSystemRowHeight);
-  QGridLayout* grid = RowLayout(this, QString::fromStdString(value.GuiName), QString::fromStdString(value.Description));
+  QGridLayout* grid = RowLayout(this, Name, Description);
   QWidget* control = nullptr;
   if (!Values.isEmpty()) {
     cbValue = new QComboBox(this);

@@ -34,8 +34,10 @@ class TQuillon_SystemSettingsItem final : public QWidget {
   // the control's value into the typed value and the current text.
   using TUpdateHandler = std::function<void(TSystemSettingMode, TQuillon_SystemSettingsItem&)>;
 
+  // Name and Description: the texts the row shows (the settings table's, as the tab gives them).
   TQuillon_SystemSettingsItem(QWidget* Parent, INorvaneDataRegistryServices& DR, TNorvaneSystemConfigNamedValue Setting,
-                              const QStringList& Values, TUpdateHandler UpdateHandler, bool Editable);
+                              const QString& Name, const QString& Description, const QStringList& Values,
+                              TUpdateHandler UpdateHandler, bool Editable);
 
   TNorvaneSystemConfigNamedValue ConfigValue() const { return configValue_; }
   QComboBox* ComboBox() const { return cbValue; }

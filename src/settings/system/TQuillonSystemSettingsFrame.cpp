@@ -40,6 +40,26 @@ struct TSystemRowDef {
   TRow::TUpdateHandler Handler;
 };
 
+// The name and description each row shows.
+std::pair<const char*, const char*> SystemRowTexts(TNorvaneSystemConfigNamedValue Setting) {
+  switch (Setting) {
+    case NSCV_UseBillable:
+      return {"Use Billable Flag", "Allow users to flag if a reported time entry is explicitly billable or not."};
+    case NSCV_Currency: return {"Currency", "Currency used, max three letters."};
+    case NSCV_CurrencyAsPrefix: return {"Currency is prefix", "True if currency symbol is placed before value."};
+    case NSCV_CurrencyDecimals: return {"Currency decimals", "Decimals used for currency values."};
+    case NSCV_DayStartTime:
+      return {"Start of a typical work day",
+              "The scheduler uses this to determine how much of today is remaining and can be scheduled."};
+    case NSCV_ActivityReferenceSize:
+      return {"Activity Reference Size",
+              "Defines the reference size for activities when drawn proportionally in Zephra. Default is 40 h"};
+    case NSCV_UseLongPlan:
+      return {"Enable Long Plans", "Extends the maximum schedule length from 1024 to 2048 days (> 5 years)."};
+    default: return {"", ""};
+  }
+}
+
 std::vector<TSystemRowDef> SystemRowDefs() {
   std::vector<TSystemRowDef> defs;
   defs.push_back({NSCV_UseBillable, kFalseTrue, BooleanHandler(NSCV_UseBillable)});
@@ -103,21 +123,27 @@ TQuillonSystemSettingsFrame::TQuillonSystemSettingsFrame(TSettingsPageServices S
     box->addWidget(header);
     auto* titles = new QHBoxLayout;
     titles->setContentsMargins(8, 0, 0, 0);
-    titles->addWidget(MakeSettingsColumnTitle(this, QStringLiteral("Setting Name"), 280));
-    titles->addStretch(1);
-    titles->addWidget(MakeSettingsColumnTitle(this, QStringLiteral("Value"), 120));
+    titles->addWidget(MakeSettingsColumnTitle(this, QStringLiteral("Setting Name")), 1);
+    // Above the value controls at the rows' right edge.
+    titles->addWidget(MakeSettingsColumnTitle(this, QStringLiteral("Value"), 280));
     box->addLayout(titles);
     QScrollArea* area = MakeSettingsScrollColumn(this, Name, Content);
     area->setMinimumWidth(420);
     area->setMaximumWidth(600);
     Layout = static_cast<QVBoxLayout*>(Content->layout());
     box->addWidget(area, 1);
-    outer->addLayout(box, 1);
+    auto* boxWidget = new QWidget(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    boxWidget->setLayout(box);
+    boxWidget->setMinimumWidth(420);
+    boxWidget->setMaximumWidth(600);
+    outer->addWidget(boxWidget, 1);
   };
   column(QStringLiteral("List of System Settings"), QStringLiteral("System wide settings affecting all users."),
          "SystemSettingsScrollBox", systemContent_, systemLayout_);
   column(QStringLiteral("List of User Preferences"), QStringLiteral("Local settings affecting only this computer."),
          "UserPreferencesScrollBox", preferenceContent_, preferenceLayout_);
+  outer->addStretch(0);
 }
 
 TQuillon_SystemSettingsItem* TQuillonSystemSettingsFrame::SystemRow(TNorvaneSystemConfigNamedValue Setting) const {
@@ -137,7 +163,9 @@ void TQuillonSystemSettingsFrame::Populate(std::shared_ptr<INorvaneDataStore> DR
     const bool editable = MayChangeSettings();
     systemContent_->setUpdatesEnabled(false);
     for (TSystemRowDef& def : SystemRowDefs()) {
-      auto* row = new TQuillon_SystemSettingsItem(systemContent_, *dr_, def.Setting, def.Values, std::move(def.Handler),
+      const auto [name, description] = SystemRowTexts(def.Setting);
+      auto* row = new TQuillon_SystemSettingsItem(systemContent_, *dr_, def.Setting, QString::fromLatin1(name),
+                                                  QString::fromLatin1(description), def.Values, std::move(def.Handler),
                                                   editable);
       systemLayout_->addWidget(row);
       systemRows_.push_back(row);

@@ -1,9 +1,12 @@
 #include "settings/users/TQuillonUserSettingsFrame.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QPropertyAnimation>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -57,6 +60,18 @@ constexpr TColumn kColumns[] = {
     {"e-mail", 300, nullptr},
 };
 constexpr int kSymbolWidth = 30;
+
+// The icon's short feedback after a copy: it fades in from transparent; the effect goes afterwards.
+void FlashCopyIcon(QWidget* Icon) {
+  auto* effect = new QGraphicsOpacityEffect(Icon);
+  Icon->setGraphicsEffect(effect);
+  auto* animation = new QPropertyAnimation(effect, "opacity", effect);
+  animation->setStartValue(0.0);
+  animation->setEndValue(1.0);
+  animation->setDuration(300);
+  QObject::connect(animation, &QPropertyAnimation::finished, Icon, [Icon] { Icon->setGraphicsEffect(nullptr); });
+  animation->start();
+}
 
 QString HexOfBase64(const std::string& Base64) {
   return QString::fromLatin1(QByteArray::fromBase64(QByteArray::fromStdString(Base64)).toHex());
@@ -138,7 +153,9 @@ void TUserListBoxItem::Update(INorvaneDataStore& DR, bool WebClientConfigured) {
     if (const auto item = DR.GetHourCostItem(p.GetHourCostId()))
       cost = std::make_pair(QString::fromStdString(item->GetCostCategory()),
                             QString::fromStdString(FormatCurrencyValue(true, float(item->GetHourCost()))));
-  findChild<QLabel*>(QStringLiteral("Cost"))->setText(UserCostText(p.GetHourCostId(), cost));
+  QLabel* costLabel = findChild<QLabel*>(QStringLiteral("Cost"));
+  costLabel->setText(UserCostText(p.GetHourCostId(), cost));
+  costLabel->setToolTip(costLabel->text());
   const bool hasUserName = !p.GetUserName().empty();
   copyIcon_->setVisible(hasUserName);
   onlineIcon_->setVisible(ShowsWebClientLink(WebClientConfigured, hasUserName, CurrentSettingsViewer(), p.GetPersonID()));
@@ -190,15 +207,16 @@ TQuillonUserSettingsFrame::TQuillonUserSettingsFrame(TSettingsPageServices Servi
   header->setSpacing(4);
   for (const TColumn& column : kColumns) {
     auto* caption = new QLabel(QString::fromLatin1(column.Caption), this);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
     caption->setFixedWidth(column.Width);
     if (column.Hint != nullptr) caption->setToolTip(QString::fromLatin1(column.Hint));
     header->addWidget(caption);
   }
   header->addStretch(1);
   layout->addLayout(header);
+  // Wide enough for every column; a narrower window scrolls the page.
+  int columnsWidth = kSymbolWidth + 8 + 2 * 24 + 24;
+  for (const TColumn& column : kColumns) columnsWidth += column.Width + 4;
+  setMinimumWidth(columnsWidth);
   lbUsers = new QListWidget(this);
   lbUsers->setObjectName(QStringLiteral("lbUsers"));
   lbUsers->setAlternatingRowColors(true);
@@ -350,6 +368,7 @@ bool TQuillonUserSettingsFrame::HandleCopyClick(TUserListBoxItem& Row) {
   setting.UserName = QString::fromStdString(Row.PersonItem()->GetUserName());
   setting.Service = false;
   clipboard->setText(MakeQuillonServerString(setting));
+  FlashCopyIcon(Row.CopyIcon());
   return true;
 }
 
@@ -374,6 +393,7 @@ bool TQuillonUserSettingsFrame::HandleCopyOnlineClick(TUserListBoxItem& Row) {
   }
   clipboard->setText(
       WebClientLoginLink(services_.WebClientHost, keys.DBKey, HexOfBase64(box.CryptoMessage), HexOfBase64(box.Nonce)));
+  FlashCopyIcon(Row.OnlineIcon());
   return true;
 }
 

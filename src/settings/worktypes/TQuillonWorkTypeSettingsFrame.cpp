@@ -102,9 +102,10 @@ TQuillonWorkTypeSettingsFrame::TQuillonWorkTypeSettingsFrame(TSettingsPageServic
   outer->addWidget(leftBox, 1);
 
   QScrollArea* info = MakeSettingsScrollColumn(this, "fvsInfoText", infoContent_);
-  info->setMinimumWidth(260);
+  info->setMinimumWidth(240);
   info->setMaximumWidth(600);
   outer->addWidget(info, 1);
+  outer->addStretch(0);
 
   connect(tvWorkTypes, &QTreeWidget::itemSelectionChanged, this, [this] { tvWorkTypesChange(); });
   connect(tvWorkTypes, &QTreeWidget::itemDoubleClicked, this, [this] { eName->setFocus(); });

@@ -6,6 +6,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +23,7 @@
 #include "core/ScenarioMode.h"
 #include "model/reference/NorvaneWorkType.h"
 #include "settings/categories/TQuillonCategoriesSettingsFrame.h"
+#include "settings/about/TQuillonSettingsAboutFrame.h"
 #include "settings/hourcosts/TQuillonHourCostFrame.h"
 #include "settings/managedata/TQuillonSettingsManageDataFrame.h"
 #include "settings/page/TQuillonSettingsFrame.h"
@@ -166,6 +172,42 @@ TEST_P(SettingsHostTest, AboutLinksOpenOnlyHttpsAndMailAndTheExactDemoWord) {
   services_.DemoEdition = true;
   auto demo = MakePage();
   EXPECT_FALSE(demo->findChild<QWidget*>("lDemoLink")->isVisible());
+}
+
+TEST_P(SettingsHostTest, AnInstalledAboutPageReplacesTheColumnWithTheYearAndItsLinksWork) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QFile page(folder.filePath(QStringLiteral("about.html")));
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.write("<h1>The Quillon YEAR</h1><p>Version VERSION</p><p OnClick=\"demo\">Start the demo</p>"
+             "<p OnClick=\"https://example.org/x\">Site</p><p OnClick=\"file:///etc/passwd\">File</p>");
+  page.close();
+  services_.AboutPageFile = page.fileName();
+  LoginAs(TSettingsLogin::User);
+  auto host = MakePage();
+  QWidget* column = host->AboutPage()->AboutVertScrollBox();
+  QStringList texts;
+  QLabel* demo = nullptr;
+  QLabel* site = nullptr;
+  QLabel* file = nullptr;
+  for (QLabel* label : column->findChildren<QLabel*>()) {
+    texts << label->text();
+    if (label->text().contains(QStringLiteral("Start the demo"))) demo = label;
+    if (label->text().contains(QStringLiteral("Site"))) site = label;
+    if (label->text().contains(QStringLiteral("File"))) file = label;
+  }
+  const QString year = QString::number(QDate::currentDate().year());
+  EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("The Quillon ") + year)) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("VERSION")));
+  EXPECT_FALSE(host->AboutPage()->HasDesignedContent());
+  EXPECT_FALSE(host->findChild<QWidget*>("ConditionalLayout")->isVisible());
+  ASSERT_NE(demo, nullptr);
+  ASSERT_NE(site, nullptr);
+  ASSERT_NE(file, nullptr);
+  for (QLabel* label : {demo, site, file}) QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"demo", "open https://example.org/x"}));
+  // The system information still fills.
+  EXPECT_TRUE(host->AboutPage()->SystemInfo()->toPlainText().startsWith(QStringLiteral("Application information")));
 }
 
 TEST_P(SettingsHostTest, CopyImagePutsTheTabsOnTheClipboard) {
