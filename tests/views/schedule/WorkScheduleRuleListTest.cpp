@@ -20,9 +20,11 @@
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "model/work/INorvaneScheduleRuleItem.h"
+#include "model/work/TNorvaneWorkScheduleRuleType.h"
 #include "views/schedule/TQuillon_WorkScheduleElement.h"
 #include "views/schedule/TQuillon_WorkSchedulePopulation.h"
 #include "views/schedule/WorkScheduleDates.h"
+#include "widgets/TNorvanePathIcon.h"
 #include "widgets/MessageService.h"
 
 namespace quillon::test {
