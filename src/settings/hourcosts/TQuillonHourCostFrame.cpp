@@ -64,7 +64,8 @@ TQuillonHourCostFrame_Item::TQuillonHourCostFrame_Item(TQuillonHourCostFrame& Pa
   layout->addWidget(iDelete);
   layout->addWidget(SymbolBG);
   if (costItem_) {
-    eCost->setText(QString::fromStdString(FormatCurrencyValue(false, float(costItem_->GetHourCost()))));
+    shownCostText_ = QString::fromStdString(FormatCurrencyValue(false, float(costItem_->GetHourCost())));
+    eCost->setText(shownCostText_);
     eComment->setText(QString::fromStdString(costItem_->GetCostCategory()));
     eComment->setCursorPosition(0);
     SymbolBG->setIcon(SettingsIcon(QStringLiteral(":/widgets/icons/Person.svg")));
@@ -220,7 +221,10 @@ void TQuillonHourCostFrame::RowChanged(TQuillonHourCostFrame_Item& Row) {
     QueuePopulate();
     return;
   }
-  const double amount = ParseHourCostAmount(Row.CostEdit()->text());
+  // An amount box left as shown keeps the stored amount: the shown text may be rounded to the
+  // currency decimals, and a change of the designation must not round the amount.
+  const bool amountAsShown = Row.CostItem() && Row.CostEdit()->text() == Row.ShownCostText();
+  const double amount = amountAsShown ? Row.CostItem()->GetHourCost() : ParseHourCostAmount(Row.CostEdit()->text());
   const QString designation = Row.CommentEdit()->text();
   if (amount <= 0 && designation.isEmpty()) {
     QueuePopulate();

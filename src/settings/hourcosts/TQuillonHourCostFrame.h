@@ -50,10 +50,13 @@ class TQuillonHourCostFrame_Item final : public QWidget {
   QLabel* AssignedTo() const { return lAssignedTo; }
   QToolButton* DeleteButton() const { return iDelete; }
   QToolButton* PeopleButton() const { return SymbolBG; }
+  // The amount as the row first showed it (money format, so possibly rounded); empty on the creation row.
+  const QString& ShownCostText() const { return shownCostText_; }
 
  private:
   TQuillonHourCostFrame& page_;
   std::shared_ptr<INorvaneHourCostItem> costItem_;
+  QString shownCostText_;
   QLineEdit* eCost = nullptr;
   QLineEdit* eComment = nullptr;
   QLabel* lAssignedTo = nullptr;

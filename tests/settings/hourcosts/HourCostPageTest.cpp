@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QApplication>
 
+#include "core/settings/NorvaneSystemConfig.h"
 #include "model/reference/NorvaneHourCost.h"
 #include "settings/hourcosts/HourCostRules.h"
 #include "settings/hourcosts/THourCostAssignment_Dialog.h"
@@ -91,6 +92,27 @@ TEST_P(HourCostPageTest, TypingAnAmountIntoTheCreationRowMakesOneAndFocusesItsDe
       found = true;
     }
   EXPECT_TRUE(found);
+}
+
+TEST_P(HourCostPageTest, ChangingTheDesignationKeepsAnAmountTheRowShowsRounded) {
+  RemoveSeedRows();
+  auto cost = Registry().NewHourCostItem();
+  cost->SetHourCost(123.45);
+  cost->SetCostCategory("Senior");
+  ASSERT_TRUE(Registry().SaveToStorageBlocking());
+  SystemConfigValue(NSCV_CurrencyDecimals).ValueAsInt = 0;
+  LoginAs(TSettingsLogin::Administrator);
+  TQuillonHourCostFrame page(services_);
+  page.Populate(Store());
+  auto* row = page.Rows()[0];
+  ASSERT_TRUE(row->CostItem());
+  EXPECT_EQ(row->CostEdit()->text(), QStringLiteral("123"));
+  row->CommentEdit()->setText(QStringLiteral("Senior engineer"));
+  row->CommentEdit()->setModified(true);
+  emit row->CommentEdit()->editingFinished();
+  auto again = ReadAgain();
+  EXPECT_DOUBLE_EQ(again->GetHourCostItem(cost->GetHourCostId())->GetHourCost(), 123.45);
+  EXPECT_EQ(again->GetHourCostItem(cost->GetHourCostId())->GetCostCategory(), "Senior engineer");
 }
 
 TEST_P(HourCostPageTest, ALoneCostKeepsItsDeleteDisabledAndInitialsShowAssignedPeople) {

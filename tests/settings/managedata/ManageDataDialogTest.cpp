@@ -49,8 +49,9 @@ class ManageDataDialogTest : public SettingsPageTest {
     ASSERT_TRUE(reported.SaveEntries(list, nullptr));
   }
   // Person id and date of every stored report, in date order.
+  // Read on a session of its own, as another workstation sees the database.
   std::vector<std::pair<int32_t, TDateTime>> Stored() {
-    TNorvaneReportedData& reported = *Registry().GetReportedData();
+    TNorvaneReportedData& reported = *ReadAgain()->GetReportedData();
     auto list = reported.GetNewEntryList();
     EXPECT_TRUE(reported.GetEntryData(0, 0, 0, 0, list, 0, 0, false));
     std::vector<std::pair<int32_t, TDateTime>> rows;
