@@ -19,6 +19,7 @@
 #include "shell/support/SampleMainWindow.h"
 #include "views/data/TQuillonDataExploreFrame.h"
 #include "views/data/TQuillonDataFollowUpFrame.h"
+#include "views/overlay/progress/TQuillonDataStatusAndReportsSubFrame.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/data/TQuillonDataPageController.h"
 #include "views/data/TQuillonDataPrjReportsFrame.h"
@@ -52,6 +53,11 @@ TEST_F(DataPageInMainWindow, OpensOnProjectReportsAndExploreAddsUpAsTheRegistryD
 
   page->ShowTab(DataFrameTabs_FollowUp);
   EXPECT_EQ(page->GetTopic(), QStringLiteral("DataFollowUpUpdates"));
+  // Its "Reports and Updates" tab is the progress views' status-and-reports frame.
+  auto* status = page->FollowUpFrame()->findChild<TQuillonDataStatusAndReportsSubFrame*>();
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_EQ(status->ShownNode(), window->ProjectTree()) << "with nothing selected it shows every project";
   page->FollowUpFrame()->ShowTab(1);
   EXPECT_EQ(page->GetTopic(), QStringLiteral("DataFollowUpTimeLine"));
   page->FollowUpFrame()->ShowTab(2);

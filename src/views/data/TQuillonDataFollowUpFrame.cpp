@@ -276,6 +276,7 @@ void TQuillonDataFollowUpFrame::ShowTab(int Tab)
         if (statusFrame_ != nullptr) {
           statusEmpty_->hide();
           statusHost_->layout()->addWidget(statusFrame_);
+          statusFrame_->show();
         }
       }
       pages_->setCurrentWidget(statusHost_);

@@ -782,7 +782,9 @@ void TQuillonDataStatusAndReportsSubFrame::ShowCategory(const std::shared_ptr<IN
 
 void TQuillonDataStatusAndReportsSubFrame::ShowRoot(const std::shared_ptr<INorvanePTNode>& Node, int32_t PersonId,
                                                     TQuillon_ProjectStateFilter EventFilter, TDateTime After) {
-  if (!Node || !BeginShow(Node)) return;
+  // Without a node: the tree this frame was populated with.
+  const std::shared_ptr<INorvanePTNode> root = Node ? Node : apTree_;
+  if (!root || !BeginShow(root)) return;
   SetTitle("All projects", std::string(), std::string());
   int active = 0;
   for (const auto& project : dr_->GetProjectsList()) {
@@ -793,7 +795,7 @@ void TQuillonDataStatusAndReportsSubFrame::ShowRoot(const std::shared_ptr<INorva
   lActivityStatusValue_->clear();
   iJumpToZephra_->hide();
   SetTopEnd(TTopEnd::Description);
-  FinishShow(Node, PersonId, After, QStringLiteral("Updates"), EventFilter);
+  FinishShow(root, PersonId, After, QStringLiteral("Updates"), EventFilter);
 }
 
 void TQuillonDataStatusAndReportsSubFrame::ShowListOnly() { rRightTopBG_->hide(); }

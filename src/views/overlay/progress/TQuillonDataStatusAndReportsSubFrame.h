@@ -67,6 +67,7 @@ class TQuillonDataStatusAndReportsSubFrame final : public QWidget {
   // The updates of a category's (or all) projects whose state is in EventFilter.
   void ShowCategory(const std::shared_ptr<INorvanePTNode>& Node, int32_t PersonId,
                     TQuillon_ProjectStateFilter EventFilter, TDateTime After);
+  // ShowRoot with a null Node shows the tree given to Populate.
   void ShowRoot(const std::shared_ptr<INorvanePTNode>& Node, int32_t PersonId, TQuillon_ProjectStateFilter EventFilter,
                 TDateTime After);
   // Hides the summary, leaving the list.
