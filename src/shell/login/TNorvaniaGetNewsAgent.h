@@ -26,7 +26,7 @@
 #include <QUrl>
 
 #include "shell/login/QuillonWebService.h"
-#include "shell/login/TNorvaniaNews.h"
+#include "widgets/TNorvaniaNews.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;

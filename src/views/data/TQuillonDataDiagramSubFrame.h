@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "model/work/NorvaneTimelineInterface.h"
-#include "shell/pages/TQuillonPageTypes.h"
+#include "widgets/TQuillonPageTypes.h"
 
 class QPushButton;
 class QTreeView;

@@ -27,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/pages/TQuillonPageTypes.h"
+#include "widgets/TQuillonPageTypes.h"
 #include "views/data/matrix/TNorvaneDataMatrix.h"
 
 class QCheckBox;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "model/work/NorvaneTimelineInterface.h"
-#include "shell/pages/TQuillonPageTypes.h"
+#include "widgets/TQuillonPageTypes.h"
 #include "views/data/TQuillonDataPageServices.h"
 
 class QComboBox;

@@ -22,7 +22,7 @@
 
 #include <array>
 
-#include "shell/pages/TQuillonPageTypes.h"
+#include "widgets/TQuillonPageTypes.h"
 #include "views/data/TQuillonDataPageServices.h"
 #include "widgets/TQuillonPageFrame.h"
 

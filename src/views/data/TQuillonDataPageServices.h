@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "core/DateTime.h"
-#include "shell/pages/TQuillonPageTypes.h"
+#include "widgets/TQuillonPageTypes.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 
 class QKeyEvent;

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "shell/pages/TQuillonPageTypes.h"
+#include "widgets/TQuillonPageTypes.h"
 #include "views/data/TQuillonDataPageServices.h"
 
 class QKeyEvent;

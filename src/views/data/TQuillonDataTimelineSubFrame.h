@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/pages/TQuillonPageTypes.h"
+#include "widgets/TQuillonPageTypes.h"
 #include "views/data/TQuillonDataPageServices.h"
 #include "model/work/NorvaneTimelineInterface.h"
 

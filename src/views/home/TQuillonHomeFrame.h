@@ -39,8 +39,8 @@
 #include <vector>
 
 #include "core/DateTime.h"
-#include "shell/login/TNorvaniaNews.h"
-#include "shell/pages/TQuillonPageTypes.h"
+#include "widgets/TNorvaniaNews.h"
+#include "widgets/TQuillonPageTypes.h"
 #include "views/home/TQuillonHomeServices.h"
 #include "widgets/TQuillonPageFrame.h"
 

@@ -33,7 +33,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/pages/TQuillonPageTypes.h"
+#include "widgets/TQuillonPageTypes.h"
 #include "views/priority/TPrioReorderRights.h"
 #include "views/priority/TPrioTimelineNavigation.h"
 #include "widgets/TQuillonPageFrame.h"

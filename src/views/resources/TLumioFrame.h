@@ -29,7 +29,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/pages/TQuillonPageTypes.h"
+#include "widgets/TQuillonPageTypes.h"
 #include "model/work/NorvaneTimelineInterface.h"
 #include "views/resources/TLumioPageController.h"
 #include "views/resources/TQuillon_LumioElementType.h"

@@ -29,7 +29,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/pages/TQuillonPageTypes.h"
+#include "widgets/TQuillonPageTypes.h"
 #include "widgets/TQuillonPageFrame.h"
 #include "widgets/timeline/TQuillon_TimeLineBaseInfo.h"
 

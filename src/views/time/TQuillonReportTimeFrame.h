@@ -33,7 +33,7 @@
 
 #include "core/DateTime.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
-#include "shell/pages/TQuillonPageTypes.h"
+#include "widgets/TQuillonPageTypes.h"
 #include "views/time/TTimeReportServices.h"
 #include "views/time/TWeekDayHeader.h"
 

@@ -24,7 +24,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/pages/TQuillonPageTypes.h"
+#include "widgets/TQuillonPageTypes.h"
 #include "views/time/TTimeReportServices.h"
 #include "widgets/TQuillonPageFrame.h"
 
