@@ -30,10 +30,10 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/work/TNorvaneReportedData.h"
 #include "views/time/TQuillonReportTimeFrame.h"
-#include "views/time/TQuillon_ReportTimeEntriesPopulation.h"
-#include "views/time/TQuillon_ReportTimePreviousWeeksPopulation.h"
-#include "views/time/TQuillon_ReportTimeEntries_Rows.h"
-#include "views/time/TQuillon_TextToTimeHelper.h"
+#include "views/time/entries/TQuillon_ReportTimeEntriesPopulation.h"
+#include "views/time/entries/TQuillon_ReportTimePreviousWeeksPopulation.h"
+#include "views/time/entries/TQuillon_ReportTimeEntries_Rows.h"
+#include "views/time/entries/TQuillon_TextToTimeHelper.h"
 #include "widgets/QtMainThreadDispatcher.h"
 
 namespace {

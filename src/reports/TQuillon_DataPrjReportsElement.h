@@ -29,7 +29,7 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "model/reports/INorvaneProjectReportElementItem.h"
 #include "model/reports/INorvaneProjectReportItem.h"
-#include "reports/NorvaneBuildDocumentInterface.h"
+#include "reports/export/NorvaneBuildDocumentInterface.h"
 #include "reports/NorvaneProjectReportFunctions.h"
 
 namespace quillon {

@@ -12,7 +12,7 @@
 #include "core/FormatSettings.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/config/TQuillon_StyleConfig.h"
-#include "reports/NorvaneODT.h"
+#include "reports/export/NorvaneODT.h"
 #include "reports/TQuillon_DataPrjReportsPart.h"
 #include "widgets/MessageService.h"
 #include "widgets/NorvaneIcons.h"

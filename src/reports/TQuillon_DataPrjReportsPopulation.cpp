@@ -12,7 +12,7 @@
 
 #include "core/LogPrint.h"
 #include "core/accounts/NorvaneCurrentUser.h"
-#include "reports/NorvaneHTMLExport.h"
+#include "reports/export/NorvaneHTMLExport.h"
 #include "reports/TQuillonProjectReportAddElement.h"
 #include "reports/TQuillon_DataPrjReportsCharts.h"
 #include "reports/TQuillon_DataPrjReportsHeader.h"

@@ -1,7 +1,7 @@
 // The HTML writer of the document builder: body lines, escaping of every text, the counter, and
 // the CF_HTML clipboard payload with its byte offsets.
 
-#include "reports/NorvaneHTMLExport.h"
+#include "reports/export/NorvaneHTMLExport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and namespaces, pictures and their frames, escaping of texts, files written whole or not at all,
 // and, where LibreOffice is installed, the document it reads.
 
-#include "reports/NorvaneODT.h"
+#include "reports/export/NorvaneODT.h"
 
 #include <gtest/gtest.h>
 

@@ -26,7 +26,7 @@
 
 #include "core/FormatSettings.h"
 #include "core/accounts/NorvaneCurrentUser.h"
-#include "reports/NorvaneHTMLExport.h"
+#include "reports/export/NorvaneHTMLExport.h"
 #include "reports/TQuillonProjectReportAddElement.h"
 #include "reports/TQuillon_DataPrjReportsCharts.h"
 #include "reports/TQuillon_DataPrjReportsHeader.h"

@@ -18,7 +18,7 @@
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneMilestonesItem.h"
-#include "reports/NorvaneODT.h"
+#include "reports/export/NorvaneODT.h"
 #include "reports/TQuillonProjectReportAddElement.h"
 #include "reports/TQuillon_DataPrjReportsHeader.h"
 #include "reports/TQuillon_DataPrjReportsPart.h"

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "views/home/HomeCalendarRules.h"
+#include "views/home/rules/HomeCalendarRules.h"
 
 namespace quillon {
 

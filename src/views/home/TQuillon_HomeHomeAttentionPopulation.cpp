@@ -6,7 +6,7 @@
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTree.h"
-#include "views/home/HomeAttentionRules.h"
+#include "views/home/rules/HomeAttentionRules.h"
 #include "views/home/HomeWidgets.h"
 #include "views/home/TQuillonHomeServices.h"
 #include "views/home/TQuillon_HomeAttentionRow.h"

@@ -16,7 +16,7 @@
 #include "model/reports/TNorvaneActReports.h"
 #include "model/reports/TNorvaneRiskReports.h"
 #include "model/tree/NorvaneProjectTree.h"
-#include "views/home/HomeLatestUpdatesRules.h"
+#include "views/home/rules/HomeLatestUpdatesRules.h"
 #include "views/home/HomeWidgets.h"
 #include "views/home/TQuillonHomeServices.h"
 #include "widgets/TNorvaneIconStore.h"

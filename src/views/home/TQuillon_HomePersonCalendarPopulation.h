@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "views/home/HomeCalendarRules.h"
+#include "views/home/rules/HomeCalendarRules.h"
 
 namespace quillon {
 

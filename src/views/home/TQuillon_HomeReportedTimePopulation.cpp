@@ -11,8 +11,8 @@
 #include "core/data/INorvanePersonsItem.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/work/TNorvaneReportedData.h"
-#include "views/home/HomeAttentionRules.h"
-#include "views/home/HomeReportedTimeRules.h"
+#include "views/home/rules/HomeAttentionRules.h"
+#include "views/home/rules/HomeReportedTimeRules.h"
 #include "views/home/HomeWidgets.h"
 #include "widgets/logic/NorvaneColours.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/FormatSettings.h"
 #include "core/config/TQuillon_StyleConfig.h"
-#include "views/time/TQuillon_ReportTimeEntries_Cells.h"
+#include "views/time/entries/TQuillon_ReportTimeEntries_Cells.h"
 
 namespace quillon {
 namespace {

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
-#include "views/time/TTimeEntryGlyph.h"
+#include "views/time/entries/TTimeEntryGlyph.h"
 
 namespace quillon {
 

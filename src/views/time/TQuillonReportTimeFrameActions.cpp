@@ -23,7 +23,7 @@
 #include "model/reference/NorvaneCategory.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "views/time/TQuillonReportTimeFrame.h"
-#include "views/time/TQuillon_ReportTimeEntriesPopulation.h"
+#include "views/time/entries/TQuillon_ReportTimeEntriesPopulation.h"
 #include "views/time/TimeReportDrag.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "widgets/TNorvanePathIcon.h"

@@ -9,7 +9,7 @@
 #include "core/DateTime.h"
 #include "fixture/PlanFixture.h"
 #include "model/tree/NorvaneProjectTree.h"
-#include "views/home/HomeAttentionRules.h"
+#include "views/home/rules/HomeAttentionRules.h"
 
 namespace quillon {
 namespace {

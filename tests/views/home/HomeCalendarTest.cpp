@@ -19,7 +19,7 @@
 #include "core/config/TQuillon_StyleConfig.h"
 #include "fixture/PlanFixture.h"
 #include "model/tree/NorvaneProjectTree.h"
-#include "views/home/HomeCalendarRules.h"
+#include "views/home/rules/HomeCalendarRules.h"
 #include "views/home/THomeCalendarOverlay.h"
 #include "views/home/TWorkScheduleLimitedDialog.h"
 #include "widgets/MessageService.h"

@@ -10,8 +10,8 @@
 #include "core/DateTime.h"
 #include "model/reports/TNorvaneActReportEntry.h"
 #include "model/work/TNorvaneTimeReportEntry.h"
-#include "views/home/HomeLatestUpdatesRules.h"
-#include "views/home/HomeReportedTimeRules.h"
+#include "views/home/rules/HomeLatestUpdatesRules.h"
+#include "views/home/rules/HomeReportedTimeRules.h"
 
 namespace quillon {
 namespace {

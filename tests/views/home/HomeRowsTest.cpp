@@ -14,7 +14,7 @@
 #include "fixture/PlanFixture.h"
 #include "model/reports/TNorvaneRiskReportEntry.h"
 #include "model/tree/NorvaneProjectTree.h"
-#include "views/home/HomeLatestUpdatesRules.h"
+#include "views/home/rules/HomeLatestUpdatesRules.h"
 #include "views/home/TQuillonHomeServices.h"
 #include "views/home/TQuillon_HomeAttentionRow.h"
 

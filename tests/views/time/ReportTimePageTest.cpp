@@ -12,11 +12,11 @@
 #include <string>
 
 #include "views/time/TQuillonReportTimeFrame.h"
-#include "views/time/TQuillon_ReportTimeEntriesPopulation.h"
-#include "views/time/TQuillon_ReportTimePreviousWeeksPopulation.h"
-#include "views/time/TTimeEntryGlyph.h"
+#include "views/time/entries/TQuillon_ReportTimeEntriesPopulation.h"
+#include "views/time/entries/TQuillon_ReportTimePreviousWeeksPopulation.h"
+#include "views/time/entries/TTimeEntryGlyph.h"
 #include "views/time/TTimeFrame.h"
-#include "views/time/TimeReportWeek.h"
+#include "views/time/entries/TimeReportWeek.h"
 #include "views/time/support/TimeTestSupport.h"
 #include "widgets/TNorvanePathIcon.h"
 #include "widgets/timeline/QuillonReportTimeInfoPlotWidget.h"

@@ -10,9 +10,9 @@
 
 #include "core/Clock.h"
 #include "model/work/TNorvaneTimeReportEntry.h"
-#include "views/time/TNorvaneEditR.h"
-#include "views/time/TQuillon_ReportTimeEntriesTimer.h"
-#include "views/time/TTimeEntryGlyph.h"
+#include "views/time/entries/TNorvaneEditR.h"
+#include "views/time/entries/TQuillon_ReportTimeEntriesTimer.h"
+#include "views/time/entries/TTimeEntryGlyph.h"
 
 namespace quillon {
 namespace {

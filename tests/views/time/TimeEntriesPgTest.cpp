@@ -22,8 +22,8 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/work/TNorvaneReportedData.h"
 #include "support/TestDatabase.h"
-#include "views/time/TQuillon_ReportTimeEntriesPopulation.h"
-#include "views/time/TQuillon_ReportTimeEntries_Rows.h"
+#include "views/time/entries/TQuillon_ReportTimeEntriesPopulation.h"
+#include "views/time/entries/TQuillon_ReportTimeEntries_Rows.h"
 #include "widgets/MessageService.h"
 
 namespace quillon {

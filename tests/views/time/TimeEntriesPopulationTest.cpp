@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <string>
 
-#include "views/time/TQuillon_ReportTimeEntriesPopulation.h"
-#include "views/time/TQuillon_ReportTimeEntries_Rows.h"
+#include "views/time/entries/TQuillon_ReportTimeEntriesPopulation.h"
+#include "views/time/entries/TQuillon_ReportTimeEntries_Rows.h"
 #include "views/time/support/TimeTestSupport.h"
 
 namespace quillon {

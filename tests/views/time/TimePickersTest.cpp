@@ -11,11 +11,11 @@
 #include <string>
 
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
-#include "views/time/TNorvaneEditR.h"
+#include "views/time/entries/TNorvaneEditR.h"
 #include "views/time/TQuillonChangeDayPanel.h"
 #include "views/time/TQuillonFindActivityDialogFrame.h"
-#include "views/time/TQuillon_ReportTimeEntriesPopulation.h"
-#include "views/time/TQuillon_TextToTimeHelper.h"
+#include "views/time/entries/TQuillon_ReportTimeEntriesPopulation.h"
+#include "views/time/entries/TQuillon_TextToTimeHelper.h"
 #include "views/time/support/TimeTestSupport.h"
 
 namespace quillon {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/DateTime.h"
-#include "views/time/TimeReportWeek.h"
+#include "views/time/entries/TimeReportWeek.h"
 
 namespace quillon {
 namespace {

@@ -1,4 +1,4 @@
-#include "views/home/HomeCalendarRules.h"
+#include "views/home/rules/HomeCalendarRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/work/INorvaneScheduleRuleItem.h"
-#include "views/home/HomeAttentionRules.h"
+#include "views/home/rules/HomeAttentionRules.h"
 
 namespace quillon {
 namespace {

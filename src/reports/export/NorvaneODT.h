@@ -25,8 +25,8 @@
 #include <utility>
 #include <vector>
 
-#include "reports/NorvaneBuildDocumentInterface.h"
-#include "reports/NorvaneXmlElement.h"
+#include "reports/export/NorvaneBuildDocumentInterface.h"
+#include "reports/export/NorvaneXmlElement.h"
 
 namespace quillon {
 

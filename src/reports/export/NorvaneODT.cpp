@@ -1,4 +1,4 @@
-#include "reports/NorvaneODT.h"
+#include "reports/export/NorvaneODT.h"
 
 #include <QDateTime>
 #include <QSaveFile>

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "reports/NorvaneBuildDocumentInterface.h"
+#include "reports/export/NorvaneBuildDocumentInterface.h"
 
 namespace quillon {
 

@@ -1,4 +1,4 @@
-#include "views/time/TQuillon_ReportTimePreviousWeeksPopulation.h"
+#include "views/time/entries/TQuillon_ReportTimePreviousWeeksPopulation.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -17,7 +17,7 @@
 #include "core/datamodule/TNorvaneDataModule_ConnectionPool.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/work/TNorvaneReportedData.h"
-#include "views/time/TimeReportWeek.h"
+#include "views/time/entries/TimeReportWeek.h"
 #include "widgets/DisplayDate.h"
 
 namespace quillon {

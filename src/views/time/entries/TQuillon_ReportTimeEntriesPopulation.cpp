@@ -1,7 +1,7 @@
 // The time-entry population: construction, loading a week, building the day and week lists, the
 // week totals, selection and the storing helpers every command shares.
 
-#include "views/time/TQuillon_ReportTimeEntriesPopulation.h"
+#include "views/time/entries/TQuillon_ReportTimeEntriesPopulation.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,10 +29,10 @@
 #include "model/work/TNorvaneFutureData.h"
 #include "model/work/TNorvaneReportedData.h"
 #include "views/time/TQuillonChangeDayPanel.h"
-#include "views/time/TQuillon_ReportTimeEntriesTimer.h"
-#include "views/time/TQuillon_ReportTimeEntries_Rows.h"
-#include "views/time/TQuillon_TextToTimeHelper.h"
-#include "views/time/TimeReportWeek.h"
+#include "views/time/entries/TQuillon_ReportTimeEntriesTimer.h"
+#include "views/time/entries/TQuillon_ReportTimeEntries_Rows.h"
+#include "views/time/entries/TQuillon_TextToTimeHelper.h"
+#include "views/time/entries/TimeReportWeek.h"
 #include "widgets/MessageService.h"
 #include "widgets/symbols/TQuillon_MarkAndShowMove.h"
 

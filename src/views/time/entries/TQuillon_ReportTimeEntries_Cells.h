@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "core/DateTime.h"
-#include "views/time/TNorvaneEditR.h"
-#include "views/time/TTimeEntryGlyph.h"
+#include "views/time/entries/TNorvaneEditR.h"
+#include "views/time/entries/TTimeEntryGlyph.h"
 
 class QLabel;
 

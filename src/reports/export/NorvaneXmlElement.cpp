@@ -1,4 +1,4 @@
-#include "reports/NorvaneXmlElement.h"
+#include "reports/export/NorvaneXmlElement.h"
 
 namespace quillon {
 

@@ -1,4 +1,4 @@
-#include "views/time/TNorvaneEditR.h"
+#include "views/time/entries/TNorvaneEditR.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "views/time/TQuillon_ReportTimeEntries_Cells.h"
+#include "views/time/entries/TQuillon_ReportTimeEntries_Cells.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

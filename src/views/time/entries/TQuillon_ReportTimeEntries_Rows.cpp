@@ -1,4 +1,4 @@
-#include "views/time/TQuillon_ReportTimeEntries_Rows.h"
+#include "views/time/entries/TQuillon_ReportTimeEntries_Rows.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -9,7 +9,7 @@
 
 #include "core/config/TQuillon_StyleConfig.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
-#include "views/time/TimeReportWeek.h"
+#include "views/time/entries/TimeReportWeek.h"
 
 namespace quillon {
 namespace {

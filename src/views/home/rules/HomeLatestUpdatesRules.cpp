@@ -1,4 +1,4 @@
-#include "views/home/HomeLatestUpdatesRules.h"
+#include "views/home/rules/HomeLatestUpdatesRules.h"
 
 #include <algorithm>
 #include <set>

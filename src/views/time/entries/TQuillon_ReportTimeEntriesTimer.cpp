@@ -1,12 +1,12 @@
-#include "views/time/TQuillon_ReportTimeEntriesTimer.h"
+#include "views/time/entries/TQuillon_ReportTimeEntriesTimer.h"
 
 #include <QTimer>
 #include <QVariantAnimation>
 
 #include "core/FormatSettings.h"
-#include "views/time/TNorvaneEditR.h"
-#include "views/time/TTimeEntryGlyph.h"
-#include "views/time/TimeReportWeek.h"
+#include "views/time/entries/TNorvaneEditR.h"
+#include "views/time/entries/TTimeEntryGlyph.h"
+#include "views/time/entries/TimeReportWeek.h"
 
 namespace quillon {
 

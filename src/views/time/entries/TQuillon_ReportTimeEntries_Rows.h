@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "model/work/TNorvaneTimeReportEntry.h"
-#include "views/time/TQuillon_ReportTimeEntries_Cells.h"
+#include "views/time/entries/TQuillon_ReportTimeEntries_Cells.h"
 
 namespace quillon {
 

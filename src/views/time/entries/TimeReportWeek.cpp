@@ -1,4 +1,4 @@
-#include "views/time/TimeReportWeek.h"
+#include "views/time/entries/TimeReportWeek.h"
 
 #include <cmath>
 

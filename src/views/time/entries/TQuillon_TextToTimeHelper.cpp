@@ -1,4 +1,4 @@
-#include "views/time/TQuillon_TextToTimeHelper.h"
+#include "views/time/entries/TQuillon_TextToTimeHelper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "views/time/TimeReportWeek.h"
+#include "views/time/entries/TimeReportWeek.h"
 #include "widgets/text/NorvaneTextToTime.h"
 
 namespace quillon {

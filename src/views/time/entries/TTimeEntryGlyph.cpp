@@ -1,4 +1,4 @@
-#include "views/time/TTimeEntryGlyph.h"
+#include "views/time/entries/TTimeEntryGlyph.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "reports/NorvaneHTMLExport.h"
+#include "reports/export/NorvaneHTMLExport.h"
 
 #include <QApplication>
 #include <QBuffer>

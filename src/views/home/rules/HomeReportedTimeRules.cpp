@@ -1,4 +1,4 @@
-#include "views/home/HomeReportedTimeRules.h"
+#include "views/home/rules/HomeReportedTimeRules.h"
 
 #include <cmath>
 

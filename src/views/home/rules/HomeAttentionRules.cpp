@@ -1,4 +1,4 @@
-#include "views/home/HomeAttentionRules.h"
+#include "views/home/rules/HomeAttentionRules.h"
 
 #include <algorithm>
 
