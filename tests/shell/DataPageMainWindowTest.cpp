@@ -45,7 +45,7 @@ TEST_F(DataPageInMainWindow, OpensOnProjectReportsAndExploreAddsUpAsTheRegistryD
   EXPECT_TRUE(page->isVisible());
   EXPECT_EQ(page->ActiveTab(), DataFrameTabs_PrjReports);
   EXPECT_TRUE(page->PrjReportsFrame()->isVisible());
-  EXPECT_EQ(page->PrjReportsFrame()->Content(), nullptr) << "the reports' content is a slot nothing fills yet";
+  EXPECT_NE(page->PrjReportsFrame()->Content(), nullptr);
   EXPECT_FALSE(page->PresentationButton()->isVisible()) << "no presentation window to open";
   EXPECT_EQ(page->GetTopic(), QStringLiteral("DataProjectReports"));
 
