@@ -47,6 +47,8 @@ namespace {
 const QString kDataButtons = QStringLiteral("DataButtons24");
 constexpr const char* kFrameStroke = "#B8D3B3";
 const QString kNotAllowedText = QStringLiteral("You may not edit the reports of this project.");
+// The report lists sit on white, as the panels around them.
+const QString kWhiteScrollArea = QStringLiteral("QScrollArea, #ReportListContent { background: white; }");
 const QString kSaveFailedText = QStringLiteral("The changes could not be saved.");
 
 const std::vector<TNorvanePTNodeType> kTreeExclusions{NPTNODE_ACTGROUP, NPTNODE_ACT, NPTNODE_MILESTONE, NPTNODE_EXTACT,
@@ -83,12 +85,14 @@ QFrame* NewColumnPanel(QWidget* Parent, const char* Name, const QString& Title, 
   auto* icon = new QLabel(header);
   icon->setPixmap(TNorvaneIconStore::Instance().Pixmap(kDataButtons, IconIndex, QSize(24, 24)));
   auto* title = new QLabel(Title, header);
+  // The title gives way first when the window is narrow.
+  title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  title->setMinimumWidth(0);
   QFont font = title->font();
   font.setPointSize(14);
   title->setFont(font);
   row->addWidget(icon);
-  row->addWidget(title);
-  row->addStretch(1);
+  row->addWidget(title, 1);
   Buttons = new QWidget(header);
   row->addWidget(Buttons);
   Body->addWidget(header);
@@ -114,7 +118,10 @@ TQuillonDataPrjReportsFrame::TQuillonDataPrjReportsFrame(QWidget* Parent) : QWid
   row->setSpacing(0);
   leftLayout_ = new QWidget(content_);
   leftLayout_->setObjectName(QStringLiteral("LeftLayout"));
-  leftLayout_->setFixedWidth(250);
+  // 250 wide, narrower only when the window is at its smallest.
+  leftLayout_->setMinimumWidth(170);
+  leftLayout_->setMaximumWidth(250);
+  leftLayout_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   BuildLeft(leftLayout_);
   row->addWidget(leftLayout_);
   row->addWidget(BuildReportsColumn(content_), 1);
@@ -138,12 +145,13 @@ void TQuillonDataPrjReportsFrame::BuildLeft(QWidget* Left)
   treeHeaderLayout_ = new QWidget(Left);
   treeHeaderLayout_->setObjectName(QStringLiteral("TreeHeaderLayout"));
   treeHeaderLayout_->setFixedHeight(20);
-  iFind_ = NewGlyph(treeHeaderLayout_, "iFind", QIcon(QStringLiteral(":/widgets/tools/Search.svg")), QSize(13, 16),
+  iFind_ = NewGlyph(treeHeaderLayout_, "iFind", TNorvaneIconStore::Instance().Icon(kDataButtons, 4), QSize(16, 16),
                     QStringLiteral("Search"));
-  iFind_->setGeometry(3, 0, 18, 20);
-  iFilter_ = NewGlyph(treeHeaderLayout_, "iFilter", TNorvaneIconStore::Instance().Icon(kDataButtons, 0), QSize(16, 16),
+  iFind_->setGeometry(3, 0, 20, 20);
+  iFilter_ = NewGlyph(treeHeaderLayout_, "iFilter", TNorvaneIconStore::Instance().Icon(QStringLiteral("Explore12p"), 0),
+                      QSize(16, 16),
                       QStringLiteral("Filter"));
-  iFilter_->setGeometry(24, 0, 20, 20);
+  iFilter_->setGeometry(26, 0, 20, 20);
   connect(iFind_, &QToolButton::clicked, this, [this] { iFindClick(); });
   connect(iFilter_, &QToolButton::clicked, this, [this] { iFilterClick(); });
   column->addWidget(treeHeaderLayout_);
@@ -201,11 +209,11 @@ QWidget* TQuillonDataPrjReportsFrame::BuildReportsColumn(QWidget* Parent)
   buttons->setContentsMargins(0, 0, 4, 0);
   buttons->setSpacing(4);
   auto& icons = TNorvaneIconStore::Instance();
-  gFilter_ = NewGlyph(reportsButtonsLayout_, "gFilterLayout", icons.Icon(kDataButtons, 0), QSize(24, 24),
+  gFilter_ = NewGlyph(reportsButtonsLayout_, "gFilterLayout", icons.Icon(kDataButtons, 9), QSize(24, 24),
                       QStringLiteral("Select report elements to expand."));
-  gSortProject_ = NewGlyph(reportsButtonsLayout_, "gSortProjectLayout", icons.Icon(kDataButtons, 1), QSize(20, 24),
+  gSortProject_ = NewGlyph(reportsButtonsLayout_, "gSortProjectLayout", icons.Icon(kDataButtons, 26), QSize(24, 24),
                            QStringLiteral("Sort by project name."));
-  gSortDate_ = NewGlyph(reportsButtonsLayout_, "gSortDateLayout", icons.Icon(kDataButtons, 4), QSize(24, 24),
+  gSortDate_ = NewGlyph(reportsButtonsLayout_, "gSortDateLayout", icons.Icon(kDataButtons, 17), QSize(24, 24),
                         QStringLiteral("Sort by report date."));
   // The sort marker: the checked glyph wears the marker's frame.
   const QString marker = QStringLiteral(
@@ -230,7 +238,8 @@ QWidget* TQuillonDataPrjReportsFrame::BuildReportsColumn(QWidget* Parent)
   reportsScrollBox_ = new QScrollArea(panel);
   reportsScrollBox_->setObjectName(QStringLiteral("ReportsScrollBox"));
   reportsScrollBox_->setFrameShape(QFrame::NoFrame);
-  reportsScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  reportsScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  reportsScrollBox_->setStyleSheet(kWhiteScrollArea);
   body->addWidget(reportsScrollBox_, 1);
   outer->addWidget(panel);
   return columnLayout;
@@ -245,7 +254,6 @@ QWidget* TQuillonDataPrjReportsFrame::BuildEditColumn(QWidget* Parent)
   QVBoxLayout* body = nullptr;
   rEditReport_ = NewColumnPanel(rightColumnLayout_, "rEditReport", QStringLiteral("Edit"), 2, editButtonsLayout_, body);
   editButtonsLayout_->setObjectName(QStringLiteral("EditButtonsLayout"));
-  editButtonsLayout_->setMinimumWidth(140);
   auto* buttons = new QHBoxLayout(editButtonsLayout_);
   buttons->setContentsMargins(0, 0, 0, 0);
 
@@ -263,7 +271,8 @@ QWidget* TQuillonDataPrjReportsFrame::BuildEditColumn(QWidget* Parent)
   editScrollBox_ = new QScrollArea(rEditReport_);
   editScrollBox_->setObjectName(QStringLiteral("EditScrollBox"));
   editScrollBox_->setFrameShape(QFrame::NoFrame);
-  editScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  editScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  editScrollBox_->setStyleSheet(kWhiteScrollArea);
   body->addWidget(editScrollBox_, 1);
   outer->addWidget(rEditReport_, 1);
 
@@ -501,6 +510,7 @@ void TQuillonDataPrjReportsFrame::UpdateEditHeader()
   createTag_ = state.Tag;
   bCreateNewReport_->setText(state.Text.isEmpty() ? QStringLiteral("New Report") : state.Text);
   bCreateNewReport_->setIcon(TNorvaneIconStore::Instance().Icon(kDataButtons, state.ImageIndex));
+  bCreateNewReport_->setToolTip(bCreateNewReport_->text());
   bCreateNewReport_->setVisible(state.Visible);
   // A single project's reports are shown by date: the project sort is dimmed and ignores clicks.
   gSortProject_->setEnabled(!selectedProject_);
