@@ -757,8 +757,17 @@ void TQuillonDataPrjReportsFrame::bFilterApplyClick()
   for (int i = 0; i < lbFilterSelection_->count() && i < 256; ++i)
     if (lbFilterSelection_->item(i)->checkState() == Qt::Checked) filter.set(static_cast<size_t>(i));
   treeCtrl_->FilterCondition = filter;
+  // The chosen row stays chosen when the filter keeps it; otherwise the list goes back to every
+  // active project, so it never shows a project the tree no longer offers.
+  TQuillon_ProjectTreeViewItem* row = treeCtrl_->SelectedRow();
+  const std::shared_ptr<INorvanePTNode> remembered = row != nullptr ? row->Node() : nullptr;
   RebuildTree();
   lbFilterSelection_->hide();
+  if (remembered) {
+    treeCtrl_->FindAndSelectNode(remembered.get());
+    TQuillon_ProjectTreeViewItem* kept = treeCtrl_->SelectedRow();
+    if (kept == nullptr || !kept->Visible) rSelectAllActiveClick();
+  }
 }
 
 void TQuillonDataPrjReportsFrame::gFilterLayoutClick()

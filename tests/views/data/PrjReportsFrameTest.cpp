@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Clock.h"
+#include "core/ScenarioMode.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -280,6 +281,18 @@ TEST_F(PrjReportsFrameTest, EveryEditingToolChecksTheRightItself)
   ASSERT_EQ(messages_->Shown().size(), 1u);
   EXPECT_EQ(messages_->Shown().back().Kind, TQuillonMessageKind::Warning);
 
+  // In scenario mode nothing is created, whoever asks.
+  SetCurrentUser(responsible_);
+  ChooseProject(project);
+  messages_->ClearShown();
+  SetScenarioLevel(1);
+  frame_->bCreateNewReportClick();
+  SetScenarioLevel(0);
+  EXPECT_TRUE(ReportsOf(R(), project->GetPrjID(), Today()).empty());
+  ASSERT_EQ(messages_->Shown().size(), 1u);
+  EXPECT_EQ(messages_->Shown().back().Text,
+            QStringLiteral("You can not create new project reports in Scenario Mode. You need to exit Scenario Mode first."));
+
   // A report opened by the responsible person, then the user changes: each tool refuses.
   SetCurrentUser(responsible_);
   ChooseProject(project);
@@ -377,8 +390,22 @@ TEST_F(PrjReportsFrameTest, CategoriesSortingFilterAndTheEditWindow)
   for (int i = 1; i <= 5; ++i) frame_->FilterSelection()->item(i)->setCheckState(Qt::Checked);
   frame_->bFilterApplyClick();
 
-  // The editing area moves into its window and docks back with its content.
+  // A filter that keeps the chosen project keeps it chosen; one that drops it goes back to every
+  // active project.
   const auto project = FirstProjectIn(R(), PRJSTATUS_ACTIVE);
+  ChooseProject(project);
+  frame_->iFilterClick();
+  frame_->bFilterApplyClick();
+  EXPECT_EQ(frame_->SelectedProject(), project);
+  frame_->iFilterClick();
+  frame_->FilterSelection()->item(static_cast<int>(PRJSTATUS_ACTIVE))->setCheckState(Qt::Unchecked);
+  frame_->bFilterApplyClick();
+  EXPECT_EQ(frame_->SelectedProject(), nullptr);
+  frame_->iFilterClick();
+  frame_->FilterSelection()->item(static_cast<int>(PRJSTATUS_ACTIVE))->setCheckState(Qt::Checked);
+  frame_->bFilterApplyClick();
+
+  // The editing area moves into its window and docks back with its content.
   ChooseProject(project);
   frame_->bCreateNewReportClick();
   const int elements = frame_->EditReportPopulation()->GetElementCount();
