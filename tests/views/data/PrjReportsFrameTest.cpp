@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
@@ -24,6 +25,7 @@
 #include "model/reports/INorvaneProjectReportItem.h"
 #include "reports/NorvaneProjectReportFunctions.h"
 #include "reports/TQuillonProjectReportAddElement.h"
+#include "reports/TQuillon_DataPrjReportsHeader.h"
 #include "reports/TQuillon_DataPrjReportsPopulation.h"
 #include "views/data/TQuillonDataPrjReportsFrame.h"
 #include "views/data/reports/PrjReportsEditButton.h"
@@ -31,6 +33,7 @@
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
 #include "widgets/MessageService.h"
 #include "widgets/TQuillon_IconToolBar.h"
+#include "widgets/TQuillon_SearchTool.h"
 
 namespace quillon {
 namespace {
@@ -382,8 +385,11 @@ TEST_F(PrjReportsFrameTest, CategoriesSortingFilterAndTheEditWindow)
   for (int i = 0; i < frame_->FilterSelection()->count(); ++i) frame_->FilterSelection()->item(i)->setCheckState(Qt::Unchecked);
   frame_->bFilterApplyClick();
   EXPECT_TRUE(frame_->FilterSelection()->isHidden());
-  for (TQuillon_ProjectTreeViewItem* row : tree->ReferenceArray())
-    if (row->Visible) EXPECT_EQ(row->NodeType(), NPTNODE_CATEGORY) << row->NodeName;
+  for (TQuillon_ProjectTreeViewItem* row : tree->ReferenceArray()) {
+    if (row->Visible) {
+      EXPECT_EQ(row->NodeType(), NPTNODE_CATEGORY) << row->NodeName;
+    }
+  }
   frame_->iFilterClick();
   for (int i = 0; i < frame_->FilterSelection()->count(); ++i)
     EXPECT_EQ(frame_->FilterSelection()->item(i)->checkState(), Qt::Unchecked);
@@ -422,6 +428,43 @@ TEST_F(PrjReportsFrameTest, CategoriesSortingFilterAndTheEditWindow)
   EXPECT_TRUE(frame_->EditArea()->isVisible());
   EXPECT_TRUE(frame_->RedockButton()->isHidden());
   EXPECT_EQ(frame_->EditReportPopulation()->GetElementCount(), elements);
+}
+
+TEST_F(PrjReportsFrameTest, KeysOpenAndCloseTheSearchAndTheFilterList)
+{
+  const auto press = [this](Qt::Key Key, Qt::KeyboardModifiers Modifiers, const QString& Text) {
+    QKeyEvent event(QEvent::KeyPress, Key, Modifiers, Text);
+    frame_->KeyDown(&event);
+  };
+  ASSERT_TRUE(frame_->SearchTool()->isHidden());
+  press(Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06"));
+  EXPECT_TRUE(frame_->SearchTool()->isVisible());
+  // The search selects the first matching row and the list follows it.
+  const auto project = FirstProjectIn(R(), PRJSTATUS_ACTIVE);
+  ASSERT_TRUE(frame_->SearchTool()->OnSearch(QString::fromStdString(project->GetPrjName()), false, false, false));
+  EXPECT_EQ(frame_->SelectedProject(), project);
+  press(Qt::Key_Escape, Qt::NoModifier, QString());
+  EXPECT_TRUE(frame_->SearchTool()->isHidden());
+
+  frame_->iFilterClick();
+  ASSERT_TRUE(frame_->FilterSelection()->isVisible());
+  press(Qt::Key_Escape, Qt::NoModifier, QString());
+  EXPECT_TRUE(frame_->FilterSelection()->isHidden());
+
+  // Enter shows the chosen row again after the list was switched to every active project.
+  frame_->rSelectAllActiveClick();
+  ChooseProject(project);
+  const auto othersListed = [this, &project] {
+    int others = 0;
+    for (const auto& element : frame_->ReportsPopulation()->Elements)
+      if (element && element->IsHeader() && element->ReportItem->GetPrjId() != project->GetPrjID()) ++others;
+    return others;
+  };
+  frame_->ReportsPopulation()->PopulateByStatus(PRJSTATUS_ACTIVE);
+  ASSERT_GT(othersListed(), 0);
+  press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(frame_->SelectedProject(), project);
+  EXPECT_EQ(othersListed(), 0);
 }
 
 }  // namespace
