@@ -342,6 +342,18 @@ void TQuillonDataPrjReportsFrame::Populate(TPageScheduler* SchedulerInstance, co
   }
 
   if (reportsPopulation_ != nullptr) {
+    // After a reload the registry holds new row objects: the report being edited is opened again
+    // on its fresh row (or closed when it is gone), so later edits never go to a row nobody saves.
+    if (const auto edited = EditedReport()) {
+      const auto fresh = dr_->GetProjectReportItem(edited->GetPrjRepId());
+      if (!fresh || fresh->GetIsDeleted()) {
+        editReportPopulation_->ClearPopulation();
+        editProject_ = nullptr;
+        CloseEditWindow();
+      } else if (fresh != edited) {
+        StartEdit(fresh, nullptr);
+      }
+    }
     if (treeCtrl_->SelectedRow() != nullptr) {
       tvProjectsDblClick();
     } else {

@@ -23,6 +23,7 @@
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/reports/INorvaneProjectReportElementItem.h"
 #include "model/reports/INorvaneProjectReportItem.h"
+#include "model/tree/NorvaneProjectTree.h"
 #include "reports/NorvaneProjectReportFunctions.h"
 #include "reports/TQuillonProjectReportAddElement.h"
 #include "reports/TQuillon_DataPrjReportsHeader.h"
@@ -428,6 +429,25 @@ TEST_F(PrjReportsFrameTest, CategoriesSortingFilterAndTheEditWindow)
   EXPECT_TRUE(frame_->EditArea()->isVisible());
   EXPECT_TRUE(frame_->RedockButton()->isHidden());
   EXPECT_EQ(frame_->EditReportPopulation()->GetElementCount(), elements);
+}
+
+TEST_F(PrjReportsFrameTest, AReportDeletedElsewhereIsClosedAfterTheReload)
+{
+  const auto project = FirstProjectIn(R(), PRJSTATUS_ACTIVE);
+  ChooseProject(project);
+  frame_->bCreateNewReportClick();
+  const auto edited = frame_->EditedReport();
+  ASSERT_TRUE(edited);
+  {
+    test::RegistryTestWorkstation other(station_->File->Params(), test::RegistryTestWorkstation::TSchema::Existing);
+    ASSERT_TRUE(other.Registry->UpdateFromStorage(false));
+    other.Registry->DeleteProjectReportItem(other.Registry->GetProjectReportItem(edited->GetPrjRepId()));
+    ASSERT_TRUE(other.Registry->SaveToStorage());
+  }
+  ASSERT_TRUE(R().UpdateFromStorage(false));
+  frame_->Populate(nullptr, BorrowStore(R()), station_->Tree());
+  EXPECT_EQ(frame_->EditedReport(), nullptr);
+  EXPECT_FALSE(ToolsShown());
 }
 
 TEST_F(PrjReportsFrameTest, KeysOpenAndCloseTheSearchAndTheFilterList)
