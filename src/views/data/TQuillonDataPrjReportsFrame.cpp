@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -801,9 +802,14 @@ void TQuillonDataPrjReportsFrame::rCopyReportOverviewClick()
 void TQuillonDataPrjReportsFrame::SetCopyButtonState(bool Enabled)
 {
   // Copying the overview is offered while element kinds are chosen to show expanded (the list
-  // then holds the texts worth copying).
+  // then holds the texts worth copying); otherwise the button stays in its place, dimmed.
   rCopyReportOverview_->setEnabled(Enabled);
-  rCopyReportOverview_->setVisible(Enabled);
+  auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(rCopyReportOverview_->graphicsEffect());
+  if (opacity == nullptr) {
+    opacity = new QGraphicsOpacityEffect(rCopyReportOverview_);
+    rCopyReportOverview_->setGraphicsEffect(opacity);
+  }
+  opacity->setOpacity(Enabled ? 1.0 : 0.2);
 }
 
 // --- Keys ---
