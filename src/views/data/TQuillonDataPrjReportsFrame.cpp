@@ -45,17 +45,17 @@ namespace quillon {
 
 namespace {
 
-const QString kDataButtons = QStringLiteral("DataButtons24");
-constexpr const char* kFrameStroke = "#B8D3B3";
-const QString kNotAllowedText = QStringLiteral("You may not edit the reports of this project.");
+const QString kPrjReportsButtonImages = QStringLiteral("DataButtons24");
+constexpr const char* kPrjReportsFrameStroke = "#B8D3B3";
+const QString kPrjReportsNotAllowedText = QStringLiteral("You may not edit the reports of this project.");
 // The report lists sit on white, as the panels around them.
-const QString kWhiteScrollArea = QStringLiteral("QScrollArea, #ReportListContent { background: white; }");
-const QString kSaveFailedText = QStringLiteral("The changes could not be saved.");
+const QString kPrjReportsWhiteScrollArea = QStringLiteral("QScrollArea, #ReportListContent { background: white; }");
+const QString kPrjReportsSaveFailedText = QStringLiteral("The changes could not be saved.");
 
-const std::vector<TNorvanePTNodeType> kTreeExclusions{NPTNODE_ACTGROUP, NPTNODE_ACT, NPTNODE_MILESTONE, NPTNODE_EXTACT,
+const std::vector<TNorvanePTNodeType> kPrjReportsTreeExclusions{NPTNODE_ACTGROUP, NPTNODE_ACT, NPTNODE_MILESTONE, NPTNODE_EXTACT,
                                                       NPTNODE_DISCRISK};
 
-QToolButton* NewGlyph(QWidget* Parent, const char* Name, const QIcon& Icon, QSize Size, const QString& Hint)
+QToolButton* NewPrjReportsGlyph(QWidget* Parent, const char* Name, const QIcon& Icon, QSize Size, const QString& Hint)
 {
   auto* button = new QToolButton(Parent);
   button->setObjectName(QString::fromLatin1(Name));
@@ -68,14 +68,26 @@ QToolButton* NewGlyph(QWidget* Parent, const char* Name, const QIcon& Icon, QSiz
   return button;
 }
 
+// Enables or disables a glyph button, drawing it at DimmedOpacity while disabled.
+void SetPrjReportsGlyphEnabled(QToolButton* Glyph, bool Enabled, qreal DimmedOpacity)
+{
+  Glyph->setEnabled(Enabled);
+  auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(Glyph->graphicsEffect());
+  if (opacity == nullptr) {
+    opacity = new QGraphicsOpacityEffect(Glyph);
+    Glyph->setGraphicsEffect(opacity);
+  }
+  opacity->setOpacity(Enabled ? 1.0 : DimmedOpacity);
+}
+
 // A white rounded panel with the page's green stroke and a header row (icon, title, Buttons).
-QFrame* NewColumnPanel(QWidget* Parent, const char* Name, const QString& Title, int IconIndex, QWidget*& Buttons,
+QFrame* NewPrjReportsColumnPanel(QWidget* Parent, const char* Name, const QString& Title, int IconIndex, QWidget*& Buttons,
                        QVBoxLayout*& Body)
 {
   auto* panel = new QFrame(Parent);
   panel->setObjectName(QString::fromLatin1(Name));
   panel->setStyleSheet(QStringLiteral("#%1 { background: white; border: 2px solid %2; border-radius: 5px; }")
-                           .arg(QString::fromLatin1(Name), QString::fromLatin1(kFrameStroke)));
+                           .arg(QString::fromLatin1(Name), QString::fromLatin1(kPrjReportsFrameStroke)));
   Body = new QVBoxLayout(panel);
   Body->setContentsMargins(2, 2, 2, 2);
   Body->setSpacing(0);
@@ -84,7 +96,7 @@ QFrame* NewColumnPanel(QWidget* Parent, const char* Name, const QString& Title, 
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(8, 0, 0, 0);
   auto* icon = new QLabel(header);
-  icon->setPixmap(TNorvaneIconStore::Instance().Pixmap(kDataButtons, IconIndex, QSize(24, 24)));
+  icon->setPixmap(TNorvaneIconStore::Instance().Pixmap(kPrjReportsButtonImages, IconIndex, QSize(24, 24)));
   auto* title = new QLabel(Title, header);
   // The title gives way first when the window is narrow.
   title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -99,7 +111,7 @@ QFrame* NewColumnPanel(QWidget* Parent, const char* Name, const QString& Title, 
   Body->addWidget(header);
   auto* line = new QFrame(panel);
   line->setFixedHeight(2);
-  line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(QString::fromLatin1(kFrameStroke)));
+  line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(QString::fromLatin1(kPrjReportsFrameStroke)));
   Body->addWidget(line);
   return panel;
 }
@@ -146,10 +158,10 @@ void TQuillonDataPrjReportsFrame::BuildLeft(QWidget* Left)
   treeHeaderLayout_ = new QWidget(Left);
   treeHeaderLayout_->setObjectName(QStringLiteral("TreeHeaderLayout"));
   treeHeaderLayout_->setFixedHeight(20);
-  iFind_ = NewGlyph(treeHeaderLayout_, "iFind", TNorvaneIconStore::Instance().Icon(kDataButtons, 4), QSize(16, 16),
+  iFind_ = NewPrjReportsGlyph(treeHeaderLayout_, "iFind", TNorvaneIconStore::Instance().Icon(kPrjReportsButtonImages, 4), QSize(16, 16),
                     QStringLiteral("Search"));
   iFind_->setGeometry(3, 0, 20, 20);
-  iFilter_ = NewGlyph(treeHeaderLayout_, "iFilter", TNorvaneIconStore::Instance().Icon(QStringLiteral("Explore12p"), 0),
+  iFilter_ = NewPrjReportsGlyph(treeHeaderLayout_, "iFilter", TNorvaneIconStore::Instance().Icon(QStringLiteral("Explore12p"), 0),
                       QSize(16, 16),
                       QStringLiteral("Filter"));
   iFilter_->setGeometry(26, 0, 20, 20);
@@ -203,18 +215,18 @@ QWidget* TQuillonDataPrjReportsFrame::BuildReportsColumn(QWidget* Parent)
   auto* outer = new QVBoxLayout(columnLayout);
   outer->setContentsMargins(5, 5, 5, 5);
   QVBoxLayout* body = nullptr;
-  QFrame* panel = NewColumnPanel(columnLayout, "rProjectReports", QStringLiteral("Project Reports"), 0,
+  QFrame* panel = NewPrjReportsColumnPanel(columnLayout, "rProjectReports", QStringLiteral("Project Reports"), 0,
                                  reportsButtonsLayout_, body);
   reportsButtonsLayout_->setObjectName(QStringLiteral("ReportsButtonsLayout"));
   auto* buttons = new QHBoxLayout(reportsButtonsLayout_);
   buttons->setContentsMargins(0, 0, 4, 0);
   buttons->setSpacing(4);
   auto& icons = TNorvaneIconStore::Instance();
-  gFilter_ = NewGlyph(reportsButtonsLayout_, "gFilterLayout", icons.Icon(kDataButtons, 9), QSize(24, 24),
+  gFilter_ = NewPrjReportsGlyph(reportsButtonsLayout_, "gFilterLayout", icons.Icon(kPrjReportsButtonImages, 9), QSize(24, 24),
                       QStringLiteral("Select report elements to expand."));
-  gSortProject_ = NewGlyph(reportsButtonsLayout_, "gSortProjectLayout", icons.Icon(kDataButtons, 26), QSize(24, 24),
+  gSortProject_ = NewPrjReportsGlyph(reportsButtonsLayout_, "gSortProjectLayout", icons.Icon(kPrjReportsButtonImages, 26), QSize(24, 24),
                            QStringLiteral("Sort by project name."));
-  gSortDate_ = NewGlyph(reportsButtonsLayout_, "gSortDateLayout", icons.Icon(kDataButtons, 17), QSize(24, 24),
+  gSortDate_ = NewPrjReportsGlyph(reportsButtonsLayout_, "gSortDateLayout", icons.Icon(kPrjReportsButtonImages, 17), QSize(24, 24),
                         QStringLiteral("Sort by report date."));
   // The sort marker: the checked glyph wears the marker's frame.
   const QString marker = QStringLiteral(
@@ -223,7 +235,7 @@ QWidget* TQuillonDataPrjReportsFrame::BuildReportsColumn(QWidget* Parent)
     sort->setCheckable(true);
     sort->setStyleSheet(marker);
   }
-  rCopyReportOverview_ = NewGlyph(reportsButtonsLayout_, "rCopyReportOverview",
+  rCopyReportOverview_ = NewPrjReportsGlyph(reportsButtonsLayout_, "rCopyReportOverview",
                                   QIcon(QStringLiteral(":/widgets/tools/CopySheets.svg")), QSize(20, 20),
                                   QStringLiteral("Copy report overview to clipboard"));
   buttons->addWidget(gFilter_);
@@ -240,7 +252,7 @@ QWidget* TQuillonDataPrjReportsFrame::BuildReportsColumn(QWidget* Parent)
   reportsScrollBox_->setObjectName(QStringLiteral("ReportsScrollBox"));
   reportsScrollBox_->setFrameShape(QFrame::NoFrame);
   reportsScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  reportsScrollBox_->setStyleSheet(kWhiteScrollArea);
+  reportsScrollBox_->setStyleSheet(kPrjReportsWhiteScrollArea);
   body->addWidget(reportsScrollBox_, 1);
   outer->addWidget(panel);
   return columnLayout;
@@ -253,14 +265,14 @@ QWidget* TQuillonDataPrjReportsFrame::BuildEditColumn(QWidget* Parent)
   auto* outer = new QVBoxLayout(rightColumnLayout_);
   outer->setContentsMargins(0, 5, 5, 5);
   QVBoxLayout* body = nullptr;
-  rEditReport_ = NewColumnPanel(rightColumnLayout_, "rEditReport", QStringLiteral("Edit"), 2, editButtonsLayout_, body);
+  rEditReport_ = NewPrjReportsColumnPanel(rightColumnLayout_, "rEditReport", QStringLiteral("Edit"), 2, editButtonsLayout_, body);
   editButtonsLayout_->setObjectName(QStringLiteral("EditButtonsLayout"));
   auto* buttons = new QHBoxLayout(editButtonsLayout_);
   buttons->setContentsMargins(0, 0, 0, 0);
 
   bCreateNewReport_ = new QPushButton(QStringLiteral("New Report"), rEditReport_);
   bCreateNewReport_->setObjectName(QStringLiteral("bCreateNewReport"));
-  bCreateNewReport_->setIcon(TNorvaneIconStore::Instance().Icon(kDataButtons, 3));
+  bCreateNewReport_->setIcon(TNorvaneIconStore::Instance().Icon(kPrjReportsButtonImages, 3));
   bCreateNewReport_->setFixedHeight(22);
   bCreateNewReport_->hide();
   connect(bCreateNewReport_, &QPushButton::clicked, this, [this] { bCreateNewReportClick(); });
@@ -273,7 +285,7 @@ QWidget* TQuillonDataPrjReportsFrame::BuildEditColumn(QWidget* Parent)
   editScrollBox_->setObjectName(QStringLiteral("EditScrollBox"));
   editScrollBox_->setFrameShape(QFrame::NoFrame);
   editScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  editScrollBox_->setStyleSheet(kWhiteScrollArea);
+  editScrollBox_->setStyleSheet(kPrjReportsWhiteScrollArea);
   body->addWidget(editScrollBox_, 1);
   outer->addWidget(rEditReport_, 1);
 
@@ -381,7 +393,7 @@ void TQuillonDataPrjReportsFrame::FirstPopulate()
   editReportToolBar_ = new TQuillon_IconToolBar(editButtonsLayout_);
   editReportToolBar_->setObjectName(QStringLiteral("EditReportToolBar"));
   editButtonsLayout_->layout()->addWidget(editReportToolBar_);
-  editReportToolBar_->SetImageList(kDataButtons);
+  editReportToolBar_->SetImageList(kPrjReportsButtonImages);
   editReportToolBar_->SetRightPadding(16);
   editReportToolBar_->setFixedHeight(40);
   struct TTool {
@@ -418,7 +430,7 @@ void TQuillonDataPrjReportsFrame::FirstPopulate()
 void TQuillonDataPrjReportsFrame::RebuildTree()
 {
   treeCtrl_->ClearTree();
-  if (apTree_) treeCtrl_->AddNodesToTreeView(apTree_.get(), nullptr, kTreeExclusions);
+  if (apTree_) treeCtrl_->AddNodesToTreeView(apTree_.get(), nullptr, kPrjReportsTreeExclusions);
   treeCtrl_->RefreshTree();
 }
 
@@ -522,11 +534,11 @@ void TQuillonDataPrjReportsFrame::UpdateEditHeader()
   }
   createTag_ = state.Tag;
   bCreateNewReport_->setText(state.Text.isEmpty() ? QStringLiteral("New Report") : state.Text);
-  bCreateNewReport_->setIcon(TNorvaneIconStore::Instance().Icon(kDataButtons, state.ImageIndex));
+  bCreateNewReport_->setIcon(TNorvaneIconStore::Instance().Icon(kPrjReportsButtonImages, state.ImageIndex));
   bCreateNewReport_->setToolTip(bCreateNewReport_->text());
   bCreateNewReport_->setVisible(state.Visible);
   // A single project's reports are shown by date: the project sort is dimmed and ignores clicks.
-  gSortProject_->setEnabled(!selectedProject_);
+  SetPrjReportsGlyphEnabled(gSortProject_, !selectedProject_, 0.3);
   SetSortMarker(!selectedProject_ && reportsPopulation_ != nullptr && reportsPopulation_->OrderByName());
   if (editReportToolBar_ != nullptr) editReportToolBar_->setVisible(editing);
 }
@@ -562,7 +574,7 @@ void TQuillonDataPrjReportsFrame::bCreateNewReportClick()
     return;
   }
   if (!NorvaneProjectReportFunctions_MayEditReports(GetCurrentUser(), selectedProject_)) {
-    ShowOkMessage(TQuillonMessageKind::Warning, kNotAllowedText, this);
+    ShowOkMessage(TQuillonMessageKind::Warning, kPrjReportsNotAllowedText, this);
     return;
   }
   // Today's report already exists: edit exactly the report whose id the button holds.
@@ -603,7 +615,7 @@ bool TQuillonDataPrjReportsFrame::MayEditEditedReport()
   auto project = editProject_;
   if (!project || project->GetPrjID() != report->GetPrjId()) project = dr_->GetProjectsItem(report->GetPrjId());
   if (NorvaneProjectReportFunctions_MayEditReports(GetCurrentUser(), project)) return true;
-  ShowOkMessage(TQuillonMessageKind::Warning, kNotAllowedText, this);
+  ShowOkMessage(TQuillonMessageKind::Warning, kPrjReportsNotAllowedText, this);
   return false;
 }
 
@@ -611,7 +623,7 @@ bool TQuillonDataPrjReportsFrame::SaveShowingFailure()
 {
   if (dr_ && dr_->SaveToStorage()) return true;
   LogPrint("Project reports: saving failed", TLogPrintLevel::LogPrintLevel_Error);
-  ShowOkMessage(TQuillonMessageKind::Error, kSaveFailedText, this);
+  ShowOkMessage(TQuillonMessageKind::Error, kPrjReportsSaveFailedText, this);
   return false;
 }
 
@@ -803,13 +815,7 @@ void TQuillonDataPrjReportsFrame::SetCopyButtonState(bool Enabled)
 {
   // Copying the overview is offered while element kinds are chosen to show expanded (the list
   // then holds the texts worth copying); otherwise the button stays in its place, dimmed.
-  rCopyReportOverview_->setEnabled(Enabled);
-  auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(rCopyReportOverview_->graphicsEffect());
-  if (opacity == nullptr) {
-    opacity = new QGraphicsOpacityEffect(rCopyReportOverview_);
-    rCopyReportOverview_->setGraphicsEffect(opacity);
-  }
-  opacity->setOpacity(Enabled ? 1.0 : 0.2);
+  SetPrjReportsGlyphEnabled(rCopyReportOverview_, Enabled, 0.2);
 }
 
 // --- Keys ---
