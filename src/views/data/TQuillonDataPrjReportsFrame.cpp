@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/Clock.h"
@@ -301,6 +302,9 @@ QWidget* TQuillonDataPrjReportsFrame::BuildEditColumn(QWidget* Parent)
 
 bool TQuillonDataPrjReportsFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
+  // The search field spans the tree's header, which narrows with a small window.
+  if (Watched == treeHeaderLayout_ && Event->type() == QEvent::Resize && searchTool_ != nullptr)
+    searchTool_->setGeometry(3, 3, std::max(0, treeHeaderLayout_->width() - 6), searchTool_->height());
   if (tvProjects_ != nullptr && Watched == tvProjects_->viewport() && Event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(Event);
     if (mouse->button() == Qt::RightButton) {
@@ -342,7 +346,8 @@ void TQuillonDataPrjReportsFrame::Populate(TPageScheduler* SchedulerInstance, co
   if (searchTool_ == nullptr) {
     searchTool_ = new TQuillon_SearchTool(treeHeaderLayout_);
     searchTool_->setObjectName(QStringLiteral("SearchTool"));
-    searchTool_->setGeometry(3, 3, 244, 26);
+    searchTool_->setGeometry(3, 3, std::max(0, treeHeaderLayout_->width() - 6), 26);
+    treeHeaderLayout_->installEventFilter(this);
     searchTool_->Init();
     searchTool_->hide();
     const QPointer<TQuillonDataPrjReportsFrame> self(this);
