@@ -1,5 +1,5 @@
 // The data page in the main window over the sample portfolio: Ctrl+7 opens it on Project Reports
-// (its empty state, no presentation button without a presentation window), the Explore grid of
+// (its report list, no presentation button without a presentation window), the Explore grid of
 // projects by people equals the registry's own sums, a cell's entries add up to the cell, a reload
 // completes, and Ctrl+S runs the scheduler to its end twice, replacing the planned work each time
 // rather than doubling it.
@@ -47,7 +47,7 @@ TEST_F(DataPageInMainWindow, OpensOnProjectReportsAndExploreAddsUpAsTheRegistryD
   EXPECT_TRUE(page->isVisible());
   EXPECT_EQ(page->ActiveTab(), DataFrameTabs_PrjReports);
   EXPECT_TRUE(page->PrjReportsFrame()->isVisible());
-  EXPECT_EQ(page->PrjReportsFrame()->Content(), nullptr) << "the reports' content is a slot nothing fills yet";
+  EXPECT_NE(page->PrjReportsFrame()->Content(), nullptr);
   EXPECT_FALSE(page->PresentationButton()->isVisible()) << "no presentation window to open";
   EXPECT_EQ(page->GetTopic(), QStringLiteral("DataProjectReports"));
 
