@@ -237,11 +237,15 @@ void TQuillon_DataPrjReportsPopulation::PopulateProject(const std::shared_ptr<IN
   Relayout();
 }
 
+bool TQuillon_DataPrjReportsPopulation::MayShow(const INorvaneProjectsItem& Project) const {
+  return !ProjectVisible || ProjectVisible(Project.GetPrjID());
+}
+
 void TQuillon_DataPrjReportsPopulation::PopulateCategory(const std::shared_ptr<INorvaneCategoryItem>& Cat) {
   ClearPopulation();
   if (Cat) {
     for (const auto& project : DR->GetProjectsList()) {
-      if (project->GetCategory() == Cat->GetCategoryId()) AddProjectReports(project, true);
+      if (project->GetCategory() == Cat->GetCategoryId() && MayShow(*project)) AddProjectReports(project, true);
     }
   }
   SortElements();
@@ -252,7 +256,8 @@ void TQuillon_DataPrjReportsPopulation::PopulateCategory(const std::shared_ptr<I
 void TQuillon_DataPrjReportsPopulation::PopulateByStatus(TNorvaneProjectStatus Status) {
   ClearPopulation();
   for (const auto& project : DR->GetProjectsList()) {
-    if (project->GetPrjStatus() == Status && !project->GetIsDeleted()) AddProjectReports(project, true);
+    if (project->GetPrjStatus() == Status && !project->GetIsDeleted() && MayShow(*project))
+      AddProjectReports(project, true);
   }
   SortElements();
   UpdateElementSelector();

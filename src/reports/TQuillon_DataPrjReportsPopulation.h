@@ -108,6 +108,9 @@ class TQuillon_DataPrjReportsPopulation final : public QObject {
   std::vector<QCheckBox*> Checkboxes;
   QFrame* ShowElementSelector = nullptr;
   QPushButton* bCloseShowElementSelector = nullptr;
+  // Which projects the category and status lists may show (empty: every project); the page hands
+  // in the projects the user may see, as the tree shows them.
+  std::function<bool(int32_t PrjId)> ProjectVisible;
   std::function<void(TQuillon_DataPrjReportsHeader*)> StartEditCallback;
   std::function<void()> EditOpenInWindow;
   std::function<void(bool)> OnShowAllElementChange;
@@ -115,6 +118,7 @@ class TQuillon_DataPrjReportsPopulation final : public QObject {
   QPointer<TQuillon_DataPrjReportsKeywordSelectionTool> KeywordSelectionTool;
 
  private:
+  bool MayShow(const INorvaneProjectsItem& Project) const;
   void AddReport(const std::shared_ptr<INorvaneProjectReportItem>& R, const std::shared_ptr<INorvaneProjectsItem>& P);
   void AddProjectReports(const std::shared_ptr<INorvaneProjectsItem>& P, bool OnlyLatest);
   void InstallPartHandlers(TQuillon_DataPrjReportsPart* Part);

@@ -127,6 +127,14 @@ TEST_F(ReportListTest, ReportsOfOneDayStayApartAndSortByNameIgnoresCaseOfLetters
   EXPECT_EQ(list_->GetFirstReport(), one);
   (void)two;
   (void)b;
+
+  // A project the user may not see stays out of the status list.
+  const int32_t hidden = beta->GetPrjID();
+  list_->ProjectVisible = [hidden](int32_t PrjId) { return PrjId != hidden; };
+  list_->PopulateByStatus(PRJSTATUS_ACTIVE);
+  EXPECT_EQ(list_->GetElementCount(), 6);
+  for (int i = 0; i < list_->GetElementCount(); ++i)
+    EXPECT_NE(list_->Elements[static_cast<size_t>(i)]->ReportItem->GetPrjId(), hidden);
 }
 
 TEST_F(ReportListTest, TheSelectorShowsCheckedKindsOfCollapsedReportsButNotesOnlyToTheResponsiblePerson) {

@@ -4,8 +4,6 @@
 // empty; the page then leaves the part out cleanly (a hidden button, an empty-state panel).
 //
 // The slots for parts other pages build:
-// - PrjReports: the project reports sub-page's content (the report list and its elements). Empty:
-//   the sub-page shows its empty state.
 // - StatusAndReports: the follow-up page's "Reports and Updates" sub-frame. Empty: that tab shows
 //   its empty state.
 // - TimelineHint: the follow-up timeline's date hint bubble. Empty: the timeline shows its text as a
@@ -28,18 +26,6 @@ class QWidget;
 namespace quillon {
 
 class INorvanePTNode;
-
-// The project reports sub-page's content.
-struct TDataPrjReportsHooks {
-  // Makes the content inside Parent (owned by Parent) and answers it.
-  std::function<QWidget*(QWidget* Parent)> Create;
-  // Every showing of the sub-page.
-  std::function<void(QWidget* Content, TPageScheduler* SchedulerInstance, const TPageModelStore& DR,
-                     const TPageProjectTree& APTree)>
-      Populate;
-  // Keys passed on while the sub-page is shown.
-  std::function<void(QWidget* Content, QKeyEvent* Event)> KeyDown;
-};
 
 // The follow-up page's reports-and-updates sub-frame.
 struct TDataStatusAndReportsHooks {
@@ -65,7 +51,6 @@ struct TQuillonDataPageServices {
   std::function<void(int Code)> RegisterUIEvent;
   // Opens the presentation window on its project-reports page. Empty: the button is hidden.
   std::function<void()> OpenPresentation;
-  TDataPrjReportsHooks PrjReports;
   TDataStatusAndReportsHooks StatusAndReports;
   TDataTimelineHintHooks TimelineHint;
 };

@@ -1,3 +1,4 @@
+#include "views/data/DataPageVisibility.h"
 #include "views/data/TQuillonDataPrjReportsFrame.h"
 
 #include <QApplication>
@@ -453,8 +454,10 @@ void TQuillonDataPrjReportsFrame::tvProjectsDblClick()
       selectedProject_ = std::dynamic_pointer_cast<INorvaneProjectsItem>(node->GetNodeItem());
       if (selectedProject_) reportsPopulation_->PopulateProject(selectedProject_);
     } else if (node && node->GetNodeType() == NPTNODE_CATEGORY) {
-      if (auto category = std::dynamic_pointer_cast<INorvaneCategoryItem>(node->GetNodeItem()))
+      if (auto category = std::dynamic_pointer_cast<INorvaneCategoryItem>(node->GetNodeItem())) {
+        reportsPopulation_->ProjectVisible = DataVisibleProjects(apTree_);
         reportsPopulation_->PopulateCategory(category);
+      }
     }
   }
   UpdateEditHeader();
@@ -477,6 +480,8 @@ void TQuillonDataPrjReportsFrame::rSelectAllActiveClick()
   tvProjects_->clearSelection();
   tvProjects_->setCurrentIndex(QModelIndex());
   rSelectAllActive_->setChecked(true);
+  // Only the projects the user may see, as in the tree.
+  reportsPopulation_->ProjectVisible = DataVisibleProjects(apTree_);
   reportsPopulation_->PopulateByStatus(PRJSTATUS_ACTIVE);
   UpdateEditHeader();
 }
