@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "core/GlobalStates.h"
 #include "core/ScenarioMode.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/data/INorvanePersonsItem.h"
@@ -65,6 +66,9 @@ TEST_F(ScenarioFromMainWindow, TheBoardButtonCreatesAScenarioAndTabZeroShowsItsP
   ASSERT_TRUE(IsScenarioMode());
   EXPECT_EQ(window->Registry()->GetTempScenarioItem(GetScenarioLevel())->GetName(), "Night shift");
 
+  // Entering scenario mode reloads in the background; the tab bar takes no page change meanwhile,
+  // and a user's key waits for that as well.
+  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
   QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
   QApplication::processEvents();
   TScenarioModeScenarioFrame* page = window->ScenarioFrame();
