@@ -188,8 +188,9 @@ TEST_F(DescriptionCardsTest, ItemCardsOfferTheirEditButtonOnlyWithTheRight)
                                               DR(), {}, changed_);
     // Karin Johansson supervises it in her own project: neither Anna nor Sofia may edit it.
     EXPECT_EQ(extAct.UpdateButton(), nullptr) << c.User;
-    if (milestone.UpdateButton() != nullptr)
+    if (milestone.UpdateButton() != nullptr) {
       EXPECT_EQ(milestone.UpdateButton()->text(), QStringLiteral("Edit Milestone"));
+    }
   }
   LogIn("Anna");
   TQuillon_DescriptionContent_MileStone checkpoint(&owner_, Node<INorvanePTMilestoneNode>("Design review"), DR(), {},

@@ -204,8 +204,9 @@ TEST_F(HolidayImportFixture, TheFormImportsFromTheWebService)
     QSignalSpy info(&form, &TQuillonImportWorkScheduleHolidays::InfoLoaded);
     form.Start(station_.Station->Registry);
     ASSERT_TRUE(loaded.wait(10000));
-    if (info.isEmpty())
+    if (info.isEmpty()) {
         ASSERT_TRUE(info.wait(10000));
+    }
     EXPECT_EQ(form.InfoBox()->toPlainText(), QStringLiteral("Public holidays by country."));
     EXPECT_FALSE(form.CountryLayout()->isHidden());
     EXPECT_EQ(form.CountryCombo()->count(), 3);

@@ -33,8 +33,9 @@ TEST_P(WorkScheduleEffectText, BecomesTheStoredValue)
     format.thousandSeparator = std::string(c.DecimalSeparator) == "," ? "." : ",";
     const std::optional<float> got = WorkScheduleEffectFromText(c.Text, c.Type, c.Team, format);
     ASSERT_EQ(got.has_value(), c.Expected.has_value());
-    if (got)
+    if (got) {
         EXPECT_FLOAT_EQ(*got, *c.Expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
