@@ -72,9 +72,17 @@ class TNorvaneScheduler_SchedulerInstance {
 
   // --- Preparation (main thread; each does nothing and logs while a coordinator is active) ---
   //
-  // Every caller prepares a run in this order: AbortRunInBackground, AddAllActivePrioPoints,
+  // Every run is prepared in this order: AbortRunInBackground, AddAllActivePrioPoints,
   // SortPrioPoints, RenumberPriorities, AllocateScheduleTreeSpace, SetStartDate(today, hours gone
-  // today), then RunInBackground, which builds the tree itself.
+  // today), then RunInBackground, which builds the tree itself. PreparePrioPoints and
+  // RunPortfolioInBackground do it in one call.
+
+  // AbortRunInBackground (blocks), then collects, sorts and numbers the open priority points and
+  // sizes the tree for them.
+  void PreparePrioPoints();
+  // The run the pages start: PreparePrioPoints, day 0 at Today with LostHours of it gone, and 12
+  // workers of 833 passes (about 10 000).
+  void RunPortfolioInBackground(TDateTime Today, double LostHours, TNorvaneScheduler_ProgressCallback ProgressCallback);
 
   // Refills PrioPoints (open priority points) and ReachedPrioPoints (Prio -1) from the tree: the
   // milestones marked as priority points, not deleted, in active and ongoing projects.

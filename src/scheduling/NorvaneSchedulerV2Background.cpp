@@ -432,6 +432,21 @@ void TNorvaneScheduler_SchedulerInstance::RunMonteCarloScheduling(int32_t PassCo
 
 // --- Running in the background ---
 
+void TNorvaneScheduler_SchedulerInstance::PreparePrioPoints() {
+  AbortRunInBackground();
+  AddAllActivePrioPoints();
+  SortPrioPoints();
+  RenumberPriorities();
+  AllocateScheduleTreeSpace();
+}
+
+void TNorvaneScheduler_SchedulerInstance::RunPortfolioInBackground(TDateTime Today, double LostHours,
+                                                                   TNorvaneScheduler_ProgressCallback ProgressCallback) {
+  PreparePrioPoints();
+  SetStartDate(Today, LostHours);
+  RunInBackground(12, 833, std::move(ProgressCallback));
+}
+
 void TNorvaneScheduler_SchedulerInstance::RunInBackground(int32_t ThreadCount, int32_t PassesPerThread,
                                                           TNorvaneScheduler_ProgressCallback ProgressCallback) {
   const auto fail = [&](const std::string& Error) {

@@ -15,13 +15,6 @@
 
 namespace quillon {
 
-namespace {
-
-constexpr int32_t kDataRunWorkers = 12;
-constexpr int32_t kDataRunPassesPerWorker = 833;
-
-}  // namespace
-
 TQuillonDataPageController::TQuillonDataPageController(QObject* Parent) : QObject(Parent)
 {
   ScenarioLevel = [] { return GetScenarioLevel(); };
@@ -37,18 +30,12 @@ void TQuillonDataPageController::SetModel(TNorvaneScheduler_SchedulerInstance* S
 void TQuillonDataPageController::StartRun()
 {
   if (scheduler_ == nullptr) return;
-  scheduler_->AbortRunInBackground();
-  scheduler_->AddAllActivePrioPoints();
-  scheduler_->SortPrioPoints();
-  scheduler_->RenumberPriorities();
-  scheduler_->AllocateScheduleTreeSpace();
   const TDateTime now = Now();
   const TDateTime today = std::floor(now);
-  scheduler_->SetStartDate(today, (now - today) * 24.0);
   ++runsStarted_;
   lastProgress_ = -1;
   QPointer<TQuillonDataPageController> self(this);
-  scheduler_->RunInBackground(kDataRunWorkers, kDataRunPassesPerWorker, [self](float Value) {
+  scheduler_->RunPortfolioInBackground(today, (now - today) * 24.0, [self](float Value) {
     if (self) self->HandleProgress(Value);
   });
 }

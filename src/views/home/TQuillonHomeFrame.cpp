@@ -718,16 +718,11 @@ void TQuillonHomeFrame::iRecalcBtnClick()
   if (schedulerInstance_ == nullptr) return;
   StartScheduleStopwatch();
   lastProgress_ = -1;
-  schedulerInstance_->AbortRunInBackground();
-  schedulerInstance_->AddAllActivePrioPoints();
-  schedulerInstance_->SortPrioPoints();
-  schedulerInstance_->RenumberPriorities();
-  schedulerInstance_->AllocateScheduleTreeSpace();
   const TDateTime today = Today();
   LogPrint("HOME iRecalcBtnClick (Delay " + FormatDate(today) + " )", LogPrintLevel_Verbose);
-  schedulerInstance_->SetStartDate(today, services_.HoursSinceDayStart ? services_.HoursSinceDayStart() : 0);
   const QPointer<TQuillonHomeFrame> self(this);
-  schedulerInstance_->RunInBackground(12, 833, [self](float Progress) {
+  schedulerInstance_->RunPortfolioInBackground(
+      today, services_.HoursSinceDayStart ? services_.HoursSinceDayStart() : 0, [self](float Progress) {
     if (self) self->SchedulerProgressHandler(Progress);
   });
 }

@@ -17,14 +17,6 @@
 
 namespace quillon {
 
-namespace {
-
-// The run size every page uses: 12 workers of 833 passes (about 10 000 passes).
-constexpr int32_t kRunWorkers = 12;
-constexpr int32_t kRunPassesPerWorker = 833;
-
-}  // namespace
-
 TPrioPageController::TPrioPageController(TPrioDragReorder DragPolicy, TPrioPageServices Services, QObject* Parent)
     : QObject(Parent), dragPolicy_(DragPolicy), services_(std::move(Services))
 {
@@ -50,11 +42,7 @@ void TPrioPageController::PreparePrioPoints()
 {
     if (scheduler_ == nullptr)
         return;
-    scheduler_->AbortRunInBackground();
-    scheduler_->AddAllActivePrioPoints();
-    scheduler_->SortPrioPoints();
-    scheduler_->RenumberPriorities();
-    scheduler_->AllocateScheduleTreeSpace();
+    scheduler_->PreparePrioPoints();
 }
 
 bool TPrioPageController::MayReorder(TPrioReorderGesture Gesture) const
@@ -108,15 +96,13 @@ void TPrioPageController::StartRun()
 {
     if (scheduler_ == nullptr || !services_.StartRuns)
         return;
-    PreparePrioPoints();
     const TDateTime now = services_.Now();
     const TDateTime today = std::floor(now);
-    scheduler_->SetStartDate(today, (now - today) * 24.0);
     ++runsStarted_;
     // The scheduler queues its reports to the main thread; a report that arrives after the page
     // was closed finds no controller and is dropped.
     QPointer<TPrioPageController> self(this);
-    scheduler_->RunInBackground(kRunWorkers, kRunPassesPerWorker, [self](float Value) {
+    scheduler_->RunPortfolioInBackground(today, (now - today) * 24.0, [self](float Value) {
         if (self)
             self->HandleProgress(Value);
     });

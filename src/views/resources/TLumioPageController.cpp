@@ -19,14 +19,6 @@
 
 namespace quillon {
 
-namespace {
-
-// The run size every page uses: 12 workers of 833 passes (about 10 000 passes).
-constexpr int32_t kLumioRunWorkers = 12;
-constexpr int32_t kLumioRunPassesPerWorker = 833;
-
-}  // namespace
-
 std::shared_ptr<INorvanePTMilestoneNode> LumioAnalysisPrioPoint(TLumioAnalysis Kind,
                                                                 const std::shared_ptr<INorvanePTNode>& Selected)
 {
@@ -72,17 +64,11 @@ void TLumioPageController::StartRun()
 {
     if (scheduler_ == nullptr || !services_.StartRuns)
         return;
-    scheduler_->AbortRunInBackground();
-    scheduler_->AddAllActivePrioPoints();
-    scheduler_->SortPrioPoints();
-    scheduler_->RenumberPriorities();
-    scheduler_->AllocateScheduleTreeSpace();
     const TDateTime now = services_.Now();
     const TDateTime today = std::floor(now);
-    scheduler_->SetStartDate(today, (now - today) * 24.0);
     ++runsStarted_;
     QPointer<TLumioPageController> self(this);
-    scheduler_->RunInBackground(kLumioRunWorkers, kLumioRunPassesPerWorker, [self](float Value) {
+    scheduler_->RunPortfolioInBackground(today, (now - today) * 24.0, [self](float Value) {
         if (self)
             self->HandleProgress(Value);
     });

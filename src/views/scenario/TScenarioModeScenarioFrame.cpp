@@ -320,13 +320,7 @@ void TScenarioModeScenarioFrame::RunScheduler()
 {
   if (schedulerInstance_ == nullptr || reloading_ || !iRecalcBtn->isEnabled()) return;
   StartScheduleStopwatch();
-  schedulerInstance_->AbortRunInBackground();
-  schedulerInstance_->AddAllActivePrioPoints();
-  schedulerInstance_->SortPrioPoints();
-  schedulerInstance_->RenumberPriorities();
-  schedulerInstance_->AllocateScheduleTreeSpace();
-  schedulerInstance_->SetStartDate(GetToday(), GetHoursSinceDayStart());
-  schedulerInstance_->RunInBackground(12, 833, [self = QPointer<TScenarioModeScenarioFrame>(this)](float Value) {
+  schedulerInstance_->RunPortfolioInBackground(GetToday(), GetHoursSinceDayStart(), [self = QPointer<TScenarioModeScenarioFrame>(this)](float Value) {
     if (self) self->OnSchedulerUpdate(Value);
   });
 }

@@ -17,11 +17,6 @@
 
 namespace quillon {
 
-namespace {
-constexpr int32_t kWorkScheduleRunWorkers = 12;
-constexpr int32_t kWorkScheduleRunPasses = 833;
-}  // namespace
-
 TWorkSchedulePageController::TWorkSchedulePageController(QObject* Parent) : QObject(Parent) {}
 
 void TWorkSchedulePageController::SetModel(TNorvaneScheduler_SchedulerInstance* Scheduler,
@@ -35,16 +30,10 @@ void TWorkSchedulePageController::StartRun()
 {
     if (scheduler_ == nullptr)
         return;
-    scheduler_->AbortRunInBackground();
-    scheduler_->AddAllActivePrioPoints();
-    scheduler_->SortPrioPoints();
-    scheduler_->RenumberPriorities();
-    scheduler_->AllocateScheduleTreeSpace();
     const TDateTime now = Now();
     const TDateTime today = std::floor(now);
-    scheduler_->SetStartDate(today, (now - today) * 24.0);
     QPointer<TWorkSchedulePageController> self(this);
-    scheduler_->RunInBackground(kWorkScheduleRunWorkers, kWorkScheduleRunPasses, [self](float Value) {
+    scheduler_->RunPortfolioInBackground(today, (now - today) * 24.0, [self](float Value) {
         if (self)
             self->HandleProgress(Value);
     });

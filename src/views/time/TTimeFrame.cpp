@@ -390,17 +390,11 @@ void TTimeFrame::RecalcClick()
 {
   if (scheduler_ == nullptr) return;
   StartScheduleStopwatch();
-  scheduler_->AbortRunInBackground();
-  scheduler_->AddAllActivePrioPoints();
-  scheduler_->SortPrioPoints();
-  scheduler_->RenumberPriorities();
-  scheduler_->AllocateScheduleTreeSpace();
   const TDateTime now = services_.Now();
   const TDateTime today = std::floor(now);
-  scheduler_->SetStartDate(today, (now - today) * 24.0);
   ++runsStarted_;
   QPointer<TTimeFrame> self(this);
-  scheduler_->RunInBackground(12, 833, [self](float Value) {
+  scheduler_->RunPortfolioInBackground(today, (now - today) * 24.0, [self](float Value) {
     if (self) self->SchedulerProgress(Value);
   });
 }

@@ -118,14 +118,9 @@ bool TZephraPageController::StartSchedulerRun(std::function<void(float)> Progres
 {
   if (scheduler_ == nullptr) return false;
   StartScheduleStopwatch();
-  scheduler_->AbortRunInBackground();
-  scheduler_->AddAllActivePrioPoints();
-  scheduler_->SortPrioPoints();
-  scheduler_->RenumberPriorities();
-  scheduler_->AllocateScheduleTreeSpace();
-  scheduler_->SetStartDate(services_.Today ? services_.Today() : 0,
-                           services_.HoursSinceDayStart ? services_.HoursSinceDayStart() : 0);
-  scheduler_->RunInBackground(12, 833, std::move(Progress));
+  scheduler_->RunPortfolioInBackground(services_.Today ? services_.Today() : 0,
+                                       services_.HoursSinceDayStart ? services_.HoursSinceDayStart() : 0,
+                                       std::move(Progress));
   return true;
 }
 
