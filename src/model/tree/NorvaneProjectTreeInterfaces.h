@@ -332,6 +332,8 @@ bool AllNodeItemsDeleted(const TNorvanePTNodeList& List);
 // Sets MilestoneReached on the milestones at or below Node (active and ongoing projects only).
 // Mark: the walk stamp handed to IsDependentOfUnfinished.
 void UpdateMilestonesReached(INorvanePTNode* Node, int32_t Mark);
+// The same over the whole tree with a fresh walk stamp (the root's mark + 1), which the root keeps.
+void UpdateMilestonesReachedFromRoot(INorvanePTNode* Root);
 // Adds the scheduling errors up into groups and projects and combines them into Sum; true when an
 // activity or external activity below Node has a non-zero error.
 bool UpdateSchedulerErrorSums(INorvanePTNode* Node, float& Sum);

@@ -367,6 +367,13 @@ bool AllNodeItemsDeleted(const TNorvanePTNodeList& List) {
 
 // --- Milestones, errors, dates ---
 
+void UpdateMilestonesReachedFromRoot(INorvanePTNode* Root) {
+  if (Root == nullptr) return;
+  const int32_t mark = Root->GetMark() + 1;
+  UpdateMilestonesReached(Root, mark);
+  Root->SetMark(mark);
+}
+
 void UpdateMilestonesReached(INorvanePTNode* Node, int32_t Mark) {
   if (Node == nullptr) return;
   switch (Node->GetNodeType()) {

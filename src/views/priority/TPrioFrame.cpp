@@ -343,8 +343,7 @@ void TPrioFrame::Init(TPageScheduler* SchedulerInstance, const TPageModelStore& 
     controller_->SetModel(SchedulerInstance, ModelStore, RootNode);
     if (scheduler_ != nullptr)
         scheduler_->AbortRunInBackground();
-    if (root_)
-        UpdateMilestonesReached(root_.get(), root_->GetMark() + 1);
+    UpdateMilestonesReachedFromRoot(root_.get());
     controller_->PreparePrioPoints();
     GlobalStyleConfig().CheckInit();
 
@@ -715,10 +714,7 @@ void TPrioFrame::ReloadDone()
         prioList_->DeselectAll();
     if (scheduler_ != nullptr)
         scheduler_->AbortRunInBackground();
-    if (root_) {
-        UpdateMilestonesReached(root_.get(), root_->GetMark() + 1);
-        root_->SetMark(root_->GetMark() + 1);
-    }
+    UpdateMilestonesReachedFromRoot(root_.get());
     controller_->PreparePrioPoints();
     if (prioList_ != nullptr) {
         prioList_->Refresh();

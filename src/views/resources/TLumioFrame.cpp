@@ -789,9 +789,7 @@ void TLumioFrame::ReloadDone()
         LetBuildsFinish();
         root_->UpdateFrom(*dr_, {});
         LoadSystemConfig(*dr_);
-        const int32_t mark = root_->GetMark() + 1;
-        UpdateMilestonesReached(root_.get(), mark);
-        root_->SetMark(root_->GetMark() + 1);
+        UpdateMilestonesReachedFromRoot(root_.get());
         UpdateConnectedToPrioPoint(root_.get(), *dr_);
         ++rulesGeneration_;
         timeline_->SetRules(dr_->GetScheduleRulesList(), rulesGeneration_);

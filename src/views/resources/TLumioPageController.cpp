@@ -114,9 +114,7 @@ bool TLumioPageController::RunRandomSchedule(TNorvaneTimeDataReferenceArray& Out
                  LogPrintLevel_Event);
         return false;
     }
-    const int32_t mark = root_->GetMark() + 1;
-    UpdateMilestonesReached(root_.get(), mark);
-    root_->SetMark(mark);
+    UpdateMilestonesReachedFromRoot(root_.get());
     scheduler_->AddAllActivePrioPoints();
     scheduler_->SortPrioPoints();
     scheduler_->RenumberPriorities();

@@ -597,9 +597,7 @@ void TWorkScheduleFrame::ReloadDone()
     if (root_ && dr_) {
         root_->UpdateFrom(*dr_, {});
         LoadSystemConfig(*dr_);
-        const int32_t mark = root_->GetMark() + 1;
-        UpdateMilestonesReached(root_.get(), mark);
-        root_->SetMark(mark);
+        UpdateMilestonesReachedFromRoot(root_.get());
     }
     const int32_t listed = population_ != nullptr ? population_->PopulatedPersonId() : 0;
     if (population_ != nullptr)
