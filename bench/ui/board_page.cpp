@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "PortfolioWriter.h"
+#include "UiBenchTools.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/settings/NorvaneSystemConfig.h"
@@ -50,8 +51,7 @@
 namespace {
 
 using namespace quillon;
-
-double Ms(const QElapsedTimer& Timer) { return double(Timer.nsecsElapsed()) / 1e6; }
+using quillon::bench::Ms;
 
 // One pass of the event loop: the page's pending repaint (into its backing store) is made. (Later
 // passes paint the frames of the board's selection animation, which the user sees as motion, not

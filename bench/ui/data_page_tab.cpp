@@ -19,6 +19,7 @@
 #include <string>
 
 #include "PortfolioWriter.h"
+#include "UiBenchTools.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "model/tree/NorvaneProjectTree.h"
@@ -29,8 +30,7 @@
 namespace {
 
 using namespace quillon;
-
-double Ms(const QElapsedTimer& Timer) { return double(Timer.nsecsElapsed()) / 1e6; }
+using quillon::bench::Ms;
 
 }  // namespace
 

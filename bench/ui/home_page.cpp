@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "PortfolioWriter.h"
+#include "UiBenchTools.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/settings/NorvaneSystemConfig.h"
@@ -34,23 +35,8 @@
 namespace {
 
 using namespace quillon;
-
-double Ms(const QElapsedTimer& Timer) { return double(Timer.nsecsElapsed()) / 1e6; }
-
-template <typename F>
-bool PumpUntil(F Done, double& LongestPass, int TimeoutMs = 120000)
-{
-  QElapsedTimer all;
-  all.start();
-  while (!Done()) {
-    if (all.elapsed() > TimeoutMs) return false;
-    QElapsedTimer pass;
-    pass.start();
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    LongestPass = std::max(LongestPass, Ms(pass));
-  }
-  return true;
-}
+using quillon::bench::Ms;
+using quillon::bench::PumpUntil;
 
 // Two years of committed time, 7 hours a weekday for everybody, and one status report per activity.
 void WriteReports(TNorvaneDataRegistry& Registry)

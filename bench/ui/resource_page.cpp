@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "PortfolioWriter.h"
+#include "UiBenchTools.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/settings/NorvaneSystemConfig.h"
@@ -39,24 +40,8 @@
 namespace {
 
 using namespace quillon;
-
-double Ms(const QElapsedTimer& Timer) { return double(Timer.nsecsElapsed()) / 1e6; }
-
-// Runs the event loop until Done; the longest single pass goes to LongestPass.
-template <typename F>
-bool PumpUntil(F Done, double& LongestPass, int TimeoutMs = 120000)
-{
-  QElapsedTimer all;
-  all.start();
-  while (!Done()) {
-    if (all.elapsed() > TimeoutMs) return false;
-    QElapsedTimer pass;
-    pass.start();
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    LongestPass = std::max(LongestPass, Ms(pass));
-  }
-  return true;
-}
+using quillon::bench::Ms;
+using quillon::bench::PumpUntil;
 
 bool Placed(const TLumioFrame& Page)
 {

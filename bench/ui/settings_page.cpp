@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "PortfolioWriter.h"
+#include "UiBenchTools.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/settings/NorvaneSystemConfig.h"
@@ -32,8 +33,7 @@
 namespace {
 
 using namespace quillon;
-
-double Ms(const QElapsedTimer& Timer) { return double(Timer.nsecsElapsed()) / 1e6; }
+using quillon::bench::Ms;
 
 // Runs the event loop until the operation reported its end; false on failure.
 bool WaitForEnd(const std::atomic<float>& Progress) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "PortfolioWriter.h"
+#include "UiBenchTools.h"
 #include "core/Clock.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/accounts/NorvaneCurrentUser.h"
@@ -39,14 +40,8 @@
 namespace {
 
 using namespace quillon;
-
-double Ms(const QElapsedTimer& Timer) { return double(Timer.nsecsElapsed()) / 1e6; }
-
-double Median(std::vector<double> Values)
-{
-  std::sort(Values.begin(), Values.end());
-  return Values[Values.size() / 2];
-}
+using quillon::bench::Ms;
+using quillon::bench::Median;
 
 void Settle()
 {
