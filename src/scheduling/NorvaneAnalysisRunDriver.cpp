@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <exception>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,14 @@ struct TRunState {
         Workers(std::max(this->Request.WorkerCount, 1)),
         FreeSlots(static_cast<size_t>(Workers) + 1),
         FinishedSlots(static_cast<size_t>(Workers) + 1),
-        Status(static_cast<size_t>(Workers)) {
+        Status(static_cast<size_t>(Workers)),
+        ChunksRun(static_cast<size_t>(std::max(this->Request.BatchCount, 0))),
+        BatchComplete(static_cast<size_t>(std::max(this->Request.BatchCount, 0)), 0) {
     for (auto& status : Status) status.store(STS_Idle);
+    for (auto& count : ChunksRun) count.store(0);
   }
+
+  bool Batched() const { return Request.BatchCount > 0; }
 
   bool Aborted() const { return Request.IsAborted && Request.IsAborted(); }
 
@@ -50,6 +56,17 @@ struct TRunState {
   // Written by each slot's worker, read by the coordinator.
   std::vector<std::atomic<SchedThreadStatus>> Status;
   std::atomic<bool> Failed{false};
+
+  // Batch runs: the next chunk to hand out (batch-major), the chunks run per batch, and a chunk
+  // that threw (no later batch is finished then).
+  std::atomic<int32_t> NextChunk{0};
+  std::vector<std::atomic<int32_t>> ChunksRun;
+  std::atomic<bool> ChunkFailed{false};
+  // Behind FinishMutex (worker threads): which batches have run all their chunks, and the first
+  // batch not finished yet. Batches are finished in order, one at a time.
+  std::mutex FinishMutex;
+  std::vector<uint8_t> BatchComplete;
+  int32_t NextToFinish = 0;
 };
 
 std::string Describe(const std::exception_ptr& error) {
@@ -62,13 +79,52 @@ std::string Describe(const std::exception_ptr& error) {
   }
 }
 
+// Batch Batch has run its last chunk: finishes it and every later batch already complete, in
+// order. Worker thread.
+void CompleteBatch(TRunState& Run, int32_t Batch) {
+  std::lock_guard lock(Run.FinishMutex);
+  Run.BatchComplete[static_cast<size_t>(Batch)] = 1;
+  while (Run.NextToFinish < Run.Request.BatchCount && Run.BatchComplete[static_cast<size_t>(Run.NextToFinish)] != 0) {
+    if (Run.Aborted() || Run.ChunkFailed.load()) return;
+    TNorvaneAnalysisRunRequest::TBatchOutcome outcome = Run.Request.FinishBatch(Run.NextToFinish);
+    ++Run.NextToFinish;
+    for (const std::string& failure : outcome.Failures) Run.Fail(failure);
+    // An abort meanwhile stores nothing more.
+    if (Run.Aborted()) return;
+    for (auto& [value, apply] : outcome.Notices) Run.Notify(std::move(apply), value);
+  }
+}
+
+// The chunk loop of a batch run. Worker thread.
+void WorkBatches(TRunState& Run, int32_t Slot) {
+  const int32_t chunks = Run.Request.BatchCount * std::max(Run.Request.ChunksPerBatch, 1);
+  std::function<void(int32_t, int32_t)> runChunk;
+  while (!Run.Aborted() && !Run.ChunkFailed.load()) {
+    const int32_t unit = Run.NextChunk.fetch_add(1);
+    if (unit >= chunks) break;
+    const int32_t batch = unit / std::max(Run.Request.ChunksPerBatch, 1);
+    try {
+      if (!runChunk) runChunk = Run.Request.MakeChunkRunner();
+      runChunk(batch, unit % std::max(Run.Request.ChunksPerBatch, 1));
+    } catch (...) {
+      Run.ChunkFailed.store(true);
+      Run.Fail("worker " + std::to_string(Slot) + ": " + Describe(std::current_exception()));
+      break;
+    }
+    // The last chunk of its batch finishes it (the count orders every chunk's writes before it).
+    if (Run.ChunksRun[static_cast<size_t>(batch)].fetch_add(1) + 1 == std::max(Run.Request.ChunksPerBatch, 1)) {
+      CompleteBatch(Run, batch);
+    }
+  }
+}
+
 void Work(const std::shared_ptr<TRunState>& Run) {
   const std::optional<int32_t> slot = Run->FreeSlots.Pop();
   if (!slot) return;
   const auto s = static_cast<size_t>(*slot);
   Run->Status[s].store(STS_Active);
   try {
-    while (true) {
+    while (!Run->Batched()) {
       const int32_t k = Run->NextItem.fetch_add(1);
       if (k >= Run->Request.ItemCount) break;
       if (Run->Aborted()) break;
@@ -76,6 +132,7 @@ void Work(const std::shared_ptr<TRunState>& Run) {
       if (!store || Run->Aborted()) break;
       Run->Notify(std::move(store), static_cast<float>(k));
     }
+    if (Run->Batched()) WorkBatches(*Run, *slot);
   } catch (...) {
     Run->Fail("worker " + std::to_string(*slot) + ": " + Describe(std::current_exception()));
   }
@@ -85,9 +142,13 @@ void Work(const std::shared_ptr<TRunState>& Run) {
 
 void Coordinate(const std::shared_ptr<TRunState>& Run, const std::shared_ptr<INorvaneSchedulerExecutor>& Executor) {
   try {
-    std::function<void()> apply = Run->Request.Reference ? Run->Request.Reference() : std::function<void()>();
-    Run->Notify(std::move(apply), kNorvaneAnalysis_ProgressReferenceDone);
-    if (!Run->Aborted() && Run->Request.ItemCount > 0) {
+    // A batch run without a reference step gets its reference notice from its batches.
+    if (Run->Request.Reference || !Run->Batched()) {
+      std::function<void()> apply = Run->Request.Reference ? Run->Request.Reference() : std::function<void()>();
+      Run->Notify(std::move(apply), kNorvaneAnalysis_ProgressReferenceDone);
+    }
+    const bool work = Run->Batched() ? Run->Request.ChunksPerBatch > 0 : Run->Request.ItemCount > 0;
+    if (!Run->Aborted() && work) {
       int32_t started = 0;
       for (int32_t s = 0; s < Run->Workers; ++s) {
         Run->FreeSlots.Push(s);

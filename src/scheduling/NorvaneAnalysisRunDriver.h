@@ -7,6 +7,13 @@
 // the failure notice (-2) when anything failed, and the end notice (999999) once, also after an
 // abort or a failure.
 //
+// Batch runs (BatchCount above 0) hand out chunks of batches instead of items: the workers take
+// the chunks of batch 0 first, then those of batch 1, and so on; when every chunk of a batch has
+// run, the batch is finished and its notices are queued, batches in order (the reference notice,
+// when the batch brings it, then item indexes). A batch run with a Reference step runs it first,
+// as above; without one, the reference notice is whatever the batches bring. A chunk that throws
+// ends the run: no later batch is finished.
+//
 // Threads and lifetimes. The run owns its state through a shared context that the coordinator and
 // the workers keep alive. The coordinator waits for every worker it started before it ends, so
 // OnCoordinatorEnd is the last moment the run touches what its steps captured; it comes after the
@@ -18,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scheduling/NorvaneSchedulerV2Executor.h"
 #include "scheduling/NorvaneSchedulerV2Types.h"
@@ -48,6 +57,21 @@ struct TNorvaneAnalysisRunRequest {
   std::function<void()> OnCoordinatorEnd;
   // Where the coordinator and the workers execute; nullptr: a thread each.
   std::shared_ptr<INorvaneSchedulerExecutor> Executor;
+
+  // --- Batch runs (used instead of TestItem when BatchCount > 0) ---
+  int32_t BatchCount = 0;
+  int32_t ChunksPerBatch = 0;
+  // Worker thread, once per worker before its first chunk: the function that runs chunk Chunk of
+  // batch Batch with that worker's own state. The function throws on failure.
+  std::function<std::function<void(int32_t Batch, int32_t Chunk)>()> MakeChunkRunner;
+  // Worker thread, once per batch after its last chunk has run, batches in order (one at a time):
+  // the notices of the batch, each with the action that applies its result on the main thread
+  // (may be empty), and the failures met in its chunks.
+  struct TBatchOutcome {
+    std::vector<std::pair<float, std::function<void()>>> Notices;
+    std::vector<std::string> Failures;
+  };
+  std::function<TBatchOutcome(int32_t Batch)> FinishBatch;
 };
 
 // Starts the coordinator and returns (with an inline executor, after the whole run).

@@ -227,15 +227,20 @@ float TNorvaneAnalysisScheduler_SchedulerInstance::GetMCResultMeanWorkDay(int32_
   const std::vector<int32_t>& row = MilestoneMCDoneDates[static_cast<size_t>(index)];
   const int32_t n = std::min(L, static_cast<int32_t>(row.size()));
   if (n <= 0) return -1;
+  return MeanWorkDayOf(row.data(), n, FailedPasses);
+}
+
+float TNorvaneAnalysisScheduler_SchedulerInstance::MeanWorkDayOf(const int32_t* Days, int32_t N,
+                                                                int32_t* FailedPasses) const {
   double sum = 0;
   int32_t failed = 0;
-  for (int32_t i = 0; i < n; ++i) {
+  for (int32_t i = 0; i < N; ++i) {
     bool outside = false;
-    sum += WorkDaysAtCompletion(row[static_cast<size_t>(i)], outside);
+    sum += WorkDaysAtCompletion(Days[i], outside);
     if (outside) ++failed;
   }
   if (FailedPasses != nullptr) *FailedPasses = failed;
-  return static_cast<float>(sum / n);
+  return static_cast<float>(sum / N);
 }
 
 float TNorvaneAnalysisScheduler_SchedulerInstance::GetMCResultIQRange(int32_t Id,

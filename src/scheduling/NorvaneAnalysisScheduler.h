@@ -81,6 +81,8 @@ class TNorvaneAnalysisScheduler_SchedulerInstance : public TNorvaneScheduler_Sch
   // did not complete inside the horizon.
   float GetMCResultMeanWorkDay(int32_t Id, TNorvaneScheduler_SchedulableTypes NodeType, int32_t L,
                                int32_t* FailedPasses = nullptr) const;
+  // The same mean over the completion days Days[0 .. N - 1] (N > 0), summed in that order.
+  float MeanWorkDayOf(const int32_t* Days, int32_t N, int32_t* FailedPasses = nullptr) const;
   // Inter-quartile range of the same, in work days (sorts the first L days of the row in place); -1
   // when not found or L <= 0.
   float GetMCResultIQRange(int32_t Id, TNorvaneScheduler_SchedulableTypes NodeType, int32_t L);
@@ -184,17 +186,24 @@ class TNorvaneAnalysisScheduler_SchedulerInstance : public TNorvaneScheduler_Sch
   int32_t MCPassCount = 0;
 
  private:
+  // The shared passes of the background runs (NorvaneAnalysisSharedPasses.h) run the loops'
+  // steps on clones.
+  friend class TNorvaneAnalysisSharedPassPlan;
+  friend class TNorvaneAnalysisSharedPassWorker;
+
   struct TCloneTag {};
   TNorvaneAnalysisScheduler_SchedulerInstance(const TNorvaneAnalysisScheduler_SchedulerInstance& Source, TCloneTag);
 
   // The run's common part: refuses while active, builds the tree, starts the driver.
   struct TRunSetup;
   void StartRun(TRunSetup& Setup);
-  // Makes the reference step shared by the criticality and bottleneck runs (runs on a worker).
-  std::function<std::function<void()>(int32_t JobId, const std::shared_ptr<TNorvaneAnalysisReferenceMean>& Reference)>
-  MilestoneMeanReference(int32_t PPId, int32_t L);
+  // Stores a run's reference mean and failed passes in the instance (main thread; nothing once the
+  // instance is gone).
+  std::function<void(float Mean, int32_t Failed)> ReferenceSetter();
   // A clone for a worker's test: CreateClone without the work-type items, bound to run JobId.
   std::unique_ptr<TNorvaneAnalysisScheduler_SchedulerInstance> CreateTestClone(int32_t JobId) const;
+  // The workers of the next run.
+  int32_t RunWorkerCount() const;
   // One plain iteration's start: the random pass.
   void BeginIteration();
   // Sizes the recording of N iterations (before a loop, so the loop allocates nothing), and records

@@ -1,12 +1,14 @@
 // The background runs of the analysis scheduler instance: a reference and one test per item, each
-// L iterations on its own clone, on the thread scheme of NorvaneAnalysisRunDriver.
+// L iterations, on the thread scheme of NorvaneAnalysisRunDriver.
 //
 // Where the work happens. The start methods (main thread) build the schedule tree and copy what
-// the passes need of the plan rows; the coordinator only runs the reference on a clone; each worker
-// makes the clone of an item when it takes the item, so at most one clone per worker (and the
-// reference's) holds its completion days at a time, whatever the number of items. Every clone
-// starts from the same prepared tree and the same generator state, so the order in which the
-// clones are made does not change any result.
+// the passes need of the plan rows. The items' tests run as batch runs of shared passes
+// (NorvaneAnalysisSharedPasses.h): every worker runs the reference's pass of an iteration once for
+// the items of a batch, and each item only from the first priority point its change can reach.
+// The criticality and bottleneck runs take the reference mean from those passes (batch 0); the
+// key-person run has its reference step on the coordinator first, which also sums the drawn work.
+// Every clone starts from the same prepared tree and the same generator state, so the order in
+// which the workers take the chunks does not change any result.
 
 #include <chrono>
 #include <cmath>
@@ -22,6 +24,7 @@
 #include "scheduling/NorvaneAnalysisMath.h"
 #include "scheduling/NorvaneAnalysisRunDriver.h"
 #include "scheduling/NorvaneAnalysisScheduler.h"
+#include "scheduling/NorvaneAnalysisSharedPasses.h"
 #include "scheduling/NorvaneHypoExpDistRandom.h"
 #include "model/work/TNorvaneWorkScheduleRuleType.h"
 
@@ -78,14 +81,25 @@ struct TNorvaneAnalysisReferenceMean {
 };
 using TReference = TNorvaneAnalysisReferenceMean;
 
-// The common part of the three runs, filled by the start methods.
+using TBatchOutcome = TNorvaneAnalysisRunRequest::TBatchOutcome;
+
+// The common part of the three runs, filled by the start methods. The items' tests run as shared
+// passes (NorvaneAnalysisSharedPasses.h) laid out by Plan; without MakeReference, batch 0 brings
+// the reference.
 struct TNorvaneAnalysisScheduler_SchedulerInstance::TRunSetup {
   int32_t L = 0;
   int32_t ItemCount = 0;
   TNorvaneScheduler_ProgressCallback Callback;
   std::function<std::function<void()>(int32_t JobId, const std::shared_ptr<TReference>& Reference)> MakeReference;
-  std::function<std::function<void()>(int32_t JobId, const std::shared_ptr<TReference>& Reference, int32_t Item)> TestItem;
+  std::shared_ptr<TNorvaneAnalysisSharedPassPlan> Plan;
+  // The notices of batch Batch: each item's result (and for batch 0 without a reference step the
+  // reference's), computed from the plan's days. Worker thread, batches in order.
+  std::function<TBatchOutcome(int32_t Batch, const std::shared_ptr<TReference>& Reference)> FinishBatch;
 };
+
+int32_t TNorvaneAnalysisScheduler_SchedulerInstance::RunWorkerCount() const {
+  return WorkerCountOverride > 0 ? WorkerCountOverride : NorvaneAnalysis_WorkerCount();
+}
 
 bool TNorvaneAnalysisScheduler_SchedulerInstance::GetBGJobActive() const {
   return AnalysisGate->Active.load() || TNorvaneScheduler_SchedulerInstance::GetBGJobActive();
@@ -154,10 +168,18 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::StartRun(TRunSetup& Setup) {
   auto reference = std::make_shared<TReference>();
   TNorvaneAnalysisRunRequest fields;
   fields.ItemCount = Setup.ItemCount;
-  fields.WorkerCount = WorkerCountOverride > 0 ? WorkerCountOverride : NorvaneAnalysis_WorkerCount();
+  fields.WorkerCount = RunWorkerCount();
   fields.IsAborted = [current = ActiveAnalysisJobId, jobId] { return current->load() != jobId; };
-  fields.Reference = [make = std::move(Setup.MakeReference), jobId, reference] { return make(jobId, reference); };
-  fields.TestItem = [test = std::move(Setup.TestItem), jobId, reference](int32_t k) { return test(jobId, reference, k); };
+  if (Setup.MakeReference) {
+    fields.Reference = [make = std::move(Setup.MakeReference), jobId, reference] { return make(jobId, reference); };
+  }
+  fields.BatchCount = Setup.Plan->BatchCount();
+  fields.ChunksPerBatch = Setup.Plan->ChunksPerBatch();
+  fields.MakeChunkRunner = [plan = Setup.Plan, jobId] {
+    auto worker = std::make_shared<TNorvaneAnalysisSharedPassWorker>(*plan, jobId);
+    return std::function<void(int32_t, int32_t)>([worker](int32_t Batch, int32_t Chunk) { worker->RunChunk(Batch, Chunk); });
+  };
+  fields.FinishBatch = [finish = std::move(Setup.FinishBatch), reference](int32_t Batch) { return finish(Batch, reference); };
   fields.Callback = Setup.Callback;
   fields.OnEndDelivered = [this, alive = std::weak_ptr<int>(AliveToken)] {
     if (alive.lock()) ScedulerCompleteTimestamp = Now();
@@ -178,20 +200,41 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::StartRun(TRunSetup& Setup) {
   NorvaneAnalysis_StartRun(std::move(fields));
 }
 
-// The reference run of the criticality and bottleneck analyses: L passes of the unchanged plan, whose
-// mean completion work day of the priority point's milestone every item is compared with.
-std::function<std::function<void()>(int32_t, const std::shared_ptr<TNorvaneAnalysisReferenceMean>&)>
-TNorvaneAnalysisScheduler_SchedulerInstance::MilestoneMeanReference(int32_t PPId, int32_t L) {
-  return [this, PPId, L](int32_t JobId, const std::shared_ptr<TReference>& Reference) {
-    auto clone = CreateTestClone(JobId);
-    clone->RunPreparedMonteCarloScheduling(L, nullptr);
+// The outcome of batch Batch common to the three runs: for batch 0 of a run without a reference
+// step the reference notice (the reference mean from the plan's reference days), then per item of
+// the batch whose passes all ran the notice Store(item, its mean, its failed passes) gives, and the
+// failures met so far.
+namespace {
+
+template <class StoreItem>
+TBatchOutcome FinishSharedBatch(
+    TNorvaneAnalysisSharedPassPlan& Plan, int32_t Batch, TReference& Reference, bool ReferenceFromBatches,
+    const std::function<void(float Mean, int32_t Failed)>& ApplyReference, const StoreItem& Store) {
+  TBatchOutcome outcome;
+  if (Batch == 0 && ReferenceFromBatches) {
     int32_t failed = 0;
-    Reference->Mean = clone->GetMCResultMeanWorkDay(PPId, TNS_MILESTONE, L, &failed);
-    return std::function<void()>([this, alive = std::weak_ptr<int>(AliveToken), mean = Reference->Mean, failed] {
-      if (!alive.lock()) return;
-      ReferenceMean = mean;
-      ReferenceFailedPasses = failed;
-    });
+    Reference.Mean = Plan.ReferenceMean(failed);
+    outcome.Notices.emplace_back(kNorvaneAnalysis_ProgressReferenceDone,
+                                 [ApplyReference, mean = Reference.Mean, failed] { ApplyReference(mean, failed); });
+  }
+  for (int32_t k = Plan.BatchBegin(Batch); k < Plan.BatchEnd(Batch); ++k) {
+    if (Plan.ItemFailed(k)) continue;
+    int32_t failed = 0;
+    const float mean = Plan.ItemMean(k, failed);
+    outcome.Notices.emplace_back(static_cast<float>(k), Store(k, mean, failed));
+  }
+  outcome.Failures = Plan.TakeFailures();
+  return outcome;
+}
+
+}  // namespace
+
+// Sets the reference mean on the main thread while the instance lives.
+std::function<void(float, int32_t)> TNorvaneAnalysisScheduler_SchedulerInstance::ReferenceSetter() {
+  return [this, alive = std::weak_ptr<int>(AliveToken)](float Mean, int32_t Failed) {
+    if (!alive.lock()) return;
+    ReferenceMean = Mean;
+    ReferenceFailedPasses = Failed;
   };
 }
 
@@ -202,21 +245,20 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::RunCriticalityAnalysisInBackGr
   setup.L = L;
   setup.ItemCount = static_cast<int32_t>(CriticalityItems.size());
   setup.Callback = std::move(Callback);
-  setup.MakeReference = MilestoneMeanReference(PPId, L);
-  setup.TestItem = [this, PPId, L, items = CriticalityItems](int32_t JobId, const std::shared_ptr<TReference>& Reference,
-                                                            int32_t k) {
-    const std::shared_ptr<TNorvaneAnalysis_CriticalityItem>& item = items[static_cast<size_t>(k)];
-    auto clone = CreateTestClone(JobId);
-    const int32_t ran = clone->RunPreparedMonteCarloScheduling(L, item.get());
-    if (ran < L || clone->IsRunAborted()) return std::function<void()>();
-    int32_t failed = 0;
-    const float mean = clone->GetMCResultMeanWorkDay(PPId, TNS_MILESTONE, L, &failed);
-    const float score = NorvaneAnalysis_CriticalityScore(mean, Reference->Mean);
-    return std::function<void()>([item, mean, score, failed] {
-      item->CriticalityResult = mean;
-      item->CriticalityScore = score;
-      item->FailedPasses = failed;
-    });
+  setup.Plan = std::make_shared<TNorvaneAnalysisSharedPassPlan>(*this, TNorvaneAnalysisChange::Delay, PPId, L,
+                                                                setup.ItemCount, RunWorkerCount());
+  setup.Plan->SetCriticalityItems(CriticalityItems);
+  setup.FinishBatch = [plan = setup.Plan, items = CriticalityItems, apply = ReferenceSetter()](
+                          int32_t Batch, const std::shared_ptr<TReference>& Reference) {
+    return FinishSharedBatch(
+        *plan, Batch, *Reference, true, apply, [&items, &Reference](int32_t k, float mean, int32_t failed) {
+          const float score = NorvaneAnalysis_CriticalityScore(mean, Reference->Mean);
+          return std::function<void()>([item = items[static_cast<size_t>(k)], mean, score, failed] {
+            item->CriticalityResult = mean;
+            item->CriticalityScore = score;
+            item->FailedPasses = failed;
+          });
+        });
   };
   StartRun(setup);
 }
@@ -230,23 +272,23 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::RunBottleneckAnalysisInBackGro
   setup.L = L;
   setup.ItemCount = static_cast<int32_t>(BottleneckItems.size());
   setup.Callback = std::move(Callback);
-  setup.MakeReference = MilestoneMeanReference(PPId, L);
-  setup.TestItem = [this, PPId, L, items = BottleneckItems, imaginaryFriendID, hoursPerDay](
-                       int32_t JobId, const std::shared_ptr<TReference>& Reference, int32_t k) {
-    const std::shared_ptr<TNorvaneAnalysis_BottleneckItem>& item = items[static_cast<size_t>(k)];
-    auto clone = CreateTestClone(JobId);
-    const int32_t ran = clone->RunPreparedBottleneckMonteCarloScheduling(L, item.get(), imaginaryFriendID);
-    if (ran < L || clone->IsRunAborted()) return std::function<void()>();
-    int32_t failed = 0;
-    const float mean = clone->GetMCResultMeanWorkDay(PPId, TNS_MILESTONE, L, &failed);
-    const float days = mean - Reference->Mean;
-    const float ratio = NorvaneAnalysis_BottleneckRatio(days, item->ScheduledWork, hoursPerDay);
-    return std::function<void()>([item, days, ratio, failed] {
-      item->BottleneckResultDays = days;
-      item->BottleneckResultRatio = ratio;
-      item->FailedPasses = failed;
-      item->ResultCalculated = true;
-    });
+  setup.Plan = std::make_shared<TNorvaneAnalysisSharedPassPlan>(*this, TNorvaneAnalysisChange::NewPerson, PPId, L,
+                                                                setup.ItemCount, RunWorkerCount());
+  setup.Plan->SetBottleneckItems(BottleneckItems, imaginaryFriendID);
+  setup.FinishBatch = [plan = setup.Plan, items = BottleneckItems, apply = ReferenceSetter(), hoursPerDay](
+                          int32_t Batch, const std::shared_ptr<TReference>& Reference) {
+    return FinishSharedBatch(
+        *plan, Batch, *Reference, true, apply, [&items, &Reference, hoursPerDay](int32_t k, float mean, int32_t failed) {
+          const auto& item = items[static_cast<size_t>(k)];
+          const float days = mean - Reference->Mean;
+          const float ratio = NorvaneAnalysis_BottleneckRatio(days, item->ScheduledWork, hoursPerDay);
+          return std::function<void()>([item, days, ratio, failed] {
+            item->BottleneckResultDays = days;
+            item->BottleneckResultRatio = ratio;
+            item->FailedPasses = failed;
+            item->ResultCalculated = true;
+          });
+        });
   };
   StartRun(setup);
 }
@@ -287,22 +329,23 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::RunKeyPersonAnalysisInBackGrou
       ReferenceFailedPasses = failed;
     });
   };
-  setup.TestItem = [this, PPId, L, items = KeyPersonItems](int32_t JobId, const std::shared_ptr<TReference>& Reference,
-                                                          int32_t k) {
-    const std::shared_ptr<TNorvaneAnalysis_KeyPersonItem>& item = items[static_cast<size_t>(k)];
-    auto clone = CreateTestClone(JobId);
-    const int32_t ran = clone->RunPreparedKeyPersonMonteCarloScheduling(L, item.get());
-    if (ran < L || clone->IsRunAborted()) return std::function<void()>();
-    int32_t failed = 0;
-    const float mean = clone->GetMCResultMeanWorkDay(PPId, TNS_MILESTONE, L, &failed);
-    const float days = mean - Reference->Mean;
-    const float ratio = NorvaneAnalysis_KeyPersonRatio(days, Reference->Mean);
-    return std::function<void()>([item, days, ratio, failed] {
-      item->KeyPersonResultDays = days;
-      item->KeyPersonResultRatio = ratio;
-      item->FailedPasses = failed;
-      item->ResultCalculated = true;
-    });
+  // The reference step above computes the sums; the items' passes share its first priority points.
+  setup.Plan = std::make_shared<TNorvaneAnalysisSharedPassPlan>(*this, TNorvaneAnalysisChange::MoreCapacity, PPId, L,
+                                                                setup.ItemCount, RunWorkerCount());
+  setup.Plan->SetKeyPersonItems(KeyPersonItems);
+  setup.FinishBatch = [plan = setup.Plan, items = KeyPersonItems, apply = ReferenceSetter()](
+                          int32_t Batch, const std::shared_ptr<TReference>& Reference) {
+    return FinishSharedBatch(
+        *plan, Batch, *Reference, false, apply, [&items, &Reference](int32_t k, float mean, int32_t failed) {
+          const float days = mean - Reference->Mean;
+          const float ratio = NorvaneAnalysis_KeyPersonRatio(days, Reference->Mean);
+          return std::function<void()>([item = items[static_cast<size_t>(k)], days, ratio, failed] {
+            item->KeyPersonResultDays = days;
+            item->KeyPersonResultRatio = ratio;
+            item->FailedPasses = failed;
+            item->ResultCalculated = true;
+          });
+        });
   };
   StartRun(setup);
 }

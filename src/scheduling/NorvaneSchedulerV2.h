@@ -136,6 +136,15 @@ class TNorvaneScheduler_SchedulerInstance {
   // when more than 32 discrete risks nest on one weight walk. Allocates only when the free-node
   // array must grow.
   bool ScheduleAll(int32_t SimIndex);
+  // ScheduleAll in two steps, for callers that run a pass's priority points in parts (the
+  // analyses share the first priority points of passes that differ only later). BeginPass starts
+  // a pass as ScheduleAll does before its first priority point: the scratch arrays sized, an empty
+  // free-node set, no start days and no last work days. SchedulePrioPoints schedules priority
+  // points First .. End - 1 (clamped to the list) on the state the earlier ones left; true when
+  // none of them failed. Run over 0 .. PrioPointCount after BeginPass it is ScheduleAll without
+  // storing the days. Same exceptions and allocations as ScheduleAll.
+  void BeginPass();
+  bool SchedulePrioPoints(int32_t First, int32_t End, bool InSimulation);
   // Marks the unfinished part of the tree below Entry with CurrentMark, adds up each person's
   // expected work and seeds the free-node set; returns the number of entries it added to the set.
   int32_t FindMarkSumAndAddFreeNodesFor(int32_t Entry);

@@ -1350,6 +1350,15 @@ int32_t TNorvaneScheduler_SchedulerInstance::FindMarkSumAndAddFreeNodesFor(int32
 }
 
 bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
+  BeginPass();
+  const bool inSimulation = SimIndex >= 0;
+  const bool ok = SchedulePrioPoints(0, PrioPointCount, inSimulation);
+  // The days of a pass are final after its last priority point: stored once.
+  if (inSimulation && PrioPointCount > 0) StoreIterationDays(SimIndex);
+  return ok;
+}
+
+void TNorvaneScheduler_SchedulerInstance::BeginPass() {
   auto& tree = ScheduleTree;
   if (!tree.DependentsValid) PrepareForPasses();
   if (static_cast<int32_t>(FreeSlotOf.size()) < tree.UsedSchedulables ||
@@ -1361,8 +1370,6 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
   EnsureDependentTargets();
   // A pass starts with an empty free-node set, whatever an earlier pass (or one that raised) left.
   ClearFreeNodes();
-  const bool inSimulation = SimIndex >= 0;
-  bool ok = true;
   for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
     auto& entry = tree.Schedulable[static_cast<size_t>(i)];
     entry.LastWorkDay = -1;
@@ -1370,7 +1377,13 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
   }
   ResetPossibleStartDays();
   if (DevSched->StoreFuture) ReserveFutureEntries();
-  for (int32_t i = 0; i < PrioPointCount; ++i) {
+}
+
+bool TNorvaneScheduler_SchedulerInstance::SchedulePrioPoints(int32_t First, int32_t End, bool InSimulation) {
+  auto& tree = ScheduleTree;
+  const bool inSimulation = InSimulation;
+  bool ok = true;
+  for (int32_t i = std::max(First, 0); i < std::min(End, PrioPointCount); ++i) {
     const int32_t milestone = PrioPoints[static_cast<size_t>(i)].SchedulableIndex;
     if (milestone < 0) continue;
     auto& point = tree.Schedulable[static_cast<size_t>(milestone)];
@@ -1417,8 +1430,6 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
       }
     }
   }
-  // The days of a pass are final after its last priority point: stored once.
-  if (inSimulation && PrioPointCount > 0) StoreIterationDays(SimIndex);
   return ok;
 }
 
