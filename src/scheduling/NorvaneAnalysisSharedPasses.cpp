@@ -14,7 +14,7 @@ namespace quillon {
 namespace {
 
 // Items per batch at least: a batch pays one reference pass per iteration for all its items.
-constexpr int32_t kSharedItemsPerBatch = 16;
+constexpr int32_t kSharedItemsPerBatch = 32;
 // Chunks per batch and worker: small enough that the workers end a batch close together.
 constexpr int32_t kSharedChunksPerWorker = 4;
 // Checkpoints a batch keeps at most (each holds a copy of the tree's pass state and the capacity).
