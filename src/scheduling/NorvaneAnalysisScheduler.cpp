@@ -466,97 +466,110 @@ int32_t TNorvaneAnalysisScheduler_SchedulerInstance::RunPreparedKeyPersonMonteCa
   return ran;
 }
 
-int32_t TNorvaneAnalysisScheduler_SchedulerInstance::RunReferenceKeyPersonMonteCarloScheduling(
-    int32_t N, const TNorvaneAnalysis_KeyPersonItemList& KeyPersonItemsArray, int32_t PrjId) {
-  PrepareRecording(N);
-  const int32_t devCount = DevSched->GetDevCount();
+// --- The key-person reference's sums ---
+
+TNorvaneAnalysisKeyPersonSums::TNorvaneAnalysisKeyPersonSums(const TNorvaneAnalysisScheduler_SchedulerInstance& Instance,
+                                                             TNorvaneAnalysis_KeyPersonItemList Items,
+                                                             TNorvaneAnalysisScheduler_WorkTypeAnalysisItemList WorkTypes,
+                                                             int32_t PrjId, int32_t N)
+    : Items(std::move(Items)), WorkTypes(std::move(WorkTypes)), DevCount(Instance.DevSched->GetDevCount()) {
   const auto sized = [N](std::vector<float>& sums) {
     if (static_cast<int32_t>(sums.size()) < N) sums.resize(static_cast<size_t>(N), 0.0F);
   };
-  // Everything the loop needs, sized before it: each item's person index, each activity's slot in
-  // the work-type items, and per iteration the sums per person and per work-type item.
-  std::vector<int32_t> itemDev(KeyPersonItemsArray.size(), -1);
-  for (size_t k = 0; k < KeyPersonItemsArray.size(); ++k) {
-    const auto& item = KeyPersonItemsArray[k];
-    if (item && item->Person) itemDev[k] = DevSched->FindDevIndex(item->Person->GetPersonID());
+  ItemDev.assign(this->Items.size(), -1);
+  for (size_t k = 0; k < this->Items.size(); ++k) {
+    const auto& item = this->Items[k];
+    if (item && item->Person) ItemDev[k] = Instance.DevSched->FindDevIndex(item->Person->GetPersonID());
     if (item) {
       sized(item->ProjectSums);
       sized(item->TotalSums);
     }
   }
   std::unordered_map<int32_t, int32_t> workTypeSlot;
-  for (size_t w = 0; w < WorkTypeAnalysisItems.size(); ++w) {
-    const auto& item = WorkTypeAnalysisItems[w];
+  for (size_t w = 0; w < this->WorkTypes.size(); ++w) {
+    const auto& item = this->WorkTypes[w];
     if (!item) continue;
     workTypeSlot.emplace(item->WorkTypeId, static_cast<int32_t>(w));
     sized(item->ProjectSums);
     sized(item->TotalSums);
   }
-  const int32_t used = ScheduleTree.UsedSchedulables;
-  std::vector<int32_t> entryWorkType(static_cast<size_t>(used), -1);
-  std::vector<uint8_t> entryInProject(static_cast<size_t>(used), 0);
+  const int32_t used = Instance.ScheduleTree.UsedSchedulables;
+  EntryWorkType.assign(static_cast<size_t>(std::max(used, 0)), -1);
+  EntryInProject.assign(static_cast<size_t>(std::max(used, 0)), 0);
   for (int32_t e = 0; e < used; ++e) {
     const auto u = static_cast<size_t>(e);
-    if (u < Schedulable_WorkTypeId.size()) {
-      const auto found = workTypeSlot.find(Schedulable_WorkTypeId[u]);
-      if (found != workTypeSlot.end()) entryWorkType[u] = found->second;
+    if (u < Instance.Schedulable_WorkTypeId.size()) {
+      const auto found = workTypeSlot.find(Instance.Schedulable_WorkTypeId[u]);
+      if (found != workTypeSlot.end()) EntryWorkType[u] = found->second;
     }
-    entryInProject[u] = u < Schedulable_PrjId.size() && Schedulable_PrjId[u] == PrjId ? 1 : 0;
+    EntryInProject[u] = u < Instance.Schedulable_PrjId.size() && Instance.Schedulable_PrjId[u] == PrjId ? 1 : 0;
   }
-  std::vector<double> devTotal(static_cast<size_t>(devCount));
-  std::vector<double> devProject(static_cast<size_t>(devCount));
-  std::vector<double> typeTotal(WorkTypeAnalysisItems.size());
-  std::vector<double> typeProject(WorkTypeAnalysisItems.size());
+}
 
+void TNorvaneAnalysisKeyPersonSums::Record(const TNorvaneScheduler_ScheduleTree& Tree, int32_t Column,
+                                           TScratch& Scratch) const {
+  Scratch.DevTotal.assign(static_cast<size_t>(DevCount), 0.0);
+  Scratch.DevProject.assign(static_cast<size_t>(DevCount), 0.0);
+  Scratch.TypeTotal.assign(WorkTypes.size(), 0.0);
+  Scratch.TypeProject.assign(WorkTypes.size(), 0.0);
+  const auto used = static_cast<int32_t>(EntryWorkType.size());
+  for (int32_t e = 0; e < used; ++e) {
+    const auto u = static_cast<size_t>(e);
+    const TNorvaneScheduler_Schedulable& entry = Tree.Schedulable[u];
+    if (entry.NodeType != TNS_ACTIVITY) continue;
+    const double work = entry.TimeToSchedule;
+    if (entry.DevIdx >= 0 && entry.DevIdx < DevCount) {
+      Scratch.DevTotal[static_cast<size_t>(entry.DevIdx)] += work;
+      if (EntryInProject[u] != 0) Scratch.DevProject[static_cast<size_t>(entry.DevIdx)] += work;
+    }
+    if (EntryWorkType[u] >= 0) {
+      Scratch.TypeTotal[static_cast<size_t>(EntryWorkType[u])] += work;
+      if (EntryInProject[u] != 0) Scratch.TypeProject[static_cast<size_t>(EntryWorkType[u])] += work;
+    }
+  }
+  const auto column = static_cast<size_t>(Column);
+  for (size_t k = 0; k < Items.size(); ++k) {
+    const auto& item = Items[k];
+    if (!item) continue;
+    const int32_t dev = ItemDev[k];
+    item->TotalSums[column] = dev >= 0 ? static_cast<float>(Scratch.DevTotal[static_cast<size_t>(dev)]) : 0.0F;
+    item->ProjectSums[column] = dev >= 0 ? static_cast<float>(Scratch.DevProject[static_cast<size_t>(dev)]) : 0.0F;
+  }
+  for (size_t w = 0; w < WorkTypes.size(); ++w) {
+    const auto& item = WorkTypes[w];
+    if (!item) continue;
+    item->TotalSums[column] = static_cast<float>(Scratch.TypeTotal[w]);
+    item->ProjectSums[column] = static_cast<float>(Scratch.TypeProject[w]);
+  }
+}
+
+void TNorvaneAnalysisKeyPersonSums::Finish(int32_t Ran) const {
+  // Statistics over the iterations that ran: an aborted run's empty columns would read as no work.
+  for (const auto& item : Items) {
+    if (item) SetSumStatistics(*item, Ran);
+  }
+  for (const auto& item : WorkTypes) {
+    if (item) SetSumStatistics(*item, Ran);
+  }
+}
+
+int32_t TNorvaneAnalysisScheduler_SchedulerInstance::RunReferenceKeyPersonMonteCarloScheduling(
+    int32_t N, const TNorvaneAnalysis_KeyPersonItemList& KeyPersonItemsArray, int32_t PrjId) {
+  PrepareRecording(N);
+  // Everything the loop needs is sized before it.
+  const TNorvaneAnalysisKeyPersonSums sums(*this, KeyPersonItemsArray, WorkTypeAnalysisItems, PrjId, N);
+  TNorvaneAnalysisKeyPersonSums::TScratch scratch;
   int32_t ran = 0;
   for (int32_t i = 0; i < N; ++i) {
     BeginIteration();
     DevSched->ResetDevSchedules();
     ScheduleAll(0);
     RecordIteration(i);
-    std::fill(devTotal.begin(), devTotal.end(), 0.0);
-    std::fill(devProject.begin(), devProject.end(), 0.0);
-    std::fill(typeTotal.begin(), typeTotal.end(), 0.0);
-    std::fill(typeProject.begin(), typeProject.end(), 0.0);
-    for (int32_t e = 0; e < used; ++e) {
-      const auto u = static_cast<size_t>(e);
-      const TNorvaneScheduler_Schedulable& entry = ScheduleTree.Schedulable[u];
-      if (entry.NodeType != TNS_ACTIVITY) continue;
-      const double work = entry.TimeToSchedule;
-      if (entry.DevIdx >= 0 && entry.DevIdx < devCount) {
-        devTotal[static_cast<size_t>(entry.DevIdx)] += work;
-        if (entryInProject[u] != 0) devProject[static_cast<size_t>(entry.DevIdx)] += work;
-      }
-      if (entryWorkType[u] >= 0) {
-        typeTotal[static_cast<size_t>(entryWorkType[u])] += work;
-        if (entryInProject[u] != 0) typeProject[static_cast<size_t>(entryWorkType[u])] += work;
-      }
-    }
-    const auto column = static_cast<size_t>(i);
-    for (size_t k = 0; k < KeyPersonItemsArray.size(); ++k) {
-      const auto& item = KeyPersonItemsArray[k];
-      if (!item) continue;
-      const int32_t dev = itemDev[k];
-      item->TotalSums[column] = dev >= 0 ? static_cast<float>(devTotal[static_cast<size_t>(dev)]) : 0.0F;
-      item->ProjectSums[column] = dev >= 0 ? static_cast<float>(devProject[static_cast<size_t>(dev)]) : 0.0F;
-    }
-    for (size_t w = 0; w < WorkTypeAnalysisItems.size(); ++w) {
-      const auto& item = WorkTypeAnalysisItems[w];
-      if (!item) continue;
-      item->TotalSums[column] = static_cast<float>(typeTotal[w]);
-      item->ProjectSums[column] = static_cast<float>(typeProject[w]);
-    }
+    sums.Record(ScheduleTree, i, scratch);
     ran = i + 1;
     if (IsRunAborted()) break;
   }
-
-  // Statistics over the iterations that ran: an aborted run's empty columns would read as no work.
-  for (const auto& item : KeyPersonItemsArray) {
-    if (item) SetSumStatistics(*item, ran);
-  }
-  for (const auto& item : WorkTypeAnalysisItems) {
-    if (item) SetSumStatistics(*item, ran);
-  }
+  sums.Finish(ran);
   return ran;
 }
 

@@ -43,6 +43,39 @@ namespace quillon {
 
 struct TNorvaneAnalysisReferenceMean;
 
+class TNorvaneAnalysisScheduler_SchedulerInstance;
+
+// The key-person reference's sums: per iteration (column) the drawn remaining work of each item's
+// person and of each work type, in all projects and in project PrjId, written into the items given
+// (the run's copies), then their percentiles. Laid out on construction from a prepared instance
+// (the items' sums sized to N); Record reads a tree whose durations are drawn and writes one column
+// (any thread; each column by one thread, with its own scratch); Finish sorts and sums the first
+// Ran columns (one thread, after every Record).
+class TNorvaneAnalysisKeyPersonSums {
+ public:
+  TNorvaneAnalysisKeyPersonSums(const TNorvaneAnalysisScheduler_SchedulerInstance& Instance,
+                                TNorvaneAnalysis_KeyPersonItemList Items,
+                                TNorvaneAnalysisScheduler_WorkTypeAnalysisItemList WorkTypes, int32_t PrjId, int32_t N);
+  // Per thread: the running sums of one iteration.
+  struct TScratch {
+    std::vector<double> DevTotal;
+    std::vector<double> DevProject;
+    std::vector<double> TypeTotal;
+    std::vector<double> TypeProject;
+  };
+  void Record(const TNorvaneScheduler_ScheduleTree& Tree, int32_t Column, TScratch& Scratch) const;
+  void Finish(int32_t Ran) const;
+
+ private:
+  TNorvaneAnalysis_KeyPersonItemList Items;
+  TNorvaneAnalysisScheduler_WorkTypeAnalysisItemList WorkTypes;
+  int32_t DevCount = 0;
+  // Per item its person index; per entry its work-type slot (-1: none) and whether it is of PrjId.
+  std::vector<int32_t> ItemDev;
+  std::vector<int32_t> EntryWorkType;
+  std::vector<uint8_t> EntryInProject;
+};
+
 class TNorvaneAnalysisScheduler_SchedulerInstance : public TNorvaneScheduler_SchedulerInstance {
  public:
   // As the base: the capacity of every person for StartDate from the rules of DR. The generator is

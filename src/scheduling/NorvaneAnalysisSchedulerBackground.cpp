@@ -5,8 +5,8 @@
 // the passes need of the plan rows. The items' tests run as batch runs of shared passes
 // (NorvaneAnalysisSharedPasses.h): every worker runs the reference's pass of an iteration once for
 // the items of a batch, and each item only from the first priority point its change can reach.
-// The criticality and bottleneck runs take the reference mean from those passes (batch 0); the
-// key-person run has its reference step on the coordinator first, which also sums the drawn work.
+// The reference mean comes from those passes (batch 0), whose chunks also sum the drawn work for
+// the key-person run, so no step of a run works alone while the workers wait.
 // Every clone starts from the same prepared tree and the same generator state, so the order in
 // which the workers take the chunks does not change any result.
 
@@ -83,14 +83,13 @@ using TReference = TNorvaneAnalysisReferenceMean;
 
 using TBatchOutcome = TNorvaneAnalysisRunRequest::TBatchOutcome;
 
-// The common part of the three runs, filled by the start methods. The items' tests run as shared
-// passes (NorvaneAnalysisSharedPasses.h) laid out by Plan; without MakeReference, batch 0 brings
-// the reference.
+// The common part of the three runs, filled by the start methods. The reference and the items'
+// tests run as shared passes (NorvaneAnalysisSharedPasses.h) laid out by Plan; batch 0 brings the
+// reference.
 struct TNorvaneAnalysisScheduler_SchedulerInstance::TRunSetup {
   int32_t L = 0;
   int32_t ItemCount = 0;
   TNorvaneScheduler_ProgressCallback Callback;
-  std::function<std::function<void()>(int32_t JobId, const std::shared_ptr<TReference>& Reference)> MakeReference;
   std::shared_ptr<TNorvaneAnalysisSharedPassPlan> Plan;
   // The notices of batch Batch: each item's result (and for batch 0 without a reference step the
   // reference's), computed from the plan's days. Worker thread, batches in order.
@@ -170,9 +169,6 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::StartRun(TRunSetup& Setup) {
   fields.ItemCount = Setup.ItemCount;
   fields.WorkerCount = RunWorkerCount();
   fields.IsAborted = [current = ActiveAnalysisJobId, jobId] { return current->load() != jobId; };
-  if (Setup.MakeReference) {
-    fields.Reference = [make = std::move(Setup.MakeReference), jobId, reference] { return make(jobId, reference); };
-  }
   fields.BatchCount = Setup.Plan->BatchCount();
   fields.ChunksPerBatch = Setup.Plan->ChunksPerBatch();
   fields.MakeChunkRunner = [plan = Setup.Plan, jobId] {
@@ -200,18 +196,18 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::StartRun(TRunSetup& Setup) {
   NorvaneAnalysis_StartRun(std::move(fields));
 }
 
-// The outcome of batch Batch common to the three runs: for batch 0 of a run without a reference
-// step the reference notice (the reference mean from the plan's reference days), then per item of
-// the batch whose passes all ran the notice Store(item, its mean, its failed passes) gives, and the
-// failures met so far.
 namespace {
 
+// The outcome of batch Batch common to the three runs: for batch 0 the reference notice (the
+// reference mean from the plan's reference days, applied by ApplyReference), then per item of the
+// batch whose passes all ran the notice Store(item, its mean, its failed passes) gives, and the
+// failures met so far. Worker thread, batches in order.
 template <class StoreItem>
 TBatchOutcome FinishSharedBatch(
-    TNorvaneAnalysisSharedPassPlan& Plan, int32_t Batch, TReference& Reference, bool ReferenceFromBatches,
+    TNorvaneAnalysisSharedPassPlan& Plan, int32_t Batch, TReference& Reference,
     const std::function<void(float Mean, int32_t Failed)>& ApplyReference, const StoreItem& Store) {
   TBatchOutcome outcome;
-  if (Batch == 0 && ReferenceFromBatches) {
+  if (Batch == 0) {
     int32_t failed = 0;
     Reference.Mean = Plan.ReferenceMean(failed);
     outcome.Notices.emplace_back(kNorvaneAnalysis_ProgressReferenceDone,
@@ -251,7 +247,7 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::RunCriticalityAnalysisInBackGr
   setup.FinishBatch = [plan = setup.Plan, items = CriticalityItems, apply = ReferenceSetter()](
                           int32_t Batch, const std::shared_ptr<TReference>& Reference) {
     return FinishSharedBatch(
-        *plan, Batch, *Reference, true, apply, [&items, &Reference](int32_t k, float mean, int32_t failed) {
+        *plan, Batch, *Reference, apply, [&items, &Reference](int32_t k, float mean, int32_t failed) {
           const float score = NorvaneAnalysis_CriticalityScore(mean, Reference->Mean);
           return std::function<void()>([item = items[static_cast<size_t>(k)], mean, score, failed] {
             item->CriticalityResult = mean;
@@ -278,7 +274,7 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::RunBottleneckAnalysisInBackGro
   setup.FinishBatch = [plan = setup.Plan, items = BottleneckItems, apply = ReferenceSetter(), hoursPerDay](
                           int32_t Batch, const std::shared_ptr<TReference>& Reference) {
     return FinishSharedBatch(
-        *plan, Batch, *Reference, true, apply, [&items, &Reference, hoursPerDay](int32_t k, float mean, int32_t failed) {
+        *plan, Batch, *Reference, apply, [&items, &Reference, hoursPerDay](int32_t k, float mean, int32_t failed) {
           const auto& item = items[static_cast<size_t>(k)];
           const float days = mean - Reference->Mean;
           const float ratio = NorvaneAnalysis_BottleneckRatio(days, item->ScheduledWork, hoursPerDay);
@@ -301,42 +297,34 @@ void TNorvaneAnalysisScheduler_SchedulerInstance::RunKeyPersonAnalysisInBackGrou
   setup.L = L;
   setup.ItemCount = static_cast<int32_t>(KeyPersonItems.size());
   setup.Callback = std::move(Callback);
-  setup.MakeReference = [this, PPId, L, PrjId, items = KeyPersonItems, workTypes = WorkTypeAnalysisItems](
-                            int32_t JobId, const std::shared_ptr<TReference>& Reference) {
-    auto clone = CreateTestClone(JobId);
-    // The reference writes its sums into copies; the items themselves change on the main thread.
-    TNorvaneAnalysis_KeyPersonItemList itemCopies;
-    for (const auto& item : items) {
-      itemCopies.push_back(item ? std::make_shared<TNorvaneAnalysis_KeyPersonItem>(*item) : nullptr);
-    }
-    for (const auto& workType : workTypes) {
-      clone->WorkTypeAnalysisItems.push_back(
-          workType ? std::make_shared<TNorvaneAnalysisScheduler_WorkTypeAnalysisItem>(*workType) : nullptr);
-    }
-    clone->RunReferenceKeyPersonMonteCarloScheduling(L, itemCopies, PrjId);
-    int32_t failed = 0;
-    Reference->Mean = clone->GetMCResultMeanWorkDay(PPId, TNS_MILESTONE, L, &failed);
-    return std::function<void()>([this, alive = std::weak_ptr<int>(AliveToken), mean = Reference->Mean, failed, items,
-                                  itemCopies, workTypes, workTypeCopies = clone->WorkTypeAnalysisItems] {
-      for (size_t k = 0; k < items.size(); ++k) {
-        if (items[k] && itemCopies[k]) CopySums(*items[k], *itemCopies[k]);
-      }
-      for (size_t w = 0; w < workTypes.size(); ++w) {
-        if (workTypes[w] && workTypeCopies[w]) CopySums(*workTypes[w], *workTypeCopies[w]);
-      }
-      if (!alive.lock()) return;
-      ReferenceMean = mean;
-      ReferenceFailedPasses = failed;
-    });
-  };
-  // The reference step above computes the sums; the items' passes share its first priority points.
+  // Batch 0's reference passes write the sums into copies; the items themselves change on the
+  // main thread, with the reference notice.
+  TNorvaneAnalysis_KeyPersonItemList itemCopies;
+  for (const auto& item : KeyPersonItems) {
+    itemCopies.push_back(item ? std::make_shared<TNorvaneAnalysis_KeyPersonItem>(*item) : nullptr);
+  }
+  TNorvaneAnalysisScheduler_WorkTypeAnalysisItemList workTypeCopies;
+  for (const auto& workType : WorkTypeAnalysisItems) {
+    workTypeCopies.push_back(workType ? std::make_shared<TNorvaneAnalysisScheduler_WorkTypeAnalysisItem>(*workType) : nullptr);
+  }
   setup.Plan = std::make_shared<TNorvaneAnalysisSharedPassPlan>(*this, TNorvaneAnalysisChange::MoreCapacity, PPId, L,
                                                                 setup.ItemCount, RunWorkerCount());
-  setup.Plan->SetKeyPersonItems(KeyPersonItems);
-  setup.FinishBatch = [plan = setup.Plan, items = KeyPersonItems, apply = ReferenceSetter()](
+  setup.Plan->SetKeyPersonItems(KeyPersonItems, itemCopies, workTypeCopies, PrjId);
+  const auto applyReference = [items = KeyPersonItems, itemCopies, workTypes = WorkTypeAnalysisItems, workTypeCopies,
+                               setter = ReferenceSetter()](float Mean, int32_t Failed) {
+    for (size_t k = 0; k < items.size(); ++k) {
+      if (items[k] && itemCopies[k]) CopySums(*items[k], *itemCopies[k]);
+    }
+    for (size_t w = 0; w < workTypes.size(); ++w) {
+      if (workTypes[w] && workTypeCopies[w]) CopySums(*workTypes[w], *workTypeCopies[w]);
+    }
+    setter(Mean, Failed);
+  };
+  setup.FinishBatch = [plan = setup.Plan, items = KeyPersonItems, applyReference](
                           int32_t Batch, const std::shared_ptr<TReference>& Reference) {
+    if (Batch == 0) plan->FinishReferenceSums();
     return FinishSharedBatch(
-        *plan, Batch, *Reference, false, apply, [&items, &Reference](int32_t k, float mean, int32_t failed) {
+        *plan, Batch, *Reference, applyReference, [&items, &Reference](int32_t k, float mean, int32_t failed) {
           const float days = mean - Reference->Mean;
           const float ratio = NorvaneAnalysis_KeyPersonRatio(days, Reference->Mean);
           return std::function<void()>([item = items[static_cast<size_t>(k)], days, ratio, failed] {

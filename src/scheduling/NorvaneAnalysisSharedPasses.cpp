@@ -167,10 +167,19 @@ TNorvaneAnalysisSharedPassPlan::TNorvaneAnalysisSharedPassPlan(const TNorvaneAna
   for (int32_t k = 0; k < this->ItemCount; ++k) Failed[static_cast<size_t>(k)].store(0);
 }
 
+TNorvaneAnalysisSharedPassPlan::~TNorvaneAnalysisSharedPassPlan() = default;
+
 void TNorvaneAnalysisSharedPassPlan::Prepare() { std::call_once(Prepared, [this] { Lay(); }); }
+
+void TNorvaneAnalysisSharedPassPlan::FinishReferenceSums() const {
+  if (ReferenceSums) ReferenceSums->Finish(L);
+}
 
 void TNorvaneAnalysisSharedPassPlan::Lay() {
   MilestoneEntry = Mother.FindSchedulableArrayIndex(PPId, TNS_MILESTONE);
+  if (Change == TNorvaneAnalysisChange::MoreCapacity) {
+    ReferenceSums = std::make_unique<TNorvaneAnalysisKeyPersonSums>(Mother, KeyPersonCopies, WorkTypeCopies, SumsPrjId, L);
+  }
   const TNorvaneAnalysisFirstReaders readers = NorvaneAnalysis_FindFirstReaders(Mother);
   const int32_t points = Mother.PrioPointCount;
   const TNorvaneScheduler_ScheduleTree& tree = Mother.ScheduleTree;
@@ -321,7 +330,10 @@ void TNorvaneAnalysisSharedPassWorker::RunChunk(int32_t Batch, int32_t Chunk) {
     }
     Reference->SchedulePrioPoints(done, pointCount, true);
     const int32_t referenceDay = milestone >= 0 ? Reference->ScheduleTree.Schedulable[static_cast<size_t>(milestone)].DayCompleted : -1;
-    if (Batch == 0) Plan.ReferenceDays[static_cast<size_t>(i)] = referenceDay;
+    if (Batch == 0) {
+      Plan.ReferenceDays[static_cast<size_t>(i)] = referenceDay;
+      if (Plan.ReferenceSums) Plan.ReferenceSums->Record(Reference->ScheduleTree, i, SumsScratch);
+    }
     for (int32_t k = Plan.BatchBegin(Batch); k < Plan.BatchEnd(Batch); ++k) {
       if (Plan.ItemFailed(k)) continue;
       const TNorvaneAnalysisSharedPassPlan::TItem& item = Plan.Items[static_cast<size_t>(k)];

@@ -37,15 +37,16 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scheduling/NorvaneAnalysisItems.h"
+#include "scheduling/NorvaneAnalysisScheduler.h"
 #include "scheduling/NorvaneSchedulerV2Types.h"
 
 namespace quillon {
 
 class TDevSchedInstance;
-class TNorvaneAnalysisScheduler_SchedulerInstance;
 
 // What an analysis's items change in a pass.
 enum class TNorvaneAnalysisChange : uint8_t { Delay, NewPerson, MoreCapacity };
@@ -93,13 +94,24 @@ class TNorvaneAnalysisSharedPassPlan {
   // Items: the run's item lists (only the one of Change is used). L iterations; Workers workers.
   TNorvaneAnalysisSharedPassPlan(const TNorvaneAnalysisScheduler_SchedulerInstance& Mother, TNorvaneAnalysisChange Change,
                                  int32_t PPId, int32_t L, int32_t ItemCount, int32_t Workers);
+  ~TNorvaneAnalysisSharedPassPlan();
 
   void SetCriticalityItems(const TNorvaneAnalysis_CriticalityItemList& Items) { CriticalityItems = Items; }
   void SetBottleneckItems(const TNorvaneAnalysis_BottleneckItemList& Items, int32_t ImaginaryFriendID) {
     BottleneckItems = Items;
     FriendId = ImaginaryFriendID;
   }
-  void SetKeyPersonItems(const TNorvaneAnalysis_KeyPersonItemList& Items) { KeyPersonItems = Items; }
+  // Copies, TypeCopies: where batch 0 records the key-person reference's sums (PrjId: the
+  // analysed project), the views' items being written only on the main thread.
+  void SetKeyPersonItems(const TNorvaneAnalysis_KeyPersonItemList& Items, TNorvaneAnalysis_KeyPersonItemList Copies,
+                         TNorvaneAnalysisScheduler_WorkTypeAnalysisItemList TypeCopies, int32_t PrjId) {
+    KeyPersonItems = Items;
+    KeyPersonCopies = std::move(Copies);
+    WorkTypeCopies = std::move(TypeCopies);
+    SumsPrjId = PrjId;
+  }
+  // The statistics of the key-person reference's sums (after batch 0's chunks, before its notices).
+  void FinishReferenceSums() const;
 
   int32_t BatchCount() const { return static_cast<int32_t>(BatchEnds.size()); }
   int32_t ChunksPerBatch() const { return ChunkCount; }
@@ -152,6 +164,9 @@ class TNorvaneAnalysisSharedPassPlan {
   TNorvaneAnalysis_BottleneckItemList BottleneckItems;
   TNorvaneAnalysis_KeyPersonItemList KeyPersonItems;
   int32_t FriendId = 1;
+  TNorvaneAnalysis_KeyPersonItemList KeyPersonCopies;
+  TNorvaneAnalysisScheduler_WorkTypeAnalysisItemList WorkTypeCopies;
+  int32_t SumsPrjId = 0;
 
   // Fixed on construction.
   std::vector<int32_t> BatchEnds;
@@ -164,6 +179,8 @@ class TNorvaneAnalysisSharedPassPlan {
   std::vector<TBatch> Batches;
   // The analysed milestone's entry; -1 when it is not in the tree (every day then is -1).
   int32_t MilestoneEntry = -1;
+  // The key-person run: its reference's sums, recorded by batch 0's chunks (each its own columns).
+  std::unique_ptr<TNorvaneAnalysisKeyPersonSums> ReferenceSums;
 
   // Written by the chunks, each its own iterations' columns: the analysed milestone's day per item
   // and iteration (item-major, L per item), and the reference's per iteration (batch 0's chunks).
@@ -201,6 +218,7 @@ class TNorvaneAnalysisSharedPassWorker {
   std::unique_ptr<TNorvaneAnalysisScheduler_SchedulerInstance> Reference;
   std::unique_ptr<TNorvaneAnalysisScheduler_SchedulerInstance> Test;
   std::vector<TNorvaneAnalysisPassCheckpoint> Checkpoints;
+  TNorvaneAnalysisKeyPersonSums::TScratch SumsScratch;
   // The test clone's activities were last given another person (its nearest-work tables are for
   // another assignment).
   bool TestReassigned = false;

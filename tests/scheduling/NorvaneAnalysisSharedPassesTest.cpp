@@ -239,6 +239,37 @@ TEST_P(NorvaneAnalysisSharedPassesTest, RunsGiveEveryItemExactlyThePlainLoopsRes
                                               plan.LastPrioPoint()->GetPrjId(), kIterations);
     plan.WaitForEnd(notices);
     const float referenceMean = instance.GetReferenceMean();
+    // The reference's sums, as the plain reference loop records them.
+    auto referenceClone = instance.CreateClone();
+    TNorvaneAnalysis_KeyPersonItemList plainItems;
+    for (const auto& item : items) {
+      auto copy = std::make_shared<TNorvaneAnalysis_KeyPersonItem>();
+      copy->Person = item->Person;
+      plainItems.push_back(copy);
+    }
+    for (auto& workType : referenceClone->WorkTypeAnalysisItems) {
+      workType = std::make_shared<TNorvaneAnalysisScheduler_WorkTypeAnalysisItem>(*workType);
+    }
+    const int32_t prjId = plan.LastPrioPoint()->GetPrjId();
+    referenceClone->RunReferenceKeyPersonMonteCarloScheduling(kIterations, plainItems, prjId);
+    int32_t referenceFailed = 0;
+    EXPECT_EQ(referenceMean, referenceClone->GetMCResultMeanWorkDay(ppId, TNS_MILESTONE, kIterations, &referenceFailed));
+    EXPECT_EQ(instance.GetReferenceFailedPasses(), referenceFailed);
+    const auto expectSums = [](const auto& Actual, const auto& Expected) {
+      EXPECT_EQ(Actual.ProjectSums, Expected.ProjectSums);
+      EXPECT_EQ(Actual.TotalSums, Expected.TotalSums);
+      EXPECT_EQ(Actual.PrjP10, Expected.PrjP10);
+      EXPECT_EQ(Actual.PrjP90, Expected.PrjP90);
+      EXPECT_EQ(Actual.PrjExp, Expected.PrjExp);
+      EXPECT_EQ(Actual.TotP25, Expected.TotP25);
+      EXPECT_EQ(Actual.TotP75, Expected.TotP75);
+      EXPECT_EQ(Actual.TotExp, Expected.TotExp);
+    };
+    for (size_t k = 0; k < items.size(); ++k) expectSums(*items[k], *plainItems[k]);
+    ASSERT_EQ(instance.WorkTypeAnalysisItems.size(), referenceClone->WorkTypeAnalysisItems.size());
+    for (size_t w = 0; w < instance.WorkTypeAnalysisItems.size(); ++w) {
+      expectSums(*instance.WorkTypeAnalysisItems[w], *referenceClone->WorkTypeAnalysisItems[w]);
+    }
     for (size_t k = 0; k < items.size(); ++k) {
       const auto& item = *items[k];
       const PlainResult plain = Plain(
