@@ -219,6 +219,7 @@ TBatchOutcome FinishSharedBatch(
     const float mean = Plan.ItemMean(k, failed);
     outcome.Notices.emplace_back(static_cast<float>(k), Store(k, mean, failed));
   }
+  Plan.ReleaseBatch(Batch);
   outcome.Failures = Plan.TakeFailures();
   return outcome;
 }

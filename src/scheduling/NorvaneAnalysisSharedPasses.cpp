@@ -161,7 +161,8 @@ TNorvaneAnalysisSharedPassPlan::TNorvaneAnalysisSharedPassPlan(const TNorvaneAna
   ChunkSize = std::max(1, (this->L + wanted - 1) / wanted);
   // One chunk even for no iteration, so that batch 0 still finishes and brings the reference.
   ChunkCount = std::max(1, (this->L + ChunkSize - 1) / ChunkSize);
-  Days.assign(static_cast<size_t>(this->ItemCount) * static_cast<size_t>(this->L), -1);
+  BatchDaysMade = std::make_unique<std::once_flag[]>(BatchEnds.size());
+  BatchDays.resize(BatchEnds.size());
   ReferenceDays.assign(static_cast<size_t>(this->L), -1);
   Failed = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(this->ItemCount));
   for (int32_t k = 0; k < this->ItemCount; ++k) Failed[static_cast<size_t>(k)].store(0);
@@ -291,8 +292,25 @@ float TNorvaneAnalysisSharedPassPlan::MeanOf(const int32_t* DayOf, int32_t& Fail
   return Mother.MeanWorkDayOf(DayOf, L, &FailedPasses);
 }
 
+std::vector<int32_t>& TNorvaneAnalysisSharedPassPlan::DaysOf(int32_t B) {
+  const auto b = static_cast<size_t>(B);
+  std::call_once(BatchDaysMade[b], [this, B, b] {
+    BatchDays[b].assign(static_cast<size_t>(BatchEnd(B) - BatchBegin(B)) * static_cast<size_t>(L), -1);
+  });
+  return BatchDays[b];
+}
+
+void TNorvaneAnalysisSharedPassPlan::ReleaseBatch(int32_t B) { std::vector<int32_t>().swap(BatchDays[static_cast<size_t>(B)]); }
+
 float TNorvaneAnalysisSharedPassPlan::ItemMean(int32_t K, int32_t& FailedPasses) const {
-  return MeanOf(Days.data() + static_cast<size_t>(K) * static_cast<size_t>(L), FailedPasses);
+  const auto batch = static_cast<size_t>(std::upper_bound(BatchEnds.begin(), BatchEnds.end(), K) - BatchEnds.begin());
+  const std::vector<int32_t>& days = BatchDays[batch];
+  const auto offset = static_cast<size_t>(K - BatchBegin(static_cast<int32_t>(batch))) * static_cast<size_t>(L);
+  if (days.size() < offset + static_cast<size_t>(L)) {
+    FailedPasses = 0;
+    return -1;
+  }
+  return MeanOf(days.data() + offset, FailedPasses);
 }
 
 float TNorvaneAnalysisSharedPassPlan::ReferenceMean(int32_t& FailedPasses) const {
@@ -315,6 +333,8 @@ void TNorvaneAnalysisSharedPassWorker::RunChunk(int32_t Batch, int32_t Chunk) {
   const std::vector<int32_t>& points = Plan.Batches[static_cast<size_t>(Batch)].Points;
   if (Checkpoints.size() < points.size()) Checkpoints.resize(points.size());
   const int32_t pointCount = Reference->PrioPointCount;
+  std::vector<int32_t>& days = Plan.DaysOf(Batch);
+  const int32_t firstItem = Plan.BatchBegin(Batch);
   const int32_t milestone = Plan.MilestoneEntry;
   const auto L = static_cast<size_t>(Plan.L);
   for (int32_t i = first; i < end; ++i) {
@@ -349,7 +369,7 @@ void TNorvaneAnalysisSharedPassWorker::RunChunk(int32_t Batch, int32_t Chunk) {
           continue;
         }
       }
-      Plan.Days[static_cast<size_t>(k) * L + static_cast<size_t>(i)] = day;
+      days[static_cast<size_t>(k - firstItem) * L + static_cast<size_t>(i)] = day;
     }
     if (Reference->IsRunAborted()) return;
   }

@@ -125,9 +125,11 @@ class TNorvaneAnalysisSharedPassPlan {
 
   // The mean work day of the analysed milestone over the L iterations of item K (or of the
   // reference), as GetMCResultMeanWorkDay computes it, and the iterations that failed. After the
-  // chunks of the item's batch (of batch 0) have run.
+  // chunks of the item's batch (of batch 0) have run, until ReleaseBatch.
   float ItemMean(int32_t K, int32_t& FailedPasses) const;
   float ReferenceMean(int32_t& FailedPasses) const;
+  // Frees the days of batch B's items (after its means have been taken).
+  void ReleaseBatch(int32_t B);
   // Whether item K's pass threw in some iteration (its result is not stored), and the texts.
   bool ItemFailed(int32_t K) const { return Failed[static_cast<size_t>(K)].load() != 0; }
   std::vector<std::string> TakeFailures();
@@ -183,8 +185,12 @@ class TNorvaneAnalysisSharedPassPlan {
   std::unique_ptr<TNorvaneAnalysisKeyPersonSums> ReferenceSums;
 
   // Written by the chunks, each its own iterations' columns: the analysed milestone's day per item
-  // and iteration (item-major, L per item), and the reference's per iteration (batch 0's chunks).
-  std::vector<int32_t> Days;
+  // and iteration, and the reference's per iteration (batch 0's chunks). Per batch, its items'
+  // days (item-major, L per item) exist from its first chunk (DaysOf) until ReleaseBatch, so that
+  // only the batches in progress hold days, whatever the number of items.
+  std::vector<int32_t>& DaysOf(int32_t B);
+  std::unique_ptr<std::once_flag[]> BatchDaysMade;
+  std::vector<std::vector<int32_t>> BatchDays;
   std::vector<int32_t> ReferenceDays;
   std::unique_ptr<std::atomic<uint8_t>[]> Failed;
 
