@@ -4,8 +4,10 @@
 // analyses (criticality, bottleneck, key person). An analysis asks of every item in a list (an
 // activity, an external activity or a person) how far the mean day at which one priority point is
 // reached moves when that one item is changed. The instance answers with one reference run and one
-// test run per item, each a full Monte-Carlo scheduling of the priority points up to the analysed
-// one, each on its own clone of the prepared schedule tree.
+// test run per item, each a Monte-Carlo scheduling of the priority points up to the analysed one on
+// clones of the prepared schedule tree. The plain loops below run one such run on one clone; the
+// background runs give the same results with the passes of a reference and its items sharing their
+// first priority points (NorvaneAnalysisSharedPasses.h).
 //
 // Common random numbers. Every clone draws from a copy of the instance's own generator taken before
 // anything is drawn, so the reference run and every test run draw the same numbers and differ only
@@ -157,11 +159,12 @@ class TNorvaneAnalysisScheduler_SchedulerInstance : public TNorvaneScheduler_Sch
   // --- Background runs (NorvaneAnalysisSchedulerBackground.cpp; main thread, return at once) ---
   //
   // Each builds the schedule tree of the prepared priority points on the calling thread (which reads
-  // plan rows; the run reads only the copies), then a coordinator runs the
-  // reference and workers run one test per item on clones made as they take their item; the
-  // results are stored in the items on the main thread. Callback receives the notices (see
-  // NorvaneAnalysisRunDriver.h): -1, the item indexes, -2 on failure, 999999. Refused (logged,
-  // failure and end notices) while a run of this instance is active.
+  // plan rows; the run reads only the copies), then workers run the reference and the items' tests
+  // as shared passes, batch by batch, on clones of their own; the results are stored in the items on
+  // the main thread, a batch at a time. Each item's result is exactly the one its plain loop gives.
+  // Callback receives the notices (see NorvaneAnalysisRunDriver.h): -1, the item indexes (batches
+  // in order, in list order within a batch), -2 on failure, 999999. Refused (logged, failure and
+  // end notices) while a run of this instance is active.
 
   void RunCriticalityAnalysisInBackGround(int32_t PPId, const TNorvaneAnalysis_CriticalityItemList& CriticalityItems,
                                           TNorvaneScheduler_ProgressCallback Callback, int32_t L);
