@@ -20,6 +20,14 @@ constexpr int32_t kSharedChunksPerWorker = 4;
 // Checkpoints a batch keeps at most (each holds a copy of the tree's pass state and the capacity).
 constexpr size_t kSharedMaxCheckpoints = 4;
 
+// A clone for shared passes: they read the analysed milestone's day straight from the tree, so the
+// room a clone keeps for the days of every iteration is given back.
+std::unique_ptr<TNorvaneAnalysisScheduler_SchedulerInstance> SharedPassClone(
+    std::unique_ptr<TNorvaneAnalysisScheduler_SchedulerInstance> Clone) {
+  std::vector<std::vector<int32_t>>().swap(Clone->MilestoneMCDoneDates);
+  return Clone;
+}
+
 }  // namespace
 
 // --- Checkpoints ---
@@ -267,7 +275,7 @@ uint64_t TNorvaneAnalysisSharedPassPlan::GeneratorStateAt(int32_t C) {
   if (ChunkStates.empty()) ChunkStates.push_back(Mother.PRNGenerator->GetState());
   while (static_cast<int32_t>(ChunkStates.size()) <= C) {
     // The draws of the next chunk's iterations, exactly as its passes draw them.
-    if (!Drawer) Drawer = Mother.CreateTestClone(Mother.GetActiveBGJobId());
+    if (!Drawer) Drawer = SharedPassClone(Mother.CreateTestClone(Mother.GetActiveBGJobId()));
     Drawer->PRNGenerator->Seed(ChunkStates.back());
     for (int32_t i = 0; i < ChunkSize; ++i) Drawer->SetAllTimeToScheduleToPsuedoRandomSeqence();
     ChunkStates.push_back(Drawer->PRNGenerator->GetState());
@@ -320,7 +328,9 @@ float TNorvaneAnalysisSharedPassPlan::ReferenceMean(int32_t& FailedPasses) const
 // --- A worker ---
 
 TNorvaneAnalysisSharedPassWorker::TNorvaneAnalysisSharedPassWorker(TNorvaneAnalysisSharedPassPlan& Plan, int32_t JobId)
-    : Plan(Plan), Reference(Plan.Mother.CreateTestClone(JobId)), Test(Plan.Mother.CreateTestClone(JobId)) {}
+    : Plan(Plan),
+      Reference(SharedPassClone(Plan.Mother.CreateTestClone(JobId))),
+      Test(SharedPassClone(Plan.Mother.CreateTestClone(JobId))) {}
 
 TNorvaneAnalysisSharedPassWorker::~TNorvaneAnalysisSharedPassWorker() = default;
 
