@@ -157,5 +157,78 @@ TEST_F(NorvaneAnalysisRunDriverTest, WorkerThreadsDeliverEveryItemOnce) {
   EXPECT_EQ(items.size(), 40U);
 }
 
+// A batch run of Batches batches of Chunks chunks, two items per batch: batch 0 brings the
+// reference notice; a batch's notices check that every chunk of it has run.
+class NorvaneAnalysisBatchRunTest : public NorvaneAnalysisRunDriverTest {
+ protected:
+  TNorvaneAnalysisRunRequest BatchRequest(int32_t Batches, int32_t Chunks) {
+    TNorvaneAnalysisRunRequest fields = Request(Batches * 2);
+    fields.Reference = nullptr;
+    fields.TestItem = nullptr;
+    fields.BatchCount = Batches;
+    fields.ChunksPerBatch = Chunks;
+    chunksRun = std::vector<std::atomic<int32_t>>(static_cast<size_t>(Batches));
+    fields.MakeChunkRunner = [this] {
+      ++runners;
+      return std::function<void(int32_t, int32_t)>([this](int32_t Batch, int32_t Chunk) {
+        if (Batch == failingBatch && Chunk == 1) throw std::runtime_error("INTERNAL ERROR: No Free Node");
+        ++chunksRun[static_cast<size_t>(Batch)];
+      });
+    };
+    fields.FinishBatch = [this, Chunks](int32_t Batch) {
+      TNorvaneAnalysisRunRequest::TBatchOutcome outcome;
+      EXPECT_EQ(chunksRun[static_cast<size_t>(Batch)].load(), Chunks) << "batch " << Batch;
+      if (Batch == 0) outcome.Notices.emplace_back(kNorvaneAnalysis_ProgressReferenceDone, [this] { referenceApplied = true; });
+      for (int32_t k = Batch * 2; k < Batch * 2 + 2; ++k) {
+        outcome.Notices.emplace_back(static_cast<float>(k), [this, k] { stored[static_cast<size_t>(k)] = k * 10; });
+      }
+      return outcome;
+    };
+    return fields;
+  }
+
+  std::vector<std::atomic<int32_t>> chunksRun;
+  std::atomic<int32_t> runners{0};
+  int32_t failingBatch = -1;
+};
+
+TEST_F(NorvaneAnalysisBatchRunTest, WorkerThreadsFinishTheBatchesInOrderWithTheReferenceFirst) {
+  TNorvaneAnalysisRunRequest fields = BatchRequest(5, 7);
+  fields.WorkerCount = 4;
+  fields.Executor = nullptr;  // a thread each
+  NorvaneAnalysis_StartRun(std::move(fields));
+  ASSERT_TRUE(dispatcher->PumpUntil([this] { return endDelivered > 0; }, 20000));
+  while (coordinatorEnds.load() == 0) std::this_thread::yield();
+  EXPECT_EQ(notices, (std::vector<float>{-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, kNorvaneScheduler_ProgressDone}));
+  EXPECT_LE(runners.load(), 4);
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(NorvaneAnalysisBatchRunTest, AChunkThatThrowsEndsTheRunAfterTheBatchesAlreadyFinished) {
+  failingBatch = 1;
+  NorvaneAnalysis_StartRun(BatchRequest(3, 3));  // one worker after the other, inline
+  dispatcher->Pump();
+  EXPECT_EQ(notices, (std::vector<float>{-1, 0, 1, kNorvaneAnalysis_ProgressFailed, kNorvaneScheduler_ProgressDone}));
+  EXPECT_EQ(stored, (std::vector<int32_t>{0, 10, -1, -1, -1, -1}));
+  ASSERT_EQ(failures.size(), 1U);
+  EXPECT_NE(failures[0].find("No Free Node"), std::string::npos);
+  EXPECT_EQ(coordinatorEnds.load(), 1);
+}
+
+TEST_F(NorvaneAnalysisBatchRunTest, AnAbortStopsHandingOutChunksAndStillEnds) {
+  TNorvaneAnalysisRunRequest fields = BatchRequest(3, 2);
+  fields.MakeChunkRunner = [this] {
+    return std::function<void(int32_t, int32_t)>([this](int32_t Batch, int32_t) {
+      ++chunksRun[static_cast<size_t>(Batch)];
+      if (Batch == 1) aborted = true;  // the abort arrives while batch 1 runs
+    });
+  };
+  NorvaneAnalysis_StartRun(std::move(fields));
+  dispatcher->Pump();
+  EXPECT_EQ(notices, (std::vector<float>{-1, 0, 1, kNorvaneScheduler_ProgressDone}));
+  EXPECT_EQ(chunksRun[2].load(), 0);
+  EXPECT_TRUE(failures.empty());
+}
+
 }  // namespace
 }  // namespace quillon
