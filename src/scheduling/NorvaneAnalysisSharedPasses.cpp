@@ -19,6 +19,8 @@ constexpr int32_t kSharedItemsPerBatch = 32;
 constexpr int32_t kSharedChunksPerWorker = 4;
 // Checkpoints a batch keeps at most (each holds a copy of the tree's pass state and the capacity).
 constexpr size_t kSharedMaxCheckpoints = 4;
+// Checkpoints a worker keeps for a group of iterations when items give activities to another person.
+constexpr size_t kSharedMaxGroupCheckpoints = 8;
 
 // A clone for shared passes: they read the analysed milestone's day straight from the tree, so the
 // room a clone keeps for the days of every iteration is given back.
@@ -341,70 +343,85 @@ void TNorvaneAnalysisSharedPassWorker::RunChunk(int32_t Batch, int32_t Chunk) {
   if (first >= end) return;
   Reference->PRNGenerator->Seed(Plan.GeneratorStateAt(Chunk));
   const std::vector<int32_t>& points = Plan.Batches[static_cast<size_t>(Batch)].Points;
-  if (Checkpoints.size() < points.size()) Checkpoints.resize(points.size());
+  const size_t kept = points.size();
+  // Iterations run in groups: the reference's passes of a group first, keeping their checkpoints,
+  // then item by item the group's passes. An item that gives an activity to another person makes
+  // the arbiter find each person's nearest work afresh; a group of several iterations spares that
+  // for all but its first. The other changes take groups of one iteration (one set of checkpoints).
+  const int32_t group = Plan.Change == TNorvaneAnalysisChange::NewPerson
+                            ? std::max<int32_t>(1, static_cast<int32_t>(kSharedMaxGroupCheckpoints / std::max<size_t>(kept, 1)))
+                            : 1;
+  if (Checkpoints.size() < kept * static_cast<size_t>(group)) Checkpoints.resize(kept * static_cast<size_t>(group));
+  GroupReferenceDays.resize(static_cast<size_t>(group));
   const int32_t pointCount = Reference->PrioPointCount;
   std::vector<int32_t>& days = Plan.DaysOf(Batch);
   const int32_t firstItem = Plan.BatchBegin(Batch);
   const int32_t milestone = Plan.MilestoneEntry;
   const auto L = static_cast<size_t>(Plan.L);
-  for (int32_t i = first; i < end; ++i) {
-    // The reference's pass, as the plain loop runs it, kept at the batch's checkpoints.
-    Reference->BeginIteration();
-    Reference->DevSched->ResetDevSchedules();
-    Reference->BeginPass();
-    int32_t done = 0;
-    for (size_t c = 0; c < points.size(); ++c) {
-      Reference->SchedulePrioPoints(done, points[c], true);
-      done = points[c];
-      Checkpoints[c].Save(*Reference, done);
-    }
-    Reference->SchedulePrioPoints(done, pointCount, true);
-    const int32_t referenceDay = milestone >= 0 ? Reference->ScheduleTree.Schedulable[static_cast<size_t>(milestone)].DayCompleted : -1;
-    if (Batch == 0) {
-      Plan.ReferenceDays[static_cast<size_t>(i)] = referenceDay;
-      if (Plan.ReferenceSums) Plan.ReferenceSums->Record(Reference->ScheduleTree, i, SumsScratch);
-    }
-    for (int32_t k = Plan.BatchBegin(Batch); k < Plan.BatchEnd(Batch); ++k) {
-      if (Plan.ItemFailed(k)) continue;
-      const TNorvaneAnalysisSharedPassPlan::TItem& item = Plan.Items[static_cast<size_t>(k)];
-      int32_t day = referenceDay;
-      if (item.Checkpoint >= 0) {
-        try {
-          day = RunItem(item, Checkpoints[static_cast<size_t>(item.Checkpoint)]);
-        } catch (const std::exception& e) {
-          Plan.FailItem(k, e.what());
-          continue;
-        } catch (...) {
-          Plan.FailItem(k, "unknown exception");
-          continue;
-        }
+  for (int32_t groupFirst = first; groupFirst < end; groupFirst += group) {
+    const int32_t groupEnd = std::min(end, groupFirst + group);
+    for (int32_t i = groupFirst; i < groupEnd; ++i) {
+      // The reference's pass, as the plain loop runs it, kept at the batch's checkpoints.
+      const auto slot = static_cast<size_t>(i - groupFirst);
+      Reference->BeginIteration();
+      Reference->DevSched->ResetDevSchedules();
+      Reference->BeginPass();
+      int32_t done = 0;
+      for (size_t c = 0; c < kept; ++c) {
+        Reference->SchedulePrioPoints(done, points[c], true);
+        done = points[c];
+        Checkpoints[slot * kept + c].Save(*Reference, done);
       }
-      days[static_cast<size_t>(k - firstItem) * L + static_cast<size_t>(i)] = day;
+      Reference->SchedulePrioPoints(done, pointCount, true);
+      const int32_t referenceDay =
+          milestone >= 0 ? Reference->ScheduleTree.Schedulable[static_cast<size_t>(milestone)].DayCompleted : -1;
+      GroupReferenceDays[slot] = referenceDay;
+      if (Batch == 0) {
+        Plan.ReferenceDays[static_cast<size_t>(i)] = referenceDay;
+        if (Plan.ReferenceSums) Plan.ReferenceSums->Record(Reference->ScheduleTree, i, SumsScratch);
+      }
+    }
+    for (int32_t k = firstItem; k < Plan.BatchEnd(Batch); ++k) {
+      const TNorvaneAnalysisSharedPassPlan::TItem& item = Plan.Items[static_cast<size_t>(k)];
+      for (int32_t i = groupFirst; i < groupEnd && !Plan.ItemFailed(k); ++i) {
+        const auto slot = static_cast<size_t>(i - groupFirst);
+        int32_t day = GroupReferenceDays[slot];
+        if (item.Checkpoint >= 0) {
+          try {
+            day = RunItem(k, item, Checkpoints[slot * kept + static_cast<size_t>(item.Checkpoint)]);
+          } catch (const std::exception& e) {
+            Plan.FailItem(k, e.what());
+            break;
+          } catch (...) {
+            Plan.FailItem(k, "unknown exception");
+            break;
+          }
+        }
+        days[static_cast<size_t>(k - firstItem) * L + static_cast<size_t>(i)] = day;
+      }
     }
     if (Reference->IsRunAborted()) return;
   }
 }
 
-int32_t TNorvaneAnalysisSharedPassWorker::RunItem(const TNorvaneAnalysisSharedPassPlan::TItem& Item,
+int32_t TNorvaneAnalysisSharedPassWorker::RunItem(int32_t K, const TNorvaneAnalysisSharedPassPlan::TItem& Item,
                                                   const TNorvaneAnalysisPassCheckpoint& From) {
   Test->BeginPass();
   From.RestoreInto(*Test);
-  // The restored entries carry the tree's own persons again.
-  if (TestReassigned) {
-    Test->ForgetNearestWork();
-    TestReassigned = false;
-  }
   TNorvaneScheduler_ScheduleTree& tree = Test->ScheduleTree;
   switch (Plan.Change) {
     case TNorvaneAnalysisChange::Delay:
       for (const int32_t e : Item.Entries) tree.Schedulable[static_cast<size_t>(e)].TimeToSchedule += Item.DeltaTime;
       break;
     case TNorvaneAnalysisChange::NewPerson:
-      for (const int32_t e : Item.Entries) {
-        tree.Schedulable[static_cast<size_t>(e)].DevIdx = Item.DevIdx;
+      // The restored entries carry the tree's own persons; the arbiter's nearest-work tables are
+      // those of the assignment of item TestAssignment, which the change below restores when it
+      // is this item's.
+      if (TestAssignment != K) {
         Test->ForgetNearestWork();
-        TestReassigned = true;
+        TestAssignment = K;
       }
+      for (const int32_t e : Item.Entries) tree.Schedulable[static_cast<size_t>(e)].DevIdx = Item.DevIdx;
       break;
     case TNorvaneAnalysisChange::MoreCapacity:
       Test->ApplyKeyPersonTest(Item.DevIdx, 1.1F);

@@ -218,16 +218,20 @@ class TNorvaneAnalysisSharedPassWorker {
   void RunChunk(int32_t Batch, int32_t Chunk);
 
  private:
-  int32_t RunItem(const TNorvaneAnalysisSharedPassPlan::TItem& Item, const TNorvaneAnalysisPassCheckpoint& From);
+  // Item K's passes from From on; the analysed milestone's day.
+  int32_t RunItem(int32_t K, const TNorvaneAnalysisSharedPassPlan::TItem& Item, const TNorvaneAnalysisPassCheckpoint& From);
 
   TNorvaneAnalysisSharedPassPlan& Plan;
   std::unique_ptr<TNorvaneAnalysisScheduler_SchedulerInstance> Reference;
   std::unique_ptr<TNorvaneAnalysisScheduler_SchedulerInstance> Test;
+  // The checkpoints of the current group of iterations (per iteration, the batch's points) and the
+  // reference's day of each of its iterations.
   std::vector<TNorvaneAnalysisPassCheckpoint> Checkpoints;
+  std::vector<int32_t> GroupReferenceDays;
   TNorvaneAnalysisKeyPersonSums::TScratch SumsScratch;
-  // The test clone's activities were last given another person (its nearest-work tables are for
-  // another assignment).
-  bool TestReassigned = false;
+  // The item whose new person the test clone's nearest-work tables were found for; -1 for the
+  // tree's own persons.
+  int32_t TestAssignment = -1;
 };
 
 }  // namespace quillon
