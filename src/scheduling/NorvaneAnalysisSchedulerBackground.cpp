@@ -91,8 +91,8 @@ struct TNorvaneAnalysisScheduler_SchedulerInstance::TRunSetup {
   int32_t ItemCount = 0;
   TNorvaneScheduler_ProgressCallback Callback;
   std::shared_ptr<TNorvaneAnalysisSharedPassPlan> Plan;
-  // The notices of batch Batch: each item's result (and for batch 0 without a reference step the
-  // reference's), computed from the plan's days. Worker thread, batches in order.
+  // The notices of batch Batch: each item's result (and for batch 0 first the reference's),
+  // computed from the plan's days. Worker thread, batches in order.
   std::function<TBatchOutcome(int32_t Batch, const std::shared_ptr<TReference>& Reference)> FinishBatch;
 };
 

@@ -382,6 +382,8 @@ void TNorvaneAnalysisSharedPassWorker::RunChunk(int32_t Batch, int32_t Chunk) {
       }
     }
     for (int32_t k = firstItem; k < Plan.BatchEnd(Batch); ++k) {
+      // An abort ends the chunk between two items (nothing of an aborted run is stored).
+      if (Reference->IsRunAborted()) return;
       const TNorvaneAnalysisSharedPassPlan::TItem& item = Plan.Items[static_cast<size_t>(k)];
       for (int32_t i = groupFirst; i < groupEnd && !Plan.ItemFailed(k); ++i) {
         const auto slot = static_cast<size_t>(i - groupFirst);
