@@ -24,7 +24,11 @@
 // applies the change and schedules the remaining priority points. The analysed milestone's day is
 // kept per item and iteration, so each mean is summed in iteration order, as a plain loop sums it.
 // An item the reach never meets (not in the tree, or read by no priority point) gets the
-// reference's day without a pass of its own.
+// reference's day without a pass of its own. Bottleneck items run over small groups of iterations
+// (the reference's passes of the group first, then item by item), so that the test clone's
+// nearest-work tables, which hold for one assignment of people, are found once per group and item.
+// The generator state at the start of each chunk is found once, by drawing the iterations before
+// it as the passes draw them. Batches are finished (their notices queued) in order.
 //
 // Threads. A plan is shared by the workers of one run: its layout is fixed by Prepare (called by
 // every worker; the first one does the work, the others wait); the day tables are written by the
