@@ -272,6 +272,7 @@ void TNorvaneScheduler_SchedulerInstance::AllocateScheduleTreeSpace() {
   tree.UsedSchedulables = 0;
   tree.DevTotalWork.assign(static_cast<size_t>(DevSched->GetDevCount()), 0.0F);
   BusiestValid = false;
+  WorkDaysResetFor = 0;
   tree.Dependency.assign(static_cast<size_t>(dependencies + 1), {});
   tree.MaxDependencies = dependencies + 1;
   tree.UsedDependencies = 0;
@@ -673,6 +674,8 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToExpected() {
     auto& entry = tree.Schedulable[u];
     const auto& time = tree.Schedulable_Time[u];
     entry.TimeScheduled = 0;
+    entry.LastWorkDay = -1;
+    entry.HoursOnLastWorkDay = 0;
     if (entry.NodeType != TNS_STARTPOINT) entry.DayCompleted = -1;
     switch (entry.NodeType) {
       case TNS_ACTIVITY:
@@ -700,6 +703,8 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToExpected() {
         break;
     }
   }
+  // The pass that follows need not reset the work days again.
+  WorkDaysResetFor = tree.UsedSchedulables;
 }
 
 void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToRandom() {
@@ -712,6 +717,8 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToRandom() {
     auto& entry = tree.Schedulable[u];
     const auto& time = tree.Schedulable_Time[u];
     entry.TimeScheduled = 0;
+    entry.LastWorkDay = -1;
+    entry.HoursOnLastWorkDay = 0;
     if (entry.NodeType != TNS_STARTPOINT) entry.DayCompleted = -1;
     switch (entry.NodeType) {
       case TNS_ACTIVITY: {
@@ -750,6 +757,8 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToRandom() {
         break;
     }
   }
+  // The pass that follows need not reset the work days again.
+  WorkDaysResetFor = tree.UsedSchedulables;
 }
 
 // --- Plan rows ---

@@ -1363,11 +1363,15 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleAll(int32_t SimIndex) {
   ClearFreeNodes();
   const bool inSimulation = SimIndex >= 0;
   bool ok = true;
-  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
-    auto& entry = tree.Schedulable[static_cast<size_t>(i)];
-    entry.LastWorkDay = -1;
-    entry.HoursOnLastWorkDay = 0;
+  // Every entry's work starts afresh; the duration setters usually did that already, in their sweep.
+  if (WorkDaysResetFor != tree.UsedSchedulables) {
+    for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
+      auto& entry = tree.Schedulable[static_cast<size_t>(i)];
+      entry.LastWorkDay = -1;
+      entry.HoursOnLastWorkDay = 0;
+    }
   }
+  WorkDaysResetFor = 0;
   ResetPossibleStartDays();
   if (DevSched->StoreFuture) ReserveFutureEntries();
   for (int32_t i = 0; i < PrioPointCount; ++i) {
