@@ -267,11 +267,16 @@ void TNorvaneScheduler_SchedulerInstance::ClearDevTotalWork() {
 // can become the busiest.
 const std::vector<int32_t>& TNorvaneScheduler_SchedulerInstance::ActivePersonList() {
   if (ActivePersonsValid) return ActivePersons;
-  ActivePersons.clear();
   const auto& totals = ScheduleTree.DevTotalWork;
+  // Every person is written and only those with work are kept (no branch to mispredict); no
+  // allocation after the first priority point.
+  ActivePersons.resize(totals.size());
+  size_t count = 0;
   for (size_t p = 0; p < totals.size(); ++p) {
-    if (totals[p] > 0) ActivePersons.push_back(static_cast<int32_t>(p));
+    ActivePersons[count] = static_cast<int32_t>(p);
+    count += totals[p] > 0 ? 1 : 0;
   }
+  ActivePersons.resize(count);
   ActivePersonsValid = true;
   return ActivePersons;
 }
