@@ -272,6 +272,7 @@ void TNorvaneScheduler_SchedulerInstance::AllocateScheduleTreeSpace() {
   tree.UsedSchedulables = 0;
   tree.DevTotalWork.assign(static_cast<size_t>(DevSched->GetDevCount()), 0.0F);
   BusiestValid = false;
+  ActivePersonsValid = false;
   WorkDaysResetFor = 0;
   tree.Dependency.assign(static_cast<size_t>(dependencies + 1), {});
   tree.MaxDependencies = dependencies + 1;
@@ -658,6 +659,7 @@ void TNorvaneScheduler_SchedulerInstance::PrepareForPasses() {
   if (static_cast<int32_t>(tree.DevTotalWork.size()) != DevSched->GetDevCount()) {
     tree.DevTotalWork.assign(static_cast<size_t>(DevSched->GetDevCount()), 0.0F);
     BusiestValid = false;
+    ActivePersonsValid = false;
   }
   if (static_cast<int32_t>(FreeActivitiesPerDev.size()) != DevSched->GetDevCount()) {
     FreeActivitiesPerDev.assign(static_cast<size_t>(DevSched->GetDevCount()), 0);
