@@ -157,28 +157,43 @@ int32_t TDevSchedInstance::Schedule(float Hours, int32_t StartDay, int32_t DevIn
   const bool storeFuture = StoreFuture;
   if (!imaginary) {
     // A day's bit is set only while it has free hours, and the person's own hours on the first day
-    // already show in them.
-    for (d = NextSetDay(freeDays, words, d, length); d < length; d = NextSetDay(freeDays, words, d + 1, length)) {
-      const float f = free[d];
-      if (consumedLast < 0) consumedFirst = d;
-      consumedLast = d;
-      if (h > f) {
-        h -= f;
-        if (storeFuture) AddFutureEntry(devId, ActId, StartDate + d, f);
-        free[d] = 0;
-        freeDays[static_cast<size_t>(d) >> 6] &= ~(uint64_t{1} << (d & 63));
-        ++busy[d];
-        continue;
+    // already show in them. The days come from a copy of each word of bits, so that finding the next
+    // free day does not wait for the hours of the day before (what is used up is cleared in the row's
+    // bits as well).
+    const int32_t from = d;
+    d = length;  // where the search ends when the horizon ends first
+    if (from < length) {
+      size_t w = static_cast<size_t>(from) >> 6;
+      uint64_t bits = freeDays[w] & (~uint64_t{0} << (from & 63));
+      for (;;) {
+        if (bits == 0) {
+          if (++w >= words) break;
+          bits = freeDays[w];
+          continue;
+        }
+        const int32_t day = static_cast<int32_t>(w * 64) + std::countr_zero(bits);
+        bits &= bits - 1;
+        const float f = free[day];
+        if (consumedLast < 0) consumedFirst = day;
+        consumedLast = day;
+        if (h > f) {
+          h -= f;
+          if (storeFuture) AddFutureEntry(devId, ActId, StartDate + day, f);
+          free[day] = 0;
+          freeDays[w] &= ~(uint64_t{1} << (day & 63));
+          ++busy[day];
+          continue;
+        }
+        const float rest = f - h;
+        free[day] = rest;
+        if (storeFuture) AddFutureEntry(devId, ActId, StartDate + day, h);
+        if (!(rest > 0)) freeDays[w] &= ~(uint64_t{1} << (day & 63));
+        if (rest == 0) ++busy[day];
+        answer = day;
+        placedOnAnswerDay = h;
+        d = day + 1;
+        break;
       }
-      const float rest = f - h;
-      free[d] = rest;
-      if (storeFuture) AddFutureEntry(devId, ActId, StartDate + d, h);
-      if (!(rest > 0)) freeDays[static_cast<size_t>(d) >> 6] &= ~(uint64_t{1} << (d & 63));
-      if (rest == 0) ++busy[d];
-      answer = d;
-      placedOnAnswerDay = h;
-      ++d;
-      break;
     }
   } else {
     // An imaginary person's hours are never used up; every day it works counts as busy.

@@ -272,6 +272,8 @@ void TNorvaneScheduler_SchedulerInstance::AllocateScheduleTreeSpace() {
   tree.UsedSchedulables = 0;
   tree.DevTotalWork.assign(static_cast<size_t>(DevSched->GetDevCount()), 0.0F);
   BusiestValid = false;
+  ActivePersonsValid = false;
+  WorkDaysResetFor = 0;
   tree.Dependency.assign(static_cast<size_t>(dependencies + 1), {});
   tree.MaxDependencies = dependencies + 1;
   tree.UsedDependencies = 0;
@@ -657,6 +659,7 @@ void TNorvaneScheduler_SchedulerInstance::PrepareForPasses() {
   if (static_cast<int32_t>(tree.DevTotalWork.size()) != DevSched->GetDevCount()) {
     tree.DevTotalWork.assign(static_cast<size_t>(DevSched->GetDevCount()), 0.0F);
     BusiestValid = false;
+    ActivePersonsValid = false;
   }
   if (static_cast<int32_t>(FreeActivitiesPerDev.size()) != DevSched->GetDevCount()) {
     FreeActivitiesPerDev.assign(static_cast<size_t>(DevSched->GetDevCount()), 0);
@@ -673,6 +676,8 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToExpected() {
     auto& entry = tree.Schedulable[u];
     const auto& time = tree.Schedulable_Time[u];
     entry.TimeScheduled = 0;
+    entry.LastWorkDay = -1;
+    entry.HoursOnLastWorkDay = 0;
     if (entry.NodeType != TNS_STARTPOINT) entry.DayCompleted = -1;
     switch (entry.NodeType) {
       case TNS_ACTIVITY:
@@ -700,6 +705,8 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToExpected() {
         break;
     }
   }
+  // The pass that follows need not reset the work days again.
+  WorkDaysResetFor = tree.UsedSchedulables;
 }
 
 void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToRandom() {
@@ -712,6 +719,8 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToRandom() {
     auto& entry = tree.Schedulable[u];
     const auto& time = tree.Schedulable_Time[u];
     entry.TimeScheduled = 0;
+    entry.LastWorkDay = -1;
+    entry.HoursOnLastWorkDay = 0;
     if (entry.NodeType != TNS_STARTPOINT) entry.DayCompleted = -1;
     switch (entry.NodeType) {
       case TNS_ACTIVITY: {
@@ -750,6 +759,8 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToRandom() {
         break;
     }
   }
+  // The pass that follows need not reset the work days again.
+  WorkDaysResetFor = tree.UsedSchedulables;
 }
 
 // --- Plan rows ---

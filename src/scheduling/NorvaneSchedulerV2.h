@@ -365,7 +365,7 @@ class TNorvaneScheduler_SchedulerInstance {
   // A worker copy's days of its last WorkerBufferedPasses passes, a row of EntryCount days per pass,
   // not yet in WorkerDayCounts: counting a batch entry by entry touches each entry's counts once
   // for all its passes, where counting each pass touches them all every pass.
-  static constexpr int32_t kBufferedWorkerPasses = 8;
+  static constexpr int32_t kBufferedWorkerPasses = 32;
   std::vector<int32_t> WorkerPassDays;
   int32_t WorkerBufferedPasses = 0;
   // Counts the buffered passes into WorkerDayCounts; the worker calls it after its last pass.
@@ -383,6 +383,10 @@ class TNorvaneScheduler_SchedulerInstance {
   std::unordered_set<const INorvaneDataItem*> Entering;
 
   // --- Pass scratch (sized with the tree; nothing allocates during a pass) ---
+  // The duration setters started the first WorkDaysResetFor entries' work days afresh (LastWorkDay
+  // -1, HoursOnLastWorkDay 0) and no pass has run since: the next pass need not sweep the entries
+  // once more for that. 0 otherwise; every pass sets it to 0 when it starts.
+  int32_t WorkDaysResetFor = 0;
   // Per entry: its slot in the free-node set (ScheduleTree.FreeNodes) plus one; 0 when not free.
   std::vector<int32_t> FreeSlotOf;
   std::vector<int32_t> FreeActivitiesPerDev;

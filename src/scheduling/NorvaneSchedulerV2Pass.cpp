@@ -157,8 +157,9 @@ bool TNorvaneScheduler_SchedulerInstance::CanBecomeFree(int32_t Entry) {
   const auto e = static_cast<size_t>(Entry);
   const auto& entry = tree.Schedulable[e];
   const bool risk = entry.NodeType == TNS_RISK;
-  const int32_t decided = tree.Schedulable_RiskDayResolved[e];
-  const bool failed = tree.Schedulable_RiskFailed[e] != 0;
+  // Only a risk's own state counts (read for risks alone: the arrays are apart from the entry).
+  const int32_t decided = risk ? tree.Schedulable_RiskDayResolved[e] : -1;
+  const bool failed = risk && tree.Schedulable_RiskFailed[e] != 0;
   bool free = true;
   const int32_t first = entry.DependencyIndex;
   const int32_t end = first < 0 ? first : first + entry.DependencyCount;
@@ -267,11 +268,16 @@ void TNorvaneScheduler_SchedulerInstance::ClearDevTotalWork() {
 // can become the busiest.
 const std::vector<int32_t>& TNorvaneScheduler_SchedulerInstance::ActivePersonList() {
   if (ActivePersonsValid) return ActivePersons;
-  ActivePersons.clear();
   const auto& totals = ScheduleTree.DevTotalWork;
+  // Every person is written and only those with work are kept (no branch to mispredict); no
+  // allocation after the first priority point.
+  ActivePersons.resize(totals.size());
+  size_t count = 0;
   for (size_t p = 0; p < totals.size(); ++p) {
-    if (totals[p] > 0) ActivePersons.push_back(static_cast<int32_t>(p));
+    ActivePersons[count] = static_cast<int32_t>(p);
+    count += totals[p] > 0 ? 1 : 0;
   }
+  ActivePersons.resize(count);
   ActivePersonsValid = true;
   return ActivePersons;
 }
@@ -1086,7 +1092,9 @@ void TNorvaneScheduler_SchedulerInstance::UpdatePossibleStartDays(int32_t Entry,
   const auto& entry = tree.Schedulable[e];
   const bool open = entry.DayCompleted < 0;
   const float remaining = Remaining(Entry);
-  const float done = entry.TimeScheduled + tree.Schedulable_Time[e].TimeAlreadyDone;
+  // The work done so far counts only while the entry is open (read only then: the array is apart
+  // from the entry).
+  const float done = open ? entry.TimeScheduled + tree.Schedulable_Time[e].TimeAlreadyDone : 0.0F;
   for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
     auto& dependency = tree.Dependency[static_cast<size_t>(*p)];
     const TNorvaneDependencyType type = dependency.SourceDependencyType;
@@ -1232,14 +1240,15 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleNode(int32_t Entry) {
 
 void TNorvaneScheduler_SchedulerInstance::FreeReadyDependents(int32_t Entry) {
   const auto& tree = ScheduleTree;
-  const bool failed = tree.Schedulable_RiskFailed[static_cast<size_t>(Entry)] != 0;
+  // Whether the entry is a failed risk: read only for the dependencies on a risk's outcome.
+  const auto failed = [&] { return tree.Schedulable_RiskFailed[static_cast<size_t>(Entry)] != 0; };
   for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
     const auto& dependency = tree.Dependency[static_cast<size_t>(*p)];
     const int32_t target = dependency.TargetIndex;
     if (target < 0 || tree.Schedulable[static_cast<size_t>(target)].Mark != CurrentMark) continue;
     if (!CanBecomeFree(target)) continue;
-    if (dependency.SourceDependencyType == DEPENDENCY_RISKFAILED && !failed) continue;
-    if (dependency.SourceDependencyType == DEPENDENCY_RISKRESOLVED && failed) continue;
+    if (dependency.SourceDependencyType == DEPENDENCY_RISKFAILED && !failed()) continue;
+    if (dependency.SourceDependencyType == DEPENDENCY_RISKRESOLVED && failed()) continue;
     AddFreeNode(target);
   }
 }
@@ -1370,11 +1379,15 @@ void TNorvaneScheduler_SchedulerInstance::BeginPass() {
   EnsureDependentTargets();
   // A pass starts with an empty free-node set, whatever an earlier pass (or one that raised) left.
   ClearFreeNodes();
-  for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
-    auto& entry = tree.Schedulable[static_cast<size_t>(i)];
-    entry.LastWorkDay = -1;
-    entry.HoursOnLastWorkDay = 0;
+  // Every entry's work starts afresh; the duration setters usually did that already, in their sweep.
+  if (WorkDaysResetFor != tree.UsedSchedulables) {
+    for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
+      auto& entry = tree.Schedulable[static_cast<size_t>(i)];
+      entry.LastWorkDay = -1;
+      entry.HoursOnLastWorkDay = 0;
+    }
   }
+  WorkDaysResetFor = 0;
   ResetPossibleStartDays();
   if (DevSched->StoreFuture) ReserveFutureEntries();
 }
