@@ -25,60 +25,33 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-class ArbiterProbe : public TNorvaneScheduler_SchedulerInstance {
+class ArbiterProbe : public SteppedScheduler {
  public:
-  using TNorvaneScheduler_SchedulerInstance::TNorvaneScheduler_SchedulerInstance;
+  using SteppedScheduler::SteppedScheduler;
 
   // One pass as ScheduleAll makes it, comparing the weights of every arbitration step.
   int32_t PassComparingWeights() {
     int32_t compared = 0;
-    ResetPossibleStartDays();
-    for (int32_t i = 0; i < PrioPointCount; ++i) {
-      const int32_t m = PrioPoints[static_cast<size_t>(i)].SchedulableIndex;
-      auto& point = ScheduleTree.Schedulable[static_cast<size_t>(m)];
-      ClearFreeNodes();
-      ClearDevTotalWork();
-      ++CurrentMark;
-      FindMarkSumAndAddFreeNodesFor(m);
-      while (point.DayCompleted == -1) {
-        for (int32_t r = NextFreeNonActivity(); r >= 0; r = NextFreeNonActivity()) {
-          if (!ScheduleNode(r)) {
-            point.DayCompleted = kNorvaneScheduler_FailedDay;
-            break;
-          }
-          RemoveFreeNode(r);
-          FreeReadyDependents(r);
-        }
-        EXPECT_EQ(BusiestPerson(), PlainBusiest());
-        const std::vector<std::pair<int32_t, float>> plain = PlainWeights();
-        const int32_t chosen = ChooseNextActivity();
-        if (!plain.empty()) {
-          EXPECT_EQ(chosen, PlainChoice(plain));
-        }
-        CheckRememberedSums();
-        for (const auto& [entry, weight] : plain) {
-          const float arbiter = ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightSelf;
-          if (entry == chosen && arbiter != weight) {
-            EXPECT_GT(arbiter, weight) << "entry " << entry;
-            ++Bounded;
-          } else {
-            EXPECT_EQ(arbiter, weight) << "entry " << entry;
-          }
-          ++compared;
-        }
-        if (chosen < 0) break;
-        if (ScheduleTree.Schedulable[static_cast<size_t>(chosen)].DevIdx < 0 || !ScheduleNode(chosen)) {
-          point.DayCompleted = kNorvaneScheduler_FailedDay;
-          continue;
-        }
-        if (IsDone(chosen)) {
-          RemoveFreeNode(chosen);
-          FreeReadyDependents(chosen);
-        } else if (!CanBecomeFree(chosen)) {
-          RemoveFreeNode(chosen);
-        }
+    StepThroughPass([&] {
+      EXPECT_EQ(BusiestPerson(), PlainBusiest());
+      const std::vector<std::pair<int32_t, float>> plain = PlainWeights();
+      const int32_t chosen = ChooseNextActivity();
+      if (!plain.empty()) {
+        EXPECT_EQ(chosen, PlainChoice(plain));
       }
-    }
+      CheckRememberedSums();
+      for (const auto& [entry, weight] : plain) {
+        const float arbiter = ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightSelf;
+        if (entry == chosen && arbiter != weight) {
+          EXPECT_GT(arbiter, weight) << "entry " << entry;
+          ++Bounded;
+        } else {
+          EXPECT_EQ(arbiter, weight) << "entry " << entry;
+        }
+        ++compared;
+      }
+      return chosen;
+    });
     return compared;
   }
 

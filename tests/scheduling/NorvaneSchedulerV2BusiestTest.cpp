@@ -14,48 +14,19 @@
 namespace quillon::test {
 namespace {
 
-// A pass as ScheduleAll makes it, comparing the busiest persons with plain scans before every step.
-class BusiestProbe : public TNorvaneScheduler_SchedulerInstance {
+// Passes as ScheduleAll makes them, comparing the busiest persons with plain scans before every step.
+class BusiestProbe : public SteppedScheduler {
  public:
-  using TNorvaneScheduler_SchedulerInstance::TNorvaneScheduler_SchedulerInstance;
+  using SteppedScheduler::SteppedScheduler;
 
   int32_t PassComparingBusiest() {
     int32_t compared = 0;
-    ResetPossibleStartDays();
-    for (int32_t i = 0; i < PrioPointCount; ++i) {
-      const int32_t m = PrioPoints[static_cast<size_t>(i)].SchedulableIndex;
-      auto& point = ScheduleTree.Schedulable[static_cast<size_t>(m)];
-      ClearFreeNodes();
-      ClearDevTotalWork();
-      ++CurrentMark;
-      FindMarkSumAndAddFreeNodesFor(m);
-      while (point.DayCompleted == -1) {
-        for (int32_t r = NextFreeNonActivity(); r >= 0; r = NextFreeNonActivity()) {
-          if (!ScheduleNode(r)) {
-            point.DayCompleted = kNorvaneScheduler_FailedDay;
-            break;
-          }
-          RemoveFreeNode(r);
-          FreeReadyDependents(r);
-        }
-        if (point.DayCompleted != -1) break;
-        EXPECT_EQ(BusiestPerson(), PlainBusiest(false));
-        EXPECT_EQ(BusiestIdlePerson(), PlainBusiest(true));
-        ++compared;
-        const int32_t chosen = ChooseNextActivity();
-        if (chosen < 0) break;
-        if (ScheduleTree.Schedulable[static_cast<size_t>(chosen)].DevIdx < 0 || !ScheduleNode(chosen)) {
-          point.DayCompleted = kNorvaneScheduler_FailedDay;
-          continue;
-        }
-        if (IsDone(chosen)) {
-          RemoveFreeNode(chosen);
-          FreeReadyDependents(chosen);
-        } else if (!CanBecomeFree(chosen)) {
-          RemoveFreeNode(chosen);
-        }
-      }
-    }
+    StepThroughPass([&] {
+      EXPECT_EQ(BusiestPerson(), PlainBusiest(false));
+      EXPECT_EQ(BusiestIdlePerson(), PlainBusiest(true));
+      ++compared;
+      return ChooseNextActivity();
+    });
     return compared;
   }
 

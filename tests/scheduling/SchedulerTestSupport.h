@@ -109,4 +109,50 @@ class SchedulerHarness {
   std::unique_ptr<TNorvaneScheduler_SchedulerInstance> Scheduler;
 };
 
+// A scheduler instance that a test walks through a pass as ScheduleAll makes it, one arbitration step
+// at a time: Step is called before each step, once the free entries that are not activities are
+// placed, and returns the activity it chose (ChooseNextActivity's answer; below 0 ends the
+// priority point). The pass's durations and the people's capacity are the caller's to set.
+class SteppedScheduler : public TNorvaneScheduler_SchedulerInstance {
+ public:
+  using TNorvaneScheduler_SchedulerInstance::TNorvaneScheduler_SchedulerInstance;
+
+ protected:
+  template <class TStep>
+  void StepThroughPass(TStep&& Step) {
+    ResetPossibleStartDays();
+    for (int32_t i = 0; i < PrioPointCount; ++i) {
+      const int32_t m = PrioPoints[static_cast<size_t>(i)].SchedulableIndex;
+      auto& point = ScheduleTree.Schedulable[static_cast<size_t>(m)];
+      ClearFreeNodes();
+      ClearDevTotalWork();
+      ++CurrentMark;
+      FindMarkSumAndAddFreeNodesFor(m);
+      while (point.DayCompleted == -1) {
+        for (int32_t r = NextFreeNonActivity(); r >= 0; r = NextFreeNonActivity()) {
+          if (!ScheduleNode(r)) {
+            point.DayCompleted = kNorvaneScheduler_FailedDay;
+            break;
+          }
+          RemoveFreeNode(r);
+          FreeReadyDependents(r);
+        }
+        if (point.DayCompleted != -1) break;
+        const int32_t chosen = Step();
+        if (chosen < 0) break;
+        if (ScheduleTree.Schedulable[static_cast<size_t>(chosen)].DevIdx < 0 || !ScheduleNode(chosen)) {
+          point.DayCompleted = kNorvaneScheduler_FailedDay;
+          continue;
+        }
+        if (IsDone(chosen)) {
+          RemoveFreeNode(chosen);
+          FreeReadyDependents(chosen);
+        } else if (!CanBecomeFree(chosen)) {
+          RemoveFreeNode(chosen);
+        }
+      }
+    }
+  }
+};
+
 }  // namespace quillon::test
