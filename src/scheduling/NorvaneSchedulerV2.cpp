@@ -461,7 +461,6 @@ int32_t TNorvaneScheduler_SchedulerInstance::EnterSchedulableToTree(INorvanePTNo
   TNorvaneScheduler_Schedulable entry;
   entry.DependencyIndex = BlockStart;
   entry.DependencyCount = BlockCount;
-  entry.WeightArbiter = -static_cast<double>(Node.GetNodeId());
   tree.Schedulable_Time[i] = {};
   tree.Schedulable_RiskFailed[i] = 0;
   tree.Schedulable_RiskDayResolved[i] = 0;
@@ -471,6 +470,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::EnterSchedulableToTree(INorvanePTNo
   auto& time = tree.Schedulable_Time[i];
   auto& facts = tree.Schedulable_Facts[i];
   auto& rows = tree.Schedulable_Rows[i];
+  facts.WeightArbiter = -static_cast<double>(Node.GetNodeId());
 
   switch (Node.GetNodeType()) {
     case NPTNODE_ACT: {
@@ -485,7 +485,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::EnterSchedulableToTree(INorvanePTNo
       entry.ExpectedTime = std::max(0.0F, time.EstimatedMin + time.EstimatedMy - time.TimeAlreadyDone);
       // The run-time weight WorkAlreadyDone is not kept on the rows, so the estimate decides: the
       // wider the estimate, the earlier; ties by the low ten bits of the id.
-      entry.WeightArbiter = -10000.0 - act->GetTimeEst_P1() + act->GetTimeEst_P2() - 0.0001 * (act->GetActId() & 1023);
+      facts.WeightArbiter = -10000.0 - act->GetTimeEst_P1() + act->GetTimeEst_P2() - 0.0001 * (act->GetActId() & 1023);
       std::shared_ptr<INorvanePTNode> parent;
       if (Node.GetParent(parent) == NPTNODE_ACTGROUP) time.Schedulable_GroupIndex = FindOrAddGroup(*parent);
       facts.ActId = act->GetActId();
@@ -645,11 +645,11 @@ void TNorvaneScheduler_SchedulerInstance::PrepareForPasses() {
     }
   }
   for (size_t i = 0; i < used; ++i) {
-    auto& entry = tree.Schedulable[i];
+    auto& facts = tree.Schedulable_Facts[i];
     const int32_t first = tree.DependentStart[i];
     const int32_t last = tree.DependentStart[i + 1];
-    entry.FirstDependeeIndex = first < last ? tree.DependentPositions[static_cast<size_t>(first)] : -1;
-    entry.LastDependeeIndex = first < last ? tree.DependentPositions[static_cast<size_t>(last - 1)] : -1;
+    facts.FirstDependeeIndex = first < last ? tree.DependentPositions[static_cast<size_t>(first)] : -1;
+    facts.LastDependeeIndex = first < last ? tree.DependentPositions[static_cast<size_t>(last - 1)] : -1;
   }
   tree.DependentsValid = true;
   PrepareWorkChunks();

@@ -542,10 +542,10 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
     const int32_t entry = candidates[i].Entry;
     const auto& candidate = tree.Schedulable[static_cast<size_t>(entry)];
     if (candidate.WeightSelf < bestWeight ||
-        (candidate.WeightSelf == bestWeight && candidate.WeightArbiter > bestArbiter)) {
+        (candidate.WeightSelf == bestWeight && tree.Schedulable_Facts[static_cast<size_t>(entry)].WeightArbiter > bestArbiter)) {
       chosen = entry;
       bestWeight = candidate.WeightSelf;
-      bestArbiter = candidate.WeightArbiter;
+      bestArbiter = tree.Schedulable_Facts[static_cast<size_t>(entry)].WeightArbiter;
     }
   }
   return chosen;

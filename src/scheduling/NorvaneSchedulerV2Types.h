@@ -63,8 +63,6 @@ struct TNorvaneScheduler_Schedulable {
   int32_t DayCompleted = -1;
   // Selection weight of the arbiter (smaller wins).
   float WeightSelf = 0;
-  // Tie-break weight of the arbiter (larger wins).
-  double WeightArbiter = 0;
   // Person index in the capacity, -1 when none. Whoever changes it on a built tree calls the
   // instance's ForgetNearestWork.
   int32_t DevIdx = -1;
@@ -73,9 +71,6 @@ struct TNorvaneScheduler_Schedulable {
   // The entry's block in Dependency: the dependencies whose target it is.
   int32_t DependencyIndex = -1;
   int32_t DependencyCount = 0;
-  // Bounds of the positions of the dependencies whose source it is; -1 until known.
-  int32_t FirstDependeeIndex = -1;
-  int32_t LastDependeeIndex = -1;
 };
 
 // The estimate of an entry.
@@ -114,7 +109,14 @@ struct TNorvaneScheduler_PrioPoint {
 
 // What the passes need of an entry's plan row, copied when the entry is entered so that passes
 // (on worker threads) never read rows.
+// What the passes seldom read of an entry, apart from the record they read all the time (which
+// stays small, so that more entries share the caches).
 struct TNorvaneScheduler_Schedulable_Facts {
+  // Tie-break weight of the arbiter (larger wins).
+  double WeightArbiter = 0;
+  // Bounds of the positions of the dependencies whose source it is; -1 until known.
+  int32_t FirstDependeeIndex = -1;
+  int32_t LastDependeeIndex = -1;
   int32_t ActId = 0;               // activities: the ActId of placed work
   int32_t DeveloperId = 0;         // activities: the responsible person's id
   float RiskProbability = 0;       // discrete risks: failure probability, percent

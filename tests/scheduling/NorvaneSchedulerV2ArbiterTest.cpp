@@ -127,7 +127,7 @@ class ArbiterProbe : public SteppedScheduler {
     float best = kInfinity;
     double bestArbiter = -std::numeric_limits<double>::infinity();
     for (const auto& [entry, weight] : Weights) {
-      const double arbiter = ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightArbiter;
+      const double arbiter = ScheduleTree.Schedulable_Facts[static_cast<size_t>(entry)].WeightArbiter;
       if (weight < best || (weight == best && arbiter > bestArbiter)) {
         chosen = entry;
         best = weight;

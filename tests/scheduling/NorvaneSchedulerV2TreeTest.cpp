@@ -104,7 +104,8 @@ TEST(SchedulerTreeTest, ActivityEntryTakesTheEstimateAndTheArbiterWeight) {
   h.Prepare();
   const auto& entry = h.Entry(a);
   EXPECT_NEAR(entry.ExpectedTime, 15.967, 0.001);
-  EXPECT_NEAR(entry.WeightArbiter, -9988 - 0.0001 * (1500 & 1023), 1e-9);
+  EXPECT_NEAR(h.Scheduler->ScheduleTree.Schedulable_Facts[static_cast<size_t>(h.IndexOf(a))].WeightArbiter,
+              -9988 - 0.0001 * (1500 & 1023), 1e-9);
   EXPECT_EQ(entry.DevIdx, 0);
 }
 
