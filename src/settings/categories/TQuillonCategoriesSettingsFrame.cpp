@@ -175,14 +175,7 @@ TQuillonCategoriesSettingsFrame::TQuillonCategoriesSettingsFrame(TSettingsPageSe
   outer->setSpacing(18);
 
   auto* left = new QVBoxLayout;
-  auto* headerRow = new QHBoxLayout;
-  headerRow->addWidget(MakeSettingsHeader(this, QStringLiteral("List of Categories"), "lHeader"));
-  headerRow->addStretch(1);
-  rExportButton = MakeSettingsFileButton(this, "rExportButton", QStringLiteral("Export settings to file"), true);
-  rImportButton = MakeSettingsFileButton(this, "rImportButton", QStringLiteral("Import settings from file"), false);
-  headerRow->addWidget(rExportButton);
-  headerRow->addWidget(rImportButton);
-  left->addLayout(headerRow);
+  left->addLayout(MakeSettingsListHeaderRow(this, QStringLiteral("List of Categories"), rExportButton, rImportButton));
   auto* titles = new QHBoxLayout;
   titles->setContentsMargins(44, 0, 0, 0);
   titles->addWidget(MakeSettingsColumnTitle(this, QStringLiteral("Name"), 126));

@@ -101,14 +101,7 @@ TQuillonHourCostFrame::TQuillonHourCostFrame(TSettingsPageServices Services, QWi
   outer->setContentsMargins(8, 8, 8, 8);
   outer->setSpacing(18);
   auto* left = new QVBoxLayout;
-  auto* headerRow = new QHBoxLayout;
-  headerRow->addWidget(MakeSettingsHeader(this, QStringLiteral("Defined hour costs"), "lHeader"));
-  headerRow->addStretch(1);
-  rExportButton = MakeSettingsFileButton(this, "rExportButton", QStringLiteral("Export settings to file"), true);
-  rImportButton = MakeSettingsFileButton(this, "rImportButton", QStringLiteral("Import settings from file"), false);
-  headerRow->addWidget(rExportButton);
-  headerRow->addWidget(rImportButton);
-  left->addLayout(headerRow);
+  left->addLayout(MakeSettingsListHeaderRow(this, QStringLiteral("Defined hour costs"), rExportButton, rImportButton));
   auto* titles = new QHBoxLayout;
   titles->setContentsMargins(8, 0, 0, 0);
   lCostTitle = MakeSettingsColumnTitle(this, QStringLiteral("Cost"), 76);

@@ -1,6 +1,7 @@
 #include "settings/page/SettingsTabParts.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -99,6 +100,17 @@ QToolButton* MakeSettingsFileButton(QWidget* Parent, const char* ObjectName, con
   button->setFixedSize(24, 24);
   button->setAutoRaise(true);
   return button;
+}
+
+QHBoxLayout* MakeSettingsListHeaderRow(QWidget* Parent, const QString& Title, QToolButton*& Export, QToolButton*& Import) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(MakeSettingsHeader(Parent, Title, "lHeader"));
+  row->addStretch(1);
+  Export = MakeSettingsFileButton(Parent, "rExportButton", QStringLiteral("Export settings to file"), true);
+  Import = MakeSettingsFileButton(Parent, "rImportButton", QStringLiteral("Import settings from file"), false);
+  row->addWidget(Export);
+  row->addWidget(Import);
+  return row;
 }
 
 void QueueSettingsWork(QObject* Context, std::function<void()> Work) {

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QObject;
 class QScrollArea;
@@ -40,6 +41,10 @@ bool RenderSettingsInfo(QWidget* Content, const QString& Resource);
 
 // The small export or import button of a settings tab: 20 wide, rounded, with the folder icon.
 QToolButton* MakeSettingsFileButton(QWidget* Parent, const char* ObjectName, const QString& Hint, bool Export);
+
+// The head of a list tab: its header label (object name "lHeader") and, on the right, the export
+// and import buttons ("rExportButton", "rImportButton"), returned in Export and Import.
+QHBoxLayout* MakeSettingsListHeaderRow(QWidget* Parent, const QString& Title, QToolButton*& Export, QToolButton*& Import);
 
 // Runs Work on the main thread's queue after the current event, only while Context lives.
 void QueueSettingsWork(QObject* Context, std::function<void()> Work);

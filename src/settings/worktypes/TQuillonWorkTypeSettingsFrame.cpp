@@ -44,14 +44,7 @@ TQuillonWorkTypeSettingsFrame::TQuillonWorkTypeSettingsFrame(TSettingsPageServic
   outer->setSpacing(18);
 
   auto* left = new QVBoxLayout;
-  auto* headerRow = new QHBoxLayout;
-  headerRow->addWidget(MakeSettingsHeader(this, QStringLiteral("Defined work types"), "lHeader"));
-  headerRow->addStretch(1);
-  rExportButton = MakeSettingsFileButton(this, "rExportButton", QStringLiteral("Export settings to file"), true);
-  rImportButton = MakeSettingsFileButton(this, "rImportButton", QStringLiteral("Import settings from file"), false);
-  headerRow->addWidget(rExportButton);
-  headerRow->addWidget(rImportButton);
-  left->addLayout(headerRow);
+  left->addLayout(MakeSettingsListHeaderRow(this, QStringLiteral("Defined work types"), rExportButton, rImportButton));
 
   auto* columns = new QHBoxLayout;
   auto* treeColumn = new QVBoxLayout;
