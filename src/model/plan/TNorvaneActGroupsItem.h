@@ -53,6 +53,13 @@ class TNorvaneActGroupsItem final : public TNorvaneDataItem<INorvaneActGroupsIte
   void SetTimeLeftDist(const TNorvaneModelInterfaceDistArray& value) override { fTimeLeftDist_ = value; }
   void SetExpectedCostLeft(float value) override { fExpectedCostLeft_ = value; }
   float GetExpectedCostLeft() const override { return fExpectedCostLeft_; }
+  // A reload put this row in Old's place (the reload rule, TNorvaneDataRegistry.h): takes Old's
+  // time distribution, cost left and error without marks.
+  void TakeComputedValues(const TNorvaneActGroupsItem& Old) {
+    fSchedulerError_ = Old.fSchedulerError_;
+    fExpectedCostLeft_ = Old.fExpectedCostLeft_;
+    fTimeLeftDist_ = Old.fTimeLeftDist_;
+  }
 
   // INorvaneCascadedItemInterface
   std::string GetTableName() const override { return "ActGroups"; }

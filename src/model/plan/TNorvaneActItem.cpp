@@ -8,6 +8,21 @@
 
 namespace quillon {
 
+void TNorvaneActItem::TakeComputedValues(const TNorvaneActItem& Old) {
+  cashedHourCost_ = Old.cashedHourCost_;
+  actReportCommentForChange_ = Old.actReportCommentForChange_;
+  const bool sameSchedule = timeEst_Type_ == Old.timeEst_Type_ && timeEst_P1_ == Old.timeEst_P1_ &&
+                            timeEst_P2_ == Old.timeEst_P2_ && timeEst_P3_ == Old.timeEst_P3_ &&
+                            status_ == Old.status_ && developerId_ == Old.developerId_ &&
+                            scenarioId_ == Old.scenarioId_ && replacesId_ == Old.replacesId_ &&
+                            postReportWork_ == Old.postReportWork_;
+  if (!sameSchedule) return;
+  TakeScheduledResults(Old);
+  scheduled_ = Old.scheduled_;
+  isConnectedToPrioPoint_ = Old.isConnectedToPrioPoint_;
+  isConnectedToBeScheduled_ = Old.isConnectedToBeScheduled_;
+}
+
 std::shared_ptr<TNorvaneActItem> TNorvaneActItem::CreateDummy() {
   auto row = std::make_shared<TNorvaneActItem>(0);
   row->SetTimeEst_Type(ACTRISKTYPE_GAMMA);

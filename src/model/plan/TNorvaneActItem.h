@@ -104,6 +104,13 @@ class TNorvaneActItem final : public TNorvaneScheduledResults<TNorvanePositioned
   // StatisticsValid, marks nothing. The reads call it with work 0.
   void SetTimeLeftFromEstimate(float work = 0);
 
+  // A reload put this row in Old's place (the reload rule, TNorvaneDataRegistry.h): takes Old's
+  // computed values without marks. The scheduler's results, Scheduled and the priority-point flags
+  // only when the estimate, status, person and scenario identity are Old's (otherwise they do not fit
+  // and this row's own values stay, as after any estimate change); the values other parts keep in
+  // memory always. The values the read derives from reports stay this row's.
+  void TakeComputedValues(const TNorvaneActItem& Old);
+
   // --- INorvaneCascadedItemInterface ---
   std::string GetTableName() const override { return "Activities"; }
   int32_t GetPrimaryId() const override { return actId_; }

@@ -80,6 +80,16 @@ class TNorvaneDiscRiskItem final : public TNorvanePositionedDataItem<INorvaneDis
   void GetTimeLeftDist(TNorvaneModelInterfaceDistArray& data) const override { data = timeLeftDist_; }
   void SetTimeLeftDist(const TNorvaneModelInterfaceDistArray& data) override { timeLeftDist_ = data; }
 
+  // A reload put this row in Old's place (the reload rule, TNorvaneDataRegistry.h): takes Old's
+  // simulated outcome and time distribution without marks.
+  void TakeComputedValues(const TNorvaneDiscRiskItem& Old) {
+    simRiskResult_ = Old.simRiskResult_;
+    simResultDate_ = Old.simResultDate_;
+    simResolvedDate_ = Old.simResolvedDate_;
+    expectedCostLeft_ = Old.expectedCostLeft_;
+    timeLeftDist_ = Old.timeLeftDist_;
+  }
+
   // --- INorvaneCascadedItemInterface ---
   std::string GetTableName() const override { return "DiscRisk"; }
   int32_t GetPrimaryId() const override { return discRiskId_; }

@@ -71,6 +71,18 @@ class TNorvaneExtActivityItem final : public TNorvaneScheduledResults<TNorvanePo
   double GetPositionY() const override { return positionY_; }
 
 
+  // A reload put this row in Old's place (the reload rule, TNorvaneDataRegistry.h): takes Old's
+  // simulated dates, and the scheduler's results when the estimate and scenario identity are Old's,
+  // without marks.
+  void TakeComputedValues(const TNorvaneExtActivityItem& Old) {
+    simStartDate_ = Old.simStartDate_;
+    simReadyDate_ = Old.simReadyDate_;
+    if (timeEst_Type_ == Old.timeEst_Type_ && timeEst_P1_ == Old.timeEst_P1_ && timeEst_P2_ == Old.timeEst_P2_ &&
+        timeEst_P3_ == Old.timeEst_P3_ && scenarioId_ == Old.scenarioId_ && replacesId_ == Old.replacesId_ &&
+        ready_ == Old.ready_ && startDate_ == Old.startDate_ && readyDate_ == Old.readyDate_)
+      TakeScheduledResults(Old);
+  }
+
   // --- INorvaneCascadedItemInterface ---
   std::string GetTableName() const override { return "ExtActivity"; }
   int32_t GetPrimaryId() const override { return extActId_; }

@@ -93,6 +93,24 @@ class TNorvaneMilestonesItem final : public TNorvanePositionedDataItem<INorvaneM
   void SetSchedulerError(float value) override { schedulerError_ = value; }
   float GetSchedulerError() const override { return schedulerError_; }
 
+  // A reload put this row in Old's place (the reload rule, TNorvaneDataRegistry.h): takes Old's
+  // computed values (dates, deadline probability, reached and scheduled states, the error) without
+  // marks. The stored values, Priority among them, stay this row's.
+  void TakeComputedValues(const TNorvaneMilestonesItem& Old) {
+    dateDone_Exp_ = Old.dateDone_Exp_;
+    dateDone_P10_ = Old.dateDone_P10_;
+    dateDone_P25_ = Old.dateDone_P25_;
+    dateDone_P50_ = Old.dateDone_P50_;
+    dateDone_P75_ = Old.dateDone_P75_;
+    dateDone_P90_ = Old.dateDone_P90_;
+    dateDone_Sim_ = Old.dateDone_Sim_;
+    deadlineProbability_ = Old.deadlineProbability_;
+    milestoneReached_ = Old.milestoneReached_;
+    scheduled_ = Old.scheduled_;
+    isConnectedToBeScheduled_ = Old.isConnectedToBeScheduled_;
+    schedulerError_ = Old.schedulerError_;
+  }
+
   // --- INorvaneCascadedItemInterface ---
   std::string GetTableName() const override { return "Milestones"; }
   int32_t GetPrimaryId() const override { return milestoneId_; }

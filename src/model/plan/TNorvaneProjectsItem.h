@@ -65,6 +65,13 @@ class TNorvaneProjectsItem final : public TNorvaneDataItem<INorvaneProjectsItem>
   float GetExpectedCostLeft() const override { return fExpectedCostLeft_; }
   TNorvaneModelInterfaceDistArray GetTimeLeftDist() const override { return fTimeLeftDist_; }
   void SetTimeLeftDist(const TNorvaneModelInterfaceDistArray& value) override { fTimeLeftDist_ = value; }
+  // A reload put this row in Old's place (the reload rule, TNorvaneDataRegistry.h): takes Old's
+  // time distribution, cost left and error without marks.
+  void TakeComputedValues(const TNorvaneProjectsItem& Old) {
+    fSchedulerError_ = Old.fSchedulerError_;
+    fExpectedCostLeft_ = Old.fExpectedCostLeft_;
+    fTimeLeftDist_ = Old.fTimeLeftDist_;
+  }
 
   // INorvaneCascadedItemInterface
   std::string GetTableName() const override { return "Projects"; }

@@ -53,6 +53,24 @@ class TNorvaneScheduledResults : public Base {
  protected:
   TNorvaneScheduledResults() = default;
 
+  // Copies every result of Old, StatisticsValid and the error included, without marks: for a row
+  // that a reload put in Old's place (the reload rule, TNorvaneDataRegistry.h).
+  void TakeScheduledResults(const TNorvaneScheduledResults& Old) {
+    timeLeft_Exp_ = Old.timeLeft_Exp_;
+    timeLeft_P10_ = Old.timeLeft_P10_;
+    timeLeft_P25_ = Old.timeLeft_P25_;
+    timeLeft_P75_ = Old.timeLeft_P75_;
+    timeLeft_P90_ = Old.timeLeft_P90_;
+    dateDone_Exp_ = Old.dateDone_Exp_;
+    dateDone_P10_ = Old.dateDone_P10_;
+    dateDone_P25_ = Old.dateDone_P25_;
+    dateDone_P50_ = Old.dateDone_P50_;
+    dateDone_P75_ = Old.dateDone_P75_;
+    dateDone_P90_ = Old.dateDone_P90_;
+    statisticsValid_ = Old.statisticsValid_;
+    schedulerError_ = Old.schedulerError_;
+  }
+
   double timeLeft_Exp_ = 0;
   double timeLeft_P10_ = 0;
   double timeLeft_P25_ = 0;

@@ -20,6 +20,7 @@
 #include "core/data/INorvaneDataRegistryServices.h"
 #include "core/datamodule/TNorvaneDataModuleTypes.h"
 #include "model/registry/TNorvaneRegistryTables.h"
+#include "model/registry/TNorvaneRowsReplacedNotice.h"
 #include "model/work/NorvaneTimelineInterface.h"
 
 namespace quillon {
@@ -47,13 +48,24 @@ class INorvaneModelStore : public INorvaneWriteLogInterface, public INorvaneData
   // runs there too, with true; on failure the shown set stays and the callback receives false. In
   // both cases RELOAD is cleared on the main thread first. ExtraAnyncTask runs on the reading thread
   // after a successful read; registry calls it makes on that thread already see the fresh set.
-  // Row objects are new after such a read: holders of rows look them up again in the callback, and
-  // unsaved edits made while the read ran are not carried over (save before reloading). The change
+  // Row objects are new after such a read (the reload rule, TNorvaneDataRegistry.h): computed values
+  // carry over, the reload notice goes out before the callback, and unsaved edits made while the
+  // read ran are not carried over (save before reloading). The change
   // log object and the favourites' active person carry over; status reports queued and not yet
   // saved do not. The data module given to Create then holds the fresh set's table objects, in the
   // places of the old set's, and no longer the old ones.
   virtual void UpdateFromStorageNonBlocking(TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
                                     TNorvaneModel_UpdateExtraTask ExtraAnyncTask) = 0;
+  // The reload notice (the reload rule, TNorvaneDataRegistry.h): Listener runs on the main thread
+  // each time a read has replaced row objects, after the computed values were carried over and
+  // before the read's own callback. It runs while the subscription is kept. A store whose rows
+  // are never replaced (a plan made in memory) never calls it.
+  [[nodiscard]] virtual TNorvaneRowsReplacedSubscription SubscribeRowsReplaced(std::function<void()> Listener) {
+    (void)Listener;
+    return {};
+  }
+  // How many reads have replaced row objects so far (0 for a store that never replaces them).
+  virtual uint64_t GetRowsGeneration() const { return 0; }
   // Applies the latest status reports, the work reported after them and the reported costs to the
   // activities, on the main query. Blocking.
   virtual void UpdatePostReportWorkBlocking() = 0;

@@ -258,6 +258,7 @@ void TNorvaneDataRegistry::ReadFreshNonBlocking(std::optional<int32_t> PrjId,
       }
       fresh.reset();
       SetGlobalState(NorvaneGlobalState_RELOAD, false);
+      if (taken) self->NotifyRowsReplaced();
       if (UpdateDoneCallback) UpdateDoneCallback(taken);
     });
     fresh.reset();
@@ -270,7 +271,59 @@ void TNorvaneDataRegistry::ReadFreshNonBlocking(std::optional<int32_t> PrjId,
   }
 }
 
+namespace {
+
+// The reload rule's first two steps for one table object: every row of to that stands in the place
+// of another object of from (same id) takes that object's computed values (the row classes that
+// have any say which, in TakeComputedValues); with TReplacedRows::MarkGoneDeleted every row of
+// from whose id to lacks is marked deleted.
+enum class TReplacedRows : uint8_t { KeepGone, MarkGoneDeleted };
+
+template <class Table>
+void CarryOverRows(const Table& from, const Table& to, TReplacedRows gone) {
+  using Row = typename Table::TRow;
+  if constexpr (requires(Row& row, const Row& old) { row.TakeComputedValues(old); }) {
+    for (const auto& [id, row] : to.Items()) {
+      const std::shared_ptr<Row> old = from.FindItem(id);
+      if (old && old != row) row->TakeComputedValues(*old);
+    }
+  }
+  if (gone == TReplacedRows::MarkGoneDeleted) {
+    for (const auto& [id, row] : from.Items()) {
+      if (!to.FindItem(id)) row->SetIsDeleted(true);
+    }
+  }
+}
+
+// CarryOverRows for every table object of rows (the dated-entry stores and the change log hold
+// none that anybody keeps).
+void CarryOverTables(const TNorvaneRegistryTables& from, const TNorvaneRegistryTables& to, TReplacedRows gone) {
+  CarryOverRows(*from.NorvaneCategoryData, *to.NorvaneCategoryData, gone);
+  CarryOverRows(*from.NorvaneHourCostData, *to.NorvaneHourCostData, gone);
+  CarryOverRows(*from.NorvanePersonsData, *to.NorvanePersonsData, gone);
+  CarryOverRows(*from.NorvaneTempScenarioData, *to.NorvaneTempScenarioData, gone);
+  CarryOverRows(*from.NorvaneProjectsData, *to.NorvaneProjectsData, gone);
+  CarryOverRows(*from.NorvaneActGroupsData, *to.NorvaneActGroupsData, gone);
+  CarryOverRows(*from.NorvaneWorkTypeData, *to.NorvaneWorkTypeData, gone);
+  CarryOverRows(*from.NorvaneActData, *to.NorvaneActData, gone);
+  CarryOverRows(*from.NorvaneMilestonesData, *to.NorvaneMilestonesData, gone);
+  CarryOverRows(*from.NorvaneDiscRiskData, *to.NorvaneDiscRiskData, gone);
+  CarryOverRows(*from.NorvaneExtActivityData, *to.NorvaneExtActivityData, gone);
+  CarryOverRows(*from.NorvaneDependenciesData, *to.NorvaneDependenciesData, gone);
+  CarryOverRows(*from.NorvaneScheduleRuleData, *to.NorvaneScheduleRuleData, gone);
+  CarryOverRows(*from.NorvaneFavouriteActData, *to.NorvaneFavouriteActData, gone);
+  CarryOverRows(*from.NorvaneConfigurationSettingsData, *to.NorvaneConfigurationSettingsData, gone);
+  CarryOverRows(*from.NorvaneProjectReportsData, *to.NorvaneProjectReportsData, gone);
+  CarryOverRows(*from.NorvaneProjectReportElementsData, *to.NorvaneProjectReportElementsData, gone);
+  CarryOverRows(*from.NorvaneIntegrationDefData, *to.NorvaneIntegrationDefData, gone);
+  CarryOverRows(*from.NorvaneIntegrationInstanceData, *to.NorvaneIntegrationInstanceData, gone);
+  CarryOverRows(*from.NorvaneScenarioDeletedData, *to.NorvaneScenarioDeletedData, gone);
+}
+
+}  // namespace
+
 void TNorvaneDataRegistry::TakeFreshTables(std::shared_ptr<TNorvaneRegistryTables> Fresh) {
+  CarryOverTables(*tables_, *Fresh, TReplacedRows::MarkGoneDeleted);
   // The module's other registrations, should it have any, keep their places.
   if (!adm_->ReplaceRegisteredData(tables_->Registered, Fresh->Registered)) {
     LogPrint("ReadAllDataNonBlocking: the data module did not hold the shown table objects; registering the new ones",
@@ -294,6 +347,8 @@ void AdoptIfReadPerProject(Table& shown, Table& fresh, int32_t prjId) {
 
 void TNorvaneDataRegistry::AdoptProjectRead(TNorvaneRegistryTables& Fresh, int32_t PrjId) {
   TNorvaneRegistryTables& t = *tables_;
+  // The rows of the project that are gone are marked deleted by the adoption below.
+  CarryOverTables(t, Fresh, TReplacedRows::KeepGone);
   AdoptIfReadPerProject(*t.NorvaneCategoryData, *Fresh.NorvaneCategoryData, PrjId);
   AdoptIfReadPerProject(*t.NorvaneHourCostData, *Fresh.NorvaneHourCostData, PrjId);
   AdoptIfReadPerProject(*t.NorvanePersonsData, *Fresh.NorvanePersonsData, PrjId);
@@ -371,6 +426,14 @@ bool TNorvaneDataRegistry::UpdateProjectDataFromStorage(int32_t PrjId, bool Read
   }
   SetGlobalState(NorvaneGlobalState_RELOAD, false);
   return result;
+}
+
+void TNorvaneDataRegistry::NotifyRowsReplaced() {
+  try {
+    rowsReplaced_.Notify();
+  } catch (const std::exception& e) {
+    LogPrint(std::string("A listener of the reload notice failed: ") + e.what(), LogPrintLevel_Error);
+  }
 }
 
 bool TNorvaneDataRegistry::SaveMilestonePriorities() {

@@ -12,6 +12,31 @@
 //
 // Held by shared_ptr (Create): background work keeps only a weak reference to the registry and a
 // strong one to the table set it works on.
+//
+// The reload rule. Row objects (items) belong to the registry. The blocking reads
+// (UpdateFromStorage, UpdateProjectDataFromStorage) update the rows in place and keep every object.
+// The non-blocking reads (UpdateFromStorageNonBlocking, as Ctrl+R on every page, the new-data
+// check's reload and the first load run it; UpdateProjectDataFromStorageNonBlocking) replace them:
+// every row read is a new object, a row no longer found is left out. On the main thread, in one
+// step, the registry then
+//   1. carries the computed values (the scheduler's results, the time distributions, reached
+//      states, analysis marks: everything the read does not bring) from each replaced object to the
+//      new object of the same id, so a reader sees the same figures before and after the reload
+//      until the next run; an activity whose estimate, status or person changed on another
+//      workstation keeps the new object's own values (StatisticsValid false: "not computed");
+//   2. marks every replaced object deleted when its id is gone, so a holder that still looks at it
+//      skips it;
+//   3. sends the reload notice (SubscribeRowsReplaced) and only then runs the read's callback.
+// Whoever keeps a row across an event-loop turn follows one of two ways:
+//   - keep the id and look the row up (GetActItem and the others) when it is used; or
+//   - keep the subscription to the notice and rebind every row it holds in the listener, by id.
+// Holders and how they follow it: the project tree rebinds its nodes by id in UpdateFrom (every
+// page's reload completion calls it; nobody builds the tree anew for a reload, so the nodes pages
+// hold stay the tree's); pages, the board's symbols, the priority list, overlays and cards reach
+// rows through the tree's nodes; the scheduler instance rebinds its priority points and last run
+// on the notice (the main window's listener); the editing area of project reports looks its rows up
+// again on the notice; an edit dialog closes without saving on the notice and says so.
+// An edit made on a replaced object is never saved: the registry no longer holds that object.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +50,7 @@
 #include "core/datamodule/TNorvaneDataModuleTypes.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/registry/TNorvaneRegistryTables.h"
+#include "model/registry/TNorvaneRowsReplacedNotice.h"
 
 namespace quillon {
 
@@ -70,13 +96,19 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   // runs there too, with true; on failure the shown set stays and the callback receives false. In
   // both cases RELOAD is cleared on the main thread first. ExtraAnyncTask runs on the reading thread
   // after a successful read; registry calls it makes on that thread already see the fresh set.
-  // Row objects are new after such a read: holders of rows look them up again in the callback, and
-  // unsaved edits made while the read ran are not carried over (save before reloading). The change
+  // Row objects are new after such a read (the reload rule, TNorvaneDataRegistry.h): computed values
+  // carry over, the reload notice goes out before the callback, and unsaved edits made while the
+  // read ran are not carried over (save before reloading). The change
   // log object and the favourites' active person carry over; status reports queued and not yet
   // saved do not. The data module given to Create then holds the fresh set's table objects, in the
   // places of the old set's, and no longer the old ones.
   void UpdateFromStorageNonBlocking(TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
                                     TNorvaneModel_UpdateExtraTask ExtraAnyncTask) override;
+  // The reload notice: see the reload rule above. Main thread.
+  [[nodiscard]] TNorvaneRowsReplacedSubscription SubscribeRowsReplaced(std::function<void()> Listener) override {
+    return rowsReplaced_.Subscribe(std::move(Listener));
+  }
+  uint64_t GetRowsGeneration() const override { return rowsReplaced_.Generation(); }
   // Applies the latest status reports, the work reported after them and the reported costs to the
   // activities, on the main query. Blocking.
   void UpdatePostReportWorkBlocking() override;
@@ -355,6 +387,8 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   // Main thread: Fresh, read in full, becomes the shown set, and the data module given to Create
   // holds Fresh's objects in place of the shown set's.
   void TakeFreshTables(std::shared_ptr<TNorvaneRegistryTables> Fresh);
+  // Main thread: the reload notice, after a read replaced rows. A listener's exception is logged.
+  void NotifyRowsReplaced();
   // Main thread: moves the rows a project read found in Fresh into the shown set and applies the
   // active scenario's deletion records there.
   void AdoptProjectRead(TNorvaneRegistryTables& Fresh, int32_t PrjId);
@@ -375,6 +409,8 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   // The set the main thread sees. Replaced only on the main thread; background work copies the
   // pointer when it starts.
   std::shared_ptr<TNorvaneRegistryTables> tables_;
+  // Main thread: the listeners of the reload rule.
+  TNorvaneRowsReplacedNotice rowsReplaced_;
 };
 
 }  // namespace quillon

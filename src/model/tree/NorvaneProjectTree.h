@@ -63,13 +63,16 @@ class TNorvanePTNodeBase : public Interface {
 
   // The child list; nullptr for person and work-type nodes.
   TNorvanePTNodeList* ChildList() const { return children_.get(); }
+  // The reload rule (TNorvaneDataRegistry.h): Item, of the same id, replaced the node's row. Main
+  // thread, from the tree's rebinding only.
+  void SetNodeItem(std::shared_ptr<INorvaneDataItem> Item) { nodeItem_ = std::move(Item); }
   // NeedToKnow of the children, the first true ending the search.
   bool AnyChildNeedsToKnow(int32_t PersonID) const;
 
  private:
   int32_t fMark_ = 0;
   const TNorvanePTNodeType nodeType_;
-  const std::shared_ptr<INorvaneDataItem> nodeItem_;
+  std::shared_ptr<INorvaneDataItem> nodeItem_;  // replaced only by SetNodeItem
   const int32_t nodeId_;  // the row's id, which never changes
   std::weak_ptr<INorvanePTNode> parentNode_;
   const std::unique_ptr<TNorvanePTNodeList> children_;
@@ -135,10 +138,17 @@ class TNorvanePTNode final : public TNorvanePTNodeBase<INorvanePTNode> {
  public:
   TNorvanePTNode(TNorvanePTNodeType NodeType, std::shared_ptr<INorvaneDataItem> Item,
                  const std::shared_ptr<INorvanePTNode>& Parent);
+  // The reload rule: Row (of the node's id) replaced the node's row. Main thread.
+  void RebindRow(std::shared_ptr<INorvaneDataItem> Row) { SetNodeItem(std::move(Row)); }
 };
 
 class TNorvanePTProjectNode final : public TNorvanePTNodeBase<INorvanePTProjectNode> {
  public:
+  // The reload rule: Row (of the node's id) replaced the node's row. Main thread.
+  void RebindRow(std::shared_ptr<INorvaneProjectsItem> Row) {
+    this->SetNodeItem(Row);
+    item_ = std::move(Row);
+  }
   TNorvanePTProjectNode(std::shared_ptr<INorvaneProjectsItem> Item, const std::shared_ptr<INorvanePTNode>& Parent);
 
   const std::shared_ptr<INorvaneProjectsItem>& GetProjectItem() const override { return item_; }
@@ -160,12 +170,17 @@ class TNorvanePTProjectNode final : public TNorvanePTNodeBase<INorvanePTProjectN
   bool NeedToKnow(int32_t PersonID) const override;
 
  private:
-  const std::shared_ptr<INorvaneProjectsItem> item_;
+  std::shared_ptr<INorvaneProjectsItem> item_;  // replaced only by RebindRow
   TNorvanePTDependencyList dependencies_;
 };
 
 class TNorvanePTActGroupNode final : public TNorvanePTNodeBase<INorvanePTActGroupNode> {
  public:
+  // The reload rule: Row (of the node's id) replaced the node's row. Main thread.
+  void RebindRow(std::shared_ptr<INorvaneActGroupsItem> Row) {
+    this->SetNodeItem(Row);
+    item_ = std::move(Row);
+  }
   TNorvanePTActGroupNode(std::shared_ptr<INorvaneActGroupsItem> Item, const std::shared_ptr<INorvanePTNode>& Parent);
 
   const std::shared_ptr<INorvaneActGroupsItem>& GetActGroupItem() const override { return item_; }
@@ -183,11 +198,16 @@ class TNorvanePTActGroupNode final : public TNorvanePTNodeBase<INorvanePTActGrou
   bool IsFree(int32_t N, const INorvanePTNode* Except, int32_t ExceptId) const;
   int32_t CountActive() const;
 
-  const std::shared_ptr<INorvaneActGroupsItem> item_;
+  std::shared_ptr<INorvaneActGroupsItem> item_;  // replaced only by RebindRow
 };
 
 class TNorvanePTActNode final : public TNorvanePTDependentNodeBase<INorvanePTActNode> {
  public:
+  // The reload rule: Row (of the node's id) replaced the node's row. Main thread.
+  void RebindRow(std::shared_ptr<INorvaneActItem> Row) {
+    this->SetNodeItem(Row);
+    item_ = std::move(Row);
+  }
   TNorvanePTActNode(std::shared_ptr<INorvaneActItem> Item, const std::shared_ptr<INorvanePTNode>& Parent);
 
   const std::shared_ptr<INorvaneActItem>& GetActItem() const override { return item_; }
@@ -203,11 +223,16 @@ class TNorvanePTActNode final : public TNorvanePTDependentNodeBase<INorvanePTAct
   float GetPathWeight(const INorvanePTDependencyNode* Dep) const override;
 
  private:
-  const std::shared_ptr<INorvaneActItem> item_;
+  std::shared_ptr<INorvaneActItem> item_;  // replaced only by RebindRow
 };
 
 class TNorvanePTMilestoneNode final : public TNorvanePTDependentNodeBase<INorvanePTMilestoneNode> {
  public:
+  // The reload rule: Row (of the node's id) replaced the node's row. Main thread.
+  void RebindRow(std::shared_ptr<INorvaneMilestonesItem> Row) {
+    this->SetNodeItem(Row);
+    item_ = std::move(Row);
+  }
   TNorvanePTMilestoneNode(std::shared_ptr<INorvaneMilestonesItem> Item, const std::shared_ptr<INorvanePTNode>& Parent);
 
   const std::shared_ptr<INorvaneMilestonesItem>& GetMilestoneItem() const override { return item_; }
@@ -216,11 +241,16 @@ class TNorvanePTMilestoneNode final : public TNorvanePTDependentNodeBase<INorvan
   bool NeedToKnow(int32_t PersonID) const override;
 
  private:
-  const std::shared_ptr<INorvaneMilestonesItem> item_;
+  std::shared_ptr<INorvaneMilestonesItem> item_;  // replaced only by RebindRow
 };
 
 class TNorvanePTExtActivityNode final : public TNorvanePTDependentNodeBase<INorvanePTExtActivityNode> {
  public:
+  // The reload rule: Row (of the node's id) replaced the node's row. Main thread.
+  void RebindRow(std::shared_ptr<INorvaneExtActivityItem> Row) {
+    this->SetNodeItem(Row);
+    item_ = std::move(Row);
+  }
   TNorvanePTExtActivityNode(std::shared_ptr<INorvaneExtActivityItem> Item,
                             const std::shared_ptr<INorvanePTNode>& Parent);
 
@@ -233,11 +263,16 @@ class TNorvanePTExtActivityNode final : public TNorvanePTDependentNodeBase<INorv
   float GetPathWeight(const INorvanePTDependencyNode* Dep) const override;
 
  private:
-  const std::shared_ptr<INorvaneExtActivityItem> item_;
+  std::shared_ptr<INorvaneExtActivityItem> item_;  // replaced only by RebindRow
 };
 
 class TNorvanePTDiscRiskNode final : public TNorvanePTDependentNodeBase<INorvanePTDiscRiskNode> {
  public:
+  // The reload rule: Row (of the node's id) replaced the node's row. Main thread.
+  void RebindRow(std::shared_ptr<INorvaneDiscRiskItem> Row) {
+    this->SetNodeItem(Row);
+    item_ = std::move(Row);
+  }
   TNorvanePTDiscRiskNode(std::shared_ptr<INorvaneDiscRiskItem> Item, const std::shared_ptr<INorvanePTNode>& Parent);
 
   const std::shared_ptr<INorvaneDiscRiskItem>& GetDiscRiskItem() const override { return item_; }
@@ -248,7 +283,7 @@ class TNorvanePTDiscRiskNode final : public TNorvanePTDependentNodeBase<INorvane
   bool NeedToKnow(int32_t PersonID) const override;
 
  private:
-  const std::shared_ptr<INorvaneDiscRiskItem> item_;
+  std::shared_ptr<INorvaneDiscRiskItem> item_;  // replaced only by RebindRow
   float stemLength_ = 0;
 };
 
@@ -266,6 +301,11 @@ class TNorvanePTWorkTypeNode final : public TNorvanePTDependentNodeBase<INorvane
 
 class TNorvanePTDependecyNode final : public TNorvanePTNodeBase<INorvanePTDependencyNode> {
  public:
+  // The reload rule: Row (of the node's id) replaced the node's row. Main thread.
+  void RebindRow(std::shared_ptr<INorvaneDependenciesItem> Row) {
+    this->SetNodeItem(Row);
+    item_ = std::move(Row);
+  }
   // No parent, no target or source, mark false.
   explicit TNorvanePTDependecyNode(std::shared_ptr<INorvaneDependenciesItem> Item);
 
@@ -284,7 +324,7 @@ class TNorvanePTDependecyNode final : public TNorvanePTNodeBase<INorvanePTDepend
   void Delete(INorvaneModelStore& ModelStore) override;
 
  private:
-  const std::shared_ptr<INorvaneDependenciesItem> item_;
+  std::shared_ptr<INorvaneDependenciesItem> item_;  // replaced only by RebindRow
   std::weak_ptr<INorvanePTNode> target_;
   std::weak_ptr<INorvanePTNode> source_;
   INorvanePTDependentNode* targetNode_ = nullptr;  // target_ as a dependent node, valid while it lives
@@ -327,9 +367,15 @@ class TNorvaneProjectTree final : public TNorvanePTNodeBase<INorvanePTNode> {
   // LinkDependencyNode for every element of DependencyList with DependentNode.
   void AddDependencyLinks(const TNorvanePTDependencyList& DependencyList,
                           const std::shared_ptr<INorvanePTNode>& DependentNode);
-  // Every category's UpdateFrom, then the relocation pass, the time distributions (the hook) and
-  // UpdateConnectedToPrioPoint.
+  // RebindRows, every category's UpdateFrom, then the relocation pass, the time distributions (the
+  // hook) and UpdateConnectedToPrioPoint.
   void UpdateFrom(INorvaneModelStore& ModelStore, const TNorvanePTOnAddNewCallback& OnAddNewCallback) override;
+  // The tree's part of the reload rule (TNorvaneDataRegistry.h): every node whose row ModelStore
+  // no longer holds as that object takes ModelStore's row of the same id; a node whose id
+  // ModelStore lacks keeps its row, marked deleted. Node objects, their places and the dependency
+  // links stay. Returns the number of nodes rebound. Cheap when nothing was replaced (one look-up
+  // per node). Main thread.
+  int32_t RebindRows(INorvaneModelStore& ModelStore);
 
   // This tree's time-distribution step (empty: the default hook, see above).
   void SetCalcTimeDistHook(TNorvaneCalcTimeDistHook Hook) { calcTimeDistHook_ = std::move(Hook); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/LogPrint.h"
 #include "model/reference/NorvaneCategory.h"
@@ -565,7 +566,65 @@ void TNorvaneProjectTree::BuildFullTree() {
   }
 }
 
+namespace {
+
+// One node of RebindRows: the node, when it is a NodeClass, takes Current unless it holds it
+// already; without Current its row is marked deleted. True when the node was rebound.
+template <class NodeClass, class Row>
+bool RebindNode(INorvanePTNode& Node, const std::shared_ptr<Row>& Current) {
+  auto* node = dynamic_cast<NodeClass*>(&Node);
+  if (node == nullptr) return false;
+  const std::shared_ptr<INorvaneDataItem>& held = Node.GetNodeItem();
+  if (!Current) {
+    if (held && !held->GetIsDeleted()) held->SetIsDeleted(true);
+    return false;
+  }
+  if (held.get() == static_cast<const INorvaneDataItem*>(Current.get())) return false;
+  node->RebindRow(Current);
+  return true;
+}
+
+bool RebindOne(INorvanePTNode& Node, INorvaneModelStore& Store) {
+  const int32_t id = Node.GetNodeId();
+  switch (Node.GetNodeType()) {
+    case NPTNODE_CATEGORY: return RebindNode<TNorvanePTNode>(Node, Store.GetCategoryItem(id));
+    case NPTNODE_PROJECT: return RebindNode<TNorvanePTProjectNode>(Node, Store.GetProjectsItem(id));
+    case NPTNODE_ACTGROUP: return RebindNode<TNorvanePTActGroupNode>(Node, Store.GetActGroupsItem(id));
+    case NPTNODE_ACT: return RebindNode<TNorvanePTActNode>(Node, Store.GetActItem(id));
+    case NPTNODE_MILESTONE: return RebindNode<TNorvanePTMilestoneNode>(Node, Store.GetMilestonesItem(id));
+    case NPTNODE_EXTACT: return RebindNode<TNorvanePTExtActivityNode>(Node, Store.GetExtActivityItem(id));
+    case NPTNODE_DISCRISK: return RebindNode<TNorvanePTDiscRiskNode>(Node, Store.GetDiscRiskItem(id));
+    case NPTNODE_DEPENDENCY: return RebindNode<TNorvanePTDependecyNode>(Node, Store.GetDependenciesItem(id));
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int32_t TNorvaneProjectTree::RebindRows(INorvaneModelStore& ModelStore) {
+  int32_t rebound = 0;
+  // Explicit stack over the child lists; a project's dependency nodes are visited from its list.
+  std::vector<std::shared_ptr<INorvanePTNode>> pending(ChildList()->begin(), ChildList()->end());
+  while (!pending.empty()) {
+    const std::shared_ptr<INorvanePTNode> node = std::move(pending.back());
+    pending.pop_back();
+    if (!node) continue;
+    if (RebindOne(*node, ModelStore)) ++rebound;
+    TNorvanePTDependencyList* dependencies = nullptr;
+    auto* project = dynamic_cast<INorvanePTProjectNode*>(node.get());
+    if (project != nullptr && project->GetDependencies(dependencies) && dependencies != nullptr) {
+      for (const auto& dependency : *dependencies) {
+        if (dependency && RebindOne(*dependency, ModelStore)) ++rebound;
+      }
+    }
+    TNorvanePTNodeList* children = nullptr;
+    if (node->GetChildren(children) && children != nullptr) pending.insert(pending.end(), children->begin(), children->end());
+  }
+  return rebound;
+}
+
 void TNorvaneProjectTree::UpdateFrom(INorvaneModelStore& ModelStore, const TNorvanePTOnAddNewCallback& OnAddNewCallback) {
+  RebindRows(ModelStore);
   TNorvanePTNodeList* children = ChildList();
   for (size_t i = 0; i < children->size(); ++i) {
     const std::shared_ptr<INorvanePTNode> child = (*children)[i];

@@ -16,6 +16,7 @@
 #include "model/support/RegistryTestWorkstation.h"
 #include "core/GlobalStates.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "model/tree/NorvaneProjectTree.h"
 #include "support/TestDatabase.h"
 
 namespace quillon {
@@ -152,6 +153,113 @@ TEST_P(ProjectReadTest, AFailedNonBlockingProjectReadChangesNothingShown) {
   EXPECT_FALSE(GetGlobalState(NorvaneGlobalState_RELOAD));
   EXPECT_EQ(reader_->Registry->GetActItem(ReadActId)->GetActName(), "Excavate");
   EXPECT_EQ(reader_->Registry->GetActItem(NewActId), nullptr);
+}
+
+// The reload rule: a full non-blocking read replaces the row objects; the replaced rows' computed
+// values carry over to the new ones (unless the estimate changed on the other workstation), rows
+// gone are marked deleted, the reload notice runs before the read's callback, and a project tree
+// over the registry rebinds its nodes to the new rows.
+TEST_P(ProjectReadTest, AFullNonBlockingReadCarriesComputedValuesOverAndTellsItsHolders) {
+  const auto registry = reader_->Registry;
+  auto& w = *writer_->Registry;
+  // Both projects in one category (so the tree shows them) and one more activity, read in place.
+  const int32_t category = w.NewCategoryItem("Roads")->GetCategoryId();
+  w.GetProjectsItem(ReadId)->SetCategory(category);
+  w.GetProjectsItem(OtherId)->SetCategory(category);
+  const int32_t goneId = w.NewActItem(w.GetProjectsItem(ReadId), "Kerb", w.GetPersonsItem(w.GetActItem(ReadActId)->GetDeveloperId()),
+                                      w.GetWorkTypeItem(1), nullptr)->GetActId();
+  ASSERT_TRUE(w.SaveToStorage());
+  writer_->WaitForBackgroundWork();
+  ASSERT_TRUE(registry->UpdateFromStorage(true));
+  // Then the writer changes the estimate of Read's first activity and deletes the new one.
+  w.GetActItem(ReadActId)->SetTimeEst_P2(80);
+  w.DeleteActItem(w.GetActItem(goneId));
+  ASSERT_TRUE(w.SaveToStorage());
+  writer_->WaitForBackgroundWork();
+
+  const auto tree = TNorvaneProjectTree::Create(registry);
+  tree->BuildFullTree();
+  const auto oldOther = registry->GetActItem(OtherActId);
+  const auto oldRead = registry->GetActItem(ReadActId);
+  const auto oldGone = registry->GetActItem(goneId);
+  ASSERT_NE(oldGone, nullptr);
+  ASSERT_FALSE(oldGone->GetIsDeleted());
+  const auto oldProject = registry->GetProjectsItem(OtherId);
+  for (const auto& act : {oldOther, oldRead}) {
+    act->SetTimeLeft_Exp(42);
+    act->SetDateDone_P50(46000);
+    act->SetIsConnectedToBeScheduled(true);
+  }
+  TNorvaneModelInterfaceDistArray dist{};
+  dist[0] = 7;
+  oldProject->SetTimeLeftDist(dist);
+  oldProject->SetExpectedCostLeft(1200);
+
+  std::vector<std::string> events;
+  const uint64_t generation = registry->GetRowsGeneration();
+  TNorvaneRowsReplacedSubscription subscription = registry->SubscribeRowsReplaced([&] {
+    events.push_back("notice");
+    // The notice comes after the rows were replaced: the tree can rebind here.
+    EXPECT_GT(tree->RebindRows(*registry), 0);
+  });
+  TNorvaneRowsReplacedSubscription dropped = registry->SubscribeRowsReplaced([&] { events.push_back("dropped"); });
+  dropped.Reset();
+  // The other workstation's saves are what the new-data check finds; it leads to this reload.
+  const TNorvaneWriteLogCategories structural{NWLC_STRUCTURAL};
+  if (GetParam() == db::Dialect::PostgreSQL) EXPECT_TRUE(registry->CheckForNewData(structural));
+  std::optional<bool> outcome;
+  registry->UpdateFromStorageNonBlocking(
+      [&](bool success) {
+        events.push_back("callback");
+        outcome = success;
+      },
+      {});
+  ASSERT_TRUE(dispatcher_->PumpUntil([&] { return outcome.has_value(); }, kReadPatienceMs));
+  ASSERT_TRUE(*outcome);
+  EXPECT_EQ(events, (std::vector<std::string>{"notice", "callback"}));
+  EXPECT_EQ(registry->GetRowsGeneration(), generation + 1);
+  if (GetParam() == db::Dialect::PostgreSQL) EXPECT_FALSE(registry->CheckForNewData(structural));
+
+  // New objects, the computed values of the replaced ones on them.
+  const auto other = registry->GetActItem(OtherActId);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, oldOther);
+  EXPECT_DOUBLE_EQ(other->GetTimeLeft_Exp(), 42);
+  EXPECT_DOUBLE_EQ(other->GetDateDone_P50(), 46000);
+  EXPECT_TRUE(other->GetIsConnectedToBeScheduled());
+  EXPECT_FALSE(other->GetIsUpdated()) << "carrying computed values marks nothing to save";
+  const auto project = registry->GetProjectsItem(OtherId);
+  EXPECT_NE(project, oldProject);
+  EXPECT_FLOAT_EQ(project->GetTimeLeftDist()[0], 7);
+  EXPECT_FLOAT_EQ(project->GetExpectedCostLeft(), 1200);
+  // The estimate changed elsewhere: the old results no longer fit and are not taken.
+  const auto read = registry->GetActItem(ReadActId);
+  EXPECT_DOUBLE_EQ(read->GetTimeEst_P2(), 80);
+  EXPECT_NE(read->GetTimeLeft_Exp(), 42);
+  EXPECT_FALSE(read->GetIsConnectedToBeScheduled());
+  // A row gone from the database: its old object is marked deleted for whoever still holds it.
+  EXPECT_EQ(registry->GetActItem(goneId), nullptr);
+  EXPECT_TRUE(oldGone->GetIsDeleted());
+  EXPECT_FALSE(oldOther->GetIsDeleted());
+
+  // The tree's nodes hold the registry's rows; the gone row's node its old row, deleted.
+  std::shared_ptr<INorvanePTNode> node;
+  ASSERT_TRUE(tree->FindChild(ReadActId, NPTNODE_ACT, node));
+  EXPECT_EQ(node->GetNodeItem(), std::static_pointer_cast<INorvaneDataItem>(read));
+  EXPECT_EQ(static_cast<INorvanePTActNode&>(*node).GetActItem(), read);
+  ASSERT_TRUE(tree->FindChild(OtherId, NPTNODE_PROJECT, node));
+  EXPECT_EQ(static_cast<INorvanePTProjectNode&>(*node).GetProjectItem(), project);
+  ASSERT_TRUE(tree->FindChild(goneId, NPTNODE_ACT, node));
+  EXPECT_TRUE(node->GetNodeItem()->GetIsDeleted());
+  EXPECT_EQ(tree->RebindRows(*registry), 0) << "nothing left to rebind";
+
+  // An edit through the tree after the reload reaches the database.
+  ASSERT_TRUE(tree->FindChild(ReadActId, NPTNODE_ACT, node));
+  static_cast<INorvanePTActNode&>(*node).GetActItem()->SetActName("Edited after");
+  ASSERT_TRUE(registry->SaveToStorage());
+  reader_->WaitForBackgroundWork();
+  ASSERT_TRUE(writer_->Registry->UpdateFromStorage(true));
+  EXPECT_EQ(writer_->Registry->GetActItem(ReadActId)->GetActName(), "Edited after");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ProjectReadTest, ::testing::Values(db::Dialect::PostgreSQL, db::Dialect::SQLite),
