@@ -215,6 +215,7 @@ int NorvaneActivityDialog_ShowEditDialog(const std::shared_ptr<INorvanePTActNode
 
   TNorvaneObjectDialog dialog(Parent);
   dialog.setObjectName(QStringLiteral("ActivityDialog"));
+  dialog.CloseOnReload(*DataStore);
   const QString name = QString::fromStdString(act->GetActName());
   if (readOnly) {
     dialog.AddStdButtons({B::NODStdButton_ABORT});

@@ -20,6 +20,7 @@
 #include "dialogs/framework/TNorvaneObjectDialogLabelElement.h"
 #include "dialogs/framework/TNorvaneObjectDialogMemoElement.h"
 #include "dialogs/framework/TNorvaneObjectDialogStyle.h"
+#include "model/registry/INorvaneModelStore.h"
 #include "widgets/MessageService.h"
 
 namespace quillon {
@@ -242,7 +243,24 @@ bool TNorvaneObjectDialog::ApplyAll() {
   return false;
 }
 
+void TNorvaneObjectDialog::CloseOnReload(INorvaneModelStore& Store) {
+  reloadSubscription_ = Store.SubscribeRowsReplaced([this] {
+    reloadSubscription_.Reset();
+    closedByReload_ = true;
+    LogPrint("Object dialog: the rows were reloaded while it was open; closed without saving", LogPrintLevel_Event);
+    CloseAbort();
+    // Told once the dialog's own event loop has ended; the message needs nothing of the dialog.
+    QTimer::singleShot(0, qApp, [] {
+      ShowOkMessage(TQuillonMessageKind::Information,
+                    QStringLiteral("The data was updated from the server while the dialog was open. Nothing was saved: "
+                                   "open the dialog again to edit the updated data."));
+    });
+  });
+}
+
 bool TNorvaneObjectDialog::ApplyAndCloseWithCode(int ResultCode) {
+  // Its rows were replaced: nothing may be applied to them.
+  if (closedByReload_) return false;
   bool ok = true;
   for (QWidget* w : ColumnWidgets()) {
     auto* element = dynamic_cast<INorvaneObjectDialogElement*>(w);

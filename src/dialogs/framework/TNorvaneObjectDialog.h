@@ -22,6 +22,11 @@
 // without a Cancel button), Ctrl+S confirms (beeps without OK or Create), Ctrl+D issues the memo
 // commands at once.
 //
+// Reloads (the reload rule, TNorvaneDataRegistry.h): a dialog whose rows come from a store it was
+// told of (CloseOnReload) closes as cancelled when that store replaces its rows, before anything is
+// applied to the replaced rows, and then says "The data was updated from the server while the
+// dialog was open. Nothing was saved: open the dialog again to edit the updated data.".
+//
 // Threads: main thread only. Deletion is only asked here; the caller deletes on NODResult::Delete.
 
 #include <QDialog>
@@ -33,6 +38,7 @@
 
 #include "dialogs/framework/NorvaneObjectDialogInterfaces.h"
 #include "dialogs/framework/TNorvaneEnumSet.h"
+#include "model/registry/TNorvaneRowsReplacedNotice.h"
 
 class QAction;
 class QPushButton;
@@ -43,6 +49,7 @@ class QHBoxLayout;
 
 namespace quillon {
 
+class INorvaneModelStore;
 class TNorvaneObjectDialogElement;
 
 // The result codes with which a dialog closes; a button element may close with any code of its own.
@@ -109,6 +116,11 @@ class TNorvaneObjectDialog : public QDialog, public INorvaneObjectDialogCommandH
   void UndoEdit();
   // Issues the command lines of the first memo that accepts commands (the Ctrl+D action).
   void IssueMemoCommands();
+  // The reload rule: closes the dialog (cancelled, the snapshots that restore on Cancel put back)
+  // when Store replaces its rows while the dialog lives, and tells the user on the next turn.
+  void CloseOnReload(INorvaneModelStore& Store);
+  // The dialog closed because its rows were replaced.
+  bool ClosedByReload() const { return closedByReload_; }
 
   bool HandleCommand(const QString& Command) override;
   bool CommandParent(const QString& Command) override { return HandleCommand(Command); }
@@ -167,6 +179,8 @@ class TNorvaneObjectDialog : public QDialog, public INorvaneObjectDialogCommandH
   std::vector<TSnapshotSource> snapshots_;
   std::vector<TRestore> cancelRestores_;
   std::vector<std::pair<TNorvaneObjectDialogStdButtons, QPushButton*>> stdButtons_;
+  TNorvaneRowsReplacedSubscription reloadSubscription_;
+  bool closedByReload_ = false;
 };
 
 }  // namespace quillon

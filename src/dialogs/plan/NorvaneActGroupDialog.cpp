@@ -297,6 +297,7 @@ void NorvaneActGroupDialog_ShowEditDialog(const std::shared_ptr<INorvanePTNode>&
 
   TNorvaneObjectDialog dialog(QApplication::activeWindow());
   dialog.setObjectName(QStringLiteral("ActGroupDialog"));
+  dialog.CloseOnReload(*ModelStore);
   const QString name = FromStd(item->GetGrpName());
   if (readOnly) {
     dialog.AddStdButtons({B::NODStdButton_ABORT});

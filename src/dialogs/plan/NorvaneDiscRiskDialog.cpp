@@ -243,6 +243,7 @@ void NorvaneDiscRiskDialog_ShowEditDialog(const std::shared_ptr<INorvanePTDiscRi
   const TNorvanePlanItemRights rights = NorvanePlanItemDialog_Rights(User.get(), project.get(), item->GetRiskManager());
 
   TNorvaneObjectDialog dialog;
+  dialog.CloseOnReload(*ModelStore);
   const QString name = Text(item->GetDiscRiskName());
   if (rights.ReadOnly) {
     dialog.AddStdButtons({B::NODStdButton_ABORT});

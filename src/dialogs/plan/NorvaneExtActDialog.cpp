@@ -174,6 +174,7 @@ void NorvaneExtActDialog_ShowEditDialog(const std::shared_ptr<INorvanePTExtActiv
   const TNorvanePlanItemRights rights = NorvanePlanItemDialog_Rights(User.get(), project.get(), item->GetActManager());
 
   TNorvaneObjectDialog dialog;
+  dialog.CloseOnReload(*ModelStore);
   const QString name = QString::fromStdString(item->GetExtActName());
   if (rights.ReadOnly) {
     dialog.AddStdButtons({B::NODStdButton_ABORT});

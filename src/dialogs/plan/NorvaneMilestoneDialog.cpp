@@ -92,6 +92,7 @@ void NorvaneMilestoneDialog_ShowEditDialog(const std::shared_ptr<INorvanePTMiles
 
   const QString name = QString::fromStdString(item->GetMilestoneName());
   TNorvaneMilestoneDialog dialog;
+  dialog.CloseOnReload(*ModelStore);
   if (readOnly) {
     dialog.AddStdButtons({TStd::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("MILESTONE ") + name);

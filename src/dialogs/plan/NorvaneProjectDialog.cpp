@@ -185,6 +185,7 @@ void NorvaneProjectDialog_ShowEditDialog(const std::shared_ptr<INorvanePTProject
   const QString name = QString::fromStdString(prj->GetPrjName());
 
   TNorvaneObjectDialog dialog;
+  dialog.CloseOnReload(*ModelStore);
   if (!editable) {
     dialog.AddStdButtons({TStd::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("PROJECT ") + name);

@@ -37,9 +37,11 @@ TQuillon_DescriptionContent_Act::TQuillon_DescriptionContent_Act(QWidget* Owner,
   auto* developer = new QLabel(QStringLiteral("Developer: ") + CardPersonNameWithInitials(*DR, act->GetDeveloperId()));
   developer->setObjectName(QStringLiteral("txtDeveloper"));
   AddStacked(developer, 4600);
-  const std::weak_ptr<INorvaneActItem> row = act;
-  AddDescription(QString::fromStdString(act->GetDescription()), !EditAllowed, 4500, [this, row](const QString& Text) {
-    if (const auto item = row.lock())
+  // Written into the row the node holds then: a reload may have given the node a new row.
+  const std::weak_ptr<INorvanePTActNode> node = ActNode;
+  AddDescription(QString::fromStdString(act->GetDescription()), !EditAllowed, 4500, [this, node](const QString& Text) {
+    const auto held = node.lock();
+    if (const auto item = held ? held->GetActItem() : nullptr)
       item->SetDescription(Text.toStdString());
     if (SetNeedToSave)
       SetNeedToSave(this);

@@ -24,14 +24,18 @@
 namespace quillon {
 namespace {
 
-// The description memo of a row item: its text goes into the row, the change to the overlay.
-template <class Item>
-std::function<void(const QString&)> WriteDescriptionInto(const std::shared_ptr<Item>& Row, QObject* Card,
-                                                         const TDescriptionCardHandler& SetNeedToSave)
+// The description memo of a node's row: its text goes into the row the node holds when the text
+// is written (a reload may have given the node a new row since the card opened), the change to
+// the overlay.
+template <class Node, class Item>
+std::function<void(const QString&)> WriteDescriptionInto(const std::shared_ptr<Node>& RowNode,
+                                                         const std::shared_ptr<Item>& (Node::*RowOf)() const,
+                                                         QObject* Card, const TDescriptionCardHandler& SetNeedToSave)
 {
-  const std::weak_ptr<Item> row = Row;
-  return [row, Card, SetNeedToSave](const QString& Text) {
-    if (const auto item = row.lock())
+  const std::weak_ptr<Node> node = RowNode;
+  return [node, RowOf, Card, SetNeedToSave](const QString& Text) {
+    const auto held = node.lock();
+    if (const auto item = held ? ((*held).*RowOf)() : nullptr)
       item->SetDescription(Text.toStdString());
     if (SetNeedToSave)
       SetNeedToSave(Card);
@@ -74,7 +78,7 @@ TQuillon_DescriptionContent_ExtAct::TQuillon_DescriptionContent_ExtAct(QWidget* 
   AddTitle(QString::fromStdString(item->GetExtActName()));
   AddCenterInfo(project ? QString::fromStdString(ExtActNode->GetNamePath(false)) : MissingProjectName());
   AddDescription(QString::fromStdString(item->GetDescription()), !EditAllowed, 4900,
-                 WriteDescriptionInto(item, this, SetNeedToSave));
+                 WriteDescriptionInto(ExtActNode, &INorvanePTExtActivityNode::GetExtActivityItem, this, SetNeedToSave));
   auto* supervisor = new QLabel(QStringLiteral("Supervisor: ") + CardPersonNameWithInitials(*DR, item->GetActManager()));
   supervisor->setObjectName(QStringLiteral("txtDeveloper"));
   AddStacked(supervisor, 4600);
@@ -152,7 +156,7 @@ TQuillon_DescriptionContent_MileStone::TQuillon_DescriptionContent_MileStone(
   AddTitle(QString::fromStdString(item->GetMilestoneName()));
   AddCenterInfo(project ? QString::fromStdString(MilestoneNode->GetNamePath(false)) : MissingProjectName());
   AddDescription(QString::fromStdString(item->GetDescription()), !EditAllowed, 4900,
-                 WriteDescriptionInto(item, this, SetNeedToSave));
+                 WriteDescriptionInto(MilestoneNode, &INorvanePTMilestoneNode::GetMilestoneItem, this, SetNeedToSave));
 
   TMilestoneCardFacts facts;
   facts.Startpoint = item->GetStartpoint();
@@ -263,7 +267,7 @@ TQuillon_DescriptionContent_DiscRisk::TQuillon_DescriptionContent_DiscRisk(
   AddTitle(QString::fromStdString(item->GetDiscRiskName()));
   AddCenterInfo(project ? QString::fromStdString(DiscRiskNode->GetNamePath(false)) : MissingProjectName());
   AddDescription(QString::fromStdString(item->GetDescription()), !EditAllowed, 4900,
-                 WriteDescriptionInto(item, this, SetNeedToSave));
+                 WriteDescriptionInto(DiscRiskNode, &INorvanePTDiscRiskNode::GetDiscRiskItem, this, SetNeedToSave));
 
   TDiscRiskCardFacts facts;
   facts.Resolved = item->GetRiskResolved();
@@ -377,7 +381,7 @@ TQuillon_DescriptionContent_Group::TQuillon_DescriptionContent_Group(QWidget* Ow
   AddTitle(QString::fromStdString(item->GetGrpName()));
   AddCenterInfo(project ? QString::fromStdString(GroupNode->GetNamePath(false)) : MissingProjectName());
   AddDescription(QString::fromStdString(item->GetDescription()), !EditAllowed, 4900,
-                 WriteDescriptionInto(item, this, SetNeedToSave));
+                 WriteDescriptionInto(GroupNode, &INorvanePTActGroupNode::GetActGroupItem, this, SetNeedToSave));
   auto* status = AddWordsLabel(5000, 70);
   status->setObjectName(QStringLiteral("txtStatusInfo"));
   status->SetWords(GroupStatusWords(item->GetCovariation()));

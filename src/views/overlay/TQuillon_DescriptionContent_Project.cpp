@@ -168,9 +168,11 @@ TQuillon_DescriptionContent_Project::TQuillon_DescriptionContent_Project(QWidget
   AddSymbolBox(60)->OnDraw = [this](QPainter& P, const QRectF& A) { SymbolPaintBoxDraw(P, A); };
   AddTitle(QString::fromStdString(project->GetPrjName()));
   AddCenterInfo(manager);
-  const std::weak_ptr<INorvaneProjectsItem> row = project;
-  AddDescription(QString::fromStdString(project->GetDescription()), !mayEdit, 4900, [this, row](const QString& Text) {
-    if (const auto item = row.lock())
+  // Written into the row the node holds then: a reload may have given the node a new row.
+  const std::weak_ptr<INorvanePTProjectNode> node = ProjectNode;
+  AddDescription(QString::fromStdString(project->GetDescription()), !mayEdit, 4900, [this, node](const QString& Text) {
+    const auto held = node.lock();
+    if (const auto item = held ? held->GetProjectItem() : nullptr)
       item->SetDescription(Text.toStdString());
     if (SetNeedToSave)
       SetNeedToSave(this);

@@ -1,0 +1,106 @@
+// An edit dialog that is open while "Update data from server" replaces the registry's rows closes
+// without writing anything into the replaced rows, and says why; the rows stay as the database has
+// them.
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/activity/NorvaneActivityDialog.h"
+#include "dialogs/activity/TNorvaneActivityDialogElements.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/support/ActivityTestNodes.h"
+#include "dialogs/support/DialogTestHelpers.h"
+#include "dialogs/support/ModalDialogDriver.h"
+#include "dialogs/support/SampleDialogFixture.h"
+#include "model/plan/INorvaneActItem.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+
+namespace quillon::test {
+namespace {
+
+constexpr int kReloadPatienceMs = 30000;
+
+class EditDialogAfterReload : public SampleDialogFixture {
+ protected:
+  // Reloads the registry as Ctrl+R does and pumps the hand-over (the reload notice with it).
+  void ReloadWhileOpen() {
+    std::optional<bool> outcome;
+    Store()->UpdateFromStorageNonBlocking([&outcome](bool Success) { outcome = Success; }, {});
+    ASSERT_TRUE(dispatcher_->PumpUntil([&] { return outcome.has_value(); }, kReloadPatienceMs));
+    ASSERT_TRUE(*outcome);
+  }
+  bool ReloadMessageShown() const {
+    for (const auto& shown : messages_->Shown())
+      if (shown.Text.startsWith(QStringLiteral("The data was updated from the server while the dialog was open.")))
+        return true;
+    return false;
+  }
+};
+
+const char* const kTyped = "Typed before the reload";
+
+TEST_F(EditDialogAfterReload, AnActivityDialogClosesWithoutSavingAndSaysSo) {
+  std::vector<std::shared_ptr<INorvanePTActNode>> acts;
+  for (const auto& category : *station_.Tree()->Children())
+    for (const auto& project : *category->Children()) CollectActivities(project, acts);
+  ASSERT_FALSE(acts.empty());
+  const auto node = acts.front();
+  const int32_t id = node->GetActItem()->GetActId();
+  const std::string stored = node->GetActItem()->GetActName();
+
+  bool byReload = false;
+  bool stillOpen = true;
+  WhenDialogShows([&](TNorvaneObjectDialog& Dialog) {
+    auto* name = FindNamed<TNorvaneActivityDialogNameElement>(Dialog, "ActivityNameElement");
+    ASSERT_NE(name, nullptr);
+    name->Edit->setText(QString::fromLatin1(kTyped));
+    ReloadWhileOpen();
+    byReload = Dialog.ClosedByReload();
+    stillOpen = Dialog.isVisible();
+    // A Save pressed now (a late key) applies nothing.
+    EXPECT_FALSE(Dialog.ApplyAndClose());
+  });
+  const int result = NorvaneActivityDialog_ShowEditDialog(node, Store(), Person("DU"), true);
+  EXPECT_TRUE(byReload);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_EQ(result, NODResult::Cancelled);
+  EXPECT_EQ(node->GetActItem()->GetActName(), stored) << "the replaced row took nothing either";
+  EXPECT_EQ(Registry().GetActItem(id)->GetActName(), stored);
+  EXPECT_FALSE(Registry().GetActItem(id)->GetIsUpdated());
+  QApplication::processEvents();
+  EXPECT_TRUE(ReloadMessageShown());
+  EXPECT_EQ(Reader().GetActItem(id)->GetActName(), stored);
+}
+
+TEST_F(EditDialogAfterReload, ADialogOpenedAfterTheReloadSavesAsAlways) {
+  ReloadWhileOpen();
+  std::vector<std::shared_ptr<INorvanePTActNode>> acts;
+  for (const auto& category : *station_.Tree()->Children())
+    for (const auto& project : *category->Children()) CollectActivities(project, acts);
+  const auto user = Person("DU");
+  ASSERT_NE(user, nullptr);
+  std::shared_ptr<INorvanePTActNode> node;
+  for (const auto& act : acts)
+    if (!node && act->GetActItem()->GetDeveloperId() == user->GetPersonID()) node = act;
+  ASSERT_NE(node, nullptr) << "the user is responsible for an activity";
+  const int32_t id = node->GetActItem()->GetActId();
+  // The tree follows the reload: its node holds the registry's new row.
+  station_.Tree()->UpdateFrom(Registry(), {});
+  ASSERT_EQ(node->GetActItem(), Registry().GetActItem(id));
+  WhenDialogShows([&](TNorvaneObjectDialog& Dialog) {
+    FindNamed<TNorvaneActivityDialogNameElement>(Dialog, "ActivityNameElement")->Edit->setText(QString::fromLatin1(kTyped));
+    PressStdButton(Dialog, TNorvaneObjectDialogStdButtons::NODStdButton_SAVE);
+  });
+  EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(node, Store(), user, true), NODResult::Applied);
+  EXPECT_FALSE(ReloadMessageShown());
+  EXPECT_EQ(Reader().GetActItem(id)->GetActName(), kTyped);
+}
+
+}  // namespace
+}  // namespace quillon::test
