@@ -586,6 +586,60 @@ int32_t TNorvaneScheduler_SchedulerInstance::EnterSchedulableToTree(INorvanePTNo
   return index;
 }
 
+bool TNorvaneScheduler_SchedulerInstance::RebindRows() {
+  bool aborted = false;
+  if (GetBGJobActive()) {
+    AbortRunInBackground();
+    aborted = true;
+    if (GetBGJobActive()) {
+      LogPrint("SchedulerInstance.RebindRows: the run did not end; its rows stay the old ones", LogPrintLevel_Error);
+      return aborted;
+    }
+  }
+  auto& tree = ScheduleTree;
+  ItemIndex.clear();
+  // Each entry's new row of the same id; a row the store no longer has stays (marked deleted).
+  auto take = [](auto*& held, const auto& current, std::shared_ptr<INorvaneDataItem>& item) {
+    if (!current || current.get() == held) return;
+    held = current.get();
+    item = current;
+  };
+  for (int32_t index = 0; index < tree.UsedSchedulables; ++index) {
+    const auto i = static_cast<size_t>(index);
+    TNorvaneScheduler_Schedulable_Row& rows = tree.Schedulable_Rows[i];
+    std::shared_ptr<INorvaneDataItem>& item = tree.Schedulable_Item[i];
+    if (DR) {
+      if (rows.Act != nullptr) take(rows.Act, DR->GetActItem(rows.Act->GetActId()), item);
+      if (rows.Milestone != nullptr) take(rows.Milestone, DR->GetMilestonesItem(rows.Milestone->GetMilestoneId()), item);
+      if (rows.ExtAct != nullptr) take(rows.ExtAct, DR->GetExtActivityItem(rows.ExtAct->GetExtActId()), item);
+      if (rows.Risk != nullptr) take(rows.Risk, DR->GetDiscRiskItem(rows.Risk->GetDiscRiskId()), item);
+    }
+    if (item) ItemIndex[item.get()] = index;
+  }
+  for (auto* points : {&PrioPoints, &ReachedPrioPoints}) {
+    for (TNorvaneScheduler_PrioPoint& point : *points) {
+      if (!DR || !point.MilestoneItem) continue;
+      if (auto current = DR->GetMilestonesItem(point.MilestoneItem->GetMilestoneId())) point.MilestoneItem = std::move(current);
+    }
+  }
+  // The order is the stored one (another workstation may have changed it), numbered as a run
+  // numbers it; unchanged priorities keep their order and numbers.
+  bool complete = true;
+  for (int32_t i = 0; i < PrioPointCount; ++i) {
+    TNorvaneScheduler_PrioPoint& point = PrioPoints[static_cast<size_t>(i)];
+    if (point.MilestoneItem) {
+      point.Prio = point.MilestoneItem->GetPriority();
+    } else {
+      complete = false;
+    }
+  }
+  if (complete) {
+    SortPrioPoints();
+    RenumberPriorities();
+  }
+  return aborted;
+}
+
 int32_t TNorvaneScheduler_SchedulerInstance::FindSchedulableIndex(const INorvaneDataItem* Item) const {
   if (Item == nullptr) return -1;
   const auto found = ItemIndex.find(Item);

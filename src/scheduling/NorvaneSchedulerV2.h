@@ -117,6 +117,14 @@ class TNorvaneScheduler_SchedulerInstance {
   float GetScheduledWorkForAct(const INorvaneDataItem* Item) const;
   // A background run has been started on this instance.
   bool HasBeenRun() const { return SchedulerHasBeenRun; }
+  // The scheduler's part of the reload rule (TNorvaneDataRegistry.h), on the store's reload notice:
+  // a running run is aborted first (blocks, as AbortRunInBackground); then every entry of the last
+  // run's tree and every priority point holds the store's row of its id (a row the store no longer
+  // has stays, marked deleted; the nodes are the tree's to rebind), so the results
+  // stay readable (GetDonePropabilityForItem and the others) until the next run; the open priority
+  // points are sorted by the new rows' stored priorities and numbered again. True when a run was
+  // aborted (its results are missing: the caller has the schedule run again). Main thread.
+  bool RebindRows();
 
   // --- Durations of a pass (the pass itself starts every dependency afresh) ---
 

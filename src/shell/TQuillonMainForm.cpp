@@ -500,6 +500,7 @@ void TQuillonMainForm::InitStepThree()
     NorvaneCalcTimeDist_CalcAllProjects(*APTree, *DR);
 
     schedulerInstance_ = std::make_unique<TNorvaneScheduler_SchedulerInstance>(DR, APTree, Now());
+    rowsReplaced_ = DR->SubscribeRowsReplaced([this] { RowsReplaced(); });
 
     mainTabSelect_->PopulateSVG();
     mainTabSelect_->OnChangeTabCallback = [this](TMainTabEnum tab) { OnTabChangeHandler(tab); };
@@ -523,6 +524,14 @@ void TQuillonMainForm::InitStepThree()
     });
     stepThreeDone_ = true;
     LogPrint("Init StepThree done.", LogPrintLevel_Event);
+}
+
+void TQuillonMainForm::RowsReplaced()
+{
+    // The tree is rebound by the completion of the page that reloaded (its UpdateFrom), after that
+    // page let its own background readers of the tree finish.
+    if (schedulerInstance_ && schedulerInstance_->RebindRows())
+        SetGlobalState(NorvaneGlobalState_RECALC, true);
 }
 
 TDescriptionOverlay* TQuillonMainForm::DescriptionOverlay() const
@@ -700,7 +709,8 @@ void TQuillonMainForm::ShutDown()
     checkRequestedAgain_ = false;
     if (checkThread_.joinable())
         checkThread_.join();
-    // The scheduler's background run refers to the registry: it goes first.
+    // The scheduler's background run refers to the registry: it goes first, after the notice.
+    rowsReplaced_.Reset();
     schedulerInstance_.reset();
     if (ADM)
         ADM->GetConnectionPool()->WaitForBackgroundWork(ADM->GetBulkWaitTimeOut());

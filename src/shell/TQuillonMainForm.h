@@ -26,6 +26,11 @@
 // Failures: Init shows every refusal with the message service and then ends the program through
 // the terminate handler (IsTerminating tells the caller). A failed background check is logged and
 // polling goes on.
+//
+// Reloads: the window follows the registry's reload rule (TNorvaneDataRegistry.h) for what it
+// owns. On the reload notice, before any page's completion runs, the scheduler instance takes the
+// new rows (a run the reload interrupted raises RECALC); the page's completion rebinds the project
+// tree (UpdateFrom).
 
 #include <QMainWindow>
 #include <QPointer>
@@ -35,6 +40,7 @@
 #include <thread>
 
 #include "core/data/TNorvaneWriteLogCategories.h"
+#include "model/registry/TNorvaneRowsReplacedNotice.h"
 #include "shell/TMainTabEnum.h"
 #include "shell/TRestartQuestionThrottle.h"
 
@@ -265,12 +271,15 @@ private:
     void GetNewsTimerTimer();
     void ResizeTimerTimer();
     void CheckEnded(bool NewData, bool Failed);
+    // The reload notice (subscribed by Init step three).
+    void RowsReplaced();
 
     // FormCreate's objects. The scheduler goes before the registry (it refers to it).
     std::shared_ptr<TNorvaneDataModule> ADM;
     std::shared_ptr<TNorvaneDataRegistry> DR;
     std::shared_ptr<TNorvaneProjectTree> APTree;
     std::unique_ptr<TNorvaneScheduler_SchedulerInstance> schedulerInstance_;
+    TNorvaneRowsReplacedSubscription rowsReplaced_;
 
     QWidget* rWindow;
     TMainTabSelect* mainTabSelect_;

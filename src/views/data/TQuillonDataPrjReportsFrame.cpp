@@ -323,6 +323,9 @@ void TQuillonDataPrjReportsFrame::Populate(TPageScheduler* SchedulerInstance, co
 {
   schedulerInstance_ = SchedulerInstance;
   const bool treeChanged = treeCtrl_ && apTree_ != APTree;
+  if (dr_ != DR || !rowsReplaced_.IsActive()) {
+    rowsReplaced_ = DR ? DR->SubscribeRowsReplaced([this] { RowsReplaced(); }) : TNorvaneRowsReplacedSubscription();
+  }
   dr_ = DR;
   apTree_ = APTree;
   if (!dr_) return;
@@ -505,6 +508,36 @@ void TQuillonDataPrjReportsFrame::OnPersonChanged(bool Value)
     tvProjectsClick();
   }
   if (Value) SetGlobalState(NorvaneGlobalState_PERSONCHANGED, false);
+}
+
+void TQuillonDataPrjReportsFrame::RowsReplaced()
+{
+  if (!dr_) return;
+  if (selectedProject_) {
+    selectedProject_ = dr_->GetProjectsItem(selectedProject_->GetPrjID());
+    if (selectedProject_ && selectedProject_->GetIsDeleted()) selectedProject_ = nullptr;
+  }
+  const auto edited = EditedReport();
+  if (!edited) {
+    editProject_ = nullptr;
+    return;
+  }
+  const auto report = dr_->GetProjectReportItem(edited->GetPrjRepId());
+  if (report && !report->GetIsDeleted()) {
+    StartEdit(report, dr_->GetProjectsItem(report->GetPrjId()));
+    return;
+  }
+  editReportPopulation_->ClearPopulation();
+  editReportToolBar_->hide();
+  editProject_ = nullptr;
+  CloseEditWindow();
+  UpdateEditHeader();
+  // Told on the next turn: the notice runs inside the reload's completion.
+  QTimer::singleShot(0, this, [this] {
+    ShowOkMessage(TQuillonMessageKind::Information,
+                  QStringLiteral("The report you were editing no longer exists. It was deleted on another workstation."),
+                  this);
+  });
 }
 
 // --- Sorting ---

@@ -17,6 +17,12 @@
 // Failures: a save the database refuses shows "The changes could not be saved."; Save and close
 // then keeps the report open in the editing area so nothing typed is lost.
 //
+// Reloads (the reload rule, TNorvaneDataRegistry.h): the frame keeps its subscription to the
+// registry's reload notice. On it the chosen project and the report being edited are looked up
+// again by id (the editing area shows the new objects, so Update and Save reach the registry's
+// rows); a report another workstation deleted closes with "The report you were editing no longer
+// exists. It was deleted on another workstation.".
+//
 // Main thread only; owned by the data page host, which calls Populate each time the page shows.
 // Deferred steps (Save and close, Delete) run on the next event-loop turn with this frame as their
 // context, so none outlives it.
@@ -26,6 +32,7 @@
 
 #include <memory>
 
+#include "model/registry/TNorvaneRowsReplacedNotice.h"
 #include "widgets/TQuillonPageTypes.h"
 #include "views/data/TQuillonDataPageServices.h"
 #include "views/data/reports/PrjReportsEditButton.h"
@@ -129,6 +136,8 @@ class TQuillonDataPrjReportsFrame final : public QWidget {
   void SetCopyButtonState(bool Enabled);
   void EditHostFormClose();
   void OnPersonChanged(bool Value);
+  // The reload notice: the rows held are looked up again.
+  void RowsReplaced();
 
   const TQuillonDataPageServices* services_ = nullptr;
   TPageScheduler* schedulerInstance_ = nullptr;
@@ -167,6 +176,7 @@ class TQuillonDataPrjReportsFrame final : public QWidget {
   TQuillon_DataPrjReportsPopulation* editReportPopulation_ = nullptr;
   TQuillon_IconToolBar* editReportToolBar_ = nullptr;
   QPointer<TPrjReportsEditWindow> editHostForm_;
+  TNorvaneRowsReplacedSubscription rowsReplaced_;
 };
 
 }  // namespace quillon

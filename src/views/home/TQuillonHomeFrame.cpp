@@ -697,10 +697,10 @@ void TQuillonHomeFrame::iReloadBtnClick()
         self->reloadRotateAnimation_->setLoopCount(1);
         self->reloading_ = false;
         if (self->apTree_ != nullptr) {
-          // The read made new row objects: the tree is built again from them.
-          self->apTree_->BuildFullTree();
-          NorvaneProjectTree_SortTree(self->apTree_.get());
+          // The read made new row objects: the tree's nodes take them (UpdateFrom rebinds by id,
+          // the registry's reload rule), so the nodes the other pages hold stay live.
           self->apTree_->UpdateFrom(*self->dr_, {});
+          NorvaneProjectTree_SortTree(self->apTree_.get());
         }
         LoadSystemConfig(*self->dr_);
         self->updateStage_ = 0;

@@ -257,13 +257,14 @@ void TZephraFrame::RunReload()
         page.leftLayout_->setEnabled(true);
         page.workAreaLayout_->setEnabled(true);
         page.topButtons_[ZephraTopButtons_RECALC]->setEnabled(true);
-        // The read brought new row objects: the tree is built again from them, and the board shows
-        // the same project's new node.
-        page.apTree_->BuildFullTree();
+        // The read brought new row objects: the tree's nodes take them (UpdateFrom rebinds every
+        // node by id, the registry's reload rule), so the board's symbols and the nodes other pages
+        // hold stay live; rows new to the tree get their symbols.
+        page.apTree_->UpdateFrom(*page.dr_, [&page](const std::shared_ptr<INorvanePTNode>& Node) {
+          page.canvas_->VisualPlanModel()->CreateAndShowAThing(Node);
+        });
         NorvaneProjectTree_SortTree(page.apTree_.get());
-        page.apTree_->UpdateFrom(*page.dr_, {});
         if (page.treeCtrl_ != nullptr) {
-          // Rows hold nodes of the old tree: they are made again.
           page.treeCtrl_->ReadFutureFromDB();
           page.RebuildTreeRows();
         }

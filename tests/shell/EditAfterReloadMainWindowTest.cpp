@@ -1,0 +1,456 @@
+// Edits after "Update data from server" in the main window over the sample portfolio: on each page,
+// Ctrl+R reloads the registry (the non-blocking read that replaces every row object), then the user
+// edits, and a second registry on the same file reads the edit back. And a project report updated
+// after the reload keeps the figures it had before it.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GlobalCallbacks.h"
+#include "core/GlobalStates.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "core/data/INorvanePersonsItem.h"
+#include "dialogs/activity/TNorvaneActivityDialogElements.h"
+#include "dialogs/support/DialogTestHelpers.h"
+#include "dialogs/support/ModalDialogDriver.h"
+#include "model/plan/INorvaneActItem.h"
+#include "model/plan/INorvaneMilestonesItem.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/reports/INorvaneProjectReportElementItem.h"
+#include "model/reports/INorvaneProjectReportItem.h"
+#include "model/support/RegistryTestWorkstation.h"
+#include "model/tree/NorvaneProjectTree.h"
+#include "scheduling/NorvaneSchedulerV2.h"
+#include "shell/support/SampleMainWindow.h"
+#include "views/board/page/TZephraFrame.h"
+#include "views/board/page/TZephraMainFrame.h"
+#include "views/board/page/TZephraPageController.h"
+#include "views/board/scene/TNVisualPlanModel.h"
+#include "views/board/symbols/TNVisualCommon.h"
+#include "views/data/TQuillonDataFrame.h"
+#include "views/data/TQuillonDataPageController.h"
+#include "views/data/TQuillonDataPrjReportsFrame.h"
+#include "views/priority/TPrioFrame.h"
+#include "views/priority/TPrioPageController.h"
+#include "views/priority/TQuillon_PrioListElement.h"
+#include "views/overlay/DescriptionOverlayEntry.h"
+#include "views/overlay/TDescriptionOverlay.h"
+#include "views/overlay/TQuillon_DescriptionContent.h"
+#include "views/priority/TQuillon_PrioListPopulation.h"
+#include "views/time/TQuillonReportTimeFrame.h"
+#include "views/time/TTimeFrame.h"
+#include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
+
+namespace quillon::test {
+namespace {
+
+QWidget* KeyTarget(QWidget* Window)
+{
+    return QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : Window;
+}
+
+// Ctrl+R as the user presses it on the page shown, then waits until the registry handed over the
+// new rows and the page's completion ran (it clears LOADING).
+void ReloadAsCtrlR(TQuillonMainForm& Window)
+{
+    const uint64_t before = Window.Registry()->GetRowsGeneration();
+    QTest::keyClick(KeyTarget(&Window), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(GetGlobalState(NorvaneGlobalState_LOADING)) << "Ctrl+R started no reload";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Window.Registry()->GetRowsGeneration() > before && !GetGlobalState(NorvaneGlobalState_LOADING); },
+        60000));
+}
+
+// A fresh registry over the window's file, read in full: what a restart would show.
+class StoredRows {
+ public:
+    explicit StoredRows(const db::ConnectionParams& Params) : station_(Params, RegistryTestWorkstation::TSchema::Existing)
+    {
+        read_ = station_.Registry->UpdateFromStorage(false);
+    }
+    bool Read() const { return read_; }
+    TNorvaneDataRegistry& operator*() const { return *station_.Registry; }
+    TNorvaneDataRegistry* operator->() const { return station_.Registry.get(); }
+
+ private:
+    RegistryTestWorkstation station_;
+    bool read_ = false;
+};
+
+// The first activity of an active project that the current user is responsible for.
+std::shared_ptr<INorvaneActItem> OwnActivity(TNorvaneDataRegistry& Registry)
+{
+    const int32_t me = GetCurrentUser() ? GetCurrentUser()->GetPersonID() : 0;
+    for (const auto& act : Registry.GetActList()) {
+        if (act->GetIsDeleted() || act->GetDeveloperId() != me || act->GetStatus() != ACTSTATUS_NORMAL)
+            continue;
+        const auto project = Registry.GetProjectsItem(act->GetPrjId());
+        if (project && !project->GetIsDeleted() && project->GetPrjStatus() == PRJSTATUS_ACTIVE)
+            return act;
+    }
+    return nullptr;
+}
+
+class EditAfterReload;
+
+// One edit: the page it is made on (Ctrl+Key opens it), what has to be there before the reload,
+// the edit itself after the reload, and whether a second registry reads it back.
+struct TEditCase {
+    const char* Name;
+    Qt::Key PageKey;
+    std::function<void(EditAfterReload&)> Before;
+    std::function<void(EditAfterReload&)> Edit;
+    std::function<bool(TNorvaneDataRegistry& Stored, const EditAfterReload&)> IsStored;
+};
+
+void PrintTo(const TEditCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class EditAfterReload : public SampleMainWindowFixture, public ::testing::WithParamInterface<TEditCase> {
+ public:
+    using SampleMainWindowFixture::file;
+    using SampleMainWindowFixture::window;
+    // What a case remembers between its steps.
+    std::vector<int32_t> ExpectedOrder;
+    int32_t EditedId = 0;
+    std::string NewName;
+    double Position = 0;
+    int32_t ReportId = 0;
+};
+
+// --- The cases ---
+
+// Drops row 5 on row 2 of the priority list, as the drag does.
+void ReorderPriorityPoints(EditAfterReload& T)
+{
+    TPrioFrame* page = T.window->PrioFrame();
+    auto* scheduler = T.window->SchedulerInstance();
+    const int points = scheduler->PrioPointCount;
+    ASSERT_GE(points, 5);
+    std::vector<int32_t> order;
+    for (int i = 0; i < points; ++i)
+        order.push_back(scheduler->PrioPoints[size_t(i)].MilestoneItem->GetMilestoneId());
+    std::swap(order[4], order[1]);
+    std::rotate(order.begin() + 2, order.begin() + 4, order.begin() + 5);
+    T.ExpectedOrder = order;
+    TQuillon_PrioListElement* target = page->PrioList()->Rows()[1];
+    ASSERT_TRUE(target->AcceptsDrop());
+    target->ReorderCallback(4, 1);
+    for (int i = 0; i < points; ++i)
+        EXPECT_EQ(scheduler->PrioPoints[size_t(i)].MilestoneItem->GetMilestoneId(), order[size_t(i)]) << i;
+    // Every priority point the list shows is the registry's row.
+    for (int i = 0; i < points; ++i) {
+        const auto& shown = scheduler->PrioPoints[size_t(i)].MilestoneItem;
+        EXPECT_EQ(shown, T.window->Registry()->GetMilestonesItem(shown->GetMilestoneId())) << i;
+    }
+}
+
+bool PrioritiesStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    for (size_t i = 0; i < T.ExpectedOrder.size(); ++i) {
+        const auto m = Stored.GetMilestonesItem(T.ExpectedOrder[i]);
+        if (!m || m->GetPriority() != int32_t(i + 1))
+            return false;
+    }
+    return !T.ExpectedOrder.empty();
+}
+
+// Selects one of the user's activities in the page's tree, opens its dialog with the page's edit
+// button and renames the activity there.
+void RenameActivityOnTimePage(EditAfterReload& T)
+{
+    TQuillonReportTimeFrame* report = T.window->TimeFrame()->ReportTimeFrame();
+    ASSERT_NE(report, nullptr);
+    const auto act = OwnActivity(*T.window->Registry());
+    ASSERT_NE(act, nullptr) << "the sample's user has an activity of an active project";
+    T.EditedId = act->GetActId();
+    T.NewName = "Renamed after the reload";
+    report->UpdateTreeAndSelectThing(NPTNODE_ACT, T.EditedId);
+    TNorvanePTNodeType kind = NPTNODE_EMPTY;
+    int32_t selected = 0;
+    ASSERT_TRUE(report->ThingSelected(kind, selected));
+    ASSERT_EQ(kind, NPTNODE_ACT);
+    ASSERT_EQ(selected, T.EditedId);
+    bool shown = false;
+    WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
+        shown = true;
+        auto* name = FindNamed<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement");
+        ASSERT_NE(name, nullptr);
+        name->Edit->setText(QString::fromStdString(T.NewName));
+        PressStdButton(dialog, TNorvaneObjectDialogStdButtons::NODStdButton_SAVE);
+    });
+    report->EditActivityClick();
+    EXPECT_TRUE(shown) << "the edit button opened the activity's dialog";
+    EXPECT_EQ(T.window->Registry()->GetActItem(T.EditedId)->GetActName(), T.NewName);
+}
+
+bool ActivityNameStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    const auto act = Stored.GetActItem(T.EditedId);
+    return act && act->GetActName() == T.NewName;
+}
+
+// The board's visual of the first live activity of a project with items.
+INVisualPlanModelObject* FirstActivityVisual(EditAfterReload& T, std::shared_ptr<INorvanePTNode>& Node)
+{
+    TZephraFrame* board = T.window->ZephraFrame();
+    if (board == nullptr)
+        return nullptr;
+    const auto act = OwnActivity(*T.window->Registry());
+    if (!act || !T.window->ProjectTree()->FindChild(act->GetActId(), NPTNODE_ACT, Node))
+        return nullptr;
+    CallGlobalCallback("JumpToZephraActivity", act->GetActId());
+    QApplication::processEvents();
+    return board->Canvas()->VisualPlanModel()->FindVisual(Node.get());
+}
+
+// Opens the activity's dialog from the board's tree (a double click) and renames it there.
+void RenameActivityOnBoard(EditAfterReload& T)
+{
+    TZephraFrame* board = T.window->ZephraFrame();
+    ASSERT_NE(board, nullptr);
+    std::shared_ptr<INorvanePTNode> node;
+    ASSERT_NE(FirstActivityVisual(T, node), nullptr);
+    ASSERT_TRUE(board->SelectedTreeNode() != nullptr && board->SelectedTreeNode()->IsSame(node));
+    T.EditedId = node->GetNodeId();
+    T.NewName = "Renamed on the board after the reload";
+    bool shown = false;
+    WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
+        shown = true;
+        auto* name = FindNamed<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement");
+        ASSERT_NE(name, nullptr);
+        name->Edit->setText(QString::fromStdString(T.NewName));
+        PressStdButton(dialog, TNorvaneObjectDialogStdButtons::NODStdButton_SAVE);
+    });
+    board->TreeDblClick();
+    EXPECT_TRUE(shown);
+}
+
+// Moves the activity's symbol 20 units to the right with the board's keys ('d' four times, as the
+// page hands the keys to its scene); the board saves it after its delay.
+void MoveSymbolOnBoard(EditAfterReload& T)
+{
+    std::shared_ptr<INorvanePTNode> node;
+    INVisualPlanModelObject* visual = FirstActivityVisual(T, node);
+    ASSERT_NE(visual, nullptr);
+    auto* scene = T.window->ZephraFrame()->Canvas()->VisualPlanModel();
+    scene->SetEditMode(true);
+    ASSERT_TRUE(scene->MayEdit());
+    T.EditedId = node->GetNodeId();
+    const double before = T.window->Registry()->GetActItem(T.EditedId)->GetPositionX();
+    scene->SelectNode(node, false);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(scene->HandleKeyPress(QChar('d'), Qt::Key_D));
+    T.Position = T.window->Registry()->GetActItem(T.EditedId)->GetPositionX();
+    EXPECT_EQ(T.Position, before + 20) << "the registry's row moved";
+}
+
+bool ActivityPositionStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    const auto act = Stored.GetActItem(T.EditedId);
+    return act && act->GetPositionX() == T.Position;
+}
+
+// Opens the activity's description card from its symbol, types, and closes with Ctrl+S (saved).
+void EditDescriptionCard(EditAfterReload& T)
+{
+    std::shared_ptr<INorvanePTNode> node;
+    INVisualPlanModelObject* visual = FirstActivityVisual(T, node);
+    ASSERT_NE(visual, nullptr);
+    auto* symbol = dynamic_cast<TNVisualCommon*>(visual->GraphicsObject());
+    ASSERT_NE(symbol, nullptr);
+    TDescriptionOverlay* overlay = T.window->DescriptionOverlay();
+    symbol->ShowDescription(T.window->mapToGlobal(QPoint(400, 300)));
+    ASSERT_TRUE(overlay->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == DOS_Single; }, 3000));
+    T.EditedId = node->GetNodeId();
+    T.NewName = "# Written after the reload\nKept.";
+    ASSERT_FALSE(overlay->Card()->mDescriptions->isReadOnly());
+    overlay->Card()->mDescriptions->setPlainText(QString::fromStdString(T.NewName));
+    QTest::keyClick(T.window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(overlay->isVisible());
+}
+
+bool ActivityDescriptionStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    const auto act = Stored.GetActItem(T.EditedId);
+    return act && act->GetDescription() == T.NewName;
+}
+
+// Chooses a project in the Project Reports tree (before the reload: the page keeps it chosen).
+void ChooseReportProject(EditAfterReload& T)
+{
+    TQuillonDataFrame* page = T.window->DataFrame();
+    ASSERT_NE(page, nullptr);
+    page->ShowTab(DataFrameTabs_PrjReports);
+    TQuillonDataPrjReportsFrame* reports = page->PrjReportsFrame();
+    std::shared_ptr<INorvanePTNode> projectNode;
+    for (const auto& project : T.window->Registry()->GetProjectsList())
+        if (project->GetPrjName() == "Customer Portal Relaunch")
+            T.window->ProjectTree()->FindChild(project->GetPrjID(), NPTNODE_PROJECT, projectNode);
+    ASSERT_NE(projectNode, nullptr);
+    reports->TreeCtrl()->FindAndSelectNode(projectNode.get());
+    reports->tvProjectsDblClick();
+    ASSERT_NE(reports->SelectedProject(), nullptr);
+    T.EditedId = projectNode->GetNodeId();
+}
+
+// "New Report for …" on the project chosen before the reload.
+void CreateReport(EditAfterReload& T)
+{
+    TQuillonDataPrjReportsFrame* reports = T.window->DataFrame()->PrjReportsFrame();
+    ASSERT_NE(reports->SelectedProject(), nullptr);
+    EXPECT_EQ(reports->SelectedProject(), T.window->Registry()->GetProjectsItem(T.EditedId))
+        << "the chosen project is the registry's row";
+    reports->bCreateNewReportClick();
+    const auto report = reports->EditedReport();
+    ASSERT_NE(report, nullptr);
+    T.ReportId = report->GetPrjRepId();
+    T.Position = report->GetEstimatedTotal();
+    EXPECT_GT(T.Position, 0) << "the new report has the project's work left";
+}
+
+bool ReportStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    const auto report = Stored.GetProjectReportItem(T.ReportId);
+    return report && !report->GetIsDeleted() && report->GetEstimatedTotal() == float(T.Position);
+}
+
+const TEditCase kEditCases[] = {
+    {"ReportCreate", Qt::Key_7, ChooseReportProject, CreateReport, ReportStored},
+    {"PriorityReorder", Qt::Key_6, nullptr, ReorderPriorityPoints, PrioritiesStored},
+    {"ActivityDialogOnReportTime", Qt::Key_2, nullptr, RenameActivityOnTimePage, ActivityNameStored},
+    {"ActivityDialogOnBoard", Qt::Key_4, nullptr, RenameActivityOnBoard, ActivityNameStored},
+    {"BoardMove", Qt::Key_4, nullptr, MoveSymbolOnBoard, ActivityPositionStored},
+    {"DescriptionCard", Qt::Key_4, nullptr, EditDescriptionCard, ActivityDescriptionStored},
+};
+
+TEST_P(EditAfterReload, IsStored)
+{
+    const TEditCase& edit = GetParam();
+    OpenWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::keyClick(window.get(), edit.PageKey, Qt::ControlModifier);
+    if (edit.Before) {
+        edit.Before(*this);
+        if (HasFatalFailure())
+            return;
+    }
+    ReloadAsCtrlR(*window);
+    if (HasFatalFailure())
+        return;
+    edit.Edit(*this);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            StoredRows stored(file->Params());
+            return stored.Read() && edit.IsStored(*stored, *this);
+        },
+        20000))
+        << "a second registry on the file reads the edit back";
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEachPage, EditAfterReload, ::testing::ValuesIn(kEditCases),
+                         [](const ::testing::TestParamInfo<TEditCase>& Info) { return std::string(Info.param.Name); });
+
+// --- A project report updated after the reload ---
+
+// The figures a report shows and stores.
+struct TReportFigures {
+    std::vector<double> Values;
+    std::vector<std::string> ElementData;
+    bool operator==(const TReportFigures&) const = default;
+};
+
+TReportFigures FiguresOf(const INorvaneProjectReportItem& R, TNorvaneDataRegistry& Registry)
+{
+    TReportFigures f;
+    f.Values = {R.GetEstimatedTotal(),   R.GetEstimatedTotal10(),        R.GetEstimatedTotal25(),
+                R.GetEstimatedTotal50(), R.GetEstimatedTotal75(),        R.GetEstimatedTotal90(),
+                R.GetEstimatedCost(),    R.GetReportedWork(),            R.GetScheduled(),
+                double(R.GetNrOfActivities()), double(R.GetNrOfScheduledActivities()),
+                double(R.GetNrOfCompletedActivities()), double(R.GetNroOfCompletedButActivities()),
+                double(R.GetNrOfRunningActivities()), double(R.GetNrOfUnresolvedRisks()), R.GetRiskExpectancy(),
+                double(R.GetPriority()), double(R.GetPriorityLow())};
+    for (const auto& element : Registry.GetProjectReportElementList())
+        if (!element->GetIsDeleted() && element->GetPrjRepId() == R.GetPrjRepId())
+            f.ElementData.push_back(element->GetUsageType() + ": " + element->GetData());
+    return f;
+}
+
+std::ostream& operator<<(std::ostream& Out, const TReportFigures& F)
+{
+    for (const double v : F.Values)
+        Out << v << ' ';
+    for (const auto& d : F.ElementData)
+        Out << "\n  " << d;
+    return Out;
+}
+
+using ReportAfterReload = SampleMainWindowFixture;
+
+TEST_F(ReportAfterReload, UpdateReportDataKeepsEveryFigure)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_7, Qt::ControlModifier);
+    TQuillonDataFrame* page = window->DataFrame();
+    ASSERT_NE(page, nullptr);
+    // The schedule the report reads: one run to its end.
+    page->HandleShortCut(QStringLiteral("Ctrl+S"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->Controller()->LastProgress() == kDataRunComplete; }, 240000));
+    page->ShowTab(DataFrameTabs_PrjReports);
+    TQuillonDataPrjReportsFrame* reports = page->PrjReportsFrame();
+    ASSERT_TRUE(reports->isVisible());
+
+    // A new report of an active project with priority points.
+    std::shared_ptr<INorvanePTNode> projectNode;
+    for (const auto& project : window->Registry()->GetProjectsList())
+        if (project->GetPrjName() == "Customer Portal Relaunch")
+            window->ProjectTree()->FindChild(project->GetPrjID(), NPTNODE_PROJECT, projectNode);
+    ASSERT_NE(projectNode, nullptr);
+    reports->TreeCtrl()->FindAndSelectNode(projectNode.get());
+    reports->tvProjectsDblClick();
+    ASSERT_NE(reports->SelectedProject(), nullptr);
+    reports->bCreateNewReportClick();
+    const auto created = reports->EditedReport();
+    ASSERT_NE(created, nullptr);
+    const int32_t reportId = created->GetPrjRepId();
+    // Today's figures, as "Update report data" computes them before the reload.
+    ASSERT_TRUE(reports->UpdateReport());
+    const TReportFigures before = FiguresOf(*created, *window->Registry());
+    ASSERT_GT(before.Values[0], 0) << "the report has work left before the reload";
+
+    ReloadAsCtrlR(*window);
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(reports->EditedReport(), nullptr);
+    EXPECT_EQ(reports->EditedReport(), window->Registry()->GetProjectReportItem(reportId))
+        << "the editing area holds the registry's row after the reload";
+    ASSERT_TRUE(reports->UpdateReport());
+    const auto updated = window->Registry()->GetProjectReportItem(reportId);
+    ASSERT_NE(updated, nullptr);
+    EXPECT_EQ(FiguresOf(*updated, *window->Registry()), before);
+
+    StoredRows stored(file->Params());
+    ASSERT_TRUE(stored.Read());
+    const auto storedReport = stored->GetProjectReportItem(reportId);
+    ASSERT_NE(storedReport, nullptr);
+    EXPECT_EQ(FiguresOf(*storedReport, *stored), before) << "what the report keeps";
+}
+
+}  // namespace
+}  // namespace quillon::test
