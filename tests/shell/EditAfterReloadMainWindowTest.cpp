@@ -48,7 +48,12 @@
 #include "views/overlay/TDescriptionOverlay.h"
 #include "views/overlay/TQuillon_DescriptionContent.h"
 #include "views/priority/TQuillon_PrioListPopulation.h"
+#include "model/work/TNorvaneReportedData.h"
 #include "views/time/TQuillonReportTimeFrame.h"
+#include "views/time/entries/TNorvaneEditR.h"
+#include "views/time/entries/TQuillon_ReportTimeEntriesPopulation.h"
+#include "views/time/entries/TQuillon_ReportTimeEntries_Cells.h"
+#include "views/time/entries/TQuillon_ReportTimeEntries_Rows.h"
 #include "views/time/TTimeFrame.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 
@@ -119,6 +124,7 @@ void PrintTo(const TEditCase& Case, std::ostream* Out) { *Out << Case.Name; }
 class EditAfterReload : public SampleMainWindowFixture, public ::testing::WithParamInterface<TEditCase> {
  public:
     using SampleMainWindowFixture::file;
+    using SampleMainWindowFixture::messages;
     using SampleMainWindowFixture::window;
     // What a case remembers between its steps.
     std::vector<int32_t> ExpectedOrder;
@@ -126,6 +132,7 @@ class EditAfterReload : public SampleMainWindowFixture, public ::testing::WithPa
     std::string NewName;
     double Position = 0;
     int32_t ReportId = 0;
+    TDateTime Day = 0;
 };
 
 // --- The cases ---
@@ -287,6 +294,44 @@ bool ActivityDescriptionStored(TNorvaneDataRegistry& Stored, const EditAfterRelo
     return act && act->GetDescription() == T.NewName;
 }
 
+// Adds a line for one of the user's activities on the first day of the shown week, types 3:15 into
+// it and commits the week, answering its question with Yes.
+void ReportTimeOnTimePage(EditAfterReload& T)
+{
+    TQuillonReportTimeFrame* report = T.window->TimeFrame()->ReportTimeFrame();
+    TQuillon_ReportTimeEntriesPopulation* population = report->Population();
+    ASSERT_NE(population, nullptr);
+    const auto act = OwnActivity(*T.window->Registry());
+    ASSERT_NE(act, nullptr);
+    std::shared_ptr<INorvanePTNode> node;
+    ASSERT_TRUE(T.window->ProjectTree()->FindChild(act->GetActId(), NPTNODE_ACT, node));
+    T.EditedId = act->GetActId();
+    T.Day = report->ActiveWeekDate();
+    population->AddNewEntryForAct(node, T.Day);
+    TQuillon_ReportTimeEntries_WeekElement* row = population->FindWeekElementForAct(T.EditedId);
+    ASSERT_NE(row, nullptr);
+    TNorvaneEditR* edit = row->TimeEdits[0]->TimeEdit;
+    edit->SetFocus();
+    edit->Edit()->selectAll();
+    QTest::keyClicks(edit->Edit(), QStringLiteral("3:15"));
+    QTest::keyClick(edit->Edit(), Qt::Key_Return);
+    QApplication::processEvents();
+    T.messages->Answer(TQuillonMessageButton::Yes);
+    population->CommitAll();
+    QApplication::processEvents();
+}
+
+bool TimeReportStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    const auto store = Stored.GetReportedData();
+    auto list = store->GetNewEntryList();
+    store->GetEntryData(0, GetCurrentUser()->GetPersonID(), T.EditedId, 0, list, T.Day, T.Day, true);
+    for (const auto& entry : *list)
+        if (entry->GetTime() == 3.25F)
+            return true;
+    return false;
+}
+
 // Chooses a project in the Project Reports tree (before the reload: the page keeps it chosen).
 void ChooseReportProject(EditAfterReload& T)
 {
@@ -330,6 +375,7 @@ const TEditCase kEditCases[] = {
     {"ReportCreate", Qt::Key_7, ChooseReportProject, CreateReport, ReportStored},
     {"PriorityReorder", Qt::Key_6, nullptr, ReorderPriorityPoints, PrioritiesStored},
     {"ActivityDialogOnReportTime", Qt::Key_2, nullptr, RenameActivityOnTimePage, ActivityNameStored},
+    {"TimeEntry", Qt::Key_2, nullptr, ReportTimeOnTimePage, TimeReportStored},
     {"ActivityDialogOnBoard", Qt::Key_4, nullptr, RenameActivityOnBoard, ActivityNameStored},
     {"BoardMove", Qt::Key_4, nullptr, MoveSymbolOnBoard, ActivityPositionStored},
     {"DescriptionCard", Qt::Key_4, nullptr, EditDescriptionCard, ActivityDescriptionStored},
