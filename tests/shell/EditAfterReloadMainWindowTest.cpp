@@ -49,6 +49,11 @@
 #include "views/overlay/TQuillon_DescriptionContent.h"
 #include "views/priority/TQuillon_PrioListPopulation.h"
 #include "model/work/TNorvaneReportedData.h"
+#include "model/work/INorvaneScheduleRuleItem.h"
+#include "shell/TMainTabSelect.h"
+#include "views/schedule/TQuillon_WorkScheduleElement.h"
+#include "views/schedule/TQuillon_WorkSchedulePopulation.h"
+#include "views/schedule/TWorkScheduleFrame.h"
 #include "views/time/TQuillonReportTimeFrame.h"
 #include "views/time/entries/TNorvaneEditR.h"
 #include "views/time/entries/TQuillon_ReportTimeEntriesPopulation.h"
@@ -332,6 +337,36 @@ bool TimeReportStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
     return false;
 }
 
+// Shows the general schedule's rules (before the reload).
+void ShowGeneralRules(EditAfterReload& T)
+{
+    TWorkScheduleFrame* page = T.window->WorkScheduleFrame();
+    ASSERT_NE(page, nullptr);
+    page->ShowGeneralSchedule();
+    ASSERT_FALSE(page->RuleList()->PopulationElements().empty());
+}
+
+// Changes the first rule's comment on the page and leaves it, which saves.
+void EditWorkScheduleRule(EditAfterReload& T)
+{
+    TWorkScheduleFrame* page = T.window->WorkScheduleFrame();
+    const auto& rows = page->RuleList()->PopulationElements();
+    ASSERT_FALSE(rows.empty());
+    const auto rule = rows.front()->RuleItem();
+    T.EditedId = rule->GetScheduleRuleId();
+    EXPECT_EQ(rule, T.window->Registry()->GetScheduleRuleItem(T.EditedId)) << "the page shows the registry's rule";
+    T.NewName = "Changed after the reload";
+    rule->SetComment(T.NewName);
+    T.window->MainTabSelect()->SetSelectedTab(QZK_TAB_LUMIO);
+    SetGlobalState(NorvaneGlobalState_RECALC, false);
+}
+
+bool RuleCommentStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    const auto rule = Stored.GetScheduleRuleItem(T.EditedId);
+    return rule && rule->GetComment() == T.NewName;
+}
+
 // Chooses a project in the Project Reports tree (before the reload: the page keeps it chosen).
 void ChooseReportProject(EditAfterReload& T)
 {
@@ -376,6 +411,7 @@ const TEditCase kEditCases[] = {
     {"PriorityReorder", Qt::Key_6, nullptr, ReorderPriorityPoints, PrioritiesStored},
     {"ActivityDialogOnReportTime", Qt::Key_2, nullptr, RenameActivityOnTimePage, ActivityNameStored},
     {"TimeEntry", Qt::Key_2, nullptr, ReportTimeOnTimePage, TimeReportStored},
+    {"WorkScheduleRule", Qt::Key_3, ShowGeneralRules, EditWorkScheduleRule, RuleCommentStored},
     {"ActivityDialogOnBoard", Qt::Key_4, nullptr, RenameActivityOnBoard, ActivityNameStored},
     {"BoardMove", Qt::Key_4, nullptr, MoveSymbolOnBoard, ActivityPositionStored},
     {"DescriptionCard", Qt::Key_4, nullptr, EditDescriptionCard, ActivityDescriptionStored},
