@@ -431,7 +431,10 @@ void TQuillonDataPrjReportsFrame::FirstPopulate()
   editReportToolBar_->hide();
 
   reportsPopulation_->StartEditCallback = [this](TQuillon_DataPrjReportsHeader* Header) {
-    if (Header != nullptr) StartEdit(Header->ReportItem, Header->PrjItem);
+    if (Header == nullptr || !Header->ReportItem || !dr_) return;
+    // The list may still show rows a reload has replaced: the registry's row of that id is edited.
+    const auto report = dr_->GetProjectReportItem(Header->ReportItem->GetPrjRepId());
+    if (report && !report->GetIsDeleted()) StartEdit(report, dr_->GetProjectsItem(report->GetPrjId()));
   };
   editReportPopulation_->EditOpenInWindow = [this] { EditOpenInWindow(); };
 }
