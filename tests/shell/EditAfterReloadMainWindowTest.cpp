@@ -4,6 +4,7 @@
 // after the reload keeps the figures it had before it.
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -26,12 +27,15 @@
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
+#include "model/reference/NorvaneCategory.h"
+#include "model/reference/NorvaneWorkType.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/reports/INorvaneProjectReportElementItem.h"
 #include "model/reports/INorvaneProjectReportItem.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "scheduling/NorvaneSchedulerV2.h"
+#include "shell/support/MainWindowFixture.h"
 #include "shell/support/SampleMainWindow.h"
 #include "views/board/page/TZephraFrame.h"
 #include "views/board/page/TZephraMainFrame.h"
@@ -77,9 +81,13 @@ void ReloadAsCtrlR(TQuillonMainForm& Window)
     const uint64_t before = Window.Registry()->GetRowsGeneration();
     QTest::keyClick(KeyTarget(&Window), Qt::Key_R, Qt::ControlModifier);
     ASSERT_TRUE(GetGlobalState(NorvaneGlobalState_LOADING)) << "Ctrl+R started no reload";
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Window.Registry()->GetRowsGeneration() > before && !GetGlobalState(NorvaneGlobalState_LOADING); },
-        60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window.Registry()->GetRowsGeneration() > before; }, 60000));
+    // The page's completion is queued behind the registry's hand-over.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
 }
 
 // A fresh registry over the window's file, read in full: what a restart would show.
@@ -532,6 +540,77 @@ TEST_F(ReportAfterReload, UpdateReportDataKeepsEveryFigure)
     const auto storedReport = stored->GetProjectReportItem(reportId);
     ASSERT_NE(storedReport, nullptr);
     EXPECT_EQ(FiguresOf(*storedReport, *stored), before) << "what the report keeps";
+}
+
+// --- Two workstations on PostgreSQL ---
+
+// Another workstation adds a project with an activity; the window's new-data check finds it;
+// Ctrl+R on Report Time brings it in; then the activity is renamed through its dialog on the board,
+// and the other workstation reads the new name back.
+using EditAfterReloadOnPostgreSQL = MainWindowFixture;
+
+TEST_F(EditAfterReloadOnPostgreSQL, AChangeFoundByTheNewDataCheckIsReloadedAndEditedThere)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitForChecks(1));
+    // The same program version as the window's: a newer one would ask for a restart instead.
+    RegistryTestWorkstation other(database->Params(), RegistryTestWorkstation::TSchema::Existing, 77,
+                                  TQuillonMainForm::GetProgramMinorVersion());
+    auto& o = *other.Registry;
+    ASSERT_TRUE(o.UpdateFromStorage(true));
+    const auto person = o.NewPersonsItem("OW");
+    const auto category = o.NewCategoryItem("Elsewhere");
+    const auto project = o.NewProjectsItem(person);
+    project->SetPrjName("Made on another workstation");
+    project->SetCategory(category->GetCategoryId());
+    project->SetPrjStatus(PRJSTATUS_ACTIVE);
+    const int32_t actId = o.NewActItem(project, "Made elsewhere", person, o.GetWorkTypeList().front(), nullptr)->GetActId();
+    ASSERT_TRUE(o.SaveToStorage());
+    other.WaitForBackgroundWork();
+
+    // Going to Report Time checks for new data: the other workstation's save is found.
+    const int checks = window->CompletedChecks();
+    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForChecks(checks + 1));
+    EXPECT_TRUE(GetGlobalState(NorvaneGlobalState_RELOAD)) << "the new-data check asks for a reload";
+    std::shared_ptr<INorvanePTNode> node;
+    EXPECT_FALSE(window->ProjectTree()->FindChild(actId, NPTNODE_ACT, node));
+
+    ReloadAsCtrlR(*window);
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(window->Registry()->GetActItem(actId), nullptr) << "the reload read it";
+    std::shared_ptr<INorvanePTNode> found;
+    EXPECT_TRUE(window->ProjectTree()->FindChild(category->GetCategoryId(), NPTNODE_CATEGORY, found))
+        << "the new category has its node";
+    ASSERT_TRUE(window->ProjectTree()->FindChild(actId, NPTNODE_ACT, node)) << "Report Time's tree shows it";
+    EXPECT_EQ(node->GetNodeItem(), std::static_pointer_cast<INorvaneDataItem>(window->Registry()->GetActItem(actId)));
+
+    // Renamed through its dialog on the board.
+    QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+    QApplication::processEvents();
+    TZephraFrame* board = window->ZephraFrame();
+    ASSERT_NE(board, nullptr);
+    CallGlobalCallback("JumpToZephraActivity", actId);
+    QApplication::processEvents();
+    ASSERT_TRUE(board->SelectedTreeNode() != nullptr && board->SelectedTreeNode()->IsSame(node));
+    bool shown = false;
+    WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
+        shown = true;
+        auto* name = FindNamed<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement");
+        ASSERT_NE(name, nullptr);
+        name->Edit->setText(QStringLiteral("Renamed here"));
+        PressStdButton(dialog, TNorvaneObjectDialogStdButtons::NODStdButton_SAVE);
+    });
+    board->TreeDblClick();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return o.UpdateFromStorage(true) && o.GetActItem(actId) && o.GetActItem(actId)->GetActName() == "Renamed here";
+        },
+        20000))
+        << "the other workstation reads the new name";
 }
 
 }  // namespace

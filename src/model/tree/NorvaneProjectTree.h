@@ -367,8 +367,8 @@ class TNorvaneProjectTree final : public TNorvanePTNodeBase<INorvanePTNode> {
   // LinkDependencyNode for every element of DependencyList with DependentNode.
   void AddDependencyLinks(const TNorvanePTDependencyList& DependencyList,
                           const std::shared_ptr<INorvanePTNode>& DependentNode);
-  // RebindRows, every category's UpdateFrom, then the relocation pass, the time distributions (the
-  // hook) and UpdateConnectedToPrioPoint.
+  // RebindRows, a node for every live category without one, every category's UpdateFrom, then the
+  // relocation pass, the time distributions (the hook) and UpdateConnectedToPrioPoint.
   void UpdateFrom(INorvaneModelStore& ModelStore, const TNorvanePTOnAddNewCallback& OnAddNewCallback) override;
   // The tree's part of the reload rule (TNorvaneDataRegistry.h): every node whose row ModelStore
   // no longer holds as that object takes ModelStore's row of the same id; a node whose id

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -626,6 +627,18 @@ int32_t TNorvaneProjectTree::RebindRows(INorvaneModelStore& ModelStore) {
 void TNorvaneProjectTree::UpdateFrom(INorvaneModelStore& ModelStore, const TNorvanePTOnAddNewCallback& OnAddNewCallback) {
   RebindRows(ModelStore);
   TNorvanePTNodeList* children = ChildList();
+  // A category made since the tree was built (here or on another workstation) gets its node; its
+  // projects come with its UpdateFrom below.
+  std::unordered_set<int32_t> shown;
+  for (const auto& child : *children) {
+    if (child && child->GetNodeType() == NPTNODE_CATEGORY) shown.insert(child->GetNodeId());
+  }
+  for (const auto& category : ModelStore.GetCategoryList()) {
+    if (!category || category->GetIsDeleted() || shown.count(category->GetCategoryId()) != 0) continue;
+    auto node = std::make_shared<TNorvanePTNode>(NPTNODE_CATEGORY, category, shared_from_this());
+    children->push_back(node);
+    if (OnAddNewCallback) OnAddNewCallback(node);
+  }
   for (size_t i = 0; i < children->size(); ++i) {
     const std::shared_ptr<INorvanePTNode> child = (*children)[i];
     if (child) child->UpdateFrom(ModelStore, OnAddNewCallback);

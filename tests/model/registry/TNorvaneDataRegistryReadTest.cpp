@@ -171,9 +171,14 @@ TEST_P(ProjectReadTest, AFullNonBlockingReadCarriesComputedValuesOverAndTellsIts
   ASSERT_TRUE(w.SaveToStorage());
   writer_->WaitForBackgroundWork();
   ASSERT_TRUE(registry->UpdateFromStorage(true));
-  // Then the writer changes the estimate of Read's first activity and deletes the new one.
+  // Then the writer changes the estimate of Read's first activity, deletes the new one and makes a
+  // project with an activity in a new category.
   w.GetActItem(ReadActId)->SetTimeEst_P2(80);
   w.DeleteActItem(w.GetActItem(goneId));
+  const auto bridges = w.NewProjectsItem(w.GetPersonsItem(w.GetActItem(ReadActId)->GetDeveloperId()));
+  bridges->SetCategory(w.NewCategoryItem("Bridges")->GetCategoryId());
+  const int32_t bridgeActId = w.NewActItem(bridges, "Pier", w.GetPersonsItem(w.GetActItem(ReadActId)->GetDeveloperId()),
+                                           w.GetWorkTypeItem(1), nullptr)->GetActId();
   ASSERT_TRUE(w.SaveToStorage());
   writer_->WaitForBackgroundWork();
 
@@ -252,6 +257,11 @@ TEST_P(ProjectReadTest, AFullNonBlockingReadCarriesComputedValuesOverAndTellsIts
   ASSERT_TRUE(tree->FindChild(goneId, NPTNODE_ACT, node));
   EXPECT_TRUE(node->GetNodeItem()->GetIsDeleted());
   EXPECT_EQ(tree->RebindRows(*registry), 0) << "nothing left to rebind";
+  // The tree's update brings the new category with its project and activity.
+  EXPECT_FALSE(tree->FindChild(bridgeActId, NPTNODE_ACT, node));
+  tree->UpdateFrom(*registry, {});
+  ASSERT_TRUE(tree->FindChild(bridgeActId, NPTNODE_ACT, node));
+  EXPECT_EQ(static_cast<INorvanePTActNode&>(*node).GetActItem(), registry->GetActItem(bridgeActId));
 
   // An edit through the tree after the reload reaches the database.
   ASSERT_TRUE(tree->FindChild(ReadActId, NPTNODE_ACT, node));

@@ -59,8 +59,10 @@ TEST_F(BuildTest, AProjectWithoutItsCategoryIsMissingUntilTheCategoryExists) {
   Build();
   EXPECT_EQ(Find(NPTNODE_PROJECT, orphan->GetPrjID()), nullptr);
   plan->AddCategory({.Name = "Late", .Id = 9});
+  // A reload keeps the tree's nodes and brings categories made elsewhere: UpdateFrom adds them.
   tree->UpdateFrom(*plan, {});
-  EXPECT_EQ(Find(NPTNODE_PROJECT, orphan->GetPrjID()), nullptr) << "UpdateFrom adds no categories";
+  EXPECT_NE(Find(NPTNODE_CATEGORY, 9), nullptr);
+  EXPECT_NE(Find(NPTNODE_PROJECT, orphan->GetPrjID()), nullptr);
   Build();
   EXPECT_NE(Find(NPTNODE_PROJECT, orphan->GetPrjID()), nullptr);
 }
