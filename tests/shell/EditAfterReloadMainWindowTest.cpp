@@ -54,6 +54,8 @@
 #include "views/priority/TQuillon_PrioListPopulation.h"
 #include "model/work/TNorvaneReportedData.h"
 #include "model/work/INorvaneScheduleRuleItem.h"
+#include "settings/categories/TQuillonCategoriesSettingsFrame.h"
+#include "settings/page/TQuillonSettingsFrame.h"
 #include "shell/TMainTabSelect.h"
 #include "views/schedule/TQuillon_WorkScheduleElement.h"
 #include "views/schedule/TQuillon_WorkSchedulePopulation.h"
@@ -375,6 +377,37 @@ bool RuleCommentStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
     return rule && rule->GetComment() == T.NewName;
 }
 
+// Opens the categories tab as an administrator (settings are changed by administrators).
+void ShowCategoriesTab(EditAfterReload& T)
+{
+    GetCurrentUser()->SetAdmin(true);
+    TQuillonSettingsFrame* page = T.window->SettingsFrame();
+    ASSERT_NE(page, nullptr);
+    page->SelectTab(TQuillonSettingsFrame::TTab::Categories);
+    ASSERT_FALSE(page->CategoriesPage()->Rows().empty());
+}
+
+// Renames the first category in its row, as typing and leaving the field does.
+void RenameCategoryRow(EditAfterReload& T)
+{
+    TQuillonSettingsFrame* page = T.window->SettingsFrame();
+    page->SelectTab(TQuillonSettingsFrame::TTab::Categories);
+    auto* categories = page->CategoriesPage();
+    ASSERT_FALSE(categories->Rows().empty());
+    auto* row = categories->Rows().front();
+    T.EditedId = row->CategoryItem()->GetCategoryId();
+    T.NewName = "Renamed after the reload";
+    row->NameEdit()->setText(QString::fromStdString(T.NewName));
+    row->NameEdit()->setModified(true);
+    emit row->NameEdit()->editingFinished();
+}
+
+bool CategoryNameStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    const auto category = Stored.GetCategoryItem(T.EditedId);
+    return category && category->GetCategoryName() == T.NewName;
+}
+
 // Chooses a project in the Project Reports tree (before the reload: the page keeps it chosen).
 void ChooseReportProject(EditAfterReload& T)
 {
@@ -423,6 +456,7 @@ const TEditCase kEditCases[] = {
     {"ActivityDialogOnBoard", Qt::Key_4, nullptr, RenameActivityOnBoard, ActivityNameStored},
     {"BoardMove", Qt::Key_4, nullptr, MoveSymbolOnBoard, ActivityPositionStored},
     {"DescriptionCard", Qt::Key_4, nullptr, EditDescriptionCard, ActivityDescriptionStored},
+    {"SettingsCategoryRow", Qt::Key_8, ShowCategoriesTab, RenameCategoryRow, CategoryNameStored},
 };
 
 TEST_P(EditAfterReload, IsStored)
