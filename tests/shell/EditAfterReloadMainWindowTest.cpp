@@ -60,6 +60,9 @@
 #include "views/schedule/TQuillon_WorkScheduleElement.h"
 #include "views/schedule/TQuillon_WorkSchedulePopulation.h"
 #include "views/schedule/TWorkScheduleFrame.h"
+#include "views/resources/TLumioFrame.h"
+#include "views/resources/TQuillon_LumioElement.h"
+#include "views/resources/TQuillon_LumioElementPopulation.h"
 #include "views/time/TQuillonReportTimeFrame.h"
 #include "views/time/entries/TNorvaneEditR.h"
 #include "views/time/entries/TQuillon_ReportTimeEntriesPopulation.h"
@@ -148,6 +151,7 @@ class EditAfterReload : public SampleMainWindowFixture, public ::testing::WithPa
     double Position = 0;
     int32_t ReportId = 0;
     TDateTime Day = 0;
+    TNorvanePTNodeType EditedKind = NPTNODE_EMPTY;
 };
 
 // --- The cases ---
@@ -377,6 +381,55 @@ bool RuleCommentStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
     return rule && rule->GetComment() == T.NewName;
 }
 
+// Opens the description card of the first row of the resource view that shows an activity or a
+// milestone (its right click), types into it and closes it with Ctrl+S, which saves.
+void EditDescriptionFromResourceRow(EditAfterReload& T)
+{
+    TLumioFrame* page = T.window->LumioFrame();
+    ASSERT_NE(page, nullptr);
+    const TQuillon_LumioElement* chosen = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (page->Population() == nullptr)
+                return false;
+            for (const auto& row : page->Population()->LumioElements()) {
+                const auto type = row && row->PTNode ? row->PTNode->GetNodeType() : NPTNODE_EMPTY;
+                if ((type == NPTNODE_ACT || type == NPTNODE_MILESTONE) && !row->PTNode->GetNodeItem()->GetIsDeleted()) {
+                    chosen = row.get();
+                    return true;
+                }
+            }
+            return false;
+        },
+        30000))
+        << "the rows were built again after the reload";
+    T.EditedKind = chosen->PTNode->GetNodeType();
+    T.EditedId = chosen->PTNode->GetNodeId();
+    const auto registryRow = T.EditedKind == NPTNODE_ACT
+                                 ? std::static_pointer_cast<INorvaneDataItem>(T.window->Registry()->GetActItem(T.EditedId))
+                                 : std::static_pointer_cast<INorvaneDataItem>(T.window->Registry()->GetMilestonesItem(T.EditedId));
+    EXPECT_EQ(chosen->PTNode->GetNodeItem(), registryRow) << "the row's node holds the registry's row";
+    TDescriptionOverlay* overlay = T.window->DescriptionOverlay();
+    ASSERT_TRUE(page->ShowDescriptionOverlay(chosen, T.window->mapToGlobal(QPoint(300, 200))));
+    ASSERT_TRUE(overlay->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == DOS_Single; }, 3000));
+    T.NewName = "Written from the resource view after the reload";
+    ASSERT_FALSE(overlay->Card()->mDescriptions->isReadOnly());
+    overlay->Card()->mDescriptions->setPlainText(QString::fromStdString(T.NewName));
+    QTest::keyClick(T.window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(overlay->isVisible());
+}
+
+bool RowDescriptionStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    if (T.EditedKind == NPTNODE_ACT) {
+        const auto act = Stored.GetActItem(T.EditedId);
+        return act && act->GetDescription() == T.NewName;
+    }
+    const auto milestone = Stored.GetMilestonesItem(T.EditedId);
+    return milestone && milestone->GetDescription() == T.NewName;
+}
+
 // Opens the categories tab as an administrator (settings are changed by administrators).
 void ShowCategoriesTab(EditAfterReload& T)
 {
@@ -457,6 +510,7 @@ const TEditCase kEditCases[] = {
     {"BoardMove", Qt::Key_4, nullptr, MoveSymbolOnBoard, ActivityPositionStored},
     {"DescriptionCard", Qt::Key_4, nullptr, EditDescriptionCard, ActivityDescriptionStored},
     {"SettingsCategoryRow", Qt::Key_8, ShowCategoriesTab, RenameCategoryRow, CategoryNameStored},
+    {"ResourceRowDescription", Qt::Key_5, nullptr, EditDescriptionFromResourceRow, RowDescriptionStored},
 };
 
 TEST_P(EditAfterReload, IsStored)
