@@ -22,9 +22,11 @@
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "dialogs/activity/TNorvaneActivityDialogElements.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "model/plan/INorvaneActItem.h"
+#include "model/plan/INorvaneDependenciesItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/reference/NorvaneCategory.h"
@@ -260,6 +262,57 @@ void RenameActivityOnBoard(EditAfterReload& T)
     });
     board->TreeDblClick();
     EXPECT_TRUE(shown);
+}
+
+// Connects the user's activity to another activity of its project that it does not wait for and is
+// not connected with yet: the board's connection mode from the source symbol and a click on the
+// target.
+void ConnectOnBoard(EditAfterReload& T)
+{
+    std::shared_ptr<INorvanePTNode> source;
+    INVisualPlanModelObject* from = FirstActivityVisual(T, source);
+    ASSERT_NE(from, nullptr);
+    auto* scene = T.window->ZephraFrame()->Canvas()->VisualPlanModel();
+    scene->SetEditMode(true);
+    std::shared_ptr<INorvanePTNode> project = source->Parent();
+    while (project && project->GetNodeType() != NPTNODE_PROJECT)
+        project = project->Parent();
+    ASSERT_NE(project, nullptr);
+    INVisualPlanModelObject* to = nullptr;
+    for (INVisualPlanModelObject* visual : scene->Visuals()) {
+        const auto node = visual->GetNode();
+        if (!node || node == source || node->GetNodeType() != NPTNODE_ACT || node->GetNodeItem()->GetIsDeleted())
+            continue;
+        const auto* a = source->AsDependentNode();
+        const auto* b = node->AsDependentNode();
+        std::shared_ptr<INorvanePTDependencyNode> existing;
+        // No loop (the source does not wait for it) and no dependency between the two yet.
+        if (a->IsDependentOf(node.get()) || b->DependencyExists(source.get(), existing) ||
+            a->DependencyExists(node.get(), existing))
+            continue;
+        to = visual;
+        break;
+    }
+    ASSERT_NE(to, nullptr) << "an activity to connect to";
+    T.EditedId = source->GetNodeId();
+    T.ReportId = to->GetNode()->GetNodeId();
+    // The board creates a plain dependency at once; should it ask, Create is pressed.
+    WhenDialogShows([](TNorvaneObjectDialog& dialog) {
+        PressStdButton(dialog, TNorvaneObjectDialogStdButtons::NODStdButton_CREATE);
+    });
+    scene->SelectNode(source, false);
+    scene->EnterConnectionMode(from, TNVisualPlanModel_ConnectionStartType::NVPMConnection_SOURCE);
+    scene->ConnectTo(to);
+    std::shared_ptr<INorvanePTDependencyNode> made;
+    EXPECT_TRUE(to->GetNode()->AsDependentNode()->DependencyExists(source.get(), made)) << "the tree shows it";
+}
+
+bool DependencyStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    for (const auto& dependency : Stored.GetDependenciesList())
+        if (!dependency->GetIsDeleted() && dependency->GetSourceId() == T.EditedId && dependency->GetTargetId() == T.ReportId)
+            return true;
+    return false;
 }
 
 // Moves the activity's symbol 20 units to the right with the board's keys ('d' four times, as the
@@ -508,6 +561,7 @@ const TEditCase kEditCases[] = {
     {"WorkScheduleRule", Qt::Key_3, ShowGeneralRules, EditWorkScheduleRule, RuleCommentStored},
     {"ActivityDialogOnBoard", Qt::Key_4, nullptr, RenameActivityOnBoard, ActivityNameStored},
     {"BoardMove", Qt::Key_4, nullptr, MoveSymbolOnBoard, ActivityPositionStored},
+    {"BoardConnect", Qt::Key_4, nullptr, ConnectOnBoard, DependencyStored},
     {"DescriptionCard", Qt::Key_4, nullptr, EditDescriptionCard, ActivityDescriptionStored},
     {"SettingsCategoryRow", Qt::Key_8, ShowCategoriesTab, RenameCategoryRow, CategoryNameStored},
     {"ResourceRowDescription", Qt::Key_5, nullptr, EditDescriptionFromResourceRow, RowDescriptionStored},
