@@ -16,7 +16,11 @@ void TNorvaneActItem::TakeComputedValues(const TNorvaneActItem& Old) {
                             status_ == Old.status_ && developerId_ == Old.developerId_ &&
                             scenarioId_ == Old.scenarioId_ && replacesId_ == Old.replacesId_ &&
                             postReportWork_ == Old.postReportWork_;
-  if (!sameSchedule) return;
+  if (!sameSchedule) {
+    // The read's own remaining time stays; no run has computed anything for this estimate yet.
+    statisticsValid_ = false;
+    return;
+  }
   TakeScheduledResults(Old);
   scheduled_ = Old.scheduled_;
   isConnectedToPrioPoint_ = Old.isConnectedToPrioPoint_;

@@ -241,6 +241,7 @@ TEST_P(ProjectReadTest, AFullNonBlockingReadCarriesComputedValuesOverAndTellsIts
   const auto read = registry->GetActItem(ReadActId);
   EXPECT_DOUBLE_EQ(read->GetTimeEst_P2(), 80);
   EXPECT_NE(read->GetTimeLeft_Exp(), 42);
+  EXPECT_FALSE(read->GetStatisticsValid()) << "not computed yet";
   EXPECT_FALSE(read->GetIsConnectedToBeScheduled());
   // A row gone from the database: its old object is marked deleted for whoever still holds it.
   EXPECT_EQ(registry->GetActItem(goneId), nullptr);
