@@ -92,7 +92,6 @@ namespace {
 constexpr float kRunExpectedDone = 0.0F;
 constexpr int kMinimumPageWidth = 250 + 868;
 constexpr int kMinimumPageHeight = 480;
-constexpr float kRunComplete = 999999.0F;
 
 TNorvanePathIcon* TopButton(QWidget* Parent, const char* Name, const char* Picture, const QString& Hint)
 {
@@ -401,8 +400,9 @@ void TTimeFrame::RecalcClick()
 
 void TTimeFrame::SchedulerProgress(float Value)
 {
+  const TNorvaneSchedulerRunState state = NorvaneScheduler_ReadProgress(Value);
   if (progress_) {
-    const bool active = Value < 1;
+    const bool active = state == TNorvaneSchedulerRunState::Running;
     progress_->SetActive(active);
     progress_->SetValue(Value);
     progress_->setToolTip(active ? QStringLiteral("MonteCarlo simulation ") +
@@ -417,10 +417,13 @@ void TTimeFrame::SchedulerProgress(float Value)
     }
   }
   if (Value == kRunExpectedDone) StorePlannedWork();
-  if (Value == kRunComplete) {
+  if (state == TNorvaneSchedulerRunState::Done) {
     StopScheduleStopwatch();
     if (dr_) dr_->SaveCalculatedValues(true);
     if (reportTimeFrame_ && activeTab_ == 0) reportTimeFrame_->Update();
+  } else if (state == TNorvaneSchedulerRunState::Failed) {
+    // Nothing of a failed run is saved.
+    StopScheduleStopwatch();
   }
 }
 
