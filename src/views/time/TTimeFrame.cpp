@@ -28,6 +28,7 @@
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "scheduling/NorvaneTimelineFunctions.h"
 #include "views/time/TQuillonReportTimeFrame.h"
+#include "widgets/FontSize.h"
 #include "widgets/ImageButtonSelectors.h"
 #include "widgets/TNorvanePathIcon.h"
 #include "widgets/TQZK_ProgressIndicator.h"
@@ -126,9 +127,7 @@ TTimeFrame::TTimeFrame(QWidget* Parent, TTimeReportServices Services)
   textTitle_ = new QLabel(QStringLiteral("Report Time"), top);
   textTitle_->setObjectName(QStringLiteral("Text_Title"));
   textTitle_->setProperty("quillonLabelStyle", QStringLiteral("HeaderLabelStyle"));
-  QFont titleFont = textTitle_->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
-  textTitle_->setFont(titleFont);
+  textTitle_->setFont(ResizedFont(textTitle_->font(), 1.5));
   // Narrow windows give the title up before the tabs.
   textTitle_->setMinimumWidth(1);
   textTitle_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "core/MainThreadDispatcher.h"
 #include "core/ScenarioMode.h"
@@ -31,10 +33,31 @@ const std::filesystem::path& SampleFile()
     return path;
 }
 
+// The font warnings Qt gave while a test ran; any thread may add to them.
+std::mutex fontWarningsMutex;
+std::vector<std::string> fontWarnings;
+QtMessageHandler handlerBefore = nullptr;
+
+void RecordFontWarnings(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    if (Message.contains(QLatin1String("QFont::"))) {
+        std::lock_guard lock(fontWarningsMutex);
+        fontWarnings.push_back(Message.toStdString());
+    }
+    if (handlerBefore != nullptr)
+        handlerBefore(Type, Context, Message);
+}
+
 }  // namespace
 
 void SampleMainWindowFixture::SetUp()
 {
+    {
+        std::lock_guard lock(fontWarningsMutex);
+        fontWarnings.clear();
+    }
+    handlerBefore = qInstallMessageHandler(RecordFontWarnings);
+    previousHandler_ = handlerBefore;
     InstallQtMainThreadDispatcher();
     messageGuard = std::make_unique<TMessageServiceGuard>(messages);
     file = std::make_unique<TempSqliteFile>();
@@ -51,6 +74,11 @@ void SampleMainWindowFixture::TearDown()
     messageGuard.reset();
     file.reset();
     MainThreadDispatcher::Install(nullptr);
+    qInstallMessageHandler(previousHandler_);
+    std::lock_guard lock(fontWarningsMutex);
+    for (const std::string& warning : fontWarnings)
+        ADD_FAILURE() << "Qt font warning: " << warning;
+    fontWarnings.clear();
 }
 
 void SampleMainWindowFixture::OpenWindow(TNorvaniaGetNewsAgent* Agent, bool Show)
