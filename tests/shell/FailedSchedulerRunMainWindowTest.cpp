@@ -23,6 +23,7 @@
 #include "shell/TMainTabSelect.h"
 #include "shell/support/SampleMainWindow.h"
 #include "widgets/TQZK_ProgressIndicator.h"
+#include "widgets/TQuillonPageFrame.h"
 
 namespace quillon::test {
 namespace {

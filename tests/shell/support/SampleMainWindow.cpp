@@ -4,8 +4,6 @@
 
 #include <filesystem>
 #include <mutex>
-#include <string>
-#include <vector>
 
 #include "core/MainThreadDispatcher.h"
 #include "core/ScenarioMode.h"
@@ -33,31 +31,11 @@ const std::filesystem::path& SampleFile()
     return path;
 }
 
-// The font warnings Qt gave while a test ran; any thread may add to them.
-std::mutex fontWarningsMutex;
-std::vector<std::string> fontWarnings;
-QtMessageHandler handlerBefore = nullptr;
-
-void RecordFontWarnings(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
-{
-    if (Message.contains(QLatin1String("QFont::"))) {
-        std::lock_guard lock(fontWarningsMutex);
-        fontWarnings.push_back(Message.toStdString());
-    }
-    if (handlerBefore != nullptr)
-        handlerBefore(Type, Context, Message);
-}
-
 }  // namespace
 
 void SampleMainWindowFixture::SetUp()
 {
-    {
-        std::lock_guard lock(fontWarningsMutex);
-        fontWarnings.clear();
-    }
-    handlerBefore = qInstallMessageHandler(RecordFontWarnings);
-    previousHandler_ = handlerBefore;
+    fontWarnings = std::make_unique<TQtFontWarningCheck>();
     InstallQtMainThreadDispatcher();
     messageGuard = std::make_unique<TMessageServiceGuard>(messages);
     file = std::make_unique<TempSqliteFile>();
@@ -74,11 +52,7 @@ void SampleMainWindowFixture::TearDown()
     messageGuard.reset();
     file.reset();
     MainThreadDispatcher::Install(nullptr);
-    qInstallMessageHandler(previousHandler_);
-    std::lock_guard lock(fontWarningsMutex);
-    for (const std::string& warning : fontWarnings)
-        ADD_FAILURE() << "Qt font warning: " << warning;
-    fontWarnings.clear();
+    fontWarnings.reset();
 }
 
 void SampleMainWindowFixture::OpenWindow(TNorvaniaGetNewsAgent* Agent, bool Show)
