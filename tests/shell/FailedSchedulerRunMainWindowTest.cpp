@@ -182,24 +182,12 @@ TEST_P(FailedSchedulerRun, ARunWhoseJobCannotStartEndsOnThePageAndTheNextRunComp
   ExpectNextRunCompletes(page);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, FailedSchedulerRun,
-    ::testing::Values(TPageCase{"Home", QZK_TAB_HOME, TPageWay::CtrlDigit, true},
-                      TPageCase{"Time", QZK_TAB_TIME, TPageWay::CtrlDigit, true},
-                      TPageCase{"WorkSchedules", QZK_TAB_KALENDAR, TPageWay::CtrlDigit, true},
-                      TPageCase{"Board", QZK_TAB_ZEPHRA, TPageWay::CtrlDigit, true},
-                      TPageCase{"Resources", QZK_TAB_LUMIO, TPageWay::CtrlDigit, true},
-                      TPageCase{"Priority", QZK_TAB_PRIO, TPageWay::CtrlDigit, true},
-                      TPageCase{"Data", QZK_TAB_DATA, TPageWay::CtrlDigit, false},
-                      TPageCase{"Scenario", QZK_TAB_HOME, TPageWay::ScenarioMode, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
-
 // The second run waits for the first to let go (the abort wait of the program, some 30 s) and
-// then gives up; the board is the page where a user starts runs most.
-TEST_F(FailedSchedulerRun, ASecondRunWhileTheFirstHoldsTheInstanceEndsOnTheBoard)
+// then gives up.
+TEST_P(FailedSchedulerRun, ASecondRunWhileTheFirstHoldsTheInstanceEndsOnThePageAndTheNextRunCompletes)
 {
-  const TPageCase board{"Board", QZK_TAB_ZEPHRA, TPageWay::CtrlDigit, true};
-  QWidget* page = OpenPage(board);
+  const TPageCase& c = GetParam();
+  QWidget* page = OpenPage(c);
   ASSERT_NE(page, nullptr);
   TNorvaneScheduler_SchedulerInstance* scheduler = window->SchedulerInstance();
   auto holding = std::make_shared<THoldingExecutor>();
@@ -211,7 +199,7 @@ TEST_F(FailedSchedulerRun, ASecondRunWhileTheFirstHoldsTheInstanceEndsOnTheBoard
   PressRun();
   ASSERT_TRUE(QTest::qWaitFor([] { return GetGlobalState(NorvaneGlobalState_SCHEDULEERROR); }, kRunTimeoutMs));
   EXPECT_NE(scheduler->GetLastRunError().find("still active"), std::string::npos) << scheduler->GetLastRunError();
-  ExpectFailureShown(page, board);
+  ExpectFailureShown(page, c);
 
   // The first run, let go at last, ends as superseded; then a run of its own goes through.
   holding->Release();
@@ -219,6 +207,18 @@ TEST_F(FailedSchedulerRun, ASecondRunWhileTheFirstHoldsTheInstanceEndsOnTheBoard
   QTest::qWait(0);
   ExpectNextRunCompletes(page);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, FailedSchedulerRun,
+    ::testing::Values(TPageCase{"Home", QZK_TAB_HOME, TPageWay::CtrlDigit, true},
+                      TPageCase{"Time", QZK_TAB_TIME, TPageWay::CtrlDigit, true},
+                      TPageCase{"WorkSchedules", QZK_TAB_KALENDAR, TPageWay::CtrlDigit, true},
+                      TPageCase{"Board", QZK_TAB_ZEPHRA, TPageWay::CtrlDigit, true},
+                      TPageCase{"Resources", QZK_TAB_LUMIO, TPageWay::CtrlDigit, true},
+                      TPageCase{"Priority", QZK_TAB_PRIO, TPageWay::CtrlDigit, true},
+                      TPageCase{"Data", QZK_TAB_DATA, TPageWay::CtrlDigit, false},
+                      TPageCase{"Scenario", QZK_TAB_HOME, TPageWay::ScenarioMode, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace quillon::test
