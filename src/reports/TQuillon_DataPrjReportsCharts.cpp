@@ -24,6 +24,7 @@
 
 #include "core/FormatSettings.h"
 #include "core/config/TQuillon_StyleConfig.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/logic/NorvaneColours.h"
 
 namespace quillon {
@@ -63,7 +64,7 @@ TQuillon_ReportChartData NorvaneProjectReports_ProgressChartData(const std::stri
   }
   std::stable_sort(points.begin(), points.end(), [](const TPoint& a, const TPoint& b) { return a.Date < b.Date; });
   for (const TPoint& point : points) {
-    data.Labels << QString::fromStdString(FormatDate(point.Date));
+    data.Labels << DisplayDate(point.Date);
     data.Series[0].Values.push_back(point.Done);
     data.Series[1].Values.push_back(point.Left);
     data.Series[2].Values.push_back(point.P90Left);
@@ -238,7 +239,7 @@ void TQuillon_DataPrjReportsChartPart::AddContentToDocument(INorvaneBuildDocumen
 
 QWidget* TQuillon_DataPrjReportsChartPart::OpenInWindow() {
   const QString project = PrjItem ? QString::fromStdString(PrjItem->GetPrjName()) : QString();
-  const QString date = ReportItem ? QString::fromStdString(FormatDate(ReportItem->GetReportDate())) : QString();
+  const QString date = ReportItem ? DisplayDate(ReportItem->GetReportDate()) : QString();
   // A window of its own, freed when closed; later changes of the element do not reach it.
   auto* window = new QWidget(nullptr, Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);

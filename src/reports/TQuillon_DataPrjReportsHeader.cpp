@@ -14,6 +14,7 @@
 #include "core/config/TQuillon_StyleConfig.h"
 #include "reports/export/NorvaneODT.h"
 #include "reports/TQuillon_DataPrjReportsPart.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/MessageService.h"
 #include "widgets/NorvaneIcons.h"
 #include "widgets/TNorvaneIconStore.h"
@@ -166,7 +167,7 @@ void TQuillon_DataPrjReportsHeader::UpdateData(const std::shared_ptr<INorvanePer
 
 void TQuillon_DataPrjReportsHeader::UpdateVisual() {
   TQuillon_DataPrjReportsElement::UpdateVisual();
-  const QString date = ReportItem ? QString::fromStdString(FormatDate(ReportItem->GetReportDate())) : QString();
+  const QString date = ReportItem ? DisplayDate(ReportItem->GetReportDate()) : QString();
   const QString name = PrjItem ? QString::fromStdString(PrjItem->GetPrjName()) : QString();
   Title->setText(date + u' ' + name);
 }

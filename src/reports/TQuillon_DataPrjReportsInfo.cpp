@@ -12,6 +12,7 @@
 #include "core/FormatSettings.h"
 #include "core/config/TQuillon_StyleConfig.h"
 #include "model/plan/TNorvaneProjectsTypes.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/SvgPathData.h"
 
 namespace quillon {
@@ -182,7 +183,7 @@ void TQuillon_DataPrjReportsInfo::UpdateTexts() {
   }
   lWorkDoneVal->setText(NorvaneProjectReports_Hours(done) + doneChange);
   lWorkLeftVal->setText(NorvaneProjectReports_Hours(left) + leftChange);
-  const QString since = QString::fromStdString(FormatDate(FromDate));
+  const QString since = DisplayDate(FromDate);
   WorkDoneLayout->setToolTip(doneChange.isEmpty() ? QStringLiteral("Reported work")
                                                   : QStringLiteral("Reported work (change since last report %1)").arg(since));
   WorkLeftLayout->setToolTip(leftChange.isEmpty()

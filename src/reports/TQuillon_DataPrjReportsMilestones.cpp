@@ -16,6 +16,7 @@
 #include "core/FormatSettings.h"
 #include "core/config/TQuillon_StyleConfig.h"
 #include "model/plan/TNorvaneProjectsTypes.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/SvgPathData.h"
 
 namespace quillon {
@@ -53,7 +54,7 @@ T MilestoneValue(const nlohmann::json& Object, const char* Name, T Default) {
 }
 
 // No date (a milestone the scheduler has not placed) shows nothing rather than the day 0.
-QString ShortDate(TDateTime Date) { return Date < 1 ? QString() : QString::fromStdString(FormatDate(Date)); }
+QString ShortDate(TDateTime Date) { return Date < 1 ? QString() : DisplayDate(Date); }
 
 QPainterPath StylePath(const std::string& Data) { return SvgPathToPainterPath(QString::fromStdString(Data)); }
 

@@ -453,6 +453,8 @@ void TNorvaneScheduler_SchedulerInstance::RunInBackground(int32_t ThreadCount, i
     LogPrint("TNorvaneScheduler_SchedulerInstance.RunInBackground: " + Error, LogPrintLevel_Error);
     RunReport->Set(Error);
     PostToMainThread([Callback = ProgressCallback] {
+      // A run that placed nothing leaves the plan unscheduled: the pages' warning symbols show it.
+      SetGlobalState(NorvaneGlobalState_SCHEDULEERROR, true);
       if (Callback) Callback(kNorvaneScheduler_ProgressFailed);
     });
   };
@@ -501,6 +503,8 @@ void TNorvaneScheduler_SchedulerInstance::RunInBackground(int32_t ThreadCount, i
     Executor->Run([this, run] { TNorvaneSchedulerRunAccess::Coordinator(*this, run); });
   } catch (const std::exception& e) {
     Gate->Leave();
+    // The callback went to the run, which never started: the failure is reported through it.
+    ProgressCallback = run->Callback;
     fail(e.what());
   }
 }
@@ -628,7 +632,7 @@ void TNorvaneSchedulerRunAccess::Coordinator(TNorvaneScheduler_SchedulerInstance
     LogPrint(message, LogPrintLevel_Error);
     self.RunReport->Set(message);
     self.Gate->Leave();
-    Run->Post({}, kNorvaneScheduler_ProgressFailed);
+    Run->Post([] { SetGlobalState(NorvaneGlobalState_SCHEDULEERROR, true); }, kNorvaneScheduler_ProgressFailed);
   }
 }
 

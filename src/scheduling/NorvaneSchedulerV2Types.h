@@ -181,6 +181,19 @@ using TNorvaneScheduler_ProgressCallback = std::function<void(float)>;
 inline constexpr float kNorvaneScheduler_ProgressDone = 999999.0F;
 inline constexpr float kNorvaneScheduler_ProgressFailed = -1.0F;
 
+// What a progress value says about its run, read the same way by every page.
+enum class TNorvaneSchedulerRunState : uint8_t {
+  Running,  // 0 after the expected pass, k / T after k of T merged jobs (1 included: the end follows)
+  Done,     // kNorvaneScheduler_ProgressDone: the results are applied
+  Failed,   // kNorvaneScheduler_ProgressFailed (any value below 0): no further report follows
+};
+
+constexpr TNorvaneSchedulerRunState NorvaneScheduler_ReadProgress(float Progress) {
+  if (Progress >= kNorvaneScheduler_ProgressDone) return TNorvaneSchedulerRunState::Done;
+  if (!(Progress >= 0)) return TNorvaneSchedulerRunState::Failed;
+  return TNorvaneSchedulerRunState::Running;
+}
+
 // The day a priority point's milestone gets in a pass in which the priority point failed.
 inline constexpr int32_t kNorvaneScheduler_FailedDay = 100000;
 

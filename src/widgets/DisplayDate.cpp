@@ -6,9 +6,9 @@
 
 namespace quillon {
 
-QString DisplayDate(TDateTime Value)
+QString DisplayDate(TDateTime Value, TNoDateText NoDate)
 {
-    return QString::fromStdString(FormatDate(Value, *GetFormatSettings()));
+    return QString::fromStdString(FormatDisplayDate(Value, *GetFormatSettings(), NoDate));
 }
 
 QString DisplayDateFormat()

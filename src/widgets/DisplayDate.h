@@ -11,13 +11,16 @@
 #include <QString>
 
 #include "core/DateTime.h"
+#include "core/DisplayDateText.h"
 
 class QDateTimeEdit;
 
 namespace quillon {
 
-// Value (days since 1899-12-30) as the short-date text of the format settings.
-QString DisplayDate(TDateTime Value);
+// Value (days since 1899-12-30) as the short-date text of the format settings; 0 (no date) as
+// NoDate says and the never-finished marker as "not within the plan's horizon"
+// (core/DisplayDateText.h).
+QString DisplayDate(TDateTime Value, TNoDateText NoDate = TNoDateText::Empty);
 // The short-date pattern of the format settings, in Qt's date-format letters.
 QString DisplayDateFormat();
 // Makes Edit show and read its date in the short-date pattern.

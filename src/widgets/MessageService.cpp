@@ -2,8 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <map>
@@ -52,6 +57,53 @@ const char* MessageKindName(TQuillonMessageKind Kind)
 
 // Side of the icon in the box, in logical pixels.
 constexpr int kMessageIconSize = 40;
+// The width the text wraps at, in logical pixels, where the screen has room for it; and what of
+// the screen's width and height the text may take at most (the rest is frame, icon and buttons).
+constexpr int kMessageTextWidth = 460;
+constexpr int kMessageScreenMargin = 160;
+constexpr double kMessageTextHeightShare = 0.6;
+
+// Puts Text into the box as a label that is as tall as the whole word-wrapped text, inside an area
+// that scrolls once the text is taller than the screen allows. QMessageBox's own label would be
+// sized by the box from its first line under the style sheet's rules, so it stays hidden; it keeps
+// the text for QMessageBox::text().
+void PlaceWholeText(QMessageBox& Box, const QString& Text, const QScreen* Screen)
+{
+    auto* grid = qobject_cast<QGridLayout*>(Box.layout());
+    auto* own = Box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (grid == nullptr || own == nullptr || grid->indexOf(own) < 0)
+        return;
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+    grid->getItemPosition(grid->indexOf(own), &row, &column, &rowSpan, &columnSpan);
+
+    const QRect screen = Screen != nullptr ? Screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int textWidth = std::max(200, std::min(kMessageTextWidth, screen.width() - kMessageScreenMargin));
+    const int maxHeight = std::max(100, static_cast<int>(screen.height() * kMessageTextHeightShare));
+
+    auto* area = new QScrollArea(&Box);
+    area->setObjectName(QStringLiteral("QuillonMessageScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(false);
+    auto* label = new QLabel(area);
+    label->setObjectName(QStringLiteral("QuillonMessageText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setText(Text);
+    area->setWidget(label);
+    // The style sheet's rules (padding, font) take part in the measure.
+    label->ensurePolished();
+    const int textHeight = label->heightForWidth(textWidth);
+    label->setFixedSize(textWidth, std::max(textHeight, label->minimumSizeHint().height()));
+    const bool scrolls = label->height() > maxHeight;
+    const int scrollBar = scrolls ? area->verticalScrollBar()->sizeHint().width() : 0;
+    area->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    area->setFixedSize(textWidth + scrollBar, std::min(label->height(), maxHeight));
+
+    own->hide();
+    grid->addWidget(area, row, column, rowSpan, columnSpan);
+}
 
 bool Offers(const std::vector<TQuillonMessageButton>& Buttons, TQuillonMessageButton Button)
 {
@@ -125,6 +177,8 @@ TQuillonMessageButton TQuillonDialogMessageService::Show(TQuillonMessageKind Kin
     for (const auto& entry : answers)
         entry.first->setIcon(QIcon());
     box.setDefaultButton(ToStandard(DefaultButton));
+    // After the icon: setting it lays the box out anew.
+    PlaceWholeText(box, Text, Parent != nullptr ? Parent->screen() : QGuiApplication::primaryScreen());
     box.exec();
     const auto found = answers.find(box.clickedButton());
     return found != answers.end() ? found->second : EscapeAnswer(Buttons);

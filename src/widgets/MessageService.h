@@ -54,7 +54,9 @@ bool AskYesNo(TQuillonMessageKind Kind, const QString& Text, QWidget* Parent = n
 void ShowOkMessage(TQuillonMessageKind Kind, const QString& Text, QWidget* Parent = nullptr);
 
 // The program's service: a QMessageBox with the kind's icon and kQuillonMessageTitle as title. The
-// text is shown as plain text, so a message that quotes outside text never turns into markup.
+// text is shown as plain text, so a message that quotes outside text never turns into markup, and
+// whole: its label (object name "QuillonMessageText") is as tall as the word-wrapped text, in an
+// area ("QuillonMessageScroll") that scrolls when the text needs more than 60 % of the screen.
 class TQuillonDialogMessageService final : public TQuillonMessageService {
  public:
   TQuillonMessageButton Show(TQuillonMessageKind Kind, const QString& Text,

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "core/FormatSettings.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/MessageService.h"
 #include "widgets/text/NorvaneMailMessage.h"
 #include "widgets/text/StripHtml.h"
@@ -151,7 +152,7 @@ bool TMarkDownToolsDropTarget::DropMail(const QString& Path) {
   };
   QString when;
   if (message->Date != 0) {
-    when = QString::fromStdString(FormatDate(message->Date));
+    when = DisplayDate(message->Date);
     if (TimeOf(message->Date) > 1e-9) when += u' ' + QString::fromStdString(FormatTime(message->Date));
   }
   const QString senderName = NorvaneMarkDown_EscapeText(MailText(message->From.Name));

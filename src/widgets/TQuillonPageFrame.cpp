@@ -1,4 +1,5 @@
 #include "widgets/TQuillonPageFrame.h"
+#include "widgets/FontSize.h"
 
 #include <QPainter>
 
@@ -35,11 +36,7 @@ void TQuillonPageFrame::paintEvent(QPaintEvent*)
     painter.setPen(QColor(0, 0, 0, 14));
     painter.setBrush(QColor(255, 255, 255, 235));
     painter.drawRoundedRect(sheet, 10, 10);
-    QFont heading = font();
-    if (heading.pixelSize() > 0)
-        heading.setPixelSize(heading.pixelSize() * 2);
-    else
-        heading.setPointSizeF(heading.pointSizeF() * 2);
+    QFont heading = ResizedFont(font(), 2);
     heading.setWeight(QFont::DemiBold);
     heading.setLetterSpacing(QFont::PercentageSpacing, 104);
     painter.setFont(heading);

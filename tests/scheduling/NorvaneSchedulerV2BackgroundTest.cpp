@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -259,6 +261,31 @@ TEST(SchedulerRunTest, DoneProbabilityCountsThePassesDoneByTheDate) {
   EXPECT_EQ(s.GetDonePropabilityForItem(m.get(), SchedulerTestStart() + 5), -1.0F);
 }
 
+// Every page reads a progress value the same way.
+struct ReadProgressCase {
+  const char* Name;
+  float Value;
+  TNorvaneSchedulerRunState Expected;
+};
+
+class ProgressReading : public ::testing::TestWithParam<ReadProgressCase> {};
+
+TEST_P(ProgressReading, SaysRunningDoneOrFailed) {
+  EXPECT_EQ(NorvaneScheduler_ReadProgress(GetParam().Value), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ProgressReading,
+    ::testing::Values(ReadProgressCase{"ExpectedPassDone", 0.0F, TNorvaneSchedulerRunState::Running},
+                      ReadProgressCase{"SomeJobsMerged", 0.5F, TNorvaneSchedulerRunState::Running},
+                      ReadProgressCase{"AllJobsMergedTheEndFollows", 1.0F, TNorvaneSchedulerRunState::Running},
+                      ReadProgressCase{"Done", kNorvaneScheduler_ProgressDone, TNorvaneSchedulerRunState::Done},
+                      ReadProgressCase{"Failed", kNorvaneScheduler_ProgressFailed, TNorvaneSchedulerRunState::Failed},
+                      ReadProgressCase{"AnyNegative", -0.25F, TNorvaneSchedulerRunState::Failed},
+                      ReadProgressCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(),
+                                       TNorvaneSchedulerRunState::Failed}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 // A priority point that waits directly for the failure path of a risk that holds in the expected
 // pass: nothing can be worked on, and the expected pass raises "INTERNAL ERROR: No Free Node".
 void FailingPlan(SchedulerHarness& h) {
@@ -281,11 +308,43 @@ TEST(SchedulerRunTest, CoordinatorFailureEndsTheRunAndIsReported) {
   EXPECT_EQ(progress.Values, std::vector<float>{kNorvaneScheduler_ProgressFailed});
   EXPECT_FALSE(h.Scheduler->GetBGJobActive());
   EXPECT_NE(h.Scheduler->GetLastRunError().find("INTERNAL ERROR: No Free Node"), std::string::npos);
+  EXPECT_TRUE(GetGlobalState(NorvaneGlobalState_SCHEDULEERROR)) << "the pages' warning symbols show the failure";
+  SetGlobalState(NorvaneGlobalState_SCHEDULEERROR, false);
   // The instance is ready for the next run.
   h.Scheduler->AbortRunInBackground();
   h.Scheduler->RunInBackground(1, 1, progress.Callback());
   h.Dispatcher->Pump();
   EXPECT_EQ(progress.Values.back(), kNorvaneScheduler_ProgressFailed);
+}
+
+// An executor without a thread for the coordinator: the run never starts.
+class RefusingExecutor final : public INorvaneSchedulerExecutor {
+ public:
+  void Run(std::function<void()>) override { throw std::runtime_error("no thread left"); }
+};
+
+// Used to end silently: the callback had gone to the run that never started, so a page waited for
+// ever on a run that was not there.
+TEST(SchedulerRunTest, ARunWhoseCoordinatorCannotStartIsReportedAsFailed) {
+  SchedulerHarness h;
+  RandomPlan plan(h);
+  h.Prepare();
+  h.Scheduler->SetExecutor(std::make_shared<RefusingExecutor>());
+  SetGlobalState(NorvaneGlobalState_SCHEDULEERROR, false);
+  Progress progress;
+  h.Scheduler->RunInBackground(2, 3, progress.Callback());
+  h.Dispatcher->Pump();
+  EXPECT_EQ(progress.Values, std::vector<float>{kNorvaneScheduler_ProgressFailed});
+  EXPECT_FALSE(h.Scheduler->GetBGJobActive());
+  EXPECT_NE(h.Scheduler->GetLastRunError().find("no thread left"), std::string::npos);
+  EXPECT_TRUE(GetGlobalState(NorvaneGlobalState_SCHEDULEERROR));
+  SetGlobalState(NorvaneGlobalState_SCHEDULEERROR, false);
+  // The next run goes through.
+  UseInlineRun(h, 1);
+  h.Scheduler->RunInBackground(2, 3, progress.Callback());
+  h.Dispatcher->Pump();
+  EXPECT_EQ(progress.Values.back(), kNorvaneScheduler_ProgressDone);
+  EXPECT_EQ(h.Scheduler->GetMergedPassCount(), 6);
 }
 
 TEST(SchedulerRunTest, CoordinatorFailureOnItsOwnThreadEndsTheRun) {

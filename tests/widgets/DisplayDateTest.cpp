@@ -48,5 +48,43 @@ INSTANTIATE_TEST_SUITE_P(Patterns, DisplayDateText,
                                          DisplayDateCase{"WithMonthName", "d MMM yyyy", "31 Mar 2026"}),
                          [](const testing::TestParamInfo<DisplayDateCase>& info) { return std::string(info.param.Name); });
 
+// Values that are no dates read as such; what is stored is never touched, only the text differs.
+struct NoDateCase {
+    const char* Name;
+    TDateTime Value;
+    TNoDateText NoDate;
+    const char* Expected;
+};
+
+class DatesThatAreNoDates : public testing::TestWithParam<NoDateCase> {
+ protected:
+  ~DatesThatAreNoDates() override { ResetFormatSettings(); }
+};
+
+TEST_P(DatesThatAreNoDates, ReadAsNothingNeverOrBeyondTheHorizon)
+{
+    FormatSettings settings;
+    settings.shortDateFormat = "d MMM yyyy";
+    SetFormatSettings(settings);
+    EXPECT_EQ(DisplayDate(GetParam().Value, GetParam().NoDate), QString::fromLatin1(GetParam().Expected));
+    EXPECT_EQ(FormatDisplayDate(GetParam().Value, settings, GetParam().NoDate), GetParam().Expected);
+}
+
+// 2026-03-31 plus the passes' never-finished day 100000 falls on 2300-01-14.
+INSTANTIATE_TEST_SUITE_P(
+    Values, DatesThatAreNoDates,
+    testing::Values(NoDateCase{"ZeroInACell", 0, TNoDateText::Empty, ""},
+                    NoDateCase{"ZeroAfterACaption", 0, TNoDateText::Never, "never"},
+                    NoDateCase{"NegativeIsNoDateEither", -3, TNoDateText::Empty, ""},
+                    NoDateCase{"FirstDayIsADate", 1, TNoDateText::Never, "31 Dec 1899"},
+                    NoDateCase{"APlanDate", kEndOfMarch, TNoDateText::Empty, "31 Mar 2026"},
+                    NoDateCase{"LastDayBeforeTheMarker", kDisplayDateBeyondHorizon - 1, TNoDateText::Empty,
+                               "31 Dec 2199"},
+                    NoDateCase{"FromTheMarkerOn", kDisplayDateBeyondHorizon, TNoDateText::Empty,
+                               "not within the plan's horizon"},
+                    NoDateCase{"NeverFinishedInAPass", kEndOfMarch + 100000, TNoDateText::Never,
+                               "not within the plan's horizon"}),
+    [](const testing::TestParamInfo<NoDateCase>& info) { return std::string(info.param.Name); });
+
 }  // namespace
 }  // namespace quillon::test

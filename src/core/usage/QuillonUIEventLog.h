@@ -54,6 +54,8 @@ class QuillonUIEventLog final {
   // Logs QVUIE_BSchedule and times a scheduler run from zero.
   void StartScheduleStopwatch();
   void StopScheduleStopwatch();
+  // A scheduler run is being timed: started and neither done nor failed yet.
+  bool IsScheduleStopwatchRunning() const { return schedule_.IsRunning(); }
   // Logs QVUIE_BReload and times a reload from zero.
   void StartReloadStopwatch();
   void StopReloadStopwatch();

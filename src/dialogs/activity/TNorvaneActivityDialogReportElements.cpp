@@ -22,6 +22,7 @@
 #include "model/reports/TNorvaneActReports.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "widgets/DisplayDate.h"
+#include "widgets/FontSize.h"
 
 namespace quillon {
 
@@ -32,17 +33,14 @@ constexpr int kLastReportHeight = 88;
 
 QLabel* MakeSmallLabel(const QString& Text, QWidget* Parent, bool Secondary) {
   auto* label = new QLabel(Text, Parent);
-  QFont font = label->font();
-  font.setPointSizeF(std::max(7.0, font.pointSizeF() - 1));
-  label->setFont(font);
+  label->setFont(ResizedFont(label->font(), 1, -1, 7));
   if (Secondary) label->setForegroundRole(QPalette::PlaceholderText);
   return label;
 }
 
 QLabel* MakeNumberLabel(QWidget* Parent) {
   auto* label = new QLabel(QStringLiteral("-"), Parent);
-  QFont font = label->font();
-  font.setPointSizeF(font.pointSizeF() + 2);
+  QFont font = ResizedFont(label->font(), 1, 2);
   font.setBold(true);
   label->setFont(font);
   label->setAlignment(Qt::AlignCenter);

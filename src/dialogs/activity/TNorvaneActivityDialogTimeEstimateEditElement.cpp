@@ -16,6 +16,7 @@
 #include "dialogs/activity/NorvaneActivityDialogParts.h"
 #include "dialogs/framework/TNorvaneObjectDialogStyle.h"
 #include "model/plan/INorvaneActItem.h"
+#include "widgets/FontSize.h"
 #include "widgets/TNorvane_TimeRangeTrackBar.h"
 #include "widgets/activityreport/TQuillonActivityReportForm.h"
 #include "widgets/text/NorvaneTextToEstimate.h"
@@ -129,9 +130,8 @@ TNorvaneActivityDialogTimeEstimateEditElement::TNorvaneActivityDialogTimeEstimat
   lHelp->setObjectName(QStringLiteral("lHelp"));
   lHelp->setWordWrap(true);
   lHelp->setContentsMargins(10, 6, 10, 0);
-  QFont italic = lHelp->font();
+  QFont italic = ResizedFont(lHelp->font(), 1, -1, 6);
   italic.setItalic(true);
-  italic.setPointSizeF(italic.pointSizeF() > 0 ? italic.pointSizeF() - 1 : 8);
   lHelp->setFont(italic);
   lHelp->setForegroundRole(QPalette::PlaceholderText);
   layout->addWidget(lHelp);

@@ -27,6 +27,7 @@
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneAnalysis.h"
 #include "scheduling/NorvaneAnalysisMath.h"
+#include "widgets/FontSize.h"
 #include "widgets/MessageService.h"
 #include "widgets/OpenUrlUtil.h"
 #include "widgets/TMarkDownToolsFrame.h"
@@ -134,8 +135,7 @@ TNorvaneAnalysisDialog::TNorvaneAnalysisDialog(QWidget* Parent, const QString& T
 
   lTitle = MakeLabel(this, QStringLiteral("lTitle"), Title, Qt::AlignCenter);
   lTitle->setProperty("styleLookup", QStringLiteral("HeaderLabelStyle"));
-  QFont titleFont = lTitle->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+  QFont titleFont = ResizedFont(lTitle->font(), 1.5);
   titleFont.setBold(true);
   lTitle->setFont(titleFont);
   outer->addWidget(lTitle);
@@ -170,9 +170,7 @@ TNorvaneAnalysisDialog::TNorvaneAnalysisDialog(QWidget* Parent, const QString& T
   lProjectCaption = MakeLabel(LayoutMilestone, QStringLiteral("lProjectCaption"), QStringLiteral("Project Name"),
                               Qt::AlignLeft | Qt::AlignVCenter);
   for (QLabel* caption : {lPrioPointCaption, lPrioPointLabel, lProjectCaption}) {
-    QFont small = caption->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    caption->setFont(small);
+    caption->setFont(ResizedFont(caption->font(), 0.8));
     SetTextOpacity(caption, 0.7);
   }
   milestoneGrid->addWidget(cbPrioPoint, fieldRow, 0, Qt::AlignRight);

@@ -15,6 +15,7 @@
 #include "dialogs/framework/TNorvaneObjectDialogMDMemoElement.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneSchedulerErrorReport.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/SvgPathData.h"
 
 namespace quillon {
@@ -108,7 +109,7 @@ QStringList SchedulerWarningsLines(const std::vector<std::string>& Report, bool 
   const int days = UseLongPlan ? kLongPlanDays : kShortPlanDays;
   lines << QString();
   lines << QStringLiteral("Schedule is limited to ") + QString::number(days) + QStringLiteral(" days, ending in ") +
-               QString::fromStdString(FormatDate(Now + days)) + QStringLiteral(".");
+               DisplayDate(Now + days) + QStringLiteral(".");
   if (days == kShortPlanDays) lines << QStringLiteral("This can be increased in Settings/System settings.");
   return lines;
 }

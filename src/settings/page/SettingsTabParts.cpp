@@ -15,16 +15,13 @@
 #include <exception>
 
 #include "core/LogPrint.h"
+#include "widgets/FontSize.h"
 #include "widgets/SimpleSkiaHtmlParser.h"
 
 namespace quillon {
 
 QFont ScaledSettingsFont(QFont Font, double Factor) {
-  if (Font.pointSizeF() > 0)
-    Font.setPointSizeF(Font.pointSizeF() * Factor);
-  else if (Font.pixelSize() > 0)
-    Font.setPixelSize(int(std::lround(Font.pixelSize() * Factor)));
-  return Font;
+  return ResizedFont(std::move(Font), Factor);
 }
 
 QIcon SettingsIcon(const QString& Resource) {

@@ -37,6 +37,7 @@
 #include "settings/users/TQuillonUserSettingsFrame.h"
 #include "settings/worktypes/TQuillonWorkTypeSettingsFrame.h"
 #include "settings/page/SettingsTabParts.h"
+#include "widgets/FontSize.h"
 #include "widgets/NorvanePrint.h"
 #include "widgets/QuillonFilePlaces.h"
 #include "widgets/SimpleSkiaHtmlParser.h"
@@ -265,7 +266,7 @@ void TQuillonSettingsFrame::RegisterSettingsInfoStyle() {
   const QFont font = lDummy->font();
   TSimpleSkiaHtmlParser_DefaultStyle style;
   style.StyleName = QStringLiteral("SettingsInfo");
-  const float size = font.pixelSize() > 0 ? float(font.pixelSize()) : float(font.pointSizeF() * 4.0 / 3.0);
+  const float size = font.pixelSize() > 0 ? float(font.pixelSize()) : float(FontPoints(font) * 4.0 / 3.0);
   style.p = {size, font.family()};
   style.h1 = {18 * 4.0f / 3.0f, font.family()};
   style.h2 = {16 * 4.0f / 3.0f, font.family()};

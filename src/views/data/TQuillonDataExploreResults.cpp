@@ -30,6 +30,7 @@
 #include "views/tree/TQuillon_ProjectTreeModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
+#include "widgets/FontSize.h"
 #include "widgets/TNorvaneIconStore.h"
 #include "widgets/charts/TQuillonDataChartFrame.h"
 
@@ -60,12 +61,8 @@ QWidget* Group(QWidget* Parent, const QString& Caption, const std::vector<QWidge
   layout->setContentsMargins(4, 0, 4, 0);
   layout->setSpacing(1);
   auto* caption = new QLabel(Caption, group);
-  QFont font = caption->font();
-  if (font.pointSizeF() > 0)
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-  else if (font.pixelSize() > 0)
-    font.setPixelSize(std::max(9, font.pixelSize() * 85 / 100));
-  caption->setFont(font);
+  // At least 6.75 points (9 pixels).
+  caption->setFont(ResizedFont(caption->font(), 0.85, 0, 6.75));
   layout->addWidget(caption);
   auto* row = new QHBoxLayout();
   row->setSpacing(2);

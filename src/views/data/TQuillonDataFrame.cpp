@@ -19,6 +19,7 @@
 #include "core/usage/QuillonUIEventLog.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "scheduling/NorvaneSchedulerV2Types.h"
 #include "views/data/TQuillonDataExploreFrame.h"
 #include "views/data/TQuillonDataFollowUpFrame.h"
 #include "views/data/TQuillonDataPageController.h"
@@ -251,8 +252,9 @@ void TQuillonDataFrame::RecalcClick()
 
 void TQuillonDataFrame::SchedulerProgress(float Value)
 {
+  const TNorvaneSchedulerRunState state = NorvaneScheduler_ReadProgress(Value);
   if (progress_ != nullptr) {
-    const bool active = Value < 1;
+    const bool active = state == TNorvaneSchedulerRunState::Running;
     progress_->SetActive(active);
     progress_->SetValue(std::clamp(Value, 0.0F, 1.0F));
     progress_->setToolTip(active ? QStringLiteral("MonteCarlo simulation ") + QLocale().toString(Value * 100.0, 'f', 0) +

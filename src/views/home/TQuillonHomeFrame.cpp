@@ -730,7 +730,8 @@ void TQuillonHomeFrame::iRecalcBtnClick()
 void TQuillonHomeFrame::SchedulerProgressHandler(float Progress)
 {
   lastProgress_ = Progress;
-  const bool active = Progress < 1;
+  const TNorvaneSchedulerRunState state = NorvaneScheduler_ReadProgress(Progress);
+  const bool active = state == TNorvaneSchedulerRunState::Running;
   if (progressIndicator_ != nullptr) {
     progressIndicator_->SetActive(active);
     progressIndicator_->SetValue(std::clamp(Progress, 0.0F, 1.0F));
@@ -762,11 +763,15 @@ void TQuillonHomeFrame::SchedulerProgressHandler(float Progress)
       LogPrint("HOME SchedulerInstance.GetStartDate: " + FormatDate(schedulerInstance_->GetStartDate()),
                LogPrintLevel_Verbose);
     }
-  } else if (Progress == 999999) {
+  } else if (state == TNorvaneSchedulerRunState::Done) {
     AsyncDelayedUpdate(20);
     if (dr_ != nullptr) dr_->SaveCalculatedValues(true);
     StopScheduleStopwatch();
     LogPrint("HOME SaveCalculatedValues ", LogPrintLevel_Verbose);
+  } else if (state == TNorvaneSchedulerRunState::Failed) {
+    // Nothing of a failed run is saved; the page shows what the rows hold now.
+    AsyncDelayedUpdate(20);
+    StopScheduleStopwatch();
   }
 }
 

@@ -21,6 +21,7 @@
 #include "views/home/TQuillonHomeFrame.h"
 #include "views/home/TQuillon_HomeDayCalendarPopulation.h"
 #include "views/home/TQuillon_HomePersonCalendarPopulation.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/TNorvanePathIcon.h"
 
 namespace quillon {
@@ -41,7 +42,7 @@ constexpr double kCalendarModeTimeOut = 0.0625;  // 1.5 hours
 QString TQuillonHomeFrame::MakePlanTitle(TDateTime Date)
 {
   const QDate date = CalendarQDate(Date);
-  return QStringLiteral("Plan for ") + QString::fromStdString(FormatDate(Date)) + u' ' +
+  return QStringLiteral("Plan for ") + DisplayDate(Date) + u' ' +
          QLocale().dayName(date.dayOfWeek(), QLocale::LongFormat) + QStringLiteral(" w") +
          QString::number(IsoWeekOf(Date).week);
 }

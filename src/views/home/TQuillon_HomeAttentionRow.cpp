@@ -19,6 +19,7 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "views/home/HomeWidgets.h"
 #include "views/home/TQuillonHomeServices.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/TNorvaneIconStore.h"
 #include "widgets/TNorvanePathIcon.h"
 
@@ -57,7 +58,7 @@ class TValueCircle final : public QWidget {
   uint32_t fill_ = 0;
 };
 
-QString DateText(TDateTime Date) { return QString::fromStdString(FormatDate(Date)); }
+QString DateText(TDateTime Date) { return DisplayDate(Date); }
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "views/home/rules/HomeLatestUpdatesRules.h"
 #include "views/home/HomeWidgets.h"
 #include "views/home/TQuillonHomeServices.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/TNorvaneIconStore.h"
 
 namespace quillon {
@@ -159,7 +160,7 @@ void Quillon_HomeLatestUpdatesRow::UpdateView()
     const auto& act = static_cast<INorvanePTActNode&>(*Node).GetActItem();
     NameLabel->setText(act ? QString::fromStdString(act->GetActName()) : QString());
   }
-  DateLabel->setText(QString::fromStdString(FormatDate(Report->GetDate())));
+  DateLabel->setText(DisplayDate(Report->GetDate()));
   const double p1 = Report->GetTimeEst_P1();
   const double p2 = Report->GetTimeEst_P2();
   int image = 1;
@@ -230,7 +231,7 @@ void Quillon_HomeLatestRiskUpdatesRow::UpdateView()
     const auto& risk = static_cast<INorvanePTDiscRiskNode&>(*Node).GetDiscRiskItem();
     NameLabel->setText(risk ? QString::fromStdString(risk->GetDiscRiskName()) : QString());
   }
-  DateLabel->setText(QString::fromStdString(FormatDate(Report->GetDate())));
+  DateLabel->setText(DisplayDate(Report->GetDate()));
   switch (Report->GetNewRiskState()) {
     case 0:
       CaptionLabel->setText(QStringLiteral("Risk Level"));

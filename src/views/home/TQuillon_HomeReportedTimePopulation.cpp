@@ -14,6 +14,7 @@
 #include "views/home/rules/HomeAttentionRules.h"
 #include "views/home/rules/HomeReportedTimeRules.h"
 #include "views/home/HomeWidgets.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/logic/NorvaneColours.h"
 
 namespace quillon {
@@ -25,7 +26,7 @@ const TQuillon_StyleConfig& Style()
   return GlobalStyleConfig();
 }
 
-QString ShortDate(TDateTime Date) { return QString::fromStdString(FormatDate(Date)); }
+QString ShortDate(TDateTime Date) { return DisplayDate(Date); }
 
 QString WeekHint(TDateTime WeekStart) { return ShortDate(WeekStart) + QStringLiteral(" - ") + ShortDate(WeekStart + 6); }
 

@@ -5,6 +5,7 @@
 #include "core/FormatSettings.h"
 #include "dialogs/activity/NorvaneActivityStatusTexts.h"
 #include "dialogs/plan/NorvaneProjectDialog.h"
+#include "widgets/DisplayDate.h"
 
 namespace quillon {
 namespace {
@@ -37,7 +38,7 @@ QString CardHourText(double Hours)
 
 QString CardDateText(TDateTime Date)
 {
-  return QString::fromStdString(FormatDate(Date));
+  return DisplayDate(Date);
 }
 
 QString MissingPersonName()

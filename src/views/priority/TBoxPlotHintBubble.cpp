@@ -4,6 +4,7 @@
 
 #include "core/FormatSettings.h"
 #include "views/priority/TPrioTimelineNavigation.h"
+#include "widgets/DisplayDate.h"
 
 namespace quillon {
 
@@ -19,7 +20,7 @@ void TBoxPlotHintBubble::SetPosition(bool Snap, double X, double Y)
         return;
     double x = X + BaseInfo->PanOffset;
     const TDateTime date = PrioDateAt(*BaseInfo, X);
-    SetLines({QString::fromStdString(FormatDate(date))});
+    SetLines({DisplayDate(date)});
     if (Snap)
         x = (std::floor(x / BaseInfo->PixelsPerDay) + 0.5) * BaseInfo->PixelsPerDay;
     const QPoint origin = TimelineContainer->mapTo(parentWidget(), QPoint(0, 0));

@@ -655,8 +655,9 @@ void TPrioFrame::SchedulerProgress(float Value)
     if (prioList_ != nullptr)
         prioList_->UpdateVisual();
     RepaintTimeline(false);
+    const TNorvaneSchedulerRunState state = NorvaneScheduler_ReadProgress(Value);
     if (progress_ != nullptr) {
-        const bool active = Value >= 0 && Value < 1;
+        const bool active = state == TNorvaneSchedulerRunState::Running;
         progress_->SetActive(active);
         progress_->SetValue(Value);
         progress_->setToolTip(active ? QStringLiteral("MonteCarlo simulation %1 %").arg(std::lround(Value * 100)) : QString());
@@ -671,7 +672,7 @@ void TPrioFrame::SchedulerProgress(float Value)
     }
     if (availabilityBubble_->Locked)
         UpdateBubbleInfo();
-    if (Value == kPrioRunComplete)
+    if (state != TNorvaneSchedulerRunState::Running)
         StopScheduleStopwatch();
 }
 

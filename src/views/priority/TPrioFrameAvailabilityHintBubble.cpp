@@ -6,6 +6,7 @@
 
 #include "core/FormatSettings.h"
 #include "views/priority/TPrioTimelineNavigation.h"
+#include "widgets/DisplayDate.h"
 
 namespace quillon {
 
@@ -33,7 +34,7 @@ void TPrioFrameAvailabilityHintBubble::SetPosition(bool Snap, double X, double Y
         return;
     double x = X + BaseInfo->PanOffset;
     MarkedDate = std::floor(PrioDateAt(*BaseInfo, X));
-    SetLines({AvailabilityWeekdayName(MarkedDate) + QLatin1Char(' ') + QString::fromStdString(FormatDate(MarkedDate)),
+    SetLines({AvailabilityWeekdayName(MarkedDate) + QLatin1Char(' ') + DisplayDate(MarkedDate),
               QString(), QString(), QString(), QString()});
     if (Snap)
         x = (std::floor(x / BaseInfo->PixelsPerDay) + 0.5) * BaseInfo->PixelsPerDay;

@@ -19,6 +19,7 @@
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "views/priority/TPrioPageController.h"
 #include "views/priority/TQuillon_PrioListElement.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/symbols/QuillonShapePixmap.h"
 #include "widgets/timeline/TimeLineCanvas.h"
 
@@ -37,7 +38,7 @@ QString DatesCellText(TDateTime Date, bool Checked, bool HaveSimulation)
 {
     if (Checked && (!(Date > 0 && Date < kDatesLimit) || !HaveSimulation))
         return QStringLiteral("-");
-    return QString::fromStdString(FormatDate(Date));
+    return DisplayDate(Date);
 }
 
 
@@ -113,7 +114,7 @@ void TQuillon_PrioListPopulation::DrawDates(ITimeLineCanvas& Canvas, QPointF Scr
             const QRectF cell(kDatesPitch * k + 5 - sx, top + 1, 80, 32);
             if (k == 6) {
                 if (m.GetDeadline())
-                    Canvas.DrawText(cell, QString::fromStdString(FormatDate(m.GetDeadlineDate())), TimeLineTextAlign::Centre,
+                    Canvas.DrawText(cell, DisplayDate(m.GetDeadlineDate()), TimeLineTextAlign::Centre,
                                     bold, style.ColorQZK_Text);
                 continue;
             }

@@ -713,8 +713,9 @@ void TLumioFrame::RecalcClick()
 void TLumioFrame::SchedulerProgress(float Value, const TNorvaneTimeDataReferenceArray* Expected)
 {
     baseInfo_.NumberOfDays = NorvaneScheduler_GetScheduleLength();
+    const TNorvaneSchedulerRunState state = NorvaneScheduler_ReadProgress(Value);
     if (progress_ != nullptr) {
-        const bool active = Value >= 0 && Value < 1;
+        const bool active = state == TNorvaneSchedulerRunState::Running;
         progress_->SetActive(active);
         progress_->SetValue(Value);
         progress_->setToolTip(active ? QStringLiteral("MonteCarlo simulation %1 %").arg(std::lround(Value * 100)) : QString());
@@ -737,12 +738,12 @@ void TLumioFrame::SchedulerProgress(float Value, const TNorvaneTimeDataReference
             population_->UpdateShorthandCalculation();
         // While the run goes on the rows read none of its results, so their texts stay as they are;
         // new planned work has refreshed them already.
-        const bool runGoesOn = Value > kLumioRunExpectedDone && Value < 1;
+        const bool runGoesOn = Value > kLumioRunExpectedDone && state == TNorvaneSchedulerRunState::Running;
         if (!runGoesOn && Expected == nullptr)
             population_->UpdateDisplay();
     }
     SetSubTitle();
-    if (Value == kLumioRunComplete)
+    if (state != TNorvaneSchedulerRunState::Running)
         StopScheduleStopwatch();
     UpdateScrollRange();
     rowList_->update();

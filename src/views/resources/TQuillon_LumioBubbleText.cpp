@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "core/DisplayDateText.h"
 #include "core/FormatSettings.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "model/plan/INorvaneActGroupsItem.h"
@@ -159,7 +160,7 @@ bool TQuillon_LumioElementPopulation::GetBubbleText(const TQuillon_LumioElement*
       if (milestone->GetStartpoint()) {
         lines.push_back(milestone->GetMilestoneName());
         lines.push_back("Startpoint");
-        lines.push_back(FormatDate(milestone->GetDeadlineDate()));
+        lines.push_back(FormatDisplayDate(milestone->GetDeadlineDate()));
         return true;
       }
       const float p = SchedulerResultsReadable() ? scheduler_->GetDonePropabilityForItem(milestone, Date) : -1.0f;
@@ -170,7 +171,7 @@ bool TQuillon_LumioElementPopulation::GetBubbleText(const TQuillon_LumioElement*
       }
       if (milestone->GetDeadline() && !(scheduler_ && scheduler_->HasBeenRun())) {
         lines.push_back("Deadline");
-        lines.push_back(FormatDate(milestone->GetDeadlineDate()));
+        lines.push_back(FormatDisplayDate(milestone->GetDeadlineDate()));
         return true;
       }
       return false;
@@ -189,7 +190,7 @@ bool TQuillon_LumioElementPopulation::GetBubbleText(const TQuillon_LumioElement*
       if (risk->GetRiskResolved()) {
         if (risk->GetRiskResult()) {
           lines.push_back("Risk has FAILED");
-          lines.push_back("Simulated resolve: " + FormatDate(risk->GetSimResolvedDate()));
+          lines.push_back("Simulated resolve: " + FormatDisplayDate(risk->GetSimResolvedDate()));
         } else {
           lines.push_back("Risk resolved as OK");
         }
@@ -198,11 +199,11 @@ bool TQuillon_LumioElementPopulation::GetBubbleText(const TQuillon_LumioElement*
       const bool ok = isRandomSim_ ? !risk->GetSimRiskResult() : risk->GetRiskProbability() <= 50;
       if (ok) {
         lines.push_back("Simulated as OK");
-        lines.push_back("Resolved: " + FormatDate(risk->GetSimResolvedDate()));
+        lines.push_back("Resolved: " + FormatDisplayDate(risk->GetSimResolvedDate()));
       } else {
         lines.push_back("Simulated as failure");
-        lines.push_back("Failed: " + FormatDate(risk->GetSimResultDate()));
-        lines.push_back("Resolved: " + FormatDate(risk->GetSimResolvedDate()));
+        lines.push_back("Failed: " + FormatDisplayDate(risk->GetSimResultDate()));
+        lines.push_back("Resolved: " + FormatDisplayDate(risk->GetSimResolvedDate()));
       }
       return true;
     }

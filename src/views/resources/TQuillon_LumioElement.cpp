@@ -1,6 +1,7 @@
 // A resource timeline row: kind, collapse cascade, hit test, the texts of its left part and the
 // painting of its band (TQuillon_LumioElement.h).
 
+#include "core/DisplayDateText.h"
 #include "views/resources/TQuillon_LumioElement.h"
 
 #include <cmath>
@@ -307,12 +308,12 @@ void TQuillon_LumioElement::UpdateItemDisplay() {
         } else {
           RightText = FormatFloat(probability * 100.0, 0) + " %";
         }
-        RightHint = FormatDate(milestone->GetDeadlineDate());
+        RightHint = FormatDisplayDate(milestone->GetDeadlineDate());
       } else if (milestone->GetDeadline()) {
         RightText = "?";
-        RightHint = FormatDate(milestone->GetDeadlineDate()) + " (Abandoned - not scheduled)";
+        RightHint = FormatDisplayDate(milestone->GetDeadlineDate()) + " (Abandoned - not scheduled)";
       } else if (milestone->GetStartpoint()) {
-        RightHint = FormatDate(milestone->GetDeadlineDate());
+        RightHint = FormatDisplayDate(milestone->GetDeadlineDate());
       }
       SetDoneState(milestone->GetMilestoneReached() && (!milestone->GetTollgate() || milestone->GetTollgatePassed()));
       WarningTriangleVisible = milestone->GetSchedulerError() != 0;

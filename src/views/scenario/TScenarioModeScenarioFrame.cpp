@@ -328,9 +328,9 @@ void TScenarioModeScenarioFrame::RunScheduler()
 void TScenarioModeScenarioFrame::OnSchedulerUpdate(float Value)
 {
   constexpr float kExpectedPassDone = 0;
-  constexpr float kRunComplete = 999999;
   lastProgress_ = Value;
-  const bool active = Value < 1;
+  const TNorvaneSchedulerRunState state = NorvaneScheduler_ReadProgress(Value);
+  const bool active = state == TNorvaneSchedulerRunState::Running;
   MonteCarloProgressIndicator->SetActive(active);
   MonteCarloProgressIndicator->SetValue(std::clamp(Value, 0.0f, 1.0f));
   MonteCarloProgressIndicator->setToolTip(active ? QStringLiteral("MonteCarlo simulation ") + QString::number(std::nearbyint(Value * 100.0)) +
@@ -354,10 +354,13 @@ void TScenarioModeScenarioFrame::OnSchedulerUpdate(float Value)
           LogPrint("Storing the planned work of scenario level " + std::to_string(level) + " failed.", LogPrintLevel_Error);
       });
     }
-  } else if (Value == kRunComplete) {
+  } else if (state == TNorvaneSchedulerRunState::Done) {
     StopScheduleStopwatch();
     if (dr_ != nullptr) dr_->SaveCalculatedValues(true);
     QTimer::singleShot(0, this, [this] { MakeGridHandler(); });
+  } else if (state == TNorvaneSchedulerRunState::Failed) {
+    // Nothing of a failed run is saved.
+    StopScheduleStopwatch();
   }
 }
 

@@ -21,6 +21,7 @@
 #include "views/schedule/WorkScheduleDates.h"
 #include "views/schedule/WorkScheduleRuleLogic.h"
 #include "widgets/DisplayDate.h"
+#include "widgets/FontSize.h"
 #include "widgets/TNorvanePathIcon.h"
 #include "widgets/TNorvaneIconStore.h"
 
@@ -113,12 +114,8 @@ TQuillon_WorkScheduleElement::TQuillon_WorkScheduleElement(QWidget* Parent) : QW
     lComment_ = new QLabel(QStringLiteral("Comment"), this);
     lName_ = new QLabel(QStringLiteral("Entry Label"), this);
     for (QLabel* label : {lComment_, lName_}) {
-        QFont small = label->font();
-        if (small.pointSizeF() > 0)
-            small.setPointSizeF(small.pointSizeF() * 0.85);
-        else
-            small.setPixelSize(std::max(8, small.pixelSize() * 85 / 100));
-        label->setFont(small);
+        // At least 6 points (8 pixels).
+        label->setFont(ResizedFont(label->font(), 0.85, 0, 6));
     }
     setTabOrder(eEntryName_, deDateConditionA_);
     setTabOrder(deDateConditionA_, cbConditionDoW_);

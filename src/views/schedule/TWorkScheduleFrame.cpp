@@ -635,14 +635,16 @@ void TWorkScheduleFrame::iRecalcBtnClick()
 void TWorkScheduleFrame::SchedulerProgress(float Value)
 {
     baseInfo_.NumberOfDays = NorvaneScheduler_GetScheduleLength();
+    const TNorvaneSchedulerRunState state = NorvaneScheduler_ReadProgress(Value);
     if (progress_ != nullptr) {
-        const bool active = Value >= 0 && Value < 1;
+        const bool active = state == TNorvaneSchedulerRunState::Running;
         progress_->SetActive(active);
         progress_->SetValue(Value);
         progress_->SetBGColor(QColor::fromRgba(ScenarioBackgroundColor()));
-        progress_->setToolTip(QStringLiteral("MonteCarlo simulation ") +
-                              QString::fromStdString(FormatFloat(Value * 100.0, 0, DigitGrouping::Thousands)) +
-                              QStringLiteral(" %"));
+        progress_->setToolTip(active ? QStringLiteral("MonteCarlo simulation ") +
+                                           QString::fromStdString(FormatFloat(Value * 100.0, 0, DigitGrouping::Thousands)) +
+                                           QStringLiteral(" %")
+                                     : QString());
         if (active) {
             progressHide_->stop();
             progressOpacity_->setOpacity(1);
@@ -651,7 +653,7 @@ void TWorkScheduleFrame::SchedulerProgress(float Value)
         }
         progress_->update();
     }
-    if (Value == kWorkScheduleRunComplete)
+    if (state != TNorvaneSchedulerRunState::Running)
         StopScheduleStopwatch();
     timeline_->update();
 }

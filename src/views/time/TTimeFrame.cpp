@@ -28,6 +28,7 @@
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "scheduling/NorvaneTimelineFunctions.h"
 #include "views/time/TQuillonReportTimeFrame.h"
+#include "widgets/FontSize.h"
 #include "widgets/ImageButtonSelectors.h"
 #include "widgets/TNorvanePathIcon.h"
 #include "widgets/TQZK_ProgressIndicator.h"
@@ -92,7 +93,6 @@ namespace {
 constexpr float kRunExpectedDone = 0.0F;
 constexpr int kMinimumPageWidth = 250 + 868;
 constexpr int kMinimumPageHeight = 480;
-constexpr float kRunComplete = 999999.0F;
 
 TNorvanePathIcon* TopButton(QWidget* Parent, const char* Name, const char* Picture, const QString& Hint)
 {
@@ -127,9 +127,7 @@ TTimeFrame::TTimeFrame(QWidget* Parent, TTimeReportServices Services)
   textTitle_ = new QLabel(QStringLiteral("Report Time"), top);
   textTitle_->setObjectName(QStringLiteral("Text_Title"));
   textTitle_->setProperty("quillonLabelStyle", QStringLiteral("HeaderLabelStyle"));
-  QFont titleFont = textTitle_->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
-  textTitle_->setFont(titleFont);
+  textTitle_->setFont(ResizedFont(textTitle_->font(), 1.5));
   // Narrow windows give the title up before the tabs.
   textTitle_->setMinimumWidth(1);
   textTitle_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
@@ -401,8 +399,9 @@ void TTimeFrame::RecalcClick()
 
 void TTimeFrame::SchedulerProgress(float Value)
 {
+  const TNorvaneSchedulerRunState state = NorvaneScheduler_ReadProgress(Value);
   if (progress_) {
-    const bool active = Value < 1;
+    const bool active = state == TNorvaneSchedulerRunState::Running;
     progress_->SetActive(active);
     progress_->SetValue(Value);
     progress_->setToolTip(active ? QStringLiteral("MonteCarlo simulation ") +
@@ -417,10 +416,13 @@ void TTimeFrame::SchedulerProgress(float Value)
     }
   }
   if (Value == kRunExpectedDone) StorePlannedWork();
-  if (Value == kRunComplete) {
+  if (state == TNorvaneSchedulerRunState::Done) {
     StopScheduleStopwatch();
     if (dr_) dr_->SaveCalculatedValues(true);
     if (reportTimeFrame_ && activeTab_ == 0) reportTimeFrame_->Update();
+  } else if (state == TNorvaneSchedulerRunState::Failed) {
+    // Nothing of a failed run is saved.
+    StopScheduleStopwatch();
   }
 }
 

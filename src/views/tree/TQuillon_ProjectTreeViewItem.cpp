@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/DisplayDateText.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "dialogs/activity/NorvaneActivityStatusTexts.h"
@@ -30,7 +31,7 @@ class TRowTexts {
   }
   std::string Hours(double Value) const { return H(Value) + " h"; }
   std::string M(double Value) const { return FormatCurrencyValue(true, static_cast<float>(Value), format_); }
-  std::string D(TDateTime Date) const { return FormatDate(Date, format_); }
+  std::string D(TDateTime Date) const { return FormatDisplayDate(Date, format_); }
   // D of a date that is set; empty for 0 and for the scheduler's "no date" (-1).
   std::string DateIfSet(TDateTime Date) const { return Date > 0 ? D(Date) : std::string(); }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "core/DisplayDateText.h"
 #include "core/FormatSettings.h"
 #include "model/plan/INorvaneActItem.h"
 #include "widgets/timeline/QuillonTimeLineAxis.h"
@@ -39,7 +40,7 @@ void PaintLegend(const TQuillonReportTimeInfoPlotData& data, ITimeLineCanvas& ca
   canvas.DrawText(cell(330, x0 + 480, 21), "Expected work left " + OneDecimal(data.LeftExp, format) + " h",
                   TimeLineTextAlign::LeftCentre, kLegendFont, ink);
   if (!data.Act) return;
-  const QString reportDate = QString::fromStdString(FormatDate(data.Act->GetReportDate(), format));
+  const QString reportDate = QString::fromStdString(FormatDisplayDate(data.Act->GetReportDate(), format, TNoDateText::Never));
   if (data.Act->GetStatus() == ACTSTATUS_COMPLETED) {
     canvas.DrawText(cell(10, x0 + 330, 39), "Reported as completed " + reportDate, TimeLineTextAlign::LeftCentre,
                     kLegendFont, ink);

@@ -13,6 +13,7 @@ namespace quillon::test {
 void MainWindowFixture::SetUp()
 {
     QUILLON_SKIP_WITHOUT_POSTGRES();
+    fontWarnings = std::make_unique<TQtFontWarningCheck>();
     InstallQtMainThreadDispatcher();
     messageGuard = std::make_unique<TMessageServiceGuard>(messages);
     database = std::make_unique<TempPgDatabase>();
@@ -27,6 +28,7 @@ void MainWindowFixture::TearDown()
     messageGuard.reset();
     database.reset();
     MainThreadDispatcher::Install(nullptr);
+    fontWarnings.reset();
 }
 
 void MainWindowFixture::OpenWindow(bool Show)

@@ -4,13 +4,15 @@
 // leads into it: the schema step (the tables are created: the scripted message service answers the
 // question with its default, Yes), the synchronous load, the start-up step, then shown. Messages
 // are scripted, the program's end is recorded instead of quitting the test program, and the Qt
-// main-thread dispatcher is installed so queued results arrive in the event loop.
+// main-thread dispatcher is installed so queued results arrive in the event loop. A Qt font
+// warning fails the test.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "shell/TQuillonMainForm.h"
+#include "shell/support/QtFontWarningCheck.h"
 #include "support/TestDatabase.h"
 #include "widgets/MessageService.h"
 
@@ -31,6 +33,8 @@ class MainWindowFixture : public ::testing::Test {
   std::unique_ptr<TMessageServiceGuard> messageGuard;
   std::unique_ptr<TQuillonMainForm> window;
   int terminateCalls = 0;
+  // Fails the test on a Qt font warning; from SetUp to the end of TearDown.
+  std::unique_ptr<TQtFontWarningCheck> fontWarnings;
 };
 
 }  // namespace quillon::test

@@ -35,6 +35,7 @@ const std::filesystem::path& SampleFile()
 
 void SampleMainWindowFixture::SetUp()
 {
+    fontWarnings = std::make_unique<TQtFontWarningCheck>();
     InstallQtMainThreadDispatcher();
     messageGuard = std::make_unique<TMessageServiceGuard>(messages);
     file = std::make_unique<TempSqliteFile>();
@@ -51,6 +52,7 @@ void SampleMainWindowFixture::TearDown()
     messageGuard.reset();
     file.reset();
     MainThreadDispatcher::Install(nullptr);
+    fontWarnings.reset();
 }
 
 void SampleMainWindowFixture::OpenWindow(TNorvaniaGetNewsAgent* Agent, bool Show)

@@ -5,13 +5,14 @@
 // start-up step, with the sample's "Demo User" (a manager) logged in as a person. The news and help
 // agent, when a test hands one over, is joined before the start-up step as the program does it.
 // Messages are scripted, the program's end is recorded, and the Qt main-thread dispatcher is
-// installed so queued results arrive in the event loop.
+// installed so queued results arrive in the event loop. A Qt font warning fails the test.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "shell/TQuillonMainForm.h"
+#include "shell/support/QtFontWarningCheck.h"
 #include "support/TestDatabase.h"
 #include "widgets/MessageService.h"
 
@@ -35,6 +36,8 @@ class SampleMainWindowFixture : public ::testing::Test {
   std::unique_ptr<TMessageServiceGuard> messageGuard;
   std::unique_ptr<TQuillonMainForm> window;
   int terminateCalls = 0;
+  // Fails the test on a Qt font warning; from SetUp to the end of TearDown.
+  std::unique_ptr<TQtFontWarningCheck> fontWarnings;
 };
 
 }  // namespace quillon::test

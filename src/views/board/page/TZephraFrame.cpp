@@ -31,6 +31,7 @@
 #include "views/board/scene/TNVisualPlanModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TTreeViewHintBubble.h"
+#include "widgets/FontSize.h"
 #include "widgets/ImageButtonSelectors.h"
 #include "widgets/NorvaneIcons.h"
 #include "widgets/TNorvanePathIcon.h"
@@ -203,11 +204,8 @@ void TZephraFrame::BuildWidgets()
   textProjectNameHeader_->setFixedHeight(34);
   textProjectNameHeader_->installEventFilter(this);
   headerText_ = textProjectNameHeader_->text();
-  QFont headerFont = textProjectNameHeader_->font();
-  if (headerFont.pointSizeF() > 0)
-    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.5);
-  else
-    headerFont.setPixelSize(std::max(12, headerFont.pixelSize()) * 3 / 2);
+  // At least 13.5 points (18 pixels).
+  QFont headerFont = ResizedFont(textProjectNameHeader_->font(), 1.5, 0, 13.5);
   headerFont.setBold(true);
   textProjectNameHeader_->setFont(headerFont);
   textProjectNameHeader_->setMinimumWidth(10);

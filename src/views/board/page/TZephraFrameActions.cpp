@@ -323,7 +323,6 @@ void TZephraFrame::OnSchedulerUpdate(float Value)
 {
   if (controller_ == nullptr) return;
   canvas_->VisualPlanModel()->Refresh();
-  subHeaderOpacity_->setOpacity(0);
   const TZephraProgressView view = controller_->OnSchedulerUpdate(Value);
   if (progressIndicator_ != nullptr) {
     progressIndicator_->SetActive(view.Active);
@@ -331,11 +330,14 @@ void TZephraFrame::OnSchedulerUpdate(float Value)
     progressIndicator_->setToolTip(view.Active ? view.Hint : QString());
     progressIndicator_->SetBGColor(QColor::fromRgba(ScenarioBackgroundColor()));
   }
+  // The indicator takes the sub-header's place while the run goes on; a run that ends (or fails)
+  // before the indicator ever showed leaves the sub-header as it is.
   if (view.Active) {
+    subHeaderOpacity_->setOpacity(0);
     progressHideAnimation_->stop();
     textOpacityAnimation_->stop();
     progressOpacity_->setOpacity(1);
-  } else if (progressOpacity_->opacity() >= 1) {
+  } else if (progressOpacity_->opacity() >= 1 && progressHideAnimation_->state() != QAbstractAnimation::Running) {
     progressHideAnimation_->start();
     textOpacityAnimation_->start();
   }

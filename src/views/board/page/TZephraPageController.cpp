@@ -160,16 +160,21 @@ void TZephraPageController::StoreExpectedSchedule()
 TZephraProgressView TZephraPageController::OnSchedulerUpdate(float Value)
 {
   lastProgress_ = Value;
+  const TNorvaneSchedulerRunState state = NorvaneScheduler_ReadProgress(Value);
   TZephraProgressView view;
-  view.Active = Value < 1;
+  view.Active = state == TNorvaneSchedulerRunState::Running;
   view.Value = Value;
-  view.Hint = ProgressHint(Value);
+  view.Hint = view.Active ? ProgressHint(Value) : QString();
   if (Value == kZephraExpectedPassDone) {
     StoreExpectedSchedule();
     if (treeCtrl_ != nullptr) treeCtrl_->InvalidateFutureArray();
-  } else if (Value == kZephraRunComplete) {
+  } else if (state == TNorvaneSchedulerRunState::Done) {
     StopScheduleStopwatch();
     if (dr_ != nullptr) dr_->SaveCalculatedValues(true);
+    if (treeCtrl_ != nullptr) treeCtrl_->RefreshTree();
+  } else if (state == TNorvaneSchedulerRunState::Failed) {
+    // Nothing of a failed run is saved; the tree shows what the rows hold now.
+    StopScheduleStopwatch();
     if (treeCtrl_ != nullptr) treeCtrl_->RefreshTree();
   }
   return view;

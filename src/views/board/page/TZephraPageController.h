@@ -32,7 +32,7 @@ class TQuillon_ProjectTreeViewCtrl;
 
 // What the progress indicator shows after a progress report.
 struct TZephraProgressView {
-  // True while the Monte-Carlo passes run (value below 1).
+  // True while the run goes on (NorvaneScheduler_ReadProgress says Running).
   bool Active = false;
   float Value = 0;
   // "MonteCarlo simulation 42 %"; shown only while Active.
@@ -84,7 +84,8 @@ class TZephraPageController final {
   void AbortSchedulerRun();
   // The data side of a progress report: at 0 stores the expected schedule of the current scenario
   // level (ReplaceSchedule) and invalidates the tree's future array; at 999999 saves the calculated
-  // values and refreshes the tree; in between nothing. Answers what the indicator shows.
+  // values and refreshes the tree; on a failure stops the stopwatch and refreshes the tree; in
+  // between nothing. Answers what the indicator shows.
   TZephraProgressView OnSchedulerUpdate(float Value);
   // The hint of the indicator for Value ("MonteCarlo simulation " ... " %").
   static QString ProgressHint(float Value);

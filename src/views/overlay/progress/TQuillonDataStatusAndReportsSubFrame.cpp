@@ -35,6 +35,7 @@
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "model/work/TNorvaneReportedData.h"
 #include "views/overlay/progress/TQuillon_ReportActStatusIdCollectors.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/QtTextConvert.h"
 #include "widgets/SvgPathData.h"
 #include "widgets/activityreport/TQuillonActivityReportForm.h"
@@ -102,7 +103,7 @@ QWidget* StatusFrameSwatch(QWidget* parent, uint32_t colour) {
   return swatch;
 }
 
-QString StatusFrameDate(TDateTime Date) { return FromStd(FormatDate(Date)); }
+QString StatusFrameDate(TDateTime Date) { return DisplayDate(Date); }
 
 // The distribution record of a project, group or risk: element 0 the mean, element i the i x 5 %
 // point of the remaining work.

@@ -10,6 +10,7 @@
 
 #include "core/FormatSettings.h"
 #include "core/config/TQuillon_StyleConfig.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/QtTextConvert.h"
 
 namespace quillon {
@@ -22,7 +23,7 @@ QColor EventItemColour(uint32_t Argb) { return QColor::fromRgba(Argb); }
 
 QString StatusEventHoursText(double Hours) { return FromStd(FormatFloat(Hours, 1)); }
 
-QString StatusEventDateText(TDateTime Date) { return FromStd(FormatDate(Date)); }
+QString StatusEventDateText(TDateTime Date) { return DisplayDate(Date); }
 
 uint32_t TQuillon_ReportActStatusEventItem::TextColour() {
   TQuillon_StyleConfig& style = GlobalStyleConfig();

@@ -500,7 +500,7 @@ void TQuillonReportActStatusFrame::CardSelected(const std::shared_ptr<INorvanePT
                                         QStringLiteral(" hours"));
     Label("lPostReportText")->setText(ActStatusHoursText(act->GetPostReportWork()) +
                                       QStringLiteral(" hours of work done since last update ") +
-                                      DisplayDate(act->GetReportDate()));
+                                      DisplayDate(act->GetReportDate(), TNoDateText::Never));
     plotBox_->update();
     if (eventList_)
         eventList_->ShowListFor(Node);

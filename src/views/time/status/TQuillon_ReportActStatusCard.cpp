@@ -33,7 +33,7 @@ void TQuillon_ReportActStatusCard::Update()
     lValPostReportWork->setText(ActStatusHoursText(actItem_->GetPostReportWork()));
     SetNeedleAngle(ActStatusNeedleAngle(urgency_));
     lStatusVal->setText(ActStatusText(*actItem_));
-    lDate->setText(DisplayDate(actItem_->GetReportDate()));
+    lDate->setText(DisplayDate(actItem_->GetReportDate(), TNoDateText::Never));
     const TActStatusBand band = ActStatusBandFor(urgency_);
     SetBandColours(QColor::fromRgba(band.Outline), QColor::fromRgba(band.Fill));
     SetSelectedLook(false);

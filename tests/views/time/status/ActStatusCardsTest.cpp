@@ -231,6 +231,22 @@ TEST_F(ActStatusFixture, ThePageShowsTheFirstCardsActivityAndItsNumbers)
     EXPECT_EQ(page.SelectedActNode(), nullptr);
 }
 
+// Used to read "since last update 30 Dec 1899": a date of 0 is no date.
+TEST_F(ActStatusFixture, AnActivityNeverUpdatedReadsNeverInsteadOfADayIn1899)
+{
+    ClearPerson();
+    const auto act = Activity("Never updated", 2, 5, 1);
+    ASSERT_NE(act, nullptr);
+    act->SetReportDate(0);
+    TQuillonReportActStatusFrame page;
+    page.resize(1250, 650);
+    page.show();
+    page.Populate(nullptr, station_.Station->Registry, station_.Tree(), person_);
+    ASSERT_NE(page.SelectedActNode(), nullptr);
+    EXPECT_EQ(page.Label("lPostReportText")->text(), QStringLiteral("1 hours of work done since last update never"));
+    EXPECT_EQ(act->GetReportDate(), 0) << "the stored value stays";
+}
+
 TEST_F(ActStatusFixture, APersonWithoutActivitiesHasNoneAndTheRightSideStaysCovered)
 {
     ClearPerson();
