@@ -1,12 +1,17 @@
 // The main window's page switching, shortcuts, key handling, help and the planning board's first
 // page.
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -98,6 +103,22 @@ std::optional<TMainTabEnum> PageOfShortCut(const QString& Text)
 int DigitKeyPage(int Key)
 {
     return Key >= Qt::Key_1 && Key <= Qt::Key_8 ? Key - Qt::Key_1 : -1;
+}
+
+// Whether typed keys belong to the focused control: an editable text field, spin box or combo box.
+bool TakesTypedText(const QWidget* Focus)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(Focus))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(Focus))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(Focus))
+        return !plain->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(Focus))
+        return !spin->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(Focus))
+        return combo->isEditable();
+    return false;
 }
 
 }  // namespace
@@ -459,8 +480,11 @@ bool TQuillonMainForm::FormKeyDown(QKeyEvent* Event)
     case QZK_TAB_LUMIO:
     case QZK_TAB_PRIO:
     case QZK_TAB_DATA:
-        if (TQuillonPageFrame* page = CurrentPage())
-            page->KeyDownHandler(Event);
+        // A key acts once: one the page acted on does not reach the focused control as well. Keys
+        // typed into a text field are the field's, but for Escape, which closes the page's searches.
+        if (TQuillonPageFrame* page = CurrentPage();
+            page != nullptr && (key == Qt::Key_Escape || !TakesTypedText(QApplication::focusWidget())))
+            return page->KeyDownHandler(Event);
         break;
     default:
         break;

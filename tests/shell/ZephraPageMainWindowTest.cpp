@@ -22,9 +22,12 @@
 #include "views/board/page/TZephraFrame.h"
 #include "views/board/page/TZephraMainFrame.h"
 #include "views/board/page/TZephraPageController.h"
+#include "views/board/scene/NVisualPlanRules.h"
+#include "views/board/scene/TNVisualPlanHost.h"
 #include "views/board/scene/TNVisualPlanModel.h"
 #include "views/board/scene/TZephraPieMenu.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
+#include "widgets/MessageService.h"
 #include "widgets/TQZK_ProgressIndicator.h"
 
 namespace quillon::test {
@@ -195,6 +198,40 @@ TEST_F(ZephraPageFromMainWindow, AnActivityCreatedAndDeletedOnTheBoardReachesThe
   EXPECT_TRUE(made->GetIsDeleted());
   const auto reread = window->Registry()->GetActItem(made->GetActId());
   EXPECT_TRUE(reread == nullptr || reread->GetIsDeleted());
+}
+
+TEST_F(ZephraPageFromMainWindow, AKeyTypedOnTheFocusedBoardActsOnce)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  const auto project = BusyProject();
+  CallGlobalCallback("JumpToZephraProject", project->GetNodeId());
+  QApplication::processEvents();
+  auto* scene = board->Canvas()->VisualPlanModel();
+  scene->SetEditMode(true);
+  const auto act = FirstOfKind(*project, NPTNODE_ACT);
+  ASSERT_NE(act, nullptr);
+  scene->SelectNode(act, false);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  scene->Host->setFocus();
+  QApplication::processEvents();
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_EQ(focused, static_cast<QWidget*>(scene->Host));
+
+  // The main window hands the key to the page, which moves the symbol; the board's view does not
+  // move it a second time.
+  const auto& item = std::static_pointer_cast<INorvanePTActNode>(act)->GetActItem();
+  const float before = item->GetPositionX();
+  QTest::keyClick(focused, Qt::Key_D, Qt::NoModifier);
+  EXPECT_EQ(item->GetPositionX(), NVisualPlan_SnapToGrid(before + 5));
+
+  // Delete asks once; "No" keeps the activity.
+  messages->ClearShown();
+  messages->Answer(TQuillonMessageButton::No);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+  EXPECT_EQ(messages->Shown().size(), 1u);
+  EXPECT_FALSE(item->GetIsDeleted());
 }
 
 }  // namespace
