@@ -299,6 +299,7 @@ void NorvaneActGroupDialog_ShowEditDialog(const std::shared_ptr<INorvanePTNode>&
   dialog.setObjectName(QStringLiteral("ActGroupDialog"));
   const QString name = FromStd(item->GetGrpName());
   if (readOnly) {
+    dialog.SetReadOnly(true);
     dialog.AddStdButtons({B::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("GROUP ") + name);
   } else {

@@ -93,6 +93,7 @@ void NorvaneMilestoneDialog_ShowEditDialog(const std::shared_ptr<INorvanePTMiles
   const QString name = QString::fromStdString(item->GetMilestoneName());
   TNorvaneMilestoneDialog dialog;
   if (readOnly) {
+    dialog.SetReadOnly(true);
     dialog.AddStdButtons({TStd::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("MILESTONE ") + name);
   } else {

@@ -186,6 +186,7 @@ void NorvaneProjectDialog_ShowEditDialog(const std::shared_ptr<INorvanePTProject
 
   TNorvaneObjectDialog dialog;
   if (!editable) {
+    dialog.SetReadOnly(true);
     dialog.AddStdButtons({TStd::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("PROJECT ") + name);
   } else {
