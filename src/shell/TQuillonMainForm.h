@@ -180,8 +180,9 @@ public:
     void DispatchShortCut(const QString& Text);
     // The window's key handler (F8 screenshot, F9 to the screen origin, F10 debug caption, Ctrl
     // with D, M, N on the settings page, Ctrl with a keypad digit, R or S, the pages' key
-    // handlers, which are not asked while an editable text field has the focus). True when the key
-    // was used up: the focused control then does not get it.
+    // handlers, which are not asked for keys typed into an editable text field or for the moving
+    // keys of a focused list or tree). True when the key was used up: the focused control then does
+    // not get it.
     bool FormKeyDown(QKeyEvent* Event);
     // The help button: the help of the current page.
     void iHelpClick();

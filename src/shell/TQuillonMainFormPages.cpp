@@ -1,6 +1,7 @@
 // The main window's page switching, shortcuts, key handling, help and the planning board's first
 // page.
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -105,9 +106,13 @@ int DigitKeyPage(int Key)
     return Key >= Qt::Key_1 && Key <= Qt::Key_8 ? Key - Qt::Key_1 : -1;
 }
 
-// Whether typed keys belong to the focused control: an editable text field, spin box or combo box.
-bool TakesTypedText(const QWidget* Focus)
+// Whether the key belongs to the focused control rather than to the page: every key but Escape
+// (which closes the page's searches) typed into an editable text field, spin box or combo box, and
+// the moving keys in a list or tree, which walk its rows.
+bool FocusKeepsKey(const QWidget* Focus, int Key)
 {
+    if (Key == Qt::Key_Escape)
+        return false;
     if (const auto* line = qobject_cast<const QLineEdit*>(Focus))
         return !line->isReadOnly();
     if (const auto* text = qobject_cast<const QTextEdit*>(Focus))
@@ -118,6 +123,21 @@ bool TakesTypedText(const QWidget* Focus)
         return !spin->isReadOnly();
     if (const auto* combo = qobject_cast<const QComboBox*>(Focus))
         return combo->isEditable();
+    if (qobject_cast<const QAbstractItemView*>(Focus) != nullptr) {
+        switch (Key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+        }
+    }
     return false;
 }
 
@@ -480,10 +500,9 @@ bool TQuillonMainForm::FormKeyDown(QKeyEvent* Event)
     case QZK_TAB_LUMIO:
     case QZK_TAB_PRIO:
     case QZK_TAB_DATA:
-        // A key acts once: one the page acted on does not reach the focused control as well. Keys
-        // typed into a text field are the field's, but for Escape, which closes the page's searches.
-        if (TQuillonPageFrame* page = CurrentPage();
-            page != nullptr && (key == Qt::Key_Escape || !TakesTypedText(QApplication::focusWidget())))
+        // A key acts once: one the page acted on does not reach the focused control as well, and
+        // one the focused control needs (typing, walking a list) is not offered to the page.
+        if (TQuillonPageFrame* page = CurrentPage(); page != nullptr && !FocusKeepsKey(QApplication::focusWidget(), key))
             return page->KeyDownHandler(Event);
         break;
     default:
