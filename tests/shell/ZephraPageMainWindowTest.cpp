@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
 
 #include "core/GlobalCallbacks.h"
 #include "dialogs/activity/TNorvaneActivityDialogElements.h"
@@ -232,6 +233,22 @@ TEST_F(ZephraPageFromMainWindow, AKeyTypedOnTheFocusedBoardActsOnce)
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
   EXPECT_EQ(messages->Shown().size(), 1u);
   EXPECT_FALSE(item->GetIsDeleted());
+}
+
+TEST_F(ZephraPageFromMainWindow, TheDownKeyOnTheFocusedTreeWalksItsRows)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTreeView* tree = board->TreeView();
+  ASSERT_GT(tree->model()->rowCount(), 1);
+  tree->setFocus();
+  tree->setCurrentIndex(tree->model()->index(0, 0));
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(tree));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(tree->currentIndex().row(), 1) << "the key went to the page instead of the tree";
 }
 
 }  // namespace
