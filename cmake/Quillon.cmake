@@ -77,6 +77,17 @@ function(quillon_add_test name)
                        ENVIRONMENT "TZ=UTC;LC_ALL=C;QT_QPA_PLATFORM=offscreen")
 endfunction()
 
+# quillon_add_locale_tests(<test program> <gtest filter>)
+# The cases the filter picks (GoogleTest's --gtest_filter syntax) run a second time, as
+# "locale:<case>" under the CTest label "locale", in a Swedish session: decimal comma and a space
+# between thousands (scripts/setup generates the locale). Their files include
+# tests/support/SessionLocale.h, which lets the C library keep the session's numbers.
+function(quillon_add_locale_tests name filter)
+  gtest_discover_tests(${name} TEST_FILTER "${filter}" TEST_PREFIX "locale:" NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 LABELS locale
+                       ENVIRONMENT "TZ=UTC;LC_ALL=sv_SE.UTF-8;QT_QPA_PLATFORM=offscreen;QUILLON_REQUIRE_SESSION_LOCALE=1")
+endfunction()
+
 # quillon_automoc(<target>): moc on, through a wrapper that hands moc only our own include folders
 # (see cmake/moc-own-includes.in).
 function(quillon_automoc target)

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/NumberText.h"
+
 namespace quillon {
 
 namespace {
@@ -71,11 +73,9 @@ void ResetFormatSettings() { SetFormatSettings(DefaultFormatSettings()); }
 std::string FormatFloat(double value, int decimals, DigitGrouping grouping, const FormatSettings& settings) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
-  decimals = std::clamp(decimals, 0, 17);
-  // Large enough for the 309 integer digits of the largest double, the point and 17 decimals.
-  char buffer[360];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string_view text(buffer);
+  // Written with "." whatever the C library's locale, then the settings' separators go in.
+  const std::string plain = NumberTextFixed(value, decimals);
+  std::string_view text(plain);
   bool negative = false;
   if (!text.empty() && text.front() == '-') {
     negative = true;

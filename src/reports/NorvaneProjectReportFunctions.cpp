@@ -9,6 +9,7 @@
 
 #include "core/Clock.h"
 #include "core/FormatSettings.h"
+#include "core/NumberText.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneDiscRiskItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"
@@ -437,16 +438,11 @@ std::string NorvaneProjectReportFunctions_FormatWholeNumber(double Value) {
   if (!std::isfinite(Value)) return "0";
   double rounded = std::round(Value);
   if (rounded == 0) rounded = 0;  // no "-0"
-  if (std::fabs(rounded) < 1e7) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f", rounded);
-    return text;
-  }
-  // Beyond 7 significant digits: mantissa of 7 digits and the exponent.
-  char text[48];
-  std::snprintf(text, sizeof text, "%.6E", Value);
-  std::string s(text);
-  const size_t e = s.find('E');
+  if (std::fabs(rounded) < 1e7) return NumberTextFixed(rounded, 0);
+  // Beyond 7 significant digits: mantissa of 7 digits and the exponent. Written with "." whatever
+  // the C library's locale, so that the point found here is the one replaced by the separator.
+  const std::string s = NumberTextScientific(Value, 6);
+  const size_t e = s.find('e');
   std::string mantissa = s.substr(0, e);
   const int exponent = std::stoi(s.substr(e + 1));
   while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();

@@ -240,8 +240,10 @@ void TQuillon_DataPrjReportsChartPart::AddContentToDocument(INorvaneBuildDocumen
 QWidget* TQuillon_DataPrjReportsChartPart::OpenInWindow() {
   const QString project = PrjItem ? QString::fromStdString(PrjItem->GetPrjName()) : QString();
   const QString date = ReportItem ? DisplayDate(ReportItem->GetReportDate()) : QString();
-  // A window of its own, freed when closed; later changes of the element do not reach it.
-  auto* window = new QWidget(nullptr, Qt::Window);
+  // A window of its own, freed when closed; later changes of the element do not reach it. It
+  // belongs to the window the element is shown in, and goes with it.
+  QWidget* main = this->window();
+  auto* window = new QWidget(main != this ? main : nullptr, Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setObjectName(QStringLiteral("ReportChartWindow"));
   window->setWindowTitle(WindowCaptionStart() + project + QStringLiteral(" from project report ") + date);
@@ -272,7 +274,6 @@ QWidget* TQuillon_DataPrjReportsChartPart::OpenInWindow() {
   tools->AddTool(0, QStringLiteral("Copy image to clippboard"), [chart](int) {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setPixmap(chart->grab());
   }, 0, 6, 3, 3, 24, 24);
-  QWidget* main = this->window();
   window->resize(640, 480);
   if (main != nullptr) window->move(main->geometry().center() - window->rect().center());
   window->show();

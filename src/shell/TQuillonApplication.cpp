@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <clocale>
 #include <exception>
 
 #include "core/usage/QuillonUIEventLog.h"
@@ -22,7 +23,13 @@
 
 namespace quillon {
 
-TQuillonApplication::TQuillonApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TQuillonApplication::TQuillonApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // QApplication set the C library's locale from the session; numbers the C library prints or
+    // reads (printf, strtod) keep the point, so no file, SQL text or stored setting takes a comma.
+    // Texts for people follow the format settings, which do not look at the C library.
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 bool TQuillonApplication::notify(QObject* Receiver, QEvent* Event)
 {

@@ -3,7 +3,8 @@
 // The program's application object: a QApplication whose event delivery lets no exception cross
 // into the event loop unseen. An exception thrown by an event handler, a slot or a queued call is
 // logged and shown (TQuillonMainForm::ApplicationException); while the program is ending the
-// process ends at once with exit code 400.
+// process ends at once with exit code 400. Once made, the C library's numeric locale is "C" again
+// (QApplication takes every category from the session).
 //
 // PrepareTheQuillon makes the program-wide settings of the start-up: the graphics switches, the
 // application identifier, the main-thread dispatcher, the locale's format settings, the default

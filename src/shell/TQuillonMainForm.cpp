@@ -695,6 +695,18 @@ void TQuillonMainForm::closeEvent(QCloseEvent* Event)
                                      "changes until you save again."),
                       this);
     QMainWindow::closeEvent(Event);
+    // The windows the pages opened (charts, the entries behind a cell, ...) go with the main window,
+    // so the program ends rather than running on without it.
+    if (Event->isAccepted())
+        CloseSecondaryWindows();
+}
+
+void TQuillonMainForm::CloseSecondaryWindows()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !window->isAncestorOf(this))
+            window->close();
+    }
 }
 
 void TQuillonMainForm::ShutDown()

@@ -18,7 +18,8 @@
 //
 // Threads: main thread, except the new-data check, which runs one check at a time on a thread of
 // its own and reports back through a queued call that only reaches a living window. The window
-// waits for a running check before it goes. On close the current page's unsaved work is resolved,
+// waits for a running check before it goes. On close every other window of the program closes too
+// (the program then ends), the current page's unsaved work is resolved,
 // the timers stop, the check and the pool's background work are waited for, a change-log stamp
 // that failed is sent once more (a warning says when it still cannot be), and the scheduler goes
 // before the registry and the data module.
@@ -185,7 +186,9 @@ public:
     void DispatchShortCut(const QString& Text);
     // The window's key handler (F8 screenshot, F9 to the screen origin, F10 debug caption, Ctrl
     // with D, M, N on the settings page, Ctrl with a keypad digit, R or S, the pages' key
-    // handlers). True when the key was used up.
+    // handlers, which are not asked for keys typed into an editable text field or for the moving
+    // keys of a focused list or tree). True when the key was used up: the focused control then does
+    // not get it.
     bool FormKeyDown(QKeyEvent* Event);
     // The help button: the help of the current page.
     void iHelpClick();
@@ -247,6 +250,8 @@ private:
     void CreateMainDescriptionOverlay();
     void OnScenarioModeChanged(bool On);
     void ShutDown();
+    // Closes every other visible top-level window: nothing the pages opened outlives this window.
+    void CloseSecondaryWindows();
     void SelectPage(TMainTabEnum Tab);
     // The frame of the tab (page 0: the scenario page in scenario mode); null until created.
     TQuillonPageFrame* PageFrame(TMainTabEnum Tab) const;

@@ -1,12 +1,18 @@
 // The main window's page switching, shortcuts, key handling, help and the planning board's first
 // page.
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -98,6 +104,41 @@ std::optional<TMainTabEnum> PageOfShortCut(const QString& Text)
 int DigitKeyPage(int Key)
 {
     return Key >= Qt::Key_1 && Key <= Qt::Key_8 ? Key - Qt::Key_1 : -1;
+}
+
+// Whether the key belongs to the focused control rather than to the page: every key but Escape
+// (which closes the page's searches) typed into an editable text field, spin box or combo box, and
+// the moving keys in a list or tree, which walk its rows.
+bool FocusKeepsKey(const QWidget* Focus, int Key)
+{
+    if (Key == Qt::Key_Escape)
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(Focus))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(Focus))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(Focus))
+        return !plain->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(Focus))
+        return !spin->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(Focus))
+        return combo->isEditable();
+    if (qobject_cast<const QAbstractItemView*>(Focus) != nullptr) {
+        switch (Key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -459,8 +500,10 @@ bool TQuillonMainForm::FormKeyDown(QKeyEvent* Event)
     case QZK_TAB_LUMIO:
     case QZK_TAB_PRIO:
     case QZK_TAB_DATA:
-        if (TQuillonPageFrame* page = CurrentPage())
-            page->KeyDownHandler(Event);
+        // A key acts once: one the page acted on does not reach the focused control as well, and
+        // one the focused control needs (typing, walking a list) is not offered to the page.
+        if (TQuillonPageFrame* page = CurrentPage(); page != nullptr && !FocusKeepsKey(QApplication::focusWidget(), key))
+            return page->KeyDownHandler(Event);
         break;
     default:
         break;

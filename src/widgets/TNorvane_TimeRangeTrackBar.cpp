@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/config/TQuillon_StyleConfig.h"
+#include "widgets/ReadOnlyLook.h"
 
 namespace quillon {
 namespace {
@@ -78,6 +79,8 @@ TNorvane_TimeRangeTrackBar::TNorvane_TimeRangeTrackBar(QWidget* parent)
       LowMarker(new TimeRangeTrackMarker(this, "LowMarker")),
       HighMarker(new TimeRangeTrackMarker(this, "HighMarker")) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // Dragging its markers changes the estimates.
+  setProperty(kReadOnlyLookEditor, true);
   LowMarker->setAccessibleName(tr("Minimum estimate"));
   HighMarker->setAccessibleName(tr("P70 estimate"));
   resize(sizeHint());

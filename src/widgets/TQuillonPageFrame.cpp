@@ -12,7 +12,10 @@ TQuillonPageFrame::TQuillonPageFrame(const QString& Title, QWidget* Parent) : QW
 
 void TQuillonPageFrame::HandleShortCut(const QString&) {}
 
-void TQuillonPageFrame::KeyDownHandler(QKeyEvent*) {}
+bool TQuillonPageFrame::KeyDownHandler(QKeyEvent*)
+{
+    return false;
+}
 
 QString TQuillonPageFrame::GetTopic() const
 {

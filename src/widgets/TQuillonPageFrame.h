@@ -27,8 +27,9 @@ public:
     // A shortcut of the main window, as text ("Ctrl+R", "Ctrl+S", "Ctrl+D", ...).
     virtual void HandleShortCut(const QString& Text);
     // A key the main window saw before the focused control (work schedule, planning board, resource
-    // view, priority list and data pages).
-    virtual void KeyDownHandler(QKeyEvent* Event);
+    // view, priority list and data pages). True when the page acted on it: the main window then keeps
+    // it from the focused control, so a key acts once. The default acts on none.
+    virtual bool KeyDownHandler(QKeyEvent* Event);
     // The help subtopic of what the page shows now (time and data pages); empty otherwise.
     virtual QString GetTopic() const;
 

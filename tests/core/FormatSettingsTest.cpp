@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "support/SessionLocale.h"
+
 namespace quillon {
 namespace {
 
@@ -66,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{"SwedishSeparators", 1234567.5, 1, DigitGrouping::Thousands, true,
                                 "1\u00a0234\u00a0567,5"},
                       FloatCase{"SwedishUngrouped", -0.25, 2, DigitGrouping::None, true, "-0,25"},
+                      FloatCase{"SwedishGroupedWithDecimals", 1234.5, 2, DigitGrouping::Thousands, true,
+                                "1\u00a0234,50"},
                       FloatCase{"NaN", std::numeric_limits<double>::quiet_NaN(), 2, DigitGrouping::None, false, "NaN"},
                       FloatCase{"Infinity", kInf, 2, DigitGrouping::None, false, "Inf"},
                       FloatCase{"NegativeInfinity", -kInf, 2, DigitGrouping::None, false, "-Inf"}),

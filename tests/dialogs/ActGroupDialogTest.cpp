@@ -26,6 +26,7 @@
 #include "dialogs/framework/TNorvaneObjectDialogStringEditElement.h"
 #include "dialogs/framework/TNorvaneObjectDialogTrackBarElement.h"
 #include "dialogs/plan/NorvaneActGroupDialog.h"
+#include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogScript.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneActGroupsItem.h"
@@ -235,6 +236,7 @@ TEST_F(ActGroupDialogTest, AUserWhoMayNotEditSeesTheGroupReadOnlyAndCannotCreate
     EXPECT_FALSE(Require<TNorvaneObjectDialogStringEditElement>(dialog, "NameElement").Edit->isEnabled());
     EXPECT_FALSE(Require<TNorvaneObjectDialogColorSelectElement>(dialog, "ColorElement").ComboBox->isEnabled());
     EXPECT_FALSE(Require<TNorvaneObjectDialogTrackBarElement>(dialog, "CovarianceElement").TrackBar->isEnabled());
+    EXPECT_EQ(test::ChangeableEditorNames(dialog), std::vector<std::string>{});
     QTest::keyClick(&dialog, Qt::Key_Escape);
   });
   EditDesign(reader_);

@@ -146,6 +146,7 @@ TEST_F(ActivityDialogTest, AnotherUserWithoutRightsSeesItReadOnly) {
     EXPECT_NE(dialog.StdButton(B::NODStdButton_ABORT), nullptr);
     EXPECT_EQ(FindNamed<QWidget>(dialog, "UpdateStatusElement"), nullptr);
     EXPECT_FALSE(FindNamed<TNorvaneActivityDialogNameElement>(dialog, "ActivityNameElement")->Edit->isEnabled());
+    EXPECT_EQ(test::ChangeableEditorNames(dialog), std::vector<std::string>{});
     PressStdButton(dialog, B::NODStdButton_ABORT);
   });
   EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(node, Store(), jonas, true), NODResult::Cancelled);

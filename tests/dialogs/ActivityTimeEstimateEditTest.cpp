@@ -17,6 +17,7 @@
 #include "dialogs/support/DialogTestHelpers.h"
 #include "model/plan/TNorvaneActItem.h"
 #include "widgets/TNorvane_TimeRangeTrackBar.h"
+#include "support/SessionLocale.h"
 
 namespace quillon {
 namespace {

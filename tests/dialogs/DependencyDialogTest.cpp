@@ -431,6 +431,7 @@ TEST_F(DependencyDialogTest, APersonWhoMayNotEditGetsAReadOnlyDialog) {
     EXPECT_EQ(dialog.StdButton(B::NODStdButton_DELETE), nullptr);
     EXPECT_FALSE(FindNamed<TNorvaneDependencyDialogOffsetElement>(dialog, "TargetOffset")->Edit->isEnabled());
     EXPECT_FALSE(FindNamed<TNorvaneDependencyDialogOffsetElement>(dialog, "SourceOffset")->Edit->isEnabled());
+    EXPECT_EQ(test::ChangeableEditorNames(dialog), std::vector<std::string>{});
   });
   NorvaneDependencyDialog_ShowEditDialog(dep, store_, reader.get(), true);
   reader->SetAdmin(true);

@@ -184,6 +184,7 @@ TEST_F(DiscRiskDialogTest, RightsDecideBetweenEditingAndLooking) {
     EXPECT_EQ(dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_SAVE), nullptr);
     EXPECT_FALSE(FindFirst<TNorvaneDiscRiskDialogNameElement>(dialog)->Edit->isEnabled());
     EXPECT_FALSE(FindFirst<TNorvaneDiscRiskDialogStatusElement>(dialog)->ComboBox->isEnabled());
+    EXPECT_EQ(test::ChangeableEditorNames(dialog), std::vector<std::string>{});
     dialog.CloseAbort();
   });
   NorvaneDiscRiskDialog_ShowEditDialog(node, Store(), outsider, true);

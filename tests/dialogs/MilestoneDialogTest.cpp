@@ -23,6 +23,7 @@
 #include "dialogs/people/NorvanePersonDialog.h"
 #include "dialogs/plan/NorvaneMilestoneDialog.h"
 #include "dialogs/plan/NorvaneMilestoneDialogElements.h"
+#include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "dialogs/support/SampleDialogFixture.h"
 #include "model/plan/INorvaneMilestonesItem.h"
@@ -117,6 +118,7 @@ TEST_F(MilestoneDialogTest, ACheckpointsApproverWithoutProjectRightsMayApproveIt
     EXPECT_EQ(dialog.StdButton(B::NODStdButton_SAVE), nullptr);
     EXPECT_FALSE(Element<TNorvaneMilestoneDialogTollgatePassedElement>(dialog, "MilestoneApproved")->CheckBox->isEnabled());
     EXPECT_FALSE(Element<TNorvaneMilestoneDialogNameElement>(dialog, "MilestoneName")->Edit->isEnabled());
+    EXPECT_EQ(test::ChangeableEditorNames(dialog), std::vector<std::string>{});
     dialog.CloseAbort();
   });
   NorvaneMilestoneDialog_ShowEditDialog(node, Store(), Person("PE"), true);

@@ -270,6 +270,7 @@ TEST_F(ProjectDialogTest, APersonWithoutRightsSeesTheProjectReadOnly) {
       EXPECT_FALSE(Combo(dialog, element)->isEnabled()) << element;
     }
     EXPECT_FALSE(FindNamed<QWidget>(dialog, "ProjectBillable")->findChild<QCheckBox*>()->isEnabled());
+    EXPECT_EQ(test::ChangeableEditorNames(dialog), std::vector<std::string>{});
     test::SaveShotIfAsked(dialog, "project-read-only");
     dialog.CloseAbort();
   });

@@ -21,6 +21,7 @@
 #include "dialogs/framework/TNorvaneObjectDialogMemoElement.h"
 #include "dialogs/people/NorvanePersonDialogElements.h"
 #include "dialogs/people/NorvaneUserDialogs.h"
+#include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogScript.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/reference/NorvaneHourCost.h"
@@ -105,6 +106,8 @@ TEST_F(UserDialogsSampleDataTest, AnotherUsersViewIsReadOnlyAndAnImaginaryPerson
     EXPECT_EQ(d.StdButton(B::NODStdButton_SAVE), nullptr);
     EXPECT_NE(d.StdButton(B::NODStdButton_ABORT), nullptr);
     EXPECT_FALSE(d.findChild<TNorvanePersonDialogFirstNameElement*>(QStringLiteral("FirstName"))->Edit->isEnabled());
+    // The colour and the flags too: nothing in another person's view looks changeable.
+    EXPECT_EQ(test::ChangeableEditorNames(d), std::vector<std::string>{});
   });
   NorvanePersonDialog_ShowEditDialog(ByInitials("DU"), Registry(), Module(), viewer);
   ASSERT_TRUE(readOnly.Ran());

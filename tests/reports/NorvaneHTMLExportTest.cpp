@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/SessionLocale.h"
+
 namespace quillon {
 namespace {
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -20,6 +21,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/SessionLocale.h"
 
 namespace quillon {
 namespace {
@@ -279,6 +282,49 @@ TEST_F(ODTTest, PicturesBecomeEntriesManifestLinesAndFramesOfTheirSizeInCentimet
       "draw:mime-type=image/png",
   };
   EXPECT_EQ(frames, expected);
+}
+
+// Every attribute of an XML part that looks like a length ("7,5cm" too), as "element attr=value".
+std::vector<std::string> LengthAttributes(const std::string& Xml) {
+  static const QRegularExpression looksLikeLength(QStringLiteral("^[-+]?[0-9.,]+(cm|mm|in|pt|pc|px)$"));
+  std::vector<std::string> out;
+  QXmlStreamReader reader(QByteArray::fromStdString(Xml));
+  while (!reader.atEnd()) {
+    if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+    for (const auto& attribute : reader.attributes()) {
+      const QString name = attribute.qualifiedName().toString();
+      if (name == QLatin1String("svg:width") || name == QLatin1String("svg:height") ||
+          looksLikeLength.match(attribute.value()).hasMatch())
+        out.push_back(reader.qualifiedName().toString().toStdString() + " " + name.toStdString() + "=" +
+                      attribute.value().toString().toStdString());
+    }
+  }
+  return out;
+}
+
+TEST_F(ODTTest, EveryLengthInTheDocumentIsAnOpenDocumentLength) {
+  TNorvaneODT odt;
+  odt.Open(Path());
+  odt.AddHeading("Milestones", 1, "h1");
+  QWidget tall, narrow;
+  tall.resize(300, 380);
+  narrow.resize(57, 38);
+  odt.AddImage("Tall", &tall, 0);
+  odt.AddImage("Narrow", &narrow, 0);
+  odt.Close();
+  const auto entries = ReadPackage(Path());
+  // A number with a point (never a comma, whatever the session's locale) and a unit.
+  static const QRegularExpression odfLength(QStringLiteral("=-?([0-9]+(\\.[0-9]+)?|\\.[0-9]+)(cm|mm|in|pt|pc|px)$"));
+  size_t frameLengths = 0;
+  for (const char* part : {"content.xml", "styles.xml"}) {
+    const TPackageEntry* entry = Find(entries, part);
+    ASSERT_NE(entry, nullptr) << part;
+    for (const std::string& length : LengthAttributes(entry->Bytes)) {
+      EXPECT_TRUE(odfLength.match(QString::fromStdString(length)).hasMatch()) << part << ": " << length;
+      if (length.rfind("draw:frame svg:", 0) == 0) ++frameLengths;
+    }
+  }
+  EXPECT_EQ(frameLengths, 4u);
 }
 
 TEST_F(ODTTest, HeadingsAreParagraphsWithAnOutlineLevelAndTextsAreEscaped) {

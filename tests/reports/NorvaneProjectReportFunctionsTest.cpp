@@ -16,6 +16,7 @@
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/support/PlanTestDatabase.h"
 #include "reports/support/ReportTestPlan.h"
+#include "support/SessionLocale.h"
 
 namespace quillon {
 namespace {
@@ -255,10 +256,15 @@ TEST_F(ReportRulesTest, LargeValuesAreWrittenInExponentFormAndTheLocaleSeparator
   EXPECT_EQ(NorvaneProjectReportFunctions_FormatWholeNumber(-0.3), "0");
   EXPECT_EQ(NorvaneProjectReportFunctions_FormatWholeNumber(-8.4), "-8");
   EXPECT_EQ(NorvaneProjectReportFunctions_FormatWholeNumber(12345678), "1.234568E7");
+  EXPECT_EQ(NorvaneProjectReportFunctions_FormatWholeNumber(10000000), "1E7");
+  EXPECT_EQ(NorvaneProjectReportFunctions_FormatWholeNumber(-1e9), "-1E9");
+  EXPECT_EQ(NorvaneProjectReportFunctions_FormatWholeNumber(12500000), "1.25E7");
   FormatSettings comma;
   comma.decimalSeparator = ",";
   SetFormatSettings(comma);
   EXPECT_EQ(NorvaneProjectReportFunctions_FormatWholeNumber(12345678), "1,234568E7");
+  EXPECT_EQ(NorvaneProjectReportFunctions_FormatWholeNumber(1e8), "1E8");
+  EXPECT_EQ(NorvaneProjectReportFunctions_FormatWholeNumber(4567), "4567");
   ResetFormatSettings();
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
 
 #include "core/GlobalCallbacks.h"
 #include "dialogs/activity/TNorvaneActivityDialogElements.h"
@@ -22,9 +23,12 @@
 #include "views/board/page/TZephraFrame.h"
 #include "views/board/page/TZephraMainFrame.h"
 #include "views/board/page/TZephraPageController.h"
+#include "views/board/scene/NVisualPlanRules.h"
+#include "views/board/scene/TNVisualPlanHost.h"
 #include "views/board/scene/TNVisualPlanModel.h"
 #include "views/board/scene/TZephraPieMenu.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
+#include "widgets/MessageService.h"
 #include "widgets/TQZK_ProgressIndicator.h"
 
 namespace quillon::test {
@@ -195,6 +199,56 @@ TEST_F(ZephraPageFromMainWindow, AnActivityCreatedAndDeletedOnTheBoardReachesThe
   EXPECT_TRUE(made->GetIsDeleted());
   const auto reread = window->Registry()->GetActItem(made->GetActId());
   EXPECT_TRUE(reread == nullptr || reread->GetIsDeleted());
+}
+
+TEST_F(ZephraPageFromMainWindow, AKeyTypedOnTheFocusedBoardActsOnce)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  const auto project = BusyProject();
+  CallGlobalCallback("JumpToZephraProject", project->GetNodeId());
+  QApplication::processEvents();
+  auto* scene = board->Canvas()->VisualPlanModel();
+  scene->SetEditMode(true);
+  const auto act = FirstOfKind(*project, NPTNODE_ACT);
+  ASSERT_NE(act, nullptr);
+  scene->SelectNode(act, false);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  scene->Host->setFocus();
+  QApplication::processEvents();
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_EQ(focused, static_cast<QWidget*>(scene->Host));
+
+  // The main window hands the key to the page, which moves the symbol; the board's view does not
+  // move it a second time.
+  const auto& item = std::static_pointer_cast<INorvanePTActNode>(act)->GetActItem();
+  const float before = item->GetPositionX();
+  QTest::keyClick(focused, Qt::Key_D, Qt::NoModifier);
+  EXPECT_EQ(item->GetPositionX(), NVisualPlan_SnapToGrid(before + 5));
+
+  // Delete asks once; "No" keeps the activity.
+  messages->ClearShown();
+  messages->Answer(TQuillonMessageButton::No);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+  EXPECT_EQ(messages->Shown().size(), 1u);
+  EXPECT_FALSE(item->GetIsDeleted());
+}
+
+TEST_F(ZephraPageFromMainWindow, TheDownKeyOnTheFocusedTreeWalksItsRows)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTreeView* tree = board->TreeView();
+  ASSERT_GT(tree->model()->rowCount(), 1);
+  tree->setFocus();
+  tree->setCurrentIndex(tree->model()->index(0, 0));
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(tree));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(tree->currentIndex().row(), 1) << "the key went to the page instead of the tree";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/AppVersion.h"
 #include "core/Clock.h"
 #include "core/LogPrint.h"
+#include "core/NumberText.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 
 namespace quillon {
@@ -41,16 +42,7 @@ std::optional<int64_t> ParseInteger(std::string_view text) {
   return value;
 }
 
-std::optional<double> ParseFloat(std::string_view text) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
+std::optional<double> ParseFloat(std::string_view text) { return ParseNumberText(Trim(text)); }
 
 bool ParseBoolean(std::string_view text) {
   const std::string lowered = LowerConfigText(Trim(text));
@@ -60,11 +52,8 @@ bool ParseBoolean(std::string_view text) {
   throw std::invalid_argument("'" + std::string(text) + "' is not a valid boolean value");
 }
 
-std::string FormatFloatText(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  return buffer;
-}
+// Stored text: read back by ParseFloat on every workstation, so never in the session's locale.
+std::string FormatFloatText(double value) { return NumberTextGeneral(value, 15); }
 
 TNorvaneSystemConfigValue Entry(std::string name, std::string guiName, std::string description, std::string type,
                                 std::string defaultText) {
@@ -231,9 +220,8 @@ bool SaveSystemConfigValue(TNorvaneSystemConfigNamedValue which, INorvaneDataReg
 
 std::string FormatCurrencyValue(bool withSymbol, float amount, const FormatSettings& settings) {
   // 13 significant digits first, then the decimals of the setting.
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.12e", static_cast<double>(amount));
-  const double rounded = std::strtod(buffer, nullptr);
+  const double rounded =
+      ParseNumberText(NumberTextScientific(static_cast<double>(amount), 12)).value_or(static_cast<double>(amount));
   const std::string number = FormatFloat(rounded, SystemConfigValue(NSCV_CurrencyDecimals).ValueAsInt,
                                          DigitGrouping::Thousands, settings);
   if (!withSymbol) return number;

@@ -218,6 +218,7 @@ int NorvaneActivityDialog_ShowEditDialog(const std::shared_ptr<INorvanePTActNode
   dialog.CloseOnReload(*DataStore);
   const QString name = QString::fromStdString(act->GetActName());
   if (readOnly) {
+    dialog.SetReadOnly(true);
     dialog.AddStdButtons({B::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("ACTIVITY ") + name);
   } else {

@@ -22,6 +22,7 @@
 #include "dialogs/framework/TNorvaneObjectDialogStyle.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "widgets/MessageService.h"
+#include "widgets/ReadOnlyLook.h"
 
 namespace quillon {
 
@@ -299,6 +300,8 @@ void TNorvaneObjectDialog::UndoEdit() {
   for (QWidget* w : ColumnWidgets()) {
     if (auto* element = dynamic_cast<INorvaneObjectDialogElement*>(w)) element->Restore();
   }
+  // A restored element may have enabled its controls again.
+  if (readOnly_) ShowEditorsReadOnly(*column_);
   // Restoring a text drops the selection that focusing made when the dialog showed, so the first
   // element focuses again once its value is there, unless the user has moved on meanwhile.
   if (focusAfterLoad_) {
@@ -313,8 +316,14 @@ void TNorvaneObjectDialog::UndoEdit() {
   }
 }
 
+void TNorvaneObjectDialog::SetReadOnly(bool ReadOnly) {
+  readOnly_ = ReadOnly;
+  if (readOnly_) ShowEditorsReadOnly(*column_);
+}
+
 void TNorvaneObjectDialog::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
+  if (readOnly_) ShowEditorsReadOnly(*column_);
   if (!Event->spontaneous()) {
     timer_->start();
     focusAfterLoad_ = true;

@@ -18,6 +18,9 @@
 // on Cancel as well are also taken when the values are loaded and put back when the user cancels,
 // for elements that change their row while the dialog is open.
 //
+// Read-only: SetReadOnly makes every editor of the column look read-only (disabled), one rule for
+// every entity dialog.
+//
 // Keys: Return presses the default button (OK or Create), Escape and Ctrl+Q cancel (Ctrl+Q beeps
 // without a Cancel button), Ctrl+S confirms (beeps without OK or Create), Ctrl+D issues the memo
 // commands at once.
@@ -125,6 +128,12 @@ class TNorvaneObjectDialog : public QDialog, public INorvaneObjectDialogCommandH
   bool HandleCommand(const QString& Command) override;
   bool CommandParent(const QString& Command) override { return HandleCommand(Command); }
 
+  // A dialog that shows an object the person may not change: when it shows and again after its
+  // values are loaded, every editor of its column looks and acts read-only (widgets/ReadOnlyLook.h),
+  // whatever its element set up. Call before exec.
+  void SetReadOnly(bool ReadOnly);
+  bool IsReadOnly() const { return readOnly_; }
+
   // The elements of the column in display order (widgets that implement no element interface too).
   std::vector<QWidget*> ColumnWidgets() const;
   TNorvaneObjectDialogElement* FirstElement() const { return firstElement_; }
@@ -169,6 +178,7 @@ class TNorvaneObjectDialog : public QDialog, public INorvaneObjectDialogCommandH
   QPointer<TNorvaneObjectDialogElement> firstElement_;
   // Set when the dialog shows: the first load focuses the first element again.
   bool focusAfterLoad_ = false;
+  bool readOnly_ = false;
   QAction* menuItemCtrlS_ = nullptr;
   QAction* menuItemCtrlQ_ = nullptr;
   QAction* menuItemCtrlD_ = nullptr;

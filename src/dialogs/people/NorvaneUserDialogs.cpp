@@ -105,6 +105,7 @@ void NorvanePersonDialog_ShowEditDialog(const std::shared_ptr<INorvanePersonsIte
   TNorvaneObjectDialog dialog(Parent);
   dialog.setObjectName(QStringLiteral("EditUserDialog"));
   if (readOnly) {
+    dialog.SetReadOnly(true);
     dialog.AddStdButtons({B::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("USER ") + FullName(*PersonItm));
   } else {
@@ -164,6 +165,7 @@ void NorvanePersonDialog_ShowCreateDialog(INorvaneModelStore& ModelStore, const 
   TNorvaneObjectDialog dialog(Parent);
   dialog.setObjectName(QStringLiteral("CreateUserDialog"));
   if (readOnly) {
+    dialog.SetReadOnly(true);
     dialog.AddStdButtons({B::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("NEW USER"));
   } else {

@@ -300,6 +300,7 @@ void NorvaneActGroupDialog_ShowEditDialog(const std::shared_ptr<INorvanePTNode>&
   dialog.CloseOnReload(*ModelStore);
   const QString name = FromStd(item->GetGrpName());
   if (readOnly) {
+    dialog.SetReadOnly(true);
     dialog.AddStdButtons({B::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("GROUP ") + name);
   } else {

@@ -58,6 +58,7 @@ void NorvaneDependencyDialog_ShowEditDialog(const std::shared_ptr<INorvanePTDepe
 
   TNorvaneObjectDialog dialog;
   if (readOnly) {
+    dialog.SetReadOnly(true);
     dialog.AddStdButtons({B::NODStdButton_ABORT});
     dialog.setWindowTitle("DEPENDENCY for " + targetName);
   } else {

@@ -246,6 +246,7 @@ void NorvaneDiscRiskDialog_ShowEditDialog(const std::shared_ptr<INorvanePTDiscRi
   dialog.CloseOnReload(*ModelStore);
   const QString name = Text(item->GetDiscRiskName());
   if (rights.ReadOnly) {
+    dialog.SetReadOnly(true);
     dialog.AddStdButtons({B::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("DISCRETE RISK ") + name);
   } else {

@@ -177,6 +177,7 @@ void NorvaneExtActDialog_ShowEditDialog(const std::shared_ptr<INorvanePTExtActiv
   dialog.CloseOnReload(*ModelStore);
   const QString name = QString::fromStdString(item->GetExtActName());
   if (rights.ReadOnly) {
+    dialog.SetReadOnly(true);
     dialog.AddStdButtons({B::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("EXTERNAL ACTIVITY ") + name);
   } else {

@@ -94,6 +94,7 @@ void NorvaneMilestoneDialog_ShowEditDialog(const std::shared_ptr<INorvanePTMiles
   TNorvaneMilestoneDialog dialog;
   dialog.CloseOnReload(*ModelStore);
   if (readOnly) {
+    dialog.SetReadOnly(true);
     dialog.AddStdButtons({TStd::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("MILESTONE ") + name);
   } else {

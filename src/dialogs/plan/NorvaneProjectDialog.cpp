@@ -187,6 +187,7 @@ void NorvaneProjectDialog_ShowEditDialog(const std::shared_ptr<INorvanePTProject
   TNorvaneObjectDialog dialog;
   dialog.CloseOnReload(*ModelStore);
   if (!editable) {
+    dialog.SetReadOnly(true);
     dialog.AddStdButtons({TStd::NODStdButton_ABORT});
     dialog.setWindowTitle(QStringLiteral("PROJECT ") + name);
   } else {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/LogPrint.h"
+#include "core/NumberText.h"
 #include "core/data/NorvaneDataSQL.h"
 #include "core/writelog/SQLFieldAsDateTime.h"
 #include "model/reports/TNorvaneActReports.h"
@@ -207,7 +208,8 @@ void ReadWorkDone(A& row, const db::Query& q, const TNorvaneReadOptions&) {
   } else if (field.AsValue().Type() == db::FieldType::Text) {
     std::string text = field.AsString();
     std::replace(text.begin(), text.end(), ',', '.');
-    row.SetWorkDone(std::strtof(text.c_str(), nullptr));
+    // Not strtof: the C library's locale may want a comma. A text that is no number reads as 0.
+    row.SetWorkDone(static_cast<float>(ParseNumberText(text).value_or(0.0)));
   } else {
     row.SetWorkDone(static_cast<float>(field.AsFloat()));
   }

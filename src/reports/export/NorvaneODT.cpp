@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/NumberText.h"
+
 namespace quillon {
 namespace {
 
@@ -190,9 +192,8 @@ std::string OdtZipError(zip_error_t* Error) {
 }  // namespace
 
 std::string NorvaneODT_FormatCm(double Value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.15g", Value);
-  return std::string(text) + "cm";
+  // An ODF length always has a point, whatever the session's locale.
+  return NumberTextGeneral(Value, 15) + "cm";
 }
 
 std::string NorvaneODT_MakeZip(const std::vector<std::pair<std::string, std::string>>& Parts) {

@@ -16,6 +16,7 @@
 #include "model/reference/NorvaneHourCost.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "settings/data/SettingsRights.h"
+#include "widgets/ReadOnlyLook.h"
 #include "settings/hourcosts/HourCostRules.h"
 #include "settings/page/SettingsTabParts.h"
 #include "widgets/MessageService.h"
@@ -92,6 +93,11 @@ TQuillonHourCostFrame_Item::TQuillonHourCostFrame_Item(TQuillonHourCostFrame& Pa
   }
   connect(iDelete, &QToolButton::clicked, this, [this] { page_.DeleteClicked(*this); });
   if (costItem_) connect(SymbolBG, &QToolButton::clicked, this, [this] { page_.PeopleClicked(*this); });
+  if (!Editable) {
+    // A person without the right sees the costs as read-only boxes, and no delete button.
+    ShowEditorsReadOnly(*this);
+    iDelete->hide();
+  }
 }
 
 TQuillonHourCostFrame::TQuillonHourCostFrame(TSettingsPageServices Services, QWidget* Parent)

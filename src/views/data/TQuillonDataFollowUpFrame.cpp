@@ -326,7 +326,7 @@ void TQuillonDataFollowUpFrame::OnPersonChanged(bool Value)
   if (Value) SetGlobalState(NorvaneGlobalState_PERSONCHANGED, false);
 }
 
-void TQuillonDataFollowUpFrame::KeyDown(QKeyEvent* Event)
+bool TQuillonDataFollowUpFrame::KeyDown(QKeyEvent* Event)
 {
   if (Event->key() == Qt::Key_Return && treeCtrl_ && treeCtrl_->SelectedRow() != nullptr) {
     ShowSelection();
@@ -338,7 +338,10 @@ void TQuillonDataFollowUpFrame::KeyDown(QKeyEvent* Event)
     bool dec = false;
     bool inc = false;
     treeCtrl_->ChangeTreeColumnWidth(TQuillon_ColumnWidthChange::Decrease, dec, inc);
+  } else {
+    return false;
   }
+  return true;
 }
 
 }  // namespace quillon

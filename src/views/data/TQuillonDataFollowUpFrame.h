@@ -44,7 +44,7 @@ class TQuillonDataFollowUpFrame final : public QWidget {
 
   void SetServices(const TQuillonDataPageServices* Services) { services_ = Services; }
   void Populate(TPageScheduler* SchedulerInstance, const TPageModelStore& DR, const TPageProjectTree& APTree);
-  void KeyDown(QKeyEvent* Event);
+  bool KeyDown(QKeyEvent* Event);
   // "DataFollowUpUpdates", "DataFollowUpTimeLine" or "DataFollowUpPlots" by the tab.
   QString GetTopic() const;
 

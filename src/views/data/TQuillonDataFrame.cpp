@@ -226,12 +226,11 @@ void TQuillonDataFrame::HandleShortCut(const QString& Text)
   }
 }
 
-void TQuillonDataFrame::KeyDownHandler(QKeyEvent* Event)
+bool TQuillonDataFrame::KeyDownHandler(QKeyEvent* Event)
 {
-  if (activeTab_ == DataFrameTabs_PrjReports && prjReportsFrame_ != nullptr)
-    prjReportsFrame_->KeyDown(Event);
-  else if (activeTab_ == DataFrameTabs_FollowUp && followUpFrame_ != nullptr)
-    followUpFrame_->KeyDown(Event);
+  if (activeTab_ == DataFrameTabs_PrjReports && prjReportsFrame_ != nullptr) return prjReportsFrame_->KeyDown(Event);
+  if (activeTab_ == DataFrameTabs_FollowUp && followUpFrame_ != nullptr) return followUpFrame_->KeyDown(Event);
+  return false;
 }
 
 QString TQuillonDataFrame::GetTopic() const

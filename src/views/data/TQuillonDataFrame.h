@@ -60,7 +60,7 @@ class TQuillonDataFrame : public TQuillonPageFrame {
   // Every selection of the tab.
   void Init(TPageScheduler* SchedulerInstance, const TPageModelStore& ModelStore, const TPageProjectTree& ProjectTree);
   void HandleShortCut(const QString& Text) override;
-  void KeyDownHandler(QKeyEvent* Event) override;
+  bool KeyDownHandler(QKeyEvent* Event) override;
   QString GetTopic() const override;
 
   // The tab strip's click.

@@ -866,9 +866,9 @@ void TQuillonDataPrjReportsFrame::SetCopyButtonState(bool Enabled)
 
 // --- Keys ---
 
-void TQuillonDataPrjReportsFrame::KeyDown(QKeyEvent* Event)
+bool TQuillonDataPrjReportsFrame::KeyDown(QKeyEvent* Event)
 {
-  if (Event == nullptr) return;
+  if (Event == nullptr) return false;
   const bool treeItem = treeCtrl_ && treeCtrl_->SelectedRow() != nullptr;
   if (Event->key() == Qt::Key_Escape && lbFilterSelection_->isVisible()) {
     lbFilterSelection_->hide();
@@ -880,7 +880,10 @@ void TQuillonDataPrjReportsFrame::KeyDown(QKeyEvent* Event)
     tvProjectsClick();
   } else if (Event->key() == Qt::Key_F && (Event->modifiers() & Qt::ControlModifier)) {
     iFindClick();
+  } else {
+    return false;
   }
+  return true;
 }
 
 }  // namespace quillon

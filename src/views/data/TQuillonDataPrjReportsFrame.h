@@ -69,7 +69,7 @@ class TQuillonDataPrjReportsFrame final : public QWidget {
 
   void SetServices(const TQuillonDataPageServices* Services) { services_ = Services; }
   void Populate(TPageScheduler* SchedulerInstance, const TPageModelStore& DR, const TPageProjectTree& APTree);
-  void KeyDown(QKeyEvent* Event);
+  bool KeyDown(QKeyEvent* Event);
   // The page's body (the three columns).
   QWidget* Content() const { return content_; }
 

@@ -221,7 +221,8 @@ QWidget* TQuillonExploreReportedWorkGridFrame::OpenInNewWindow(TQuillonExploreRe
   UpdateButtonText();
 
   if (Reference == nullptr) Reference = QApplication::activeWindow();
-  auto* window = new QWidget(nullptr, Qt::Window);
+  // A window of its own that belongs to the window it was opened from: it closes and goes with it.
+  auto* window = new QWidget(Reference != nullptr ? Reference->window() : nullptr, Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setObjectName(QStringLiteral("ExploreReportedWorkWindow"));
   window->setWindowTitle(QStringLiteral("The Quillon: Work report entries and future plans"));

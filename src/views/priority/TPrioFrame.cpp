@@ -599,19 +599,20 @@ void TPrioFrame::TimelineWheel(QWheelEvent* Event)
     RepaintTimeline(true);
 }
 
-void TPrioFrame::KeyDownHandler(QKeyEvent* Event)
+bool TPrioFrame::KeyDownHandler(QKeyEvent* Event)
 {
     const QString text = Event->text();
     const TPrioKeyOutcome out = PrioTimelineKey(baseInfo_, Event->key(), text.isEmpty() ? u'\0' : char16_t(text.at(0).unicode()),
                                                 activeTab_);
     if (!out.Handled)
-        return;
+        return false;
     if (out.ListScroll != 0) {
         QScrollBar* bar = listScroll_->verticalScrollBar();
         bar->setValue(bar->value() + int(out.ListScroll));
     }
     HideBubbles(false);
     RepaintTimeline(out.HeaderChanged);
+    return true;
 }
 
 void TPrioFrame::HandleShortCut(const QString& Text)

@@ -71,7 +71,7 @@ public:
     void Init(TPageScheduler* SchedulerInstance, const TPageModelStore& ModelStore, const TPageRootNode& RootNode);
 
     void HandleShortCut(const QString& Text) override;
-    void KeyDownHandler(QKeyEvent* Event) override;
+    bool KeyDownHandler(QKeyEvent* Event) override;
 
     // Selects a sub-page as a click on its tab does.
     void TabClick(TPrioFramTabs Tab);

@@ -993,17 +993,17 @@ void TLumioFrame::TimelineDoubleClick()
     timeline_->update();
 }
 
-void TLumioFrame::KeyDownHandler(QKeyEvent* Event)
+bool TLumioFrame::KeyDownHandler(QKeyEvent* Event)
 {
     const QString text = Event->text();
     const bool locked = hintBubble_->HintLocked && !hintBubble_->isHidden();
     const TLumioKeyOutcome out =
         LumioTimelineKey(baseInfo_, Event->key(), text.isEmpty() ? u'\0' : char16_t(text.at(0).unicode()), locked);
     if (!out.Handled)
-        return;
+        return false;
     if (out.BubbleDays != 0) {
         hintBubble_->MoveToDate(hintBubble_->MarkedDate + out.BubbleDays);
-        return;
+        return true;
     }
     if (out.AxisChanged)
         HideHintBubble();
@@ -1011,6 +1011,7 @@ void TLumioFrame::KeyDownHandler(QKeyEvent* Event)
         SetRowScroll(float(vScroll_->value()) + out.ListScroll);
     if (out.AxisChanged)
         AxisChanged();
+    return true;
 }
 
 void TLumioFrame::HandleShortCut(const QString& Text)

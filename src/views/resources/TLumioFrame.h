@@ -70,7 +70,7 @@ public:
     void Init(TPageScheduler* SchedulerInstance, const TPageModelStore& ModelStore, const TPageRootNode& RootNode);
 
     void HandleShortCut(const QString& Text) override;
-    void KeyDownHandler(QKeyEvent* Event) override;
+    bool KeyDownHandler(QKeyEvent* Event) override;
 
     // One random schedule, run here and shown until the next reload, run report or regrouping.
     void ShowRandomSchedule();

@@ -845,7 +845,7 @@ void TWorkScheduleFrame::TimelineDoubleClickAt(QPointF Point)
     QApplication::beep();
 }
 
-void TWorkScheduleFrame::KeyDownHandler(QKeyEvent* Event)
+bool TWorkScheduleFrame::KeyDownHandler(QKeyEvent* Event)
 {
     const int key = Event->key();
     const QString text = Event->text();
@@ -853,7 +853,7 @@ void TWorkScheduleFrame::KeyDownHandler(QKeyEvent* Event)
     const float maxPan = float(baseInfo_.NumberOfDays) * baseInfo_.PixelsPerDay;
     if ((key == Qt::Key_Left || key == Qt::Key_Right) && hintBubble_->HintLocked) {
         hintBubble_->MoveToDate(hintBubble_->MarkedDate + (key == Qt::Key_Right ? 1 : -1));
-        return;
+        return true;
     }
     QScrollBar* people = devScroll_->verticalScrollBar();
     if (key == Qt::Key_Home || c == u'h') {
@@ -866,20 +866,21 @@ void TWorkScheduleFrame::KeyDownHandler(QKeyEvent* Event)
         // The timeline follows the people column, so the keys scroll that column.
         people->setValue(people->value() - 34);
         timeline_->update();
-        return;
+        return true;
     } else if (key == Qt::Key_Down || c == u's') {
         people->setValue(people->value() + 34);
         timeline_->update();
-        return;
+        return true;
     } else if (key == Qt::Key_Left || c == u'a') {
         baseInfo_.PanOffset = std::max(0.0F, baseInfo_.PanOffset - 20);
     } else if (key == Qt::Key_Right || c == u'd') {
         baseInfo_.PanOffset = std::min(maxPan, baseInfo_.PanOffset + 20);
     } else {
-        return;
+        return false;
     }
     HideBubble();
     AxisChanged();
+    return true;
 }
 
 void TWorkScheduleFrame::HandleShortCut(const QString& Text)

@@ -76,7 +76,7 @@ public:
     virtual bool IsItOkToLeave(bool& Changed);
 
     void HandleShortCut(const QString& Text) override;
-    void KeyDownHandler(QKeyEvent* Event) override;
+    bool KeyDownHandler(QKeyEvent* Event) override;
 
     // The actions of the tools (also reached by the keys and the double click).
     void iAddRuleClick();

@@ -623,7 +623,8 @@ QWidget* TQuillonDataChartFrame::OpenInWindow(QWidget* Reference)
 {
   if (Reference == nullptr) Reference = QApplication::activeWindow();
   if (Reference != nullptr) Reference = Reference->window();
-  auto* window = new QWidget(nullptr, Qt::Window);
+  // A window of its own that belongs to the window it was opened from: it closes and goes with it.
+  auto* window = new QWidget(Reference, Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setObjectName(QStringLiteral("QuillonDataChartWindow"));
   window->setWindowTitle(QStringLiteral("The Quillon: Diagram"));

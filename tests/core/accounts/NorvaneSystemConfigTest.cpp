@@ -13,6 +13,7 @@
 #include "core/FormatSettings.h"
 #include "core/accounts/AccountsTestSupport.h"
 #include "core/accounts/NorvaneCurrentUser.h"
+#include "support/SessionLocale.h"
 
 namespace quillon {
 namespace {
@@ -232,6 +233,24 @@ TEST_F(NorvaneSystemConfigTest, AChangedStoredTypeDecidesHowTheValueIsRead) {
   EXPECT_EQ(SystemConfigValue(NSCV_UseBillable).TypeDescriptor, "integer");
   EXPECT_EQ(SystemConfigValue(NSCV_UseBillable).ValueAsInt, 7);
   EXPECT_TRUE(SystemConfigValue(NSCV_UseBillable).ValueAsBoolean);
+}
+
+TEST_F(NorvaneSystemConfigTest, AFloatSettingIsStoredWithAPointAndReadBackAtTheNextStart) {
+  LoginAs(false, false);
+  registry_.Stored("ActivityReferenceSize", "2.5", "float");
+  ASSERT_TRUE(LoadSystemConfig(registry_));
+  EXPECT_DOUBLE_EQ(SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsDouble, 2.5);
+  for (const double value : {0.5, 1234.125, 1e-7}) {
+    SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsDouble = value;
+    ResetSystemConfigValue(NSCV_ActivityReferenceSize);
+    EXPECT_EQ(SystemConfigValue(NSCV_ActivityReferenceSize).Value.find(','), std::string::npos) << value;
+    ASSERT_TRUE(SaveSystemConfigValue(NSCV_ActivityReferenceSize, registry_, true));
+    // The next start: the defaults, then the stored rows.
+    InitSystemConfigDefaults();
+    ASSERT_TRUE(LoadSystemConfig(registry_));
+    EXPECT_DOUBLE_EQ(SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsDouble, value)
+        << registry_.Find("ActivityReferenceSize")->GetSettingValue();
+  }
 }
 
 TEST_F(NorvaneSystemConfigTest, AnUnreadableBooleanStopsTheParseAndLaterEntriesKeepTheirValues) {

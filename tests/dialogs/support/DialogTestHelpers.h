@@ -11,9 +11,26 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "widgets/ReadOnlyLook.h"
 
 namespace quillon::test {
+
+// The editors of Dialog a person could still change, each as "<class> <name of it or of its
+// nearest named ancestor>"; empty when the whole dialog looks read-only.
+inline std::vector<std::string> ChangeableEditorNames(const QWidget& Dialog) {
+  std::vector<std::string> names;
+  for (const QWidget* editor : ChangeableEditors(Dialog)) {
+    const QWidget* named = editor;
+    while (named != nullptr && named->objectName().isEmpty()) named = named->parentWidget();
+    names.push_back(std::string(editor->metaObject()->className()) + " " +
+                    (named != nullptr ? named->objectName().toStdString() : std::string()));
+  }
+  return names;
+}
 
 // The child of Parent of type T named Name, or null.
 template <class T>

@@ -17,6 +17,7 @@
 #include "settings/hourcosts/THourCostAssignment_Dialog.h"
 #include "settings/hourcosts/TQuillonHourCostFrame.h"
 #include "settings/support/SettingsPageTestSupport.h"
+#include "widgets/ReadOnlyLook.h"
 
 namespace quillon {
 namespace {
@@ -134,6 +135,30 @@ TEST_P(HourCostPageTest, ALoneCostKeepsItsDeleteDisabledAndInitialsShowAssignedP
   page.DeleteClicked(*page.Rows()[0]);
   EXPECT_TRUE(calls_.empty());
   EXPECT_EQ(page.Rows()[0]->AssignedTo()->text(), QStringLiteral("AB ,CD"));
+}
+
+TEST_P(HourCostPageTest, APersonWithoutTheRightSeesOnlyReadOnlyBoxesAndNoDeleteButtons) {
+  RemoveSeedRows();
+  for (const auto& [amount, designation] : {std::pair{100, "Standard"}, std::pair{500, "Senior"}}) {
+    auto cost = Registry().NewHourCostItem();
+    cost->SetHourCost(amount);
+    cost->SetCostCategory(designation);
+  }
+  ASSERT_TRUE(Registry().SaveToStorageBlocking());
+  for (const TSettingsLogin login : {TSettingsLogin::Manager, TSettingsLogin::User}) {
+    LoginAs(login);
+    TQuillonHourCostFrame page(services_);
+    page.Populate(Store());
+    ASSERT_EQ(page.Rows().size(), 2u) << "no creation row";
+    EXPECT_TRUE(ChangeableEditors(page).isEmpty()) << ChangeableEditors(page).front()->objectName().toStdString();
+    for (TQuillonHourCostFrame_Item* row : page.Rows()) {
+      EXPECT_FALSE(row->CostEdit()->isEnabled());
+      EXPECT_TRUE(row->DeleteButton()->isHidden());
+    }
+    // Typing into a box changes nothing.
+    QTest::keyClicks(page.Rows()[0]->CostEdit(), "999");
+    EXPECT_NE(page.Rows()[0]->CostEdit()->text(), QStringLiteral("999"));
+  }
 }
 
 TEST_P(HourCostPageTest, TheAssignmentDialogKeepsPeopleOnTheCostAndLeavesImaginaryOnesOut) {

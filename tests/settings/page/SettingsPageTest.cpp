@@ -110,6 +110,7 @@ TEST_P(SettingsHostTest, RightsOfEveryLoginOnEveryTab) {
     EXPECT_EQ(costs->Rows().size(), c ? 2u : 1u);
     EXPECT_EQ(costs->Rows().front()->PeopleButton()->isEnabled(), c);
     EXPECT_EQ(costs->Rows().front()->CostEdit()->isReadOnly(), !c);
+    EXPECT_EQ(costs->Rows().front()->CostEdit()->isEnabled(), c);
     // System settings: values by rights, preferences for everybody.
     page->SelectTab(TTab::SystemSettings);
     auto* system = page->SystemSettingsPage();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 
 int main(int argc, char** argv)
@@ -17,5 +18,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the programs do: the application took the session's locale, the C library's numbers keep
+    // the point.
+    std::setlocale(LC_NUMERIC, "C");
     return RUN_ALL_TESTS();
 }

@@ -560,42 +560,42 @@ void TZephraFrame::HandleShortCut(const QString& Text)
   TopButtonClick(button);
 }
 
-void TZephraFrame::KeyDownHandler(QKeyEvent* Event)
+bool TZephraFrame::KeyDownHandler(QKeyEvent* Event)
 {
-  if (Event == nullptr) return;
+  if (Event == nullptr) return false;
   const QString text = Event->text();
   const QChar keyChar = text.isEmpty() ? QChar() : text.front();
   const bool popupsShown = rFilterSelection_->isVisible() || rPlotOptions_->isVisible();
   if (Event->key() == Qt::Key_Escape && popupsShown) {
     rFilterSelection_->hide();
     rPlotOptions_->hide();
-    return;
+    return true;
   }
   if (Event->key() == Qt::Key_Escape && searchTool_ != nullptr && searchTool_->isVisible()) {
     FindClick();
-    return;
+    return true;
   }
   // Typing into the search field is the field's own business.
   if (searchTool_ != nullptr && searchTool_->isVisible() && searchTool_->isAncestorOf(QApplication::focusWidget()))
-    return;
+    return false;
   const bool rowSelected = SelectedTreeNode() != nullptr;
   if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && rowSelected) {
     TreeDblClick();
-    return;
+    return true;
   }
   if (keyChar == u' ' && rowSelected) {
     TreeClick();
-    return;
+    return true;
   }
   if (keyChar == u'f') {
     FindClick();
-    return;
+    return true;
   }
   if (keyChar == u'>' || keyChar == u'<') {
     ChangeTreeColumnWidth(keyChar == u'>');
-    return;
+    return true;
   }
-  if (canvas_ != nullptr) canvas_->KeyDownHandler(Event);
+  return canvas_ != nullptr && canvas_->KeyDownHandler(Event);
 }
 
 void TZephraFrame::HandleResizedWindow(int, int)

@@ -87,7 +87,7 @@ class TZephraFrame final : public TQuillonPageFrame {
 
   // --- Called by the main window ---
   void HandleShortCut(const QString& Text) override;
-  void KeyDownHandler(QKeyEvent* Event) override;
+  bool KeyDownHandler(QKeyEvent* Event) override;
   // After the window was resized: a board area narrower than 230 snaps the tree column to its
   // narrowest position.
   void HandleResizedWindow(int WindowWidth, int WindowHeight);

@@ -88,8 +88,9 @@ class TZephraMainFrame final : public QWidget {
   void SelectParent(const std::shared_ptr<INorvanePTNode>& Node);
 
   // --- Commands ---
-  // The board's keys: the scene sees a key first; the canvas' own table follows.
-  void KeyDownHandler(QKeyEvent* Event);
+  // The board's keys: the scene sees a key first; the canvas' own table follows. True (and the
+  // event accepted) when the board acted on the key.
+  bool KeyDownHandler(QKeyEvent* Event);
   // Puts a picture of the board (without the buttons, legend and tools) on the clipboard.
   void CopyImageToClipBoard();
   // A picture of the whole canvas (board, right-hand buttons and legend), for printing.

@@ -161,15 +161,15 @@ void TZephraMainFrame::ZephraToolAction(TNorvaneZephronMenuIcon Icon)
 
 // --- Keys ---
 
-void TZephraMainFrame::KeyDownHandler(QKeyEvent* Event)
+bool TZephraMainFrame::KeyDownHandler(QKeyEvent* Event)
 {
-  if (!Event || !visualPlanModel_) return;
+  if (!Event || !visualPlanModel_) return false;
   const QString text = Event->text();
   const QChar keyChar = text.isEmpty() ? QChar() : text.front();
   const int key = Event->key();
   if (visualPlanModel_->HandleKeyPress(keyChar, key == Qt::Key_Escape ? 27 : key)) {
     Event->accept();
-    return;
+    return true;
   }
   bool handled = true;
   switch (key) {
@@ -223,6 +223,7 @@ void TZephraMainFrame::KeyDownHandler(QKeyEvent* Event)
   } else {
     Event->ignore();
   }
+  return handled;
 }
 
 // --- Pictures ---
