@@ -69,9 +69,12 @@ void Grant(db::Query& Q, std::string_view database, const std::string& account, 
 }
 
 // The guard of the persons table's rights columns (see CreateDatabaseRoles). The administrator
-// role's name is worked out inside the function, so no name is written into its text.
+// role's name is worked out inside the function, so no name is written into its text. Every guard
+// fixes its search path (the catalogue first, temporary objects last), so no session can put a
+// function or operator of its own in the guard's way.
 constexpr std::string_view kPersonRightsGuardFunction =
-    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_person_rights() RETURNS trigger LANGUAGE plpgsql AS $guard$\n"
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_person_rights() RETURNS trigger LANGUAGE plpgsql\n"
+    "SET search_path = pg_catalog, pg_temp AS $guard$\n"
     "BEGIN\n"
     "  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND (rolsuper OR rolcreaterole))\n"
     "     OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = 'qzk_admin_' || lower(current_database())\n"
@@ -94,7 +97,8 @@ constexpr std::string_view kPersonRightsGuardFunction =
 // own person (the persons row whose user name makes its account name), so nobody can forge another
 // workstation's stamps or version.
 constexpr std::string_view kWriteLogOwnerGuardFunction =
-    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_writelog_owner() RETURNS trigger LANGUAGE plpgsql AS $guard$\n"
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_writelog_owner() RETURNS trigger LANGUAGE plpgsql\n"
+    "SET search_path = pg_catalog, pg_temp AS $guard$\n"
     "BEGIN\n"
     "  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND (rolsuper OR rolcreaterole))\n"
     "     OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = 'qzk_admin_' || lower(current_database())\n"
