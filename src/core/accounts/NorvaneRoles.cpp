@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/LogPrint.h"
+#include "core/accounts/NorvaneAccountFunctions.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/PgConnection.h"
 
@@ -36,11 +37,20 @@ void RequireRoleName(std::string_view name) {
   }
 }
 
-// The driver-encrypted form of the password as a quoted literal. PostgreSQL only.
-std::string EncryptedPasswordLiteral(db::Query& Q, std::string_view password, const std::string& account) {
+// The driver-encrypted form of the password (a SCRAM-SHA-256 verifier). PostgreSQL only.
+std::string EncryptedPassword(db::Query& Q, std::string_view password, const std::string& account) {
   auto* pg = dynamic_cast<db::PgConnection*>(&Q.GetConnection());
   if (pg == nullptr) throw db::DatabaseError("Database accounts need a PostgreSQL connection");
-  return pg->QuoteLiteral(pg->EncryptPassword(password, account));
+  return pg->EncryptPassword(password, account);
+}
+
+// Runs one of the account functions with its arguments bound in order.
+void CallAccountFunction(db::Query& Q, const std::string& sql, const std::vector<db::Value>& arguments) {
+  Q.Close();
+  Q.SetSQL(sql);
+  for (size_t i = 0; i < arguments.size(); ++i) Q.SetParam(i, arguments[i]);
+  Q.Open();
+  Q.Close();
 }
 
 // Opens a one-row look-up with the names bound in order and returns its boolean column, false when
@@ -53,19 +63,6 @@ bool LookUp(db::Query& Q, const std::string& sql, const std::vector<std::string>
   const bool answer = Q.Active() && !Q.Eof() && Q.FieldByName(column).AsBoolean();
   Q.Close();
   return answer;
-}
-
-void Grant(db::Query& Q, std::string_view database, const std::string& account, TNorvaneDataRoles level) {
-  const std::string quotedAccount = Quoted(Q, account);
-  if (level == NDROLE_ADMIN) {
-    Q.ExecSQL("GRANT " + Quoted(Q, GetDatabaseRoleName(NDROLE_ADMIN, database)) + ", " +
-              Quoted(Q, GetDatabaseRoleName(NDROLE_MANAGER, database)) + ", " +
-              Quoted(Q, GetDatabaseRoleName(NDROLE_USER, database)) + ", " +
-              Quoted(Q, GetDatabaseRoleName(NDROLE_READONLY, database)) + " TO " + quotedAccount +
-              " WITH ADMIN OPTION;");
-  } else {
-    Q.ExecSQL("GRANT " + Quoted(Q, GetDatabaseRoleName(level, database)) + " TO " + quotedAccount + ";");
-  }
 }
 
 // The guard of the persons table's rights columns (see CreateDatabaseRoles). The administrator
@@ -219,9 +216,9 @@ void CreateDatabaseRoles(db::Query& Q, std::string_view database,
   for (const TNorvaneDataRoles level : kLevels) {
     const std::string& role = roles[static_cast<size_t>(level)];
     if (!PgRoleExists(Q, GetDatabaseRoleName(level, database))) {
-      Q.ExecSQL("CREATE ROLE " + role +
-                (level == NDROLE_ADMIN ? " WITH NOSUPERUSER NOCREATEDB CREATEROLE NOINHERIT NOLOGIN NOREPLICATION;"
-                                       : " WITH NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOLOGIN NOREPLICATION;"));
+      // No level may create roles, the administrators' neither: accounts are made through the
+      // account functions (NorvaneAccountFunctions.h).
+      Q.ExecSQL("CREATE ROLE " + role + " WITH NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOLOGIN NOREPLICATION;");
     }
     Q.ExecSQL("GRANT CONNECT ON DATABASE " + quotedDatabase + " TO " + role + ";");
     Q.ExecSQL("GRANT USAGE ON SCHEMA quillon TO " + role + ";");
@@ -235,6 +232,7 @@ void CreateDatabaseRoles(db::Query& Q, std::string_view database,
       Q.ExecSQL("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA quillon TO " + role + ";");
     }
   }
+  InstallAccountFunctions(Q, roles[static_cast<size_t>(NDROLE_ADMIN)]);
   for (const auto& table : tables) {
     if (!table) continue;
     for (const TNorvaneDataRoles level : kLevels) {
@@ -255,16 +253,23 @@ bool CreateDatabaseUser(db::Query& Q, std::string_view database, const std::stri
                         std::string_view password, TNorvaneDataRoles level) {
   RequireRoleName(account);
   RequireRoleName(GetDatabaseRoleName(level, database));
-  Q.ExecSQL("CREATE USER " + Quoted(Q, account) + " PASSWORD " + EncryptedPasswordLiteral(Q, password, account) +
-            ";");
-  Grant(Q, database, account, level);
+  CallAccountFunction(Q, "SELECT quillon.qzk_create_account(:P0, :P1, :P2);",
+                      {db::Value(account), db::Value(static_cast<int32_t>(level)),
+                       db::Value(EncryptedPassword(Q, password, account))});
   return true;
 }
 
 bool ChangeDatabaseUserPassword(db::Query& Q, const std::string& account, std::string_view password) {
   RequireRoleName(account);
-  Q.ExecSQL("ALTER USER " + Quoted(Q, account) + " WITH PASSWORD " +
-            EncryptedPasswordLiteral(Q, password, account) + ";");
+  // Every login may set its own password; another's goes through the administrators' function.
+  if (LookUp(Q, "SELECT session_user = :P0 AS own;", {account}, "own")) {
+    auto& pg = dynamic_cast<db::PgConnection&>(Q.GetConnection());
+    Q.ExecSQL("ALTER USER " + Quoted(Q, account) + " WITH PASSWORD " +
+              pg.QuoteLiteral(EncryptedPassword(Q, password, account)) + ";");
+    return true;
+  }
+  CallAccountFunction(Q, "SELECT quillon.qzk_set_account_password(:P0, :P1);",
+                      {db::Value(account), db::Value(EncryptedPassword(Q, password, account))});
   return true;
 }
 
@@ -272,18 +277,21 @@ bool SetDatabaseUserLevel(db::Query& Q, std::string_view database, const std::st
                           TNorvaneDataRoles level) {
   RequireRoleName(account);
   for (const TNorvaneDataRoles each : kLevels) RequireRoleName(GetDatabaseRoleName(each, database));
-  const std::string quotedAccount = Quoted(Q, account);
-  for (const TNorvaneDataRoles other : kLevels) {
-    if (other == level) continue;
-    Q.ExecSQL("REVOKE " + Quoted(Q, GetDatabaseRoleName(other, database)) + " FROM " + quotedAccount + ";");
-  }
-  Grant(Q, database, account, level);
+  CallAccountFunction(Q, "SELECT quillon.qzk_set_account_level(:P0, :P1);",
+                      {db::Value(account), db::Value(static_cast<int32_t>(level))});
+  return true;
+}
+
+bool RenameDatabaseUser(db::Query& Q, const std::string& account, const std::string& newAccount) {
+  RequireRoleName(account);
+  RequireRoleName(newAccount);
+  CallAccountFunction(Q, "SELECT quillon.qzk_rename_account(:P0, :P1);", {db::Value(account), db::Value(newAccount)});
   return true;
 }
 
 bool DropDatabaseUser(db::Query& Q, const std::string& account) {
   RequireRoleName(account);
-  Q.ExecSQL("DROP USER " + Quoted(Q, account) + ";");
+  CallAccountFunction(Q, "SELECT quillon.qzk_drop_account(:P0);", {db::Value(account)});
   return true;
 }
 
