@@ -4,6 +4,7 @@
 
 #include "core/LogPrint.h"
 #include "core/accounts/NorvaneAccountFunctions.h"
+#include "core/accounts/NorvaneEditGuards.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/PgConnection.h"
 
@@ -75,16 +76,25 @@ constexpr std::string_view kPersonRightsGuardFunction =
     "BEGIN\n"
     "  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND (rolsuper OR rolcreaterole))\n"
     "     OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = 'qzk_admin_' || lower(current_database())\n"
-    "                AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER')) THEN\n"
-    "    RETURN NEW;\n"
+    "                AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER'))\n"
+    "     OR (quillon.qzk_session_rights()).administrator THEN\n"
+    "    RETURN COALESCE(NEW, OLD);\n"
     "  END IF;\n"
     "  IF TG_OP = 'INSERT' THEN\n"
     "    IF COALESCE(NEW.Admin, false) OR COALESCE(NEW.Manager, false) THEN\n"
     "      RAISE EXCEPTION 'Not authorised to grant administrator or manager rights.' USING ERRCODE = '42501';\n"
     "    END IF;\n"
+    "    RAISE EXCEPTION 'Not authorised to add persons.' USING ERRCODE = '42501';\n"
+    "  ELSIF TG_OP = 'DELETE' THEN\n"
+    "    RAISE EXCEPTION 'Not authorised to remove persons.' USING ERRCODE = '42501';\n"
     "  ELSIF NEW.Admin IS DISTINCT FROM OLD.Admin OR NEW.Manager IS DISTINCT FROM OLD.Manager\n"
-    "        OR NEW.UserName IS DISTINCT FROM OLD.UserName THEN\n"
+    "        OR NEW.UserName IS DISTINCT FROM OLD.UserName\n"
+    "        OR to_jsonb(NEW)->'developer' IS DISTINCT FROM to_jsonb(OLD)->'developer'\n"
+    "        OR to_jsonb(NEW)->'hourcostid' IS DISTINCT FROM to_jsonb(OLD)->'hourcostid' THEN\n"
     "    RAISE EXCEPTION 'Not authorised to change rights or user names.' USING ERRCODE = '42501';\n"
+    "  ELSIF to_jsonb(NEW) IS DISTINCT FROM to_jsonb(OLD)\n"
+    "        AND OLD.PersonId IS DISTINCT FROM (quillon.qzk_session_rights()).person THEN\n"
+    "    RAISE EXCEPTION 'Not authorised to change another person.' USING ERRCODE = '42501';\n"
     "  END IF;\n"
     "  RETURN NEW;\n"
     "END\n"
@@ -125,7 +135,8 @@ void InstallTableGuard(db::Query& Q, const std::string& tableName, std::string_v
 }
 
 void InstallPersonRightsGuard(db::Query& Q, const std::string& tableName) {
-  InstallTableGuard(Q, tableName, kPersonRightsGuardFunction, "qzk_guard_person_rights", "INSERT OR UPDATE");
+  InstallTableGuard(Q, tableName, kPersonRightsGuardFunction, "qzk_guard_person_rights",
+                    "INSERT OR UPDATE OR DELETE");
 }
 
 }  // namespace
@@ -233,6 +244,7 @@ void CreateDatabaseRoles(db::Query& Q, std::string_view database,
     }
   }
   InstallAccountFunctions(Q, roles[static_cast<size_t>(NDROLE_ADMIN)]);
+  InstallEditGuards(Q, tables);
   for (const auto& table : tables) {
     if (!table) continue;
     for (const TNorvaneDataRoles level : kLevels) {

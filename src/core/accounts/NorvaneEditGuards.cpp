@@ -1,0 +1,254 @@
+#include "core/accounts/NorvaneEditGuards.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quillon {
+
+namespace {
+
+// What the session is: an administrator (superuser, a login that may create roles such as the
+// service login, a member of the administrator group role, or the login of a person with Admin),
+// and its person with the role flags (NULL person: a login without a person). Persons are read as
+// JSON so that a persons table without some flag reads it as false.
+constexpr std::string_view kSessionRightsFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_session_rights(OUT administrator boolean, OUT person integer,\n"
+    "    OUT manager boolean, OUT developer boolean, OUT regular boolean)\n"
+    "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "DECLARE\n"
+    "  me jsonb;\n"
+    "BEGIN\n"
+    "  administrator := EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = session_user\n"
+    "                            AND (rolsuper OR rolcreaterole))\n"
+    "    OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r\n"
+    "                WHERE r.rolname = 'qzk_admin_' || pg_catalog.lower(pg_catalog.current_database())\n"
+    "                  AND pg_catalog.pg_has_role(session_user, r.oid, 'MEMBER'));\n"
+    "  SELECT pg_catalog.to_jsonb(p) INTO me FROM quillon.Persons p\n"
+    "   WHERE p.UserName <> '' AND pg_catalog.lower(pg_catalog.current_database()) || '_' || p.UserName = session_user\n"
+    "   ORDER BY p.PersonId LIMIT 1;\n"
+    "  person := (me->>'personid')::integer;\n"
+    "  administrator := administrator OR COALESCE((me->>'admin')::boolean, false);\n"
+    "  manager := COALESCE((me->>'manager')::boolean, false);\n"
+    "  developer := COALESCE((me->>'developer')::boolean, false);\n"
+    "  regular := COALESCE((me->>'regular')::boolean, false);\n"
+    "END\n"
+    "$f$;";
+
+// The program's edit permission on a project, first match wins (see the header).
+constexpr std::string_view kMayEditProjectFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_may_edit_project(prj integer) RETURNS boolean\n"
+    "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "DECLARE\n"
+    "  me record;\n"
+    "  administrator_id integer;\n"
+    "  deputy_text text;\n"
+    "  deputies integer[];\n"
+    "BEGIN\n"
+    "  SELECT * INTO me FROM quillon.qzk_session_rights();\n"
+    "  IF me.administrator THEN RETURN true; END IF;\n"
+    "  IF me.person IS NULL OR prj IS NULL THEN RETURN false; END IF;\n"
+    "  SELECT p.Administrator, p.DeputyAdministrators INTO administrator_id, deputy_text\n"
+    "    FROM quillon.Projects p WHERE p.PrjId = prj;\n"
+    "  IF NOT FOUND THEN RETURN false; END IF;\n"
+    "  IF administrator_id = me.person THEN RETURN true; END IF;\n"
+    // Only a plain array of integers is read; anything else gives no deputies.
+    "  IF deputy_text IS NULL\n"
+    "     OR deputy_text !~ '^\\s*\\[\\s*(-?[0-9]{1,9}\\s*(,\\s*-?[0-9]{1,9}\\s*)*)?\\]\\s*$' THEN\n"
+    "    RETURN false;\n"
+    "  END IF;\n"
+    "  deputies := ARRAY(SELECT e::integer FROM pg_catalog.json_array_elements_text(deputy_text::json) AS e);\n"
+    "  RETURN (me.person = ANY (deputies) AND (me.manager OR me.developer))\n"
+    "      OR (me.manager AND -1 = ANY (deputies))\n"
+    "      OR (me.developer AND -2 = ANY (deputies))\n"
+    "      OR (me.regular AND me.developer AND -3 = ANY (deputies));\n"
+    "END\n"
+    "$f$;";
+
+// Whether the session may write the rows of plan row `r` (as JSON, column names in lower case) of
+// table `tbl` for operation `op`; see the header.
+constexpr std::string_view kMayWritePlanRowFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_may_write_plan_row(tbl text, op text, r jsonb) RETURNS boolean\n"
+    "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "DECLARE\n"
+    "  me record;\n"
+    "  scenario integer := (r->>'scenarioid')::integer;\n"
+    "BEGIN\n"
+    "  SELECT * INTO me FROM quillon.qzk_session_rights();\n"
+    "  IF me.administrator THEN RETURN true; END IF;\n"
+    "  IF tbl = 'projects' AND op = 'INSERT' AND scenario IS NULL THEN\n"
+    "    RETURN me.manager;\n"
+    "  END IF;\n"
+    "  IF quillon.qzk_may_edit_project((r->>'prjid')::integer) THEN RETURN true; END IF;\n"
+    "  IF scenario IS NOT NULL AND me.person IS NOT NULL\n"
+    "     AND (me.manager OR EXISTS (SELECT 1 FROM quillon.TempScenario s\n"
+    "                                 WHERE s.TempScenarioId = scenario AND s.CreatedBy = me.person)) THEN\n"
+    "    RETURN true;\n"
+    "  END IF;\n"
+    "  IF op = 'DELETE' THEN\n"
+    // A row whose parent has gone is being removed by the cascade of a delete that was allowed.
+    "    RETURN NOT EXISTS (SELECT 1 FROM quillon.Projects p WHERE p.PrjId = (r->>'prjid')::integer)\n"
+    "      OR (scenario IS NOT NULL\n"
+    "          AND NOT EXISTS (SELECT 1 FROM quillon.TempScenario s WHERE s.TempScenarioId = scenario))\n"
+    "      OR (r->>'parentid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.ActGroups g\n"
+    "                                                     WHERE g.ActGrpId = (r->>'parentid')::integer))\n"
+    "      OR (tbl = 'dependencies' AND (\n"
+    "            (r->>'sourceactid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.Activities a\n"
+    "                                   WHERE a.ActId = (r->>'sourceactid')::integer))\n"
+    "         OR (r->>'targetactid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.Activities a\n"
+    "                                   WHERE a.ActId = (r->>'targetactid')::integer))\n"
+    "         OR (r->>'sourceextactid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.ExtActivity x\n"
+    "                                   WHERE x.ExtActId = (r->>'sourceextactid')::integer))\n"
+    "         OR (r->>'targetextactid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.ExtActivity x\n"
+    "                                   WHERE x.ExtActId = (r->>'targetextactid')::integer))\n"
+    "         OR (r->>'sourcediscriskid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.DiscRisk d\n"
+    "                                   WHERE d.DiscRiskId = (r->>'sourcediscriskid')::integer))\n"
+    "         OR (r->>'targetdiscriskid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.DiscRisk d\n"
+    "                                   WHERE d.DiscRiskId = (r->>'targetdiscriskid')::integer))\n"
+    "         OR (r->>'sourcemilestoneid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.Milestones m\n"
+    "                                   WHERE m.MilestoneId = (r->>'sourcemilestoneid')::integer))\n"
+    "         OR (r->>'targetmilestoneid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.Milestones m\n"
+    "                                   WHERE m.MilestoneId = (r->>'targetmilestoneid')::integer))));\n"
+    "  END IF;\n"
+    "  RETURN false;\n"
+    "END\n"
+    "$f$;";
+
+// A plan row as JSON without its empty values (NULL, "", 0, false, an empty list): the program reads
+// each of them as the same nothing and writes back the form it prefers, so a save of a row that an
+// older program or a migration left with NULLs changes nothing it can tell apart.
+constexpr std::string_view kNormalisedRowFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_plan_row_normalised(r jsonb) RETURNS jsonb\n"
+    "LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "  SELECT COALESCE(pg_catalog.jsonb_object_agg(e.key, e.value), '{}'::jsonb)\n"
+    "    FROM pg_catalog.jsonb_each(r) AS e\n"
+    "   WHERE e.value NOT IN ('null'::jsonb, '\"\"'::jsonb, '0'::jsonb, 'false'::jsonb, '[]'::jsonb, '\"[]\"'::jsonb)\n"
+    "$f$;";
+
+// The trigger of every plan table. TG_ARGV[0]: the free columns, comma-separated, lower case;
+// TG_ARGV[1]: the columns the activity's developer may change as well. An update that changes
+// only free columns, or only turns empty values into other empty values, passes without rights.
+constexpr std::string_view kPlanGuardFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_plan_rights() RETURNS trigger LANGUAGE plpgsql\n"
+    "SET search_path = pg_catalog, pg_temp AS $guard$\n"
+    "DECLARE\n"
+    "  free text[] := pg_catalog.string_to_array(TG_ARGV[0], ',');\n"
+    "  report text[] := pg_catalog.string_to_array(TG_ARGV[1], ',');\n"
+    "  old_row jsonb;\n"
+    "  new_row jsonb;\n"
+    "BEGIN\n"
+    "  IF TG_OP = 'UPDATE' THEN\n"
+    "    old_row := pg_catalog.to_jsonb(OLD) - free;\n"
+    "    new_row := pg_catalog.to_jsonb(NEW) - free;\n"
+    "    IF old_row = new_row THEN RETURN NEW; END IF;\n"
+    "    IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, old_row)\n"
+    "       AND (new_row->'prjid' = old_row->'prjid' OR quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, new_row)) THEN\n"
+    "      RETURN NEW;\n"
+    "    END IF;\n"
+    "    old_row := quillon.qzk_plan_row_normalised(old_row);\n"
+    "    new_row := quillon.qzk_plan_row_normalised(new_row);\n"
+    "    IF old_row = new_row THEN RETURN NEW; END IF;\n"
+    "    IF pg_catalog.cardinality(report) > 0 AND (old_row - report) = (new_row - report)\n"
+    "       AND (old_row->>'developerid')::integer = (quillon.qzk_session_rights()).person THEN\n"
+    "      RETURN NEW;\n"
+    "    END IF;\n"
+    "    RAISE EXCEPTION 'Not authorised to change % of project %.', TG_TABLE_NAME, old_row->>'prjid'\n"
+    "      USING ERRCODE = '42501';\n"
+    "  ELSIF TG_OP = 'INSERT' THEN\n"
+    "    IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, pg_catalog.to_jsonb(NEW)) THEN RETURN NEW; END IF;\n"
+    "    RAISE EXCEPTION 'Not authorised to add % to project %.', TG_TABLE_NAME, NEW.PrjId USING ERRCODE = '42501';\n"
+    "  END IF;\n"
+    "  IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, pg_catalog.to_jsonb(OLD)) THEN RETURN OLD; END IF;\n"
+    "  RAISE EXCEPTION 'Not authorised to delete % of project %.', TG_TABLE_NAME, OLD.PrjId USING ERRCODE = '42501';\n"
+    "END\n"
+    "$guard$;";
+
+// Hour costs: administrators only (an update that changes nothing passes).
+constexpr std::string_view kHourCostGuardFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_hourcost() RETURNS trigger LANGUAGE plpgsql\n"
+    "SET search_path = pg_catalog, pg_temp AS $guard$\n"
+    "BEGIN\n"
+    "  IF (quillon.qzk_session_rights()).administrator\n"
+    "     OR (TG_OP = 'UPDATE' AND pg_catalog.to_jsonb(NEW) = pg_catalog.to_jsonb(OLD)) THEN\n"
+    "    RETURN COALESCE(NEW, OLD);\n"
+    "  END IF;\n"
+    "  RAISE EXCEPTION 'Not authorised to change hour costs.' USING ERRCODE = '42501';\n"
+    "END\n"
+    "$guard$;";
+
+struct TPlanTableGuard {
+  std::string_view Table;
+  std::string_view Free;    // columns every workstation writes
+  std::string_view Report;  // columns the activity's developer writes too
+};
+
+constexpr std::array<TPlanTableGuard, 7> kPlanTables = {{
+    {"Projects", "modelview_zoom,modelview_panx,modelview_pany,lastinfoupdate,lastmodelupdate", ""},
+    {"ActGroups", "", ""},
+    {"Activities",
+     "statisticsvalid,timeleft_p25,timeleft_p75,timeleft_p10,timeleft_p90,datedone_p25,datedone_p50,datedone_p75,"
+     "datedone_p10,datedone_p90,datedone_exp,timeleft_exp,sheduled,positionx,positiony",
+     "status,timeest_p1,timeest_p2"},
+    {"ExtActivity",
+     "timeleft_exp,timeleft_p25,timeleft_p75,timeleft_p10,timeleft_p90,datedone_exp,datedone_p25,datedone_p50,"
+     "datedone_p75,datedone_p10,datedone_p90,statisticsvalid,startdate,ready,readydate,positionx,positiony",
+     ""},
+    {"Milestones",
+     "milestonereached,datedone_exp,datedone_p25,datedone_p50,datedone_p75,datedone_p10,datedone_p90,"
+     "deadlineprobability,scheduled,priority,positionx,positiony",
+     ""},
+    {"DiscRisk", "simriskresult,simresultdate,simresolveddate,positionx,positiony", ""},
+    {"Dependencies", "", ""},
+}};
+
+bool Registered(const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables, std::string_view name) {
+  for (const auto& table : tables) {
+    if (!table) continue;
+    const std::string tableName = table->GetTableName();
+    if (tableName.size() != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size() && same; ++i) {
+      same = (tableName[i] | 0x20) == (name[i] | 0x20);
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+bool Exists(db::Query& Q, std::string_view table) {
+  Q.Close();
+  Q.SetSQL("SELECT to_regclass(:P0) IS NOT NULL AS present;");
+  Q.SetParam(0, db::Value("quillon." + std::string(table)));
+  Q.Open();
+  const bool present = Q.Active() && !Q.Eof() && Q.FieldByName("present").AsBoolean();
+  Q.Close();
+  return present;
+}
+
+void InstallTrigger(db::Query& Q, std::string_view table, std::string_view name, std::string_view events,
+                    std::string_view arguments) {
+  const std::string qualified = "quillon." + std::string(table);
+  Q.ExecSQL("DROP TRIGGER IF EXISTS " + std::string(name) + " ON " + qualified + ";");
+  Q.ExecSQL("CREATE TRIGGER " + std::string(name) + " BEFORE " + std::string(events) + " ON " + qualified +
+            " FOR EACH ROW EXECUTE FUNCTION quillon." + std::string(name) + "(" + std::string(arguments) + ");");
+}
+
+}  // namespace
+
+void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables) {
+  for (const std::string_view function : {kSessionRightsFunction, kMayEditProjectFunction, kMayWritePlanRowFunction,
+                                          kNormalisedRowFunction, kPlanGuardFunction, kHourCostGuardFunction}) {
+    Q.ExecSQL(std::string(function));
+  }
+  for (const TPlanTableGuard& guard : kPlanTables) {
+    if (!Registered(tables, guard.Table) || !Exists(Q, guard.Table)) continue;
+    // The column lists are constants of this file: written into the trigger's definition as literals.
+    InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights", "INSERT OR UPDATE OR DELETE",
+                   "'" + std::string(guard.Free) + "', '" + std::string(guard.Report) + "'");
+  }
+  if (Registered(tables, "HourCost") && Exists(Q, "HourCost")) {
+    InstallTrigger(Q, "HourCost", "qzk_guard_hourcost", "INSERT OR UPDATE OR DELETE", "");
+  }
+}
+
+}  // namespace quillon
