@@ -1,8 +1,13 @@
 #include "core/accounts/NorvaneEditGuards.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/db/PgConnection.h"
+#include "core/schema/NorvaneTableVersions.h"
 
 namespace quillon {
 
@@ -35,61 +40,101 @@ constexpr std::string_view kSessionRightsFunction =
     "END\n"
     "$f$;";
 
-// The program's edit permission on a project, first match wins (see the header).
-constexpr std::string_view kMayEditProjectFunction =
-    "CREATE OR REPLACE FUNCTION quillon.qzk_may_edit_project(prj integer) RETURNS boolean\n"
-    "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+// The program's edit permission of a person on a project whose administrator and deputy list (JSON
+// array text) are given, first match wins (see the header; the administrators' rule is the
+// caller's).
+constexpr std::string_view kPersonMayEditFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_person_may_edit(person integer, manager boolean, developer boolean,\n"
+    "    regular boolean, administrator_id integer, deputy_text text) RETURNS boolean\n"
+    "LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $f$\n"
     "DECLARE\n"
-    "  me record;\n"
-    "  administrator_id integer;\n"
-    "  deputy_text text;\n"
     "  deputies integer[];\n"
     "BEGIN\n"
-    "  SELECT * INTO me FROM quillon.qzk_session_rights();\n"
-    "  IF me.administrator THEN RETURN true; END IF;\n"
-    "  IF me.person IS NULL OR prj IS NULL THEN RETURN false; END IF;\n"
-    "  SELECT p.Administrator, p.DeputyAdministrators INTO administrator_id, deputy_text\n"
-    "    FROM quillon.Projects p WHERE p.PrjId = prj;\n"
-    "  IF NOT FOUND THEN RETURN false; END IF;\n"
-    "  IF administrator_id = me.person THEN RETURN true; END IF;\n"
+    "  IF person IS NULL THEN RETURN false; END IF;\n"
+    "  IF administrator_id = person THEN RETURN true; END IF;\n"
     // Only a plain array of integers is read; anything else gives no deputies.
     "  IF deputy_text IS NULL\n"
     "     OR deputy_text !~ '^\\s*\\[\\s*(-?[0-9]{1,9}\\s*(,\\s*-?[0-9]{1,9}\\s*)*)?\\]\\s*$' THEN\n"
     "    RETURN false;\n"
     "  END IF;\n"
     "  deputies := ARRAY(SELECT e::integer FROM pg_catalog.json_array_elements_text(deputy_text::json) AS e);\n"
-    "  RETURN (me.person = ANY (deputies) AND (me.manager OR me.developer))\n"
-    "      OR (me.manager AND -1 = ANY (deputies))\n"
-    "      OR (me.developer AND -2 = ANY (deputies))\n"
-    "      OR (me.regular AND me.developer AND -3 = ANY (deputies));\n"
+    "  RETURN (person = ANY (deputies) AND (manager OR developer))\n"
+    "      OR (manager AND -1 = ANY (deputies))\n"
+    "      OR (developer AND -2 = ANY (deputies))\n"
+    "      OR (regular AND developer AND -3 = ANY (deputies));\n"
     "END\n"
     "$f$;";
 
-// Whether the session may write the rows of plan row `r` (as JSON, column names in lower case) of
-// table `tbl` for operation `op`; see the header.
-constexpr std::string_view kMayWritePlanRowFunction =
-    "CREATE OR REPLACE FUNCTION quillon.qzk_may_write_plan_row(tbl text, op text, r jsonb) RETURNS boolean\n"
+// The same for a project by its id, as the projects table holds it now.
+constexpr std::string_view kPersonMayEditProjectFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_person_may_edit_project(person integer, manager boolean,\n"
+    "    developer boolean, regular boolean, prj integer) RETURNS boolean\n"
+    "LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "DECLARE\n"
+    "  administrator_id integer;\n"
+    "  deputy_text text;\n"
+    "BEGIN\n"
+    "  IF person IS NULL OR prj IS NULL THEN RETURN false; END IF;\n"
+    "  SELECT p.Administrator, p.DeputyAdministrators INTO administrator_id, deputy_text\n"
+    "    FROM quillon.Projects p WHERE p.PrjId = prj;\n"
+    "  RETURN FOUND AND quillon.qzk_person_may_edit(person, manager, developer, regular, administrator_id, deputy_text);\n"
+    "END\n"
+    "$f$;";
+
+// "May this session edit project P": an administrator always, anybody else by the person's rule.
+constexpr std::string_view kMayEditProjectFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_may_edit_project(prj integer) RETURNS boolean\n"
     "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
     "DECLARE\n"
     "  me record;\n"
-    "  scenario integer := (r->>'scenarioid')::integer;\n"
+    "BEGIN\n"
+    "  SELECT * INTO me FROM quillon.qzk_session_rights();\n"
+    "  RETURN me.administrator\n"
+    "      OR quillon.qzk_person_may_edit_project(me.person, me.manager, me.developer, me.regular, prj);\n"
+    "END\n"
+    "$f$;";
+
+// Whether the session may write a row of project `prj` (scenario `scenario`, NULL in the main plan)
+// of table `tbl` for operation `op` (see the header). For a row of the projects table itself the
+// project's administrator and deputy list come as the row held them before the statement
+// (`administrator_id`, `deputy_text`), so that a statement cannot grant itself the right it needs.
+constexpr std::string_view kMayWritePlanRowFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_may_write_plan_row(tbl text, op text, prj integer, scenario integer,\n"
+    "    administrator_id integer, deputy_text text)\n"
+    "RETURNS boolean LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "DECLARE\n"
+    "  me record;\n"
+    "  allowed boolean;\n"
     "BEGIN\n"
     "  SELECT * INTO me FROM quillon.qzk_session_rights();\n"
     "  IF me.administrator THEN RETURN true; END IF;\n"
     "  IF tbl = 'projects' AND op = 'INSERT' AND scenario IS NULL THEN\n"
     "    RETURN me.manager;\n"
     "  END IF;\n"
-    "  IF quillon.qzk_may_edit_project((r->>'prjid')::integer) THEN RETURN true; END IF;\n"
-    "  IF scenario IS NOT NULL AND me.person IS NOT NULL\n"
-    "     AND (me.manager OR EXISTS (SELECT 1 FROM quillon.TempScenario s\n"
-    "                                 WHERE s.TempScenarioId = scenario AND s.CreatedBy = me.person)) THEN\n"
-    "    RETURN true;\n"
+    "  IF tbl = 'projects' AND op <> 'INSERT' THEN\n"
+    "    allowed := quillon.qzk_person_may_edit(me.person, me.manager, me.developer, me.regular, administrator_id,\n"
+    "                                           deputy_text);\n"
+    "  ELSE\n"
+    "    allowed := quillon.qzk_person_may_edit_project(me.person, me.manager, me.developer, me.regular, prj);\n"
     "  END IF;\n"
-    "  IF op = 'DELETE' THEN\n"
-    // A row whose parent has gone is being removed by the cascade of a delete that was allowed.
-    "    RETURN NOT EXISTS (SELECT 1 FROM quillon.Projects p WHERE p.PrjId = (r->>'prjid')::integer)\n"
-    "      OR (scenario IS NOT NULL\n"
-    "          AND NOT EXISTS (SELECT 1 FROM quillon.TempScenario s WHERE s.TempScenarioId = scenario))\n"
+    "  IF allowed THEN RETURN true; END IF;\n"
+    "  RETURN scenario IS NOT NULL AND me.person IS NOT NULL\n"
+    "     AND (me.manager OR EXISTS (SELECT 1 FROM quillon.TempScenario s\n"
+    "                                 WHERE s.TempScenarioId = scenario AND s.CreatedBy = me.person));\n"
+    "END\n"
+    "$f$;";
+
+// Whether plan row `r` (as JSON, column names in lower case) of table `tbl` lost its project, its
+// scenario or a plan item it refers to: it is being removed by the cascade of a delete that was
+// allowed (no such row exists otherwise: the foreign keys see to it).
+constexpr std::string_view kOrphanedFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_plan_row_orphaned(tbl text, r jsonb) RETURNS boolean\n"
+    "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "BEGIN\n"
+    "  RETURN (tbl <> 'projects' AND NOT EXISTS (SELECT 1 FROM quillon.Projects p\n"
+    "                                             WHERE p.PrjId = (r->>'prjid')::integer))\n"
+    "      OR (r->>'scenarioid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.TempScenario s\n"
+    "                                                     WHERE s.TempScenarioId = (r->>'scenarioid')::integer))\n"
     "      OR (r->>'parentid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.ActGroups g\n"
     "                                                     WHERE g.ActGrpId = (r->>'parentid')::integer))\n"
     "      OR (tbl = 'dependencies' AND (\n"
@@ -109,8 +154,6 @@ constexpr std::string_view kMayWritePlanRowFunction =
     "                                   WHERE m.MilestoneId = (r->>'sourcemilestoneid')::integer))\n"
     "         OR (r->>'targetmilestoneid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.Milestones m\n"
     "                                   WHERE m.MilestoneId = (r->>'targetmilestoneid')::integer))));\n"
-    "  END IF;\n"
-    "  RETURN false;\n"
     "END\n"
     "$f$;";
 
@@ -125,40 +168,55 @@ constexpr std::string_view kNormalisedRowFunction =
     "   WHERE e.value NOT IN ('null'::jsonb, '\"\"'::jsonb, '0'::jsonb, 'false'::jsonb, '[]'::jsonb, '\"[]\"'::jsonb)\n"
     "$f$;";
 
-// The trigger of every plan table. TG_ARGV[0]: the free columns, comma-separated, lower case;
-// TG_ARGV[1]: the columns the activity's developer may change as well. An update that changes
-// only free columns, or only turns empty values into other empty values, passes without rights.
+// The trigger of every plan table, after each row (the server then has the old and the new row at
+// hand and asks the condition of the update trigger without fetching the row again; a refusal undoes
+// the whole statement). TG_ARGV[0]: the free columns, comma-separated, lower case; TG_ARGV[1]: the
+// columns the activity's developer may change as well. The update trigger runs only when a column
+// that is not free changed (its WHEN condition); it still passes an update that only turns empty
+// values into other empty values, and a developer's report on their own activity.
 constexpr std::string_view kPlanGuardFunction =
     "CREATE OR REPLACE FUNCTION quillon.qzk_guard_plan_rights() RETURNS trigger LANGUAGE plpgsql\n"
     "SET search_path = pg_catalog, pg_temp AS $guard$\n"
     "DECLARE\n"
-    "  free text[] := pg_catalog.string_to_array(TG_ARGV[0], ',');\n"
-    "  report text[] := pg_catalog.string_to_array(TG_ARGV[1], ',');\n"
+    "  administrator_id integer;\n"
+    "  deputy_text text;\n"
+    "  free text[];\n"
+    "  report text[];\n"
     "  old_row jsonb;\n"
     "  new_row jsonb;\n"
     "BEGIN\n"
+    "  IF TG_TABLE_NAME = 'projects' AND TG_OP <> 'INSERT' THEN\n"
+    "    administrator_id := OLD.Administrator;\n"
+    "    deputy_text := OLD.DeputyAdministrators;\n"
+    "  END IF;\n"
     "  IF TG_OP = 'UPDATE' THEN\n"
-    "    old_row := pg_catalog.to_jsonb(OLD) - free;\n"
-    "    new_row := pg_catalog.to_jsonb(NEW) - free;\n"
-    "    IF old_row = new_row THEN RETURN NEW; END IF;\n"
-    "    IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, old_row)\n"
-    "       AND (new_row->'prjid' = old_row->'prjid' OR quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, new_row)) THEN\n"
-    "      RETURN NEW;\n"
+    "    IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, OLD.PrjId, OLD.ScenarioId, administrator_id,\n"
+    "                                      deputy_text)\n"
+    "       AND (NEW.PrjId = OLD.PrjId OR quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, NEW.PrjId,\n"
+    "                                                                     NEW.ScenarioId, NULL, NULL)) THEN\n"
+    "      RETURN NULL;\n"
     "    END IF;\n"
-    "    old_row := quillon.qzk_plan_row_normalised(old_row);\n"
-    "    new_row := quillon.qzk_plan_row_normalised(new_row);\n"
-    "    IF old_row = new_row THEN RETURN NEW; END IF;\n"
+    "    free := pg_catalog.string_to_array(TG_ARGV[0], ',');\n"
+    "    report := pg_catalog.string_to_array(TG_ARGV[1], ',');\n"
+    "    old_row := quillon.qzk_plan_row_normalised(pg_catalog.to_jsonb(OLD) - free);\n"
+    "    new_row := quillon.qzk_plan_row_normalised(pg_catalog.to_jsonb(NEW) - free);\n"
+    "    IF old_row = new_row THEN RETURN NULL; END IF;\n"
     "    IF pg_catalog.cardinality(report) > 0 AND (old_row - report) = (new_row - report)\n"
     "       AND (old_row->>'developerid')::integer = (quillon.qzk_session_rights()).person THEN\n"
-    "      RETURN NEW;\n"
+    "      RETURN NULL;\n"
     "    END IF;\n"
-    "    RAISE EXCEPTION 'Not authorised to change % of project %.', TG_TABLE_NAME, old_row->>'prjid'\n"
+    "    RAISE EXCEPTION 'Not authorised to change % of project %.', TG_TABLE_NAME, OLD.PrjId\n"
     "      USING ERRCODE = '42501';\n"
     "  ELSIF TG_OP = 'INSERT' THEN\n"
-    "    IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, pg_catalog.to_jsonb(NEW)) THEN RETURN NEW; END IF;\n"
+    "    IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, NEW.PrjId, NEW.ScenarioId, NULL, NULL) THEN\n"
+    "      RETURN NULL;\n"
+    "    END IF;\n"
     "    RAISE EXCEPTION 'Not authorised to add % to project %.', TG_TABLE_NAME, NEW.PrjId USING ERRCODE = '42501';\n"
     "  END IF;\n"
-    "  IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, pg_catalog.to_jsonb(OLD)) THEN RETURN OLD; END IF;\n"
+    "  IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, OLD.PrjId, OLD.ScenarioId, administrator_id, deputy_text)\n"
+    "     OR quillon.qzk_plan_row_orphaned(TG_TABLE_NAME, pg_catalog.to_jsonb(OLD)) THEN\n"
+    "    RETURN NULL;\n"
+    "  END IF;\n"
     "  RAISE EXCEPTION 'Not authorised to delete % of project %.', TG_TABLE_NAME, OLD.PrjId USING ERRCODE = '42501';\n"
     "END\n"
     "$guard$;";
@@ -225,30 +283,93 @@ bool Exists(db::Query& Q, std::string_view table) {
   return present;
 }
 
-void InstallTrigger(db::Query& Q, std::string_view table, std::string_view name, std::string_view events,
-                    std::string_view arguments) {
+// The trigger `name` before or after (`timing`) the `events` on the table, running the function of the same name with
+// `arguments`, only for the rows `when` holds for (empty: every row).
+void InstallTrigger(db::Query& Q, std::string_view table, std::string_view name, std::string_view timing,
+                    std::string_view events, std::string_view arguments, std::string_view function,
+                    const std::string& when = {}) {
   const std::string qualified = "quillon." + std::string(table);
   Q.ExecSQL("DROP TRIGGER IF EXISTS " + std::string(name) + " ON " + qualified + ";");
-  Q.ExecSQL("CREATE TRIGGER " + std::string(name) + " BEFORE " + std::string(events) + " ON " + qualified +
-            " FOR EACH ROW EXECUTE FUNCTION quillon." + std::string(name) + "(" + std::string(arguments) + ");");
+  Q.ExecSQL("CREATE TRIGGER " + std::string(name) + " " + std::string(timing) + " " + std::string(events) + " ON " +
+            qualified +
+            " FOR EACH ROW" + (when.empty() ? std::string() : " WHEN (" + when + ")") + " EXECUTE FUNCTION quillon." +
+            std::string(function) + "(" + std::string(arguments) + ");");
+}
+
+// The columns of the table in schema quillon, in order, lower case.
+std::vector<std::string> ColumnsOf(db::Query& Q, std::string_view table) {
+  Q.Close();
+  Q.SetSQL("SELECT attname::text AS name FROM pg_catalog.pg_attribute WHERE attrelid = to_regclass(:P0)"
+           " AND attnum > 0 AND NOT attisdropped ORDER BY attnum;");
+  Q.SetParam(0, db::Value("quillon." + std::string(table)));
+  Q.Open();
+  std::vector<std::string> columns;
+  for (Q.First(); !Q.Eof(); Q.Next()) columns.push_back(Q.FieldByName("name").AsString());
+  Q.Close();
+  return columns;
+}
+
+// The WHEN condition of the update trigger: some column that is not free changed. Evaluated by the
+// server without calling the function, so a save that changes only free columns costs nothing more.
+std::string GuardedColumnsChanged(db::Query& Q, std::string_view table, std::string_view free) {
+  std::vector<std::string> freeColumns;
+  for (size_t start = 0; start < free.size();) {
+    const size_t end = std::min(free.find(',', start), free.size());
+    freeColumns.emplace_back(free.substr(start, end - start));
+    start = end + 1;
+  }
+  std::string olds;
+  std::string news;
+  for (const std::string& column : ColumnsOf(Q, table)) {
+    if (std::find(freeColumns.begin(), freeColumns.end(), column) != freeColumns.end()) continue;
+    const std::string quoted = Q.GetConnection().QuoteIdentifier(column);
+    olds += (olds.empty() ? "OLD." : ", OLD.") + quoted;
+    news += (news.empty() ? "NEW." : ", NEW.") + quoted;
+  }
+  return "ROW(" + olds + ") IS DISTINCT FROM ROW(" + news + ")";
 }
 
 }  // namespace
 
 void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables) {
-  for (const std::string_view function : {kSessionRightsFunction, kMayEditProjectFunction, kMayWritePlanRowFunction,
-                                          kNormalisedRowFunction, kPlanGuardFunction, kHourCostGuardFunction}) {
+  // Earlier forms of the row check go, so that nothing calls them.
+  Q.ExecSQL("DROP FUNCTION IF EXISTS quillon.qzk_may_write_plan_row(text, text, jsonb);");
+  Q.ExecSQL("DROP FUNCTION IF EXISTS quillon.qzk_may_write_plan_row(text, text, integer, integer);");
+  for (const std::string_view function :
+       {kSessionRightsFunction, kPersonMayEditFunction, kPersonMayEditProjectFunction, kMayEditProjectFunction, kMayWritePlanRowFunction,
+        kOrphanedFunction, kNormalisedRowFunction, kPlanGuardFunction, kHourCostGuardFunction}) {
     Q.ExecSQL(std::string(function));
   }
-  for (const TPlanTableGuard& guard : kPlanTables) {
-    if (!Registered(tables, guard.Table) || !Exists(Q, guard.Table)) continue;
-    // The column lists are constants of this file: written into the trigger's definition as literals.
-    InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights", "INSERT OR UPDATE OR DELETE",
-                   "'" + std::string(guard.Free) + "', '" + std::string(guard.Report) + "'");
+  // The login installing the guards (the service login) writes everything anyway: its rows skip the
+  // triggers altogether, so its saves cost what they always did.
+  Q.Close();
+  Q.OpenSQL("SELECT session_user::text AS installer;");
+  const std::string installer = Q.FieldByName("installer").AsString();
+  Q.Close();
+  auto* pg = dynamic_cast<db::PgConnection*>(&Q.GetConnection());
+  if (pg == nullptr) return;
+  const std::string notInstaller = "session_user <> " + pg->QuoteLiteral(installer) + "::name";
+  // The triggers' conditions are parsed now, with the operators of the catalogue only.
+  Q.ExecSQL("SET search_path TO pg_catalog, pg_temp;");
+  try {
+    for (const TPlanTableGuard& guard : kPlanTables) {
+      if (!Registered(tables, guard.Table) || !Exists(Q, guard.Table)) continue;
+      // The column lists are constants of this file: written into the trigger's definition as literals.
+      const std::string arguments = "'" + std::string(guard.Free) + "', '" + std::string(guard.Report) + "'";
+      InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights", "AFTER", "INSERT OR DELETE", arguments,
+                     "qzk_guard_plan_rights", notInstaller);
+      InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights_update", "AFTER", "UPDATE", arguments,
+                     "qzk_guard_plan_rights", notInstaller + " AND " + GuardedColumnsChanged(Q, guard.Table, guard.Free));
+    }
+    if (Registered(tables, "HourCost") && Exists(Q, "HourCost")) {
+      InstallTrigger(Q, "HourCost", "qzk_guard_hourcost", "BEFORE", "INSERT OR UPDATE OR DELETE", "",
+                     "qzk_guard_hourcost");
+    }
+  } catch (...) {
+    NorvaneTableVersions_SetSearchPath(Q);
+    throw;
   }
-  if (Registered(tables, "HourCost") && Exists(Q, "HourCost")) {
-    InstallTrigger(Q, "HourCost", "qzk_guard_hourcost", "INSERT OR UPDATE OR DELETE", "");
-  }
+  NorvaneTableVersions_SetSearchPath(Q);
 }
 
 }  // namespace quillon
