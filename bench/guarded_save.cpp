@@ -99,9 +99,8 @@ void Run(int32_t activities, int rounds) {
         CreateDatabaseRoles(q, database, service.Module->GetRegisteredData());
       } else {
         for (const char* table : kPlanTables) {
-          service.Module->GetConnection()->ExecuteScript(
-              std::string("DROP TRIGGER IF EXISTS qzk_guard_plan_rights ON quillon.") + table + ";" +
-              "DROP TRIGGER IF EXISTS qzk_guard_plan_rights_update ON quillon." + table + ";");
+          service.Module->GetConnection()->ExecuteScript(std::string("DROP TRIGGER IF EXISTS qzk_guard_plan_rights ON quillon.") +
+                                                         table + ";");
         }
       }
       for (const auto& act : acts) {

@@ -168,14 +168,15 @@ constexpr std::string_view kNormalisedRowFunction =
     "   WHERE e.value NOT IN ('null'::jsonb, '\"\"'::jsonb, '0'::jsonb, 'false'::jsonb, '[]'::jsonb, '\"[]\"'::jsonb)\n"
     "$f$;";
 
-// The trigger of every plan table, after each row (the server then has the old and the new row at
-// hand and asks the condition of the update trigger without fetching the row again; a refusal undoes
+// The trigger function of one plan table (@table@: its name in lower case), after each row (the
+// server then has the old and the new row at hand without fetching the row again; a refusal undoes
 // the whole statement). TG_ARGV[0]: the free columns, comma-separated, lower case; TG_ARGV[1]: the
-// columns the activity's developer may change as well. The update trigger runs only when a column
-// that is not free changed (its WHEN condition); it still passes an update that only turns empty
-// values into other empty values, and a developer's report on their own activity.
+// columns the activity's developer may change as well. An update passes at once when no column but
+// the free ones changed (@unchanged@: that comparison, made for the table's columns, so the server
+// compiles it once per session); it also passes when it only turns empty values into other empty
+// values, and for a developer's report on their own activity.
 constexpr std::string_view kPlanGuardFunction =
-    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_plan_rights() RETURNS trigger LANGUAGE plpgsql\n"
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_plan_rights_@table@() RETURNS trigger LANGUAGE plpgsql\n"
     "SET search_path = pg_catalog, pg_temp AS $guard$\n"
     "DECLARE\n"
     "  administrator_id integer;\n"
@@ -185,6 +186,7 @@ constexpr std::string_view kPlanGuardFunction =
     "  old_row jsonb;\n"
     "  new_row jsonb;\n"
     "BEGIN\n"
+    "  IF TG_OP = 'UPDATE' AND @unchanged@ THEN RETURN NULL; END IF;\n"
     "  IF TG_TABLE_NAME = 'projects' AND TG_OP <> 'INSERT' THEN\n"
     "    administrator_id := OLD.Administrator;\n"
     "    deputy_text := OLD.DeputyAdministrators;\n"
@@ -309,9 +311,9 @@ std::vector<std::string> ColumnsOf(db::Query& Q, std::string_view table) {
   return columns;
 }
 
-// The WHEN condition of the update trigger: some column that is not free changed. Evaluated by the
-// server without calling the function, so a save that changes only free columns costs nothing more.
-std::string GuardedColumnsChanged(db::Query& Q, std::string_view table, std::string_view free) {
+// The comparison of the old and the new row over the columns that are not free: true when none of
+// them changed.
+std::string GuardedColumnsUnchanged(db::Query& Q, std::string_view table, std::string_view free) {
   std::vector<std::string> freeColumns;
   for (size_t start = 0; start < free.size();) {
     const size_t end = std::min(free.find(',', start), free.size());
@@ -326,18 +328,15 @@ std::string GuardedColumnsChanged(db::Query& Q, std::string_view table, std::str
     olds += (olds.empty() ? "OLD." : ", OLD.") + quoted;
     news += (news.empty() ? "NEW." : ", NEW.") + quoted;
   }
-  return "ROW(" + olds + ") IS DISTINCT FROM ROW(" + news + ")";
+  return "ROW(" + olds + ") IS NOT DISTINCT FROM ROW(" + news + ")";
 }
 
 }  // namespace
 
 void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables) {
-  // Earlier forms of the row check go, so that nothing calls them.
-  Q.ExecSQL("DROP FUNCTION IF EXISTS quillon.qzk_may_write_plan_row(text, text, jsonb);");
-  Q.ExecSQL("DROP FUNCTION IF EXISTS quillon.qzk_may_write_plan_row(text, text, integer, integer);");
   for (const std::string_view function :
        {kSessionRightsFunction, kPersonMayEditFunction, kPersonMayEditProjectFunction, kMayEditProjectFunction, kMayWritePlanRowFunction,
-        kOrphanedFunction, kNormalisedRowFunction, kPlanGuardFunction, kHourCostGuardFunction}) {
+        kOrphanedFunction, kNormalisedRowFunction, kHourCostGuardFunction}) {
     Q.ExecSQL(std::string(function));
   }
   // The login installing the guards (the service login) writes everything anyway: its rows skip the
@@ -356,10 +355,18 @@ void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneD
       if (!Registered(tables, guard.Table) || !Exists(Q, guard.Table)) continue;
       // The column lists are constants of this file: written into the trigger's definition as literals.
       const std::string arguments = "'" + std::string(guard.Free) + "', '" + std::string(guard.Report) + "'";
-      InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights", "AFTER", "INSERT OR DELETE", arguments,
-                     "qzk_guard_plan_rights", notInstaller);
-      InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights_update", "AFTER", "UPDATE", arguments,
-                     "qzk_guard_plan_rights", notInstaller + " AND " + GuardedColumnsChanged(Q, guard.Table, guard.Free));
+      std::string table(guard.Table);
+      for (char& c : table) c = static_cast<char>(c | 0x20);
+      std::string function(kPlanGuardFunction);
+      for (const auto& [mark, text] : {std::pair<std::string, std::string>{"@table@", table},
+                                       {"@unchanged@", GuardedColumnsUnchanged(Q, guard.Table, guard.Free)}}) {
+        for (size_t at = function.find(mark); at != std::string::npos; at = function.find(mark, at + text.size())) {
+          function.replace(at, mark.size(), text);
+        }
+      }
+      Q.ExecSQL(function);
+      InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights", "AFTER", "INSERT OR UPDATE OR DELETE", arguments,
+                     "qzk_guard_plan_rights_" + table, notInstaller);
     }
     if (Registered(tables, "HourCost") && Exists(Q, "HourCost")) {
       InstallTrigger(Q, "HourCost", "qzk_guard_hourcost", "BEFORE", "INSERT OR UPDATE OR DELETE", "",
