@@ -1,9 +1,10 @@
 // The cost of the server's edit guards on the program's two big writes, timed through the
 // program's own registry on the service login and on a project administrator's own login (a
-// user-level account, so every changed row asks the guard: the dearest case): the array save of a 2000-activity project with every activity
-// renamed and re-estimated, and a full scheduler store (every activity's calculated columns). Each
-// is timed with the plan tables' guard triggers dropped (the database as it was before the guards)
-// and installed, rounds alternating between the two, and the medians printed.
+// user-level account, so every changed row asks the guard: the dearest case): the array save of a
+// 2000-activity project with every activity renamed and re-estimated, and a full scheduler store
+// (every activity's calculated columns). Each is timed with the plan tables' guard triggers dropped
+// (the database as it was before the guards) and installed, in alternating blocks of rounds whose
+// first round is not timed, and the medians printed.
 //
 //   guarded_save [--activities A (2000)] [--rounds N (7)]
 //   QUILLON_BENCH_SAME_STATES=1 guarded_save ...   both columns without the guards: the noise of the
@@ -99,8 +100,8 @@ void Run(int32_t activities, int rounds) {
         CreateDatabaseRoles(q, database, service.Module->GetRegisteredData());
       } else {
         for (const char* table : kPlanTables) {
-          service.Module->GetConnection()->ExecuteScript(std::string("DROP TRIGGER IF EXISTS qzk_guard_plan_rights ON quillon.") +
-                                                         table + ";");
+          service.Module->GetConnection()->ExecuteScript(
+              std::string("DROP TRIGGER IF EXISTS qzk_guard_plan_rights ON quillon.") + table + ";");
         }
       }
       for (const auto& act : acts) {

@@ -303,7 +303,7 @@ bool Exists(db::Query& Q, std::string_view table) {
   return present;
 }
 
-// The trigger `name` before or after (`timing`) the `events` on the table, running the function of the same name with
+// The trigger `name` before or after (`timing`) the `events` on the table, running `function` with
 // `arguments`, only for the rows `when` holds for (empty: every row).
 void InstallTrigger(db::Query& Q, std::string_view table, std::string_view name, std::string_view timing,
                     std::string_view events, std::string_view arguments, std::string_view function,
@@ -311,9 +311,8 @@ void InstallTrigger(db::Query& Q, std::string_view table, std::string_view name,
   const std::string qualified = "quillon." + std::string(table);
   Q.ExecSQL("DROP TRIGGER IF EXISTS " + std::string(name) + " ON " + qualified + ";");
   Q.ExecSQL("CREATE TRIGGER " + std::string(name) + " " + std::string(timing) + " " + std::string(events) + " ON " +
-            qualified +
-            " FOR EACH ROW" + (when.empty() ? std::string() : " WHEN (" + when + ")") + " EXECUTE FUNCTION quillon." +
-            std::string(function) + "(" + std::string(arguments) + ");");
+            qualified + " FOR EACH ROW" + (when.empty() ? std::string() : " WHEN (" + when + ")") +
+            " EXECUTE FUNCTION quillon." + std::string(function) + "(" + std::string(arguments) + ");");
 }
 
 // The columns of the table in schema quillon, in order, lower case.
@@ -353,8 +352,8 @@ std::string GuardedColumnsUnchanged(db::Query& Q, std::string_view table, std::s
 
 void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables) {
   for (const std::string_view function :
-       {kSessionRightsFunction, kPersonMayEditFunction, kPersonMayEditProjectFunction, kMayEditProjectFunction, kMayWritePlanRowFunction,
-        kOrphanedFunction, kNormalisedRowFunction, kHourCostGuardFunction}) {
+       {kSessionRightsFunction, kPersonMayEditFunction, kPersonMayEditProjectFunction, kMayEditProjectFunction,
+        kMayWritePlanRowFunction, kOrphanedFunction, kNormalisedRowFunction, kHourCostGuardFunction}) {
     Q.ExecSQL(std::string(function));
   }
   // The login installing the guards (the service login) writes everything anyway: its rows skip the
