@@ -3,6 +3,8 @@
 #include <array>
 
 #include "core/LogPrint.h"
+#include "core/accounts/NorvaneAccountFunctions.h"
+#include "core/accounts/NorvaneEditGuards.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/PgConnection.h"
 
@@ -36,11 +38,20 @@ void RequireRoleName(std::string_view name) {
   }
 }
 
-// The driver-encrypted form of the password as a quoted literal. PostgreSQL only.
-std::string EncryptedPasswordLiteral(db::Query& Q, std::string_view password, const std::string& account) {
+// The driver-encrypted form of the password (a SCRAM-SHA-256 verifier). PostgreSQL only.
+std::string EncryptedPassword(db::Query& Q, std::string_view password, const std::string& account) {
   auto* pg = dynamic_cast<db::PgConnection*>(&Q.GetConnection());
   if (pg == nullptr) throw db::DatabaseError("Database accounts need a PostgreSQL connection");
-  return pg->QuoteLiteral(pg->EncryptPassword(password, account));
+  return pg->EncryptPassword(password, account);
+}
+
+// Runs one of the account functions with its arguments bound in order.
+void CallAccountFunction(db::Query& Q, const std::string& sql, const std::vector<db::Value>& arguments) {
+  Q.Close();
+  Q.SetSQL(sql);
+  for (size_t i = 0; i < arguments.size(); ++i) Q.SetParam(i, arguments[i]);
+  Q.Open();
+  Q.Close();
 }
 
 // Opens a one-row look-up with the names bound in order and returns its boolean column, false when
@@ -55,36 +66,35 @@ bool LookUp(db::Query& Q, const std::string& sql, const std::vector<std::string>
   return answer;
 }
 
-void Grant(db::Query& Q, std::string_view database, const std::string& account, TNorvaneDataRoles level) {
-  const std::string quotedAccount = Quoted(Q, account);
-  if (level == NDROLE_ADMIN) {
-    Q.ExecSQL("GRANT " + Quoted(Q, GetDatabaseRoleName(NDROLE_ADMIN, database)) + ", " +
-              Quoted(Q, GetDatabaseRoleName(NDROLE_MANAGER, database)) + ", " +
-              Quoted(Q, GetDatabaseRoleName(NDROLE_USER, database)) + ", " +
-              Quoted(Q, GetDatabaseRoleName(NDROLE_READONLY, database)) + " TO " + quotedAccount +
-              " WITH ADMIN OPTION;");
-  } else {
-    Q.ExecSQL("GRANT " + Quoted(Q, GetDatabaseRoleName(level, database)) + " TO " + quotedAccount + ";");
-  }
-}
-
 // The guard of the persons table's rights columns (see CreateDatabaseRoles). The administrator
-// role's name is worked out inside the function, so no name is written into its text.
+// role's name is worked out inside the function, so no name is written into its text. Every guard
+// fixes its search path (the catalogue first, temporary objects last), so no session can put a
+// function or operator of its own in the guard's way.
 constexpr std::string_view kPersonRightsGuardFunction =
-    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_person_rights() RETURNS trigger LANGUAGE plpgsql AS $guard$\n"
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_person_rights() RETURNS trigger LANGUAGE plpgsql\n"
+    "SET search_path = pg_catalog, pg_temp AS $guard$\n"
     "BEGIN\n"
     "  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND (rolsuper OR rolcreaterole))\n"
     "     OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = 'qzk_admin_' || lower(current_database())\n"
-    "                AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER')) THEN\n"
-    "    RETURN NEW;\n"
+    "                AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER'))\n"
+    "     OR (quillon.qzk_session_rights()).administrator THEN\n"
+    "    RETURN COALESCE(NEW, OLD);\n"
     "  END IF;\n"
     "  IF TG_OP = 'INSERT' THEN\n"
     "    IF COALESCE(NEW.Admin, false) OR COALESCE(NEW.Manager, false) THEN\n"
     "      RAISE EXCEPTION 'Not authorised to grant administrator or manager rights.' USING ERRCODE = '42501';\n"
     "    END IF;\n"
+    "    RAISE EXCEPTION 'Not authorised to add persons.' USING ERRCODE = '42501';\n"
+    "  ELSIF TG_OP = 'DELETE' THEN\n"
+    "    RAISE EXCEPTION 'Not authorised to remove persons.' USING ERRCODE = '42501';\n"
     "  ELSIF NEW.Admin IS DISTINCT FROM OLD.Admin OR NEW.Manager IS DISTINCT FROM OLD.Manager\n"
-    "        OR NEW.UserName IS DISTINCT FROM OLD.UserName THEN\n"
+    "        OR NEW.UserName IS DISTINCT FROM OLD.UserName\n"
+    "        OR to_jsonb(NEW)->'developer' IS DISTINCT FROM to_jsonb(OLD)->'developer'\n"
+    "        OR to_jsonb(NEW)->'hourcostid' IS DISTINCT FROM to_jsonb(OLD)->'hourcostid' THEN\n"
     "    RAISE EXCEPTION 'Not authorised to change rights or user names.' USING ERRCODE = '42501';\n"
+    "  ELSIF to_jsonb(NEW) IS DISTINCT FROM to_jsonb(OLD)\n"
+    "        AND OLD.PersonId IS DISTINCT FROM (quillon.qzk_session_rights()).person THEN\n"
+    "    RAISE EXCEPTION 'Not authorised to change another person.' USING ERRCODE = '42501';\n"
     "  END IF;\n"
     "  RETURN NEW;\n"
     "END\n"
@@ -94,7 +104,8 @@ constexpr std::string_view kPersonRightsGuardFunction =
 // own person (the persons row whose user name makes its account name), so nobody can forge another
 // workstation's stamps or version.
 constexpr std::string_view kWriteLogOwnerGuardFunction =
-    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_writelog_owner() RETURNS trigger LANGUAGE plpgsql AS $guard$\n"
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_writelog_owner() RETURNS trigger LANGUAGE plpgsql\n"
+    "SET search_path = pg_catalog, pg_temp AS $guard$\n"
     "BEGIN\n"
     "  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND (rolsuper OR rolcreaterole))\n"
     "     OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = 'qzk_admin_' || lower(current_database())\n"
@@ -124,7 +135,8 @@ void InstallTableGuard(db::Query& Q, const std::string& tableName, std::string_v
 }
 
 void InstallPersonRightsGuard(db::Query& Q, const std::string& tableName) {
-  InstallTableGuard(Q, tableName, kPersonRightsGuardFunction, "qzk_guard_person_rights", "INSERT OR UPDATE");
+  InstallTableGuard(Q, tableName, kPersonRightsGuardFunction, "qzk_guard_person_rights",
+                    "INSERT OR UPDATE OR DELETE");
 }
 
 }  // namespace
@@ -215,9 +227,9 @@ void CreateDatabaseRoles(db::Query& Q, std::string_view database,
   for (const TNorvaneDataRoles level : kLevels) {
     const std::string& role = roles[static_cast<size_t>(level)];
     if (!PgRoleExists(Q, GetDatabaseRoleName(level, database))) {
-      Q.ExecSQL("CREATE ROLE " + role +
-                (level == NDROLE_ADMIN ? " WITH NOSUPERUSER NOCREATEDB CREATEROLE NOINHERIT NOLOGIN NOREPLICATION;"
-                                       : " WITH NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOLOGIN NOREPLICATION;"));
+      // No level may create roles, the administrators' neither: accounts are made through the
+      // account functions (NorvaneAccountFunctions.h).
+      Q.ExecSQL("CREATE ROLE " + role + " WITH NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOLOGIN NOREPLICATION;");
     }
     Q.ExecSQL("GRANT CONNECT ON DATABASE " + quotedDatabase + " TO " + role + ";");
     Q.ExecSQL("GRANT USAGE ON SCHEMA quillon TO " + role + ";");
@@ -231,6 +243,8 @@ void CreateDatabaseRoles(db::Query& Q, std::string_view database,
       Q.ExecSQL("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA quillon TO " + role + ";");
     }
   }
+  InstallAccountFunctions(Q, roles[static_cast<size_t>(NDROLE_ADMIN)]);
+  InstallEditGuards(Q, tables);
   for (const auto& table : tables) {
     if (!table) continue;
     for (const TNorvaneDataRoles level : kLevels) {
@@ -251,16 +265,23 @@ bool CreateDatabaseUser(db::Query& Q, std::string_view database, const std::stri
                         std::string_view password, TNorvaneDataRoles level) {
   RequireRoleName(account);
   RequireRoleName(GetDatabaseRoleName(level, database));
-  Q.ExecSQL("CREATE USER " + Quoted(Q, account) + " PASSWORD " + EncryptedPasswordLiteral(Q, password, account) +
-            ";");
-  Grant(Q, database, account, level);
+  CallAccountFunction(Q, "SELECT quillon.qzk_create_account(:P0, :P1, :P2);",
+                      {db::Value(account), db::Value(static_cast<int32_t>(level)),
+                       db::Value(EncryptedPassword(Q, password, account))});
   return true;
 }
 
 bool ChangeDatabaseUserPassword(db::Query& Q, const std::string& account, std::string_view password) {
   RequireRoleName(account);
-  Q.ExecSQL("ALTER USER " + Quoted(Q, account) + " WITH PASSWORD " +
-            EncryptedPasswordLiteral(Q, password, account) + ";");
+  // Every login may set its own password; another's goes through the administrators' function.
+  if (LookUp(Q, "SELECT session_user = :P0 AS own;", {account}, "own")) {
+    auto& pg = dynamic_cast<db::PgConnection&>(Q.GetConnection());
+    Q.ExecSQL("ALTER USER " + Quoted(Q, account) + " WITH PASSWORD " +
+              pg.QuoteLiteral(EncryptedPassword(Q, password, account)) + ";");
+    return true;
+  }
+  CallAccountFunction(Q, "SELECT quillon.qzk_set_account_password(:P0, :P1);",
+                      {db::Value(account), db::Value(EncryptedPassword(Q, password, account))});
   return true;
 }
 
@@ -268,18 +289,21 @@ bool SetDatabaseUserLevel(db::Query& Q, std::string_view database, const std::st
                           TNorvaneDataRoles level) {
   RequireRoleName(account);
   for (const TNorvaneDataRoles each : kLevels) RequireRoleName(GetDatabaseRoleName(each, database));
-  const std::string quotedAccount = Quoted(Q, account);
-  for (const TNorvaneDataRoles other : kLevels) {
-    if (other == level) continue;
-    Q.ExecSQL("REVOKE " + Quoted(Q, GetDatabaseRoleName(other, database)) + " FROM " + quotedAccount + ";");
-  }
-  Grant(Q, database, account, level);
+  CallAccountFunction(Q, "SELECT quillon.qzk_set_account_level(:P0, :P1);",
+                      {db::Value(account), db::Value(static_cast<int32_t>(level))});
+  return true;
+}
+
+bool RenameDatabaseUser(db::Query& Q, const std::string& account, const std::string& newAccount) {
+  RequireRoleName(account);
+  RequireRoleName(newAccount);
+  CallAccountFunction(Q, "SELECT quillon.qzk_rename_account(:P0, :P1);", {db::Value(account), db::Value(newAccount)});
   return true;
 }
 
 bool DropDatabaseUser(db::Query& Q, const std::string& account) {
   RequireRoleName(account);
-  Q.ExecSQL("DROP USER " + Quoted(Q, account) + ";");
+  CallAccountFunction(Q, "SELECT quillon.qzk_drop_account(:P0);", {db::Value(account)});
   return true;
 }
 

@@ -5,10 +5,13 @@
 // database name; a person's login account is the lower-case database name, "_" and the user name
 // as typed, and is a member of the group role of its level.
 //
-// Safety: role and account names enter statements only through libpq's identifier quoting;
-// catalogue look-ups bind the names as parameters; passwords enter statements only encrypted by
-// libpq (PQencryptPasswordConn, following the server's password_encryption) and quoted as a
-// literal. Nothing here logs a password or its hash.
+// Safety: role and account names enter statements only through libpq's identifier quoting or as
+// bound parameters; catalogue look-ups bind the names as parameters; passwords leave the program
+// only encrypted by libpq (PQencryptPasswordConn, SCRAM-SHA-256), bound as a parameter or quoted as
+// a literal. No group role holds CREATEROLE: accounts are made, moved, re-passworded, renamed and
+// dropped by the server-side account functions (NorvaneAccountFunctions.h), which only the
+// administrator group role may run and which touch only this database's accounts. Nothing here
+// logs a password or its hash.
 //
 // Every operation runs on the caller's thread on the query it is given (the data module's own
 // query or a pooled one) and keeps no state. A statement the server refuses throws
@@ -62,18 +65,24 @@ class TNorvaneDatabaseRoleScope final {
 
 // Creates the missing group roles and grants their privileges: connect, schema usage, SELECT on
 // every table of schema quillon, default privileges, sequences by level, and each registered table
-// object's GetPrivileges text per level (in registration order). Where a table object named
-// "Persons" is registered, a trigger on that table refuses changes of the rights columns (Admin,
-// Manager) and of UserName by anybody who is not an administrator (member of the administrator
-// role, or allowed to create roles), so that an account below that level cannot raise its own
-// rights. Where one named "WriteLog" is registered, a trigger there lets a session below that level
-// write only the change-log row of its own person. Repeating it is harmless. Run by a service login
-// (owner of the schema).
+// object's GetPrivileges text per level (in registration order); then the account functions
+// (InstallAccountFunctions: CREATEROLE and ADMIN OPTION given out by earlier versions are taken
+// back) and the edit guards of the plan tables and hour costs (NorvaneEditGuards.h). Where a table
+// object named "Persons" is registered, a trigger on that table lets nobody who is not an
+// administrator (member of the administrator role, allowed to create roles as the service login is,
+// or the login of a person with Admin) add or remove persons, change another person's row, or
+// change the rights columns (Admin, Manager, Developer), the rate or UserName of any row, so that
+// an account below that level cannot raise its own rights. Where one named "WriteLog" is
+// registered, a trigger there lets a session below that level write only the change-log row of its
+// own person. Repeating it is harmless. Run by a service login (owner of the schema).
 void CreateDatabaseRoles(db::Query& Q, std::string_view database,
                          const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables);
 
 // Account operations; each returns true whenever it returns (a refusal throws). The password is
 // the derived database password (MakeDatabasePassword); it is sent encrypted (SCRAM-SHA-256).
+// Each runs the account function of its name (the session must be the service login, an
+// administrator's account, or under the administrator group role); a login's own password is
+// changed directly, as every login may.
 // An account or group-role name longer than the 63 bytes PostgreSQL keeps of a name throws
 // db::DatabaseError before any statement runs, here and in the look-ups above.
 bool CreateDatabaseUser(db::Query& Q, std::string_view database, const std::string& account,
@@ -81,6 +90,9 @@ bool CreateDatabaseUser(db::Query& Q, std::string_view database, const std::stri
 bool ChangeDatabaseUserPassword(db::Query& Q, const std::string& account, std::string_view password);
 bool SetDatabaseUserLevel(db::Query& Q, std::string_view database, const std::string& account,
                           TNorvaneDataRoles level);
+// Renames the account (its SCRAM password stays valid); the new name must be free and of this
+// database too.
+bool RenameDatabaseUser(db::Query& Q, const std::string& account, const std::string& newAccount);
 bool DropDatabaseUser(db::Query& Q, const std::string& account);
 
 }  // namespace quillon

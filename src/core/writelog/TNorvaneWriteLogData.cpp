@@ -157,6 +157,35 @@ const std::vector<std::string>& TNorvaneWriteLogData::TriggerScriptLines() {
   return lines;
 }
 
+const std::vector<std::string>& TNorvaneWriteLogData::PinnedTriggerScriptLines() {
+  // The notification of TriggerScriptLines in schema quillon with a fixed search path, so that no
+  // session can put a function or operator of its own in the way of the trigger that every write of
+  // the change log runs.
+  static const std::vector<std::string> lines = {
+      "  --SPLIT",
+      "CREATE OR REPLACE FUNCTION quillon.notify_writelog_change() RETURNS trigger LANGUAGE plpgsql",
+      "SET search_path = pg_catalog, pg_temp AS $notify$",
+      "BEGIN",
+      "  IF TG_OP = 'DELETE' THEN",
+      "    PERFORM pg_catalog.pg_notify('writelog_update', 'PersonId=' || OLD.PersonId);",
+      "  ELSE",
+      "    PERFORM pg_catalog.pg_notify('writelog_update', 'PersonId=' || NEW.PersonId);",
+      "  END IF;",
+      "  RETURN NEW;",
+      "END",
+      "$notify$;",
+      "",
+      "  --SPLIT",
+      "DROP TRIGGER IF EXISTS writelog_update_trigger ON quillon.WriteLog;",
+      "",
+      "  --SPLIT",
+      "CREATE TRIGGER writelog_update_trigger AFTER INSERT OR UPDATE OR DELETE ON quillon.WriteLog",
+      "  FOR EACH ROW EXECUTE FUNCTION quillon.notify_writelog_change();",
+      "",
+  };
+  return lines;
+}
+
 const std::vector<std::string>& TNorvaneWriteLogData::StampGuardScriptLines() {
   // Sessions of the administrator level (member of the database's administrator role, or allowed to
   // create roles: the service login) pass unchanged. For everybody else:
@@ -164,9 +193,10 @@ const std::vector<std::string>& TNorvaneWriteLogData::StampGuardScriptLines() {
   //   update becomes now() (the program's own stamps are NOW() of the same transaction already);
   // - the version may not exceed the highest version that only administrators can have written (the
   //   service login's row, person 0, and the rows of persons with administrator rights; the owner
-  //   guard keeps everybody else off those rows). Above it, it becomes that version (NULL when there
+  //   guard keeps everybody else off those rows). Above it, it becomes that version (0 when there
   //   is none), so a real upgrade is announced once a service login or administrator of the newer
-  //   program has stamped, and a forged one never.
+  //   program has stamped, and a forged one never; NULL or a negative version becomes 0, the
+  //   program's "no version", so the column always holds a version in the program's range.
   // The search path is fixed so that no session can put its own functions or operators in the way.
   static const std::vector<std::string> lines = {
       "  --SPLIT",
@@ -194,8 +224,11 @@ const std::vector<std::string>& TNorvaneWriteLogData::StampGuardScriptLines() {
       "  SELECT max(w.Version) INTO trusted_version FROM quillon.WriteLog w",
       "   WHERE w.PersonId = 0",
       "      OR EXISTS (SELECT 1 FROM quillon.Persons p WHERE p.PersonId = w.PersonId AND p.Admin);",
-      "  IF NEW.Version > trusted_version OR (trusted_version IS NULL AND NEW.Version IS NOT NULL) THEN",
-      "    NEW.Version := trusted_version;",
+      "  IF NEW.Version IS NULL OR NEW.Version < 0 THEN",
+      "    NEW.Version := 0;",
+      "  END IF;",
+      "  IF NEW.Version > COALESCE(trusted_version, 0) THEN",
+      "    NEW.Version := COALESCE(trusted_version, 0);",
       "  END IF;",
       "  RETURN NEW;",
       "END",
@@ -226,9 +259,10 @@ const std::vector<std::string>& TNorvaneWriteLogData::StampGuardScriptLines() {
       "          OR EXISTS (SELECT 1 FROM quillon.Persons p WHERE p.PersonId = w.PersonId AND p.Admin)),",
       "    ceiling AS (",
       "      SELECT max(w.Version) AS Version FROM quillon.WriteLog w WHERE w.PersonId IN (SELECT PersonId FROM trusted))",
-      "    UPDATE quillon.WriteLog w SET Version = ceiling.Version FROM ceiling",
+      "    UPDATE quillon.WriteLog w SET Version = LEAST(GREATEST(COALESCE(w.Version, 0), 0),",
+      "                                                   COALESCE(ceiling.Version, 0)) FROM ceiling",
       "     WHERE w.PersonId NOT IN (SELECT PersonId FROM trusted)",
-      "       AND (w.Version > ceiling.Version OR (ceiling.Version IS NULL AND w.Version IS NOT NULL));",
+      "       AND (w.Version IS NULL OR w.Version < 0 OR w.Version > COALESCE(ceiling.Version, 0));",
       "  END IF;",
       "END",
       "$clean$;",
@@ -269,7 +303,17 @@ int32_t TNorvaneWriteLogData::GetCreateSQL(int32_t fromVersion, std::vector<std:
       }
       return 3;
     case 3:
-      return 3;
+      // The notification trigger and the stamp guard again, both with a fixed search path, and the
+      // version kept within range from below too.
+      if (!IsDemo()) {
+        std::string text;
+        for (const std::string& line : PinnedTriggerScriptLines()) text += line + "\n";
+        for (const std::string& line : StampGuardScriptLines()) text += line + "\n";
+        script.push_back(text);
+      }
+      return 4;
+    case 4:
+      return 4;
     default:
       return -1;
   }
@@ -522,7 +566,7 @@ bool TNorvaneWriteLogData::TriggerExist(db::Query& q) {
 bool TNorvaneWriteLogData::CreateFunctionsAndTrigger(db::Query& q) {
   if (IsDemo()) return false;
   std::string text;
-  for (const std::string& line : TriggerScriptLines()) text += line + "\n";
+  for (const std::string& line : PinnedTriggerScriptLines()) text += line + "\n";
   size_t start = 0;
   for (;;) {
     const size_t end = text.find(kLogSplitMark, start);

@@ -70,8 +70,9 @@ class TNorvaneWriteLogData final : public INorvaneDataInterface {
 
   // --- INorvaneDataInterface ---
 
-  // 3: version 3 adds the guard of the stamps (StampGuardScriptLines).
-  int32_t GetVersion() const override { return 3; }
+  // 4: version 3 adds the guard of the stamps (StampGuardScriptLines), version 4 fixes the search
+  // path of the notification trigger (PinnedTriggerScriptLines) and keeps the version from below.
+  int32_t GetVersion() const override { return 4; }
   // "WriteLog".
   std::string GetTableName() const override { return "WriteLog"; }
   // Read-only: "" (nothing beyond the schema-wide grants); user: "SELECT, INSERT, UPDATE";
@@ -192,7 +193,7 @@ class TNorvaneWriteLogData final : public INorvaneDataInterface {
   bool TriggerFunctionExist(db::Query& q);
   // Whether the trigger writelog_update_trigger exists on quillon.writelog. Demo edition: false.
   bool TriggerExist(db::Query& q);
-  // Runs the trigger script (split at "--SPLIT", blank pieces skipped, each piece logged) and
+  // Runs the pinned trigger script (split at "--SPLIT", blank pieces skipped, each piece logged) and
   // returns true. Demo edition: runs nothing and returns false (there is no trigger to install).
   bool CreateFunctionsAndTrigger(db::Query& q);
 
@@ -205,6 +206,9 @@ class TNorvaneWriteLogData final : public INorvaneDataInterface {
   // group-role set-up installs (a user writes only the row of their own person), so that nobody
   // below that level can make other workstations reload on every check or ask to restart.
   static const std::vector<std::string>& StampGuardScriptLines();
+  // The full edition's step from version 3 to 4, before the stamp guard again: the notification
+  // trigger's function made anew in schema quillon with a fixed search path, and the trigger on it.
+  static const std::vector<std::string>& PinnedTriggerScriptLines();
 
  private:
   struct TCallbackHolder;

@@ -6,10 +6,11 @@
 // send passwords only encrypted by libpq.
 //
 // Each operation runs on the data module's main query in a transaction of its own, so an account
-// and its group membership are made, moved or dropped together or not at all. A logged-in
-// administrator acts under the administrators' group role (role attributes such as CREATEROLE are
-// never inherited), and the role is reset before the operation returns or throws; a service login
-// (no current person) acts as itself.
+// and its group membership are made, moved or dropped together or not at all. The statements are
+// the server's account functions (NorvaneAccountFunctions.h), which only the administrators' group
+// role may run and which touch only this database's accounts: no login of a person can create
+// roles. A logged-in administrator acts under the administrators' group role, and the role is reset
+// before the operation returns or throws; a service login (no current person) acts as itself.
 //
 // Who may: a service login and administrators everything; any other person only the password of
 // their own account. Anything else throws TNorvaneAccountNotAuthorised before a statement runs, so

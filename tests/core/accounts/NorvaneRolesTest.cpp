@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,8 +138,10 @@ TEST_F(NorvaneRolesServerTest, GroupRolesAreCreatedOnceAndGrantsRepeatWithoutErr
   for (const TNorvaneDataRoles level : {NDROLE_READONLY, NDROLE_USER, NDROLE_MANAGER, NDROLE_ADMIN}) {
     EXPECT_TRUE(DatabaseRoleExists(*q_, level, name_));
   }
-  EXPECT_TRUE(CanCreateRole(*q_, GetDatabaseRoleName(NDROLE_ADMIN, name_)));
-  EXPECT_FALSE(CanCreateRole(*q_, GetDatabaseRoleName(NDROLE_MANAGER, name_)));
+  // No group role may create roles, the administrators' neither.
+  for (const TNorvaneDataRoles level : {NDROLE_READONLY, NDROLE_USER, NDROLE_MANAGER, NDROLE_ADMIN}) {
+    EXPECT_FALSE(CanCreateRole(*q_, GetDatabaseRoleName(level, name_)));
+  }
   EXPECT_FALSE(CanCreateRole(*q_, "no_such_role_anywhere"));
   EXPECT_FALSE(PgRoleExists(*q_, "no_such_role_anywhere"));
   const std::string user = GetDatabaseRoleName(NDROLE_USER, name_);
@@ -233,7 +236,7 @@ TEST_F(NorvaneRolesServerTest, AUserLevelAccountCannotRaiseItsOwnRights) {
   EXPECT_EQ(cq.RowsAffected(), 1);
 }
 
-TEST_F(NorvaneRolesServerTest, AnAdministratorAccountCreatesAccountsUnderTheRoleAndTheRoleIsResetAfterwards) {
+TEST_F(NorvaneRolesServerTest, AnAdministratorAccountCreatesAccountsThroughTheFunctionsAndTheRoleIsResetAfterwards) {
   CreateDatabaseRoles(*q_, name_, tables_);
   const std::string chief = Account("Chief");
   const std::string password = MakeDatabasePassword("pw");
@@ -242,7 +245,6 @@ TEST_F(NorvaneRolesServerTest, AnAdministratorAccountCreatesAccountsUnderTheRole
 
   auto session = LoginAs(chief, password);
   db::Query q(session);
-  EXPECT_THROW(CreateDatabaseUser(q, name_, newcomer, password, NDROLE_USER), db::DatabaseError);
   {
     TNorvaneDatabaseRoleScope asAdmin(q, name_, NDROLE_ADMIN);
     EXPECT_EQ(Text(*session, "SELECT current_user;"), GetDatabaseRoleName(NDROLE_ADMIN, name_));
@@ -263,6 +265,11 @@ TEST_F(NorvaneRolesServerTest, AnAdministratorAccountCreatesAccountsUnderTheRole
     TNorvaneDatabaseRoleScope asAdmin(q, name_, NDROLE_ADMIN);
     DropDatabaseUser(q, newcomer);
   }
+  EXPECT_FALSE(PgRoleExists(*q_, newcomer));
+  // The account's own membership reaches the functions too, without the group role.
+  CreateDatabaseUser(q, name_, newcomer, password, NDROLE_MANAGER);
+  EXPECT_TRUE(IsMember(newcomer, NDROLE_MANAGER));
+  DropDatabaseUser(q, newcomer);
   EXPECT_FALSE(PgRoleExists(*q_, newcomer));
 }
 
@@ -351,6 +358,175 @@ TEST_F(NorvaneRolesServerTest, NamesWithQuotesAreQuotedNotInjected) {
   session.reset();
   DropDatabaseUser(*q_, account);
   EXPECT_FALSE(PgRoleExists(*q_, account));
+}
+
+// What an administrator's own login might try, with a standard client, to become the server's
+// administrator or to reach other databases' logins: all refused, with and without the
+// administrator group role, and nothing changes.
+TEST_F(NorvaneRolesServerTest, AnAdministratorCannotBecomeTheServersAdministrator) {
+  CreateDatabaseRoles(*q_, name_, tables_);
+  const std::string password = MakeDatabasePassword("pw");
+  const std::string chief = Account("Chief");
+  CreateDatabaseUser(*q_, name_, chief, password, NDROLE_ADMIN);
+  // A login of another database, whose name even starts with this database's account prefix.
+  const std::string otherDatabase = name_ + "_other";
+  const std::string victim = Account("other_victim");
+  const std::string otherGroup = GetDatabaseRoleName(NDROLE_ADMIN, otherDatabase);
+  accounts_.push_back(otherGroup);
+  owner_->ExecuteScript("CREATE ROLE " + owner_->QuoteIdentifier(otherGroup) + " NOLOGIN;"
+                        "CREATE ROLE " + owner_->QuoteIdentifier(victim) + " LOGIN PASSWORD 'unchanged';"
+                        "GRANT " + owner_->QuoteIdentifier(otherGroup) + " TO " + owner_->QuoteIdentifier(victim) + ";");
+  const std::string victimHash = Text(*owner_, "SELECT rolpassword FROM pg_authid WHERE rolname = '" + victim + "';");
+
+  auto session = LoginAs(chief, password);
+  const std::string self = session->QuoteIdentifier(chief);
+  const std::string other = session->QuoteIdentifier(victim);
+  const std::vector<std::pair<const char*, std::string>> refused = {
+      {"CreateRole", "CREATE ROLE qzk_intruder LOGIN;"},
+      {"CreateUser", "CREATE USER qzk_intruder PASSWORD 'x';"},
+      {"ServerProgram", "GRANT pg_execute_server_program TO " + self + ";"},
+      {"ReadServerFiles", "GRANT pg_read_server_files TO " + self + ";"},
+      {"OwnCreateRole", "ALTER ROLE " + self + " CREATEROLE;"},
+      {"OtherDatabasesLogin", "ALTER ROLE " + other + " PASSWORD 'taken';"},
+      {"OtherDatabasesGroup", "GRANT " + session->QuoteIdentifier(otherGroup) + " TO " + self + ";"},
+      {"CopyToProgram", "COPY (SELECT 1) TO PROGRAM 'true';"},
+      {"FunctionOnOtherDatabasesLogin",
+       "SELECT quillon.qzk_set_account_password('" + victim + "', 'SCRAM-SHA-256$4096:x');"},
+      {"FunctionOnOtherDatabasesLevel", "SELECT quillon.qzk_set_account_level('" + victim + "', 3);"},
+      {"FunctionDropsOtherDatabasesLogin", "SELECT quillon.qzk_drop_account('" + victim + "');"},
+  };
+  for (const bool underGroupRole : {false, true}) {
+    for (const auto& [name, statement] : refused) {
+      SCOPED_TRACE(std::string(name) + (underGroupRole ? " under the group role" : ""));
+      db::Query q(session);
+      std::optional<TNorvaneDatabaseRoleScope> role;
+      if (underGroupRole) role.emplace(q, name_, NDROLE_ADMIN);
+      EXPECT_THROW(q.ExecSQL(statement), db::DatabaseError);
+    }
+  }
+  EXPECT_FALSE(PgRoleExists(*q_, "qzk_intruder"));
+  EXPECT_FALSE(Scalar(*owner_, "SELECT pg_has_role('" + chief + "', 'pg_execute_server_program', 'MEMBER');"));
+  EXPECT_FALSE(Scalar(*owner_, "SELECT pg_has_role('" + chief + "', '" + otherGroup + "', 'MEMBER');"));
+  EXPECT_FALSE(CanCreateRole(*q_, chief));
+  EXPECT_EQ(Text(*owner_, "SELECT rolpassword FROM pg_authid WHERE rolname = '" + victim + "';"), victimHash);
+  EXPECT_TRUE(PgRoleExists(*q_, victim));
+}
+
+// The account functions take only this database's plain accounts, encrypted passwords and the four
+// levels, and nobody below the administrator level runs them.
+TEST_F(NorvaneRolesServerTest, TheAccountFunctionsRefuseWhatIsNotAnAccountOfThisDatabase) {
+  CreateDatabaseRoles(*q_, name_, tables_);
+  const std::string password = MakeDatabasePassword("pw");
+  const std::string chief = Account("Chief");
+  const std::string cleo = Account("Cleo");
+  const std::string linked = Account("Linked");
+  CreateDatabaseUser(*q_, name_, chief, password, NDROLE_ADMIN);
+  CreateDatabaseUser(*q_, name_, cleo, password, NDROLE_USER);
+  // An account of this database that someone else also made a member of a server role.
+  CreateDatabaseUser(*q_, name_, linked, password, NDROLE_USER);
+  owner_->ExecuteScript("GRANT pg_read_server_files TO " + owner_->QuoteIdentifier(linked) + ";");
+  const std::string owner = Text(*owner_, "SELECT current_user;");
+  const std::string scram = Text(*owner_, "SELECT rolpassword FROM pg_authid WHERE rolname = '" + cleo + "';");
+
+  const std::string fresh = MakeDatabaseUserName("Fresh", name_);
+  struct TRefusal {
+    const char* Name;
+    std::string Sql;
+  };
+  const std::vector<TRefusal> refusals = {
+      {"ServiceLoginsPassword", "SELECT quillon.qzk_set_account_password('" + owner + "', '" + scram + "');"},
+      {"ServiceLoginDropped", "SELECT quillon.qzk_drop_account('" + owner + "');"},
+      {"GroupRoleAsAccount", "SELECT quillon.qzk_set_account_level('" + GetDatabaseRoleName(NDROLE_ADMIN, name_) +
+                                 "', 3);"},
+      {"GroupRoleCreated", "SELECT quillon.qzk_create_account('" + GetDatabaseRoleName(NDROLE_ADMIN, name_) +
+                               "', 1, '" + scram + "');"},
+      {"PrefixOnly", "SELECT quillon.qzk_create_account('" + MakeDatabaseUserName("", name_) + "', 1, '" + scram +
+                         "');"},
+      {"ForeignName", "SELECT quillon.qzk_create_account('someone_else', 1, '" + scram + "');"},
+      {"ClearTextPassword", "SELECT quillon.qzk_create_account('" + fresh + "', 1, 'secret');"},
+      {"NullPassword", "SELECT quillon.qzk_set_account_password('" + cleo + "', NULL);"},
+      {"UnknownLevel", "SELECT quillon.qzk_create_account('" + fresh + "', 7, '" + scram + "');"},
+      {"NegativeLevel", "SELECT quillon.qzk_set_account_level('" + cleo + "', -1);"},
+      {"AccountWithAServerRole", "SELECT quillon.qzk_set_account_password('" + linked + "', '" + scram + "');"},
+      {"RenameOntoAGroupRole",
+       "SELECT quillon.qzk_rename_account('" + cleo + "', '" + GetDatabaseRoleName(NDROLE_USER, name_) + "');"},
+      {"RenameOutOfTheDatabase", "SELECT quillon.qzk_rename_account('" + cleo + "', 'cleo_elsewhere');"},
+      {"RenameOntoAnAccount", "SELECT quillon.qzk_rename_account('" + cleo + "', '" + chief + "');"},
+      {"MissingAccount", "SELECT quillon.qzk_drop_account('" + fresh + "');"},
+  };
+  auto chiefSession = LoginAs(chief, password);
+  for (const TRefusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.Name);
+    db::Query q(chiefSession);
+    EXPECT_THROW(q.ExecSQL(refusal.Sql), db::DatabaseError);
+  }
+  EXPECT_FALSE(PgRoleExists(*q_, fresh));
+  EXPECT_TRUE(IsMember(cleo, NDROLE_USER));
+  EXPECT_FALSE(IsMember(cleo, NDROLE_READONLY));
+  EXPECT_EQ(Text(*owner_, "SELECT rolpassword FROM pg_authid WHERE rolname = '" + cleo + "';"), scram);
+
+  // Below the administrator level the functions do not run at all.
+  auto cleoSession = LoginAs(cleo, password);
+  db::Query cq(cleoSession);
+  EXPECT_THROW(CreateDatabaseUser(cq, name_, fresh, password, NDROLE_ADMIN), db::DatabaseError);
+  EXPECT_THROW(SetDatabaseUserLevel(cq, name_, cleo, NDROLE_ADMIN), db::DatabaseError);
+  EXPECT_THROW(DropDatabaseUser(cq, chief), db::DatabaseError);
+  EXPECT_FALSE(PgRoleExists(*q_, fresh));
+  EXPECT_FALSE(IsMember(cleo, NDROLE_ADMIN));
+  // Their own password they still set themselves.
+  const std::string renewed = MakeDatabasePassword("mine");
+  ChangeDatabaseUserPassword(cq, cleo, renewed);
+  cleoSession.reset();
+  EXPECT_NO_THROW(LoginAs(cleo, renewed));
+}
+
+TEST_F(NorvaneRolesServerTest, AnAdministratorRenamesAnAccountWhosePasswordStaysValid) {
+  CreateDatabaseRoles(*q_, name_, tables_);
+  const std::string password = MakeDatabasePassword("pw");
+  const std::string chief = Account("Chief");
+  const std::string before = Account("Cleo");
+  const std::string after = Account("Cleo Moved");
+  CreateDatabaseUser(*q_, name_, chief, password, NDROLE_ADMIN);
+  CreateDatabaseUser(*q_, name_, before, password, NDROLE_MANAGER);
+  auto session = LoginAs(chief, password);
+  db::Query q(session);
+  ASSERT_TRUE(RenameDatabaseUser(q, before, after));
+  EXPECT_FALSE(PgRoleExists(*q_, before));
+  EXPECT_TRUE(IsMember(after, NDROLE_MANAGER));
+  EXPECT_NO_THROW(LoginAs(after, password));
+}
+
+// A database made by an earlier version: the administrator group role could create roles and
+// administrators' accounts held ADMIN OPTION on the group roles. The role set-up of the upgrade
+// takes both back, and the accounts made before keep working.
+TEST_F(NorvaneRolesServerTest, TheUpgradeTakesRoleCreationFromTheAdministratorsOfAnOlderDatabase) {
+  CreateDatabaseRoles(*q_, name_, tables_);
+  const std::string password = MakeDatabasePassword("pw");
+  const std::string chief = Account("Chief");
+  const std::string cleo = Account("Cleo");
+  const std::string admin = owner_->QuoteIdentifier(GetDatabaseRoleName(NDROLE_ADMIN, name_));
+  const std::string user = owner_->QuoteIdentifier(GetDatabaseRoleName(NDROLE_USER, name_));
+  // As the earlier version left it.
+  CreateDatabaseUser(*q_, name_, chief, password, NDROLE_ADMIN);
+  owner_->ExecuteScript("ALTER ROLE " + admin + " CREATEROLE;"
+                        "GRANT " + admin + ", " + user + " TO " + owner_->QuoteIdentifier(chief) +
+                        " WITH ADMIN OPTION;");
+  ASSERT_TRUE(CanCreateRole(*q_, GetDatabaseRoleName(NDROLE_ADMIN, name_)));
+
+  CreateDatabaseRoles(*q_, name_, tables_);
+  EXPECT_FALSE(CanCreateRole(*q_, GetDatabaseRoleName(NDROLE_ADMIN, name_)));
+  EXPECT_FALSE(Scalar(*owner_, "SELECT EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles a ON a.oid = m.member"
+                               " WHERE a.rolname = '" + chief + "' AND m.admin_option);"));
+  // The administrator made before still administers accounts, now through the functions.
+  auto session = LoginAs(chief, password);
+  db::Query q(session);
+  {
+    TNorvaneDatabaseRoleScope asAdmin(q, name_, NDROLE_ADMIN);
+    EXPECT_THROW(q.ExecSQL("CREATE ROLE qzk_intruder;"), db::DatabaseError);
+    CreateDatabaseUser(q, name_, cleo, password, NDROLE_USER);
+  }
+  EXPECT_TRUE(IsMember(cleo, NDROLE_USER));
+  EXPECT_FALSE(PgRoleExists(*q_, "qzk_intruder"));
 }
 
 }  // namespace

@@ -44,23 +44,26 @@ class TGuardPersonsTable final : public INorvaneDataInterface {
   void ShiftTime(db::Query&, int32_t) override {}
 };
 
-// The change log as a program before the stamp guard knew it: version 2, the same steps.
-class TVersionTwoWriteLog final : public INorvaneDataInterface {
+// The change log as an older program knew it: the same steps up to its version (2: before the
+// stamp guard; 3: before the fixed search paths and the version's lower bound).
+class TOlderWriteLog final : public INorvaneDataInterface {
  public:
-  explicit TVersionTwoWriteLog(std::shared_ptr<TNorvaneWriteLogData> current) : current_(std::move(current)) {}
-  int32_t GetVersion() const override { return 2; }
+  TOlderWriteLog(std::shared_ptr<TNorvaneWriteLogData> current, int32_t version)
+      : current_(std::move(current)), version_(version) {}
+  int32_t GetVersion() const override { return version_; }
   std::string GetTableName() const override { return current_->GetTableName(); }
   std::string GetPrivileges(TNorvaneDataRoles role) const override { return current_->GetPrivileges(role); }
   TNorvanePendingSave UpdateSQL(db::Query&, bool, TNorvaneWriteLogCategories&) override { return {}; }
   TNorvanePendingSave UpdateCalculatedSQL(db::Query&, bool, TNorvaneWriteLogCategories&) override { return {}; }
   int32_t GetCreateSQL(int32_t fromVersion, std::vector<std::string>& script) override {
-    return fromVersion >= 2 ? fromVersion : current_->GetCreateSQL(fromVersion, script);
+    return fromVersion >= version_ ? fromVersion : current_->GetCreateSQL(fromVersion, script);
   }
   int32_t ReadData(db::Query&) override { return 0; }
   void ShiftTime(db::Query&, int32_t) override {}
 
  private:
   std::shared_ptr<TNorvaneWriteLogData> current_;
+  int32_t version_;
 };
 
 constexpr int32_t kCleo = 1;  // user level
@@ -173,17 +176,29 @@ class TNorvaneWriteLogGuardTest : public ::testing::Test {
   std::vector<std::shared_ptr<INorvaneDataInterface>> tables_;
 };
 
-// What a user might try on their own row (@own: their person id), each through a different door.
-const std::vector<std::pair<const char*, std::string>> kForgeries = {
-    {"FutureStamp", "UPDATE quillon.WriteLog SET TSStructural = '9999-12-31' WHERE PersonId = @own;"},
+// What a user might try on their own row (@own: their person id), each through a different door,
+// and the version the row holds afterwards (administrators wrote 7; below the range is 0).
+struct TForgery {
+  const char* Name;
+  std::string Statement;
+  int32_t Version;
+};
+const std::vector<TForgery> kForgeries = {
+    {"FutureStamp", "UPDATE quillon.WriteLog SET TSStructural = '9999-12-31' WHERE PersonId = @own;", 7},
     {"EveryStampAndVersion",
      "UPDATE quillon.WriteLog SET TSStructural = '9999-12-31', TSSchedule = '9999-12-31', TSReports = "
-     "'9999-12-31', TSWork = '9999-12-31', Version = 99999 WHERE PersonId = @own;"},
-    {"HigherVersion", "UPDATE quillon.WriteLog SET Version = 99999 WHERE PersonId = @own;"},
-    {"RelativeStamp", "UPDATE quillon.WriteLog SET TSWork = now() + interval '10 years' WHERE PersonId = @own;"},
+     "'9999-12-31', TSWork = '9999-12-31', Version = 99999 WHERE PersonId = @own;",
+     7},
+    {"HigherVersion", "UPDATE quillon.WriteLog SET Version = 99999 WHERE PersonId = @own;", 7},
+    {"RelativeStamp", "UPDATE quillon.WriteLog SET TSWork = now() + interval '10 years' WHERE PersonId = @own;", 7},
     {"UpsertWithForgedValues",
      "INSERT INTO quillon.WriteLog (PersonId, TSSchedule, Version) VALUES (@own, '9999-12-31', 99999) ON CONFLICT "
-     "(PersonId) DO UPDATE SET TSSchedule = EXCLUDED.TSSchedule, Version = EXCLUDED.Version;"},
+     "(PersonId) DO UPDATE SET TSSchedule = EXCLUDED.TSSchedule, Version = EXCLUDED.Version;",
+     7},
+    {"NegativeVersion", "UPDATE quillon.WriteLog SET Version = -5 WHERE PersonId = @own;", 0},
+    {"NullVersion", "UPDATE quillon.WriteLog SET Version = NULL WHERE PersonId = @own;", 0},
+    {"LowestInteger", "UPDATE quillon.WriteLog SET Version = -2147483648 WHERE PersonId = @own;", 0},
+    {"BackInRange", "UPDATE quillon.WriteLog SET Version = 7 WHERE PersonId = @own;", 7},
 };
 
 std::string ForPerson(std::string sql, int32_t person) {
@@ -206,13 +221,13 @@ TEST_F(TNorvaneWriteLogGuardTest, AUserCanNeitherDateTheirOwnStampsNorRaiseTheir
     EXPECT_FALSE(StampsInTheFuture(own));
     EXPECT_EQ(VersionOf(own).AsInt32(), 7);
 
-    for (const auto& [name, statement] : kForgeries) {
-      SCOPED_TRACE(name);
-      const std::string sql = ForPerson(statement, own);
-      q.ExecSQL(sql);
+    for (const TForgery& forgery : kForgeries) {
+      SCOPED_TRACE(forgery.Name);
+      q.ExecSQL(ForPerson(forgery.Statement, own));
       EXPECT_EQ(q.RowsAffected(), 1);
       EXPECT_FALSE(StampsInTheFuture(own));
-      EXPECT_EQ(VersionOf(own).AsInt32(), 7);
+      ASSERT_FALSE(VersionOf(own).IsNull());
+      EXPECT_EQ(VersionOf(own).AsInt32(), forgery.Version);
     }
     // A row of their own made afresh is held to the same rule.
     owner_->ExecuteScript("DELETE FROM quillon.WriteLog WHERE PersonId = " + std::to_string(own) + ";");
@@ -254,7 +269,7 @@ TEST_F(TNorvaneWriteLogGuardTest, ARealUpgradeIsStillAnnouncedAndAdministratorsA
 }
 
 TEST_F(TNorvaneWriteLogGuardTest, ADatabaseOfAnOlderProgramGetsTheGuardAndLosesItsForgeriesWithTheUpgrade) {
-  CreateDatabase(std::make_shared<TVersionTwoWriteLog>(writeLog_));
+  CreateDatabase(std::make_shared<TOlderWriteLog>(writeLog_, 2));
   Stamp(owner_, kServiceLogin, 7);
   auto cleo = LoginAs("Cleo");
   db::Query q(cleo);
@@ -278,6 +293,68 @@ TEST_F(TNorvaneWriteLogGuardTest, ADatabaseOfAnOlderProgramGetsTheGuardAndLosesI
   q.ExecSQL("UPDATE quillon.WriteLog SET TSStructural = '9999-12-31', Version = 99999 WHERE PersonId = 1;");
   EXPECT_FALSE(StampsInTheFuture(kCleo));
   EXPECT_EQ(VersionOf(kCleo).AsInt32(), 7);
+}
+
+TEST_F(TNorvaneWriteLogGuardTest, ADatabaseOfTheLastProgramGetsTheVersionsLowerBoundAndTheFixedSearchPaths) {
+  CreateDatabase(std::make_shared<TOlderWriteLog>(writeLog_, 3));
+  Stamp(owner_, kServiceLogin, 7);
+  auto cleo = LoginAs("Cleo");
+  Stamp(cleo, kCleo, 7);
+  // A version below the range, stored as the older guard let it be.
+  q_->ExecSQL("UPDATE quillon.WriteLog SET Version = -5 WHERE PersonId = 1;");
+  ASSERT_EQ(VersionOf(kCleo).AsInt32(), -5);
+
+  tables_.back() = writeLog_;
+  ASSERT_EQ(NorvaneTableVersions_Read(*q_, tables_, false), NorvaneTV_UPDATE);
+  NorvaneTableVersions_UpgradeTables(*q_, tables_);
+  CreateDatabaseRoles(*q_, name_, tables_);
+  EXPECT_EQ(NorvaneTableVersions_Read(*q_, tables_, false), NorvaneTV_OK);
+  EXPECT_EQ(VersionOf(kCleo).AsInt32(), 0);
+  EXPECT_EQ(VersionOf(kServiceLogin).AsInt32(), 7);
+  // Every function a trigger of these tables runs fixes its search path.
+  EXPECT_EQ(Scalar("SELECT count(*) FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_proc p ON p.oid = t.tgfoid"
+                   " WHERE NOT t.tgisinternal"
+                   " AND t.tgrelid IN ('quillon.writelog'::regclass, 'quillon.persons'::regclass)"
+                   " AND NOT COALESCE(p.proconfig, '{}') @> '{\"search_path=pg_catalog, pg_temp\"}';")
+                .AsInt64(),
+            0);
+  // The program's own stamp on the upgraded database still reaches the version administrators wrote.
+  Stamp(cleo, kCleo, 7);
+  EXPECT_EQ(VersionOf(kCleo).AsInt32(), 7);
+}
+
+// A user who may create objects in a schema on the path puts operators and functions there that
+// answer every comparison with "yes", and puts that schema before the catalogue: the guards still
+// refuse what they refused.
+TEST_F(TNorvaneWriteLogGuardTest, ShadowingOperatorsAndFunctionsDoNotGetPastTheGuards) {
+  CreateDatabase(writeLog_);
+  Stamp(owner_, kServiceLogin, 7);
+  Stamp(owner_, kDan, 7);
+  owner_->ExecuteScript("GRANT CREATE ON SCHEMA public TO " +
+                        owner_->QuoteIdentifier(MakeDatabaseUserName("Cleo", name_)) + ";");
+  auto cleo = LoginAs("Cleo");
+  cleo->ExecuteScript(
+      "CREATE FUNCTION public.yes(integer, integer) RETURNS boolean LANGUAGE sql AS 'SELECT true';"
+      "CREATE FUNCTION public.yes(boolean, boolean) RETURNS boolean LANGUAGE sql AS 'SELECT true';"
+      "CREATE FUNCTION public.yes(name, name) RETURNS boolean LANGUAGE sql AS 'SELECT true';"
+      "CREATE FUNCTION public.yes(text, name) RETURNS boolean LANGUAGE sql AS 'SELECT true';"
+      "CREATE FUNCTION public.lower(text) RETURNS text LANGUAGE sql AS $$SELECT 'x'$$;"
+      "CREATE OPERATOR public.= (LEFTARG = integer, RIGHTARG = integer, FUNCTION = public.yes);"
+      "CREATE OPERATOR public.= (LEFTARG = boolean, RIGHTARG = boolean, FUNCTION = public.yes);"
+      "CREATE OPERATOR public.= (LEFTARG = name, RIGHTARG = name, FUNCTION = public.yes);"
+      "CREATE OPERATOR public.= (LEFTARG = text, RIGHTARG = name, FUNCTION = public.yes);"
+      "SET search_path TO public, pg_catalog, quillon;");
+  const std::vector<std::pair<const char*, std::string>> refused = {
+      {"AnotherPersonsChangeLog", "UPDATE quillon.WriteLog SET Version = 0 WHERE PersonId = 2;"},
+      {"OwnRights", "UPDATE quillon.Persons SET Admin = true WHERE UserName = 'Cleo';"},
+      {"OwnUserName", "UPDATE quillon.Persons SET UserName = 'Ada2' WHERE UserName = 'Cleo';"},
+  };
+  for (const auto& [name, statement] : refused) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(cleo->ExecuteScript(statement), db::DatabaseError);
+  }
+  EXPECT_EQ(VersionOf(kDan).AsInt32(), 7);
+  EXPECT_FALSE(Scalar("SELECT Admin FROM quillon.Persons WHERE UserName = 'Cleo';").AsBool());
 }
 
 }  // namespace

@@ -229,13 +229,15 @@ INSTANTIATE_TEST_SUITE_P(Steps, TNorvaneWriteLogStepTest,
                          ::testing::Values(StepCase{"FullCreate", db::Dialect::PostgreSQL, 0, 1, 10},
                                            StepCase{"FullTrigger", db::Dialect::PostgreSQL, 1, 2, 1},
                                            StepCase{"FullStampGuard", db::Dialect::PostgreSQL, 2, 3, 1},
-                                           StepCase{"FullCurrent", db::Dialect::PostgreSQL, 3, 3, 0},
-                                           StepCase{"FullNewer", db::Dialect::PostgreSQL, 4, -1, 0},
+                                           StepCase{"FullSearchPaths", db::Dialect::PostgreSQL, 3, 4, 1},
+                                           StepCase{"FullCurrent", db::Dialect::PostgreSQL, 4, 4, 0},
+                                           StepCase{"FullNewer", db::Dialect::PostgreSQL, 5, -1, 0},
                                            StepCase{"FullNegative", db::Dialect::PostgreSQL, -4, -4, 0},
                                            StepCase{"DemoCreate", db::Dialect::SQLite, 0, 1, 10},
                                            StepCase{"DemoNoTrigger", db::Dialect::SQLite, 1, 2, 0},
                                            StepCase{"DemoNoStampGuard", db::Dialect::SQLite, 2, 3, 0},
-                                           StepCase{"DemoCurrent", db::Dialect::SQLite, 3, 3, 0},
+                                           StepCase{"DemoNoSearchPaths", db::Dialect::SQLite, 3, 4, 0},
+                                           StepCase{"DemoCurrent", db::Dialect::SQLite, 4, 4, 0},
                                            StepCase{"DemoNewer", db::Dialect::SQLite, 7, -1, 0}),
                          [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.Name); });
 
@@ -271,7 +273,7 @@ TEST(TNorvaneWriteLogSlotsTest, CreateStatementAndTriggerStep) {
 TEST(TNorvaneWriteLogSlotsTest, NameVersionAndPrivileges) {
   TNorvaneWriteLogData writeLog(ClosedConnection(db::Dialect::PostgreSQL));
   EXPECT_EQ(writeLog.GetTableName(), "WriteLog");
-  EXPECT_EQ(writeLog.GetVersion(), 3);
+  EXPECT_EQ(writeLog.GetVersion(), 4);
   EXPECT_EQ(writeLog.GetPrivileges(NDROLE_READONLY), "");
   EXPECT_EQ(writeLog.GetPrivileges(NDROLE_USER), "SELECT, INSERT, UPDATE");
   EXPECT_EQ(writeLog.GetPrivileges(NDROLE_MANAGER), "SELECT, INSERT, UPDATE, DELETE");

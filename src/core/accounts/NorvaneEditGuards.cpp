@@ -1,0 +1,399 @@
+#include "core/accounts/NorvaneEditGuards.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/db/PgConnection.h"
+#include "core/schema/NorvaneTableVersions.h"
+
+namespace quillon {
+
+namespace {
+
+// What the session is: an administrator (superuser, a login that may create roles such as the
+// service login, a member of the administrator group role, or the login of a person with Admin),
+// and its person with the role flags (NULL person: a login without a person). Persons are read as
+// JSON so that a persons table without some flag reads it as false.
+constexpr std::string_view kSessionRightsFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_session_rights(OUT administrator boolean, OUT person integer,\n"
+    "    OUT manager boolean, OUT developer boolean, OUT regular boolean)\n"
+    "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "DECLARE\n"
+    "  me jsonb;\n"
+    "BEGIN\n"
+    "  administrator := EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = session_user\n"
+    "                            AND (rolsuper OR rolcreaterole))\n"
+    "    OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r\n"
+    "                WHERE r.rolname = 'qzk_admin_' || pg_catalog.lower(pg_catalog.current_database())\n"
+    "                  AND pg_catalog.pg_has_role(session_user, r.oid, 'MEMBER'));\n"
+    "  SELECT pg_catalog.to_jsonb(p) INTO me FROM quillon.Persons p\n"
+    "   WHERE p.UserName <> '' AND pg_catalog.lower(pg_catalog.current_database()) || '_' || p.UserName = session_user\n"
+    "   ORDER BY p.PersonId LIMIT 1;\n"
+    "  person := (me->>'personid')::integer;\n"
+    "  administrator := administrator OR COALESCE((me->>'admin')::boolean, false);\n"
+    "  manager := COALESCE((me->>'manager')::boolean, false);\n"
+    "  developer := COALESCE((me->>'developer')::boolean, false);\n"
+    "  regular := COALESCE((me->>'regular')::boolean, false);\n"
+    "END\n"
+    "$f$;";
+
+// The program's edit permission of a person on a project whose administrator and deputy list (JSON
+// array text) are given, first match wins (see the header; the administrators' rule is the
+// caller's).
+constexpr std::string_view kPersonMayEditFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_person_may_edit(person integer, manager boolean, developer boolean,\n"
+    "    regular boolean, administrator_id integer, deputy_text text) RETURNS boolean\n"
+    "LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "DECLARE\n"
+    "  deputies integer[];\n"
+    "BEGIN\n"
+    "  IF person IS NULL THEN RETURN false; END IF;\n"
+    "  IF administrator_id = person THEN RETURN true; END IF;\n"
+    // Only a plain array of integers is read; anything else gives no deputies.
+    "  IF deputy_text IS NULL\n"
+    "     OR deputy_text !~ '^\\s*\\[\\s*(-?[0-9]{1,9}\\s*(,\\s*-?[0-9]{1,9}\\s*)*)?\\]\\s*$' THEN\n"
+    "    RETURN false;\n"
+    "  END IF;\n"
+    "  deputies := ARRAY(SELECT e::integer FROM pg_catalog.json_array_elements_text(deputy_text::json) AS e);\n"
+    "  RETURN (person = ANY (deputies) AND (manager OR developer))\n"
+    "      OR (manager AND -1 = ANY (deputies))\n"
+    "      OR (developer AND -2 = ANY (deputies))\n"
+    "      OR (regular AND developer AND -3 = ANY (deputies));\n"
+    "END\n"
+    "$f$;";
+
+// The same for a project by its id, as the projects table holds it now.
+constexpr std::string_view kPersonMayEditProjectFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_person_may_edit_project(person integer, manager boolean,\n"
+    "    developer boolean, regular boolean, prj integer) RETURNS boolean\n"
+    "LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "DECLARE\n"
+    "  administrator_id integer;\n"
+    "  deputy_text text;\n"
+    "BEGIN\n"
+    "  IF person IS NULL OR prj IS NULL THEN RETURN false; END IF;\n"
+    "  SELECT p.Administrator, p.DeputyAdministrators INTO administrator_id, deputy_text\n"
+    "    FROM quillon.Projects p WHERE p.PrjId = prj;\n"
+    "  RETURN FOUND AND quillon.qzk_person_may_edit(person, manager, developer, regular, administrator_id, deputy_text);\n"
+    "END\n"
+    "$f$;";
+
+// "May this session edit project P": an administrator always, anybody else by the person's rule.
+constexpr std::string_view kMayEditProjectFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_may_edit_project(prj integer) RETURNS boolean\n"
+    "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "DECLARE\n"
+    "  me record;\n"
+    "BEGIN\n"
+    "  SELECT * INTO me FROM quillon.qzk_session_rights();\n"
+    "  RETURN me.administrator\n"
+    "      OR quillon.qzk_person_may_edit_project(me.person, me.manager, me.developer, me.regular, prj);\n"
+    "END\n"
+    "$f$;";
+
+// Whether the session may write a row of project `prj` (scenario `scenario`, NULL in the main plan)
+// of table `tbl` for operation `op` (see the header). For a row of the projects table itself the
+// project's administrator and deputy list come as the row held them before the statement
+// (`administrator_id`, `deputy_text`), so that a statement cannot grant itself the right it needs.
+// The session's rights, its person and the project are read in one statement: this runs for every
+// row a person's save changes.
+constexpr std::string_view kMayWritePlanRowFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_may_write_plan_row(tbl text, op text, prj integer, scenario integer,\n"
+    "    administrator_id integer, deputy_text text)\n"
+    "RETURNS boolean LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "DECLARE\n"
+    "  me record;\n"
+    "  own_row boolean := tbl = 'projects' AND op <> 'INSERT';\n"
+    "BEGIN\n"
+    "  SELECT r.rolsuper OR r.rolcreaterole OR COALESCE(pg_catalog.pg_has_role(session_user, a.oid, 'MEMBER'), false)\n"
+    "           OR COALESCE(p.Admin, false) AS administrator,\n"
+    "         p.PersonId AS person, COALESCE(p.Manager, false) AS manager, COALESCE(p.Developer, false) AS developer,\n"
+    "         COALESCE(p.Regular, false) AS regular, pr.PrjId IS NOT NULL AS found,\n"
+    "         pr.Administrator AS prj_administrator, pr.DeputyAdministrators AS prj_deputies\n"
+    "    INTO me\n"
+    "    FROM pg_catalog.pg_roles r\n"
+    "    LEFT JOIN pg_catalog.pg_roles a ON a.rolname = 'qzk_admin_' || pg_catalog.lower(pg_catalog.current_database())\n"
+    "    LEFT JOIN quillon.Persons p ON p.UserName <> ''\n"
+    "          AND pg_catalog.lower(pg_catalog.current_database()) || '_' || p.UserName = session_user\n"
+    "    LEFT JOIN quillon.Projects pr ON pr.PrjId = prj AND NOT own_row\n"
+    "   WHERE r.rolname = session_user\n"
+    "   ORDER BY p.PersonId LIMIT 1;\n"
+    "  IF NOT FOUND THEN RETURN false; END IF;\n"
+    "  IF me.administrator THEN RETURN true; END IF;\n"
+    "  IF tbl = 'projects' AND op = 'INSERT' AND scenario IS NULL THEN\n"
+    "    RETURN me.manager;\n"
+    "  END IF;\n"
+    "  IF NOT own_row THEN\n"
+    "    administrator_id := me.prj_administrator;\n"
+    "    deputy_text := me.prj_deputies;\n"
+    "  END IF;\n"
+    "  IF (own_row OR me.found) AND me.person IS NOT NULL\n"
+    "     AND (administrator_id = me.person\n"
+    "          OR quillon.qzk_person_may_edit(me.person, me.manager, me.developer, me.regular, administrator_id,\n"
+    "                                         deputy_text)) THEN\n"
+    "    RETURN true;\n"
+    "  END IF;\n"
+    "  RETURN scenario IS NOT NULL AND me.person IS NOT NULL\n"
+    "     AND (me.manager OR EXISTS (SELECT 1 FROM quillon.TempScenario s\n"
+    "                                 WHERE s.TempScenarioId = scenario AND s.CreatedBy = me.person));\n"
+    "END\n"
+    "$f$;";
+
+// Whether plan row `r` (as JSON, column names in lower case) of table `tbl` lost its project, its
+// scenario or a plan item it refers to: it is being removed by the cascade of a delete that was
+// allowed (no such row exists otherwise: the foreign keys see to it).
+constexpr std::string_view kOrphanedFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_plan_row_orphaned(tbl text, r jsonb) RETURNS boolean\n"
+    "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "BEGIN\n"
+    "  RETURN (tbl <> 'projects' AND NOT EXISTS (SELECT 1 FROM quillon.Projects p\n"
+    "                                             WHERE p.PrjId = (r->>'prjid')::integer))\n"
+    "      OR (r->>'scenarioid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.TempScenario s\n"
+    "                                                     WHERE s.TempScenarioId = (r->>'scenarioid')::integer))\n"
+    "      OR (r->>'parentid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.ActGroups g\n"
+    "                                                     WHERE g.ActGrpId = (r->>'parentid')::integer))\n"
+    "      OR (tbl = 'dependencies' AND (\n"
+    "            (r->>'sourceactid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.Activities a\n"
+    "                                   WHERE a.ActId = (r->>'sourceactid')::integer))\n"
+    "         OR (r->>'targetactid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.Activities a\n"
+    "                                   WHERE a.ActId = (r->>'targetactid')::integer))\n"
+    "         OR (r->>'sourceextactid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.ExtActivity x\n"
+    "                                   WHERE x.ExtActId = (r->>'sourceextactid')::integer))\n"
+    "         OR (r->>'targetextactid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.ExtActivity x\n"
+    "                                   WHERE x.ExtActId = (r->>'targetextactid')::integer))\n"
+    "         OR (r->>'sourcediscriskid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.DiscRisk d\n"
+    "                                   WHERE d.DiscRiskId = (r->>'sourcediscriskid')::integer))\n"
+    "         OR (r->>'targetdiscriskid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.DiscRisk d\n"
+    "                                   WHERE d.DiscRiskId = (r->>'targetdiscriskid')::integer))\n"
+    "         OR (r->>'sourcemilestoneid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.Milestones m\n"
+    "                                   WHERE m.MilestoneId = (r->>'sourcemilestoneid')::integer))\n"
+    "         OR (r->>'targetmilestoneid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.Milestones m\n"
+    "                                   WHERE m.MilestoneId = (r->>'targetmilestoneid')::integer))));\n"
+    "END\n"
+    "$f$;";
+
+// A plan row as JSON without its empty values (NULL, "", 0, false, an empty list): the program reads
+// each of them as the same nothing and writes back the form it prefers, so a save of a row that an
+// older program or a migration left with NULLs changes nothing it can tell apart.
+constexpr std::string_view kNormalisedRowFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_plan_row_normalised(r jsonb) RETURNS jsonb\n"
+    "LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "  SELECT COALESCE(pg_catalog.jsonb_object_agg(e.key, e.value), '{}'::jsonb)\n"
+    "    FROM pg_catalog.jsonb_each(r) AS e\n"
+    "   WHERE e.value NOT IN ('null'::jsonb, '\"\"'::jsonb, '0'::jsonb, 'false'::jsonb, '[]'::jsonb, '\"[]\"'::jsonb)\n"
+    "$f$;";
+
+// The trigger function of one plan table (@table@: its name in lower case), after each row (the
+// server then has the old and the new row at hand without fetching the row again; a refusal undoes
+// the whole statement). TG_ARGV[0]: the free columns, comma-separated, lower case; TG_ARGV[1]: the
+// columns the activity's developer may change as well. An update passes at once when no column but
+// the free ones changed (@unchanged@: that comparison, made for the table's columns, so the server
+// compiles it once per session); it also passes when it only turns empty values into other empty
+// values, and for a developer's report on their own activity.
+constexpr std::string_view kPlanGuardFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_plan_rights_@table@() RETURNS trigger LANGUAGE plpgsql\n"
+    "SET search_path = pg_catalog, pg_temp AS $guard$\n"
+    "DECLARE\n"
+    "  administrator_id integer;\n"
+    "  deputy_text text;\n"
+    "  free text[];\n"
+    "  report text[];\n"
+    "  old_row jsonb;\n"
+    "  new_row jsonb;\n"
+    "BEGIN\n"
+    "  IF TG_OP = 'UPDATE' AND @unchanged@ THEN RETURN NULL; END IF;\n"
+    "  IF TG_TABLE_NAME = 'projects' AND TG_OP <> 'INSERT' THEN\n"
+    "    administrator_id := OLD.Administrator;\n"
+    "    deputy_text := OLD.DeputyAdministrators;\n"
+    "  END IF;\n"
+    "  IF TG_OP = 'UPDATE' THEN\n"
+    "    IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, OLD.PrjId, OLD.ScenarioId, administrator_id,\n"
+    "                                      deputy_text)\n"
+    "       AND (NEW.PrjId = OLD.PrjId OR quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, NEW.PrjId,\n"
+    "                                                                     NEW.ScenarioId, NULL, NULL)) THEN\n"
+    "      RETURN NULL;\n"
+    "    END IF;\n"
+    "    free := pg_catalog.string_to_array(TG_ARGV[0], ',');\n"
+    "    report := pg_catalog.string_to_array(TG_ARGV[1], ',');\n"
+    "    old_row := quillon.qzk_plan_row_normalised(pg_catalog.to_jsonb(OLD) - free);\n"
+    "    new_row := quillon.qzk_plan_row_normalised(pg_catalog.to_jsonb(NEW) - free);\n"
+    "    IF old_row = new_row THEN RETURN NULL; END IF;\n"
+    "    IF pg_catalog.cardinality(report) > 0 AND (old_row - report) = (new_row - report)\n"
+    "       AND (old_row->>'developerid')::integer = (quillon.qzk_session_rights()).person THEN\n"
+    "      RETURN NULL;\n"
+    "    END IF;\n"
+    "    RAISE EXCEPTION 'Not authorised to change % of project %.', TG_TABLE_NAME, OLD.PrjId\n"
+    "      USING ERRCODE = '42501';\n"
+    "  ELSIF TG_OP = 'INSERT' THEN\n"
+    "    IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, NEW.PrjId, NEW.ScenarioId, NULL, NULL) THEN\n"
+    "      RETURN NULL;\n"
+    "    END IF;\n"
+    "    RAISE EXCEPTION 'Not authorised to add % to project %.', TG_TABLE_NAME, NEW.PrjId USING ERRCODE = '42501';\n"
+    "  END IF;\n"
+    "  IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, OLD.PrjId, OLD.ScenarioId, administrator_id, deputy_text)\n"
+    "     OR quillon.qzk_plan_row_orphaned(TG_TABLE_NAME, pg_catalog.to_jsonb(OLD)) THEN\n"
+    "    RETURN NULL;\n"
+    "  END IF;\n"
+    "  RAISE EXCEPTION 'Not authorised to delete % of project %.', TG_TABLE_NAME, OLD.PrjId USING ERRCODE = '42501';\n"
+    "END\n"
+    "$guard$;";
+
+// Hour costs: administrators only (an update that changes nothing passes).
+constexpr std::string_view kHourCostGuardFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_hourcost() RETURNS trigger LANGUAGE plpgsql\n"
+    "SET search_path = pg_catalog, pg_temp AS $guard$\n"
+    "BEGIN\n"
+    "  IF (quillon.qzk_session_rights()).administrator\n"
+    "     OR (TG_OP = 'UPDATE' AND pg_catalog.to_jsonb(NEW) = pg_catalog.to_jsonb(OLD)) THEN\n"
+    "    RETURN COALESCE(NEW, OLD);\n"
+    "  END IF;\n"
+    "  RAISE EXCEPTION 'Not authorised to change hour costs.' USING ERRCODE = '42501';\n"
+    "END\n"
+    "$guard$;";
+
+struct TPlanTableGuard {
+  std::string_view Table;
+  std::string_view Free;    // columns every workstation writes
+  std::string_view Report;  // columns the activity's developer writes too
+};
+
+constexpr std::array<TPlanTableGuard, 7> kPlanTables = {{
+    {"Projects", "modelview_zoom,modelview_panx,modelview_pany,lastinfoupdate,lastmodelupdate", ""},
+    {"ActGroups", "", ""},
+    {"Activities",
+     "statisticsvalid,timeleft_p25,timeleft_p75,timeleft_p10,timeleft_p90,datedone_p25,datedone_p50,datedone_p75,"
+     "datedone_p10,datedone_p90,datedone_exp,timeleft_exp,sheduled,positionx,positiony",
+     "status,timeest_p1,timeest_p2"},
+    {"ExtActivity",
+     "timeleft_exp,timeleft_p25,timeleft_p75,timeleft_p10,timeleft_p90,datedone_exp,datedone_p25,datedone_p50,"
+     "datedone_p75,datedone_p10,datedone_p90,statisticsvalid,startdate,ready,readydate,positionx,positiony",
+     ""},
+    {"Milestones",
+     "milestonereached,datedone_exp,datedone_p25,datedone_p50,datedone_p75,datedone_p10,datedone_p90,"
+     "deadlineprobability,scheduled,priority,positionx,positiony",
+     ""},
+    {"DiscRisk", "simriskresult,simresultdate,simresolveddate,positionx,positiony", ""},
+    {"Dependencies", "", ""},
+}};
+
+bool Registered(const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables, std::string_view name) {
+  for (const auto& table : tables) {
+    if (!table) continue;
+    const std::string tableName = table->GetTableName();
+    if (tableName.size() != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size() && same; ++i) {
+      same = (tableName[i] | 0x20) == (name[i] | 0x20);
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+bool Exists(db::Query& Q, std::string_view table) {
+  Q.Close();
+  Q.SetSQL("SELECT to_regclass(:P0) IS NOT NULL AS present;");
+  Q.SetParam(0, db::Value("quillon." + std::string(table)));
+  Q.Open();
+  const bool present = Q.Active() && !Q.Eof() && Q.FieldByName("present").AsBoolean();
+  Q.Close();
+  return present;
+}
+
+// The trigger `name` before or after (`timing`) the `events` on the table, running `function` with
+// `arguments`, only for the rows `when` holds for (empty: every row).
+void InstallTrigger(db::Query& Q, std::string_view table, std::string_view name, std::string_view timing,
+                    std::string_view events, std::string_view arguments, std::string_view function,
+                    const std::string& when = {}) {
+  const std::string qualified = "quillon." + std::string(table);
+  Q.ExecSQL("DROP TRIGGER IF EXISTS " + std::string(name) + " ON " + qualified + ";");
+  Q.ExecSQL("CREATE TRIGGER " + std::string(name) + " " + std::string(timing) + " " + std::string(events) + " ON " +
+            qualified + " FOR EACH ROW" + (when.empty() ? std::string() : " WHEN (" + when + ")") +
+            " EXECUTE FUNCTION quillon." + std::string(function) + "(" + std::string(arguments) + ");");
+}
+
+// The columns of the table in schema quillon, in order, lower case.
+std::vector<std::string> ColumnsOf(db::Query& Q, std::string_view table) {
+  Q.Close();
+  Q.SetSQL("SELECT attname::text AS name FROM pg_catalog.pg_attribute WHERE attrelid = to_regclass(:P0)"
+           " AND attnum > 0 AND NOT attisdropped ORDER BY attnum;");
+  Q.SetParam(0, db::Value("quillon." + std::string(table)));
+  Q.Open();
+  std::vector<std::string> columns;
+  for (Q.First(); !Q.Eof(); Q.Next()) columns.push_back(Q.FieldByName("name").AsString());
+  Q.Close();
+  return columns;
+}
+
+// The comparison of the old and the new row over the columns that are not free: true when none of
+// them changed.
+std::string GuardedColumnsUnchanged(db::Query& Q, std::string_view table, std::string_view free) {
+  std::vector<std::string> freeColumns;
+  for (size_t start = 0; start < free.size();) {
+    const size_t end = std::min(free.find(',', start), free.size());
+    freeColumns.emplace_back(free.substr(start, end - start));
+    start = end + 1;
+  }
+  std::string olds;
+  std::string news;
+  for (const std::string& column : ColumnsOf(Q, table)) {
+    if (std::find(freeColumns.begin(), freeColumns.end(), column) != freeColumns.end()) continue;
+    const std::string quoted = Q.GetConnection().QuoteIdentifier(column);
+    olds += (olds.empty() ? "OLD." : ", OLD.") + quoted;
+    news += (news.empty() ? "NEW." : ", NEW.") + quoted;
+  }
+  return "ROW(" + olds + ") IS NOT DISTINCT FROM ROW(" + news + ")";
+}
+
+}  // namespace
+
+void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables) {
+  for (const std::string_view function :
+       {kSessionRightsFunction, kPersonMayEditFunction, kPersonMayEditProjectFunction, kMayEditProjectFunction,
+        kMayWritePlanRowFunction, kOrphanedFunction, kNormalisedRowFunction, kHourCostGuardFunction}) {
+    Q.ExecSQL(std::string(function));
+  }
+  // The login installing the guards (the service login) writes everything anyway: its rows skip the
+  // triggers altogether, so its saves cost what they always did.
+  Q.Close();
+  Q.OpenSQL("SELECT session_user::text AS installer;");
+  const std::string installer = Q.FieldByName("installer").AsString();
+  Q.Close();
+  auto* pg = dynamic_cast<db::PgConnection*>(&Q.GetConnection());
+  if (pg == nullptr) return;
+  const std::string notInstaller = "session_user <> " + pg->QuoteLiteral(installer) + "::name";
+  // The triggers' conditions are parsed now, with the operators of the catalogue only.
+  Q.ExecSQL("SET search_path TO pg_catalog, pg_temp;");
+  try {
+    for (const TPlanTableGuard& guard : kPlanTables) {
+      if (!Registered(tables, guard.Table) || !Exists(Q, guard.Table)) continue;
+      // The column lists are constants of this file: written into the trigger's definition as literals.
+      const std::string arguments = "'" + std::string(guard.Free) + "', '" + std::string(guard.Report) + "'";
+      std::string table(guard.Table);
+      for (char& c : table) c = static_cast<char>(c | 0x20);
+      std::string function(kPlanGuardFunction);
+      for (const auto& [mark, text] : {std::pair<std::string, std::string>{"@table@", table},
+                                       {"@unchanged@", GuardedColumnsUnchanged(Q, guard.Table, guard.Free)}}) {
+        for (size_t at = function.find(mark); at != std::string::npos; at = function.find(mark, at + text.size())) {
+          function.replace(at, mark.size(), text);
+        }
+      }
+      Q.ExecSQL(function);
+      InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights", "AFTER", "INSERT OR UPDATE OR DELETE", arguments,
+                     "qzk_guard_plan_rights_" + table, notInstaller);
+    }
+    if (Registered(tables, "HourCost") && Exists(Q, "HourCost")) {
+      InstallTrigger(Q, "HourCost", "qzk_guard_hourcost", "BEFORE", "INSERT OR UPDATE OR DELETE", "",
+                     "qzk_guard_hourcost");
+    }
+  } catch (...) {
+    NorvaneTableVersions_SetSearchPath(Q);
+    throw;
+  }
+  NorvaneTableVersions_SetSearchPath(Q);
+}
+
+}  // namespace quillon

@@ -1,0 +1,45 @@
+#pragma once
+
+// The program's edit rights, held by the server as well (full edition, PostgreSQL only). Every
+// person logs in with their own account, so a standard client reaches the tables with that
+// account's grants; these guards refuse, with SQLSTATE 42501 and a message naming the table, what
+// the program would not let that person do:
+//
+// - the plan tables (Projects, Activities, ActGroups, Milestones, Dependencies, DiscRisk,
+//   ExtActivity, their scenario rows included): a row is inserted, changed or deleted only by a
+//   session that may edit its project: an administrator (member of the administrator group role,
+//   a login that may create roles, or a person with Admin), the project's administrator, or a
+//   deputy as the deputy list says (a listed person with Manager or Developer; -1 every manager, -2
+//   every developer, -3 every regular developer). A scenario's rows may also be written by whoever
+//   may change the scenario (administrators, managers, its creator). A new main-plan project needs
+//   an administrator or a manager. The columns every workstation writes (the scheduler's results,
+//   positions on the board, the board's view, milestone priorities) stay free, so a save that
+//   changes only them is never refused; an activity's developer may also report its status and its
+//   remaining estimate (Status, TimeEst_P1, TimeEst_P2). A row whose project, scenario or referenced
+//   plan item has gone is being removed by a cascade and may go.
+// - Persons: below the administrator level no person is added or removed, nobody else's row
+//   changes, and on one's own row neither the rights columns (Admin, Manager, Developer) nor the
+//   login name nor the rate change.
+// - HourCost: written by administrators only.
+//
+// One STABLE SECURITY DEFINER function answers "may this session edit project P"
+// (quillon.qzk_may_edit_project); every function here fixes its search path, so no session can
+// put a function or operator of its own in the way.
+//
+// Threads: the caller's, on the query given; blocking. Statement failures throw db::DatabaseError.
+
+#include <memory>
+#include <vector>
+
+#include "core/data/INorvaneDataInterface.h"
+#include "core/db/Query.h"
+
+namespace quillon {
+
+// Creates or replaces the functions (the persons guard of CreateDatabaseRoles asks
+// qzk_session_rights too) and, on every registered table of the list above that exists in schema
+// quillon, its guard trigger. Run by the service login (owner of the schema) after the
+// tables exist; repeating it is harmless.
+void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables);
+
+}  // namespace quillon
