@@ -36,6 +36,7 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "scheduling/NorvaneWorkSchedule.h"
 #include "views/time/entries/TQuillon_ReportTimeEntriesPopulation.h"
+#include "views/time/entries/TQuillon_ReportTimeEntriesTimer.h"
 #include "views/time/entries/TQuillon_ReportTimePreviousWeeksPopulation.h"
 #include "views/time/entries/TTimeEntryGlyph.h"
 #include "views/time/TimeReportDrag.h"
@@ -657,7 +658,7 @@ void TQuillonReportTimeFrame::UpdateSums(const std::array<float, 7>& DaySums, fl
                            : QString());
   }
   sumFooters_[7]->setText(QString::fromStdString(FormatHours2(WeekTotal)));
-  if (previousWeeks_ && IsoWeekOf(activeWeekDate_).week != IsoWeekOf(services_.Now()).week)
+  if (previousWeeks_ && activeWeekDate_ != TimeReportAnchorMonday(services_.Now(), DayShift()))
     previousWeeks_->Update(dr_, pool_, true, IncDay(activeWeekDate_, DayShift()));
 }
 
@@ -713,6 +714,12 @@ void TQuillonReportTimeFrame::resizeEvent(QResizeEvent* Event)
 {
   QWidget::resizeEvent(Event);
   FrameResize(false);
+}
+
+void TQuillonReportTimeFrame::hideEvent(QHideEvent* Event)
+{
+  QWidget::hideEvent(Event);
+  if (population_ != nullptr && population_->EntryTimer() != nullptr) population_->EntryTimer()->StoreNow();
 }
 
 void TQuillonReportTimeFrame::paintEvent(QPaintEvent* Event)

@@ -117,6 +117,9 @@ class TQuillonReportTimeFrame : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
+  // Leaving the page (another page, the other sub-page, the window closing) stores a running
+  // stopwatch's time.
+  void hideEvent(QHideEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:

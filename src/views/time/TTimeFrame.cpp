@@ -127,12 +127,14 @@ TTimeFrame::TTimeFrame(QWidget* Parent, TTimeReportServices Services)
   textTitle_ = new QLabel(QStringLiteral("Report Time"), top);
   textTitle_->setObjectName(QStringLiteral("Text_Title"));
   textTitle_->setProperty("quillonLabelStyle", QStringLiteral("HeaderLabelStyle"));
+  // The page heading as every page has it; it keeps its whole text at the window's minimum width.
   QFont titleFont = textTitle_->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+  titleFont.setPixelSize(20);
+  titleFont.setBold(true);
   textTitle_->setFont(titleFont);
-  // Narrow windows give the title up before the tabs.
-  textTitle_->setMinimumWidth(1);
-  textTitle_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  textTitle_->setAlignment(Qt::AlignCenter);
+  textTitle_->setMinimumWidth(textTitle_->sizeHint().width());
+  textTitle_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   topBox->addWidget(textTitle_);
   topBox->addSpacing(24);
   rTabReportTime_ = new TTimeTab(top, 0, QStringLiteral("Report Time"), QStringLiteral(":/views/time/tab-report.svg"));
@@ -382,7 +384,6 @@ void TTimeFrame::ReloadDone()
   mainLayout_->setEnabled(true);
   iRecalcBtn_->setEnabled(true);
   SetGlobalState(NorvaneGlobalState_PERSONCHANGED, true);
-  SetGlobalState(NorvaneGlobalState_PERSONCHANGED, false);
   StopReloadStopwatch();
 }
 

@@ -638,7 +638,15 @@ void TQuillon_ReportTimeEntriesPopulation::OnTimerSave(int32_t EntryId, double H
   // The last save of a timing stores the hours counted while the day was still on.
   if (Final || DateOf(entry->GetDate()) == DateOf(services_.Now())) {
     entry->SetTime(float(Hours));
-    StoreEntries({entry}, true);
+    // A refusal is told once and the timing goes on; the next store that succeeds ends the
+    // refusal, so a later one is told again.
+    const QString refusal = TryStoreEntries({entry}, true);
+    if (refusal.isEmpty()) {
+      timerRefusalTold_ = false;
+    } else if (!timerRefusalTold_) {
+      timerRefusalTold_ = true;
+      TellStoreRefused(refusal);
+    }
     for (auto* row : listElements_)
       if (row->TimeReportEntry->GetTimeReportId() == EntryId) row->TimeReportEntry->SetTime(float(Hours));
   } else {
