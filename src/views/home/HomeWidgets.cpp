@@ -87,7 +87,10 @@ void THomePathSymbol::mouseReleaseEvent(QMouseEvent* Event)
 {
   if (OnClick && Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint())) {
     Event->accept();
-    OnClick();
+    // The handler may free this symbol with its row (a dialog's event loop runs a refresh): it
+    // runs from a copy and nothing of the symbol is touched after it.
+    const auto click = OnClick;
+    click();
     return;
   }
   QWidget::mouseReleaseEvent(Event);

@@ -268,7 +268,11 @@ void TQuillon_HomeAttentionActRow::SymbolClickHandler()
 {
   if (Node == nullptr || Node->GetNodeType() != NPTNODE_ACT || !services_.ShowActivityReport) return;
   const auto node = std::static_pointer_cast<INorvanePTActNode>(Node);
-  if (services_.ShowActivityReport(window(), node, dr_) == 1) QueuePanelUpdate();
+  // A refresh inside the dialog's event loop may free this row: after the dialog only a living
+  // row asks for the panel's update (a freed one was rebuilt already).
+  const QPointer<TQuillon_HomeAttentionRow> self(this);
+  const int answer = services_.ShowActivityReport(window(), node, dr_);
+  if (self && answer == 1) QueuePanelUpdate();
 }
 
 // --- Milestone ---
@@ -329,8 +333,9 @@ void TQuillon_HomeAttentionMilestoneRow::UpdateView()
 void TQuillon_HomeAttentionMilestoneRow::SymbolClickHandler()
 {
   if (Node == nullptr || Node->GetNodeType() != NPTNODE_MILESTONE || !services_.EditMilestone) return;
+  const QPointer<TQuillon_HomeAttentionRow> self(this);  // the dialog's event loop may free this row
   services_.EditMilestone(window(), std::static_pointer_cast<INorvanePTMilestoneNode>(Node), dr_);
-  QueuePanelUpdate();
+  if (self) QueuePanelUpdate();
 }
 
 // --- External activity ---
@@ -358,8 +363,9 @@ void TQuillon_HomeAttentionExtActRow::UpdateView()
 void TQuillon_HomeAttentionExtActRow::SymbolClickHandler()
 {
   if (Node == nullptr || Node->GetNodeType() != NPTNODE_EXTACT || !services_.EditExtActivity) return;
+  const QPointer<TQuillon_HomeAttentionRow> self(this);  // the dialog's event loop may free this row
   services_.EditExtActivity(window(), std::static_pointer_cast<INorvanePTExtActivityNode>(Node), dr_);
-  QueuePanelUpdate();
+  if (self) QueuePanelUpdate();
 }
 
 // --- Discrete risk ---
@@ -388,8 +394,9 @@ void TQuillon_HomeAttentionDiscRiskRow::UpdateView()
 void TQuillon_HomeAttentionDiscRiskRow::SymbolClickHandler()
 {
   if (Node == nullptr || Node->GetNodeType() != NPTNODE_DISCRISK || !services_.EditDiscRisk) return;
+  const QPointer<TQuillon_HomeAttentionRow> self(this);  // the dialog's event loop may free this row
   services_.EditDiscRisk(window(), std::static_pointer_cast<INorvanePTDiscRiskNode>(Node), dr_);
-  QueuePanelUpdate();
+  if (self) QueuePanelUpdate();
 }
 
 }  // namespace quillon
