@@ -598,6 +598,7 @@ void TScenarioModeScenarioFrame::eScenarioNameExit()
   if (!error.isEmpty()) {
     ShowOkMessage(TQuillonMessageKind::Error, error, this);
     ShowActiveScenario();
+    gScenarioGrid->viewport()->update();
     return;
   }
   gScenarioGrid->viewport()->update();
@@ -612,6 +613,7 @@ void TScenarioModeScenarioFrame::mDescriptionExit()
   if (!error.isEmpty()) {
     ShowOkMessage(TQuillonMessageKind::Error, error, this);
     ShowActiveScenario();
+    gScenarioGrid->viewport()->update();
     return;
   }
   gScenarioGrid->viewport()->update();

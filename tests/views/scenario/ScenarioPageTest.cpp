@@ -1,8 +1,10 @@
 // The scenario page over the sample portfolio in its scenario: what Populate shows, the grid's
-// buttons, and the name field's refusal of a taken name.
+// buttons, the name field's refusal of a taken name, and the grid's rebuild freeing what it replaced.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -62,6 +64,16 @@ TEST_F(ScenarioPage, PopulateShowsTheActiveScenarioItsChangesAndAllScenarios)
   EXPECT_TRUE(page_.bLoadSelectedScenario->isEnabled());
   EXPECT_TRUE(page_.bDeleteSelectedScenario->isEnabled());
   test::SaveShotIfAsked(page_, "scenario_page");
+}
+
+TEST_F(ScenarioPage, RebuildingTheScenarioGridKeepsOneSelectionModel)
+{
+  for (int i = 0; i < 3; ++i) page_.Populate(Store(), station_.Tree(), nullptr);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const auto models = page_.gScenarioGrid->findChildren<QItemSelectionModel*>(Qt::FindDirectChildrenOnly);
+  EXPECT_EQ(models.size(), 1) << "the replaced grids' selection models are freed";
+  EXPECT_EQ(models.value(0), page_.gScenarioGrid->selectionModel());
 }
 
 TEST_F(ScenarioPage, ATakenNameIsRefusedWithAMessageAndTheFieldShowsTheStoredName)
