@@ -8,6 +8,7 @@
 // refuses writes are not lost quietly: the person is told they were not stored.
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -105,6 +106,23 @@ TEST_F(TimePageInMainWindow, TheTitleIsThePageHeadingAndStaysWholeAtTheMinimumWi
     QApplication::processEvents();
     EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()))
         << "\"" << title->text().toStdString() << "\" is not cut";
+}
+
+TEST_F(TimePageInMainWindow, AClickIntoTheWeekDateFieldLeavesTheWeek)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    ASSERT_NE(window->TimeFrame(), nullptr);
+    TQuillonReportTimeFrame* page = window->TimeFrame()->ReportTimeFrame();
+    ASSERT_NE(page, nullptr);
+    QDateEdit* edit = page->WeekDateEditStart();
+    const QDate before = edit->date();
+    const TDateTime week = page->ActiveWeekDate();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(6, edit->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(edit->date(), before);
+    EXPECT_EQ(page->ActiveWeekDate(), week);
 }
 
 // The report-time page of the window, opened with Ctrl+2.

@@ -108,6 +108,9 @@ TWorkScheduleLimitedDialog::TWorkScheduleLimitedDialog(QWidget* Parent) : QDialo
     Edit = new QDateEdit(body);
     Edit->setObjectName(QLatin1String(Name));
     Edit->setCalendarPopup(true);
+    // A calendar pop-up field hit-tests as a combo box, whose edit field Qt's spin box takes for its
+    // down button: without buttons a click into the text steps nothing.
+    Edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(71, 0, 65, 0);
     row->addWidget(Edit);
