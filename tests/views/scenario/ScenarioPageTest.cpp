@@ -66,6 +66,17 @@ TEST_F(ScenarioPage, PopulateShowsTheActiveScenarioItsChangesAndAllScenarios)
   test::SaveShotIfAsked(page_, "scenario_page");
 }
 
+TEST_F(ScenarioPage, CtrlClicksSelectSeveralChangesForDeleteChange)
+{
+  auto* list = page_.lbChangedElements;
+  ASSERT_GE(list->topLevelItemCount(), 2);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    list->visualItemRect(list->topLevelItem(1)).center());
+  EXPECT_EQ(list->SelectedChanges().size(), 2U);
+  EXPECT_TRUE(page_.bDeleteChange->isEnabled());
+}
+
 TEST_F(ScenarioPage, RebuildingTheScenarioGridKeepsOneSelectionModel)
 {
   for (int i = 0; i < 3; ++i) page_.Populate(Store(), station_.Tree(), nullptr);
