@@ -19,6 +19,7 @@
 #include "model/work/TNorvaneFutureData.h"
 #include "shell/support/SampleMainWindow.h"
 #include "views/home/HomeWidgets.h"
+#include "widgets/TNorvanePathIcon.h"
 #include "views/home/THomeCalendarOverlay.h"
 #include "views/home/TQuillonHomeFrame.h"
 #include "views/home/TQuillon_HomeAttentionRow.h"
@@ -105,6 +106,45 @@ TEST_F(HomePageInMainWindow, ItsDescriptionHookOpensTheMainWindowsOverlay)
     ASSERT_NE(window->DescriptionOverlay(), nullptr);
     EXPECT_TRUE(window->DescriptionOverlay()->ActiveNode()->IsSame(node));
     QTest::keyClick(window.get(), Qt::Key_Escape);
+}
+
+// Which clicks on the home page expand or collapse a panel: a click on an empty panel body does, a
+// click on a tool inside a panel or a right click on a row's symbol does not.
+TEST_F(HomePageInMainWindow, OnlyClicksOnAPanelItselfExpandOrCollapseIt)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    TQuillonHomeFrame* page = window->HomeFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1; }, 30000));
+    QApplication::processEvents();
+    const TQuillonHomeFramePanels none = page->ActivePanels();
+
+    // A tool of the notes (the markdown tools' view switch).
+    auto* tool = page->findChild<TNorvanePathIcon*>(QStringLiteral("svgEdit"));
+    if (tool == nullptr)
+        for (auto* icon : page->NotesLayout()->findChildren<TNorvanePathIcon*>())
+            if (icon->isVisible())
+                tool = icon;
+    ASSERT_NE(tool, nullptr);
+    QTest::mouseClick(tool, Qt::LeftButton, {}, tool->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(page->ActivePanels(), none) << "a notes tool is no panel click";
+
+    // A right click on an attention row's symbol.
+    TQuillon_HomeAttentionRow* row = nullptr;
+    for (int i = 0; i < page->AttentionScrollBox()->RowCount() && row == nullptr; ++i)
+        row = dynamic_cast<TQuillon_HomeAttentionRow*>(page->AttentionScrollBox()->Row(i));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row->Symbol(), Qt::RightButton, {}, row->Symbol()->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(page->ActivePanels(), none) << "a right click on a symbol is no panel click";
+
+    // The empty part of the attention panel's body.
+    QWidget* body = page->AttentionScrollBox()->Content();
+    QTest::mouseClick(body, Qt::LeftButton, {}, QPoint(body->width() / 2, body->height() - 3));
+    QApplication::processEvents();
+    EXPECT_NE(page->ActivePanels(), none) << "a click on the empty body toggles its panel";
 }
 
 TEST_F(HomePageInMainWindow, ARefreshWhileAnAttentionRowsDialogIsOpenFreesTheRowSafely)

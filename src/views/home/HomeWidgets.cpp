@@ -1,8 +1,14 @@
 #include "views/home/HomeWidgets.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "widgets/SvgPathData.h"
@@ -154,8 +160,27 @@ QWidget* THomeScrollBox::Row(int Index) const
 
 bool THomeScrollBox::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (Watched == content_ && Event->type() == QEvent::MouseButtonRelease && OnBackgroundClick) OnBackgroundClick();
+  if (Watched == content_ && Event->type() == QEvent::MouseButtonRelease && OnBackgroundClick &&
+      HomeIsPanelClick(*content_, *static_cast<QMouseEvent*>(Event))) {
+    // Taken here: passed on, the panel around the box would toggle once more and undo it.
+    Event->accept();
+    OnBackgroundClick();
+    return true;
+  }
   return QScrollArea::eventFilter(Watched, Event);
+}
+
+bool HomeIsPanelClick(const QWidget& Panel, const QMouseEvent& Event)
+{
+  if (Event.button() != Qt::LeftButton) return false;
+  for (const QWidget* w = Panel.childAt(Event.position().toPoint()); w != nullptr && w != &Panel; w = w->parentWidget()) {
+    if (qobject_cast<const QAbstractButton*>(w) != nullptr || qobject_cast<const QLineEdit*>(w) != nullptr ||
+        qobject_cast<const QComboBox*>(w) != nullptr || qobject_cast<const QAbstractSpinBox*>(w) != nullptr ||
+        qobject_cast<const QPlainTextEdit*>(w) != nullptr || qobject_cast<const QTextEdit*>(w) != nullptr)
+      return false;
+    if (w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor) return false;
+  }
+  return true;
 }
 
 QPointF HomeWindowPoint(const QWidget* Widget, QPointF Local)
