@@ -27,6 +27,7 @@
 #include "model/plan/INorvaneActItem.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "model/tree/NorvaneProjectTree.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "model/work/TNorvaneTimeReportEntry.h"
 #include "shell/support/SampleMainWindow.h"
@@ -123,6 +124,26 @@ TEST_F(TimePageInMainWindow, AClickIntoTheWeekDateFieldLeavesTheWeek)
     QApplication::processEvents();
     EXPECT_EQ(edit->date(), before);
     EXPECT_EQ(page->ActiveWeekDate(), week);
+}
+
+TEST_F(TimePageInMainWindow, TheInfoHeaderKeepsTheNameApartFromItsPath)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    TQuillonReportTimeFrame* page = window->TimeFrame()->ReportTimeFrame();
+    ASSERT_NE(page, nullptr);
+    std::shared_ptr<INorvanePTNode> node;
+    for (const auto& act : window->Registry()->GetActList())
+        if (act && !act->GetIsDeleted() && window->ProjectTree()->FindChild(act->GetActId(), NPTNODE_ACT, node))
+            break;
+    ASSERT_NE(node, nullptr);
+    page->ShowNodeInfo(node);
+    QApplication::processEvents();
+    ASSERT_FALSE(page->InfoSubHeader()->text().isEmpty());
+    const QRect name = page->InfoHeader()->geometry();
+    const QRect path = page->InfoSubHeader()->geometry();
+    EXPECT_GE(path.left() - name.right(), 6) << "a gap between the name and the path";
 }
 
 // The report-time page of the window, opened with Ctrl+2.

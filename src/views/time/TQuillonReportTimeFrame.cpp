@@ -167,6 +167,9 @@ void TQuillonReportTimeFrame::BuildForm()
   iEditActivity_ = TimeIcon(info, "iEditActivity", "edit", QStringLiteral("Edit activity"));
   iJumpToZephra_ = TimeIcon(info, "iJumpToZephra", "jump", QStringLiteral("Jump to project view"));
   auto* titleLine = new QHBoxLayout;
+  // The name and its path read as two texts, however narrow the header gets.
+  titleLine->setSpacing(8);
+  lInfoHeader_->setMinimumWidth(lInfoHeader_->fontMetrics().averageCharWidth() * 8);
   titleLine->addWidget(lInfoHeader_, 0);
   titleLine->addWidget(lInfoSubHeader_, 1);
   infoGrid->addLayout(titleLine, 0, 0);
