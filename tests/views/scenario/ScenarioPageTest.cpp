@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,6 +65,15 @@ TEST_F(ScenarioPage, PopulateShowsTheActiveScenarioItsChangesAndAllScenarios)
   EXPECT_TRUE(page_.bLoadSelectedScenario->isEnabled());
   EXPECT_TRUE(page_.bDeleteSelectedScenario->isEnabled());
   test::SaveShotIfAsked(page_, "scenario_page");
+}
+
+TEST_F(ScenarioPage, TheHeadingIsThePageHeading)
+{
+  auto* header = page_.findChild<QLabel*>(QStringLiteral("lPageHeader"));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->text(), QStringLiteral("Scenario"));
+  EXPECT_TRUE(header->font().bold());
+  EXPECT_EQ(header->font().pixelSize(), 20);
 }
 
 TEST_F(ScenarioPage, CtrlClicksSelectSeveralChangesForDeleteChange)
