@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
 
 #include <cmath>
 #include <functional>
@@ -400,6 +401,49 @@ const TWeekCommentLeaveCase kWeekCommentLeaveCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Leaving, WeekCommentInMainWindow, ::testing::ValuesIn(kWeekCommentLeaveCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(TimePageInMainWindow, AClickOnABarAroundTheListsClearsTheRowSelection)
+{
+    StoreTodaysEntry(*file);
+    OpenWindow();
+    ASSERT_TRUE(window);
+    auto* population = OpenReportTime(*window);
+    ASSERT_NE(population, nullptr);
+    TQuillonReportTimeFrame* page = window->TimeFrame()->ReportTimeFrame();
+    for (const char* name : {"rWeeksHeader", "WeeksFooterLayout", "ListHeaderLayout", "WeekSelectorLayout"}) {
+        ASSERT_FALSE(population->ListElements().empty());
+        auto* row = population->ListElements().front();
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(2, row->height() / 2));
+        ASSERT_TRUE(row->IsMarked) << name;
+        auto* bar = page->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(bar, nullptr) << name;
+        QPoint empty(bar->width() - 2, 1);
+        for (int x = bar->width() - 2; x > 0 && bar->childAt(empty) != nullptr; x -= 10)
+            empty = QPoint(x, 1);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, empty);
+        EXPECT_FALSE(row->IsMarked) << name;
+    }
+}
+
+TEST_F(TimePageInMainWindow, TheInfoHeaderShowsTheHelpCursorForASelectedItem)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    TQuillonReportTimeFrame* page = window->TimeFrame()->ReportTimeFrame();
+    ASSERT_NE(page, nullptr);
+    QTest::mouseMove(page->InfoHeader(), QPoint(2, 2));
+    EXPECT_NE(page->InfoHeader()->cursor().shape(), Qt::WhatsThisCursor) << "nothing selected";
+    QTreeView* tree = page->findChild<QTreeView*>();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_GT(tree->model()->rowCount(), 0);
+    const QModelIndex first = tree->model()->index(0, 0);
+    tree->scrollTo(first);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(first).center());
+    QTest::mouseMove(page->InfoHeader(), QPoint(3, 3));
+    QApplication::processEvents();
+    EXPECT_EQ(page->InfoHeader()->cursor().shape(), Qt::WhatsThisCursor);
+}
 
 }  // namespace
 }  // namespace quillon::test

@@ -163,6 +163,7 @@ void TQuillonReportTimeFrame::BuildForm()
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   }
   lInfoHeader_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  lInfoHeader_->setMouseTracking(true);
   lInfoHeader_->installEventFilter(this);
   iEditActivity_ = TimeIcon(info, "iEditActivity", "edit", QStringLiteral("Edit activity"));
   iJumpToZephra_ = TimeIcon(info, "iJumpToZephra", "jump", QStringLiteral("Jump to project view"));
@@ -198,6 +199,7 @@ void TQuillonReportTimeFrame::BuildForm()
   auto* selector = new QWidget(rReportWeek_);
   selector->setObjectName(QStringLiteral("WeekSelectorLayout"));
   selector->setFixedHeight(34);
+  selector->installEventFilter(this);
   auto* selectorBox = new QHBoxLayout(selector);
   selectorBox->setContentsMargins(0, 0, 0, 0);
   weekPrevious_ = new QWidget(selector);
@@ -241,6 +243,7 @@ void TQuillonReportTimeFrame::BuildForm()
   auto* header = new QWidget(rReportWeek_);
   header->setObjectName(QStringLiteral("rWeeksHeader"));
   header->setFixedHeight(40);
+  header->installEventFilter(this);
   auto* headerBox = new QHBoxLayout(header);
   headerBox->setContentsMargins(0, 0, 0, 0);
   headerBox->setSpacing(4);
@@ -312,6 +315,7 @@ void TQuillonReportTimeFrame::BuildForm()
   auto* footer = new QWidget(rReportWeek_);
   footer->setObjectName(QStringLiteral("WeeksFooterLayout"));
   footer->setFixedHeight(20);
+  footer->installEventFilter(this);
   auto* footerBox = new QHBoxLayout(footer);
   footerBox->setContentsMargins(0, 0, 0, 0);
   footerBox->addStretch(1);
@@ -348,6 +352,7 @@ void TQuillonReportTimeFrame::BuildForm()
   listHeaderLayout_ = new QWidget(reportList);
   listHeaderLayout_->setObjectName(QStringLiteral("ListHeaderLayout"));
   listHeaderLayout_->setFixedHeight(30);
+  listHeaderLayout_->installEventFilter(this);
   listBox->addWidget(listHeaderLayout_);
   listScrollBox_ = new QScrollArea(reportList);
   listScrollBox_->setObjectName(QStringLiteral("ListScrollBox"));

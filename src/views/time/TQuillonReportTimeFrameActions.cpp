@@ -261,7 +261,27 @@ bool TQuillonReportTimeFrame::eventFilter(QObject* Watched, QEvent* Event)
                                            if (self) self->ShowNodeInfo(self->SelectedNode());
                                          });
   }
+  // The name of the selected item offers its description: the help cursor says so.
+  if (Watched == lInfoHeader_ && (Event->type() == QEvent::MouseMove || Event->type() == QEvent::Enter)) {
+    if (SelectedNode())
+      lInfoHeader_->setCursor(Qt::WhatsThisCursor);
+    else
+      lInfoHeader_->unsetCursor();
+  }
   if (Watched == lWeekToday_ && Event->type() == QEvent::MouseButtonRelease) WeekHomeClick();
+  // A click on the bars around the lists (not on a control in them) clears the row selection.
+  if (Event->type() == QEvent::MouseButtonRelease && population_ && Watched->isWidgetType()) {
+    const QString name = Watched->objectName();
+    if (name == QLatin1String("WeekSelectorLayout") || name == QLatin1String("rWeeksHeader") ||
+        name == QLatin1String("WeeksFooterLayout") || name == QLatin1String("ListHeaderLayout")) {
+      auto* bar = static_cast<QWidget*>(Watched);
+      const QWidget* at = bar->childAt(static_cast<QMouseEvent*>(Event)->position().toPoint());
+      if (at == nullptr || qobject_cast<const QLabel*>(at) != nullptr) {
+        population_->UnSelectAllRows();
+        tvProjects_->setFocus();
+      }
+    }
+  }
   if (Watched == iAddSelectedAct_ && Event->type() == QEvent::Enter) {
     const auto node = SelectedNode();
     if (node && node->GetNodeType() == NPTNODE_ACT)
@@ -271,8 +291,8 @@ bool TQuillonReportTimeFrame::eventFilter(QObject* Watched, QEvent* Event)
     else
       iAddSelectedAct_->setToolTip(QStringLiteral("No activity selected. Select activity in tree view to add."));
   }
-  const bool listDrop = Watched == listScrollBox_->viewport();
-  const bool weekDrop = Watched == weeksScrollBox_->viewport();
+  const bool listDrop = listScrollBox_ != nullptr && Watched == listScrollBox_->viewport();
+  const bool weekDrop = weeksScrollBox_ != nullptr && Watched == weeksScrollBox_->viewport();
   if (listDrop || weekDrop) {
     if (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove) {
       auto* drag = static_cast<QDragMoveEvent*>(Event);
