@@ -44,6 +44,7 @@
 #include "views/time/status/TQuillonReportActStatusFrame.h"
 #include "views/time/status/TQuillon_ReportActStatusCard.h"
 #include "views/time/status/TQuillon_ReportActStatusCardPopulation.h"
+#include "widgets/timeline/QuillonReportTimeInfoPlotWidget.h"
 
 namespace quillon::test {
 namespace {
@@ -443,6 +444,33 @@ TEST_F(TimePageInMainWindow, TheInfoHeaderShowsTheHelpCursorForASelectedItem)
     QTest::mouseMove(page->InfoHeader(), QPoint(3, 3));
     QApplication::processEvents();
     EXPECT_EQ(page->InfoHeader()->cursor().shape(), Qt::WhatsThisCursor);
+}
+
+TEST_F(TimePageInMainWindow, TheInformationPlotUnfoldsOverTheHeaderWhileTheMouseRestsOnIt)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    TQuillonReportTimeFrame* page = window->TimeFrame()->ReportTimeFrame();
+    ASSERT_NE(page, nullptr);
+    for (const auto& act : window->Registry()->GetActList()) {
+        std::shared_ptr<INorvanePTNode> node;
+        if (act && !act->GetIsDeleted() && window->ProjectTree()->FindChild(act->GetActId(), NPTNODE_ACT, node)) {
+            page->ShowNodeInfo(node);
+            if (page->InfoPlot()->Data().DrawPlot)
+                break;
+        }
+    }
+    ASSERT_TRUE(page->InfoPlot()->Data().DrawPlot) << "an activity with a plot";
+    QApplication::processEvents();
+    auto* plot = page->InfoPlot();
+    const int folded = plot->height();
+    EXPECT_EQ(folded, 20);
+    QTest::mouseMove(plot, QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->InfoPlotExpanded() && plot->height() > 40; }, 5000));
+    QTest::mouseMove(window.get(), QPoint(window->width() / 2, window->height() - 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page->InfoPlotExpanded() && plot->height() == folded; }, 5000))
+        << "leaving folds it back";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -174,14 +175,24 @@ void TQuillonReportTimeFrame::BuildForm()
   titleLine->addWidget(lInfoHeader_, 0);
   titleLine->addWidget(lInfoSubHeader_, 1);
   infoGrid->addLayout(titleLine, 0, 0);
+  infoPlotSlot_ = new QWidget(info);
+  infoPlotSlot_->setObjectName(QStringLiteral("InfoPlotSlot"));
+  infoPlotSlot_->setFixedHeight(20);
   rInfoPlot_ = new QuillonReportTimeInfoPlotWidget(info);
   rInfoPlot_->setObjectName(QStringLiteral("rInfoPlot"));
-  rInfoPlot_->setFixedHeight(20);
   lInfoNoPlot_ = new QLabel(rInfoPlot_);
   lInfoNoPlot_->setObjectName(QStringLiteral("lInfoNoPlot"));
   lInfoNoPlot_->setStyleSheet(QStringLiteral("color: dimgrey;"));
   lInfoNoPlot_->move(6, 2);
-  infoGrid->addWidget(rInfoPlot_, 1, 0);
+  infoGrid->addWidget(infoPlotSlot_, 1, 0);
+  // Hovering the plot expands it over the header after half a second; leaving folds it back.
+  infoPlotAni_ = new QVariantAnimation(this);
+  infoPlotAni_->setDuration(300);
+  infoPlotAni_->setEasingCurve(QEasingCurve::InOutQuad);
+  connect(infoPlotAni_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& Value) { rInfoPlot_->setGeometry(Value.toRect()); });
+  infoPlotSlot_->installEventFilter(this);
+  rInfoPlot_->installEventFilter(this);
   infoGrid->addWidget(lInfoDescription_, 2, 0);
   auto* infoButtons = new QHBoxLayout;
   infoButtons->addWidget(iEditActivity_);

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTreeView>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -260,6 +262,30 @@ bool TQuillonReportTimeFrame::eventFilter(QObject* Watched, QEvent* Event)
                                        [self = QPointer<TQuillonReportTimeFrame>(this)] {
                                            if (self) self->ShowNodeInfo(self->SelectedNode());
                                          });
+  }
+  // The plot follows its place while folded, and unfolds over the header on hover.
+  if (Watched == infoPlotSlot_ && (Event->type() == QEvent::Resize || Event->type() == QEvent::Move) &&
+      !infoPlotHintActive_ && infoPlotAni_->state() != QAbstractAnimation::Running)
+    rInfoPlot_->setGeometry(infoPlotSlot_->geometry());
+  if (Watched == rInfoPlot_ && Event->type() == QEvent::Enter && !infoPlotHintActive_ &&
+      rInfoPlot_->Data().DrawPlot) {
+    infoPlotHintActive_ = true;
+    QTimer::singleShot(500, this, [this] {
+      if (!infoPlotHintActive_) return;
+      rInfoPlot_->raise();
+      const QRect header = rInfoPlot_->parentWidget()->rect();
+      infoPlotAni_->stop();
+      infoPlotAni_->setStartValue(rInfoPlot_->geometry());
+      infoPlotAni_->setEndValue(QRect(infoPlotSlot_->x(), 1, infoPlotSlot_->width(), header.height() - 2));
+      infoPlotAni_->start();
+    });
+  }
+  if (Watched == rInfoPlot_ && Event->type() == QEvent::Leave && infoPlotHintActive_) {
+    infoPlotHintActive_ = false;
+    infoPlotAni_->stop();
+    infoPlotAni_->setStartValue(rInfoPlot_->geometry());
+    infoPlotAni_->setEndValue(infoPlotSlot_->geometry());
+    infoPlotAni_->start();
   }
   // The name of the selected item offers its description: the help cursor says so.
   if (Watched == lInfoHeader_ && (Event->type() == QEvent::MouseMove || Event->type() == QEvent::Enter)) {
