@@ -40,6 +40,7 @@
 #include "views/time/entries/TQuillon_ReportTimeEntries_Cells.h"
 #include "views/time/entries/TQuillon_ReportTimeEntries_Rows.h"
 #include "views/time/entries/TQuillon_ReportTimeEntriesTimer.h"
+#include "views/time/entries/TQuillon_TextToTimeHelper.h"
 #include "views/time/entries/TTimeEntryGlyph.h"
 #include "views/time/status/TQuillonReportActStatusFrame.h"
 #include "views/time/status/TQuillon_ReportActStatusCard.h"
@@ -471,6 +472,24 @@ TEST_F(TimePageInMainWindow, TheInformationPlotUnfoldsOverTheHeaderWhileTheMouse
     QTest::mouseMove(window.get(), QPoint(window->width() / 2, window->height() - 5));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !page->InfoPlotExpanded() && plot->height() == folded; }, 5000))
         << "leaving folds it back";
+}
+
+TEST_F(TimePageInMainWindow, TheTimeTextHelpStaysInsideThePage)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    window->resize(window->minimumSize());
+    auto* population = OpenReportTime(*window);
+    ASSERT_NE(population, nullptr);
+    ASSERT_FALSE(population->WeekElements().empty());
+    auto* edit = population->WeekElements().front()->TimeEdits[0]->TimeEdit;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::mouseDClick(edit->Edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* helper = population->TextToTimeHelper();
+    ASSERT_TRUE(helper->isVisible()) << "a double click shows the help";
+    EXPECT_GE(helper->y(), 0) << "its first line is not under the page's top bar";
+    QTest::keyClick(edit->Edit(), Qt::Key_Escape);
 }
 
 }  // namespace

@@ -177,7 +177,11 @@ void TQuillon_ReportTimeEntriesPopulation::PlaceTimeHelperAt(QWidget* Edit)
   const QPoint topLeft = owner_->mapFromGlobal(Edit->mapToGlobal(QPoint(0, 0)));
   const int x = std::clamp(topLeft.x() + Edit->width() / 2 - textToTimeHelper_->width() / 2, 0,
                            std::max(0, owner_->width() - textToTimeHelper_->width()));
-  textToTimeHelper_->move(x, topLeft.y() - textToTimeHelper_->height());
+  // Above the edit, or below it where the space above is too small: it never reaches under the
+  // page's top bar.
+  int y = topLeft.y() - textToTimeHelper_->height();
+  if (y < 0) y = topLeft.y() + Edit->height();
+  textToTimeHelper_->move(x, y);
 }
 
 // --- Page commands ---
