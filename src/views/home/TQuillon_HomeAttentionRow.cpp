@@ -267,11 +267,13 @@ void TQuillon_HomeAttentionActRow::UpdateView()
 void TQuillon_HomeAttentionActRow::SymbolClickHandler()
 {
   if (Node == nullptr || Node->GetNodeType() != NPTNODE_ACT || !services_.ShowActivityReport) return;
-  const auto node = std::static_pointer_cast<INorvanePTActNode>(Node);
-  // A refresh inside the dialog's event loop may free this row: after the dialog only a living
-  // row asks for the panel's update (a freed one was rebuilt already).
+  // A refresh inside the dialog's event loop may free this row: the dialog gets copies of what it
+  // needs, and after it only a living row asks for the panel's update (a freed one was rebuilt).
   const QPointer<TQuillon_HomeAttentionRow> self(this);
-  const int answer = services_.ShowActivityReport(window(), node, dr_);
+  const auto show = services_.ShowActivityReport;
+  const auto node = std::static_pointer_cast<INorvanePTActNode>(Node);
+  const auto dr = dr_;
+  const int answer = show(window(), node, dr);
   if (self && answer == 1) QueuePanelUpdate();
 }
 
@@ -333,8 +335,12 @@ void TQuillon_HomeAttentionMilestoneRow::UpdateView()
 void TQuillon_HomeAttentionMilestoneRow::SymbolClickHandler()
 {
   if (Node == nullptr || Node->GetNodeType() != NPTNODE_MILESTONE || !services_.EditMilestone) return;
-  const QPointer<TQuillon_HomeAttentionRow> self(this);  // the dialog's event loop may free this row
-  services_.EditMilestone(window(), std::static_pointer_cast<INorvanePTMilestoneNode>(Node), dr_);
+  // The dialog's event loop may free this row: the dialog gets copies of what it needs.
+  const QPointer<TQuillon_HomeAttentionRow> self(this);
+  const auto edit = services_.EditMilestone;
+  const auto node = std::static_pointer_cast<INorvanePTMilestoneNode>(Node);
+  const auto dr = dr_;
+  edit(window(), node, dr);
   if (self) QueuePanelUpdate();
 }
 
@@ -363,8 +369,12 @@ void TQuillon_HomeAttentionExtActRow::UpdateView()
 void TQuillon_HomeAttentionExtActRow::SymbolClickHandler()
 {
   if (Node == nullptr || Node->GetNodeType() != NPTNODE_EXTACT || !services_.EditExtActivity) return;
-  const QPointer<TQuillon_HomeAttentionRow> self(this);  // the dialog's event loop may free this row
-  services_.EditExtActivity(window(), std::static_pointer_cast<INorvanePTExtActivityNode>(Node), dr_);
+  // The dialog's event loop may free this row: the dialog gets copies of what it needs.
+  const QPointer<TQuillon_HomeAttentionRow> self(this);
+  const auto edit = services_.EditExtActivity;
+  const auto node = std::static_pointer_cast<INorvanePTExtActivityNode>(Node);
+  const auto dr = dr_;
+  edit(window(), node, dr);
   if (self) QueuePanelUpdate();
 }
 
@@ -394,8 +404,12 @@ void TQuillon_HomeAttentionDiscRiskRow::UpdateView()
 void TQuillon_HomeAttentionDiscRiskRow::SymbolClickHandler()
 {
   if (Node == nullptr || Node->GetNodeType() != NPTNODE_DISCRISK || !services_.EditDiscRisk) return;
-  const QPointer<TQuillon_HomeAttentionRow> self(this);  // the dialog's event loop may free this row
-  services_.EditDiscRisk(window(), std::static_pointer_cast<INorvanePTDiscRiskNode>(Node), dr_);
+  // The dialog's event loop may free this row: the dialog gets copies of what it needs.
+  const QPointer<TQuillon_HomeAttentionRow> self(this);
+  const auto edit = services_.EditDiscRisk;
+  const auto node = std::static_pointer_cast<INorvanePTDiscRiskNode>(Node);
+  const auto dr = dr_;
+  edit(window(), node, dr);
   if (self) QueuePanelUpdate();
 }
 
