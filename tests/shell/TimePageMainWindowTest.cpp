@@ -108,8 +108,18 @@ TEST_F(TimePageInMainWindow, TheTitleIsThePageHeadingAndStaysWholeAtTheMinimumWi
     EXPECT_TRUE(title->font().bold());
     window->resize(window->minimumSize());
     QApplication::processEvents();
-    EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()))
-        << "\"" << title->text().toStdString() << "\" is not cut";
+    // Both sub-pages: the title is whole and the tabs beside it do not move.
+    std::optional<int> tabsAt;
+    for (int tab : {0, 1, 0}) {
+        page->TabClick(tab);
+        QApplication::processEvents();
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()))
+            << "\"" << title->text().toStdString() << "\" is not cut";
+        const int x = title->geometry().right();
+        if (tabsAt)
+            EXPECT_EQ(x, *tabsAt) << "the tabs stay where they were";
+        tabsAt = x;
+    }
 }
 
 TEST_F(TimePageInMainWindow, AClickIntoTheWeekDateFieldLeavesTheWeek)

@@ -1,5 +1,6 @@
 #include "views/time/TTimeFrame.h"
 
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/FormatSettings.h"
@@ -133,8 +135,11 @@ TTimeFrame::TTimeFrame(QWidget* Parent, TTimeReportServices Services)
   titleFont.setBold(true);
   textTitle_->setFont(titleFont);
   textTitle_->setAlignment(Qt::AlignCenter);
-  textTitle_->setMinimumWidth(textTitle_->sizeHint().width());
-  textTitle_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  // As wide as the longer of the two sub-pages' titles: the tabs beside it stay in place.
+  const QFontMetrics titleMetrics(titleFont);
+  textTitle_->setFixedWidth(std::max(titleMetrics.horizontalAdvance(QStringLiteral("Report Time")),
+                                     titleMetrics.horizontalAdvance(QStringLiteral("Update Activity Status"))) +
+                            8);
   topBox->addWidget(textTitle_);
   topBox->addSpacing(24);
   rTabReportTime_ = new TTimeTab(top, 0, QStringLiteral("Report Time"), QStringLiteral(":/views/time/tab-report.svg"));
