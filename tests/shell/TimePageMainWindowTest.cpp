@@ -116,8 +116,9 @@ TEST_F(TimePageInMainWindow, TheTitleIsThePageHeadingAndStaysWholeAtTheMinimumWi
         EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()))
             << "\"" << title->text().toStdString() << "\" is not cut";
         const int x = title->geometry().right();
-        if (tabsAt)
+        if (tabsAt) {
             EXPECT_EQ(x, *tabsAt) << "the tabs stay where they were";
+        }
         tabsAt = x;
     }
 }

@@ -88,7 +88,9 @@ TEST_P(LimitedDialogSaveRefused, TheDialogSaysSoAndAfterCancelNothingOfItIsStore
   EXPECT_EQ(dialog.ModalResult(), 0) << "the dialog stays open";
   EXPECT_FALSE(dialog.LastError().isEmpty());
   EXPECT_EQ(StoredRule(Registry(), "Summer"), nullptr) << "the registry keeps no refused entry";
-  if (GetParam().Existing) EXPECT_EQ(rule->GetName(), "Spring");
+  if (GetParam().Existing) {
+    EXPECT_EQ(rule->GetName(), "Spring");
+  }
   QTest::mouseClick(dialog.bCancel, Qt::LeftButton);
   EXPECT_EQ(dialog.ModalResult(), kLimitedDialogCancel);
 
@@ -96,7 +98,9 @@ TEST_P(LimitedDialogSaveRefused, TheDialogSaysSoAndAfterCancelNothingOfItIsStore
   ASSERT_TRUE(Registry().SaveToStorageBlocking());  // the next, unrelated save
   TNorvaneDataRegistry& reader = Reader();
   EXPECT_EQ(StoredRule(reader, "Summer"), nullptr);
-  if (GetParam().Existing) EXPECT_NE(StoredRule(reader, "Spring"), nullptr);
+  if (GetParam().Existing) {
+    EXPECT_NE(StoredRule(reader, "Spring"), nullptr);
+  }
   size_t live = 0;
   for (const auto& r : Registry().GetScheduleRulesList()) live += r->GetIsDeleted() ? 0 : 1;
   EXPECT_LE(live, rulesBefore);
