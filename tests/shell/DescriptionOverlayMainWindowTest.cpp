@@ -277,5 +277,40 @@ TEST_P(DroppedLinkInMainWindow, IsSavedWhenTheOverlayCloses)
 INSTANTIATE_TEST_SUITE_P(Targets, DroppedLinkInMainWindow, ::testing::Bool(),
                          [](const auto& Info) { return std::string(Info.param ? "FormattedView" : "Memo"); });
 
+// With a side panel open (the project's information, or its progress) the main card keeps its
+// close button inside it.
+class SidePanelInMainWindow : public SampleMainWindowFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SidePanelInMainWindow, TheMainCardKeepsItsCloseButton)
+{
+  const bool progress = GetParam();
+  OpenWindow();
+  window->resize(1600, 1000);
+  TDescriptionOverlay* overlay = window->DescriptionOverlay();
+  ASSERT_NE(overlay, nullptr);
+  std::shared_ptr<INorvanePTNode> node;
+  for (const auto& act : window->Registry()->GetActList())
+    if (act && !act->GetIsDeleted() && window->ProjectTree()->FindChild(act->GetActId(), NPTNODE_ACT, node))
+      break;
+  ASSERT_NE(node, nullptr);
+  ShowDescriptionOverlay(node, {}, window->mapToGlobal(QPoint(300, 200)));
+  ASSERT_TRUE(OverlaySettled(overlay));
+  if (progress)
+    overlay->ShowProgress(true);
+  else
+    overlay->ShowProjectInfo(true);
+  const auto side = progress ? DOS_Right : DOS_Left;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == side; }, 5000));
+  QWidget* close = overlay->ExitButton();
+  QWidget* card = close->parentWidget();
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(close->isVisible());
+  EXPECT_TRUE(card->rect().contains(close->geometry())) << "the close button lies inside the main card";
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, SidePanelInMainWindow, ::testing::Bool(),
+                         [](const auto& Info) { return std::string(Info.param ? "Progress" : "ProjectInfo"); });
+
 }  // namespace
 }  // namespace quillon::test
