@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/SvgPathData.h"
+#include "widgets/TNorvanePathIcon.h"
 
 namespace quillon {
 
@@ -179,6 +180,8 @@ bool HomeIsPanelClick(const QWidget& Panel, const QMouseEvent& Event)
         qobject_cast<const QPlainTextEdit*>(w) != nullptr || qobject_cast<const QTextEdit*>(w) != nullptr)
       return false;
     if (w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor) return false;
+    if (qobject_cast<const TNorvanePathIcon*>(w) != nullptr) return false;
+    if (const auto* symbol = dynamic_cast<const THomePathSymbol*>(w); symbol != nullptr && symbol->OnClick) return false;
   }
   return true;
 }
