@@ -72,6 +72,7 @@ TEST_F(SamplePortfolio, HoldsTheRowsEveryPageShows) {
       {"vacations", "ScheduleRule", "RuleType = 12", 2, 20},
       {"reported work", "reportedwork", "1 = 1", 200, 5000},
       {"activity status reports", "ActReport", "1 = 1", 40, 1000},
+      {"activity status reports without an assignee", "ActReport", "AssignedToId IS NULL OR AssignedToId = 0", 0, 0},
       {"risk status reports", "RiskReport", "1 = 1", 4, 100},
       {"project reports", "ProjectReports", "1 = 1", 5, 100},
       {"milestone report elements", "ProjectReportElement", "ElementType = 2", 5, 100},

@@ -1,8 +1,13 @@
 // The description overlay in the main window over the sample portfolio: made at start-up over the
 // overlay layer, opened by a right click on the planning board (a symbol and a tree row) and on the
-// priority list, a description edited and read back from the file, and the jump to the board.
+// priority list, a description edited and read back from the file, and the jump to the board. A
+// description longer than what may be typed is shown and kept whole; typing, pasting and dropping
+// are held to the limit without moving the caret, and a dropped link is saved like typed text.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -30,6 +35,8 @@
 #include "views/resources/TLumioFrame.h"
 #include "views/tree/TQuillon_ProjectTreeModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
+#include "widgets/FlatMarkDownView.h"
+#include "widgets/TMarkDownToolsFrame.h"
 
 namespace quillon::test {
 namespace {
@@ -163,8 +170,147 @@ TEST_F(DescriptionOverlayInMainWindow, ShowProgressOpensTheProgressCardOfAProjec
   auto* card = qobject_cast<TQuillon_DescriptionContent_Progress*>(overlay->ProgressCard());
   ASSERT_NE(card, nullptr) << "the progress views' card fills the right panel";
   EXPECT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 3000));
+  // Its title is the overlay's title style: 24 pixels, black weight, centred.
+  auto* title = card->findChild<QLabel*>(QStringLiteral("txtTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->font().pixelSize(), 24);
+  EXPECT_EQ(title->font().weight(), QFont::Black);
+  EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
   QTest::keyClick(window.get(), Qt::Key_Escape);
 }
+
+// The sample's first activity with its description set in the file to Text (as another workstation
+// stores it), before the window opens.
+int32_t SetFirstActivityDescription(const TempSqliteFile& File, const std::string& Text)
+{
+  RegistryTestWorkstation writer(File.Params(), RegistryTestWorkstation::TSchema::Existing);
+  EXPECT_TRUE(writer.Registry->UpdateFromStorage(false));
+  for (const auto& act : writer.Registry->GetActList()) {
+    if (act && !act->GetIsDeleted()) {
+      act->SetDescription(Text);
+      EXPECT_TRUE(writer.Registry->SaveToStorage());
+      return act->GetActId();
+    }
+  }
+  ADD_FAILURE() << "the sample has activities";
+  return 0;
+}
+
+std::string StoredDescription(const TempSqliteFile& File, int32_t ActId)
+{
+  RegistryTestWorkstation reader(File.Params(), RegistryTestWorkstation::TSchema::Existing);
+  EXPECT_TRUE(reader.Registry->UpdateFromStorage(false));
+  const auto act = reader.Registry->GetActItem(ActId);
+  return act ? act->GetDescription() : std::string();
+}
+
+// Opens the overlay on the activity and gives its memo the keyboard focus with the caret at the start.
+QPlainTextEdit* OpenActivityCard(TQuillonMainForm& Window, int32_t ActId)
+{
+  std::shared_ptr<INorvanePTNode> node;
+  if (!Window.ProjectTree()->FindChild(ActId, NPTNODE_ACT, node))
+    return nullptr;
+  ShowDescriptionOverlay(node, {}, Window.mapToGlobal(QPoint(300, 200)));
+  TDescriptionOverlay* overlay = Window.DescriptionOverlay();
+  if (!OverlaySettled(overlay) || overlay->Card() == nullptr)
+    return nullptr;
+  QPlainTextEdit* memo = overlay->Card()->mDescriptions;
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+  return memo;
+}
+
+TEST_F(DescriptionOverlayInMainWindow, ALongDescriptionIsShownAndKeptWholeAndTypingIsHeldToIt)
+{
+  const std::string stored = std::string(4000, 'a') + std::string(1000, 'b');
+  const int32_t actId = SetFirstActivityDescription(*file, stored);
+  OpenWindow();
+  QPlainTextEdit* memo = OpenActivityCard(*window, actId);
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->toPlainText().size(), 5000) << "the card shows the whole stored text";
+
+  QTest::keyClick(memo, Qt::Key_X);
+  EXPECT_EQ(memo->toPlainText().toStdString(), stored) << "a longer stored text does not grow";
+  EXPECT_EQ(memo->textCursor().position(), 0);
+  for (int i = 0; i < 3; ++i)
+    QTest::keyClick(memo, Qt::Key_Delete);
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(memo->textCursor().position(), 3) << "the part of the paste that fits, the caret after it";
+  EXPECT_TRUE(memo->toPlainText().startsWith(QStringLiteral("pasaaa")));
+  EXPECT_TRUE(memo->toPlainText().endsWith(QStringLiteral("bbb")));
+
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(window->DescriptionOverlay()->isVisible());
+  EXPECT_EQ(StoredDescription(*file, actId), "pas" + stored.substr(3));
+}
+
+// Where a link is dropped: on the memo being edited, or on the formatted text the card shows.
+class DroppedLinkInMainWindow : public SampleMainWindowFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DroppedLinkInMainWindow, IsSavedWhenTheOverlayCloses)
+{
+  const bool onFormattedView = GetParam();
+  const int32_t actId = SetFirstActivityDescription(*file, "Notes");
+  OpenWindow();
+  QPlainTextEdit* memo = OpenActivityCard(*window, actId);
+  ASSERT_NE(memo, nullptr);
+  TQuillon_DescriptionContent* card = window->DescriptionOverlay()->Card();
+  if (onFormattedView)
+    card->markDownTools->svgViewClick();
+  QWidget* target = onFormattedView ? card->markDownTools->View()->viewport() : memo->viewport();
+  QMimeData data;
+  data.setText(QStringLiteral("https://example.com/plan"));
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  ASSERT_TRUE(memo->toPlainText().contains(QStringLiteral("<https://example.com/plan>")));
+  EXPECT_TRUE(window->DescriptionOverlay()->NeedToSave()) << "the drop marks the card for saving";
+
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(window->DescriptionOverlay()->isVisible());
+  EXPECT_EQ(StoredDescription(*file, actId), "Notes\n<https://example.com/plan>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DroppedLinkInMainWindow, ::testing::Bool(),
+                         [](const auto& Info) { return std::string(Info.param ? "FormattedView" : "Memo"); });
+
+// With a side panel open (the project's information, or its progress) the main card keeps its
+// close button inside it.
+class SidePanelInMainWindow : public SampleMainWindowFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SidePanelInMainWindow, TheMainCardKeepsItsCloseButton)
+{
+  const bool progress = GetParam();
+  OpenWindow();
+  window->resize(1600, 1000);
+  TDescriptionOverlay* overlay = window->DescriptionOverlay();
+  ASSERT_NE(overlay, nullptr);
+  std::shared_ptr<INorvanePTNode> node;
+  for (const auto& act : window->Registry()->GetActList())
+    if (act && !act->GetIsDeleted() && window->ProjectTree()->FindChild(act->GetActId(), NPTNODE_ACT, node))
+      break;
+  ASSERT_NE(node, nullptr);
+  ShowDescriptionOverlay(node, {}, window->mapToGlobal(QPoint(300, 200)));
+  ASSERT_TRUE(OverlaySettled(overlay));
+  if (progress)
+    overlay->ShowProgress(true);
+  else
+    overlay->ShowProjectInfo(true);
+  const auto side = progress ? DOS_Right : DOS_Left;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == side; }, 5000));
+  QWidget* close = overlay->ExitButton();
+  QWidget* card = close->parentWidget();
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(close->isVisible());
+  EXPECT_TRUE(card->rect().contains(close->geometry())) << "the close button lies inside the main card";
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, SidePanelInMainWindow, ::testing::Bool(),
+                         [](const auto& Info) { return std::string(Info.param ? "Progress" : "ProjectInfo"); });
 
 }  // namespace
 }  // namespace quillon::test

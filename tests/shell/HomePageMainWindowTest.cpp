@@ -1,9 +1,14 @@
 // The home page in the main window over the sample portfolio: Ctrl+1 brings it back from another
 // page, its refresh fills the panels, a scheduler run started with Ctrl+S ends in one more refresh,
-// and the calendar overlay lies over the whole window and refreshes the page's calendar.
+// and the calendar overlay lies over the whole window and refreshes the page's calendar. A refresh
+// that replaces the attention rows while a row's dialog is open leaves the row's click handler
+// nothing freed to touch.
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +19,10 @@
 #include "model/work/TNorvaneFutureData.h"
 #include "shell/support/SampleMainWindow.h"
 #include "views/home/HomeWidgets.h"
+#include "widgets/TNorvanePathIcon.h"
 #include "views/home/THomeCalendarOverlay.h"
 #include "views/home/TQuillonHomeFrame.h"
+#include "views/home/TQuillon_HomeAttentionRow.h"
 #include "views/home/TQuillon_HomeReportedTimePopulation.h"
 #include "views/home/TWorkScheduleLimitedDialog.h"
 #include "views/overlay/DescriptionOverlayEntry.h"
@@ -99,6 +106,79 @@ TEST_F(HomePageInMainWindow, ItsDescriptionHookOpensTheMainWindowsOverlay)
     ASSERT_NE(window->DescriptionOverlay(), nullptr);
     EXPECT_TRUE(window->DescriptionOverlay()->ActiveNode()->IsSame(node));
     QTest::keyClick(window.get(), Qt::Key_Escape);
+}
+
+// Which clicks on the home page expand or collapse a panel: a click on an empty panel body does, a
+// click on a tool inside a panel or a right click on a row's symbol does not.
+TEST_F(HomePageInMainWindow, OnlyClicksOnAPanelItselfExpandOrCollapseIt)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    TQuillonHomeFrame* page = window->HomeFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1; }, 30000));
+    QApplication::processEvents();
+    const TQuillonHomeFramePanels none = page->ActivePanels();
+
+    // A tool of the notes (the markdown tools' view switch).
+    auto* tool = page->findChild<TNorvanePathIcon*>(QStringLiteral("svgEdit"));
+    if (tool == nullptr)
+        for (auto* icon : page->NotesLayout()->findChildren<TNorvanePathIcon*>())
+            if (icon->isVisible())
+                tool = icon;
+    ASSERT_NE(tool, nullptr);
+    QTest::mouseClick(tool, Qt::LeftButton, {}, tool->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(page->ActivePanels(), none) << "a notes tool is no panel click";
+
+    // A right click on an attention row's symbol.
+    TQuillon_HomeAttentionRow* row = nullptr;
+    for (int i = 0; i < page->AttentionScrollBox()->RowCount() && row == nullptr; ++i)
+        row = dynamic_cast<TQuillon_HomeAttentionRow*>(page->AttentionScrollBox()->Row(i));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row->Symbol(), Qt::RightButton, {}, row->Symbol()->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(page->ActivePanels(), none) << "a right click on a symbol is no panel click";
+
+    // The empty part of the attention panel's body.
+    QWidget* body = page->AttentionScrollBox()->Content();
+    QTest::mouseClick(body, Qt::LeftButton, {}, QPoint(body->width() / 2, body->height() - 3));
+    QApplication::processEvents();
+    EXPECT_NE(page->ActivePanels(), none) << "a click on the empty body toggles its panel";
+}
+
+TEST_F(HomePageInMainWindow, ARefreshWhileAnAttentionRowsDialogIsOpenFreesTheRowSafely)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    TQuillonHomeFrame* page = window->HomeFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1; }, 30000));
+    TQuillon_HomeAttentionRow* row = nullptr;
+    for (int i = 0; i < page->AttentionScrollBox()->RowCount() && row == nullptr; ++i) {
+        auto* candidate = dynamic_cast<TQuillon_HomeAttentionRow*>(page->AttentionScrollBox()->Row(i));
+        if (candidate != nullptr && candidate->Node != nullptr && candidate->Symbol() != nullptr)
+            row = candidate;
+    }
+    ASSERT_NE(row, nullptr) << "the sample needs attention somewhere";
+    QPointer<QWidget> watched(row);
+    bool dialogSeen = false;
+    bool refreshedInside = false;
+    // Runs inside the dialog's event loop: a refresh (as at a scheduler run's end) replaces the
+    // rows, then the user closes the dialog.
+    QTimer::singleShot(0, window.get(), [&] {
+        dialogSeen = QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 10000);
+        const int before = page->CompletedRefreshes();
+        page->AsyncDelayedUpdate(0);
+        refreshedInside = QTest::qWaitFor([&] { return page->CompletedRefreshes() > before && watched.isNull(); }, 30000);
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    QTest::mouseClick(row->Symbol(), Qt::LeftButton);
+    EXPECT_TRUE(dialogSeen) << "the symbol opens a dialog";
+    EXPECT_TRUE(refreshedInside) << "the refresh replaced the row while its dialog was open";
+    QApplication::processEvents();
+    EXPECT_TRUE(page->isVisible());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The work-schedule page in the main window over the sample portfolio: Ctrl+3 opens it, a rule
 // edited on the page is saved when the user switches tabs (the leave check), and the saved rule is
-// in the database.
+// in the database. Dates typed into a rule's date fields land where they were typed.
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -10,6 +13,8 @@
 
 #include "core/Clock.h"
 #include "core/GlobalStates.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "core/data/INorvanePersonsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/work/INorvaneScheduleRuleItem.h"
 #include "shell/TMainTabSelect.h"
@@ -17,6 +22,7 @@
 #include "views/schedule/TQuillon_WorkScheduleElement.h"
 #include "views/schedule/TQuillon_WorkSchedulePopulation.h"
 #include "views/schedule/TWorkScheduleFrame.h"
+#include "views/schedule/WorkScheduleDates.h"
 
 namespace quillon::test {
 namespace {
@@ -53,5 +59,71 @@ TEST_F(WorkSchedulePageInMainWindow, CtrlThreeOpensThePageAndLeavingItSavesAnEdi
     SetGlobalState(NorvaneGlobalState_RECALC, false);
 }
 
+// Types Date into the date field as a user does: all of the field selected, the date in the
+// field's own format, then Tab.
+void TypeDate(QDateEdit& Edit, const QDate& Date)
+{
+    QTest::mouseClick(&Edit, Qt::LeftButton, {}, QPoint(6, Edit.height() / 2));
+    QTest::keySequence(&Edit, QKeySequence::SelectAll);
+    QTest::keyClicks(&Edit, Date.toString(Edit.displayFormat()));
+    QTest::keyClick(&Edit, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+TEST_F(WorkSchedulePageInMainWindow, TypedDatesOfARuleLandWhereTheyWereTyped)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    // The sample's user is a manager; other persons' schedules are changed by an administrator.
+    GetCurrentUser()->SetAdmin(true);
+    QTest::keyClick(window.get(), Qt::Key_3, Qt::ControlModifier);
+    TWorkScheduleFrame* page = window->WorkScheduleFrame();
+    ASSERT_NE(page, nullptr);
+    // A rule with a from-date and a to-date (a vacation) of somebody.
+    TQuillon_WorkScheduleElement* row = nullptr;
+    for (const auto& person : window->Registry()->GetPersonsList()) {
+        if (person == nullptr || person->GetIsDeleted())
+            continue;
+        page->SelectPerson(person->GetPersonID());
+        for (auto* candidate : page->RuleList()->PopulationElements())
+            if (!candidate->NoEdit() && candidate->RuleItem()->GetRuleType() == 12 &&
+                candidate->DateEditA()->isVisibleTo(page) && candidate->DateEditB()->isVisibleTo(page) &&
+                candidate->DateEditA()->date() < candidate->DateEditB()->date() &&
+                candidate->DateEditA()->date().year() == candidate->DateEditB()->date().year())
+                row = candidate;
+        if (row != nullptr)
+            break;
+    }
+    ASSERT_NE(row, nullptr) << "the sample has a vacation within one year";
+    const auto rule = row->RuleItem();
+    const QDate from = row->DateEditA()->date();
+    ASSERT_EQ(WorkScheduleShownDate(rule->GetConditionDateA()), from);
+    // Another day of the to-date's month, not before the from-date.
+    const QDate oldTo = row->DateEditB()->date();
+    const QDate to(oldTo.year(), oldTo.month(), oldTo.day() == 28 ? 27 : 28);
+    ASSERT_LT(from, to);
+    TypeDate(*row->DateEditB(), to);
+    EXPECT_EQ(WorkScheduleShownDate(rule->GetConditionDateB()), to) << "the to-date changed";
+    EXPECT_EQ(WorkScheduleShownDate(rule->GetConditionDateA()), from) << "the from-date stayed";
+    // The first of the from-date's month (or the second), still before the to-date.
+    const QDate laterFrom(from.year(), from.month(), from.day() == 1 ? 2 : 1);
+    TypeDate(*row->DateEditA(), laterFrom);
+    EXPECT_EQ(WorkScheduleShownDate(rule->GetConditionDateA()), laterFrom);
+    EXPECT_EQ(WorkScheduleShownDate(rule->GetConditionDateB()), to);
+    EXPECT_EQ(row->DateEditA()->date(), laterFrom);
+    EXPECT_EQ(row->DateEditB()->date(), to);
+
+    // The arrow still opens the calendar, and the click into the text moved no date.
+    QDateEdit* edit = row->DateEditB();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->calendarWidget()->isVisible(); }, 5000));
+    QTest::keyClick(edit->calendarWidget(), Qt::Key_Escape);
+    EXPECT_EQ(edit->date(), to);
+}
+
 }  // namespace
 }  // namespace quillon::test
+
+
+
+

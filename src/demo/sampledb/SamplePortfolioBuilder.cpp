@@ -557,6 +557,7 @@ class Builder {
       for (const ActivityRecipe& act : phase.Recipe->Activities) doneTotal += act.State == Progress::Done ? act.Likely : 0;
     }
     double doneSoFar = 0;
+    TNorvaneActReportEntryList statusReports;
     for (BuiltPhase& phase : project.Phases) {
       for (size_t a = 0; a < phase.Acts.size(); ++a) {
         const ActPtr& act = phase.Acts[a];
@@ -569,9 +570,9 @@ class Builder {
           const auto to = recipe.StartDay + static_cast<int32_t>(span * 0.85 * doneSoFar / doneTotal);
           const double actual = std::round(actRecipe.Likely * dice_.Between(0.75, 1.25));
           const int32_t last = ReportWork(project, act, actual, from, to, made);
-          reports->MakeNewEntry(Day(last) + 0.7, act->GetActId(), personId, prjId,
-                                static_cast<int32_t>(ACTSTATUS_COMPLETED), static_cast<int32_t>(ACTRISKTYPE_GAMMA),
-                                0, 0, 0, 0);
+          statusReports.push_back(reports->MakeNewEntry(Day(last) + 0.7, act->GetActId(), personId, prjId,
+                                                        static_cast<int32_t>(ACTSTATUS_COMPLETED),
+                                                        static_cast<int32_t>(ACTRISKTYPE_GAMMA), 0, 0, 0, 0));
         } else {
           // Running: about half done; a status report a week ago re-estimated what is left.
           const double before = std::round(actRecipe.Min * dice_.Between(0.35, 0.6));
@@ -580,12 +581,19 @@ class Builder {
           const int32_t reportDay = std::max(last, -7);
           const float leftMin = static_cast<float>(std::max(4.0, actRecipe.Min - before));
           const float leftLikely = static_cast<float>(std::max<double>(leftMin + 4, actRecipe.Likely - before * 0.8));
-          reports->MakeNewEntry(Day(reportDay) + 0.7, act->GetActId(), personId, prjId,
-                                static_cast<int32_t>(ACTSTATUS_ONGOING), static_cast<int32_t>(ACTRISKTYPE_GAMMA),
-                                leftMin, leftLikely, 0, 0);
+          statusReports.push_back(reports->MakeNewEntry(Day(reportDay) + 0.7, act->GetActId(), personId, prjId,
+                                                        static_cast<int32_t>(ACTSTATUS_ONGOING),
+                                                        static_cast<int32_t>(ACTRISKTYPE_GAMMA), leftMin, leftLikely,
+                                                        0, 0));
           ReportWork(project, act, std::round(dice_.Between(4, 10)), reportDay + 1, -1, made);
         }
       }
+    }
+    // Each status report is assigned to the activity's developer, who reported it.
+    std::erase(statusReports, nullptr);
+    for (const auto& report : statusReports) report->SetAssignedTo(report->GetPersonID());
+    if (!statusReports.empty() && !reports->SaveEntries(statusReports, false, true)) {
+      throw std::runtime_error("the status reports of " + std::string(recipe.Name) + " were not saved");
     }
     for (auto& entry : made) entries->push_back(entry);
     if (!entries->empty() && !r_.GetReportedData()->SaveEntries(entries, nullptr)) {

@@ -1,11 +1,18 @@
 #include "views/home/HomeWidgets.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "widgets/SvgPathData.h"
+#include "widgets/TNorvanePathIcon.h"
 
 namespace quillon {
 
@@ -87,7 +94,10 @@ void THomePathSymbol::mouseReleaseEvent(QMouseEvent* Event)
 {
   if (OnClick && Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint())) {
     Event->accept();
-    OnClick();
+    // The handler may free this symbol with its row (a dialog's event loop runs a refresh): it
+    // runs from a copy and nothing of the symbol is touched after it.
+    const auto click = OnClick;
+    click();
     return;
   }
   QWidget::mouseReleaseEvent(Event);
@@ -151,8 +161,29 @@ QWidget* THomeScrollBox::Row(int Index) const
 
 bool THomeScrollBox::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (Watched == content_ && Event->type() == QEvent::MouseButtonRelease && OnBackgroundClick) OnBackgroundClick();
+  if (Watched == content_ && Event->type() == QEvent::MouseButtonRelease && OnBackgroundClick &&
+      HomeIsPanelClick(*content_, *static_cast<QMouseEvent*>(Event))) {
+    // Taken here: passed on, the panel around the box would toggle once more and undo it.
+    Event->accept();
+    OnBackgroundClick();
+    return true;
+  }
   return QScrollArea::eventFilter(Watched, Event);
+}
+
+bool HomeIsPanelClick(const QWidget& Panel, const QMouseEvent& Event)
+{
+  if (Event.button() != Qt::LeftButton) return false;
+  for (const QWidget* w = Panel.childAt(Event.position().toPoint()); w != nullptr && w != &Panel; w = w->parentWidget()) {
+    if (qobject_cast<const QAbstractButton*>(w) != nullptr || qobject_cast<const QLineEdit*>(w) != nullptr ||
+        qobject_cast<const QComboBox*>(w) != nullptr || qobject_cast<const QAbstractSpinBox*>(w) != nullptr ||
+        qobject_cast<const QPlainTextEdit*>(w) != nullptr || qobject_cast<const QTextEdit*>(w) != nullptr)
+      return false;
+    if (w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor) return false;
+    if (qobject_cast<const TNorvanePathIcon*>(w) != nullptr) return false;
+    if (const auto* symbol = dynamic_cast<const THomePathSymbol*>(w); symbol != nullptr && symbol->OnClick) return false;
+  }
+  return true;
 }
 
 QPointF HomeWindowPoint(const QWidget* Widget, QPointF Local)

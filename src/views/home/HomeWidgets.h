@@ -14,6 +14,8 @@
 
 class QVBoxLayout;
 
+class QMouseEvent;
+
 namespace quillon {
 
 // The page's text styles: "10pLabelStyleRegular", "12pLabelStyle", "14pLabelStyle",
@@ -72,6 +74,12 @@ class THomeScrollBox : public QScrollArea {
   QVBoxLayout* rows_;
   int updateDepth_ = 0;
 };
+
+// Whether a mouse release that reached Panel (itself, or passed up from a child that ignored it) is
+// a click on the panel: the left button, over the panel or a passive part of it (a label, a plain
+// container), not over a control that acts on clicks (a button, an icon or symbol with a pointing
+// hand, an edit field).
+bool HomeIsPanelClick(const QWidget& Panel, const QMouseEvent& Event);
 
 // The point of Widget's Local position in the coordinates of its window.
 QPointF HomeWindowPoint(const QWidget* Widget, QPointF Local);

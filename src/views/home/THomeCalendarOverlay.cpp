@@ -13,13 +13,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/GlobalStates.h"
+#include "core/LogPrint.h"
 #include "core/config/TQuillon_StyleConfig.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/work/INorvaneScheduleRuleItem.h"
 #include "scheduling/NorvaneWorkSchedule.h"
 #include "views/home/TWorkScheduleLimitedDialog.h"
+#include "widgets/MessageService.h"
 #include "widgets/SvgPathData.h"
 #include "widgets/TNorvaneIconStore.h"
 
@@ -471,8 +474,15 @@ void THomeCalendarOverlay::EditChange()
   const QString text = edit_->text();
   edit_->hide();
   if (workFromHomeItem_ != nullptr && userHasAccess_ && dr_ != nullptr) {
+    const std::string before = workFromHomeItem_->GetName();
     workFromHomeItem_->SetName(text.toStdString());
-    dr_->SaveToStorage();
+    if (!dr_->SaveToStorage()) {
+      // The refused name leaves no trace: the row and the label keep what is stored.
+      workFromHomeItem_->SetName(before);
+      LogPrint("Saving the working-from-home note failed", LogPrintLevel_Error);
+      ShowOkMessage(TQuillonMessageKind::Error, QStringLiteral("The note could not be saved. Please try again."), this);
+      return;
+    }
   }
   workFromHome_ = text;
   labels_[0]->setText(text);

@@ -492,7 +492,8 @@ void TQuillonHomeFrame::BuildWidgets()
 
 bool TQuillonHomeFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (Event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+  if (Event->type() == QEvent::MouseButtonRelease && Watched->isWidgetType() &&
+      HomeIsPanelClick(*static_cast<QWidget*>(Watched), *static_cast<QMouseEvent*>(Event))) {
     if (Watched == rReportedTime_ || Watched == reportedTimeTextLayout_ || Watched == reportedTimeBodyHeader_) {
       rReportedTimeClick();
       return true;

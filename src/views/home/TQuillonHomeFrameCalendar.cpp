@@ -93,6 +93,9 @@ void TQuillonHomeFrame::BuildCalendarColumn(QWidget* Parent)
   deCalendarDate_ = new QDateEdit(titleRow);
   deCalendarDate_->setObjectName(QStringLiteral("deCalendarDate"));
   deCalendarDate_->setCalendarPopup(true);
+  // A calendar pop-up field hit-tests as a combo box, whose edit field Qt's spin box takes for its
+  // down button: without buttons a click into the text steps nothing.
+  deCalendarDate_->setButtonSymbols(QAbstractSpinBox::NoButtons);
   deCalendarDate_->setDate(CalendarQDate(Today()));
   deCalendarDate_->setMinimumWidth(0);
   rowBox->addWidget(iCalendarPersonal_);

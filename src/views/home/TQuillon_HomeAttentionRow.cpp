@@ -268,8 +268,14 @@ void TQuillon_HomeAttentionActRow::UpdateView()
 void TQuillon_HomeAttentionActRow::SymbolClickHandler()
 {
   if (Node == nullptr || Node->GetNodeType() != NPTNODE_ACT || !services_.ShowActivityReport) return;
+  // A refresh inside the dialog's event loop may free this row: the dialog gets copies of what it
+  // needs, and after it only a living row asks for the panel's update (a freed one was rebuilt).
+  const QPointer<TQuillon_HomeAttentionRow> self(this);
+  const auto show = services_.ShowActivityReport;
   const auto node = std::static_pointer_cast<INorvanePTActNode>(Node);
-  if (services_.ShowActivityReport(window(), node, dr_) == 1) QueuePanelUpdate();
+  const auto dr = dr_;
+  const int answer = show(window(), node, dr);
+  if (self && answer == 1) QueuePanelUpdate();
 }
 
 // --- Milestone ---
@@ -330,8 +336,13 @@ void TQuillon_HomeAttentionMilestoneRow::UpdateView()
 void TQuillon_HomeAttentionMilestoneRow::SymbolClickHandler()
 {
   if (Node == nullptr || Node->GetNodeType() != NPTNODE_MILESTONE || !services_.EditMilestone) return;
-  services_.EditMilestone(window(), std::static_pointer_cast<INorvanePTMilestoneNode>(Node), dr_);
-  QueuePanelUpdate();
+  // The dialog's event loop may free this row: the dialog gets copies of what it needs.
+  const QPointer<TQuillon_HomeAttentionRow> self(this);
+  const auto edit = services_.EditMilestone;
+  const auto node = std::static_pointer_cast<INorvanePTMilestoneNode>(Node);
+  const auto dr = dr_;
+  edit(window(), node, dr);
+  if (self) QueuePanelUpdate();
 }
 
 // --- External activity ---
@@ -359,8 +370,13 @@ void TQuillon_HomeAttentionExtActRow::UpdateView()
 void TQuillon_HomeAttentionExtActRow::SymbolClickHandler()
 {
   if (Node == nullptr || Node->GetNodeType() != NPTNODE_EXTACT || !services_.EditExtActivity) return;
-  services_.EditExtActivity(window(), std::static_pointer_cast<INorvanePTExtActivityNode>(Node), dr_);
-  QueuePanelUpdate();
+  // The dialog's event loop may free this row: the dialog gets copies of what it needs.
+  const QPointer<TQuillon_HomeAttentionRow> self(this);
+  const auto edit = services_.EditExtActivity;
+  const auto node = std::static_pointer_cast<INorvanePTExtActivityNode>(Node);
+  const auto dr = dr_;
+  edit(window(), node, dr);
+  if (self) QueuePanelUpdate();
 }
 
 // --- Discrete risk ---
@@ -389,8 +405,13 @@ void TQuillon_HomeAttentionDiscRiskRow::UpdateView()
 void TQuillon_HomeAttentionDiscRiskRow::SymbolClickHandler()
 {
   if (Node == nullptr || Node->GetNodeType() != NPTNODE_DISCRISK || !services_.EditDiscRisk) return;
-  services_.EditDiscRisk(window(), std::static_pointer_cast<INorvanePTDiscRiskNode>(Node), dr_);
-  QueuePanelUpdate();
+  // The dialog's event loop may free this row: the dialog gets copies of what it needs.
+  const QPointer<TQuillon_HomeAttentionRow> self(this);
+  const auto edit = services_.EditDiscRisk;
+  const auto node = std::static_pointer_cast<INorvanePTDiscRiskNode>(Node);
+  const auto dr = dr_;
+  edit(window(), node, dr);
+  if (self) QueuePanelUpdate();
 }
 
 }  // namespace quillon

@@ -283,6 +283,10 @@ void TQuillon_HomeLatestUpdatesPopulation::Update(const std::shared_ptr<INorvane
     if (const auto store = dr_->GetActReports()) {
       auto list = store->GetNewEntryList();
       if (store->ReadEntryiesOfInterest(person, 25, list.get())) {
+        // The demo edition's statement reads the reports of a project's start too.
+        std::erase_if(*list, [&](const auto& Entry) {
+          return Entry != nullptr && !HomeLatest_ActReportPasses(*Entry, *dr_, person);
+        });
         const size_t count = HomeLatest_ActReportCount(*list, today);
         for (size_t i = 0; i < count; ++i) {
           auto* row = new Quillon_HomeLatestUpdatesRow(services_);

@@ -11,9 +11,11 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <string>
 
 #include "core/FormatSettings.h"
 #include "core/GlobalStates.h"
+#include "core/LogPrint.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/config/TQuillon_StyleConfig.h"
 #include "core/settings/NorvaneSystemConfig.h"
@@ -106,6 +108,9 @@ TWorkScheduleLimitedDialog::TWorkScheduleLimitedDialog(QWidget* Parent) : QDialo
     Edit = new QDateEdit(body);
     Edit->setObjectName(QLatin1String(Name));
     Edit->setCalendarPopup(true);
+    // A calendar pop-up field hit-tests as a combo box, whose edit field Qt's spin box takes for its
+    // down button: without buttons a click into the text steps nothing.
+    Edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(71, 0, 65, 0);
     row->addWidget(Edit);
@@ -322,7 +327,16 @@ void TWorkScheduleLimitedDialog::bOKClick()
   bool created = false;
   if (rule == nullptr && activeUserId_ > 0) {
     if (const auto person = dr_->GetPersonsItem(activeUserId_)) {
-      rule = dr_->NewScheduleRuleItem(person, type);
+      // A new entry is a row in the database at once: a refusal there is told like a failed save.
+      try {
+        rule = dr_->NewScheduleRuleItem(person, type);
+      } catch (const std::exception& e) {
+        LogPrint(std::string("Creating a work schedule entry failed: ") + e.what(), LogPrintLevel_Error);
+        lastError_ = QStringLiteral("The work schedule entry could not be saved. Please try again.");
+        lError->setText(lastError_);
+        lError->show();
+        return;
+      }
       created = rule != nullptr;
     }
   }
@@ -333,6 +347,14 @@ void TWorkScheduleLimitedDialog::bOKClick()
   bool changed = created || rule->GetRuleType() != type || rule->GetConditionDateA() != FromDate() ||
                  rule->GetConditionDateB() != ToDate();
   if (HasHours(type) && rule->GetEffect() != hours) changed = true;
+  struct TRuleValues {
+    int32_t Type;
+    TDateTime DateA, DateB;
+    std::string Name, Comment;
+    float Effect;
+  };
+  const TRuleValues before{rule->GetRuleType(), rule->GetConditionDateA(), rule->GetConditionDateB(),
+                           rule->GetName(),     rule->GetComment(),        rule->GetEffect()};
   rule->SetRuleType(type);
   rule->SetConditionDateA(FromDate());
   rule->SetConditionDateB(ToDate());
@@ -340,8 +362,27 @@ void TWorkScheduleLimitedDialog::bOKClick()
   rule->SetComment(eComment->text().toStdString());
   if (HasHours(type)) rule->SetEffect(hours);
   if (!dr_->SaveToStorage()) {
-    // The entry stays marked for the next save; the dialog stays open and says so.
-    activeScheduleRuleItem_ = rule;
+    // The refused change leaves no trace for a later save to store: a new entry goes again, an
+    // existing one gets its stored values back. The typed values stay in the dialog, which stays
+    // open and says so; OK tries again, Cancel leaves the schedule as it was.
+    if (created) {
+      rule->SetIsDeleted(true);
+      try {
+        dr_->DeleteScheduleRuleItem(rule);
+      } catch (const std::exception& e) {
+        LogPrint(std::string("Removing the unsaved work schedule entry failed: ") + e.what(), LogPrintLevel_Error);
+      }
+      rule->SetIsUpdated(false);
+      activeScheduleRuleItem_ = nullptr;
+    } else {
+      rule->SetRuleType(before.Type);
+      rule->SetConditionDateA(before.DateA);
+      rule->SetConditionDateB(before.DateB);
+      rule->SetName(before.Name);
+      rule->SetComment(before.Comment);
+      rule->SetEffect(before.Effect);
+      activeScheduleRuleItem_ = rule;
+    }
     lastError_ = QStringLiteral("The work schedule entry could not be saved. Please try again.");
     lError->setText(lastError_);
     lError->show();

@@ -384,6 +384,7 @@ void TDescriptionOverlay::AnimationFinishHandler(bool WithSender)
     leftOpenProjectIcon_->raise();
     leftPaintBox_->raise();
     PlaceExitButton(leftLayout_, exitPaintBoxSide_);
+    PlaceExitButton(mainLayout_, exitPaintBox_);  // the main card moved: its close button follows
   } else if (targetStatus_ == DOS_Right) {
     mainLayout_->setGeometry(mainAreaEnd_.toRect());
     rightLayout_->setGeometry(rightAreaEnd_.toRect());
@@ -393,6 +394,7 @@ void TDescriptionOverlay::AnimationFinishHandler(bool WithSender)
         progressUpdateInfo_();
     }
     PlaceExitButton(rightLayout_, exitPaintBoxSide_);
+    PlaceExitButton(mainLayout_, exitPaintBox_);
   }
   overlayStatus_ = targetStatus_;
   if (card_)

@@ -6,10 +6,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "views/overlay/DescriptionOverlayFormat.h"
 #include "widgets/TMarkDownToolsFrame.h"
@@ -130,20 +133,41 @@ void TQuillon_DescriptionContent::AddDescription(const QString& Text, bool ReadO
   mDescriptions = new QPlainTextEdit;
   mDescriptions->setObjectName(QStringLiteral("mDescriptions"));
   mDescriptions->setFixedHeight(kMemoHeight);
-  // The text goes in before the toolbar binds the memo: filling it is no edit.
-  mDescriptions->setPlainText(Text.left(kMemoMaxLength));
+  // The text goes in before the toolbar binds the memo: filling it is no edit. The whole stored
+  // text is shown and kept, also one longer than what may be typed.
+  mDescriptions->setPlainText(Text);
   mDescriptions->setReadOnly(ReadOnly);
   AddStacked(mDescriptions, 4000);
   AddStacked(new TQuillon_MemoSplitter(nullptr, mDescriptions, 40), SplitterKey);
 
-  connect(mDescriptions, &QPlainTextEdit::textChanged, this, [this] {
-    // The memo keeps at most 4000 characters.
-    if (mDescriptions->document()->characterCount() - 1 > kMemoMaxLength) {
-      QTextCursor cursor = mDescriptions->textCursor();
-      mDescriptions->setPlainText(mDescriptions->toPlainText().left(kMemoMaxLength));
-      cursor.movePosition(QTextCursor::End);
-      mDescriptions->setTextCursor(cursor);
+  // What is typed, pasted or dropped may make the text at most 4000 characters long (or keep a
+  // longer stored text from growing): the part of an insertion beyond that is dropped where it
+  // was inserted, so the rest of the text stays and the caret stands after what was kept.
+  const int limit = std::max(kMemoMaxLength, int(mDescriptions->toPlainText().size()));
+  auto before = std::make_shared<QString>(mDescriptions->toPlainText());
+  connect(mDescriptions, &QPlainTextEdit::textChanged, this, [this, limit, before] {
+    const QString now = mDescriptions->toPlainText();
+    const qsizetype excess = now.size() - limit;
+    if (excess <= 0) {
+      *before = now;
+      return;
     }
+    // The inserted part is what lies between the text's unchanged start and unchanged end.
+    const qsizetype shorter = std::min(before->size(), now.size());
+    qsizetype head = 0;
+    while (head < shorter && now[head] == (*before)[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && now[now.size() - 1 - tail] == (*before)[before->size() - 1 - tail]) ++tail;
+    const qsizetype insertEnd = now.size() - tail;
+    const qsizetype cutFrom = std::max(head, insertEnd - excess);
+    QTextCursor cut(mDescriptions->document());
+    cut.setPosition(int(cutFrom));
+    cut.setPosition(int(insertEnd), QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    QTextCursor caret = mDescriptions->textCursor();
+    caret.setPosition(int(cutFrom));
+    mDescriptions->setTextCursor(caret);
+    *before = mDescriptions->toPlainText();
   });
   markDownTools->BindMemo(mDescriptions);
   connect(markDownTools, &TMarkDownToolsFrame::changing, this,

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -118,14 +119,19 @@ void TQuillon_DescriptionContent_Act::buttonUpdateDialogClick()
 {
   if (!buttonUpdateDialog->isEnabled())
     return;
-  auto* form = new TQuillonActivityReportForm(this);
+  // The form belongs to the window, not to this card, and gets copies of what it shows: a refresh
+  // may free the card while the form's event loop runs.
+  const QPointer<TQuillonActivityReportForm> form(new TQuillonActivityReportForm(window()));
   if (ShowOverlay)
     ShowOverlay(false);
   const QPointer<TQuillon_DescriptionContent_Act> self(this);
-  const int result = form->ShowActivity(ActNode, DR);
+  const auto node = ActNode;
+  const auto dr = DR;
+  const int result = form->ShowActivity(node, dr);
+  if (form)
+    form->deleteLater();
   if (!self)
     return;
-  form->deleteLater();
   if (result == 1) {
     if (SetNeedToSave)
       SetNeedToSave(this);

@@ -108,7 +108,10 @@ TQuillon_DescriptionContent_ExtAct::TQuillon_DescriptionContent_ExtAct(QWidget* 
 void TQuillon_DescriptionContent_ExtAct::buttonUpdateDialogClick()
 {
   const QPointer<TQuillon_DescriptionContent_ExtAct> self(this);
-  NorvaneExtActDialog_ShowEditDialog(ExtActNode, DR, GetCurrentUser(), false);
+  // Copies: the dialog must not read the card's members if a refresh frees the card meanwhile.
+  const auto node = ExtActNode;
+  const auto dr = DR;
+  NorvaneExtActDialog_ShowEditDialog(node, dr, GetCurrentUser(), false);
   if (self)
     SaveAndExit(this, SetNeedToSave, ExitHandler);
 }

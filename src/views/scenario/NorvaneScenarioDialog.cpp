@@ -85,12 +85,21 @@ void AddScenarioDialogElements(TNorvaneObjectDialog& Dialog, const std::shared_p
                                const std::shared_ptr<INorvaneTempScenarioItem>& Scenario, bool NameEditable,
                                bool DescriptionReadOnly, const QString& Explanation)
 {
-  Dialog.AddElement(new TNorvaneObjectDialogInfoTextElement(&Dialog, Explanation));
+  // The name is added first so that it is the element the dialog focuses (with its text selected)
+  // when it shows; the places keep the explanation and the picture above it.
+  auto* name = new TNorvaneScenarioDialogNameElement(&Dialog, Scenario, !NameEditable, DR->GetTempScenarioList(), true);
+  name->SetOrderY(2);
+  Dialog.AddElement(name);
+  auto* explanation = new TNorvaneObjectDialogInfoTextElement(&Dialog, Explanation);
+  explanation->SetOrderY(0);
+  Dialog.AddElement(explanation);
   auto* picture = new TNorvaneObjectImageElement(&Dialog, kScenarioPicture);
   picture->setContentsMargins(0, 20, 0, 20);
+  picture->SetOrderY(1);
   Dialog.AddElement(picture);
-  Dialog.AddElement(new TNorvaneScenarioDialogNameElement(&Dialog, Scenario, !NameEditable, DR->GetTempScenarioList(), true));
-  Dialog.AddElement(new TNorvaneScenarioDialogDescriptionElement(&Dialog, Scenario, DescriptionReadOnly));
+  auto* description = new TNorvaneScenarioDialogDescriptionElement(&Dialog, Scenario, DescriptionReadOnly);
+  description->SetOrderY(3);
+  Dialog.AddElement(description);
 }
 
 int32_t ShowNewScenarioDialog(const std::shared_ptr<INorvaneModelStore>& DR, const std::shared_ptr<INorvanePersonsItem>& CurrentUser,

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/Clock.h"
+#include "core/FormatSettings.h"
 #include "core/ScenarioMode.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "model/plan/INorvaneActGroupsItem.h"
@@ -30,7 +31,8 @@ namespace quillon {
 
 namespace {
 
-QString Num(double Value, int Decimals) { return QString::number(Value, 'f', Decimals); }
+// With the format settings' decimal separator, as every number shown to people.
+QString Num(double Value, int Decimals) { return QString::fromStdString(FormatFloat(Value, Decimals)); }
 QString Id(int32_t Value) { return QString::number(Value); }
 QString Str(const std::string& Text) { return QString::fromStdString(Text); }
 
@@ -376,7 +378,8 @@ TScenarioModeChangeList::TScenarioModeChangeList(QWidget* Parent) : QTreeWidget(
   setAccessibleName(QStringLiteral("Changes in the scenario"));
   setRootIsDecorated(false);
   setUniformRowHeights(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  // Ctrl and Shift with a click select several changes, also of different projects.
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setColumnCount(4);
   setHeaderLabels({QStringLiteral("Type"), QString(), QStringLiteral("Element Name"), QStringLiteral("Info")});
   header()->setStretchLastSection(true);
@@ -390,7 +393,6 @@ void TScenarioModeChangeList::Fill(const INorvaneModelStore& DR, INorvanePTNode*
 {
   setUpdatesEnabled(false);
   clearSelection();
-  setSelectionMode(QAbstractItemView::SingleSelection);
   clear();
   changes_ = ScenarioModeChangeList_Collect(DR, Tree);
   auto& icons = TNorvaneIconStore::Instance();

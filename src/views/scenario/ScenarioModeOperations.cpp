@@ -90,7 +90,12 @@ QString ScenarioMode_Rename(INorvaneDataStore& DR, const std::shared_ptr<INorvan
   const std::string description = Description.left(kScenarioDescriptionMaxLength).toStdString();
   if (description != oldDescription) Scenario->SetDescription(description);
   if (Scenario->GetName() == oldName && Scenario->GetDescription() == oldDescription) return {};
-  if (!DR.SaveToStorageBlocking()) return QStringLiteral("The scenario's name and description could not be saved.");
+  if (!DR.SaveToStorageBlocking()) {
+    // The row goes back to what is stored, so the page shows it and a later save writes nothing new.
+    Scenario->SetName(oldName);
+    Scenario->SetDescription(oldDescription);
+    return QStringLiteral("The scenario's name and description could not be saved.");
+  }
   return {};
 }
 

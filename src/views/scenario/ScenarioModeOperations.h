@@ -38,7 +38,8 @@ QString ScenarioMode_DeleteScenario(INorvaneDataStore& DR, const std::shared_ptr
 QString ScenarioMode_UndoChanges(INorvaneDataStore& DR, const std::shared_ptr<INorvanePersonsItem>& User,
                                  const std::vector<std::shared_ptr<INorvaneDataItem>>& Elements);
 // Gives the active scenario a new name and description and saves it. The name must be valid as for
-// a new scenario (the scenario's own name does not count as taken).
+// a new scenario (the scenario's own name does not count as taken). A refused save puts the old
+// name and description back into the row.
 QString ScenarioMode_Rename(INorvaneDataStore& DR, const std::shared_ptr<INorvanePersonsItem>& User,
                             const std::shared_ptr<INorvaneTempScenarioItem>& Scenario, const QString& Name, const QString& Description);
 // Copies the changes of the scenario Source into the scenario Target (made by the user just now).

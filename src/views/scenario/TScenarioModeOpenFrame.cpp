@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -12,12 +13,39 @@
 
 #include "core/ScenarioMode.h"
 #include "core/accounts/NorvaneCurrentUser.h"
+#include "core/config/TQuillon_StyleConfig.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/scenario/INorvaneTempScenarioItem.h"
 #include "views/scenario/NorvaneScenarioDialog.h"
 #include "views/scenario/TScenarioModeOpenFrame_ScenarioGridHandler.h"
 
 namespace quillon {
+
+namespace {
+
+// The window's content: a white rectangle with a 2-pixel border in the style's green and corners of
+// radius 5, holding the frame.
+class TScenarioModeOpenRectangle final : public QWidget {
+ public:
+  explicit TScenarioModeOpenRectangle(QWidget* Parent) : QWidget(Parent)
+  {
+    setObjectName(QStringLiteral("ScenarioModeOpenRectangle"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    TQuillon_StyleConfig& style = GlobalStyleConfig();
+    style.CheckInit();
+    painter.setPen(QPen(QColor::fromRgba(style.ColorQZK_Green), 2));
+    painter.setBrush(QColor::fromRgba(0xFFFFFFFFu));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+  }
+};
+
+}  // namespace
 
 TScenarioModeOpenFrame::TScenarioModeOpenFrame(QWidget* Parent) : QWidget(Parent)
 {
@@ -103,8 +131,12 @@ void TScenarioModeOpenFrame::OpenInNewWindow(std::shared_ptr<INorvaneModelStore>
   window.setWindowTitle(QStringLiteral("Scenario Mode"));
   auto* layout = new QVBoxLayout(&window);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* frame = new TScenarioModeOpenFrame(&window);
-  layout->addWidget(frame);
+  auto* rectangle = new TScenarioModeOpenRectangle(&window);
+  layout->addWidget(rectangle);
+  auto* rectangleLayout = new QVBoxLayout(rectangle);
+  rectangleLayout->setContentsMargins(2, 2, 2, 2);
+  auto* frame = new TScenarioModeOpenFrame(rectangle);
+  rectangleLayout->addWidget(frame);
   frame->Populate(std::move(DR));
   window.resize(WindowSize(owner != nullptr ? owner->size() : QSize(1000, 600)));
   if (owner != nullptr) window.move(owner->geometry().center() - window.rect().center());

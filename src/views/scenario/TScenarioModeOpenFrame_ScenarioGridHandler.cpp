@@ -1,6 +1,7 @@
 #include "views/scenario/TScenarioModeOpenFrame_ScenarioGridHandler.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTableView>
 
 #include <algorithm>
@@ -46,7 +47,11 @@ TScenarioModeOpenFrame_ScenarioGridHandler::TScenarioModeOpenFrame_ScenarioGridH
       if (scenario != nullptr && !scenario->GetIsDeleted()) data_.push_back(scenario);
   SortBy(TScenarioModeOpenFrameColumnType::SMCT_Name);
   if (HostGrid == nullptr) return;
+  // setModel makes a new selection model and leaves the old one to whoever made it: the grid is
+  // rebuilt with a new handler every time, so the old one goes here.
+  QItemSelectionModel* oldSelection = HostGrid->selectionModel();
   HostGrid->setModel(this);
+  if (oldSelection != nullptr && oldSelection != HostGrid->selectionModel()) oldSelection->deleteLater();
   HostGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   HostGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   HostGrid->setSelectionMode(QAbstractItemView::SingleSelection);

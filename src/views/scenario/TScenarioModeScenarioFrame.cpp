@@ -107,8 +107,10 @@ void TScenarioModeScenarioFrame::BuildLayout()
   auto* header = new QLabel(QStringLiteral("Scenario"), this);
   header->setObjectName(QStringLiteral("lPageHeader"));
   header->setAlignment(Qt::AlignCenter);
+  // The page heading as every page has it.
   QFont headerFont = header->font();
-  headerFont.setPointSizeF(18);
+  headerFont.setPixelSize(20);
+  headerFont.setBold(true);
   header->setFont(headerFont);
   headerColumn->addWidget(header);
   const TQuillon_StyleConfig& style = GlobalStyleConfig();
@@ -601,6 +603,7 @@ void TScenarioModeScenarioFrame::eScenarioNameExit()
   if (!error.isEmpty()) {
     ShowOkMessage(TQuillonMessageKind::Error, error, this);
     ShowActiveScenario();
+    gScenarioGrid->viewport()->update();
     return;
   }
   gScenarioGrid->viewport()->update();
@@ -615,6 +618,7 @@ void TScenarioModeScenarioFrame::mDescriptionExit()
   if (!error.isEmpty()) {
     ShowOkMessage(TQuillonMessageKind::Error, error, this);
     ShowActiveScenario();
+    gScenarioGrid->viewport()->update();
     return;
   }
   gScenarioGrid->viewport()->update();

@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -36,6 +37,7 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "scheduling/NorvaneWorkSchedule.h"
 #include "views/time/entries/TQuillon_ReportTimeEntriesPopulation.h"
+#include "views/time/entries/TQuillon_ReportTimeEntriesTimer.h"
 #include "views/time/entries/TQuillon_ReportTimePreviousWeeksPopulation.h"
 #include "views/time/entries/TTimeEntryGlyph.h"
 #include "views/time/TimeReportDrag.h"
@@ -162,21 +164,35 @@ void TQuillonReportTimeFrame::BuildForm()
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   }
   lInfoHeader_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  lInfoHeader_->setMouseTracking(true);
   lInfoHeader_->installEventFilter(this);
   iEditActivity_ = TimeIcon(info, "iEditActivity", "edit", QStringLiteral("Edit activity"));
   iJumpToZephra_ = TimeIcon(info, "iJumpToZephra", "jump", QStringLiteral("Jump to project view"));
   auto* titleLine = new QHBoxLayout;
+  // The name and its path read as two texts, however narrow the header gets.
+  titleLine->setSpacing(8);
+  lInfoHeader_->setMinimumWidth(lInfoHeader_->fontMetrics().averageCharWidth() * 8);
   titleLine->addWidget(lInfoHeader_, 0);
   titleLine->addWidget(lInfoSubHeader_, 1);
   infoGrid->addLayout(titleLine, 0, 0);
+  infoPlotSlot_ = new QWidget(info);
+  infoPlotSlot_->setObjectName(QStringLiteral("InfoPlotSlot"));
+  infoPlotSlot_->setFixedHeight(20);
   rInfoPlot_ = new QuillonReportTimeInfoPlotWidget(info);
   rInfoPlot_->setObjectName(QStringLiteral("rInfoPlot"));
-  rInfoPlot_->setFixedHeight(20);
   lInfoNoPlot_ = new QLabel(rInfoPlot_);
   lInfoNoPlot_->setObjectName(QStringLiteral("lInfoNoPlot"));
   lInfoNoPlot_->setStyleSheet(QStringLiteral("color: dimgrey;"));
   lInfoNoPlot_->move(6, 2);
-  infoGrid->addWidget(rInfoPlot_, 1, 0);
+  infoGrid->addWidget(infoPlotSlot_, 1, 0);
+  // Hovering the plot expands it over the header after half a second; leaving folds it back.
+  infoPlotAni_ = new QVariantAnimation(this);
+  infoPlotAni_->setDuration(300);
+  infoPlotAni_->setEasingCurve(QEasingCurve::InOutQuad);
+  connect(infoPlotAni_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& Value) { rInfoPlot_->setGeometry(Value.toRect()); });
+  infoPlotSlot_->installEventFilter(this);
+  rInfoPlot_->installEventFilter(this);
   infoGrid->addWidget(lInfoDescription_, 2, 0);
   auto* infoButtons = new QHBoxLayout;
   infoButtons->addWidget(iEditActivity_);
@@ -194,6 +210,7 @@ void TQuillonReportTimeFrame::BuildForm()
   auto* selector = new QWidget(rReportWeek_);
   selector->setObjectName(QStringLiteral("WeekSelectorLayout"));
   selector->setFixedHeight(34);
+  selector->installEventFilter(this);
   auto* selectorBox = new QHBoxLayout(selector);
   selectorBox->setContentsMargins(0, 0, 0, 0);
   weekPrevious_ = new QWidget(selector);
@@ -214,6 +231,9 @@ void TQuillonReportTimeFrame::BuildForm()
   weekDateEditEnd_->setObjectName(QStringLiteral("WeekDateEditEnd"));
   for (QDateEdit* edit : {weekDateEditStart_, weekDateEditEnd_}) {
     edit->setCalendarPopup(true);
+    // A calendar pop-up field hit-tests as a combo box, whose edit field Qt's spin box takes for its
+    // down button: without buttons a click into the text steps nothing.
+    edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edit->setFixedWidth(130);
     UseDisplayDateFormat(*edit);
   }
@@ -234,6 +254,7 @@ void TQuillonReportTimeFrame::BuildForm()
   auto* header = new QWidget(rReportWeek_);
   header->setObjectName(QStringLiteral("rWeeksHeader"));
   header->setFixedHeight(40);
+  header->installEventFilter(this);
   auto* headerBox = new QHBoxLayout(header);
   headerBox->setContentsMargins(0, 0, 0, 0);
   headerBox->setSpacing(4);
@@ -305,6 +326,7 @@ void TQuillonReportTimeFrame::BuildForm()
   auto* footer = new QWidget(rReportWeek_);
   footer->setObjectName(QStringLiteral("WeeksFooterLayout"));
   footer->setFixedHeight(20);
+  footer->installEventFilter(this);
   auto* footerBox = new QHBoxLayout(footer);
   footerBox->setContentsMargins(0, 0, 0, 0);
   footerBox->addStretch(1);
@@ -341,6 +363,7 @@ void TQuillonReportTimeFrame::BuildForm()
   listHeaderLayout_ = new QWidget(reportList);
   listHeaderLayout_->setObjectName(QStringLiteral("ListHeaderLayout"));
   listHeaderLayout_->setFixedHeight(30);
+  listHeaderLayout_->installEventFilter(this);
   listBox->addWidget(listHeaderLayout_);
   listScrollBox_ = new QScrollArea(reportList);
   listScrollBox_->setObjectName(QStringLiteral("ListScrollBox"));
@@ -657,7 +680,7 @@ void TQuillonReportTimeFrame::UpdateSums(const std::array<float, 7>& DaySums, fl
                            : QString());
   }
   sumFooters_[7]->setText(QString::fromStdString(FormatHours2(WeekTotal)));
-  if (previousWeeks_ && IsoWeekOf(activeWeekDate_).week != IsoWeekOf(services_.Now()).week)
+  if (previousWeeks_ && activeWeekDate_ != TimeReportAnchorMonday(services_.Now(), DayShift()))
     previousWeeks_->Update(dr_, pool_, true, IncDay(activeWeekDate_, DayShift()));
 }
 
@@ -713,6 +736,12 @@ void TQuillonReportTimeFrame::resizeEvent(QResizeEvent* Event)
 {
   QWidget::resizeEvent(Event);
   FrameResize(false);
+}
+
+void TQuillonReportTimeFrame::hideEvent(QHideEvent* Event)
+{
+  QWidget::hideEvent(Event);
+  if (population_ != nullptr && population_->EntryTimer() != nullptr) population_->EntryTimer()->StoreNow();
 }
 
 void TQuillonReportTimeFrame::paintEvent(QPaintEvent* Event)

@@ -43,6 +43,7 @@ class QScrollArea;
 class QSplitter;
 class QTimer;
 class QTreeView;
+class QVariantAnimation;
 
 namespace quillon {
 
@@ -103,6 +104,7 @@ class TQuillonReportTimeFrame : public QWidget {
   QLabel* InfoHeader() const { return lInfoHeader_; }
   QLabel* InfoSubHeader() const { return lInfoSubHeader_; }
   QuillonReportTimeInfoPlotWidget* InfoPlot() const { return rInfoPlot_; }
+  bool InfoPlotExpanded() const { return infoPlotHintActive_; }
   QLabel* InfoNoPlot() const { return lInfoNoPlot_; }
   QWidget* LeftLayout() const { return leftLayout_; }
   QWidget* RightLayout() const { return rightLayout_; }
@@ -117,6 +119,9 @@ class TQuillonReportTimeFrame : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
+  // Leaving the page (another page, the other sub-page, the window closing) stores a running
+  // stopwatch's time.
+  void hideEvent(QHideEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
@@ -166,6 +171,11 @@ class TQuillonReportTimeFrame : public QWidget {
   QLabel* lInfoSubHeader_ = nullptr;
   QLabel* lInfoDescription_ = nullptr;
   QuillonReportTimeInfoPlotWidget* rInfoPlot_ = nullptr;
+  // The plot's place in the information header; the plot lies over it, and over the whole header
+  // while the mouse rests on it (InfoPlotHintActive).
+  QWidget* infoPlotSlot_ = nullptr;
+  QVariantAnimation* infoPlotAni_ = nullptr;
+  bool infoPlotHintActive_ = false;
   QLabel* lInfoNoPlot_ = nullptr;
   TNorvanePathIcon* iEditActivity_ = nullptr;
   TNorvanePathIcon* iJumpToZephra_ = nullptr;

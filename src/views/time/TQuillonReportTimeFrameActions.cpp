@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTreeView>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -261,7 +263,51 @@ bool TQuillonReportTimeFrame::eventFilter(QObject* Watched, QEvent* Event)
                                            if (self) self->ShowNodeInfo(self->SelectedNode());
                                          });
   }
+  // The plot follows its place while folded, and unfolds over the header on hover.
+  if (Watched == infoPlotSlot_ && (Event->type() == QEvent::Resize || Event->type() == QEvent::Move) &&
+      !infoPlotHintActive_ && infoPlotAni_->state() != QAbstractAnimation::Running)
+    rInfoPlot_->setGeometry(infoPlotSlot_->geometry());
+  if (Watched == rInfoPlot_ && Event->type() == QEvent::Enter && !infoPlotHintActive_ &&
+      rInfoPlot_->Data().DrawPlot) {
+    infoPlotHintActive_ = true;
+    QTimer::singleShot(500, this, [this] {
+      if (!infoPlotHintActive_) return;
+      rInfoPlot_->raise();
+      const QRect header = rInfoPlot_->parentWidget()->rect();
+      infoPlotAni_->stop();
+      infoPlotAni_->setStartValue(rInfoPlot_->geometry());
+      infoPlotAni_->setEndValue(QRect(infoPlotSlot_->x(), 1, infoPlotSlot_->width(), header.height() - 2));
+      infoPlotAni_->start();
+    });
+  }
+  if (Watched == rInfoPlot_ && Event->type() == QEvent::Leave && infoPlotHintActive_) {
+    infoPlotHintActive_ = false;
+    infoPlotAni_->stop();
+    infoPlotAni_->setStartValue(rInfoPlot_->geometry());
+    infoPlotAni_->setEndValue(infoPlotSlot_->geometry());
+    infoPlotAni_->start();
+  }
+  // The name of the selected item offers its description: the help cursor says so.
+  if (Watched == lInfoHeader_ && (Event->type() == QEvent::MouseMove || Event->type() == QEvent::Enter)) {
+    if (SelectedNode())
+      lInfoHeader_->setCursor(Qt::WhatsThisCursor);
+    else
+      lInfoHeader_->unsetCursor();
+  }
   if (Watched == lWeekToday_ && Event->type() == QEvent::MouseButtonRelease) WeekHomeClick();
+  // A click on the bars around the lists (not on a control in them) clears the row selection.
+  if (Event->type() == QEvent::MouseButtonRelease && population_ && Watched->isWidgetType()) {
+    const QString name = Watched->objectName();
+    if (name == QLatin1String("WeekSelectorLayout") || name == QLatin1String("rWeeksHeader") ||
+        name == QLatin1String("WeeksFooterLayout") || name == QLatin1String("ListHeaderLayout")) {
+      auto* bar = static_cast<QWidget*>(Watched);
+      const QWidget* at = bar->childAt(static_cast<QMouseEvent*>(Event)->position().toPoint());
+      if (at == nullptr || qobject_cast<const QLabel*>(at) != nullptr) {
+        population_->UnSelectAllRows();
+        tvProjects_->setFocus();
+      }
+    }
+  }
   if (Watched == iAddSelectedAct_ && Event->type() == QEvent::Enter) {
     const auto node = SelectedNode();
     if (node && node->GetNodeType() == NPTNODE_ACT)
@@ -271,8 +317,8 @@ bool TQuillonReportTimeFrame::eventFilter(QObject* Watched, QEvent* Event)
     else
       iAddSelectedAct_->setToolTip(QStringLiteral("No activity selected. Select activity in tree view to add."));
   }
-  const bool listDrop = Watched == listScrollBox_->viewport();
-  const bool weekDrop = Watched == weeksScrollBox_->viewport();
+  const bool listDrop = listScrollBox_ != nullptr && Watched == listScrollBox_->viewport();
+  const bool weekDrop = weeksScrollBox_ != nullptr && Watched == weeksScrollBox_->viewport();
   if (listDrop || weekDrop) {
     if (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove) {
       auto* drag = static_cast<QDragMoveEvent*>(Event);

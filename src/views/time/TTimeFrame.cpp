@@ -1,5 +1,6 @@
 #include "views/time/TTimeFrame.h"
 
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/FormatSettings.h"
@@ -28,7 +30,6 @@
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "scheduling/NorvaneTimelineFunctions.h"
 #include "views/time/TQuillonReportTimeFrame.h"
-#include "widgets/FontSize.h"
 #include "widgets/ImageButtonSelectors.h"
 #include "widgets/TNorvanePathIcon.h"
 #include "widgets/TQZK_ProgressIndicator.h"
@@ -127,10 +128,17 @@ TTimeFrame::TTimeFrame(QWidget* Parent, TTimeReportServices Services)
   textTitle_ = new QLabel(QStringLiteral("Report Time"), top);
   textTitle_->setObjectName(QStringLiteral("Text_Title"));
   textTitle_->setProperty("quillonLabelStyle", QStringLiteral("HeaderLabelStyle"));
-  textTitle_->setFont(ResizedFont(textTitle_->font(), 1.5));
-  // Narrow windows give the title up before the tabs.
-  textTitle_->setMinimumWidth(1);
-  textTitle_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  // The page heading as every page has it; it keeps its whole text at the window's minimum width.
+  QFont titleFont = textTitle_->font();
+  titleFont.setPixelSize(20);
+  titleFont.setBold(true);
+  textTitle_->setFont(titleFont);
+  textTitle_->setAlignment(Qt::AlignCenter);
+  // As wide as the longer of the two sub-pages' titles: the tabs beside it stay in place.
+  const QFontMetrics titleMetrics(titleFont);
+  textTitle_->setFixedWidth(std::max(titleMetrics.horizontalAdvance(QStringLiteral("Report Time")),
+                                     titleMetrics.horizontalAdvance(QStringLiteral("Update Activity Status"))) +
+                            8);
   topBox->addWidget(textTitle_);
   topBox->addSpacing(24);
   rTabReportTime_ = new TTimeTab(top, 0, QStringLiteral("Report Time"), QStringLiteral(":/views/time/tab-report.svg"));
@@ -380,7 +388,6 @@ void TTimeFrame::ReloadDone()
   mainLayout_->setEnabled(true);
   iRecalcBtn_->setEnabled(true);
   SetGlobalState(NorvaneGlobalState_PERSONCHANGED, true);
-  SetGlobalState(NorvaneGlobalState_PERSONCHANGED, false);
   StopReloadStopwatch();
 }
 

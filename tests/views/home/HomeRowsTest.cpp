@@ -1,4 +1,4 @@
-// The latest-updates panel's risk filter and the attention rows' contents, on small plans made in
+// The latest-updates panel's activity-report and risk filters and the attention rows' contents, on small plans made in
 // memory and real row widgets.
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "core/DateTime.h"
 #include "core/FormatSettings.h"
 #include "fixture/PlanFixture.h"
+#include "model/reports/TNorvaneActReportEntry.h"
 #include "model/reports/TNorvaneRiskReportEntry.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "views/home/rules/HomeLatestUpdatesRules.h"
@@ -58,6 +59,37 @@ struct TRiskPlan {
     return HomeLatest_RiskReportPasses(Entry, *Plan.Store(), Tree.get(), Me, kRowsToday);
   }
 };
+
+struct TActReportCase {
+  const char* Name;
+  const char* Comment;
+  bool ReaderIsDeveloper;  // else the reader administers the project
+  bool Listed;
+};
+
+class HomeLatestActReportFilter : public ::testing::TestWithParam<TActReportCase> {};
+
+TEST_P(HomeLatestActReportFilter, AProjectsStartIsNewsOnlyForTheActivitysDeveloper)
+{
+  TRiskPlan plan;
+  const auto act = plan.Plan.AddAct({.Project = plan.Prj, .Name = "A", .Developer = plan.Other});
+  TNorvaneActReportEntry entry;
+  entry.SetActId(act->GetActId());
+  entry.SetPrjId(plan.Prj);
+  entry.SetComment(GetParam().Comment);
+  const int32_t reader = GetParam().ReaderIsDeveloper ? plan.Other : plan.Me;
+  EXPECT_EQ(HomeLatest_ActReportPasses(entry, *plan.Plan.Store(), reader), GetParam().Listed);
+}
+
+const TActReportCase kActReportCases[] = {
+    {"ActivatedForTheAdministrator", "Project activated", false, false},
+    {"ActivatedForTheDeveloper", "Project activated", true, true},
+    {"AnUpdateForTheAdministrator", "Half done", false, true},
+    {"AnUpdateForTheDeveloper", "Half done", true, true},
+    {"ActivatedWithABlankAfterIt", "Project activated ", false, true},
+};
+INSTANTIATE_TEST_SUITE_P(Reports, HomeLatestActReportFilter, ::testing::ValuesIn(kActReportCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(HomeLatestRiskFilter, ThirtyFiveDaysOldIsListedThirtySixIsNot)
 {

@@ -1,10 +1,12 @@
 // The new-scenario dialog and the create operation behind it over the sample portfolio on a real
-// SQLite file: who may create, which names are refused and why, the description's cut, and the
-// stored row read back by a second workstation.
+// SQLite file: who may create, which names are refused and why, the description's cut, the name
+// field's keyboard focus when the dialog opens, and the stored row read back by a second
+// workstation.
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -151,6 +153,21 @@ TEST_F(NewScenario, CreateStoresTheRowWithCreatorNameAndDescription)
   EXPECT_EQ(stored->GetName(), "Two shifts");
   EXPECT_EQ(stored->GetDescription(), "Nights too");
   EXPECT_EQ(stored->GetCreatedBy(), Person("DU")->GetPersonID());
+}
+
+TEST_F(NewScenario, TheNameHasTheKeyboardFocusWithItsTextSelectedSoTypingReplacesIt)
+{
+  test::WhenDialogOpens([](TNorvaneObjectDialog& dialog) {
+    auto* name = test::FindNamed<QWidget>(dialog, "ScenarioName")->findChild<QLineEdit*>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(dialog.focusWidget(), name);
+    EXPECT_EQ(name->selectedText(), name->text());
+    QTest::keyClicks(name, QStringLiteral("Typed at once"));
+    test::PressStdButton(dialog, B::NODStdButton_CREATE);
+  });
+  const int32_t id = ShowNewScenarioDialog(Store(), Person("DU"), TScenarioCloneMode::NewScenario);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Reader().GetTempScenarioItem(id)->GetName(), "Typed at once");
 }
 
 TEST_F(NewScenario, ATakenNameKeepsTheDialogOpenAndSaysWhy)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FormatSettings.h"
 #include "core/ScenarioMode.h"
 #include "dialogs/support/SampleDialogFixture.h"
 #include "model/plan/INorvaneActGroupsItem.h"
@@ -133,6 +134,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "At least -5 h and less than 0 h left, with resonable certainty. Assigned to DU."},
         TActivityCase{"HighBelowOneHour", 10, 10.4, 10, "At least 0 h and less than 0.4 h left, with resonable certainty. Assigned to DU."}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ChangeList, NumbersUseTheFormatSettingsDecimalSeparator)
+{
+  FormatSettings comma = DefaultFormatSettings();
+  comma.decimalSeparator = ',';
+  comma.thousandSeparator = '.';
+  SetFormatSettings(comma);
+  auto act = Registry().GetDummyActItem();
+  act->SetTimeEst_P1(10.5);
+  act->SetTimeEst_P2(10.4 + 10);
+  act->SetPostReportWork(10);
+  act->SetDeveloperId(Person("DU")->GetPersonID());
+  const auto info = MakeElementInfo(act, Registry(), nullptr);
+  ResetFormatSettings();
+  EXPECT_EQ(info.ElementInfo,
+            QStringLiteral("At least 0,5 h and less than 10 h left, with resonable certainty. Assigned to DU."));
+}
 
 TEST_F(ChangeList, MilestoneProjectAndRuleTexts)
 {

@@ -1,6 +1,6 @@
 // The scenario page's operations over the sample portfolio on a real SQLite file, read back by a
 // second workstation: who may change a scenario, using it on the main plan (and a refused apply),
-// cloning, deleting and undoing one change.
+// cloning, deleting and undoing one change, renaming (and a refused rename that leaves no trace).
 
 #include <gtest/gtest.h>
 
@@ -163,6 +163,25 @@ TEST_F(ScenarioOperations, RenamingRefusesATakenNameAndSavesAFreeOne)
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->GetName(), "Two engineers");
   EXPECT_EQ(stored->GetDescription(), "New text");
+}
+
+TEST_F(ScenarioOperations, ARefusedRenameRestoresTheScenarioAndALaterSaveDoesNotStoreIt)
+{
+  const std::string name = sample_->GetName();
+  const std::string description = sample_->GetDescription();
+  station_.Station->Exec("CREATE TRIGGER refuse_rename BEFORE UPDATE ON quillon.TempScenario BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                         "CREATE TRIGGER refuse_rename BEFORE UPDATE ON TempScenario BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  EXPECT_EQ(ScenarioMode_Rename(Registry(), Person("DU"), sample_, QStringLiteral("Renamed"), QStringLiteral("New text")),
+            QStringLiteral("The scenario's name and description could not be saved."));
+  EXPECT_EQ(sample_->GetName(), name) << "the row shows what is stored";
+  EXPECT_EQ(sample_->GetDescription(), description);
+
+  station_.Station->Exec("DROP TRIGGER refuse_rename ON quillon.TempScenario;", "DROP TRIGGER refuse_rename;");
+  ASSERT_TRUE(Registry().SaveToStorageBlocking());
+  const auto stored = Reader().GetTempScenarioItem(sample_->GetTempScenarioId());
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->GetName(), name) << "the next unrelated save does not store the refused name";
+  EXPECT_EQ(stored->GetDescription(), description);
 }
 
 }  // namespace

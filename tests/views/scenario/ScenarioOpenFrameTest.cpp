@@ -15,6 +15,7 @@
 
 #include "core/ScenarioMode.h"
 #include "core/accounts/NorvaneCurrentUser.h"
+#include "core/config/TQuillon_StyleConfig.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "dialogs/support/SampleDialogFixture.h"
 #include "model/scenario/INorvaneTempScenarioItem.h"
@@ -103,9 +104,14 @@ TEST_F(ScenarioGrid, OpenStaysDisabledUntilARowIsClickedAndThenEntersTheScenario
 {
   const int32_t sample = Registry().GetTempScenarioList().front()->GetTempScenarioId();
   bool disabledFirst = false;
+  QColor border;
   test::WhenModalShows<QDialog>([&](QDialog& window) {
     auto* frame = window.findChild<TScenarioModeOpenFrame*>();
     disabledFirst = !frame->bOpen->isEnabled();
+    // The frame lies in the rounded rectangle with the green border.
+    QWidget* rectangle = frame->parentWidget();
+    if (rectangle != nullptr && rectangle->objectName() == QStringLiteral("ScenarioModeOpenRectangle"))
+      border = rectangle->grab().toImage().pixelColor(1, rectangle->height() / 2);
     QTest::mouseClick(frame->gScenarioGrid->viewport(), Qt::LeftButton, {},
                       frame->gScenarioGrid->visualRect(frame->gScenarioGrid->model()->index(0, 0)).center());
     test::SaveShotIfAsked(window, "scenario_open_window");
@@ -113,6 +119,8 @@ TEST_F(ScenarioGrid, OpenStaysDisabledUntilARowIsClickedAndThenEntersTheScenario
   });
   TScenarioModeOpenFrame::OpenInNewWindow(Store(), nullptr);
   EXPECT_TRUE(disabledFirst);
+  GlobalStyleConfig().CheckInit();
+  EXPECT_EQ(border.rgba(), GlobalStyleConfig().ColorQZK_Green) << "the window is the rounded, green-bordered frame";
   EXPECT_EQ(GetScenarioLevel(), sample);
   // The window is freed once it has closed.
   for (QWidget* top : QApplication::topLevelWidgets())

@@ -1,8 +1,11 @@
 // The scenario page over the sample portfolio in its scenario: what Populate shows, the grid's
-// buttons, and the name field's refusal of a taken name.
+// buttons, the name field's refusal of a taken name, and the grid's rebuild freeing what it replaced.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -62,6 +65,36 @@ TEST_F(ScenarioPage, PopulateShowsTheActiveScenarioItsChangesAndAllScenarios)
   EXPECT_TRUE(page_.bLoadSelectedScenario->isEnabled());
   EXPECT_TRUE(page_.bDeleteSelectedScenario->isEnabled());
   test::SaveShotIfAsked(page_, "scenario_page");
+}
+
+TEST_F(ScenarioPage, TheHeadingIsThePageHeading)
+{
+  auto* header = page_.findChild<QLabel*>(QStringLiteral("lPageHeader"));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->text(), QStringLiteral("Scenario"));
+  EXPECT_TRUE(header->font().bold());
+  EXPECT_EQ(header->font().pixelSize(), 20);
+}
+
+TEST_F(ScenarioPage, CtrlClicksSelectSeveralChangesForDeleteChange)
+{
+  auto* list = page_.lbChangedElements;
+  ASSERT_GE(list->topLevelItemCount(), 2);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    list->visualItemRect(list->topLevelItem(1)).center());
+  EXPECT_EQ(list->SelectedChanges().size(), 2U);
+  EXPECT_TRUE(page_.bDeleteChange->isEnabled());
+}
+
+TEST_F(ScenarioPage, RebuildingTheScenarioGridKeepsOneSelectionModel)
+{
+  for (int i = 0; i < 3; ++i) page_.Populate(Store(), station_.Tree(), nullptr);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const auto models = page_.gScenarioGrid->findChildren<QItemSelectionModel*>(Qt::FindDirectChildrenOnly);
+  EXPECT_EQ(models.size(), 1) << "the replaced grids' selection models are freed";
+  EXPECT_EQ(models.value(0), page_.gScenarioGrid->selectionModel());
 }
 
 TEST_F(ScenarioPage, ATakenNameIsRefusedWithAMessageAndTheFieldShowsTheStoredName)

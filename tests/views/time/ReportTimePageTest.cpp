@@ -244,6 +244,9 @@ TEST_F(PreviousWeeks, OnASundayWithSundayWeeksTheMostRecentTileIsLastWeek)
   strip.Update(Store(), nullptr, true, EncodeDate(2026, 3, 8));
   EXPECT_EQ(strip.WeekArray()[0]->WeekStart, EncodeDate(2026, 3, 1));
   EXPECT_EQ(strip.WeekArray()[1]->WeekStart, EncodeDate(2026, 2, 22));
+  // Named by their Mondays as the page names a week: 2 March is in week 10, 23 February in week 9.
+  EXPECT_EQ(strip.WeekArray()[0]->lWeekNo->text(), QStringLiteral("w10"));
+  EXPECT_EQ(strip.WeekArray()[1]->lWeekNo->text(), QStringLiteral("w9"));
 }
 
 TEST_F(PreviousWeeks, AServiceLoginShowsNoHours)

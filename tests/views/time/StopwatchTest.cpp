@@ -1,5 +1,6 @@
 // The stopwatch of time reporting on in-memory entries with a clock that stands still: hours
-// counted from the start without drift, the stop at the day change keeping the last tick's value
+// counted from the start without drift and stored when the page is left and at the stop (not at
+// every tick), the stop at the day change keeping the last tick's value
 // (and storing it), the two-minute cadence of a detached timing, and a switch to another entry
 // that stores the detached timing's time first.
 
@@ -63,7 +64,7 @@ class Stopwatch : public ::testing::Test {
   TNorvaneEdit edit_;
 };
 
-TEST_F(Stopwatch, ThirtyMinutesOfTicksAddExactlyAHalfHour)
+TEST_F(Stopwatch, ThirtyMinutesOfTicksAddExactlyAHalfHourStoredWhenThePageIsLeftAndAtTheStop)
 {
   auto entry = Entry(5, 1.25F, day_);
   timer_->ClickTimer(entry, &glyph_, &edit_, nullptr, nullptr, Recorder(), 7);
@@ -73,9 +74,19 @@ TEST_F(Stopwatch, ThirtyMinutesOfTicksAddExactlyAHalfHour)
   for (int i = 0; i < 200; ++i) Tick(9);  // 200 ticks of 9 s: 30 minutes
   EXPECT_NEAR(entry->GetTime(), 1.75, 1e-5);
   EXPECT_EQ(edit_.Text(), QStringLiteral("1.75"));
-  ASSERT_FALSE(saves_.empty());
-  EXPECT_NEAR(saves_.back().Hours, 1.75, 1e-9) << "every tick of an attached timing stores its hours";
+  EXPECT_TRUE(saves_.empty()) << "the ticks of an attached timing count; they store nothing";
+  timer_->StoreNow();  // the page is left
+  ASSERT_EQ(saves_.size(), 1U);
+  EXPECT_NEAR(saves_.back().Hours, 1.75, 1e-9);
+  EXPECT_FALSE(saves_.back().Final);
+  timer_->StoreNow();
+  EXPECT_EQ(saves_.size(), 1U) << "nothing new to store";
+  EXPECT_TRUE(timer_->IsRunning());
+  Tick(9);
   timer_->ClickTimer(entry, &glyph_, &edit_, nullptr, nullptr, Recorder(), 7);
+  ASSERT_EQ(saves_.size(), 2U) << "the stop stores the time once";
+  EXPECT_NEAR(saves_.back().Hours, 1.75 + 9.0 / 3600, 1e-9);
+  EXPECT_TRUE(saves_.back().Final);
   EXPECT_FALSE(active_);
   EXPECT_EQ(timer_->GetActiveTimeEntryId(), 0);
   EXPECT_FALSE(edit_.ReadOnly());

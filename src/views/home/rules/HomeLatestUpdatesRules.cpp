@@ -27,6 +27,13 @@ size_t HomeLatest_ActReportCount(const TNorvaneActReportEntryList& Entries, TDat
   return n;
 }
 
+bool HomeLatest_ActReportPasses(const INorvaneActReportEntry& Entry, const INorvaneModelStore& DR, int32_t Person)
+{
+  if (Entry.GetComment() != "Project activated") return true;
+  const auto act = DR.GetActItem(Entry.GetActId());
+  return act != nullptr && act->GetDeveloperId() == Person;
+}
+
 bool HomeLatest_IsInvolvedThroughRiskFailure(const INorvanePTNode& RiskNode, INorvanePTNode& Node, int32_t Person)
 {
   switch (Node.GetNodeType()) {

@@ -22,6 +22,11 @@ class INorvaneRiskReportEntry;
 // first report dated more than 35 days before today once three rows were made.
 size_t HomeLatest_ActReportCount(const TNorvaneActReportEntryList& Entries, TDateTime Today);
 
+// Whether an activity report read for Person is listed: a report with the comment "Project
+// activated" (written for every activity when its project starts) only for the activity's own
+// developer, never because Person administers the project or waits for the activity.
+bool HomeLatest_ActReportPasses(const INorvaneActReportEntry& Entry, const INorvaneModelStore& DR, int32_t Person);
+
 // Whether a risk report passes the risk filter for Person (Root: the project tree's root).
 bool HomeLatest_RiskReportPasses(const INorvaneRiskReportEntry& Entry, const INorvaneModelStore& DR,
                                  INorvanePTNode* Root, int32_t Person, TDateTime Today);

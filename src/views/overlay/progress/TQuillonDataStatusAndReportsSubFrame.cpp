@@ -1,5 +1,7 @@
 #include "views/overlay/progress/TQuillonDataStatusAndReportsSubFrame.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -899,7 +901,8 @@ void TQuillonDataStatusAndReportsSubFrame::bUpdateClick() {
   if (!act) return;
   if (!(IsServiceLogin() || CurrentUserIsAdmin() || IsCurrentUser(act->GetDeveloperId()))) return;
   auto node = selectedActNode_;
-  if (ShowActivityReportForm(this, node, dr_) == 1) ShowAct(node, personId_, 0);
+  const QPointer<TQuillonDataStatusAndReportsSubFrame> self(this);  // the dialog's event loop may free the card
+  if (ShowActivityReportForm(this, node, dr_) == 1 && self) ShowAct(node, personId_, 0);
 }
 
 }  // namespace quillon

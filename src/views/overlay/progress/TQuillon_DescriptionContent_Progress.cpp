@@ -6,18 +6,12 @@
 #include <QVBoxLayout>
 
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "views/overlay/DescriptionOverlayFormat.h"
 #include "views/overlay/progress/TQuillonDataStatusAndReportsSubFrame.h"
 #include "views/overlay/progress/TQuillon_ProgressTimeLinePlot.h"
 #include "views/overlay/progress/TQuillon_ProgressTimeLinePlotHeader.h"
 
 namespace quillon {
-
-void ApplyProgressCardTitleStyle(QLabel& Label) {
-  QFont font = Label.font();
-  font.setPixelSize(20);
-  font.setWeight(QFont::DemiBold);
-  Label.setFont(font);
-}
 
 TQuillon_DescriptionContent_Progress::TQuillon_DescriptionContent_Progress(QWidget* parent,
                                                                            std::shared_ptr<INorvanePTNode> Node,
@@ -31,7 +25,7 @@ TQuillon_DescriptionContent_Progress::TQuillon_DescriptionContent_Progress(QWidg
 
   txtTitle_ = new QLabel(QStringLiteral("Progress Overview"), this);
   txtTitle_->setObjectName(QStringLiteral("txtTitle"));
-  ApplyProgressCardTitleStyle(*txtTitle_);
+  SetDescriptionOverlayFormatStyle(*txtTitle_, DOFS_Title);
   layout->addWidget(txtTitle_);
 
   plotScrollBox_ = new TQuillon_ProgressTimeLinePlot(this, dr_);

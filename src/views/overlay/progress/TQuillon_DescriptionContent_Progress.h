@@ -69,10 +69,6 @@ class TQuillon_DescriptionContent_Progress final : public QWidget {
   int32_t indicatedRiskReportId_ = 0;
 };
 
-// The overlay's title text style, until the overlay's own label styles are merged in: 20-pixel
-// semi-bold text.
-void ApplyProgressCardTitleStyle(QLabel& Label);
-
 // The description overlay's progress panel for Node: this card, and its UpdateInfo to run once the
 // panel has opened (TDescriptionOverlayServices::ProgressCard).
 TDescriptionOverlayProgressCard MakeDescriptionOverlayProgressCard(QWidget* Parent,

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 
 namespace quillon {
 
@@ -138,11 +139,16 @@ bool TNorvaneEditR::eventFilter(QObject* Watched, QEvent* Event)
         update();
         emit Entered(this);
         break;
-      case QEvent::FocusOut:
-        emit Exited(this);
+      case QEvent::FocusOut: {
+        // The change goes first: an exit handler may move or clear what the change belongs to.
+        const QPointer<TNorvaneEditR> self(this);
         FinishEditing();
+        if (!self) return true;
+        emit Exited(this);
+        if (!self) return true;
         HideStep();
         break;
+      }
       case QEvent::Leave:
         if (!edit_->hasFocus()) HideStep();
         emit MouseLeft(this);

@@ -8,7 +8,8 @@
 // The box relays the edit's events with itself as sender: ChangeTracking on every keystroke,
 // Changed when editing ended with another text than it began with (Return, or the focus leaving),
 // Entered, Exited, KeyPressed (before the edit handles the key: a handler may take it),
-// DoubleClicked.
+// DoubleClicked. When the focus leaves, Changed comes before Exited, so a handler of the exit may
+// hide, move or detach the box without losing the text typed.
 //
 // Main thread only.
 

@@ -177,7 +177,11 @@ void TQuillon_ReportTimeEntriesPopulation::PlaceTimeHelperAt(QWidget* Edit)
   const QPoint topLeft = owner_->mapFromGlobal(Edit->mapToGlobal(QPoint(0, 0)));
   const int x = std::clamp(topLeft.x() + Edit->width() / 2 - textToTimeHelper_->width() / 2, 0,
                            std::max(0, owner_->width() - textToTimeHelper_->width()));
-  textToTimeHelper_->move(x, topLeft.y() - textToTimeHelper_->height());
+  // Above the edit, or below it where the space above is too small: it never reaches under the
+  // page's top bar.
+  int y = topLeft.y() - textToTimeHelper_->height();
+  if (y < 0) y = topLeft.y() + Edit->height();
+  textToTimeHelper_->move(x, y);
 }
 
 // --- Page commands ---
@@ -638,7 +642,15 @@ void TQuillon_ReportTimeEntriesPopulation::OnTimerSave(int32_t EntryId, double H
   // The last save of a timing stores the hours counted while the day was still on.
   if (Final || DateOf(entry->GetDate()) == DateOf(services_.Now())) {
     entry->SetTime(float(Hours));
-    StoreEntries({entry}, true);
+    // A refusal is told once and the timing goes on; the next store that succeeds ends the
+    // refusal, so a later one is told again.
+    const QString refusal = TryStoreEntries({entry}, true);
+    if (refusal.isEmpty()) {
+      timerRefusalTold_ = false;
+    } else if (!timerRefusalTold_) {
+      timerRefusalTold_ = true;
+      TellStoreRefused(refusal);
+    }
     for (auto* row : listElements_)
       if (row->TimeReportEntry->GetTimeReportId() == EntryId) row->TimeReportEntry->SetTime(float(Hours));
   } else {

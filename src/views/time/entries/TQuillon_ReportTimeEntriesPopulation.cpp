@@ -641,22 +641,34 @@ void TQuillon_ReportTimeEntriesPopulation::MarkWeekRowOfSender(QObject* Sender)
 
 // --- Storing ---
 
-bool TQuillon_ReportTimeEntriesPopulation::StoreEntries(const TNorvaneTimeReportEntryList& Entries, bool WithLog)
+QString TQuillon_ReportTimeEntriesPopulation::TryStoreEntries(const TNorvaneTimeReportEntryList& Entries, bool WithLog)
 {
-  if (Entries.empty()) return true;
+  if (Entries.empty()) return {};
   auto store = dr_->GetReportedData();
   auto list = store->GetNewEntryList();
   *list = Entries;
   QString reason;
   try {
-    if (store->SaveEntries(list, WithLog ? dr_.get() : nullptr)) return true;
+    if (store->SaveEntries(list, WithLog ? dr_.get() : nullptr)) return {};
     reason = QStringLiteral("The database stored nothing; the entry may have been deleted elsewhere.");
   } catch (const std::exception& e) {
     reason = QString::fromUtf8(e.what());
   }
+  if (reason.isEmpty()) reason = QStringLiteral("The database refused the entry.");
   LogPrint("Saving time entries failed: " + reason.toStdString(), LogPrintLevel_Error);
-  ShowOkMessage(TQuillonMessageKind::Error,
-                QStringLiteral("Your time entry could not be saved:\n") + reason, owner_);
+  return reason;
+}
+
+void TQuillon_ReportTimeEntriesPopulation::TellStoreRefused(const QString& Reason)
+{
+  ShowOkMessage(TQuillonMessageKind::Error, QStringLiteral("Your time entry could not be saved:\n") + Reason, owner_);
+}
+
+bool TQuillon_ReportTimeEntriesPopulation::StoreEntries(const TNorvaneTimeReportEntryList& Entries, bool WithLog)
+{
+  const QString refusal = TryStoreEntries(Entries, WithLog);
+  if (refusal.isEmpty()) return true;
+  TellStoreRefused(refusal);
   return false;
 }
 

@@ -165,6 +165,9 @@ class TQuillon_ReportTimeEntriesPopulation : public QObject {
   // Writes Entries (WithLog: the registry stamps the change log). On a refusal the person is told
   // why and false comes back; nothing is reloaded.
   bool StoreEntries(const TNorvaneTimeReportEntryList& Entries, bool WithLog);
+  // The same without telling: the reason of a refusal (logged), or an empty text when stored.
+  QString TryStoreEntries(const TNorvaneTimeReportEntryList& Entries, bool WithLog);
+  void TellStoreRefused(const QString& Reason);
   bool DeleteStoredEntry(int32_t TimeReportId);
   void UpdatePostReportWork();
   void FillEntryFromActivity(INorvaneTimeReportEntry& Entry) const;
@@ -216,6 +219,8 @@ class TQuillon_ReportTimeEntriesPopulation : public QObject {
   std::vector<int32_t> plannedActivities_;
   bool plannedActivitiesUpToDate_ = false;
   TWeekCommentEdit* weekCommentEdit_ = nullptr;
+  // A store of the stopwatch was refused and the person was told; cleared by the next success.
+  bool timerRefusalTold_ = false;
   int32_t dowOffset_ = 0;
   int weekHeaderPosition_ = 300;
   QWidget* listHeaderLeftLayout_ = nullptr;

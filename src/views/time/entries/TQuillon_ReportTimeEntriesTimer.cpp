@@ -80,11 +80,12 @@ void TQuillon_ReportTimeEntriesTimer::Undecorate(int Index)
 void TQuillon_ReportTimeEntriesTimer::Stop(int ImageIndex, bool SaveFirst)
 {
   // What the last tick counted and was not stored yet is stored before the timing ends.
+  timer_->stop();
   if (SaveFirst && entryId_ > 0 && save_ && lastTickHours_ > lastSavedHours_) {
     lastSavedHours_ = lastTickHours_;
-    save_(entryId_, lastTickHours_, true);
+    const auto save = save_;
+    save(entryId_, lastTickHours_, true);
   }
-  timer_->stop();
   Undecorate(0);
   Undecorate(1);
   const QString hint = QStringLiteral("Timer stopped ") +
@@ -200,14 +201,12 @@ void TQuillon_ReportTimeEntriesTimer::UpdateNow()
   const double hours = Elapsed(now);
   lastTickHours_ = hours;
   if (entry_) {
+    // Counting only: a write every tick would stamp the change log every 9 s, and a refused one
+    // would come back every 9 s.
     entry_->SetTime(float(hours));
     if (lineEdit_) lineEdit_->SetText(QString::fromStdString(FormatHours2(hours)));
     if (weekEdit_) weekEdit_->SetText(QString::fromStdString(FormatHours2(hours)));
     lastSaveTime_ = now;
-    if (save_) {
-      lastSavedHours_ = hours;
-      save_(entryId_, hours, false);
-    }
     return;
   }
   if (services_.EntryExists && !services_.EntryExists(entryId_)) {
@@ -222,8 +221,30 @@ void TQuillon_ReportTimeEntriesTimer::UpdateNow()
   if (now - lastSaveTime_ > kDetachedSaveDays && save_) {
     lastSavedHours_ = hours;
     lastSaveTime_ = now;
-    save_(entryId_, hours, false);
+    const auto save = save_;
+    save(entryId_, hours, false);
   }
+}
+
+void TQuillon_ReportTimeEntriesTimer::StoreNow()
+{
+  if (!IsRunning() || entryId_ <= 0 || !save_) return;
+  const TDateTime now = services_.Now();
+  const TDateTime date = entry_ ? DateOf(entry_->GetDate()) : entryDate_;
+  if (date != DateOf(now)) {
+    UpdateNow();  // the day changed: the timing stops with the last tick's hours stored
+    return;
+  }
+  const double hours = Elapsed(now);
+  lastTickHours_ = hours;
+  if (entry_) entry_->SetTime(float(hours));
+  if (hours <= lastSavedHours_) return;
+  lastSavedHours_ = hours;
+  lastSaveTime_ = now;
+  // The procedure may show a message with its own event loop: the copy stays valid if a click
+  // inside it replaces save_.
+  const auto save = save_;
+  save(entryId_, hours, false);
 }
 
 }  // namespace quillon

@@ -7,11 +7,14 @@
 // set. When the entry's rows are not shown (another week), the timing goes on by id ("detached")
 // and stores its hours through the save procedure at most every two minutes.
 //
-// Every tick (9 s, and UpdateNow) of an attached timing stores the hours through the save
-// procedure. A timing ends by a click, by the day changing (the entry is no longer today's), by
-// scenario mode or by its entry disappearing. Ending it never loses time: a click that stops it
-// or starts another, and the tick that stops it at the day change, first store the hours the
-// last tick counted (a detached timing could otherwise lose up to two minutes).
+// A tick (9 s, and UpdateNow) of an attached timing only counts: the entry's hours and its time
+// edits follow the clock. The hours are stored where a user expects to find them kept: when the
+// timing stops, and through StoreNow when the page is left or the window closes; a detached
+// timing also stores every two minutes. A timing ends by a click, by the day changing (the entry
+// is no longer today's), by scenario mode or by its entry disappearing. Ending it never loses
+// time: a click that stops it or starts another, and the tick that stops it at the day change,
+// first store the hours the last tick counted. A refused store leaves the timing running; the
+// save procedure decides how to tell it (once per refusal, not once per tick).
 //
 // Threads: main thread only (QTimer). The glyphs and edits it decorates belong to rows that are
 // rebuilt often: it holds them through QPointer and drops them on Detach.
@@ -63,6 +66,9 @@ class TQuillon_ReportTimeEntriesTimer : public QObject {
   void Detach();
   void DetachWeek();
   void UpdateNow();
+  // Stores the running timing's hours as of now when they grew since the last store (the page is
+  // left, the window closes); the timing goes on. Nothing while idle or without a save procedure.
+  void StoreNow();
 
   bool IsRunning() const;
   int32_t GetActiveTimeEntryId() const;

@@ -47,7 +47,8 @@ TQuillon_ReportTimePreviousWeek::TQuillon_ReportTimePreviousWeek(QWidget* Parent
   lSumTime->setText(QStringLiteral("0.0 h"));
 }
 
-void TQuillon_ReportTimePreviousWeek::Update(bool IsSelected, TDateTime Start, float Committed, float Open)
+void TQuillon_ReportTimePreviousWeek::Update(bool IsSelected, TDateTime Start, int32_t DayShift, float Committed,
+                                             float Open)
 {
   WeekStart = Start;
   CommittedTime = Committed;
@@ -59,7 +60,7 @@ void TQuillon_ReportTimePreviousWeek::Update(bool IsSelected, TDateTime Start, f
     setToolTip(QStringLiteral("There is ") + QString::fromStdString(FormatHours1(Open)) +
                QStringLiteral(" h of uncomitted work in this week."));
   lSumTime->setText(QString::fromStdString(FormatHours1(Committed)) + QStringLiteral(" h"));
-  lWeekNo->setText(QStringLiteral("w") + QString::number(IsoWeekOf(Start).week));
+  lWeekNo->setText(QStringLiteral("w") + QString::number(IsoWeekOf(IncDay(Start, -DayShift)).week));
   const auto& style = GlobalStyleConfig();
   QFont f = lSumTime->font();
   f.setBold(Open > 0);
@@ -199,7 +200,7 @@ void TQuillon_ReportTimePreviousWeeksPopulation::ApplyEntries(const TNorvaneTime
         if (entry->GetDate() < start || entry->GetDate() >= end) continue;
         (entry->GetComitted() ? committed : open) += entry->GetTime();
       }
-    weekArray_[i]->Update(SelectedDate >= start && SelectedDate < end, start, committed, open);
+    weekArray_[i]->Update(SelectedDate >= start && SelectedDate < end, start, shift, committed, open);
   }
   if (host_) host_->setUpdatesEnabled(true);
   ResizeHandler();

@@ -35,7 +35,9 @@ class TQuillon_ReportTimePreviousWeek : public QFrame {
   Q_OBJECT
  public:
   explicit TQuillon_ReportTimePreviousWeek(QWidget* Parent = nullptr);
-  void Update(bool Selected, TDateTime WeekStart, float CommittedTime, float Uncommitted);
+  // WeekStart is the week's first day (a Sunday with Sunday weeks, DayShift -1); the tile is
+  // labelled with the ISO week of the week's Monday, as the page labels it.
+  void Update(bool Selected, TDateTime WeekStart, int32_t DayShift, float CommittedTime, float Uncommitted);
   TDateTime WeekStart = 0;
   float CommittedTime = 0;
   float Uncommitted = 0;
