@@ -87,6 +87,10 @@ struct TFileCase {
   // "preview.png" of that many zero bytes.
   size_t PadTemplateJson = 0;
   size_t PreviewZeros = 0;
+  // Made when the case runs: a "template.json" of the metadata and a "Filler" array of that many
+  // empty objects, or of the metadata and that many categories.
+  size_t FillerObjects = 0;
+  size_t CategoryCount = 0;
 };
 
 std::string Root(const std::string& body) { return "{" + body + "}"; }
@@ -97,7 +101,18 @@ TEST_P(TemplateFileCases, ReadsWhatIsSoundAndRefusesTheRestWithItsMessage) {
   const auto& c = GetParam();
   TempFolder folder;
   const std::string file = folder.File("case.qzkt");
-  if (!c.Entries.empty()) {
+  if (c.FillerObjects > 0) {
+    std::string filler;
+    filler.reserve(c.FillerObjects * 3);
+    for (size_t i = 0; i < c.FillerObjects; ++i) filler += i == 0 ? "{}" : ",{}";
+    WriteZip(file, {{"template.json", Root(kMeta + R"(,"Filler":[)" + filler + "]")}});
+  } else if (c.CategoryCount > 0) {
+    std::string categories;
+    for (size_t i = 0; i < c.CategoryCount; ++i)
+      categories += (i == 0 ? "" : ",") + std::string(R"({"CategoryName":"C","Description":"","SortOrder":)") +
+                    std::to_string(i) + "}";
+    WriteZip(file, {{"template.json", Root(kMeta + R"(,"Categories":[)" + categories + "]")}});
+  } else if (!c.Entries.empty()) {
     auto entries = c.Entries;
     entries[0].second.append(c.PadTemplateJson, ' ');
     if (c.PreviewZeros > 0) entries.emplace_back("preview.png", std::string(c.PreviewZeros, '\0'));
@@ -152,6 +167,22 @@ INSTANTIATE_TEST_SUITE_P(
         TFileCase{"Bomb", {{"template.json", Root(kMeta)}}, "", "File is not a valid template", false, false, false, false,
                   40u * 1024u * 1024u},
         TFileCase{"DeepNesting", {{"template.json", std::string(100000, '[') + std::string(100000, ']')}}, "", "Incorrect file format"},
+        // A number beyond a double's range is a format error of the reader's own, not the JSON
+        // library's exception.
+        TFileCase{"NumberBeyondDouble", {{"template.json", R"({"MetaData":{"FormatVersion":1e400}})"}}, "", "Incorrect file format"},
+        // An unsigned value of 2^63 and above never reads as a wrapped negative.
+        TFileCase{"UnsignedBeyondInt64",
+                  {{"template.json", Root(kMeta + R"(,"Categories":[{"CategoryName":"X","Description":"","SortOrder":18446744073709551615}])")}},
+                  "", ""},
+        TFileCase{"UnsignedAtTwoTo63",
+                  {{"template.json", Root(kMeta + R"(,"Categories":[{"CategoryName":"X","Description":"","SortOrder":9223372036854775808}])")}},
+                  "", ""},
+        // Far below the size limit, yet more values than any real template holds: refused before
+        // anything is built from it.
+        TFileCase{.Name = "MillionsOfEmptyObjects", .Message = "Template is invalid", .FillerObjects = 3'000'000},
+        TFileCase{.Name = "CategoriesAtTheLimit", .HasCategories = true,
+                  .CategoryCount = TTemplateFileData::TemplateSettingsItemLimit},
+        TFileCase{.Name = "CategoriesBeyondTheLimit", .CategoryCount = TTemplateFileData::TemplateSettingsItemLimit + 1},
         TFileCase{"OversizedPreview", {{"template.json", kAll}}, "", "File is not a valid template", false, false, false,
                   false, 0, 9u * 1024u * 1024u}),
     [](const auto& info) { return info.param.Name; });
