@@ -94,20 +94,26 @@ void WriteBomb(const std::string& file, zip_uint64_t size) {
   }
 }
 
-// The most a "template.json" under the limits can ask of the reader: the metadata, one less than
-// the value limit of empty objects, and a string that fills the rest of the size limit.
+// The most a "template.json" under the limits can ask of the reader: the metadata, nearly the value
+// limit of empty objects, and strings of the longest length allowed that fill the rest of the size
+// limit.
 std::string CostliestJson() {
   std::string text =
       R"({"MetaData":{"FormatVersion":1,"ApplicationName":"A","ApplicationVersion":"1","SourceDBName":"",)"
       R"("SourceDBID":"","SourceOrg":"","CreatedBy":"","CreationDate":"2026-03-04T05:06:07.089Z",)"
       R"("TemplateName":"","TemplateNote":""},"Filler":[)";
-  const size_t objects = TTemplateFileData::TemplateJsonValueLimit - 20;
+  const size_t objects = TTemplateFileData::TemplateJsonValueLimit - 100;
   text.reserve(TTemplateFileData::TemplateJsonLimit);
   for (size_t i = 0; i < objects; ++i) text += i == 0 ? "{}" : ",{}";
-  text += R"(],"Text":")";
-  const size_t tail = 2;  // the closing quote and brace
-  text.append(TTemplateFileData::TemplateJsonLimit - text.size() - tail, 'x');
-  text += "\"}";
+  text += R"(],"Texts":[)";
+  const size_t string = TTemplateFileData::TemplateJsonStringLimit;
+  for (bool first = true; text.size() + string + 8 < TTemplateFileData::TemplateJsonLimit; first = false) {
+    if (!first) text += ',';
+    text += '"';
+    text.append(string, 'x');
+    text += '"';
+  }
+  text += "]}";
   return text;
 }
 

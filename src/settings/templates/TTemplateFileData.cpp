@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 #include <unordered_set>
 #include <stdexcept>
 
@@ -465,7 +466,8 @@ std::unique_ptr<Section> TryRead(const Json& root, Reader reader) {
 
 // The first pass over a text from outside: a SAX walk that builds nothing and counts the values and
 // the nesting, so that the parse that builds the values only runs on a text whose values fit in
-// TemplateJsonValueLimit (about 100 bytes each once built) and whose nesting stays within
+// TemplateJsonValueLimit (about 100 bytes each once built), whose strings stay within
+// TemplateJsonStringLimit and whose nesting stays within
 // TemplateJsonDepthLimit. Parse failures of any kind (syntax, a number beyond a double's range)
 // stop it too.
 class TTemplateJsonCount final : public nlohmann::json_sax<Json> {
@@ -483,10 +485,10 @@ class TTemplateJsonCount final : public nlohmann::json_sax<Json> {
   bool number_integer(number_integer_t) override { return Value(); }
   bool number_unsigned(number_unsigned_t) override { return Value(); }
   bool number_float(number_float_t, const string_t&) override { return Value(); }
-  bool string(string_t&) override { return Value(); }
+  bool string(string_t& Text) override { return Value() && Within(Text); }
   bool binary(binary_t&) override { return Value(); }
   bool start_object(std::size_t) override { return Value() && Enter(); }
-  bool key(string_t&) override { return true; }
+  bool key(string_t& Text) override { return Within(Text); }
   bool end_object() override { return Leave(); }
   bool start_array(std::size_t) override { return Value() && Enter(); }
   bool end_array() override { return Leave(); }
@@ -499,6 +501,11 @@ class TTemplateJsonCount final : public nlohmann::json_sax<Json> {
  private:
   bool Value() {
     if (++values_ <= TTemplateFileData::TemplateJsonValueLimit) return true;
+    result_ = TResult::TooLarge;
+    return false;
+  }
+  bool Within(const string_t& Text) {
+    if (Text.size() <= TTemplateFileData::TemplateJsonStringLimit) return true;
     result_ = TResult::TooLarge;
     return false;
   }
@@ -541,6 +548,9 @@ TEntryRead ReadEntry(zip_t* archive, zip_int64_t index, size_t limit, std::strin
   std::unique_ptr<zip_file_t, TZipFileCloser> f(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
   if (!f) return TEntryRead::Failed;
   out.clear();
+  // Room for what the entry claims (never beyond the limit), so that a large entry is not copied
+  // through ever larger buffers; a wrong claim only costs growth.
+  if (stat.valid & ZIP_STAT_SIZE) out.reserve(static_cast<size_t>(stat.size));
   char buf[65536];
   for (;;) {
     const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
@@ -591,6 +601,16 @@ std::string TTemplateFileData::GetJSON() {
   w.Key("MetaData");
   WriteMeta(w, MetaData);
   if (Categories) {
+    // Each category's place in the order the categories tab shows (by the stored order, then the
+    // list's), numbered from 1: the stored orders may all be 0 or have gaps until the tab renumbers
+    // them.
+    std::vector<std::shared_ptr<INorvaneCategoryItem>> shown;
+    for (const auto& c : Categories->CategoryItems)
+      if (Live(c)) shown.push_back(c);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const auto& a, const auto& b) { return a->GetSortOrder() < b->GetSortOrder(); });
+    std::unordered_map<const INorvaneCategoryItem*, int32_t> place;
+    for (size_t i = 0; i < shown.size(); ++i) place[shown[i].get()] = static_cast<int32_t>(i + 1);
     w.Key("Categories");
     w.BeginArray();
     for (const auto& c : Categories->CategoryItems) {
@@ -598,7 +618,7 @@ std::string TTemplateFileData::GetJSON() {
       w.BeginObject();
       w.Key("CategoryName"); w.String(c->GetCategoryName());
       w.Key("Description"); w.String(c->GetDescription());
-      w.Key("SortOrder"); w.Int(c->GetSortOrder());
+      w.Key("SortOrder"); w.Int(place[c.get()]);
       w.EndObject();
     }
     w.EndArray();

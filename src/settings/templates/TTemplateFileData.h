@@ -142,9 +142,11 @@ class TTemplateFileData final {
   // of "template.json" (counted before anything is built from them, so that a file under the size
   // limit never needs more than about 100 MB while it is read), the items of each settings section
   // and of each of the project's lists (a section beyond its count is left absent).
-  static constexpr size_t TemplateJsonValueLimit = 500'000;
+  static constexpr size_t TemplateJsonValueLimit = 250'000;
+  // Bytes of one JSON string (a name, a description or a key) as it stands in the text.
+  static constexpr size_t TemplateJsonStringLimit = 1024u * 1024u;
   static constexpr size_t TemplateSettingsItemLimit = 1'000;
-  static constexpr size_t TemplateProjectItemLimit = 10'000;
+  static constexpr size_t TemplateProjectItemLimit = 5'000;
 
   // An export's object: metadata from Source (format version 1); no section.
   explicit TTemplateFileData(const TTemplateSource& Source);

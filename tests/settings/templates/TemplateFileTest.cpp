@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -180,6 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Far below the size limit, yet more values than any real template holds: refused before
         // anything is built from it.
         TFileCase{.Name = "MillionsOfEmptyObjects", .Message = "Template is invalid", .FillerObjects = 3'000'000},
+        TFileCase{"StringBeyondTheLimit",
+                  {{"template.json", Root(kMeta + R"(,"Long":")" + std::string(TTemplateFileData::TemplateJsonStringLimit + 1, 'x') + "\"")}},
+                  "", "Template is invalid"},
         TFileCase{.Name = "CategoriesAtTheLimit", .HasCategories = true,
                   .CategoryCount = TTemplateFileData::TemplateSettingsItemLimit},
         TFileCase{.Name = "CategoriesBeyondTheLimit", .CategoryCount = TTemplateFileData::TemplateSettingsItemLimit + 1},
@@ -303,6 +307,29 @@ TEST_F(TemplateRoundTripTest, SettingsWithOnlyWorkTypesWriteNoOtherKeyAndLeaveOu
   EXPECT_EQ(in.Project, nullptr);
   ASSERT_NE(in.WorkTypes, nullptr);
   EXPECT_EQ(in.GetJSON(), out.GetJSON());
+}
+
+// The categories carry the order the categories tab shows (by their stored order, then the
+// registry's), numbered from 1, also where the stored orders are all 0 or have gaps.
+TEST_F(TemplateRoundTripTest, CategoriesCarryTheOrderTheyAreShownInNumberedFromOne) {
+  auto& r = *station_->Registry;
+  auto late = r.NewCategoryItem("Late");
+  late->SetSortOrder(9);
+  r.NewCategoryItem("Second");
+  r.NewCategoryItem("Third");
+  r.DeleteCategoryItem(r.NewCategoryItem("Gone"));
+  TTemplateFileData out(TTemplateSource{});
+  out.AddCategoriesToExport(r);
+  const std::string file = folder_.File("categories.qzkt");
+  out.SaveToFile(file);
+  TTemplateFileData in;
+  std::string err;
+  ASSERT_TRUE(in.ReadFromFile(file, err)) << err;
+  ASSERT_NE(in.Categories, nullptr);
+  std::map<std::string, int32_t> orders;
+  for (const auto& c : in.Categories->CategoryItems) orders[c->GetCategoryName()] = c->GetSortOrder();
+  // "Projects" is the row every database starts with.
+  EXPECT_EQ(orders, (std::map<std::string, int32_t>{{"Projects", 1}, {"Second", 2}, {"Third", 3}, {"Late", 4}}));
 }
 
 TEST_F(TemplateRoundTripTest, AFileThatCannotBeWrittenThrowsAndLeavesNothing) {
