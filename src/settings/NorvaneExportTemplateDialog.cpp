@@ -96,7 +96,8 @@ void NorvaneExportTemplateDialog_ExportSettingsTemplate(INorvaneModelStore* Data
   for (auto& b : boxes) {
     auto* element = new TNorvaneObjectDialogCheckBoxElement(&dialog);
     element->setObjectName(QString::fromLatin1(b.Name));
-    if (b.Kind == NETD_Categories) element->TextLabel->setText(QStringLiteral("Select settings to include"));
+    // The first box captions all three; the others have none.
+    element->TextLabel->setText(b.Kind == NETD_Categories ? QStringLiteral("Select settings to include") : QString());
     element->CheckBox->setText(QString::fromLatin1(b.Caption));
     // The page's own kind is always part of the file.
     element->CheckBox->setChecked(Settings.Contains(b.Kind));

@@ -22,6 +22,7 @@
 
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialogLabelElement.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RegistryTestWorkstation.h"
@@ -70,6 +71,9 @@ class TemplateDialogsTest : public ::testing::Test {
     test::WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
       auto* title = dialog.findChild<QWidget*>(QStringLiteral("TemplateTitle"))->findChild<QLineEdit*>();
       EXPECT_EQ(title->text(), QStringLiteral("Alpha"));
+      EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("TemplateInformation"))
+                       ->findChild<QWidget*>(QStringLiteral("svgEdit"))
+                       ->isVisibleTo(&dialog));
       title->setText(Title);
       dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_SAVE)->click();
     });
@@ -336,6 +340,17 @@ TEST_F(TemplateDialogsTest, TheSettingsExportAlwaysIncludesThePagesOwnKindAndAdd
     EXPECT_FALSE(box("IncludeWorkTypes")->isEnabled());
     EXPECT_FALSE(box("IncludeCategories")->isChecked());
     EXPECT_TRUE(box("IncludeHourCosts")->isEnabled());
+    // One caption for the three boxes, and a read-only information without an edit pencil.
+    auto caption = [&](const char* name) {
+      return qobject_cast<TNorvaneObjectDialogLabelElement*>(dialog.findChild<QWidget*>(QString::fromLatin1(name)))
+          ->TextLabel->text();
+    };
+    EXPECT_EQ(caption("IncludeCategories"), QStringLiteral("Select settings to include"));
+    EXPECT_EQ(caption("IncludeWorkTypes"), QString());
+    EXPECT_EQ(caption("IncludeHourCosts"), QString());
+    EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("TemplateInformation"))
+                     ->findChild<QWidget*>(QStringLiteral("svgEdit"))
+                     ->isVisibleTo(&dialog));
     box("IncludeHourCosts")->setChecked(true);
     dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_SAVE)->click();
   });
