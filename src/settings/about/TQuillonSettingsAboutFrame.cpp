@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSvgRenderer>
+#include <QSvgWidget>
 #include <QSysInfo>
 #include <QThread>
 #include <QVBoxLayout>
@@ -42,16 +44,8 @@ TQuillonSettingsAboutFrame::TQuillonSettingsAboutFrame(TSettingsPageServices Ser
   about->setMaximumWidth(600);
   auto* layout = AboutLayout();
   layout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-  auto* product = new QLabel(QStringLiteral("The Quillon"), aboutContent_);
-  product->setObjectName(QStringLiteral("lProductLogo"));
-  QFont big = product->font();
-  big = ScaledSettingsFont(big, 2.6);
-  big.setBold(true);
-  product->setFont(big);
-  product->setAlignment(Qt::AlignCenter);
-  auto* maker = new QLabel(QStringLiteral("by Norvania"), aboutContent_);
-  maker->setObjectName(QStringLiteral("lMakerLogo"));
-  maker->setAlignment(Qt::AlignCenter);
+  auto* product = MakeLogo(QStringLiteral(":/settings/QuillonLogo.svg"), QStringLiteral("The Quillon"), "lProductLogo");
+  auto* maker = MakeLogo(QStringLiteral(":/settings/NorvaniaLogo.svg"), QStringLiteral("Norvania"), "lMakerLogo");
   lAboutVersion = new QLabel(QStringLiteral("Version X.X.X.X"), aboutContent_);
   lAboutVersion->setObjectName(QStringLiteral("lAboutVersion"));
   lAboutVersion->setAlignment(Qt::AlignCenter);
@@ -59,8 +53,8 @@ TQuillonSettingsAboutFrame::TQuillonSettingsAboutFrame(TSettingsPageServices Ser
   lAboutCopyright->setObjectName(QStringLiteral("lAboutCopyright"));
   lAboutCopyright->setAlignment(Qt::AlignCenter);
   layout->addSpacing(20);
-  layout->addWidget(product);
-  layout->addWidget(maker);
+  layout->addWidget(product, 0, Qt::AlignHCenter);
+  layout->addWidget(maker, 0, Qt::AlignHCenter);
   layout->addSpacing(12);
   layout->addWidget(lAboutVersion);
   layout->addWidget(lAboutCopyright);
@@ -89,6 +83,14 @@ TQuillonSettingsAboutFrame::TQuillonSettingsAboutFrame(TSettingsPageServices Ser
 }
 
 QVBoxLayout* TQuillonSettingsAboutFrame::AboutLayout() const { return static_cast<QVBoxLayout*>(aboutContent_->layout()); }
+
+QSvgWidget* TQuillonSettingsAboutFrame::MakeLogo(const QString& Resource, const QString& Name, const char* ObjectName) {
+  auto* logo = new QSvgWidget(Resource, aboutContent_);
+  logo->setObjectName(QString::fromLatin1(ObjectName));
+  logo->setAccessibleName(Name);
+  logo->setFixedSize(logo->renderer()->defaultSize());
+  return logo;
+}
 
 QLabel* TQuillonSettingsAboutFrame::MakeLink(const QString& Text, const QString& Url, const char* Name) {
   auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(Url.toHtmlEscaped(), Text.toHtmlEscaped()),

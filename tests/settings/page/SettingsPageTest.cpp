@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSvgRenderer>
+#include <QSvgWidget>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -172,6 +175,18 @@ TEST_P(SettingsHostTest, AboutLinksOpenOnlyHttpsAndMailAndTheExactDemoWord) {
   services_.DemoEdition = true;
   auto demo = MakePage();
   EXPECT_FALSE(demo->findChild<QWidget*>("lDemoLink")->isVisible());
+}
+
+TEST_P(SettingsHostTest, TheAboutColumnShowsTheProductAndMakerLogosAsPictures) {
+  LoginAs(TSettingsLogin::User);
+  auto page = MakePage();
+  for (const char* name : {"lProductLogo", "lMakerLogo"}) {
+    SCOPED_TRACE(name);
+    auto* logo = page->findChild<QSvgWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(logo->renderer()->isValid());
+    EXPECT_FALSE(logo->accessibleName().isEmpty());
+  }
 }
 
 TEST_P(SettingsHostTest, AnInstalledAboutPageReplacesTheColumnWithTheYearAndItsLinksWork) {
