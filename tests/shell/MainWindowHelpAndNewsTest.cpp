@@ -254,6 +254,11 @@ TEST_F(MainWindowHelp, WithoutAHostNoNewsAreAskedFor)
     Spin();
     EXPECT_TRUE(server.Targets().isEmpty());
     EXPECT_FALSE(window->HomeFrame()->News().LastUpdate.isValid());
+    // The About page's installation facts do not wait for a web service.
+    const db::ConnectionParams& params = window->DataModule()->GetConnection()->Params();
+    EXPECT_EQ(agent->DataBaseName, QString::fromStdString(params.database));
+    EXPECT_EQ(agent->ServerAdress, QString::fromStdString(params.host));
+    EXPECT_GT(agent->NoOfProjects, 0);
 }
 
 struct LoginHelpCase {
