@@ -22,6 +22,7 @@
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/usage/QuillonUIEventLog.h"
 #include "core/usersettings/TNorvaneLocalConfig.h"
+#include "dialogs/people/NorvaneUserDialogs.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -33,6 +34,7 @@
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
 #include "shell/login/QuillonDatabaseKey.h"
+#include "shell/login/RememberedPasswordUpdate.h"
 #include "shell/login/QuillonWebService.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "views/resources/TLumioFrame.h"
@@ -362,6 +364,17 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
             services.DemoEdition = demoEdition_;
             services.LocalConfig = localConfig_;
             services.DatabaseIdentity = [this] { return TemplateDatabaseIdentity(demoEdition_, *ADM); };
+            // People who change their own password keep a remembered one that works.
+            services.ChangePassword = [this](const std::shared_ptr<INorvanePersonsItem>& Person, INorvaneDataStore& Store,
+                                             const std::shared_ptr<TNorvaneDataModule>& Module,
+                                             const std::shared_ptr<INorvanePersonsItem>& User) {
+                const std::string userName = Person ? Person->GetUserName() : std::string();
+                NorvanePersonDialog_ShowChangePasswordDialog(
+                    Person, Store, Module, User, nullptr, [this, userName](const QString& NewPassword) {
+                        if (localConfig_ != nullptr && storedPasswords_ != nullptr)
+                            RememberChangedPassword(*localConfig_, *storedPasswords_, userName, NewPassword);
+                    });
+            };
             services.ExportSettings = [this](INorvaneDataStore& Store, TNorvaneExportTemplateDialog_Settings Settings) {
                 NorvaneExportTemplateDialog_ExportSettingsTemplate(&Store, Settings,
                                                                    TemplateDatabaseIdentity(demoEdition_, *ADM));
