@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -365,6 +366,34 @@ TEST_F(TemplateDialogsTest, TheSettingsExportAlwaysIncludesThePagesOwnKindAndAdd
   EXPECT_NE(read.HourCosts, nullptr);
   EXPECT_EQ(read.Project, nullptr);
   EXPECT_EQ(read.MetaData.TemplateName, "Settings from Main");
+}
+
+// The information texts name the help chapter; with help pages it links there, without them it is
+// plain text.
+TEST_F(TemplateDialogsTest, TheInformationLinksItsHelpChapterOnlyWithHelpPages) {
+  const struct {
+    const char* Name;
+    QUrl HelpPages;
+    QString Expected;
+  } cases[] = {
+      {"WithHelpPages", QUrl(QStringLiteral("https://help.example/help/")),
+       QStringLiteral("See the [Help Chapter](https://help.example/help/#settings_templates) on exported templates")},
+      {"WithoutHelpPages", QUrl(), QStringLiteral("See the Help Chapter on exported templates")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NorvaneExportTemplateDialog_SetHelpAddress(c.HelpPages);
+    QString information;
+    test::WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
+      information = dialog.findChild<QWidget*>(QStringLiteral("TemplateInformation"))->findChild<QPlainTextEdit*>()->toPlainText();
+      dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_ABORT)->click();
+    });
+    NorvaneExportTemplateDialog_ExportSettingsTemplate(station_->Registry.get(),
+                                                       TNorvaneExportTemplateDialog_Settings::Of(NETD_WorkTypes),
+                                                       TTemplateDatabaseIdentity{false, "Main", {}, {}});
+    EXPECT_TRUE(information.contains(c.Expected)) << information.toStdString();
+  }
+  NorvaneExportTemplateDialog_SetHelpAddress(QUrl());
 }
 
 TEST(TemplatePreviewOverlay, TheWheelZoomsBetweenATenthAndTenTimes) {
