@@ -364,6 +364,27 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
             services.DemoEdition = demoEdition_;
             services.LocalConfig = localConfig_;
             services.DatabaseIdentity = [this] { return TemplateDatabaseIdentity(demoEdition_, *ADM); };
+            // The users page's web-client login link, from the web-service settings file; without
+            // all of its parts the link is not offered.
+            if (newsAgent_ != nullptr) {
+                const TQuillonWebServiceSettings& web = newsAgent_->Settings();
+                services.WebClientHost = web.WebClientHost;
+                // The database's identity key is read once, on the first question (the page asks
+                // for every row); a database without one offers no link.
+                auto databaseKey = std::make_shared<std::optional<QString>>();
+                services.WebClientKeyMaterial = [this, web, databaseKey] {
+                    if (!databaseKey->has_value()) {
+                        try {
+                            *databaseKey = QString::fromStdString(ReadDatabaseIdentityKey(ADM->GetQuery()));
+                        } catch (const std::exception& e) {
+                            LogPrint(std::string("Web-client link: no database key: ") + e.what(), LogPrintLevel_Error);
+                            *databaseKey = QString();
+                        }
+                    }
+                    return TSettingsWebClientKeys{**databaseKey, web.WebClientPublicKey, web.WebClientDatabasePublicKey,
+                                                  web.WebClientDatabaseSecretKey};
+                };
+            }
             // People who change their own password keep a remembered one that works.
             services.ChangePassword = [this](const std::shared_ptr<INorvanePersonsItem>& Person, INorvaneDataStore& Store,
                                              const std::shared_ptr<TNorvaneDataModule>& Module,
