@@ -369,6 +369,9 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
             if (newsAgent_ != nullptr) {
                 const TQuillonWebServiceSettings& web = newsAgent_->Settings();
                 services.WebClientHost = web.WebClientHost;
+                services.SocialNetworkPage = web.SocialNetworkPage;
+                services.BusinessNetworkPage = web.BusinessNetworkPage;
+                services.VideoPage = web.VideoPage;
                 // The database's identity key is read once, on the first question (the page asks
                 // for every row); a database without one offers no link.
                 auto databaseKey = std::make_shared<std::optional<QString>>();

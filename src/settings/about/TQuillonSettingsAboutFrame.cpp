@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
+#include <QRegion>
+#include <QIcon>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -64,6 +67,39 @@ TQuillonSettingsAboutFrame::TQuillonSettingsAboutFrame(TSettingsPageServices Ser
   layout->addWidget(MakeLink(QStringLiteral("www.norvania.example"), QString::fromLatin1(kQuillonMakerSite), "lNorvania"));
   layout->addWidget(MakeLink(QStringLiteral("info@norvania.example"), QStringLiteral("mailto:info@norvania.example"),
                              "lEmail"));
+  // The maker's pages elsewhere: a logo with its 50 x 50 click circle for each address given.
+  auto* social = new QHBoxLayout;
+  social->setSpacing(16);
+  social->addStretch(1);
+  const struct {
+    const QUrl* Page;
+    const char* Picture;
+    const char* Name;
+    const char* Caption;
+  } pages[] = {{&services_.SocialNetworkPage, ":/settings/SocialNetwork.svg", "iSocialNetwork", "Social network"},
+               {&services_.BusinessNetworkPage, ":/settings/BusinessNetwork.svg", "iBusinessNetwork", "Business network"},
+               {&services_.VideoPage, ":/settings/VideoPlatform.svg", "iVideoPlatform", "Videos"}};
+  for (const auto& p : pages) {
+    const QUrl page = *p.Page;
+    if (!SettingsLinkMayOpen(page.toString())) continue;
+    auto* circle = new QToolButton(aboutContent_);
+    circle->setObjectName(QString::fromLatin1(p.Name));
+    circle->setIcon(QIcon(QString::fromLatin1(p.Picture)));
+    circle->setIconSize(QSize(50, 50));
+    circle->setFixedSize(50, 50);
+    circle->setAutoRaise(true);
+    circle->setCursor(Qt::PointingHandCursor);
+    circle->setToolTip(QString::fromLatin1(p.Caption));
+    circle->setAccessibleName(QString::fromLatin1(p.Caption));
+    circle->setMask(QRegion(0, 0, 50, 50, QRegion::Ellipse));
+    connect(circle, &QToolButton::clicked, this, [this, page] {
+      if (services_.OpenUrl) services_.OpenUrl(page);
+    });
+    social->addWidget(circle);
+  }
+  social->addStretch(1);
+  layout->addSpacing(12);
+  layout->addLayout(social);
   outer->addWidget(about, 1);
 
   auto* info = new QVBoxLayout;

@@ -46,6 +46,9 @@ TQuillonWebServiceSettings LoadQuillonWebServiceSettingsFrom(const QString& File
   result.WebClientPublicKey = text("WebClientPublicKey");
   result.WebClientDatabasePublicKey = text("WebClientDatabasePublicKey");
   result.WebClientDatabaseSecretKey = text("WebClientDatabaseSecretKey");
+  result.SocialNetworkPage = QUrl(QString::fromStdString(text("SocialNetworkPage")));
+  result.BusinessNetworkPage = QUrl(QString::fromStdString(text("BusinessNetworkPage")));
+  result.VideoPage = QUrl(QString::fromStdString(text("VideoPage")));
   if (!result.WebClientDatabaseSecretKey.empty()) {
     const QFile::Permissions shared = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
     if (QFileInfo(FileName).permissions() & shared) {

@@ -14,7 +14,10 @@
 //   WebClientPublicKey=<Base64>            (the web client's crypto_box public key)
 //   WebClientDatabasePublicKey=<Base64>    (this database's crypto_box key pair, which seals the
 //   WebClientDatabaseSecretKey=<Base64>     users page's web-client login links)
-// Without all four the users page offers no web-client login link. The secret key is taken only
+//   SocialNetworkPage=https://...          (the maker's pages a logo of the About column opens;
+//   BusinessNetworkPage=https://...         a logo shows only with its https address)
+//   VideoPage=https://...
+// Without all four web-client entries the users page offers no web-client login link. The secret key is taken only
 // from a file that neither the group nor others may read; otherwise it is left out (and logged
 // without its value), so that the link is not offered.
 
@@ -35,6 +38,9 @@ struct TQuillonWebServiceSettings {
   std::string WebClientPublicKey;
   std::string WebClientDatabasePublicKey;
   std::string WebClientDatabaseSecretKey;
+  QUrl SocialNetworkPage;
+  QUrl BusinessNetworkPage;
+  QUrl VideoPage;
   // "https" normally; tests that talk to a server on 127.0.0.1 use "http".
   QString Scheme = QStringLiteral("https");
 

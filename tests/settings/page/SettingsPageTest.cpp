@@ -189,6 +189,30 @@ TEST_P(SettingsHostTest, TheAboutColumnShowsTheProductAndMakerLogosAsPictures) {
   }
 }
 
+// The maker's pages elsewhere: a 50 x 50 logo circle for each https address the settings give,
+// none without one; a click opens that page.
+TEST_P(SettingsHostTest, TheSocialMediaLogosShowOnlyWithTheirAddressesAndOpenThem) {
+  LoginAs(TSettingsLogin::User);
+  {
+    auto none = MakePage();
+    for (const char* name : {"iSocialNetwork", "iBusinessNetwork", "iVideoPlatform"})
+      EXPECT_EQ(none->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+  }
+  services_.SocialNetworkPage = QUrl(QStringLiteral("https://social.example/norvania"));
+  services_.BusinessNetworkPage = QUrl(QStringLiteral("http://business.example/norvania"));
+  services_.VideoPage = QUrl(QStringLiteral("https://video.example/norvania"));
+  auto page = MakePage();
+  // Plain http is not offered.
+  EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("iBusinessNetwork")), nullptr);
+  for (const char* name : {"iSocialNetwork", "iVideoPlatform"}) {
+    auto* circle = page->findChild<QToolButton*>(QString::fromLatin1(name));
+    ASSERT_NE(circle, nullptr) << name;
+    EXPECT_EQ(circle->size(), QSize(50, 50));
+    QTest::mouseClick(circle, Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
+  }
+  EXPECT_EQ(calls_, (std::vector<std::string>{"open https://social.example/norvania", "open https://video.example/norvania"}));
+}
+
 TEST_P(SettingsHostTest, AnInstalledAboutPageReplacesTheColumnWithTheYearAndItsLinksWork) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());

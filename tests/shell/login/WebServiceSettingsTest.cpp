@@ -27,7 +27,8 @@ TEST_P(WebServiceSettingsFile, ReadsTheWebClientPairAndKeepsTheSecretOnlyFromAPr
   QFile file(name);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("[General]\nHost=www.example.org\nWebClientHost=https://web.example\nWebClientPublicKey=UFVCTElD\n"
-             "WebClientDatabasePublicKey=REJQVUI=\nWebClientDatabaseSecretKey=U0VDUkVU\n");
+             "WebClientDatabasePublicKey=REJQVUI=\nWebClientDatabaseSecretKey=U0VDUkVU\n"
+             "VideoPage=https://video.example/norvania\n");
   file.close();
   ASSERT_TRUE(file.setPermissions(c.Permissions));
 
@@ -37,6 +38,8 @@ TEST_P(WebServiceSettingsFile, ReadsTheWebClientPairAndKeepsTheSecretOnlyFromAPr
   EXPECT_EQ(read.WebClientPublicKey, "UFVCTElD");
   EXPECT_EQ(read.WebClientDatabasePublicKey, "REJQVUI=");
   EXPECT_EQ(read.WebClientDatabaseSecretKey, c.SecretKept ? "U0VDUkVU" : "");
+  EXPECT_EQ(read.VideoPage, QUrl(QStringLiteral("https://video.example/norvania")));
+  EXPECT_TRUE(read.SocialNetworkPage.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
