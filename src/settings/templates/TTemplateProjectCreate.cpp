@@ -188,8 +188,7 @@ bool TTemplateProject::CreateProjectFromTemplate(TTemplateElementMapping& Elemen
       DR.DeleteProjectsItem(P);
     } catch (...) {
     }
-    std::erase_if(ElementMapping.MappingList,
-                  [](const TTemplateElementMapping_Record& Record) { return Record.ElementType != NPTNODE_WORKTYPE; });
+    ElementMapping.KeepOnly(NPTNODE_WORKTYPE);
     CreatedPrjId = 0;
     throw;
   }
