@@ -1,10 +1,12 @@
-// Project templates at size: a zip bomb whose "template.json" claims 1 GB is refused (time and peak
-// memory of the refusal), then a project of 2000 activities (the make_portfolio shape: chains of
+// Project templates at size: the costliest file the reader still reads (as many JSON values as it
+// takes, the rest of the 32 MiB in one string; time and peak memory of the read), a zip bomb whose
+// "template.json" claims 1 GB is refused (time and peak memory of the refusal), then a project of 2000 activities (the make_portfolio shape: chains of
 // finish-to-start dependencies and a milestone) is exported to a template file, read back and
 // imported into a fresh SQLite file and, when the PG* variables name a server, into a fresh
 // PostgreSQL database. Prints the file size and the time of each step once.
 //
-// Aims: export and read at most 200 ms each, import into PostgreSQL on localhost at most 2 s, the
+// Aims: the costliest file read within 100 MB above the process's size before, export and read at
+// most 200 ms each, import into PostgreSQL on localhost at most 2 s, the
 // bomb refused in at most 50 ms within 40 MB.
 //
 // Usage: templates [--activities N]
@@ -92,6 +94,45 @@ void WriteBomb(const std::string& file, zip_uint64_t size) {
   }
 }
 
+// The most a "template.json" under the limits can ask of the reader: the metadata, nearly the value
+// limit of empty objects, and strings of the longest length allowed that fill the rest of the size
+// limit.
+std::string CostliestJson() {
+  std::string text =
+      R"({"MetaData":{"FormatVersion":1,"ApplicationName":"A","ApplicationVersion":"1","SourceDBName":"",)"
+      R"("SourceDBID":"","SourceOrg":"","CreatedBy":"","CreationDate":"2026-03-04T05:06:07.089Z",)"
+      R"("TemplateName":"","TemplateNote":""},"Filler":[)";
+  const size_t objects = TTemplateFileData::TemplateJsonValueLimit - 100;
+  text.reserve(TTemplateFileData::TemplateJsonLimit);
+  for (size_t i = 0; i < objects; ++i) text += i == 0 ? "{}" : ",{}";
+  text += R"(],"Texts":[)";
+  const size_t string = TTemplateFileData::TemplateJsonStringLimit;
+  for (bool first = true; text.size() + string + 8 < TTemplateFileData::TemplateJsonLimit; first = false) {
+    if (!first) text += ',';
+    text += '"';
+    text.append(string, 'x');
+    text += '"';
+  }
+  text += "]}";
+  return text;
+}
+
+void WriteEntry(const std::string& file, const std::string& json) {
+  int error = 0;
+  zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!archive) throw std::runtime_error("cannot create the file");
+  zip_source_t* source = zip_source_buffer(archive, json.data(), json.size(), 0);
+  if (!source || zip_file_add(archive, "template.json", source, ZIP_FL_OVERWRITE) < 0) {
+    if (source) zip_source_free(source);
+    zip_discard(archive);
+    throw std::runtime_error("cannot add the entry");
+  }
+  if (zip_close(archive) != 0) {
+    zip_discard(archive);
+    throw std::runtime_error("cannot write the file");
+  }
+}
+
 // --- databases ---
 
 struct TOpenDatabase {
@@ -173,7 +214,23 @@ int Run(int32_t activities) {
     ~TRemove() { std::filesystem::remove_all(Folder); }
   } remove{folder};
 
-  // The bomb first, so the peak it reports is not the portfolio's.
+  // The costliest readable file first, so that its peak is its own.
+  {
+    const std::string costly = (folder / "costly.qzkt").string();
+    WriteEntry(costly, CostliestJson());
+    const double peakBefore = bench::PeakMegabytes();
+    TTemplateFileData data;
+    std::string error;
+    const auto start = Clock::now();
+    const bool read = data.ReadFromFile(costly, error);
+    const double ms = MillisecondsSince(start);
+    std::printf("costliest file (%.1f MB on disk, 32 MiB of JSON): %s \"%s\" in %.1f ms, peak %.1f MB (%.1f MB before)"
+                "  (aim: 100 MB above before)\n",
+                static_cast<double>(std::filesystem::file_size(costly)) / 1e6, read ? "read" : "refused", error.c_str(),
+                ms, bench::PeakMegabytes(), peakBefore);
+  }
+
+  // The bomb next, so the peak it reports is not the portfolio's.
   const std::string bomb = (folder / "bomb.qzkt").string();
   WriteBomb(bomb, 1ull << 30);
   const double peakBefore = bench::PeakMegabytes();

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QStringList>
 
-#include "core/settings/NorvaneSystemConfig.h"
 #include "shell/TQuillonApplication.h"
 #include "shell/TQuillonMainForm.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
@@ -20,8 +19,6 @@ int main(int argc, char** argv)
     PrepareTheQuillon(app, TQuillonEdition::Full);
     // The name under which desktops find this program's entry (share/applications/thequillon.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("thequillon"));
-    // The database-wide settings start from their defaults; the schema step reads the stored rows.
-    InitSystemConfigDefaults();
 
     TQuillonLoginFormOptions options;
     options.Arguments = QCoreApplication::arguments().mid(1);

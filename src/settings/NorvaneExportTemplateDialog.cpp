@@ -1,6 +1,7 @@
 #include "settings/NorvaneExportTemplateDialog.h"
 
 #include <QCheckBox>
+#include <QUrl>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -22,6 +23,18 @@ namespace quillon {
 
 namespace {
 
+QUrl& HelpAddress() {
+  static QUrl address;
+  return address;
+}
+
+// "Help Chapter", as a markdown link to the chapter when the help pages are there.
+QString HelpChapter(const QString& Fragment) {
+  const QUrl url = NorvaneExportTemplateDialog_HelpUrl(Fragment);
+  if (url.isEmpty()) return QStringLiteral("Help Chapter");
+  return QStringLiteral("[Help Chapter](") + url.toString(QUrl::FullyEncoded) + QLatin1Char(')');
+}
+
 QString ProjectInformationText() {
   return QStringList{
       QStringLiteral("## About exporting project templates"),
@@ -31,7 +44,9 @@ QString ProjectInformationText() {
                      "Referenced work types will be included in the export. When imported they can be reassigned to "
                      "the closest equivavalent in the database, or imported with the template."),
       QStringLiteral("You can export complete work type, hour costs and categories settings in a separate template "
-                     "from the settings page. See the Help Chapter on exported templates for more information.")}
+                     "from the settings page. See the ") +
+          HelpChapter(QStringLiteral("export_templates")) +
+          QStringLiteral(" on exported templates for more information.")}
       .join(QStringLiteral("\n\n"));
 }
 
@@ -40,8 +55,9 @@ QString SettingsInformationText() {
       QStringLiteral("## About exporting setting templates"),
       QStringLiteral("Exporting settings saves the selected settings to a file. The file can be used to import the "
                      "settings to a different database."),
-      QStringLiteral("You can export and import project templates too. See the Help Chapter on exported templates for "
-                     "more information.")}
+      QStringLiteral("You can export and import project templates too. See the ") +
+          HelpChapter(QStringLiteral("settings_templates")) +
+          QStringLiteral(" on exported templates for more information.")}
       .join(QStringLiteral("\n\n"));
 }
 
@@ -58,6 +74,15 @@ void SetBottomMargin(QWidget* Element, int Bottom) {
 }
 
 }  // namespace
+
+void NorvaneExportTemplateDialog_SetHelpAddress(const QUrl& HelpPages) { HelpAddress() = HelpPages; }
+
+QUrl NorvaneExportTemplateDialog_HelpUrl(const QString& Fragment) {
+  if (HelpAddress().isEmpty()) return {};
+  QUrl url = HelpAddress();
+  url.setFragment(Fragment);
+  return url;
+}
 
 void NorvaneExportTemplateDialog_ExportSettingsTemplate(INorvaneModelStore* DataRegistry,
                                                         TNorvaneExportTemplateDialog_Settings Settings,
@@ -96,7 +121,8 @@ void NorvaneExportTemplateDialog_ExportSettingsTemplate(INorvaneModelStore* Data
   for (auto& b : boxes) {
     auto* element = new TNorvaneObjectDialogCheckBoxElement(&dialog);
     element->setObjectName(QString::fromLatin1(b.Name));
-    if (b.Kind == NETD_Categories) element->TextLabel->setText(QStringLiteral("Select settings to include"));
+    // The first box captions all three; the others have none.
+    element->TextLabel->setText(b.Kind == NETD_Categories ? QStringLiteral("Select settings to include") : QString());
     element->CheckBox->setText(QString::fromLatin1(b.Caption));
     // The page's own kind is always part of the file.
     element->CheckBox->setChecked(Settings.Contains(b.Kind));

@@ -13,12 +13,20 @@
 
 #include "settings/NorvaneTemplateFiles.h"
 
+class QUrl;
 class QWidget;
 
 namespace quillon {
 
 class INorvaneModelStore;
 class INorvaneProjectsItem;
+
+// The help pages' address ("https://host/help/"), a setting of the installation; empty (the
+// default): the information texts name the "Help Chapter" without linking it. The shell sets it at
+// start-up, under the same rule as the help button. Main thread.
+void NorvaneExportTemplateDialog_SetHelpAddress(const QUrl& HelpPages);
+// The help chapter's address ("export_templates", "settings_templates"); empty without an address.
+QUrl NorvaneExportTemplateDialog_HelpUrl(const QString& Fragment);
 
 // The title the dialog proposes and the file name the save question proposes: the project's name.
 // PrjControl: the view whose picture becomes the preview, or none. Nothing without a registry.

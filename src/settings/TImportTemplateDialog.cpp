@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,11 +12,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <thread>
 
 #include "core/DateTime.h"
 #include "core/GlobalStates.h"
@@ -25,6 +26,7 @@
 #include "settings/NorvaneTemplateFiles.h"
 #include "settings/TImportTemplatePreviewOverlay.h"
 #include "settings/TImportTemplateSettingsList.h"
+#include "settings/TTemplateMarkdownView.h"
 #include "widgets/MessageService.h"
 
 namespace quillon {
@@ -91,6 +93,7 @@ TImportTemplateDialog::TImportTemplateDialog(INorvaneDataStore& DataRegistry,
   fileRow->addWidget(new QLabel(QStringLiteral("File:"), this));
   fileName_ = new QLabel(this);
   fileName_->setObjectName(QStringLiteral("lFileName"));
+  fileName_->setTextFormat(Qt::PlainText);
   fileRow->addWidget(fileName_, 1);
   auto* open = new QPushButton(QStringLiteral("Open File"), this);
   open->setObjectName(QStringLiteral("bOpenFile"));
@@ -102,12 +105,12 @@ TImportTemplateDialog::TImportTemplateDialog(INorvaneDataStore& DataRegistry,
   auto* upper = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   left->addWidget(new QLabel(QStringLiteral(" Template Title and Description"), this));
-  description_ = new QTextBrowser(this);
+  description_ = new TTemplateMarkdownView(this);
   description_->setObjectName(QStringLiteral("DescriptionMD"));
   left->addWidget(description_);
   auto* right = new QVBoxLayout;
   right->addWidget(new QLabel(QStringLiteral("Information"), this));
-  information_ = new QTextBrowser(this);
+  information_ = new TTemplateMarkdownView(this);
   information_->setObjectName(QStringLiteral("InformationMD"));
   right->addWidget(information_);
   upper->addLayout(left, 1);
@@ -126,6 +129,8 @@ TImportTemplateDialog::TImportTemplateDialog(INorvaneDataStore& DataRegistry,
   projectLeft->addWidget(new QLabel(QStringLiteral("Template Project"), projectTab));
   projectName_ = new QLabel(QStringLiteral("Project Name"), projectTab);
   projectName_->setObjectName(QStringLiteral("lProjectName"));
+  // Names from a file are text: markup in them is shown, never rendered.
+  projectName_->setTextFormat(Qt::PlainText);
   QFont big = projectName_->font();
   big.setPointSize(16);
   projectName_->setFont(big);
@@ -192,6 +197,7 @@ TImportTemplateDialog::TImportTemplateDialog(INorvaneDataStore& DataRegistry,
   bottom->addStretch(1);
   selection_ = new QLabel(QStringLiteral("X items selected"), this);
   selection_->setObjectName(QStringLiteral("lSelection"));
+  selection_->setTextFormat(Qt::PlainText);
   bottom->addWidget(selection_);
   import_ = new QPushButton(QStringLiteral("Import Project Template"), this);
   import_->setObjectName(QStringLiteral("bImport"));
@@ -290,13 +296,41 @@ QString TImportTemplateDialog::Summary(const QString& Error) const {
 }
 
 void TImportTemplateDialog::ReadFile(const QString& FileName) {
-  file_ = std::make_unique<TTemplateFileData>();
-  std::string error;
-  file_->ReadFromFile(FileName.toStdString(), error);
+  // A file near the size limit takes a good part of a second to read: it is read on a thread of its
+  // own while a local loop keeps the screens painted. User input waits until the read is over, so
+  // nothing in the dialog changes under it; the thread only fills its own object, which moves in
+  // here afterwards.
+  struct TRead {
+    std::unique_ptr<TTemplateFileData> File = std::make_unique<TTemplateFileData>();
+    std::string Error;
+  };
+  auto read = std::make_shared<TRead>();
+  {
+    auto* wait = static_cast<QLabel*>(wait_);
+    const QString waitText = wait->text();
+    wait->setText(QStringLiteral("Reading template file, please wait ..."));
+    wait->setGeometry(rect());
+    if (isVisible()) {
+      wait->show();
+      wait->raise();
+    }
+    QEventLoop loop;
+    std::thread reader([read, name = FileName.toStdString(), &loop] {
+      read->File->ReadFromFile(name, read->Error);
+      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The loop ends only on the reader's own call, so the thread has nothing left to do.
+    reader.join();
+    wait->hide();
+    wait->setText(waitText);
+  }
+  file_ = std::move(read->File);
+  const std::string error = read->Error;
   fileName_->setText(FileName);
-  description_->setMarkdown(QStringLiteral("# ") + QString::fromStdString(file_->MetaData.TemplateName) +
-                            QStringLiteral("\n\n") + QString::fromStdString(file_->MetaData.TemplateNote));
-  information_->setMarkdown(Summary(QString::fromStdString(error)));
+  description_->SetTemplateMarkdown(QStringLiteral("# ") + QString::fromStdString(file_->MetaData.TemplateName) +
+                                    QStringLiteral("\n\n") + QString::fromStdString(file_->MetaData.TemplateNote));
+  information_->SetTemplateMarkdown(Summary(QString::fromStdString(error)));
   preview_ = QImage();
   if (file_->Project) {
     preview_ = NorvaneTemplateFiles_DecodePreview(file_->ProjectPreviewImage);
@@ -320,7 +354,7 @@ void TImportTemplateDialog::UpdateImportInfo() {
     selection_->setText(QStringLiteral("Import project template as ") +
                         QString::fromStdString(file_->Project->ProjectItem->GetPrjName()));
     import_->setEnabled(mayImport_);
-    if (!mayImport_) import_->setToolTip(QStringLiteral("Only an administrator may import templates"));
+    if (!mayImport_) import_->setToolTip(QStringLiteral("Only a manager or an administrator may import templates"));
     RebuildMapping();
   } else {
     selection_->setText(QStringLiteral("No project in template"));

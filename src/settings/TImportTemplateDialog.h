@@ -5,12 +5,17 @@
 // and creates the project in the chosen category. Opened by the create-project dialog's "Import"
 // through Quillon_ImportTemplate_ImportProject.
 //
-// Rights: only a service login or an administrator may import; others see the file but the import
+// Rights: a manager, an administrator or a service login may import; others see the file but the import
 // button stays disabled, and the creation itself needs a logged-in person (a service login has
 // none to manage the project), which it reports plainly. Saving: the creation checks everything
 // before its first row, saves with the registry's blocking save, and removes a half-made project;
 // its error is shown through the message service and the wait overlay is hidden on every path.
-// Threads: main thread only; the import blocks the main thread while the rows are written.
+// Threads: the widgets on the main thread only; a file is read on a thread of its own while a local
+// event loop keeps the screens painted (ReadFile returns when it is read); the import blocks the
+// main thread while the rows are written.
+//
+// Text from a file is never markup: names show as plain text, the title, note and summary render as
+// markdown without HTML, pictures or links that change the view (TTemplateMarkdownView).
 //
 // The tabs "Categories", "Work Types" and "Hour Costs" list the file's settings for import
 // (TImportTemplateSettingsList); after such an import the dialog asks whether to close, and when it
@@ -30,13 +35,13 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTabWidget;
-class QTextBrowser;
 
 namespace quillon {
 
 class INorvaneDataStore;
 class TImportTemplatePreviewOverlay;
 class TImportTemplateSettingsList;
+class TTemplateMarkdownView;
 
 class TImportTemplateDialog final : public QDialog {
   Q_OBJECT
@@ -80,8 +85,8 @@ class TImportTemplateDialog final : public QDialog {
   bool closeAccepts_ = false;
 
   QLabel* fileName_ = nullptr;
-  QTextBrowser* description_ = nullptr;
-  QTextBrowser* information_ = nullptr;
+  TTemplateMarkdownView* description_ = nullptr;
+  TTemplateMarkdownView* information_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QLabel* projectName_ = nullptr;
   QTableWidget* mappingList_ = nullptr;

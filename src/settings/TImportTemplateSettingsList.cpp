@@ -108,8 +108,11 @@ TImportSettingsListItem::TImportSettingsListItem(QWidget* Parent) : QWidget(Pare
 }
 
 QLabel* TImportSettingsListItem::AddLabel(const QString& Name, const QString& Text, int X, int Width, bool AutoSize) {
-  auto* label = new QLabel(Text, this);
+  auto* label = new QLabel(this);
   label->setObjectName(Name);
+  // Names and descriptions come from a file: shown as they are, never as markup.
+  label->setTextFormat(Qt::PlainText);
+  label->setText(Text);
   label->setWordWrap(false);
   if (AutoSize) {
     label->move(X, 0);

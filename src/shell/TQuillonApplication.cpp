@@ -8,6 +8,7 @@
 #include <clocale>
 #include <exception>
 
+#include "core/settings/NorvaneSystemConfig.h"
 #include "core/usage/QuillonUIEventLog.h"
 #include "shell/MainTabSVGIcons.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
@@ -83,6 +84,8 @@ void PrepareTheQuillon(QApplication& App, TQuillonEdition Edition)
     App.setOrganizationName(QStringLiteral("Norvania"));
     ApplyQuillonLook(App, QuillonStyleSheet());
     App.setWindowIcon(ApplicationIcon());
+    // Both editions start from the database-wide settings' defaults; logging in reads the stored rows.
+    InitSystemConfigDefaults();
     InstallQtMainThreadDispatcher();
     InstallQtGlobalStateGlow();
     InstallKeyStateTracker();

@@ -7,7 +7,8 @@
 // (QApplication takes every category from the session).
 //
 // PrepareTheQuillon makes the program-wide settings of the start-up: the graphics switches, the
-// application identifier, the main-thread dispatcher, the locale's format settings, the default
+// application identifier, the database-wide settings' defaults (the same for both editions), the
+// main-thread dispatcher, the locale's format settings, the default
 // font and the program's look (QuillonLook.h: Fusion, the accent palette, the style sheet). It sets
 // no application display name, so window titles show exactly what the windows say.
 

@@ -44,6 +44,7 @@
 #include "views/priority/TPrioFrame.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/home/TQuillonHomeFrame.h"
+#include "settings/NorvaneExportTemplateDialog.h"
 #include "settings/page/TQuillonSettingsFrame.h"
 #include "views/scenario/TScenarioModeScenarioFrame.h"
 #include "views/time/TTimeFrame.h"
@@ -349,6 +350,9 @@ void TQuillonMainForm::ApplyHelpAvailability()
     // The analyses' dialogs link their explanations to the same help pages.
     NorvaneAnalysisDialog_SetHelpAddress(available ? newsAgent_->Settings().PageUrl(QStringLiteral("/help/"))
                                                    : QUrl());
+    // So do the template exports' "Help Chapter" texts.
+    NorvaneExportTemplateDialog_SetHelpAddress(available ? newsAgent_->Settings().PageUrl(QStringLiteral("/help/"))
+                                                         : QUrl());
 }
 
 void TQuillonMainForm::OpenHelp(const QString& Topic, const QString& Subtopic)

@@ -66,6 +66,7 @@ class TMainTabSelect;
 class TNorvaneDataModule;
 class TNorvaneDataRegistry;
 class TNorvaneLocalConfig;
+class TNorvaneUserEncrypt;
 class TNorvaneProjectTree;
 class TNorvaneScheduler_SchedulerInstance;
 class TQuillonPageFrame;
@@ -140,6 +141,9 @@ public:
     void SetDemoEdition(std::function<void(int Code)> RegisterUIEvent);
     // The per-user settings object the login form made (its screenshot counter); not owned.
     void SetLocalConfig(TNorvaneLocalConfig* Config) { localConfig_ = Config; }
+    // The login form's sealing of remembered passwords (not owned; outlives the window), so that
+    // people who change their own password keep a remembered one that works. May stay null.
+    void SetStoredPasswords(TNorvaneUserEncrypt* Passwords) { storedPasswords_ = Passwords; }
     TNorvaneLocalConfig* LocalConfig() const { return localConfig_; }
     bool IsDemoEdition() const { return demoEdition_; }
 
@@ -332,6 +336,7 @@ private:
     std::function<void(int32_t)> coOpWindowHandler_;
     std::function<void(int)> registerUIEvent_;
     TNorvaneLocalConfig* localConfig_ = nullptr;
+    TNorvaneUserEncrypt* storedPasswords_ = nullptr;
 };
 
 }  // namespace quillon

@@ -28,6 +28,7 @@
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/usage/QuillonUIEventLog.h"
 #include "core/usersettings/TNorvaneLocalConfig.h"
+#include "dialogs/people/NorvaneUserDialogs.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -39,6 +40,7 @@
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
 #include "shell/login/QuillonDatabaseKey.h"
+#include "shell/login/RememberedPasswordUpdate.h"
 #include "shell/login/QuillonWebService.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "views/resources/TLumioFrame.h"
@@ -403,6 +405,41 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
             services.DemoEdition = demoEdition_;
             services.LocalConfig = localConfig_;
             services.DatabaseIdentity = [this] { return TemplateDatabaseIdentity(demoEdition_, *ADM); };
+            // The users page's web-client login link, from the web-service settings file; without
+            // all of its parts the link is not offered.
+            if (newsAgent_ != nullptr) {
+                const TQuillonWebServiceSettings& web = newsAgent_->Settings();
+                services.WebClientHost = web.WebClientHost;
+                services.SocialNetworkPage = web.SocialNetworkPage;
+                services.BusinessNetworkPage = web.BusinessNetworkPage;
+                services.VideoPage = web.VideoPage;
+                // The database's identity key is read once, on the first question (the page asks
+                // for every row); a database without one offers no link.
+                auto databaseKey = std::make_shared<std::optional<QString>>();
+                services.WebClientKeyMaterial = [this, web, databaseKey] {
+                    if (!databaseKey->has_value()) {
+                        try {
+                            *databaseKey = QString::fromStdString(ReadDatabaseIdentityKey(ADM->GetQuery()));
+                        } catch (const std::exception& e) {
+                            LogPrint(std::string("Web-client link: no database key: ") + e.what(), LogPrintLevel_Error);
+                            *databaseKey = QString();
+                        }
+                    }
+                    return TSettingsWebClientKeys{**databaseKey, web.WebClientPublicKey, web.WebClientDatabasePublicKey,
+                                                  web.WebClientDatabaseSecretKey};
+                };
+            }
+            // People who change their own password keep a remembered one that works.
+            services.ChangePassword = [this](const std::shared_ptr<INorvanePersonsItem>& Person, INorvaneDataStore& Store,
+                                             const std::shared_ptr<TNorvaneDataModule>& Module,
+                                             const std::shared_ptr<INorvanePersonsItem>& User) {
+                const std::string userName = Person ? Person->GetUserName() : std::string();
+                NorvanePersonDialog_ShowChangePasswordDialog(
+                    Person, Store, Module, User, nullptr, [this, userName](const QString& NewPassword) {
+                        if (localConfig_ != nullptr && storedPasswords_ != nullptr)
+                            RememberChangedPassword(*localConfig_, *storedPasswords_, userName, NewPassword);
+                    });
+            };
             services.ExportSettings = [this](INorvaneDataStore& Store, TNorvaneExportTemplateDialog_Settings Settings) {
                 NorvaneExportTemplateDialog_ExportSettingsTemplate(&Store, Settings,
                                                                    TemplateDatabaseIdentity(demoEdition_, *ADM));

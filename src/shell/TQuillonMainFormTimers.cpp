@@ -49,14 +49,17 @@ void TQuillonMainForm::GetNewsTimerTimer()
 
 void TQuillonMainForm::RequestNews(bool StartUp)
 {
-    if (!newsAgent_ || !newsAgent_->IsConfigured())
+    if (!newsAgent_)
         return;
+    // The installation facts are the About page's too: gathered with or without a web service.
     if (StartUp) {
         const db::ConnectionParams& params = ADM->GetConnection()->Params();
         newsAgent_->PrepareInformation(*DR, QString::fromStdString(params.database),
                                        QString::fromStdString(params.host));
         newsAgent_->DatabaseKey = QString::fromStdString(ReadDatabaseIdentityKey(ADM->GetQuery()));
     }
+    if (!newsAgent_->IsConfigured())
+        return;
     // The agent queues the answer on itself; the window may be gone by then.
     const QPointer<TQuillonMainForm> self(this);
     newsAgent_->GetNews(

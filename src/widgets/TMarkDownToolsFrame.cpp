@@ -259,7 +259,8 @@ void TMarkDownToolsFrame::SetNoEdit(bool value) {
 
 void TMarkDownToolsFrame::ShowEditTools(bool editing) {
   EditIconsLayout->setVisible(editing);
-  svgEdit->setVisible(!editing);
+  // A read-only view offers no way into editing.
+  svgEdit->setVisible(!editing && !NoEdit);
 }
 
 void TMarkDownToolsFrame::svgViewClick() {

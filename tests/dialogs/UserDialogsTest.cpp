@@ -423,18 +423,36 @@ TEST_F(UserDialogsServerTest, AUserLevelLoginReachesNoAccountStatement) {
   EXPECT_EQ(Levels("ulla"), std::vector<TNorvaneDataRoles>{NDROLE_USER});
   EXPECT_EQ(Stored(ullaRow->GetPersonID())->GetLastName(), "Self-edited");
 
-  // Her own password she may change, in a dialog without Delete.
+  // A new password typed differently the second time is not taken.
+  QString renewed;
+  auto remember = [&renewed](const QString& NewPassword) { renewed = NewPassword; };
+  ModalDialogScript mistyped([](TNorvaneObjectDialog& d) {
+    Type(d, "Password", QStringLiteral("ulla-new"));
+    Type(d, "RepeatPassword", QStringLiteral("ulla-neu"));
+    PressStdButton(d, B::NODStdButton_SAVE);
+    EXPECT_TRUE(d.isVisible());
+    PressStdButton(d, B::NODStdButton_ABORT);
+  });
+  NorvanePersonDialog_ShowChangePasswordDialog(me, *ulla->Registry, ulla->Module, me, nullptr, remember);
+  ASSERT_TRUE(mistyped.Ran());
+  EXPECT_FALSE(CanLogIn("ulla", "ulla-new"));
+  EXPECT_TRUE(renewed.isEmpty());
+
+  // Her own password she may change, in a dialog without Delete, typed twice; the caller hears of
+  // it, so that a remembered password is renewed.
   ModalDialogScript password([](TNorvaneObjectDialog& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("CHANGE PASSWORD"));
     EXPECT_EQ(ButtonTexts(d), (std::vector<QString>{QStringLiteral("Cancel"), QStringLiteral("OK")}));
     EXPECT_FALSE(FindExpected<TNorvanePersonDialogUserNameElement>(d, "UserName")->Edit->isEnabled());
     Type(d, "Password", QStringLiteral("ulla-new"));
+    Type(d, "RepeatPassword", QStringLiteral("ulla-new"));
     PressStdButton(d, B::NODStdButton_SAVE);
   });
-  NorvanePersonDialog_ShowChangePasswordDialog(me, *ulla->Registry, ulla->Module, me);
+  NorvanePersonDialog_ShowChangePasswordDialog(me, *ulla->Registry, ulla->Module, me, nullptr, remember);
   ASSERT_TRUE(password.Ran());
   EXPECT_TRUE(Shown().empty());
   EXPECT_TRUE(CanLogIn("ulla", "ulla-new"));
+  EXPECT_EQ(renewed, QStringLiteral("ulla-new"));
   EXPECT_EQ(Text(ulla->Module->GetQuery(), "SELECT current_user;"), Account("ulla"));
 }
 
@@ -450,11 +468,15 @@ TEST_F(UserDialogsServerTest, AnAdministratorSetsPasswordsCreatesAndDropsLogins)
     EXPECT_EQ(ButtonTexts(d), (std::vector<QString>{QStringLiteral("Cancel"), QStringLiteral("OK"),
                                                     QStringLiteral("Delete")}));
     Type(d, "Password", QStringLiteral("mia-new"));
+    Type(d, "RepeatPassword", QStringLiteral("mia-new"));
     PressStdButton(d, B::NODStdButton_SAVE);
   });
+  bool heard = false;
   NorvanePersonDialog_ShowChangePasswordDialog(registry.GetPersonsItem(mia->GetPersonID()), registry, chief_->Module,
-                                               chiefUser_);
+                                               chiefUser_, nullptr, [&heard](const QString&) { heard = true; });
   ASSERT_TRUE(change.Ran());
+  // Another person's password: nothing of the administrator's own to renew.
+  EXPECT_FALSE(heard);
   EXPECT_TRUE(CanLogIn("mia", "mia-new"));
   EXPECT_FALSE(CanLogIn("mia", "mia-pw"));
   ExpectChiefSessionIsPlain();
@@ -463,6 +485,7 @@ TEST_F(UserDialogsServerTest, AnAdministratorSetsPasswordsCreatesAndDropsLogins)
     EXPECT_TRUE(FindExpected<TNorvanePersonDialogUserNameElement>(d, "UserName")->Edit->isEnabled());
     Type(d, "UserName", QStringLiteral("nolo"));
     Type(d, "Password", QStringLiteral("nolo-pw"));
+    Type(d, "RepeatPassword", QStringLiteral("nolo-pw"));
     PressStdButton(d, B::NODStdButton_SAVE);
   });
   NorvanePersonDialog_ShowChangePasswordDialog(registry.GetPersonsItem(noLogin->GetPersonID()), registry,
@@ -499,6 +522,7 @@ TEST_F(UserDialogsServerTest, AFailedAccountCreationLeavesNoLoginAndPutsTheUserN
   ModalDialogScript create([](TNorvaneObjectDialog& d) {
     Type(d, "UserName", QStringLiteral("late"));
     Type(d, "Password", QStringLiteral("late-pw"));
+    Type(d, "RepeatPassword", QStringLiteral("late-pw"));
     PressStdButton(d, B::NODStdButton_SAVE);
   });
   NorvanePersonDialog_ShowChangePasswordDialog(person, *chief_->Registry, chief_->Module, chiefUser_);

@@ -1,8 +1,9 @@
 // The template dialogs with real widgets over a SQLite registry: the project export's proposed
 // name and written metadata, the import dialog's summary, mapping, category list, preview zoom and
-// the import itself.
+// the import itself; files from outside that fail, or carry markup and links.
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -21,6 +23,7 @@
 
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialogLabelElement.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RegistryTestWorkstation.h"
@@ -69,6 +72,9 @@ class TemplateDialogsTest : public ::testing::Test {
     test::WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
       auto* title = dialog.findChild<QWidget*>(QStringLiteral("TemplateTitle"))->findChild<QLineEdit*>();
       EXPECT_EQ(title->text(), QStringLiteral("Alpha"));
+      EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("TemplateInformation"))
+                       ->findChild<QWidget*>(QStringLiteral("svgEdit"))
+                       ->isVisibleTo(&dialog));
       title->setText(Title);
       dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_SAVE)->click();
     });
@@ -210,6 +216,80 @@ TEST_F(TemplateDialogsTest, AFileWithoutProjectOrUnreadableOffersNothingToImport
                   .startsWith(QStringLiteral("## File is not valid")));
 }
 
+// Every failure of reading, a number beyond any range included, gives one of the reader's own
+// messages at the top of the information; a later file that fails clears what the earlier showed.
+TEST_F(TemplateDialogsTest, AFileTheReaderRefusesShowsItsMessageAndClearsTheLists) {
+  const QString good = Export(QStringLiteral("Alpha"));
+  const struct {
+    const char* Name;
+    QByteArray Json;
+    QString Heading;
+  } cases[] = {
+      {"NumberBeyondDouble", R"({"MetaData":{"FormatVersion":1e400}})", QStringLiteral("## Incorrect file format")},
+      {"NotJson", "{nope", QStringLiteral("## Incorrect file format")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = folder_.filePath(QString::fromLatin1(c.Name) + QStringLiteral(".qzkt"));
+    int err = 0;
+    zip_t* z = zip_open(file.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    zip_file_add(z, "template.json", zip_source_buffer(z, c.Json.constData(), zip_uint64_t(c.Json.size()), 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    TImportTemplateDialog dialog(*station_->Registry, nullptr);
+    dialog.ReadFile(good);
+    ASSERT_EQ(dialog.findChild<QTableWidget*>(QStringLiteral("WorkTypeMappingList"))->rowCount(), 1);
+    dialog.ReadFile(file);
+    EXPECT_TRUE(dialog.findChild<QTextBrowser*>(QStringLiteral("InformationMD"))->toMarkdown().startsWith(c.Heading));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lProjectName"))->text(), QStringLiteral("No Project in Template"));
+    EXPECT_EQ(dialog.findChild<QTableWidget*>(QStringLiteral("WorkTypeMappingList"))->rowCount(), 0);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("bImport"))->isEnabled());
+  }
+}
+
+// Names and descriptions from a file are text, never markup; its markdown renders without raw
+// HTML, loads no picture and follows no link inside the dialog.
+TEST_F(TemplateDialogsTest, MarkupFromTheFileShowsAsTextAndItsLinksAndPicturesStayInert) {
+  auto& r = *station_->Registry;
+  QImage picture(4, 4, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  const QString png = folder_.filePath(QStringLiteral("local.png"));
+  ASSERT_TRUE(picture.save(png));
+  const QUrl pictureUrl = QUrl::fromLocalFile(png);
+  project_->SetPrjName("<b>Bold</b>");
+  auto category = r.NewCategoryItem("<i>Slanted</i>");
+  TTemplateFileData out(TTemplateSource{});
+  out.MetaData.TemplateName = "<img src=\"" + pictureUrl.toString().toStdString() + "\">";
+  out.MetaData.TemplateNote = "[hosts](file:///etc/hosts) ![pic](" + pictureUrl.toString().toStdString() + ")";
+  out.AddCategoriesToExport(r);
+  out.AddProjectToExport(project_, r);
+  const QString file = folder_.filePath(QStringLiteral("markup.qzkt"));
+  out.SaveToFile(file.toStdString());
+
+  TImportTemplateDialog dialog(r, nullptr);
+  dialog.ReadFile(file);
+  auto* name = dialog.findChild<QLabel*>(QStringLiteral("lProjectName"));
+  EXPECT_EQ(name->textFormat(), Qt::PlainText);
+  EXPECT_EQ(name->text(), QStringLiteral("<b>Bold</b>"));
+  int categoryLabels = 0;
+  for (auto* label : dialog.findChildren<QLabel*>()) {
+    if (!label->text().contains(QStringLiteral("<i>"))) continue;
+    ++categoryLabels;
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+  }
+  EXPECT_GE(categoryLabels, 1);
+  auto* description = dialog.findChild<QTextBrowser*>(QStringLiteral("DescriptionMD"));
+  EXPECT_TRUE(description->toPlainText().contains(QStringLiteral("<img")));
+  EXPECT_FALSE(description->openLinks());
+  EXPECT_FALSE(description->openExternalLinks());
+  const QVariant loaded = description->document()->resource(QTextDocument::ImageResource, pictureUrl);
+  EXPECT_TRUE(loaded.toByteArray().isEmpty());
+  EXPECT_TRUE(loaded.value<QImage>().isNull());
+  emit description->anchorClicked(QUrl(QStringLiteral("file:///etc/hosts")));
+  EXPECT_TRUE(description->source().isEmpty());
+  EXPECT_FALSE(description->toPlainText().contains(QStringLiteral("localhost")));
+}
+
 TEST_F(TemplateDialogsTest, ACreationThatCannotStartSaysWhyHidesTheWaitAndMakesNothing) {
   auto& r = *station_->Registry;
   const QString file = Export(QStringLiteral("Alpha"));
@@ -243,7 +323,10 @@ TEST_F(TemplateDialogsTest, OnlyWhoMayCreateProjectsCanImportOne) {
     admin_->SetManager(c.Manager);
     TImportTemplateDialog dialog(*station_->Registry, nullptr);
     dialog.ReadFile(file);
-    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("bImport"))->isEnabled(), c.MayImport);
+    auto* import = dialog.findChild<QPushButton*>(QStringLiteral("bImport"));
+    EXPECT_EQ(import->isEnabled(), c.MayImport);
+    if (!c.MayImport)
+      EXPECT_EQ(import->toolTip(), QStringLiteral("Only a manager or an administrator may import templates"));
   }
 }
 
@@ -258,6 +341,17 @@ TEST_F(TemplateDialogsTest, TheSettingsExportAlwaysIncludesThePagesOwnKindAndAdd
     EXPECT_FALSE(box("IncludeWorkTypes")->isEnabled());
     EXPECT_FALSE(box("IncludeCategories")->isChecked());
     EXPECT_TRUE(box("IncludeHourCosts")->isEnabled());
+    // One caption for the three boxes, and a read-only information without an edit pencil.
+    auto caption = [&](const char* name) {
+      return qobject_cast<TNorvaneObjectDialogLabelElement*>(dialog.findChild<QWidget*>(QString::fromLatin1(name)))
+          ->TextLabel->text();
+    };
+    EXPECT_EQ(caption("IncludeCategories"), QStringLiteral("Select settings to include"));
+    EXPECT_EQ(caption("IncludeWorkTypes"), QString());
+    EXPECT_EQ(caption("IncludeHourCosts"), QString());
+    EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("TemplateInformation"))
+                     ->findChild<QWidget*>(QStringLiteral("svgEdit"))
+                     ->isVisibleTo(&dialog));
     box("IncludeHourCosts")->setChecked(true);
     dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_SAVE)->click();
   });
@@ -272,6 +366,34 @@ TEST_F(TemplateDialogsTest, TheSettingsExportAlwaysIncludesThePagesOwnKindAndAdd
   EXPECT_NE(read.HourCosts, nullptr);
   EXPECT_EQ(read.Project, nullptr);
   EXPECT_EQ(read.MetaData.TemplateName, "Settings from Main");
+}
+
+// The information texts name the help chapter; with help pages it links there, without them it is
+// plain text.
+TEST_F(TemplateDialogsTest, TheInformationLinksItsHelpChapterOnlyWithHelpPages) {
+  const struct {
+    const char* Name;
+    QUrl HelpPages;
+    QString Expected;
+  } cases[] = {
+      {"WithHelpPages", QUrl(QStringLiteral("https://help.example/help/")),
+       QStringLiteral("See the [Help Chapter](https://help.example/help/#settings_templates) on exported templates")},
+      {"WithoutHelpPages", QUrl(), QStringLiteral("See the Help Chapter on exported templates")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NorvaneExportTemplateDialog_SetHelpAddress(c.HelpPages);
+    QString information;
+    test::WhenDialogShows([&](TNorvaneObjectDialog& dialog) {
+      information = dialog.findChild<QWidget*>(QStringLiteral("TemplateInformation"))->findChild<QPlainTextEdit*>()->toPlainText();
+      dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_ABORT)->click();
+    });
+    NorvaneExportTemplateDialog_ExportSettingsTemplate(station_->Registry.get(),
+                                                       TNorvaneExportTemplateDialog_Settings::Of(NETD_WorkTypes),
+                                                       TTemplateDatabaseIdentity{false, "Main", {}, {}});
+    EXPECT_TRUE(information.contains(c.Expected)) << information.toStdString();
+  }
+  NorvaneExportTemplateDialog_SetHelpAddress(QUrl());
 }
 
 TEST(TemplatePreviewOverlay, TheWheelZoomsBetweenATenthAndTenTimes) {

@@ -17,6 +17,7 @@
 
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/db/Query.h"
+#include "dialogs/support/ModalDialogDriver.h"
 #include "model/reference/NorvaneCategory.h"
 #include "model/reference/NorvaneHourCost.h"
 #include "model/reference/NorvaneWorkType.h"
@@ -308,9 +309,9 @@ TEST_P(TemplateSettingsListTest, TheDialogOpensOnTheKindsTabAndAfterNoItsCloseEn
   NorvaneTemplateFiles_SetChooser([&](QWidget*, TTemplateFileQuestion, const QString&) { return name; });
   bool checked = false;
   int closedWith = -1;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<TImportTemplateDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
+  // Once the dialog runs modally: the file is read before that, while the screens stay painted.
+  test::WhenModalShows<TImportTemplateDialog>([&](TImportTemplateDialog& shown) {
+    auto* dialog = &shown;
     auto* costs = dialog->SettingsList(NETD_HourCosts);
     EXPECT_EQ(dialog->findChild<QTabWidget*>()->currentWidget(), costs);
     EXPECT_EQ(dialog->SettingsList(NETD_Categories)->SelectionInfo()->text(), QStringLiteral("No categories in template"));

@@ -20,6 +20,7 @@
 
 #include "core/GlobalCallbacks.h"
 #include "dialogs/analysis/TNorvaneAnalysisDialog.h"
+#include "settings/NorvaneExportTemplateDialog.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "shell/login/TQuillonLoginForm.h"
@@ -157,6 +158,7 @@ TEST_F(MainWindowHelp, WithoutAHelpSiteTheButtonIsHiddenAndF1AndTheEventsSendNot
         EXPECT_FALSE(window->HelpButton()->isVisible());
         EXPECT_FALSE(QuillonHelp_IsAvailable());
         EXPECT_TRUE(NorvaneAnalysisDialog_HelpUrl(QStringLiteral("criticality_analysis")).isEmpty());
+        EXPECT_TRUE(NorvaneExportTemplateDialog_HelpUrl(QStringLiteral("export_templates")).isEmpty());
 
         PressF1(*window);
         window->iHelpClick();
@@ -183,6 +185,8 @@ TEST_F(MainWindowHelp, TheActivityReportAndTheAnalysesOfferHelpOnlyWithAHelpSite
     OpenWindow(agent.get());
     EXPECT_EQ(NorvaneAnalysisDialog_HelpUrl(QString()).adjusted(QUrl::RemoveFragment),
               QUrl(QStringLiteral("http://") + server.Settings().Host + QStringLiteral("/help/")));
+    EXPECT_EQ(NorvaneExportTemplateDialog_HelpUrl(QStringLiteral("export_templates")),
+              QUrl(QStringLiteral("http://") + server.Settings().Host + QStringLiteral("/help/#export_templates")));
     TQuillonActivityReportForm form(window.get());
     auto* help = form.findChild<QToolButton*>(QStringLiteral("iHelp"));
     EXPECT_FALSE(help->isHidden());
@@ -254,6 +258,11 @@ TEST_F(MainWindowHelp, WithoutAHostNoNewsAreAskedFor)
     Spin();
     EXPECT_TRUE(server.Targets().isEmpty());
     EXPECT_FALSE(window->HomeFrame()->News().LastUpdate.isValid());
+    // The About page's installation facts do not wait for a web service.
+    const db::ConnectionParams& params = window->DataModule()->GetConnection()->Params();
+    EXPECT_EQ(agent->DataBaseName, QString::fromStdString(params.database));
+    EXPECT_EQ(agent->ServerAdress, QString::fromStdString(params.host));
+    EXPECT_GT(agent->NoOfProjects, 0);
 }
 
 struct LoginHelpCase {

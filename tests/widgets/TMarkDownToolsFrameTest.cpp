@@ -186,6 +186,8 @@ TEST_F(MarkDownToolsFrameTest, ViewAndEditModes) {
   EXPECT_FALSE(frame->IsViewing());
 
   frame->SetNoEdit(true);
+  // A read-only view offers no pencil, and a call cannot edit either.
+  EXPECT_FALSE(Button("svgEdit")->isVisible());
   frame->svgEditClick();
   EXPECT_TRUE(frame->IsViewing());
 }

@@ -197,6 +197,20 @@ bool TNorvanePersonDialogPasswordElement::Verify(bool IndicateError) {
 void TNorvanePersonDialogPasswordElement::Restore() { Edit->clear(); }
 QString TNorvanePersonDialogPasswordElement::Password() const { return Edit->text(); }
 
+TNorvanePersonDialogRepeatPasswordElement::TNorvanePersonDialogRepeatPasswordElement(
+    QWidget* AOwner, const TNorvanePersonDialogPasswordElement* First, bool ReadOnly)
+    : TNorvaneObjectDialogStringEditElement(AOwner), first_(First) {
+  setObjectName(QStringLiteral("RepeatPassword"));
+  SetUpEdit(*this, QStringLiteral("Repeat Password"), ReadOnly, QString());
+  Edit->setEchoMode(QLineEdit::Password);
+}
+bool TNorvanePersonDialogRepeatPasswordElement::Verify(bool IndicateError) {
+  const bool valid = first_ != nullptr && Edit->text() == first_->Password();
+  ErrorFrame->SetErrorShown(IndicateError && !valid);
+  return valid;
+}
+void TNorvanePersonDialogRepeatPasswordElement::Restore() { Edit->clear(); }
+
 TNorvanePersonDialogEmailElement::TNorvanePersonDialogEmailElement(
     QWidget* AOwner, std::shared_ptr<INorvanePersonsItem> PersonItm, bool ReadOnly)
     : TNorvaneObjectDialogStringEditElement(AOwner), personItm_(std::move(PersonItm)) {

@@ -134,6 +134,22 @@ class TNorvanePersonDialogPasswordElement final : public TNorvaneObjectDialogStr
   std::shared_ptr<INorvanePersonsItem> personItm_;
 };
 
+// The new password typed a second time: valid only when it equals First's, so that a typing
+// mistake never becomes the password.
+class TNorvanePersonDialogRepeatPasswordElement final : public TNorvaneObjectDialogStringEditElement {
+  Q_OBJECT
+ public:
+  TNorvanePersonDialogRepeatPasswordElement(QWidget* AOwner, const TNorvanePersonDialogPasswordElement* First,
+                                            bool ReadOnly);
+  bool Verify(bool IndicateError) override;
+  void Apply() override {}
+  // Empties the edit.
+  void Restore() override;
+
+ private:
+  const TNorvanePersonDialogPasswordElement* first_;
+};
+
 class TNorvanePersonDialogEmailElement final : public TNorvaneObjectDialogStringEditElement {
   Q_OBJECT
  public:

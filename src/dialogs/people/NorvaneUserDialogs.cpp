@@ -242,7 +242,8 @@ void NorvanePersonDialog_ShowChangePasswordDialog(const std::shared_ptr<INorvane
                                                   INorvaneModelStore& ModelStore,
                                                   const std::shared_ptr<TNorvaneDataModule>& ADM,
                                                   const std::shared_ptr<INorvanePersonsItem>& CurrentUser,
-                                                  QWidget* Parent) {
+                                                  QWidget* Parent,
+                                                  std::function<void(const QString& NewPassword)> OwnPasswordChanged) {
   if (!PersonItm) return;
   const TNorvaneUserAccounts accounts(ADM, CurrentUser);
   bool notAuthorised = !accounts.MayAdminister();
@@ -266,6 +267,7 @@ void NorvanePersonDialog_ShowChangePasswordDialog(const std::shared_ptr<INorvane
   }
   Add<TNorvanePersonDialogUserNameElement>(dialog, PersonItm, !createsAccount || notAuthorised, ModelStore, ADM, false);
   auto* password = Add<TNorvanePersonDialogPasswordElement>(dialog, PersonItm, notAuthorised && !isSelf);
+  Add<TNorvanePersonDialogRepeatPasswordElement>(dialog, password, notAuthorised && !isSelf);
 
   const TAccountFields before = TAccountFields::Of(*PersonItm);
   const int result = dialog.exec();
@@ -288,7 +290,9 @@ void NorvanePersonDialog_ShowChangePasswordDialog(const std::shared_ptr<INorvane
       } catch (const std::exception& e) {
         LogPrint(std::string("Change password: the password could not be changed: ") + e.what(), LogPrintLevel_Error);
         ShowError(QStringLiteral("The password could not be changed.\n%1").arg(Reason(e)), Parent);
+        return;
       }
+      if (isSelf && OwnPasswordChanged) OwnPasswordChanged(password->Password());
     }
   } else if (result == NODResult::Delete && !notAuthorised) {
     if (PersonItm->GetUserName().empty()) return;

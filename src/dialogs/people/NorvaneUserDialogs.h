@@ -22,6 +22,9 @@
 // Threads: main thread only; each function blocks in the modal dialog and then in the database
 // statements and the registry save.
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -44,12 +47,15 @@ void NorvanePersonDialog_ShowCreateDialog(INorvaneModelStore& ModelStore, const 
                                           const std::shared_ptr<INorvanePersonsItem>& CurrentUser,
                                           QWidget* Parent = nullptr);
 
-// Opened by the users page's change-password button. Full edition only.
+// Opened by the users page's change-password button. Full edition only. The new password is
+// typed twice. After people changed their own password, OwnPasswordChanged (may be empty) gets it,
+// so that the caller can renew a remembered one.
 void NorvanePersonDialog_ShowChangePasswordDialog(const std::shared_ptr<INorvanePersonsItem>& PersonItm,
                                                   INorvaneModelStore& ModelStore,
                                                   const std::shared_ptr<TNorvaneDataModule>& ADM,
                                                   const std::shared_ptr<INorvanePersonsItem>& CurrentUser,
-                                                  QWidget* Parent = nullptr);
+                                                  QWidget* Parent = nullptr,
+                                                  std::function<void(const QString& NewPassword)> OwnPasswordChanged = {});
 
 // Opened by the hour-cost settings page. Moves every person of the definition to the chosen
 // replacement, saves, then deletes the definition. Nothing happens without HourCost.

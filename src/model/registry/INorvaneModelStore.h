@@ -249,8 +249,8 @@ class INorvaneModelStore : public INorvaneWriteLogInterface, public INorvaneData
   virtual std::string GetServerVersion(bool Async) = 0;
   virtual int32_t GetServerInfoMaxConnections(bool Async) = 0;
   virtual int32_t GetServerInfoUsedConnections(bool Async) = 0;
-  // The creation time of the oldest status report; 0 without any (the demo edition: the current
-  // time when the stored text is not a date). Main query.
+  // The creation time of the oldest status report; 0 without any, on both editions (the demo
+  // edition reads the date of its stored text, and answers 0 when that is not a date). Main query.
   virtual TDateTime GetFirstUseDate() = 0;
   // Moves every activity of one work type to another in the database; true when a row changed.
   virtual bool ReplaceWorkType(int32_t WorkTypeToReplace, int32_t NewWorkType) = 0;

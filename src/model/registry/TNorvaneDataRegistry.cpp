@@ -815,7 +815,9 @@ TDateTime TNorvaneDataRegistry::GetFirstUseDate() {
   q.First();
   const std::string text = q.Eof() || q.FieldByName("FirstUse").IsNull() ? "" : q.FieldByName("FirstUse").AsString();
   const std::optional<TDateTime> date = ParseIsoDateTime(text.substr(0, 10));
-  return date ? *date : Now();
+  // Without a readable report the same answer as the full edition: the empty date, so that a merge
+  // from the first use starts at the oldest reported work instead of skipping it.
+  return date ? *date : 0;
 }
 
 bool TNorvaneDataRegistry::ReplaceWorkType(int32_t WorkTypeToReplace, int32_t NewWorkType) {

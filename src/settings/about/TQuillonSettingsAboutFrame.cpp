@@ -7,9 +7,14 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
+#include <QRegion>
+#include <QIcon>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSvgRenderer>
+#include <QSvgWidget>
 #include <QSysInfo>
 #include <QThread>
 #include <QVBoxLayout>
@@ -42,16 +47,8 @@ TQuillonSettingsAboutFrame::TQuillonSettingsAboutFrame(TSettingsPageServices Ser
   about->setMaximumWidth(600);
   auto* layout = AboutLayout();
   layout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-  auto* product = new QLabel(QStringLiteral("The Quillon"), aboutContent_);
-  product->setObjectName(QStringLiteral("lProductLogo"));
-  QFont big = product->font();
-  big = ScaledSettingsFont(big, 2.6);
-  big.setBold(true);
-  product->setFont(big);
-  product->setAlignment(Qt::AlignCenter);
-  auto* maker = new QLabel(QStringLiteral("by Norvania"), aboutContent_);
-  maker->setObjectName(QStringLiteral("lMakerLogo"));
-  maker->setAlignment(Qt::AlignCenter);
+  auto* product = MakeLogo(QStringLiteral(":/settings/QuillonLogo.svg"), QStringLiteral("The Quillon"), "lProductLogo");
+  auto* maker = MakeLogo(QStringLiteral(":/settings/NorvaniaLogo.svg"), QStringLiteral("Norvania"), "lMakerLogo");
   lAboutVersion = new QLabel(QStringLiteral("Version X.X.X.X"), aboutContent_);
   lAboutVersion->setObjectName(QStringLiteral("lAboutVersion"));
   lAboutVersion->setAlignment(Qt::AlignCenter);
@@ -59,8 +56,8 @@ TQuillonSettingsAboutFrame::TQuillonSettingsAboutFrame(TSettingsPageServices Ser
   lAboutCopyright->setObjectName(QStringLiteral("lAboutCopyright"));
   lAboutCopyright->setAlignment(Qt::AlignCenter);
   layout->addSpacing(20);
-  layout->addWidget(product);
-  layout->addWidget(maker);
+  layout->addWidget(product, 0, Qt::AlignHCenter);
+  layout->addWidget(maker, 0, Qt::AlignHCenter);
   layout->addSpacing(12);
   layout->addWidget(lAboutVersion);
   layout->addWidget(lAboutCopyright);
@@ -70,6 +67,39 @@ TQuillonSettingsAboutFrame::TQuillonSettingsAboutFrame(TSettingsPageServices Ser
   layout->addWidget(MakeLink(QStringLiteral("www.norvania.example"), QString::fromLatin1(kQuillonMakerSite), "lNorvania"));
   layout->addWidget(MakeLink(QStringLiteral("info@norvania.example"), QStringLiteral("mailto:info@norvania.example"),
                              "lEmail"));
+  // The maker's pages elsewhere: a logo with its 50 x 50 click circle for each address given.
+  auto* social = new QHBoxLayout;
+  social->setSpacing(16);
+  social->addStretch(1);
+  const struct {
+    const QUrl* Page;
+    const char* Picture;
+    const char* Name;
+    const char* Caption;
+  } pages[] = {{&services_.SocialNetworkPage, ":/settings/SocialNetwork.svg", "iSocialNetwork", "Social network"},
+               {&services_.BusinessNetworkPage, ":/settings/BusinessNetwork.svg", "iBusinessNetwork", "Business network"},
+               {&services_.VideoPage, ":/settings/VideoPlatform.svg", "iVideoPlatform", "Videos"}};
+  for (const auto& p : pages) {
+    const QUrl page = *p.Page;
+    if (!SettingsLinkMayOpen(page.toString())) continue;
+    auto* circle = new QToolButton(aboutContent_);
+    circle->setObjectName(QString::fromLatin1(p.Name));
+    circle->setIcon(QIcon(QString::fromLatin1(p.Picture)));
+    circle->setIconSize(QSize(50, 50));
+    circle->setFixedSize(50, 50);
+    circle->setAutoRaise(true);
+    circle->setCursor(Qt::PointingHandCursor);
+    circle->setToolTip(QString::fromLatin1(p.Caption));
+    circle->setAccessibleName(QString::fromLatin1(p.Caption));
+    circle->setMask(QRegion(0, 0, 50, 50, QRegion::Ellipse));
+    connect(circle, &QToolButton::clicked, this, [this, page] {
+      if (services_.OpenUrl) services_.OpenUrl(page);
+    });
+    social->addWidget(circle);
+  }
+  social->addStretch(1);
+  layout->addSpacing(12);
+  layout->addLayout(social);
   outer->addWidget(about, 1);
 
   auto* info = new QVBoxLayout;
@@ -89,6 +119,14 @@ TQuillonSettingsAboutFrame::TQuillonSettingsAboutFrame(TSettingsPageServices Ser
 }
 
 QVBoxLayout* TQuillonSettingsAboutFrame::AboutLayout() const { return static_cast<QVBoxLayout*>(aboutContent_->layout()); }
+
+QSvgWidget* TQuillonSettingsAboutFrame::MakeLogo(const QString& Resource, const QString& Name, const char* ObjectName) {
+  auto* logo = new QSvgWidget(Resource, aboutContent_);
+  logo->setObjectName(QString::fromLatin1(ObjectName));
+  logo->setAccessibleName(Name);
+  logo->setFixedSize(logo->renderer()->defaultSize());
+  return logo;
+}
 
 QLabel* TQuillonSettingsAboutFrame::MakeLink(const QString& Text, const QString& Url, const char* Name) {
   auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(Url.toHtmlEscaped(), Text.toHtmlEscaped()),

@@ -21,6 +21,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QSvgWidget;
 class QVBoxLayout;
 
 namespace quillon {
@@ -49,6 +50,8 @@ class TQuillonSettingsAboutFrame final : public QWidget {
 
  private:
   QLabel* MakeLink(const QString& Text, const QString& Url, const char* Name);
+  // A logo picture from the settings resources, at its drawn size, named for screen readers.
+  QSvgWidget* MakeLogo(const QString& Resource, const QString& Name, const char* ObjectName);
 
   TSettingsPageServices services_;
   std::shared_ptr<INorvaneDataStore> dr_;

@@ -276,7 +276,8 @@ void TManageDataDialogForm::ExecuteOperationClick() {
   layout->setContentsMargins(5, 5, 5, 5);
   progressTitle_ = AddLabel(layout, QStringLiteral("OPERATION IN PROGRESS ..."), 30, 10, false);
   progressTitle_->setObjectName(QStringLiteral("lProgressTitle"));
-  for (TManageDataOperationStep* step : steps_) {
+  for (const TQuillonManageDataSteps kind : ManageDataRunningSteps(definition_)) {
+    TManageDataOperationStep* step = Step(kind);
     if (!step->Selected) continue;
     step->setParent(progressPanel_);
     layout->addWidget(step);
@@ -288,9 +289,9 @@ void TManageDataDialogForm::ExecuteOperationClick() {
 
 void TManageDataDialogForm::ExecuteNextStep() {
   running_ = true;
-  for (int i = 0; i < kManageDataStepCount; ++i) {
-    if (steps_[size_t(i)]->Selected) {
-      ExecuteStep(static_cast<TQuillonManageDataSteps>(i));
+  for (const TQuillonManageDataSteps step : ManageDataRunningSteps(definition_)) {
+    if (Step(step)->Selected) {
+      ExecuteStep(step);
       return;
     }
   }
@@ -333,9 +334,9 @@ void TManageDataDialogForm::ExecuteStep(TQuillonManageDataSteps StepKind) {
       case MDS_MERGETIME:
         dr_->MergeWorkEntriesAsync(ManageDataMergeFromDate(dr_->GetFirstUseDate(), d.OpMergeTime),
                                    ManageDataMergeToDate(d.DateCond, Today()), d.PrjCond,
-                                   // Reports reassigned by the step before belong to their new owner now.
-                                   d.OpReassignTime > 0 && d.UserCond > 0 ? d.OpReassignTime : d.UserCond,
-                                   d.OpMergeTime == MDM_WEEK, progress);
+                                   // A person's reports merge before they are reassigned (see
+                                   // ManageDataRunningSteps), so the receiving person's own stay.
+                                   d.UserCond, d.OpMergeTime == MDM_WEEK, progress);
         break;
       case MDS_DELETETIME: dr_->DeleteWorkHistory(user, project, d.DateCond, progress); break;
       case MDS_DELETEOBJECT:

@@ -1,5 +1,7 @@
 #include "settings/managedata/TQuillonManageDataDefinition.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 std::vector<TQuillonManageDataSteps> ManageDataSelectedSteps(const TQuillonManageDataDefinition& D) {
@@ -9,6 +11,16 @@ std::vector<TQuillonManageDataSteps> ManageDataSelectedSteps(const TQuillonManag
   if (D.OpMergeTime != MDM_NONE) steps.push_back(MDS_MERGETIME);
   if (D.OpDelete) steps.push_back(MDS_DELETETIME);
   if (D.Target == MDT_DELETEUSER || D.Target == MDT_DELETEPROJECT) steps.push_back(MDS_DELETEOBJECT);
+  return steps;
+}
+
+std::vector<TQuillonManageDataSteps> ManageDataRunningSteps(const TQuillonManageDataDefinition& D) {
+  std::vector<TQuillonManageDataSteps> steps = ManageDataSelectedSteps(D);
+  if (D.UserCond > 0 && D.OpReassignTime > 0 && D.OpMergeTime != MDM_NONE) {
+    const auto reassign = std::find(steps.begin(), steps.end(), MDS_REASSIGNTIME);
+    const auto merge = std::find(steps.begin(), steps.end(), MDS_MERGETIME);
+    std::iter_swap(reassign, merge);
+  }
   return steps;
 }
 

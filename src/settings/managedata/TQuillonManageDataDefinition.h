@@ -43,8 +43,12 @@ struct TQuillonManageDataDefinition {
   TQuillonManageDataMerge OpMergeTime = MDM_NONE;
 };
 
-// The steps the definition selects, in running order.
+// The steps the definition selects, in the order the dialog lists them.
 std::vector<TQuillonManageDataSteps> ManageDataSelectedSteps(const TQuillonManageDataDefinition& Definition);
+// The same steps in running order. When one person's reports are reassigned and merged, the merge
+// runs first, on that person's reports: after the reassignment they could no longer be told from
+// the receiving person's own, whose daily entries and comments must stay as they are.
+std::vector<TQuillonManageDataSteps> ManageDataRunningSteps(const TQuillonManageDataDefinition& Definition);
 // "REASSIGN RESPONSIBILITIES", "REASSIGN TIME REPORTS", "MERGE TIME REPORTS", "DELETE TIME REPORTS",
 // "DELETE".
 const char* ManageDataStepCaption(TQuillonManageDataSteps Step);

@@ -83,6 +83,11 @@ struct TSettingsPageServices {
 
   // Opens an address in the browser or the mail program (default: QDesktopServices).
   std::function<void(const QUrl&)> OpenUrl;
+  // The maker's pages on a social network, a business network and a video platform, from the
+  // web-service settings; the About column shows a logo only for an https address given here.
+  QUrl SocialNetworkPage;
+  QUrl BusinessNetworkPage;
+  QUrl VideoPage;
   // Starts the demo program (default: the demo executable in the program's own folder, from an
   // argument list).
   std::function<void()> StartDemo;

@@ -7,19 +7,40 @@
 
 namespace quillon {
 
+uint64_t TTemplateElementMapping::Key(TNorvanePTNodeType ElementType, int32_t TemplateId) {
+  return (static_cast<uint64_t>(ElementType) << 32) | static_cast<uint32_t>(TemplateId);
+}
+
+void TTemplateElementMapping::RebuildIndex() const {
+  index_.clear();
+  for (size_t i = 0; i < MappingList.size(); ++i) index_[Key(MappingList[i].ElementType, MappingList[i].TemplateId)] = i;
+}
+
 void TTemplateElementMapping::AddRecord(TNorvanePTNodeType ElementType, int32_t TemplateId, int32_t EquivalentId,
                                         TTemplateElementMapping_Status MappingStatus) {
-  std::erase_if(MappingList, [&](const TTemplateElementMapping_Record& r) {
-    return r.ElementType == ElementType && r.TemplateId == TemplateId;
-  });
+  if (index_.size() != MappingList.size()) RebuildIndex();
+  const uint64_t key = Key(ElementType, TemplateId);
+  if (const auto found = index_.find(key); found != index_.end()) {
+    // A replaced record moves to the end: rare (a choice made again), so the index is rebuilt.
+    MappingList.erase(MappingList.begin() + static_cast<std::ptrdiff_t>(found->second));
+    MappingList.push_back({ElementType, TemplateId, EquivalentId, MappingStatus});
+    RebuildIndex();
+    return;
+  }
   MappingList.push_back({ElementType, TemplateId, EquivalentId, MappingStatus});
+  index_[key] = MappingList.size() - 1;
+}
+
+void TTemplateElementMapping::KeepOnly(TNorvanePTNodeType ElementType) {
+  std::erase_if(MappingList, [ElementType](const TTemplateElementMapping_Record& r) { return r.ElementType != ElementType; });
+  RebuildIndex();
 }
 
 const TTemplateElementMapping_Record* TTemplateElementMapping::Find(TNorvanePTNodeType ElementType,
                                                                     int32_t TemplateId) const {
-  for (const auto& r : MappingList)
-    if (r.ElementType == ElementType && r.TemplateId == TemplateId) return &r;
-  return nullptr;
+  if (index_.size() != MappingList.size()) RebuildIndex();
+  const auto found = index_.find(Key(ElementType, TemplateId));
+  return found == index_.end() ? nullptr : &MappingList[found->second];
 }
 
 TTemplateElementMapping_Status TTemplateElementMapping::GetStatus(TNorvanePTNodeType ElementType,

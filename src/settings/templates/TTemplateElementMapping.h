@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/reference/NorvaneWorkType.h"
@@ -41,20 +42,31 @@ struct TTemplateElementMapping_Record {
 class TTemplateElementMapping final {
  public:
   // Keeps at most one record per (element type, template id): an older one is replaced, and the
-  // new record goes to the end of the list.
+  // new record goes to the end of the list. Look-ups go through a hashed index, so a project of
+  // thousands of items maps in time proportional to its size.
   void AddRecord(TNorvanePTNodeType ElementType, int32_t TemplateId, int32_t EquivalentId,
                  TTemplateElementMapping_Status MappingStatus);
   // TEMS_NONE without a record.
   TTemplateElementMapping_Status GetStatus(TNorvanePTNodeType ElementType, int32_t TemplateId) const;
   // -1 without a record.
   int32_t GetMapped(TNorvanePTNodeType ElementType, int32_t TemplateId) const;
-  void Clear() { MappingList.clear(); }
+  void Clear() {
+    MappingList.clear();
+    index_.clear();
+  }
+  // Drops every record but those of ElementType (a failed creation keeps the work-type choices).
+  void KeepOnly(TNorvanePTNodeType ElementType);
 
-  // In insertion order.
+  // In insertion order. Read it freely; change it only through the operations above (a change
+  // made directly is noticed by the size and the index is rebuilt, but only then).
   std::vector<TTemplateElementMapping_Record> MappingList;
 
  private:
   const TTemplateElementMapping_Record* Find(TNorvanePTNodeType ElementType, int32_t TemplateId) const;
+  static uint64_t Key(TNorvanePTNodeType ElementType, int32_t TemplateId);
+  void RebuildIndex() const;
+  // Position in MappingList by Key; rebuilt whenever its size differs from the list's.
+  mutable std::unordered_map<uint64_t, size_t> index_;
 };
 
 // Work-type names are equal when they are equal with a-z folded onto A-Z; nothing else is folded.

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 #include <stdexcept>
 
 #include "model/plan/TNorvaneActGroupsItem.h"
@@ -195,7 +195,11 @@ const Json& Field(const Json& obj, const char* key) {
 }
 int32_t ReadInt(const Json& obj, const char* key) {
   const auto& v = Field(obj, key);
-  if (v.is_number_integer()) {
+  // An unsigned value is compared as unsigned: 2^63 and above must not wrap to a negative.
+  if (v.is_number_unsigned()) {
+    const auto n = v.get<uint64_t>();
+    if (n <= static_cast<uint64_t>(INT32_MAX)) return static_cast<int32_t>(n);
+  } else if (v.is_number_integer()) {
     const auto n = v.get<int64_t>();
     if (n >= INT32_MIN && n <= INT32_MAX) return static_cast<int32_t>(n);
   }
@@ -235,15 +239,17 @@ E ReadEnum(const Json& obj, const char* key, int last) {
   if (n < 0 || n > last) throw TBadTemplateData{};
   return static_cast<E>(n);
 }
-const Json& SectionArray(const Json& root, const char* key) {
+// A section's array, refused beyond Limit items before any item is built.
+const Json& SectionArray(const Json& root, const char* key, size_t Limit) {
   const auto& v = Field(root, key);
-  if (!v.is_array()) throw TBadTemplateData{};
+  if (!v.is_array() || v.size() > Limit) throw TBadTemplateData{};
   return v;
 }
-template <class T>
-bool HasId(const std::vector<std::shared_ptr<T>>& items, int32_t id, int32_t (T::*getId)() const) {
-  return std::any_of(items.begin(), items.end(), [&](const auto& x) { return ((*x).*getId)() == id; });
-}
+constexpr size_t kSettingsLimit = TTemplateFileData::TemplateSettingsItemLimit;
+constexpr size_t kProjectLimit = TTemplateFileData::TemplateProjectItemLimit;
+
+// The ids of one kind of item read so far: a look-up costs the same for any file.
+using TIdSet = std::unordered_set<int32_t>;
 
 TTemplateFileMeta ReadMeta(const Json& root) {
   const auto& m = Field(root, "MetaData");
@@ -264,7 +270,7 @@ TTemplateFileMeta ReadMeta(const Json& root) {
 
 std::unique_ptr<TTemplateCategories> ReadCategories(const Json& root) {
   auto s = std::make_unique<TTemplateCategories>();
-  for (const auto& e : SectionArray(root, "Categories")) {
+  for (const auto& e : SectionArray(root, "Categories", kSettingsLimit)) {
     if (!e.is_object()) throw TBadTemplateData{};
     auto c = std::make_shared<TNorvaneCategoryItem>(0);
     c->SetCategoryName(ReadString(e, "CategoryName"));
@@ -277,7 +283,7 @@ std::unique_ptr<TTemplateCategories> ReadCategories(const Json& root) {
 
 std::unique_ptr<TTemplateHourCosts> ReadHourCosts(const Json& root) {
   auto s = std::make_unique<TTemplateHourCosts>();
-  for (const auto& e : SectionArray(root, "HourCosts")) {
+  for (const auto& e : SectionArray(root, "HourCosts", kSettingsLimit)) {
     if (!e.is_object()) throw TBadTemplateData{};
     auto h = std::make_shared<TNorvaneHourCostItem>(ReadInt(e, "HourCostId"));
     h->SetHourCost(ReadNumber(e, "HourCost"));
@@ -289,7 +295,7 @@ std::unique_ptr<TTemplateHourCosts> ReadHourCosts(const Json& root) {
 
 std::unique_ptr<TTemplateWorkTypes> ReadWorkTypes(const Json& root) {
   auto s = std::make_unique<TTemplateWorkTypes>();
-  for (const auto& e : SectionArray(root, "WorkTypes")) {
+  for (const auto& e : SectionArray(root, "WorkTypes", kSettingsLimit)) {
     if (!e.is_object()) throw TBadTemplateData{};
     auto w = std::make_shared<TNorvaneWorkTypeItem>(ReadInt(e, "WorkTypeId"));
     w->SetParent(ReadInt(e, "Parent"));
@@ -297,7 +303,7 @@ std::unique_ptr<TTemplateWorkTypes> ReadWorkTypes(const Json& root) {
     w->SetDescription(ReadString(e, "Description"));
     s->WorkTypeItems.push_back(w);
   }
-  std::set<int32_t> ids;
+  TIdSet ids;
   for (const auto& w : s->WorkTypeItems) ids.insert(w->GetWorkTypeId());
   for (const auto& w : s->WorkTypeItems)
     if (w->GetParent() > 0 && !ids.contains(w->GetParent())) throw TBadTemplateData{};
@@ -323,11 +329,11 @@ std::unique_ptr<TTemplateProject> ReadProject(const Json& root) {
     if (ReadInt(e, "PrjId") != prjId) throw TBadTemplateData{};
     return prjId;
   };
+  TIdSet groupIds, actIds, extActIds, milestoneIds, riskIds;
   auto checkGroup = [&](int32_t parentId) {
-    if (parentId > 0 && !HasId(s->ActGroupItems, parentId, &INorvaneActGroupsItem::GetActGrpId))
-      throw TBadTemplateData{};
+    if (parentId > 0 && !groupIds.contains(parentId)) throw TBadTemplateData{};
   };
-  for (const auto& e : SectionArray(p, "Groups")) {
+  for (const auto& e : SectionArray(p, "Groups", kProjectLimit)) {
     if (!e.is_object()) throw TBadTemplateData{};
     auto g = std::make_shared<TNorvaneActGroupsItem>(ReadInt(e, "ActGrpId"));
     g->SetPrjId(readPrjId(e));
@@ -338,10 +344,11 @@ std::unique_ptr<TTemplateProject> ReadProject(const Json& root) {
     g->SetColour(ReadUInt32(e, "Colour"));
     g->SetCovariation(ReadNumber(e, "Covariation"));
     g->SetBillable(ReadBool(e, "Billable"));
+    groupIds.insert(g->GetActGrpId());
     s->ActGroupItems.push_back(g);
   }
   for (const auto& g : s->ActGroupItems) checkGroup(g->GetParentId());
-  for (const auto& e : SectionArray(p, "Acts")) {
+  for (const auto& e : SectionArray(p, "Acts", kProjectLimit)) {
     if (!e.is_object()) throw TBadTemplateData{};
     auto a = std::make_shared<TNorvaneActItem>(ReadInt(e, "ActId"));
     a->SetPrjId(readPrjId(e));
@@ -361,9 +368,10 @@ std::unique_ptr<TTemplateProject> ReadProject(const Json& root) {
     a->SetTimeEst_P3(ReadNumber(e, "TimeEst_P3"));
     a->SetPositionX(ReadNumber(e, "PositionX"));
     a->SetPositionY(ReadNumber(e, "PositionY"));
+    actIds.insert(a->GetActId());
     s->ActItems.push_back(a);
   }
-  for (const auto& e : SectionArray(p, "ExtActs")) {
+  for (const auto& e : SectionArray(p, "ExtActs", kProjectLimit)) {
     if (!e.is_object()) throw TBadTemplateData{};
     auto x = std::make_shared<TNorvaneExtActivityItem>(ReadInt(e, "ExtActId"));
     x->SetPrjId(readPrjId(e));
@@ -378,9 +386,10 @@ std::unique_ptr<TTemplateProject> ReadProject(const Json& root) {
     x->SetTimeEst_P3(ReadNumber(e, "TimeEst_P3"));
     x->SetPositionX(ReadNumber(e, "PositionX"));
     x->SetPositionY(ReadNumber(e, "PositionY"));
+    extActIds.insert(x->GetExtActId());
     s->ExtActItems.push_back(x);
   }
-  for (const auto& e : SectionArray(p, "Milestones")) {
+  for (const auto& e : SectionArray(p, "Milestones", kProjectLimit)) {
     if (!e.is_object()) throw TBadTemplateData{};
     auto m = std::make_shared<TNorvaneMilestonesItem>(ReadInt(e, "MilestoneId"));
     m->SetPrjId(readPrjId(e));
@@ -396,9 +405,10 @@ std::unique_ptr<TTemplateProject> ReadProject(const Json& root) {
     m->SetTollAuthority(ReadInt(e, "TollAuthority"));
     m->SetPositionX(ReadNumber(e, "PositionX"));
     m->SetPositionY(ReadNumber(e, "PositionY"));
+    milestoneIds.insert(m->GetMilestoneId());
     s->MilestoneItems.push_back(m);
   }
-  for (const auto& e : SectionArray(p, "DiscRisks")) {
+  for (const auto& e : SectionArray(p, "DiscRisks", kProjectLimit)) {
     if (!e.is_object()) throw TBadTemplateData{};
     auto r = std::make_shared<TNorvaneDiscRiskItem>(ReadInt(e, "DiscRiskId"));
     r->SetPrjId(readPrjId(e));
@@ -411,21 +421,22 @@ std::unique_ptr<TTemplateProject> ReadProject(const Json& root) {
     r->SetRiskType(ReadEnum<TDiskRiskType>(e, "RiskType", 3));
     r->SetPositionX(ReadNumber(e, "PositionX"));
     r->SetPositionY(ReadNumber(e, "PositionY"));
+    riskIds.insert(r->GetDiscRiskId());
     s->DiscRiskItems.push_back(r);
   }
   auto endExists = [&](TNorvaneDependencyType type, int32_t id) {
     switch (type) {
       case DEPENDENCY_ACT_COMPLETE:
-      case DEPENDENCY_ACT_START: return HasId(s->ActItems, id, &INorvaneActItem::GetActId);
-      case DEPENDENCY_EXTACT: return HasId(s->ExtActItems, id, &INorvaneExtActivityItem::GetExtActId);
-      case DEPENDENCY_MILESTONE: return HasId(s->MilestoneItems, id, &INorvaneMilestonesItem::GetMilestoneId);
+      case DEPENDENCY_ACT_START: return actIds.contains(id);
+      case DEPENDENCY_EXTACT: return extActIds.contains(id);
+      case DEPENDENCY_MILESTONE: return milestoneIds.contains(id);
       case DEPENDENCY_RISK:
       case DEPENDENCY_RISKRESOLVED:
-      case DEPENDENCY_RISKFAILED: return HasId(s->DiscRiskItems, id, &INorvaneDiscRiskItem::GetDiscRiskId);
+      case DEPENDENCY_RISKFAILED: return riskIds.contains(id);
       default: return false;
     }
   };
-  for (const auto& e : SectionArray(p, "Dependencies")) {
+  for (const auto& e : SectionArray(p, "Dependencies", kProjectLimit)) {
     if (!e.is_object()) throw TBadTemplateData{};
     auto d = std::make_shared<TNorvaneDependenciesItem>(ReadInt(e, "DependencyId"));
     d->SetPrjId(readPrjId(e));
@@ -453,26 +464,66 @@ std::unique_ptr<Section> TryRead(const Json& root, Reader reader) {
   }
 }
 
-// Nesting depth of a JSON text, counted outside strings, so that the parser never recurses deeper
-// than the limit on a file from outside.
-bool DepthWithin(const std::string& text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > limit) return false;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
+// The first pass over a text from outside: a SAX walk that builds nothing and counts the values and
+// the nesting, so that the parse that builds the values only runs on a text whose values fit in
+// TemplateJsonValueLimit (about 100 bytes each once built), whose strings stay within
+// TemplateJsonStringLimit and whose nesting stays within
+// TemplateJsonDepthLimit. Parse failures of any kind (syntax, a number beyond a double's range)
+// stop it too.
+class TTemplateJsonCount final : public nlohmann::json_sax<Json> {
+ public:
+  enum class TResult { Sound, NotJson, TrailingBytes, TooLarge };
+
+  static TResult Check(const std::string& Text) {
+    TTemplateJsonCount count;
+    if (Json::sax_parse(Text, &count, Json::input_format_t::json, true)) return TResult::Sound;
+    return count.result_;
   }
-  return true;
-}
+
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t& Text) override { return Value() && Within(Text); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override { return Value() && Enter(); }
+  bool key(string_t& Text) override { return Within(Text); }
+  bool end_object() override { return Leave(); }
+  bool start_array(std::size_t) override { return Value() && Enter(); }
+  bool end_array() override { return Leave(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    // Bytes after a complete root value are the file's fault, not the JSON's.
+    result_ = rootClosed_ ? TResult::TrailingBytes : TResult::NotJson;
+    return false;
+  }
+
+ private:
+  bool Value() {
+    if (++values_ <= TTemplateFileData::TemplateJsonValueLimit) return true;
+    result_ = TResult::TooLarge;
+    return false;
+  }
+  bool Within(const string_t& Text) {
+    if (Text.size() <= TTemplateFileData::TemplateJsonStringLimit) return true;
+    result_ = TResult::TooLarge;
+    return false;
+  }
+  bool Enter() {
+    if (++depth_ <= TTemplateFileData::TemplateJsonDepthLimit) return true;
+    result_ = TResult::NotJson;
+    return false;
+  }
+  bool Leave() {
+    if (--depth_ == 0) rootClosed_ = true;
+    return true;
+  }
+
+  size_t values_ = 0;
+  int depth_ = 0;
+  bool rootClosed_ = false;
+  TResult result_ = TResult::NotJson;
+};
 
 // --- The archive ---
 
@@ -497,6 +548,9 @@ TEntryRead ReadEntry(zip_t* archive, zip_int64_t index, size_t limit, std::strin
   std::unique_ptr<zip_file_t, TZipFileCloser> f(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
   if (!f) return TEntryRead::Failed;
   out.clear();
+  // Room for what the entry claims (never beyond the limit), so that a large entry is not copied
+  // through ever larger buffers; a wrong claim only costs growth.
+  if (stat.valid & ZIP_STAT_SIZE) out.reserve(static_cast<size_t>(stat.size));
   char buf[65536];
   for (;;) {
     const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
@@ -547,6 +601,16 @@ std::string TTemplateFileData::GetJSON() {
   w.Key("MetaData");
   WriteMeta(w, MetaData);
   if (Categories) {
+    // Each category's place in the order the categories tab shows (by the stored order, then the
+    // list's), numbered from 1: the stored orders may all be 0 or have gaps until the tab renumbers
+    // them.
+    std::vector<std::shared_ptr<INorvaneCategoryItem>> shown;
+    for (const auto& c : Categories->CategoryItems)
+      if (Live(c)) shown.push_back(c);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const auto& a, const auto& b) { return a->GetSortOrder() < b->GetSortOrder(); });
+    std::unordered_map<const INorvaneCategoryItem*, int32_t> place;
+    for (size_t i = 0; i < shown.size(); ++i) place[shown[i].get()] = static_cast<int32_t>(i + 1);
     w.Key("Categories");
     w.BeginArray();
     for (const auto& c : Categories->CategoryItems) {
@@ -554,7 +618,7 @@ std::string TTemplateFileData::GetJSON() {
       w.BeginObject();
       w.Key("CategoryName"); w.String(c->GetCategoryName());
       w.Key("Description"); w.String(c->GetDescription());
-      w.Key("SortOrder"); w.Int(c->GetSortOrder());
+      w.Key("SortOrder"); w.Int(place[c.get()]);
       w.EndObject();
     }
     w.EndArray();
@@ -605,11 +669,12 @@ std::string TTemplateFileData::GetJSON() {
 bool TTemplateFileData::GetDataFromJSON(const std::string& JsonText) {
   Json root;
   try {
+    if (TTemplateJsonCount::Check(JsonText) != TTemplateJsonCount::TResult::Sound) return false;
     root = Json::parse(JsonText);
-  } catch (const Json::exception&) {
+  } catch (const std::exception&) {
     return false;
   }
-  if (!root.is_object() || !DepthWithin(JsonText, TemplateJsonDepthLimit)) return false;
+  if (!root.is_object()) return false;
   return FillFromRoot(*this, root);
 }
 
@@ -654,6 +719,17 @@ void TTemplateFileData::SaveToFile(const std::string& FileName, const std::strin
 
 bool TTemplateFileData::ReadFromFile(const std::string& FileName, std::string& ErrMsg) {
   ErrMsg.clear();
+  try {
+    return ReadFromFileChecked(FileName, ErrMsg);
+  } catch (const std::exception&) {
+    // Anything the checks did not foresee (no memory, a file system failure while unpacking): the
+    // object has not been touched, as the sections move in only at the very end.
+    ErrMsg = "File is not valid";
+    return false;
+  }
+}
+
+bool TTemplateFileData::ReadFromFileChecked(const std::string& FileName, std::string& ErrMsg) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(FileName, ec)) {
     ErrMsg = "File does not exist";
@@ -676,27 +752,19 @@ bool TTemplateFileData::ReadFromFile(const std::string& FileName, std::string& E
     return false;
   }
   // One JSON value; trailing bytes of any kind, white space included, are refused: the writer
-  // leaves nothing after the root object.
-  Json root;
-  if (!DepthWithin(text, TemplateJsonDepthLimit)) {
-    ErrMsg = "Incorrect file format";
-    return false;
+  // leaves nothing after the root object. The counting pass runs first, so that nothing is built
+  // from a text that is not JSON, nests too deep or holds more values than any template.
+  switch (TTemplateJsonCount::Check(text)) {
+    case TTemplateJsonCount::TResult::Sound: break;
+    case TTemplateJsonCount::TResult::NotJson: ErrMsg = "Incorrect file format"; return false;
+    case TTemplateJsonCount::TResult::TrailingBytes:
+    case TTemplateJsonCount::TResult::TooLarge: ErrMsg = "Template is invalid"; return false;
   }
+  Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error&) {
-    // A sound object followed by more bytes, or text that is not JSON at all: reading as far as the
-    // first value goes tells them apart.
-    bool soundPrefix = false;
-    std::istringstream in(text);
-    try {
-      Json value;
-      in >> value;
-      soundPrefix = value.is_object();
-    } catch (const Json::exception&) {
-      soundPrefix = false;
-    }
-    ErrMsg = soundPrefix ? "Template is invalid" : "Incorrect file format";
+  } catch (const Json::exception&) {
+    ErrMsg = "Incorrect file format";
     return false;
   }
   if (!root.is_object()) {
@@ -708,6 +776,8 @@ bool TTemplateFileData::ReadFromFile(const std::string& FileName, std::string& E
     ErrMsg = "Template is invalid";
     return false;
   }
+  // The text is not needed any more: the values are built.
+  std::string().swap(text);
   TTemplateFileData fresh;
   if (!FillFromRoot(fresh, root)) {
     ErrMsg = "Template has invalid data";

@@ -10,10 +10,13 @@
 //
 // Reading is guarded against files from outside: "template.json" is counted while it is unpacked
 // and refused beyond TemplateJsonLimit bytes (never trusting the size the archive claims), the
-// preview beyond PreviewLimit, nesting deeper than TemplateJsonDepthLimit; a refused file gives one
-// of the reader's messages and leaves the object as it was.
+// preview beyond PreviewLimit, nesting deeper than TemplateJsonDepthLimit, more JSON values than
+// TemplateJsonValueLimit (counted before any is built), sections longer than their item limits; ids
+// are checked through hashed sets, so reading costs about the same per byte for any file. A refused
+// file gives one of the reader's messages and leaves the object as it was.
 //
-// Threads: main thread only; not shared. Failures: ReadFromFile reports through its message and
+// Threads: one thread at a time per object; not shared. The import dialog reads on a thread of its
+// own and hands the object to the main thread. Failures: ReadFromFile reports through its message and
 // result; SaveToFile throws std::runtime_error and leaves no file under the chosen name then.
 
 #include <cstdint>
@@ -135,6 +138,15 @@ class TTemplateFileData final {
   static constexpr size_t TemplateJsonLimit = 32u * 1024u * 1024u;
   static constexpr size_t PreviewLimit = 8u * 1024u * 1024u;
   static constexpr int TemplateJsonDepthLimit = 64;
+  // What one file may hold, far above any real organisation's settings or project: the JSON values
+  // of "template.json" (counted before anything is built from them, so that a file under the size
+  // limit never needs more than about 100 MB while it is read), the items of each settings section
+  // and of each of the project's lists (a section beyond its count is left absent).
+  static constexpr size_t TemplateJsonValueLimit = 250'000;
+  // Bytes of one JSON string (a name, a description or a key) as it stands in the text.
+  static constexpr size_t TemplateJsonStringLimit = 1024u * 1024u;
+  static constexpr size_t TemplateSettingsItemLimit = 1'000;
+  static constexpr size_t TemplateProjectItemLimit = 5'000;
 
   // An export's object: metadata from Source (format version 1); no section.
   explicit TTemplateFileData(const TTemplateSource& Source);
@@ -163,6 +175,8 @@ class TTemplateFileData final {
   // "File is not valid", "File is not a template", "File is not a valid template", "Incorrect file
   // format", "Template is invalid", "Template has invalid data", the result is false and the
   // object is unchanged.
+  // Never throws: anything unforeseen (no memory, a file system failure) is "File is not valid".
+  // Any thread, on an object no other thread touches.
   bool ReadFromFile(const std::string& FileName, std::string& ErrMsg);
 
   // Export (main thread): each replaces its section from the registry.
@@ -171,6 +185,10 @@ class TTemplateFileData final {
   void AddWorkTypesToExport(const INorvaneModelStore& DR);
   // Nothing without a project; else the project section and the work types its activities use.
   void AddProjectToExport(const std::shared_ptr<INorvaneProjectsItem>& ProjectItem, INorvaneModelStore& DR);
+
+ private:
+  // ReadFromFile's checks in order; may throw on what they do not foresee.
+  bool ReadFromFileChecked(const std::string& FileName, std::string& ErrMsg);
 };
 
 }  // namespace quillon

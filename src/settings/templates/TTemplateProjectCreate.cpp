@@ -182,11 +182,13 @@ bool TTemplateProject::CreateProjectFromTemplate(TTemplateElementMapping& Elemen
       ElementMapping.AddRecord(NPTNODE_DEPENDENCY, T->GetDependencyId(), D->GetDependencyId(), TEMS_ASSIGNED);
     }
   } catch (...) {
-    // No half project: the new project goes with every row made in it.
+    // No half project: the new project goes with every row made in it, and so do the records of
+    // those rows, so that a retry never maps onto a removed row. The work-type choices stay.
     try {
       DR.DeleteProjectsItem(P);
     } catch (...) {
     }
+    ElementMapping.KeepOnly(NPTNODE_WORKTYPE);
     CreatedPrjId = 0;
     throw;
   }

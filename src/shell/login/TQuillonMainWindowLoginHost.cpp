@@ -34,6 +34,7 @@ bool TQuillonMainWindowLoginHost::InitMainWindow(TQuillonMainInitStep step) {
 
 void TQuillonMainWindowLoginHost::ShowMainWindow() {
   window_.SetLocalConfig(form_.LocalConfig());
+  window_.SetStoredPasswords(form_.StoredPasswords());
   window_.show();
   window_.raise();
   window_.activateWindow();

@@ -82,8 +82,9 @@ class FirstUseTest : public RegistryDatabaseTest, public ::testing::WithParamInt
 
 TEST_P(FirstUseTest, IsTheCreationOfTheOldestStatusReport) {
   const bool full = GetParam() == db::Dialect::PostgreSQL;
-  // Without any report: the empty date; the demo edition, which cannot read a date, answers now.
-  EXPECT_EQ(station_->Registry->GetFirstUseDate(), full ? 0.0 : kNow);
+  // Without any report both editions answer the empty date, so that a merge from the first use
+  // starts at the oldest reported work rather than today.
+  EXPECT_EQ(station_->Registry->GetFirstUseDate(), 0.0);
 
   Report(0, At(2023, 5, 8, 14, 20));
   Report(1, At(2022, 11, 2, 9, 5));
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Dialects, FirstUseTest, ::testing::Values(db::Dialect::
 struct StoredTextCase {
   std::string Name;
   std::string Stored;
-  TDateTime Expected;  // 0: the current time
+  TDateTime Expected;  // 0: the empty date, as without any report
 };
 
 class DemoFirstUseTextTest : public RegistryDatabaseTest, public ::testing::WithParamInterface<StoredTextCase> {
@@ -106,7 +107,7 @@ class DemoFirstUseTextTest : public RegistryDatabaseTest, public ::testing::With
   db::Dialect Dialect() const override { return db::Dialect::SQLite; }
 };
 
-TEST_P(DemoFirstUseTextTest, ReadsTheDateOfTheStoredTextOrAnswersNow) {
+TEST_P(DemoFirstUseTextTest, ReadsTheDateOfTheStoredTextOrAnswersTheEmptyDate) {
   const StoredTextCase& c = GetParam();
   db::Query q(database_->Connect());
   q.SetSQL("INSERT INTO ActReport (ActId, PersonId, PrjId, Date, CreationTimeStamp) VALUES (:P0, :P1, :P2, :P3, :P4);");
@@ -116,7 +117,7 @@ TEST_P(DemoFirstUseTextTest, ReadsTheDateOfTheStoredTextOrAnswersNow) {
   q.SetParam(3, db::Value(std::string("2020-01-01")));
   q.SetParam(4, db::Value(c.Stored));
   q.Execute();
-  EXPECT_EQ(station_->Registry->GetFirstUseDate(), c.Expected == 0 ? kNow : c.Expected);
+  EXPECT_EQ(station_->Registry->GetFirstUseDate(), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

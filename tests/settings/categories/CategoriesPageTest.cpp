@@ -44,6 +44,15 @@ class CategoriesPageTest : public SettingsPageTest {
   }
 };
 
+TEST_P(CategoriesPageTest, TheInstructionsShowTheirPicture) {
+  LoginAs(TSettingsLogin::User);
+  TQuillonCategoriesSettingsFrame page(services_);
+  page.Populate(Store(), nullptr, false);
+  const auto pictures = page.findChild<QWidget*>("fvsInfoText")->findChildren<QWidget*>("HtmlPicture");
+  ASSERT_EQ(pictures.size(), 1);
+  EXPECT_EQ(pictures[0]->height(), 201);
+}
+
 TEST_P(CategoriesPageTest, GapsCloseOnScreenAndOnlyAnAdministratorWritesTheNumbers) {
   MakeCategories({{"A", 1}, {"B", 5}, {"C", 9}});
   for (const TSettingsLogin login : {TSettingsLogin::User, TSettingsLogin::Administrator}) {

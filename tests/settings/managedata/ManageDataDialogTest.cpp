@@ -1,11 +1,16 @@
 // The data-management dialog with real widgets over SQLite and PostgreSQL: an operation without
 // steps completes at once; the counts and the deletion both take the reports strictly before the
-// date; a user deletion runs its steps in order; closing is refused while a step runs; a person
+// date; a user deletion runs its steps in order; a merge after a reassignment takes only the
+// reassigned reports and leaves the receiving person's own; closing is refused while a step runs; a person
 // that is gone fails the step; a viewer without rights is refused before anything shows. On
 // PostgreSQL: the login of a user whose name holds a quote and a blank is dropped, and a step whose
 // backend is killed shows that step's message, keeps the earlier steps and closes.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
 
 #include <QLabel>
 
@@ -31,7 +36,17 @@ class ManageDataDialogTest : public SettingsPageTest {
     if (station_) station_->WaitForBackgroundWork();
     SettingsPageTest::TearDown();
   }
+  struct TEntry {
+    TDateTime Date;
+    float Hours;
+    std::string Comment;
+  };
   void Report(const std::shared_ptr<INorvanePersonsItem>& Person, const std::vector<std::pair<TDateTime, float>>& Entries) {
+    std::vector<TEntry> entries;
+    for (const auto& [date, hours] : Entries) entries.push_back({date, hours, {}});
+    ReportWithComments(Person, entries);
+  }
+  void ReportWithComments(const std::shared_ptr<INorvanePersonsItem>& Person, const std::vector<TEntry>& Entries) {
     if (!project_) {
       project_ = Registry().NewProjectsItem(Person);
       act_ = Registry().NewActItem(project_, "Survey", Person, Registry().GetWorkTypeItem(1), nullptr);
@@ -39,14 +54,25 @@ class ManageDataDialogTest : public SettingsPageTest {
     }
     TNorvaneReportedData& reported = *Registry().GetReportedData();
     auto list = reported.GetNewEntryList();
-    for (const auto& [date, hours] : Entries) {
+    for (const auto& [date, hours, comment] : Entries) {
       auto entry = reported.GetNewEntry(Person->GetPersonID(), act_->GetActId(), 0, date);
       entry->SetPrjId(project_->GetPrjID());
       entry->SetTime(hours);
+      entry->SetComment(comment);
       entry->SetComitted(true);
       list->push_back(entry);
     }
-    ASSERT_TRUE(reported.SaveEntries(list, nullptr));
+    if (!list->empty()) ASSERT_TRUE(reported.SaveEntries(list, nullptr));
+  }
+  // Date, hours and comment of every stored report of one person, in date order.
+  std::vector<std::tuple<TDateTime, float, std::string>> StoredOf(const std::shared_ptr<INorvanePersonsItem>& Person) {
+    TNorvaneReportedData& reported = *ReadAgain()->GetReportedData();
+    auto list = reported.GetNewEntryList();
+    EXPECT_TRUE(reported.GetEntryData(0, Person->GetPersonID(), 0, 0, list, 0, 0, false));
+    std::vector<std::tuple<TDateTime, float, std::string>> rows;
+    for (const auto& entry : *list) rows.emplace_back(DateOf(entry->GetDate()), entry->GetTime(), entry->GetComment());
+    std::sort(rows.begin(), rows.end());
+    return rows;
   }
   // Person id and date of every stored report, in date order.
   // Read on a session of its own, as another workstation sees the database.
@@ -143,6 +169,49 @@ TEST_P(ManageDataDialogTest, AUserDeletionRunsResponsibilitiesReassignmentMergeA
   EXPECT_EQ(again->GetActItem(act_->GetActId())->GetDeveloperId(), heir->GetPersonID());
   const auto gone = again->GetPersonsItem(leaving->GetPersonID());
   EXPECT_TRUE(gone == nullptr || gone->GetIsDeleted());
+}
+
+// A merge after a reassignment takes only the reports that were reassigned: the receiving person's
+// own daily entries and comments stay as they were, for a user deletion and for the time-reports
+// tool with a user chosen.
+TEST_P(ManageDataDialogTest, AMergeAfterAReassignmentLeavesTheReceivingPersonsOwnEntries) {
+  LoginAs(TSettingsLogin::Administrator);
+  struct TCase {
+    const char* Name;
+    TQuillonManageDataTargets Target;
+    TQuillonManageDataMerge Merge;
+    TDateTime Merged;  // the day the leaving person's reports merge into
+  };
+  const TCase cases[] = {{"DeleteUserByMonths", MDT_DELETEUSER, MDM_MONTH, D(2024, 3, 1)},
+                         {"TimeReportsOfAUserByWeeks", MDT_TIMEREPORTS, MDM_WEEK, D(2024, 3, 4)}};
+  const auto owner = AddPerson("OW", "Olga", "Owner");
+  Report(owner, {});
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto leaving = AddPerson("LE", "Lee", "Leaving");
+    const auto heir = AddPerson("HE", "Hal", "Heir");
+    ASSERT_TRUE(Registry().SaveToStorageBlocking());
+    // Tuesday 5 and Thursday 7 March 2024 (one week); the heir's own reports on Wednesday 6 and
+    // Friday 8 in the same week, and on Wednesday 20.
+    Report(leaving, {{D(2024, 3, 5), 2}, {D(2024, 3, 7), 3}});
+    ReportWithComments(heir, {{D(2024, 3, 6), 1, "own morning"}, {D(2024, 3, 8), 1.5f, "own call"},
+                              {D(2024, 3, 20), 4, "own review"}});
+    TQuillonManageDataDefinition d;
+    d.Target = c.Target;
+    d.UserCond = leaving->GetPersonID();
+    d.DateCond = c.Target == MDT_TIMEREPORTS ? D(2024, 4, 1) : 0;
+    d.OpReassignTime = heir->GetPersonID();
+    d.OpMergeTime = c.Merge;
+    TManageDataDialogForm dialog;
+    dialog.Prepare(d, Store(), {});
+    ASSERT_EQ(Execute(dialog), QDialog::Accepted);
+    using TRow = std::tuple<TDateTime, float, std::string>;
+    EXPECT_EQ(StoredOf(heir), (std::vector<TRow>{{c.Merged, 5.0f, " -- MERGED ENTRY --"},
+                                                 {D(2024, 3, 6), 1.0f, "own morning"},
+                                                 {D(2024, 3, 8), 1.5f, "own call"},
+                                                 {D(2024, 3, 20), 4.0f, "own review"}}));
+    EXPECT_TRUE(StoredOf(leaving).empty());
+  }
 }
 
 TEST_P(ManageDataDialogTest, ClosingIsRefusedWhileAStepRunsAndAMissingPersonFailsTheStep) {

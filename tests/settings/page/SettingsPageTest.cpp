@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSvgRenderer>
+#include <QSvgWidget>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -173,6 +176,42 @@ TEST_P(SettingsHostTest, AboutLinksOpenOnlyHttpsAndMailAndTheExactDemoWord) {
   services_.DemoEdition = true;
   auto demo = MakePage();
   EXPECT_FALSE(demo->findChild<QWidget*>("lDemoLink")->isVisible());
+}
+
+TEST_P(SettingsHostTest, TheAboutColumnShowsTheProductAndMakerLogosAsPictures) {
+  LoginAs(TSettingsLogin::User);
+  auto page = MakePage();
+  for (const char* name : {"lProductLogo", "lMakerLogo"}) {
+    SCOPED_TRACE(name);
+    auto* logo = page->findChild<QSvgWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(logo->renderer()->isValid());
+    EXPECT_FALSE(logo->accessibleName().isEmpty());
+  }
+}
+
+// The maker's pages elsewhere: a 50 x 50 logo circle for each https address the settings give,
+// none without one; a click opens that page.
+TEST_P(SettingsHostTest, TheSocialMediaLogosShowOnlyWithTheirAddressesAndOpenThem) {
+  LoginAs(TSettingsLogin::User);
+  {
+    auto none = MakePage();
+    for (const char* name : {"iSocialNetwork", "iBusinessNetwork", "iVideoPlatform"})
+      EXPECT_EQ(none->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+  }
+  services_.SocialNetworkPage = QUrl(QStringLiteral("https://social.example/norvania"));
+  services_.BusinessNetworkPage = QUrl(QStringLiteral("http://business.example/norvania"));
+  services_.VideoPage = QUrl(QStringLiteral("https://video.example/norvania"));
+  auto page = MakePage();
+  // Plain http is not offered.
+  EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("iBusinessNetwork")), nullptr);
+  for (const char* name : {"iSocialNetwork", "iVideoPlatform"}) {
+    auto* circle = page->findChild<QToolButton*>(QString::fromLatin1(name));
+    ASSERT_NE(circle, nullptr) << name;
+    EXPECT_EQ(circle->size(), QSize(50, 50));
+    QTest::mouseClick(circle, Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
+  }
+  EXPECT_EQ(calls_, (std::vector<std::string>{"open https://social.example/norvania", "open https://video.example/norvania"}));
 }
 
 TEST_P(SettingsHostTest, AnInstalledAboutPageReplacesTheColumnWithTheYearAndItsLinksWork) {

@@ -53,6 +53,16 @@ TEST(ElementMappingRecords, OneRecordPerKindAndIdTheLaterWins) {
   EXPECT_EQ(m.GetMapped(NPTNODE_ACT, 7), 50);
   EXPECT_EQ(m.GetMapped(NPTNODE_MILESTONE, 7), -1);
   EXPECT_EQ(m.GetStatus(NPTNODE_MILESTONE, 7), TEMS_NONE);
+  // The replaced record went to the end; the others keep their order.
+  EXPECT_EQ(m.MappingList.back().EquivalentId, 2);
+  EXPECT_EQ(m.MappingList.front().ElementType, NPTNODE_ACT);
+  // A negative id is an id like any other.
+  m.AddRecord(NPTNODE_ACT, -7, 51, TEMS_ASSIGNED);
+  EXPECT_EQ(m.GetMapped(NPTNODE_ACT, -7), 51);
+  m.KeepOnly(NPTNODE_WORKTYPE);
+  EXPECT_EQ(m.MappingList.size(), 1u);
+  EXPECT_EQ(m.GetMapped(NPTNODE_ACT, 7), -1);
+  EXPECT_EQ(m.GetMapped(NPTNODE_WORKTYPE, 7), 2);
 }
 
 TEST(ElementMappingNames, OnlyAsciiLettersFold) {

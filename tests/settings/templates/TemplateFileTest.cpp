@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,10 @@ struct TFileCase {
   // "preview.png" of that many zero bytes.
   size_t PadTemplateJson = 0;
   size_t PreviewZeros = 0;
+  // Made when the case runs: a "template.json" of the metadata and a "Filler" array of that many
+  // empty objects, or of the metadata and that many categories.
+  size_t FillerObjects = 0;
+  size_t CategoryCount = 0;
 };
 
 std::string Root(const std::string& body) { return "{" + body + "}"; }
@@ -97,7 +102,18 @@ TEST_P(TemplateFileCases, ReadsWhatIsSoundAndRefusesTheRestWithItsMessage) {
   const auto& c = GetParam();
   TempFolder folder;
   const std::string file = folder.File("case.qzkt");
-  if (!c.Entries.empty()) {
+  if (c.FillerObjects > 0) {
+    std::string filler;
+    filler.reserve(c.FillerObjects * 3);
+    for (size_t i = 0; i < c.FillerObjects; ++i) filler += i == 0 ? "{}" : ",{}";
+    WriteZip(file, {{"template.json", Root(kMeta + R"(,"Filler":[)" + filler + "]")}});
+  } else if (c.CategoryCount > 0) {
+    std::string categories;
+    for (size_t i = 0; i < c.CategoryCount; ++i)
+      categories += (i == 0 ? "" : ",") + std::string(R"({"CategoryName":"C","Description":"","SortOrder":)") +
+                    std::to_string(i) + "}";
+    WriteZip(file, {{"template.json", Root(kMeta + R"(,"Categories":[)" + categories + "]")}});
+  } else if (!c.Entries.empty()) {
     auto entries = c.Entries;
     entries[0].second.append(c.PadTemplateJson, ' ');
     if (c.PreviewZeros > 0) entries.emplace_back("preview.png", std::string(c.PreviewZeros, '\0'));
@@ -152,6 +168,25 @@ INSTANTIATE_TEST_SUITE_P(
         TFileCase{"Bomb", {{"template.json", Root(kMeta)}}, "", "File is not a valid template", false, false, false, false,
                   40u * 1024u * 1024u},
         TFileCase{"DeepNesting", {{"template.json", std::string(100000, '[') + std::string(100000, ']')}}, "", "Incorrect file format"},
+        // A number beyond a double's range is a format error of the reader's own, not the JSON
+        // library's exception.
+        TFileCase{"NumberBeyondDouble", {{"template.json", R"({"MetaData":{"FormatVersion":1e400}})"}}, "", "Incorrect file format"},
+        // An unsigned value of 2^63 and above never reads as a wrapped negative.
+        TFileCase{"UnsignedBeyondInt64",
+                  {{"template.json", Root(kMeta + R"(,"Categories":[{"CategoryName":"X","Description":"","SortOrder":18446744073709551615}])")}},
+                  "", ""},
+        TFileCase{"UnsignedAtTwoTo63",
+                  {{"template.json", Root(kMeta + R"(,"Categories":[{"CategoryName":"X","Description":"","SortOrder":9223372036854775808}])")}},
+                  "", ""},
+        // Far below the size limit, yet more values than any real template holds: refused before
+        // anything is built from it.
+        TFileCase{.Name = "MillionsOfEmptyObjects", .Message = "Template is invalid", .FillerObjects = 3'000'000},
+        TFileCase{"StringBeyondTheLimit",
+                  {{"template.json", Root(kMeta + R"(,"Long":")" + std::string(TTemplateFileData::TemplateJsonStringLimit + 1, 'x') + "\"")}},
+                  "", "Template is invalid"},
+        TFileCase{.Name = "CategoriesAtTheLimit", .HasCategories = true,
+                  .CategoryCount = TTemplateFileData::TemplateSettingsItemLimit},
+        TFileCase{.Name = "CategoriesBeyondTheLimit", .CategoryCount = TTemplateFileData::TemplateSettingsItemLimit + 1},
         TFileCase{"OversizedPreview", {{"template.json", kAll}}, "", "File is not a valid template", false, false, false,
                   false, 0, 9u * 1024u * 1024u}),
     [](const auto& info) { return info.param.Name; });
@@ -272,6 +307,29 @@ TEST_F(TemplateRoundTripTest, SettingsWithOnlyWorkTypesWriteNoOtherKeyAndLeaveOu
   EXPECT_EQ(in.Project, nullptr);
   ASSERT_NE(in.WorkTypes, nullptr);
   EXPECT_EQ(in.GetJSON(), out.GetJSON());
+}
+
+// The categories carry the order the categories tab shows (by their stored order, then the
+// registry's), numbered from 1, also where the stored orders are all 0 or have gaps.
+TEST_F(TemplateRoundTripTest, CategoriesCarryTheOrderTheyAreShownInNumberedFromOne) {
+  auto& r = *station_->Registry;
+  auto late = r.NewCategoryItem("Late");
+  late->SetSortOrder(9);
+  r.NewCategoryItem("Second");
+  r.NewCategoryItem("Third");
+  r.DeleteCategoryItem(r.NewCategoryItem("Gone"));
+  TTemplateFileData out(TTemplateSource{});
+  out.AddCategoriesToExport(r);
+  const std::string file = folder_.File("categories.qzkt");
+  out.SaveToFile(file);
+  TTemplateFileData in;
+  std::string err;
+  ASSERT_TRUE(in.ReadFromFile(file, err)) << err;
+  ASSERT_NE(in.Categories, nullptr);
+  std::map<std::string, int32_t> orders;
+  for (const auto& c : in.Categories->CategoryItems) orders[c->GetCategoryName()] = c->GetSortOrder();
+  // "Projects" is the row every database starts with.
+  EXPECT_EQ(orders, (std::map<std::string, int32_t>{{"Projects", 1}, {"Second", 2}, {"Third", 3}, {"Late", 4}}));
 }
 
 TEST_F(TemplateRoundTripTest, AFileThatCannotBeWrittenThrowsAndLeavesNothing) {

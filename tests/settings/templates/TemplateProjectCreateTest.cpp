@@ -184,9 +184,14 @@ TEST_F(ProjectFromTemplateTest, AFailureHalfWayRemovesTheNewProject) {
   t->DependencyItems[0]->SetTargetId(77);
   const size_t before = ProjectCount();
   int32_t created = -5;
+  const auto workTypeRecords = mapping_.MappingList;
   EXPECT_THROW(t->CreateProjectFromTemplate(mapping_, manager_, category_, r, created), std::runtime_error);
   EXPECT_EQ(created, 0);
   EXPECT_EQ(ProjectCount(), before);
+  // The records of the removed rows go with them, so that a retry never reuses them; the work-type
+  // choices stay.
+  ASSERT_EQ(mapping_.MappingList.size(), workTypeRecords.size());
+  for (const auto& record : mapping_.MappingList) EXPECT_EQ(record.ElementType, NPTNODE_WORKTYPE);
   RegistryTestWorkstation later(file_.Params(), RegistryTestWorkstation::TSchema::Existing, 2);
   ASSERT_TRUE(later.Registry->UpdateFromStorage(false));
   for (const auto& a : later.Registry->GetActList()) EXPECT_NE(a->GetActName(), "Done");

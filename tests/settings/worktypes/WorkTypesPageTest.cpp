@@ -91,6 +91,15 @@ TEST_P(WorkTypesPageTest, ShortcutsAddTheTypeTheSelectionAsksFor) {
   }
 }
 
+TEST_P(WorkTypesPageTest, TheInstructionsShowTheirPicture) {
+  LoginAs(TSettingsLogin::User);
+  TQuillonWorkTypeSettingsFrame page(services_);
+  page.Populate(Store(), nullptr);
+  const auto pictures = page.findChild<QWidget*>("fvsInfoText")->findChildren<QWidget*>("HtmlPicture");
+  ASSERT_EQ(pictures.size(), 1);
+  EXPECT_EQ(pictures[0]->height(), 168);
+}
+
 TEST_P(WorkTypesPageTest, NoDeleteOnAMainTypeWithDetailTypes) {
   LoginAs(TSettingsLogin::Administrator);
   TQuillonWorkTypeSettingsFrame page(services_);
