@@ -474,7 +474,13 @@ std::string TQuillon_DataPrjReportsPopulation::CopyReportOverviewToClipBoard() {
       element->AddContentToDocument(builder, 2);
     }
     document = builder.DocumentText();
-    builder.CopyToClippboard();
+    try {
+      builder.CopyToClippboard();
+    } catch (const std::exception& e) {
+      LogPrint(std::string("Report overview not copied: ") + e.what(), LogPrintLevel_Error);
+      ShowOkMessage(TQuillonMessageKind::Error,
+                    QStringLiteral("The report overview could not be copied.\n%1").arg(QString::fromUtf8(e.what())), Host);
+    }
   }
   builder.Close();
   return document;

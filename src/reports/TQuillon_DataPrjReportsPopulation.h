@@ -82,7 +82,8 @@ class TQuillon_DataPrjReportsPopulation final : public QObject {
   bool EditReport(const std::shared_ptr<INorvaneProjectReportItem>& ReportItem, std::shared_ptr<INorvaneProjectsItem> Prj);
   // Adds an element to the edited report through the add-element dialog.
   void ShowAddNewItemDialog();
-  // The HTML overview of everything shown, put on the clipboard; returns the document (UTF-8).
+  // The HTML overview of everything shown, put on the clipboard; returns the document (UTF-8). A
+  // document the clipboard cannot take is reported to the user and leaves the clipboard unchanged.
   std::string CopyReportOverviewToClipBoard();
   void ClearPopulation();
   // Regenerates the figures of every listed report and its elements' content (nothing saved).
