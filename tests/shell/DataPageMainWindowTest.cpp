@@ -224,3 +224,67 @@ TEST_F(DataPageInMainWindow, ExploreSwitchesSidesAndCopiesATwoByTwoTableAsThreeL
 
 }  // namespace
 }  // namespace quillon::test
+
+namespace quillon::test {
+namespace {
+
+// A reload that comes while Explore computes its table in the background is not lost: the entries
+// are read again once the run has ended, and the grid then counts the entry reported meanwhile.
+TEST_F(DataPageInMainWindow, ExploreReadsTheEntriesAgainAfterABackgroundRunThatAReloadMet)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  // The sample's entries, and 1500 more, enough for a table computed in the background.
+  const auto reported = window->Registry()->GetReportedData();
+  {
+    std::vector<TNorvaneExtendedTimeEntryReference> existing;
+    ASSERT_TRUE(reported->GetExtendedReferenceArray(0, 0, 0, 0, existing, EncodeDate(2000, 1, 1), GetToday(), false));
+    ASSERT_FALSE(existing.empty());
+    auto list = reported->GetNewEntryList();
+    for (int i = 0; i < 1500; ++i) {
+      const auto& model = existing[static_cast<size_t>(i) % existing.size()];
+      auto entry = reported->GetNewEntry(model.PersonId, model.ActId, model.WorkTypeId, IncDay(DateOf(GetToday()), -(i % 300)));
+      entry->SetPrjId(model.PrjId);
+      entry->SetTime(0.25F);
+      entry->SetComitted(true);
+      list->push_back(entry);
+    }
+    ASSERT_TRUE(reported->SaveEntries(list, nullptr));
+  }
+  TQuillonDataFrame* page = OpenDataPage(*window);
+  ASSERT_NE(page, nullptr);
+  page->ShowTab(DataFrameTabs_Explore);
+  TQuillonDataExploreFrame* explore = page->ExploreFrame();
+  explore->SetDates(EncodeDate(2000, 1, 1), GetToday());
+  const TNorvaneDataMatrix* matrix = explore->DataMatrix();
+  float percent = 0;
+  // Every project item by every person: the sample's table is large enough for the background.
+  for (TQuillon_ProjectTreeViewItem* row : explore->TreeCtrl(TExploreSide::Columns)->ReferenceArray())
+    if (row->NodeType() == NPTNODE_PERSON) explore->CheckNode(TExploreSide::Columns, NPTNODE_PERSON, row->Node()->GetNodeId(), true);
+  for (TQuillon_ProjectTreeViewItem* row : explore->TreeCtrl(TExploreSide::Rows)->ReferenceArray())
+    if (row->Node() != nullptr) explore->CheckNode(TExploreSide::Rows, row->NodeType(), row->Node()->GetNodeId(), true);
+  ASSERT_TRUE(matrix->IsAsyncMatrixCalcInProgress(percent))
+      << matrix->TimeDataReferenceArray().size() + matrix->FutureDataReferenceArray().size() << " entries, "
+      << matrix->RowCond().size() << " rows, " << matrix->ColCond().size() << " columns";
+
+  // One more committed entry, like one another workstation reported and a reload brings.
+  const TNorvaneExtendedTimeEntryReference model = matrix->TimeDataReferenceArray().front();
+  const size_t before = matrix->TimeDataReferenceArray().size();
+  auto list = reported->GetNewEntryList();
+  auto entry = reported->GetNewEntry(model.PersonId, model.ActId, model.WorkTypeId, GetToday());
+  entry->SetPrjId(model.PrjId);
+  entry->SetTime(1.25F);
+  entry->SetComitted(true);
+  list->push_back(entry);
+  ASSERT_TRUE(reported->SaveEntries(list, nullptr));
+
+  page->ShowTab(DataFrameTabs_Explore);  // showing Explore asks for a reload
+  EXPECT_TRUE(explore->ReloadRequiredFlag) << "the reload waits for the run";
+  EXPECT_EQ(matrix->TimeDataReferenceArray().size(), before);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !matrix->IsAsyncMatrixCalcInProgress(percent) && !explore->ReloadRequiredFlag; },
+                              60000));
+  EXPECT_EQ(matrix->TimeDataReferenceArray().size(), before + 1);
+}
+
+}  // namespace
+}  // namespace quillon::test

@@ -390,7 +390,7 @@ void TQuillonDataExploreFrame::Populate(TPageScheduler* SchedulerInstance, const
   if (first) {
     matrix_ = std::make_unique<TNorvaneDataMatrix>();
     matrix_->Init(dr_, GetToday());
-    LoadMatrix();
+    ReloadRequiredFlag = !LoadMatrix();
     const auto [start, end] = ExploreInitialPeriod(GetToday());
     suppressChecks_ = true;
     beforeDateEdit_->setDate(ToQDate(end));
@@ -410,24 +410,27 @@ void TQuillonDataExploreFrame::Populate(TPageScheduler* SchedulerInstance, const
     BuildTree(columnCond_, false);
     RunCalculations(true, true);
   } else if (ReloadRequiredFlag || treeChanged) {
+    populating_ = true;
     OnPersonChanged(true);
-    LoadMatrix();
+    populating_ = false;
+    // Skipped while a background run is active: the flag stays set and the run's restart reloads.
+    ReloadRequiredFlag = !LoadMatrix();
     RunCalculations(true, true);
   }
-  ReloadRequiredFlag = false;
   UpdatePlotButtons();
   RefreshValueColumns();
   RefreshGrid();
 }
 
-void TQuillonDataExploreFrame::LoadMatrix()
+bool TQuillonDataExploreFrame::LoadMatrix()
 {
   float percent = 0;
-  if (!dr_ || matrix_->IsAsyncMatrixCalcInProgress(percent)) return;
+  if (!dr_ || matrix_->IsAsyncMatrixCalcInProgress(percent)) return false;
   matrix_->Init(dr_, GetToday());
   auto* store = dynamic_cast<INorvaneDataStore*>(dr_.get());
-  if (store == nullptr) return;
+  if (store == nullptr) return true;  // nothing to read: the empty matrix is current
   matrix_->LoadData(*store, true, true, GetScenarioLevel(), DataVisibleProjects(apTree_));
+  return true;
 }
 
 void TQuillonDataExploreFrame::BuildTree(TCondition& C, bool IgnoreGlobal)
@@ -606,8 +609,12 @@ void TQuillonDataExploreFrame::RunCalculations(bool UpdateGlobal, bool UpdateCon
       QPointer<TQuillonDataExploreFrame> self(this);
       matrix_->CalcValuesMatrixAsyncAbortAndRestart([self] {
         if (!self) return;
-        const bool global = self->pendingGlobal_;
-        const bool conditions = self->pendingConditions_;
+        // A reload that came while the run was active happens now that it has ended; the new
+        // entries need the whole request applied again.
+        const bool reloaded = self->ReloadRequiredFlag && self->LoadMatrix();
+        if (reloaded) self->ReloadRequiredFlag = false;
+        const bool global = self->pendingGlobal_ || reloaded;
+        const bool conditions = self->pendingConditions_ || reloaded;
         self->restartPending_ = self->pendingGlobal_ = self->pendingConditions_ = false;
         self->ApplyRequest(global, conditions);
         self->matrix_->CalcValuesMatrixAsync(
@@ -750,8 +757,15 @@ void TQuillonDataExploreFrame::SwitchRowsAndColumns()
 
 void TQuillonDataExploreFrame::OnPersonChanged(bool Value)
 {
+  // A reload already pending stays pending: rebuilding the trees does not read the entries.
+  const bool reloadPending = ReloadRequiredFlag;
   ReloadRequiredFlag = true;
   if (!isVisible() || !Value || !matrix_) return;
+  // The checks come back without a calculation each: one runs below (or the caller's after its
+  // reload). A calculation per check would also rebuild a tree's rows under the walk that restores
+  // them.
+  const bool old = suppressChecks_;
+  suppressChecks_ = true;
   for (TCondition* c : {&rowCond_, &columnCond_, &globalCond_}) {
     if (!c->Ctrl) continue;
     TQuillon_ProjectTreeState state;
@@ -759,7 +773,9 @@ void TQuillonDataExploreFrame::OnPersonChanged(bool Value)
     BuildTree(*c, false);
     c->Ctrl->ApplyTreeStateList(&state);
   }
-  ReloadRequiredFlag = false;
+  suppressChecks_ = old;
+  if (!populating_) RunCalculations(true, true);
+  ReloadRequiredFlag = reloadPending;
   SetGlobalState(NorvaneGlobalState_PERSONCHANGED, false);
 }
 

@@ -80,7 +80,8 @@ class TQuillonDataExploreFrame final : public QWidget {
   ~TQuillonDataExploreFrame() override;
 
   // Every showing: the first call builds the trees and loads the matrix; later calls with
-  // ReloadRequiredFlag set rebuild the trees and reload.
+  // ReloadRequiredFlag set rebuild the trees and reload. The flag is cleared only once the entries
+  // were read again: while a background run is active the reload waits for the run to end.
   void Populate(TPageScheduler* SchedulerInstance, const TPageModelStore& DR, const TPageProjectTree& APTree);
   void RunCalculations(bool UpdateGlobal, bool UpdateConditions);
   bool ReloadRequiredFlag = false;
@@ -144,7 +145,8 @@ class TQuillonDataExploreFrame final : public QWidget {
   void RefreshGrid();
   void RebuildGridColumns();
   void UpdatePlotButtons();
-  void LoadMatrix();
+  // Reads the entries into the matrix; false (nothing read) while a background run is active.
+  bool LoadMatrix();
   void OnCheckChanged(TExploreSide Side);
   void OnPersonChanged(bool Value);
   int SelectedRow() const;
@@ -159,6 +161,8 @@ class TQuillonDataExploreFrame final : public QWidget {
   TCondition globalCond_;
   std::array<QCheckBox*, kDataMatrixGlobalReqCount> globalBoxes_{};
   bool suppressChecks_ = false;
+  // Populate is rebuilding the trees; it reloads and calculates itself afterwards.
+  bool populating_ = false;
   // Requests that arrived while a background run was active, ORed together.
   bool restartPending_ = false;
   bool pendingGlobal_ = false;
