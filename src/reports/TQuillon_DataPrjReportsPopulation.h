@@ -26,8 +26,8 @@
 //
 // Hooks for the page: StartEditCallback (a browsing header's edit button), EditOpenInWindow (the
 // edit button of the edited header), OnShowAllElementChange (the selector changed; true when any
-// name is checked), AddElementDialog (the program's one add-element dialog; the list makes its own
-// when none is set). Main thread only; the list never opens a database connection of its own.
+// name is checked), AddElementDialog (the add-element dialog; when none is set, the program's one
+// dialog shared by every list, NorvaneProjectReports_SharedAddElementDialog). Main thread only; the list never opens a database connection of its own.
 
 #include <QFrame>
 #include <QObject>

@@ -35,6 +35,7 @@
 #include "reports/TQuillon_DataPrjReportsKeywordSelectionTool.h"
 #include "reports/TQuillon_DataPrjReportsMilestones.h"
 #include "reports/TQuillon_DataPrjReportsText.h"
+#include "widgets/SvgPicture.h"
 #include "reports/support/ReportTestPlan.h"
 #include "widgets/MessageService.h"
 
@@ -581,6 +582,12 @@ TEST_F(AddElementDialogTest, NotesOnlyForTheResponsiblePersonAndNothingWithoutTh
   EXPECT_EQ(Choose(103), nullptr);
   EXPECT_FALSE(enabled_[103]);
   EXPECT_NE(Choose(1), nullptr);
+}
+
+TEST_F(AddElementDialogTest, EveryCardShowsThePictureOfItsKind) {
+  const auto pictures = dialog_.findChildren<TSvgPicture*>(QStringLiteral("Picture"));
+  ASSERT_EQ(pictures.size(), 7);
+  for (const TSvgPicture* picture : pictures) EXPECT_TRUE(picture->IsValid()) << picture->parentWidget()->objectName().toStdString();
 }
 
 TEST_F(AddElementDialogTest, CustomTagsGetOneButtonEachAndANewTagIsAskedFor) {
