@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GlobalStates.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/work/TNorvaneFutureData.h"
@@ -24,6 +25,8 @@
 #include "views/data/TQuillonDataPageController.h"
 #include "views/data/TQuillonDataPrjReportsFrame.h"
 #include "views/data/TQuillonExploreReportedWorkGridFrame.h"
+#include "widgets/TQuillon_IconToolBar.h"
+#include "views/tree/TQuillon_ProjectTreeModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
 
@@ -284,6 +287,56 @@ TEST_F(DataPageInMainWindow, ExploreReadsTheEntriesAgainAfterABackgroundRunThatA
   ASSERT_TRUE(QTest::qWaitFor([&] { return !matrix->IsAsyncMatrixCalcInProgress(percent) && !explore->ReloadRequiredFlag; },
                               60000));
   EXPECT_EQ(matrix->TimeDataReferenceArray().size(), before + 1);
+}
+
+}  // namespace
+}  // namespace quillon::test
+
+namespace quillon::test {
+namespace {
+
+// The extra-row panels grow with "Show more" (up to 250 pixels, as far as the side has room) and
+// shrink back with "Show less"; a person change keeps the rows tree's selected item selected.
+TEST_F(DataPageInMainWindow, ExploreExtraRowsShowMoreOrLessAndAPersonChangeKeepsTheSelection)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  TQuillonDataFrame* page = OpenDataPage(*window);
+  ASSERT_NE(page, nullptr);
+  page->ShowTab(DataFrameTabs_Explore);
+  TQuillonDataExploreFrame* explore = page->ExploreFrame();
+  for (const TExploreSide side : {TExploreSide::Rows, TExploreSide::Columns}) {
+    EXPECT_EQ(explore->ExtraRowsHeight(side), TQuillonDataExploreFrame::kExtraRowsLessHeight);
+    QWidget* panel = explore->ExtraRowsToolBar(side)->parentWidget();
+    const int available = panel->height() - 40 - 14 - 14;
+    ASSERT_EQ(explore->ExtraRowsToolBar(side)->Tool(0)->toolTip(), QStringLiteral("Show more"));
+    QTest::mouseClick(explore->ExtraRowsToolBar(side)->Tool(0), Qt::LeftButton);
+    const int more = std::min(available, TQuillonDataExploreFrame::kExtraRowsMoreHeight);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return explore->ExtraRowsHeight(side) == more; }, 5000))
+        << explore->ExtraRowsHeight(side) << " of " << more;
+    ASSERT_EQ(explore->ExtraRowsToolBar(side)->Tool(1)->toolTip(), QStringLiteral("Show less"));
+    QTest::mouseClick(explore->ExtraRowsToolBar(side)->Tool(1), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return explore->ExtraRowsHeight(side) == std::min(available, TQuillonDataExploreFrame::kExtraRowsLessHeight); },
+        5000));
+  }
+
+  // Select a project row by a click, then a person change rebuilds the trees.
+  QTreeView* rows = explore->Tree(TExploreSide::Rows);
+  TQuillon_ProjectTreeViewItem* project = nullptr;
+  for (TQuillon_ProjectTreeViewItem* row : explore->TreeCtrl(TExploreSide::Rows)->ReferenceArray())
+    if (!project && row->NodeType() == NPTNODE_PROJECT) project = row;
+  ASSERT_NE(project, nullptr);
+  const int32_t prjId = project->Node()->GetNodeId();
+  const QModelIndex index = explore->TreeCtrl(TExploreSide::Rows)->Model()->IndexOf(project);
+  rows->scrollTo(index);
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, rows->visualRect(index).center());
+  ASSERT_NE(explore->TreeCtrl(TExploreSide::Rows)->SelectedRow(), nullptr);
+  SetGlobalState(NorvaneGlobalState_PERSONCHANGED, true);
+  TQuillon_ProjectTreeViewItem* selected = explore->TreeCtrl(TExploreSide::Rows)->SelectedRow();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->NodeType(), NPTNODE_PROJECT);
+  EXPECT_EQ(selected->Node()->GetNodeId(), prjId);
 }
 
 }  // namespace

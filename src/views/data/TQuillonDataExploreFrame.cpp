@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "core/GlobalStates.h"
 #include "core/ScenarioMode.h"
@@ -349,7 +350,20 @@ QWidget* TQuillonDataExploreFrame::BuildSelectionPanel(TExploreSide Side, QWidge
   c.HostTree->viewport()->installEventFilter(this);
   layout->addWidget(c.HostTree, 1);
 
-  layout->addWidget(new QLabel(rows ? QStringLiteral("Additional rows") : QStringLiteral("Additional columns"), panel));
+  auto* extrasTitle = new QHBoxLayout();
+  extrasTitle->addWidget(new QLabel(rows ? QStringLiteral("Additional rows") : QStringLiteral("Additional columns"), panel));
+  auto* extrasTools = new TQuillon_IconToolBar(panel);
+  extrasTools->setObjectName(rows ? QStringLiteral("RowsAdditionalToolBar") : QStringLiteral("ColumnsAdditionalToolBar"));
+  extrasTools->SetImageList(QStringLiteral("Report10p"));
+  extrasTools->setFixedSize(44, 14);  // room for both tools with their margins
+  extrasTools->SetRightPadding(3);
+  extrasTools->AddTool(21, QStringLiteral("Show more"), Qt::AlignRight, [this, Side](int) { ShowMoreExtraRows(Side, true); },
+                       0, 6, 2, 2, 14, 10);
+  extrasTools->AddTool(22, QStringLiteral("Show less"), Qt::AlignRight, [this, Side](int) { ShowMoreExtraRows(Side, false); },
+                       0, 6, 2, 2, 14, 10);
+  extrasTitle->addWidget(extrasTools);
+  layout->addLayout(extrasTitle);
+  c.AdditionalTools = extrasTools;
   auto* extras = new QWidget(panel);
   c.AdditionalHost = extras;
   auto* extrasLayout = new QVBoxLayout(extras);
@@ -373,9 +387,42 @@ QWidget* TQuillonDataExploreFrame::BuildSelectionPanel(TExploreSide Side, QWidge
   scroll->setObjectName(rows ? QStringLiteral("RowsAdditionalScrollBox") : QStringLiteral("ColumnsAdditionalScrollBox"));
   scroll->setWidget(extras);
   scroll->setWidgetResizable(true);
-  scroll->setFixedHeight(100);
+  scroll->setFixedHeight(kExtraRowsLessHeight);
   layout->addWidget(scroll);
+  c.AdditionalScroll = scroll;
+  c.AdditionalAnimation = new QVariantAnimation(this);
+  c.AdditionalAnimation->setDuration(200);
+  connect(c.AdditionalAnimation, &QVariantAnimation::valueChanged, scroll,
+          [scroll](const QVariant& Value) { scroll->setFixedHeight(Value.toInt()); });
+  // The scroll bars return once the panel has its height.
+  connect(c.AdditionalAnimation, &QVariantAnimation::finished, this, [this, Side] {
+    TCondition& cond = Cond(Side);
+    cond.AdditionalScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    cond.HostTree->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  });
   return panel;
+}
+
+void TQuillonDataExploreFrame::ShowMoreExtraRows(TExploreSide Side, bool More)
+{
+  TCondition& c = Cond(Side);
+  if (c.AdditionalScroll == nullptr) return;
+  // What the panel can give: its height less the title bar, the tool strip and 14.
+  QWidget* panel = c.AdditionalScroll->parentWidget();
+  const int available = std::max(20, panel->height() - 40 - 14 - 14);
+  const int target = std::min(available, More ? kExtraRowsMoreHeight : kExtraRowsLessHeight);
+  c.AdditionalAnimation->stop();
+  c.AdditionalScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  c.HostTree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  c.AdditionalAnimation->setStartValue(c.AdditionalScroll->height());
+  c.AdditionalAnimation->setEndValue(target);
+  c.AdditionalAnimation->start();
+}
+
+int TQuillonDataExploreFrame::ExtraRowsHeight(TExploreSide Side) const
+{
+  const TCondition& c = Cond(Side);
+  return c.AdditionalScroll != nullptr ? c.AdditionalScroll->height() : 0;
 }
 
 void TQuillonDataExploreFrame::Populate(TPageScheduler* SchedulerInstance, const TPageModelStore& DR,
@@ -770,7 +817,11 @@ void TQuillonDataExploreFrame::OnPersonChanged(bool Value)
     if (!c->Ctrl) continue;
     TQuillon_ProjectTreeState state;
     c->Ctrl->MakeTreeStateList(&state);
+    // The selected row's node (not the row: the rebuild replaces the rows) is selected again.
+    TQuillon_ProjectTreeViewItem* selected = c->Ctrl->SelectedRow();
+    const std::shared_ptr<INorvanePTNode> remembered = selected != nullptr ? selected->Node() : nullptr;
     BuildTree(*c, false);
+    if (remembered) c->Ctrl->FindAndSelectNode(remembered.get());
     c->Ctrl->ApplyTreeStateList(&state);
   }
   suppressChecks_ = old;

@@ -37,6 +37,7 @@ class QLabel;
 class QScrollArea;
 class QTableView;
 class QTreeView;
+class QVariantAnimation;
 class QPushButton;
 
 namespace quillon {
@@ -93,6 +94,13 @@ class TQuillonDataExploreFrame final : public QWidget {
   TDateTime AfterDate() const;
   TDateTime BeforeDate() const;
   void SetExtraRow(TExploreSide Side, TNorvaneDataMatrix_ExtraRowType Type, bool Checked);
+  // "Show more" / "Show less" of an extra-rows panel: animates it to 250 or 80 pixels (less when the
+  // side has no room). The tools of the panel's tool bar call it.
+  void ShowMoreExtraRows(TExploreSide Side, bool More);
+  int ExtraRowsHeight(TExploreSide Side) const;
+  TQuillon_IconToolBar* ExtraRowsToolBar(TExploreSide Side) const { return Cond(Side).AdditionalTools; }
+  static constexpr int kExtraRowsLessHeight = 80;
+  static constexpr int kExtraRowsMoreHeight = 250;
   void SetGlobalProperty(TNorvaneDataMatrix_GlobalReqType Type, bool Checked);
   bool GlobalProperty(TNorvaneDataMatrix_GlobalReqType Type) const;
   void SetShowAsCost(bool Cost);
@@ -126,6 +134,9 @@ class TQuillonDataExploreFrame final : public QWidget {
     std::unique_ptr<TQuillon_ProjectTreeViewCtrl> Ctrl;
     TNorvaneDataMatrix_ExtraRowSet AdditionalRows;
     QWidget* AdditionalHost = nullptr;
+    QScrollArea* AdditionalScroll = nullptr;
+    QVariantAnimation* AdditionalAnimation = nullptr;
+    TQuillon_IconToolBar* AdditionalTools = nullptr;
     std::array<QCheckBox*, kDataMatrixExtraRowCount> Boxes{};
     std::array<QPushButton*, 4> TypeButtons{};
   };
