@@ -5,6 +5,9 @@
 // rather than doubling it.
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
 #include <QTest>
@@ -24,6 +27,7 @@
 #include "views/data/TQuillonDataFrame.h"
 #include "views/data/TQuillonDataPageController.h"
 #include "views/data/TQuillonDataPrjReportsFrame.h"
+#include "views/data/TQuillonExploreHint.h"
 #include "views/data/TQuillonExploreReportedWorkGridFrame.h"
 #include "widgets/TQuillon_IconToolBar.h"
 #include "views/tree/TQuillon_ProjectTreeModel.h"
@@ -337,6 +341,57 @@ TEST_F(DataPageInMainWindow, ExploreExtraRowsShowMoreOrLessAndAPersonChangeKeeps
   ASSERT_NE(selected, nullptr);
   EXPECT_EQ(selected->NodeType(), NPTNODE_PROJECT);
   EXPECT_EQ(selected->Node()->GetNodeId(), prjId);
+}
+
+}  // namespace
+}  // namespace quillon::test
+
+namespace quillon::test {
+namespace {
+
+// With nothing chosen the hint picture stands in for the grid and every plot button is dimmed; its
+// circle opens the filter details; choosing rows and columns brings the grid back, and a copy
+// flashes it.
+TEST_F(DataPageInMainWindow, ExploreHintCircleDimmedButtonsAndTheCopyFlash)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  TQuillonDataFrame* page = OpenDataPage(*window);
+  ASSERT_NE(page, nullptr);
+  page->ShowTab(DataFrameTabs_Explore);
+  TQuillonDataExploreFrame* explore = page->ExploreFrame();
+  auto opacity = [&](const char* Name) {
+    auto* button = explore->findChild<QPushButton*>(QString::fromLatin1(Name));
+    auto* effect = button != nullptr ? qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect()) : nullptr;
+    return effect != nullptr ? effect->opacity() : -1.0;
+  };
+  TQuillonExploreHint* hint = explore->ExploreHint();
+  ASSERT_TRUE(hint->isVisible());
+  EXPECT_FALSE(explore->Grid()->isVisible());
+  EXPECT_DOUBLE_EQ(opacity("rBarDiagram"), 0.3);
+  QWidget* details = explore->findChild<QWidget*>(QStringLiteral("GlobalDetails"));
+  ASSERT_NE(details, nullptr);
+  EXPECT_FALSE(details->isVisible());
+  QTest::mouseClick(hint, Qt::LeftButton, Qt::NoModifier, hint->CircleRect().bottomRight() + QPoint(30, 30));
+  EXPECT_FALSE(details->isVisible()) << "outside the circle";
+  QTest::mouseClick(hint, Qt::LeftButton, Qt::NoModifier, hint->CircleRect().center());
+  EXPECT_TRUE(details->isVisible());
+
+  explore->SetDates(EncodeDate(2000, 1, 1), GetToday());
+  for (TQuillon_ProjectTreeViewItem* row : explore->TreeCtrl(TExploreSide::Columns)->ReferenceArray())
+    if (row->NodeType() == NPTNODE_PERSON) {
+      explore->CheckNode(TExploreSide::Columns, NPTNODE_PERSON, row->Node()->GetNodeId(), true);
+      break;
+    }
+  EXPECT_FALSE(hint->isVisible());
+  EXPECT_TRUE(explore->Grid()->isVisible());
+  EXPECT_DOUBLE_EQ(opacity("rBarDiagram"), 1.0);
+
+  QTest::mouseClick(explore->findChild<QPushButton*>(QStringLiteral("gCopyText")), Qt::LeftButton);
+  ASSERT_NE(explore->CopyFlash(), nullptr);
+  EXPECT_EQ(explore->CopyFlash()->state(), QAbstractAnimation::Running);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return explore->CopyFlash()->state() == QAbstractAnimation::Stopped; }, 5000));
+  EXPECT_DOUBLE_EQ(static_cast<QGraphicsOpacityEffect*>(explore->Grid()->graphicsEffect())->opacity(), 1.0);
 }
 
 }  // namespace

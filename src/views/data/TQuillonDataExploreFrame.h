@@ -38,6 +38,7 @@ class QScrollArea;
 class QTableView;
 class QTreeView;
 class QVariantAnimation;
+class QPropertyAnimation;
 class QPushButton;
 
 namespace quillon {
@@ -46,6 +47,7 @@ class TQuillon_IconToolBar;
 class TQuillon_ProjectTreeViewCtrl;
 class TQuillonDataChartFrame;
 class TQuillonExploreGridModel;
+class TQuillonExploreHint;
 class TQuillonExploreReportedWorkGridFrame;
 
 enum class TQuillonDataExplore_ConditionType : uint8_t {
@@ -108,7 +110,10 @@ class TQuillonDataExploreFrame final : public QWidget {
   void TreeOperation(TExploreSide Side, TQuillonDataExplore_TreeToolBarOperation Operation);
   // The grid as tab-separated text, as the copy glyph copies it.
   QString GridText() const;
+  // Puts GridText on the clipboard; the grid then fades in from transparent (0.2 s).
   void CopyGridText();
+  QPropertyAnimation* CopyFlash() const { return copyFlash_; }
+  TQuillonExploreHint* ExploreHint() const { return exploreHint_; }
   // The entries behind grid cell (Row, Col) in a window; nullptr for the name column and sum cells.
   TQuillonExploreReportedWorkGridFrame* OpenCellDetails(int Row, int Col);
   // A chart in a window; nullptr when the selection it needs is missing.
@@ -186,7 +191,8 @@ class TQuillonDataExploreFrame final : public QWidget {
   QLabel* globalHelp_ = nullptr;
   QTableView* grid_ = nullptr;
   TQuillonExploreGridModel* gridModel_ = nullptr;
-  QLabel* exploreHint_ = nullptr;
+  TQuillonExploreHint* exploreHint_ = nullptr;
+  QPropertyAnimation* copyFlash_ = nullptr;
   QPushButton* asTime_ = nullptr;
   QPushButton* asCost_ = nullptr;
   std::vector<QPushButton*> matrixButtons_;
