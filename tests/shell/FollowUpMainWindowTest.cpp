@@ -22,6 +22,7 @@
 #include <set>
 
 #include "core/FormatSettings.h"
+#include "core/settings/NorvaneSystemConfig.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/work/TNorvaneReportedData.h"
 #include "shell/support/SampleMainWindow.h"
