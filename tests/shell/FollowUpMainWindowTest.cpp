@@ -31,6 +31,7 @@
 #include "views/data/TQuillonDataFollowUpFrame.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/data/TQuillonDataTimelineSubFrame.h"
+#include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/tree/TQuillon_ProjectTreeModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
@@ -341,6 +342,32 @@ TEST_F(FollowUpInMainWindow, TheTreeToolsOpenCloseFilterAndWiden)
   for (int i = 0; i < 30; ++i) QTest::mouseClick(followUp->findChild<QToolButton*>(QStringLiteral("rDecWidth")), Qt::LeftButton);
   EXPECT_DOUBLE_EQ(opacity("rDecWidth"), 0.3);
   EXPECT_DOUBLE_EQ(opacity("rIncWidth"), 1.0);
+}
+
+// A right click on a row of the follow-up tree selects it, the tabs follow, and its description
+// overlay opens; Space shows the selected row again.
+TEST_F(FollowUpInMainWindow, ARightClickInTheTreeSelectsTheRowAndOpensItsDescription)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(2);
+  ASSERT_NE(followUp, nullptr);
+  QTreeView* tree = followUp->TreeView();
+  TQuillon_ProjectTreeViewItem* project = nullptr;
+  for (TQuillon_ProjectTreeViewItem* row : followUp->TreeCtrl()->ReferenceArray())
+    if (!project && row->NodeType() == NPTNODE_PROJECT && row->Children().size() >= 2) project = row;
+  ASSERT_NE(project, nullptr);
+  const QModelIndex index = followUp->TreeCtrl()->Model()->IndexOf(project);
+  tree->scrollTo(index);
+  ASSERT_FALSE(IsDescriptionOverlayVisible());
+  QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, tree->visualRect(index).center());
+  EXPECT_TRUE(IsDescriptionOverlayVisible());
+  ASSERT_NE(followUp->TreeCtrl()->SelectedRow(), nullptr);
+  EXPECT_EQ(followUp->TreeCtrl()->SelectedRow()->Node(), project->Node());
+  // The diagrams followed: the project's parts are charted.
+  EXPECT_EQ(followUp->Diagrams()->SelectedNodes().empty(), false);
+  EXPECT_NE(followUp->Diagrams()->SelectedNodes().front(), project->Node());
+  const auto charted = followUp->Diagrams()->SelectedNodes();
+  Key(Qt::Key_Space, QStringLiteral(" "));
+  EXPECT_EQ(followUp->Diagrams()->SelectedNodes(), charted);
 }
 
 }  // namespace
