@@ -369,13 +369,25 @@ TEST_F(DataPageInMainWindow, ExploreHintCircleDimmedButtonsAndTheCopyFlash)
   ASSERT_TRUE(hint->isVisible());
   EXPECT_FALSE(explore->Grid()->isVisible());
   EXPECT_DOUBLE_EQ(opacity("rBarDiagram"), 0.3);
-  QWidget* details = explore->findChild<QWidget*>(QStringLiteral("GlobalDetails"));
-  ASSERT_NE(details, nullptr);
-  EXPECT_FALSE(details->isVisible());
+  // The filter panel opens from its least height to half the left side, and closes again.
+  QWidget* panel = explore->GlobalPanel();
+  const int least = explore->MinimumGlobalHeight();
+  EXPECT_EQ(panel->height(), least);
+  EXPECT_FALSE(explore->GlobalDetailsShown());
   QTest::mouseClick(hint, Qt::LeftButton, Qt::NoModifier, hint->CircleRect().bottomRight() + QPoint(30, 30));
-  EXPECT_FALSE(details->isVisible()) << "outside the circle";
+  EXPECT_FALSE(explore->GlobalDetailsShown()) << "outside the circle";
   QTest::mouseClick(hint, Qt::LeftButton, Qt::NoModifier, hint->CircleRect().center());
-  EXPECT_TRUE(details->isVisible());
+  const int open = std::max(least + 25, panel->parentWidget()->height() / 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() == open; }, 5000)) << panel->height() << " of " << open;
+  EXPECT_TRUE(explore->GlobalDetailsShown());
+  EXPECT_EQ(explore->findChild<QPushButton*>(QStringLiteral("GlobalFilterArrow"))->text(), QStringLiteral("Hide filter details"));
+  QTest::mouseClick(explore->findChild<QPushButton*>(QStringLiteral("GlobalFilterArrow")), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() == least; }, 5000));
+  // A property set: the closed panel keeps a strip of its details in view.
+  explore->SetGlobalProperty(NDMGR_BILLABLE, true);
+  EXPECT_GE(explore->MinimumGlobalHeight(), 108);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() == explore->MinimumGlobalHeight(); }, 5000));
+  explore->SetGlobalProperty(NDMGR_BILLABLE, false);
 
   explore->SetDates(EncodeDate(2000, 1, 1), GetToday());
   for (TQuillon_ProjectTreeViewItem* row : explore->TreeCtrl(TExploreSide::Columns)->ReferenceArray())

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 #include "core/GlobalStates.h"
 #include "core/ScenarioMode.h"
 #include "core/config/TQuillon_StyleConfig.h"
@@ -138,7 +140,8 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   layout->setSpacing(2);
 
   // Title and the period.
-  layout->addWidget(MakeHeading(QStringLiteral("Selection Filter"), panel));
+  globalHeading_ = MakeHeading(QStringLiteral("Selection Filter"), panel);
+  layout->addWidget(globalHeading_);
   auto* title = new QHBoxLayout();
   title->setSpacing(2);
   const auto stepButton = [panel](const QString& Text, const QString& Hint, const QString& Name) {
@@ -219,12 +222,18 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   layout->addWidget(globalArrow_);
   globalDetails_ = new QWidget(panel);
   globalDetails_->setObjectName(QStringLiteral("GlobalDetails"));
-  globalDetails_->hide();
-  connect(globalArrow_, &QPushButton::clicked, this, [this] {
-    globalDetails_->setVisible(!globalDetails_->isVisible());
-    globalArrow_->setText(globalDetails_->isVisible() ? QStringLiteral("Hide filter details")
-                                                      : QStringLiteral("Show filter details"));
-  });
+  connect(globalArrow_, &QPushButton::clicked, this, [this] { GlobalFilterArrowClick(); });
+  // The panel's height is the point: the details below the arrow show as far as it reaches.
+  globalPanel_ = panel;
+  panel->installEventFilter(this);
+  globalHeightAni_ = new QVariantAnimation(this);
+  globalHeightAni_->setDuration(200);
+  connect(globalHeightAni_, &QVariantAnimation::valueChanged, panel,
+          [panel](const QVariant& Value) { panel->setFixedHeight(Value.toInt()); });
+  globalSettle_ = new QTimer(this);
+  globalSettle_->setSingleShot(true);
+  globalSettle_->setInterval(500);
+  connect(globalSettle_, &QTimer::timeout, this, [this] { SettleGlobalHeight(); });
   auto* details = new QHBoxLayout(globalDetails_);
   details->setContentsMargins(0, 0, 0, 0);
   auto* leftColumn = new QVBoxLayout();
@@ -283,6 +292,7 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
         suppressChecks_ = old;
       }
       if (!suppressChecks_ && matrix_) RunCalculations(true, false);
+      globalSettle_->start();
     });
   }
   auto* scroll = new QScrollArea(globalDetails_);
@@ -299,7 +309,62 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   });
   globalDetails_->setMinimumHeight(220);
   layout->addWidget(globalDetails_);
+  layout->addStretch(1);
+  panel->setFixedHeight(MinimumGlobalHeight());
   return panel;
+}
+
+int TQuillonDataExploreFrame::MinimumGlobalHeight() const
+{
+  // The title with the period and the arrow always shows; with a filter set, a strip of the
+  // details more (54 and 108 pixels at the least).
+  const bool filtered = globalCond_.Type != DECT_NONE ||
+                        std::any_of(globalBoxes_.begin(), globalBoxes_.end(), [](const QCheckBox* Box) { return Box && Box->isChecked(); });
+  const int title = globalHeading_->sizeHint().height() + afterDateEdit_->sizeHint().height() + globalArrow_->sizeHint().height() + 6;
+  return filtered ? std::max(108, title + 54) : std::max(54, title);
+}
+
+bool TQuillonDataExploreFrame::GlobalDetailsShown() const
+{
+  return globalPanel_->height() >= MinimumGlobalHeight() + 25;
+}
+
+void TQuillonDataExploreFrame::AnimateGlobalHeight(int Target)
+{
+  globalHeightAni_->stop();
+  globalHeightAni_->setStartValue(globalPanel_->height());
+  globalHeightAni_->setEndValue(Target);
+  globalHeightAni_->start();
+}
+
+void TQuillonDataExploreFrame::GlobalFilterArrowClick()
+{
+  if (GlobalDetailsShown())
+    AnimateGlobalHeight(MinimumGlobalHeight());
+  else
+    AnimateGlobalHeight(std::max(MinimumGlobalHeight() + 25, globalPanel_->parentWidget()->height() / 2));
+}
+
+void TQuillonDataExploreFrame::GlobalPanelResized()
+{
+  if (globalSettle_ == nullptr) return;
+  globalSettle_->stop();
+  globalArrow_->setText(GlobalDetailsShown() ? QStringLiteral("Hide filter details") : QStringLiteral("Show filter details"));
+  globalArrow_->setToolTip(globalArrow_->text());
+  globalSettle_->start();
+}
+
+void TQuillonDataExploreFrame::SettleGlobalHeight()
+{
+  if (globalHeightAni_->state() == QAbstractAnimation::Running) return;
+  const int height = globalPanel_->height();
+  if (height < MinimumGlobalHeight() + 25) {
+    if (height != MinimumGlobalHeight()) AnimateGlobalHeight(MinimumGlobalHeight());
+    return;
+  }
+  // Rows squeezed below 200 by a tall filter: the filter gives way.
+  QWidget* rows = rowCond_.HostTree != nullptr ? rowCond_.HostTree->parentWidget() : nullptr;
+  if (rows != nullptr && rows->height() < 200 && height > 400) AnimateGlobalHeight(height + rows->height() - 200);
 }
 
 QWidget* TQuillonDataExploreFrame::BuildSelectionPanel(TExploreSide Side, QWidget* Parent)
@@ -561,7 +626,10 @@ void TQuillonDataExploreFrame::SetConditionType(TExploreSide Side, TQuillonDataE
   }
   BuildTree(c, Side == TExploreSide::Global);
   // A type change starts from an empty selection; rows and columns recompute on the next check.
-  if (Side == TExploreSide::Global) RunCalculations(true, false);
+  if (Side == TExploreSide::Global) {
+    RunCalculations(true, false);
+    globalSettle_->start();  // the panel's least height depends on the filter
+  }
 }
 
 TNorvaneDataMatrix_NodeList TQuillonDataExploreFrame::CheckedNodes(const TCondition& C) const

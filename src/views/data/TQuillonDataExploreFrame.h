@@ -36,6 +36,7 @@ class QDateEdit;
 class QLabel;
 class QScrollArea;
 class QTableView;
+class QTimer;
 class QTreeView;
 class QVariantAnimation;
 class QPropertyAnimation;
@@ -110,6 +111,14 @@ class TQuillonDataExploreFrame final : public QWidget {
   void TreeOperation(TExploreSide Side, TQuillonDataExplore_TreeToolBarOperation Operation);
   // The grid as tab-separated text, as the copy glyph copies it.
   QString GridText() const;
+  // The global filter panel: at least MinimumGlobalHeight (more while a filter is set); the arrow
+  // (also the hint picture's circle) opens it to half the left side or closes it to the least
+  // height; half a second after a resize it settles (back to the least height when nearly closed,
+  // or lower when it squeezes the rows below 200 pixels).
+  int MinimumGlobalHeight() const;
+  bool GlobalDetailsShown() const;
+  void GlobalFilterArrowClick();
+  QWidget* GlobalPanel() const { return globalPanel_; }
   // Puts GridText on the clipboard; the grid then fades in from transparent (0.2 s).
   void CopyGridText();
   QPropertyAnimation* CopyFlash() const { return copyFlash_; }
@@ -161,6 +170,9 @@ class TQuillonDataExploreFrame final : public QWidget {
   void RefreshGrid();
   void RebuildGridColumns();
   void UpdatePlotButtons();
+  void AnimateGlobalHeight(int Target);
+  void GlobalPanelResized();
+  void SettleGlobalHeight();
   // Reads the entries into the matrix; false (nothing read) while a background run is active.
   bool LoadMatrix();
   void OnCheckChanged(TExploreSide Side);
@@ -188,6 +200,10 @@ class TQuillonDataExploreFrame final : public QWidget {
   QDateEdit* beforeDateEdit_ = nullptr;
   QWidget* globalDetails_ = nullptr;
   QPushButton* globalArrow_ = nullptr;
+  QWidget* globalPanel_ = nullptr;
+  QLabel* globalHeading_ = nullptr;
+  QVariantAnimation* globalHeightAni_ = nullptr;
+  QTimer* globalSettle_ = nullptr;
   QLabel* globalHelp_ = nullptr;
   QTableView* grid_ = nullptr;
   TQuillonExploreGridModel* gridModel_ = nullptr;

@@ -190,13 +190,14 @@ void TQuillonDataExploreFrame::BuildRight(QWidget* Right)
           [this](const QModelIndex& Index) { OpenCellDetails(Index.row(), Index.column()); });
   layout->addWidget(grid_, 1);
   exploreHint_ = new TQuillonExploreHint(Right);
-  exploreHint_->OnCircleClick = [this] { globalArrow_->click(); };
+  exploreHint_->OnCircleClick = [this] { GlobalFilterArrowClick(); };
   layout->addWidget(exploreHint_, 1);
   exploreHint_->hide();
 }
 
 bool TQuillonDataExploreFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Watched == globalPanel_ && Event->type() == QEvent::Resize) GlobalPanelResized();
   if (Event->type() == QEvent::MouseButtonRelease) {
     for (const TExploreSide side : {TExploreSide::Rows, TExploreSide::Columns}) {
       TCondition& c = Cond(side);
