@@ -3,6 +3,7 @@
 // and zoom as a user reaches them with the mouse and the keyboard.
 
 #include <QApplication>
+#include <QImage>
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -368,6 +369,39 @@ TEST_F(FollowUpInMainWindow, ARightClickInTheTreeSelectsTheRowAndOpensItsDescrip
   const auto charted = followUp->Diagrams()->SelectedNodes();
   Key(Qt::Key_Space, QStringLiteral(" "));
   EXPECT_EQ(followUp->Diagrams()->SelectedNodes(), charted);
+}
+
+// An external activity's row shows its span from start to ready date as a line in its colour.
+TEST_F(FollowUpInMainWindow, AnExternalActivityRowShowsItsSpan)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(1);
+  ASSERT_NE(followUp, nullptr);
+  followUp->SetFromDate(IncDay(DateOf(GetToday()), -30));
+  TQuillonDataTimelineSubFrame* timeline = followUp->Timeline();
+  QTreeView* tree = followUp->TreeView();
+  TQuillon_ProjectTreeViewItem* external = nullptr;
+  for (TQuillon_ProjectTreeViewItem* row : followUp->TreeCtrl()->ReferenceArray())
+    if (!external && row->NodeType() == NPTNODE_EXTACT) external = row;
+  ASSERT_NE(external, nullptr) << "the sample has an external activity";
+  const auto item = window->Registry()->GetExtActivityItem(external->Node()->GetNodeId());
+  ASSERT_NE(item, nullptr);
+  item->SetStartDate(IncDay(DateOf(GetToday()), -20));
+  item->SetReadyDate(IncDay(DateOf(GetToday()), -10));
+  const QModelIndex index = followUp->TreeCtrl()->Model()->IndexOf(external);
+  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) tree->expand(parent);
+  tree->scrollTo(index);
+  QApplication::processEvents();
+  const QRect rowRect = tree->visualRect(index);
+  const int y = timeline->mapFromGlobal(tree->viewport()->mapToGlobal(rowRect.center())).y();
+  const auto x = [&](int DaysAgo) {
+    return static_cast<int>((static_cast<float>(timeline->NumberOfDays() - 1 - DaysAgo)) * timeline->PixelsPerDay() -
+                            timeline->PanOffset());
+  };
+  const QImage picture = timeline->grab().toImage();
+  ASSERT_GT(x(15), 0);
+  ASSERT_LT(x(15), picture.width());
+  EXPECT_EQ(picture.pixelColor(x(15), y), QColor(0x80, 0x80, 0xFF)) << "inside the span";
+  EXPECT_NE(picture.pixelColor(x(5), y), QColor(0x80, 0x80, 0xFF)) << "after the ready date";
 }
 
 }  // namespace
