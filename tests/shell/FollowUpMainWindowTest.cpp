@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QItemSelection>
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -402,6 +403,36 @@ TEST_F(FollowUpInMainWindow, AnExternalActivityRowShowsItsSpan)
   ASSERT_LT(x(15), picture.width());
   EXPECT_EQ(picture.pixelColor(x(15), y), QColor(0x80, 0x80, 0xFF)) << "inside the span";
   EXPECT_NE(picture.pixelColor(x(5), y), QColor(0x80, 0x80, 0xFF)) << "after the ready date";
+}
+
+// Several rows selected on the Diagrams tab: only rows in view count, not one under a collapsed row.
+TEST_F(FollowUpInMainWindow, TheDiagramsChartOnlySelectedRowsInView)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(2);
+  ASSERT_NE(followUp, nullptr);
+  QTreeView* tree = followUp->TreeView();
+  TQuillon_ProjectTreeModel* model = followUp->TreeCtrl()->Model();
+  std::vector<TQuillon_ProjectTreeViewItem*> projects;
+  for (TQuillon_ProjectTreeViewItem* row : followUp->TreeCtrl()->ReferenceArray())
+    if (row->NodeType() == NPTNODE_PROJECT) projects.push_back(row);
+  ASSERT_GE(projects.size(), 3U);
+  TQuillon_ProjectTreeViewItem* hiddenParent = nullptr;
+  for (TQuillon_ProjectTreeViewItem* project : projects)
+    if (!hiddenParent && !project->Children().empty()) hiddenParent = project;
+  ASSERT_NE(hiddenParent, nullptr);
+  std::vector<TQuillon_ProjectTreeViewItem*> shown;
+  for (TQuillon_ProjectTreeViewItem* project : projects)
+    if (project != hiddenParent && shown.size() < 2) shown.push_back(project);
+  for (TQuillon_ProjectTreeViewItem* project : shown)
+    for (QModelIndex parent = model->IndexOf(project).parent(); parent.isValid(); parent = parent.parent()) tree->expand(parent);
+  tree->collapse(model->IndexOf(hiddenParent));
+  QItemSelection selection;
+  for (TQuillon_ProjectTreeViewItem* row : {shown[0], shown[1], hiddenParent->Children().front().get()})
+    selection.select(model->IndexOf(row), model->IndexOf(row));
+  tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  std::vector<const INorvanePTNode*> charted;
+  for (const auto& node : followUp->Diagrams()->SelectedNodes()) charted.push_back(node.get());
+  EXPECT_EQ(charted, (std::vector<const INorvanePTNode*>{shown[0]->Node().get(), shown[1]->Node().get()}));
 }
 
 }  // namespace
