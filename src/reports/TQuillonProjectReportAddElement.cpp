@@ -4,12 +4,14 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/Clock.h"
 #include "core/accounts/NorvaneCurrentUser.h"
+#include "widgets/SvgPicture.h"
 
 namespace quillon {
 
@@ -28,11 +30,11 @@ TQuillonProjectReportAddElement::TQuillonProjectReportAddElement(QWidget* AOwner
   scroll->setWidget(content);
   outer->addWidget(scroll);
 
-  QFrame* info = AddCard(QStringLiteral("INFO"),
+  QFrame* info = AddCard(QStringLiteral("INFO"), QStringLiteral("info"),
                          QStringLiteral("Basic project information about reported work, estimated work left and priority."), 80);
   AddButton(info, QStringLiteral("Add"), 1);
 
-  rText = AddCard(QStringLiteral("TEXT"),
+  rText = AddCard(QStringLiteral("TEXT"), QStringLiteral("text"),
                   QStringLiteral("A text field where you can write a project report. You can have different text fields "
                                  "with different usage tags in the same report.  Select wich tag to use, or define a new one."),
                   100);
@@ -42,22 +44,22 @@ TQuillonProjectReportAddElement::TQuillonProjectReportAddElement(QWidget* AOwner
   QPushButton* addNew = AddButton(rText, QStringLiteral("Add New"), 2);
   addNew->setToolTip(QStringLiteral("Create a new text field with a new tag."));
 
-  QFrame* milestones = AddCard(QStringLiteral("MILESTONES"),
+  QFrame* milestones = AddCard(QStringLiteral("MILESTONES"), QStringLiteral("milestones"),
                                QStringLiteral("Shows the state an estimated done dates for milestones and deadlines in the project."), 80);
   AddButton(milestones, QStringLiteral("Add"), 3);
-  QFrame* progress = AddCard(QStringLiteral("PROGRESS"),
+  QFrame* progress = AddCard(QStringLiteral("PROGRESS"), QStringLiteral("progress"),
                              QStringLiteral("Bar graph showing work done and estimated work remaining for this and all previuos "
                                             "reports. This illustrates how the project has progressed over time."),
                              110);
   AddButton(progress, QStringLiteral("Add"), 4);
-  QFrame* notes = AddCard(QStringLiteral("NOTES"),
+  QFrame* notes = AddCard(QStringLiteral("NOTES"), QStringLiteral("notes"),
                           QStringLiteral("A text field for notes only visible to the project manager. A place for reminders to "
                                          "self regarding the project, not part of the official report."),
                           80);
   AddButton(notes, QStringLiteral("Add"), 103);
-  QFrame* headline = AddCard(QStringLiteral("HEADLINE"), QStringLiteral("A single row headline style summary of your report."), 80);
+  QFrame* headline = AddCard(QStringLiteral("HEADLINE"), QStringLiteral("headline"), QStringLiteral("A single row headline style summary of your report."), 80);
   AddButton(headline, QStringLiteral("Add"), 5);
-  QFrame* developers = AddCard(QStringLiteral("SCHEDULED DEVELOPERS"),
+  QFrame* developers = AddCard(QStringLiteral("SCHEDULED DEVELOPERS"), QStringLiteral("developers"),
                                QStringLiteral("A pie chart showing how much work is scheduled on different developers."), 110);
   AddButton(developers, QStringLiteral("Add"), 6);
   cards_->addStretch(1);
@@ -68,7 +70,8 @@ TQuillonProjectReportAddElement::TQuillonProjectReportAddElement(QWidget* AOwner
   outer->addWidget(close, 0, Qt::AlignRight);
 }
 
-QFrame* TQuillonProjectReportAddElement::AddCard(const QString& Caption, const QString& Description, int Height) {
+QFrame* TQuillonProjectReportAddElement::AddCard(const QString& Caption, const QString& Picture, const QString& Description,
+                                                int Height) {
   auto* card = new QFrame;
   card->setObjectName(QStringLiteral("Card") + Caption.simplified().remove(u' '));
   card->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid #7C7C84; border-radius: 3px; }").arg(card->objectName()));
@@ -78,8 +81,19 @@ QFrame* TQuillonProjectReportAddElement::AddCard(const QString& Caption, const Q
   QFont bold = caption->font();
   bold.setBold(true);
   caption->setFont(bold);
-  caption->setFixedWidth(160);
   caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // The left column: the caption over the kind's picture.
+  auto* left = new QVBoxLayout;
+  left->setContentsMargins(0, 0, 0, 0);
+  left->addWidget(caption);
+  auto* picture = new TSvgPicture(QStringLiteral(":/reports/cards/%1.svg").arg(Picture), card);
+  picture->setObjectName(QStringLiteral("Picture"));
+  picture->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  left->addWidget(picture, 1);
+  auto* leftColumn = new QWidget(card);
+  leftColumn->setFixedWidth(160);
+  leftColumn->setLayout(left);
   auto* description = new QLabel(Description, card);
   description->setTextFormat(Qt::PlainText);
   description->setWordWrap(true);
@@ -87,7 +101,7 @@ QFrame* TQuillonProjectReportAddElement::AddCard(const QString& Caption, const Q
   description->setContentsMargins(0, 11, 0, 0);
   auto* buttonColumn = new QVBoxLayout;
   buttonColumn->setObjectName(QStringLiteral("CardButtons"));
-  row->addWidget(caption);
+  row->addWidget(leftColumn);
   row->addWidget(description, 1);
   row->addLayout(buttonColumn);
   cards_->addWidget(card);
@@ -212,6 +226,12 @@ std::shared_ptr<INorvaneProjectReportElementItem> TQuillonProjectReportAddElemen
   auto element = NorvaneProjectReportFunctions_NewReportElement(ReportItem, kind, usage, DR, OldReports);
   if (element) element->SetSortOrder(SortOrder);
   return element;
+}
+
+TQuillonProjectReportAddElement& NorvaneProjectReports_SharedAddElementDialog(QWidget* Owner) {
+  static QPointer<TQuillonProjectReportAddElement> shared;
+  if (!shared) shared = new TQuillonProjectReportAddElement(Owner != nullptr ? Owner->window() : nullptr);
+  return *shared;
 }
 
 }  // namespace quillon

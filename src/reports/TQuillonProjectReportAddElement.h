@@ -7,8 +7,9 @@
 // with its first content (report functions), gives it its place at the end and returns it. The
 // report list builds the visual element and saves; the dialog saves nothing.
 //
-// The program keeps one dialog for the whole run (custom text tags met in reports get a button of
-// their own and keep it). Tests drive the modal run through ExecHook and AskName. Main thread only.
+// The program keeps one dialog for the whole run, shared by every report list
+// (NorvaneProjectReports_SharedAddElementDialog): custom text tags met in any list get a button of
+// their own and keep it. Tests drive the modal run through ExecHook and AskName. Main thread only.
 
 #include <QDialog>
 #include <QStringList>
@@ -58,7 +59,8 @@ class TQuillonProjectReportAddElement final : public QDialog {
   std::function<std::optional<QString>()> AskName;
 
  private:
-  QFrame* AddCard(const QString& Caption, const QString& Description, int Height);
+  // Picture: the card's picture in the reports' resources (cards/<Picture>.svg).
+  QFrame* AddCard(const QString& Caption, const QString& Picture, const QString& Description, int Height);
   QPushButton* AddButton(QWidget* Parent, const QString& Text, int Code);
 
   std::map<int, QPushButton*> buttons_;
@@ -68,5 +70,9 @@ class TQuillonProjectReportAddElement final : public QDialog {
   QVBoxLayout* cards_ = nullptr;
   int ClickedButtonNumber = -1;
 };
+
+// The one dialog of the program, made on first use as a child of Owner's window (it goes with that
+// window and is made again for the next one).
+TQuillonProjectReportAddElement& NorvaneProjectReports_SharedAddElementDialog(QWidget* Owner);
 
 }  // namespace quillon

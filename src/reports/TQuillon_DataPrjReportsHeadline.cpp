@@ -69,7 +69,8 @@ void TQuillon_DataPrjReportsHeadline::HeadlineChange() {
   if (updating_ || !FEditMode || Edit->isReadOnly()) return;
   if (Edit->text().size() > kMaxLength) {
     updating_ = true;
-    Edit->setText(Edit->text().left(kMaxLength));
+    const QString text = Edit->text();
+    Edit->setText(text.left(text.at(kMaxLength - 1).isHighSurrogate() ? kMaxLength - 1 : kMaxLength));
     updating_ = false;
   }
   NorvaneProjectReportFunctions_SetElementDataString(ElementItem, "PlainText", Edit->text().toStdString());

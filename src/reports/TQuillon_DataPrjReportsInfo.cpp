@@ -11,6 +11,7 @@
 
 #include "core/FormatSettings.h"
 #include "core/config/TQuillon_StyleConfig.h"
+#include "model/plan/NorvaneJsonDataHelper.h"
 #include "model/plan/TNorvaneProjectsTypes.h"
 #include "widgets/DisplayDate.h"
 #include "widgets/SvgPathData.h"
@@ -160,9 +161,9 @@ void TQuillon_DataPrjReportsInfo::UpdateTexts() {
     if (json.is_object()) {
       if (const auto it = json.find("FromDate"); it != json.end() && it->is_string())
         FromDate = ParseIsoDateTime(it->get<std::string>()).value_or(0);
-      if (const auto it = json.find("LastReportId"); it != json.end() && it->is_number()) LastReportId = it->get<int32_t>();
-      if (const auto it = json.find("LastWork"); it != json.end() && it->is_number()) LastWork = it->get<float>();
-      if (const auto it = json.find("LastEstTotal"); it != json.end() && it->is_number()) LastEstTotal = it->get<float>();
+      if (const auto it = json.find("LastReportId"); it != json.end()) LastReportId = NorvaneJsonDataHelper_ToInt32(*it).value_or(0);
+      if (const auto it = json.find("LastWork"); it != json.end()) LastWork = NorvaneJsonDataHelper_ToFloat(*it).value_or(0);
+      if (const auto it = json.find("LastEstTotal"); it != json.end()) LastEstTotal = NorvaneJsonDataHelper_ToFloat(*it).value_or(0);
     }
   }
   if (!ReportItem) return;

@@ -15,6 +15,7 @@
 
 #include "core/FormatSettings.h"
 #include "core/config/TQuillon_StyleConfig.h"
+#include "model/plan/NorvaneJsonDataHelper.h"
 #include "model/plan/TNorvaneProjectsTypes.h"
 #include "widgets/DisplayDate.h"
 #include "widgets/SvgPathData.h"
@@ -49,7 +50,12 @@ T MilestoneValue(const nlohmann::json& Object, const char* Name, T Default) {
   if constexpr (std::is_same_v<T, bool>) {
     return it->is_boolean() ? it->get<bool>() : Default;
   } else {
-    return it->is_number() ? it->get<T>() : Default;
+    if constexpr (std::is_same_v<T, int32_t>) {
+      return NorvaneJsonDataHelper_ToInt32(*it).value_or(Default);
+    } else {
+      static_assert(std::is_same_v<T, float>);
+      return NorvaneJsonDataHelper_ToFloat(*it).value_or(Default);
+    }
   }
 }
 
@@ -292,8 +298,8 @@ void TQuillon_DataPrjReportsMilestones::UpdateVisual() {
   if (data.empty()) return;
   const auto json = nlohmann::json::parse(data, nullptr, false);
   if (!json.is_object()) return;
-  if (const auto it = json.find("Height"); it != json.end() && it->is_number_integer()) {
-    const int height = it->get<int>();
+  if (const auto it = json.find("Height"); it != json.end()) {
+    const int height = NorvaneJsonDataHelper_ToInt32(*it).value_or(0);
     if (height > 60 && height < 600) SetElementHeight(height);
   }
   const auto milestones = json.find("Milestones");

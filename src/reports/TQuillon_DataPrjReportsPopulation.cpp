@@ -412,6 +412,8 @@ bool TQuillon_DataPrjReportsPopulation::EditReport(const std::shared_ptr<INorvan
   header->ExpandClicks = false;
   UpdateHeader(header, true);
   SelectedElement = header;
+  // The edited report's custom text tags get their buttons in the add-element dialog.
+  UpdateElementSelector();
   const bool editing = header->MayEdit();
   if (editing) {
     header->SetEditMode(true);
@@ -425,7 +427,8 @@ bool TQuillon_DataPrjReportsPopulation::EditReport(const std::shared_ptr<INorvan
 }
 
 TQuillonProjectReportAddElement& TQuillon_DataPrjReportsPopulation::AddDialog() {
-  if (!AddElementDialog) AddElementDialog = new TQuillonProjectReportAddElement(Host->window());
+  // One dialog for every report list, so a custom tag met in one list has its button in all.
+  if (!AddElementDialog) AddElementDialog = &NorvaneProjectReports_SharedAddElementDialog(Host);
   return *AddElementDialog;
 }
 
@@ -474,7 +477,13 @@ std::string TQuillon_DataPrjReportsPopulation::CopyReportOverviewToClipBoard() {
       element->AddContentToDocument(builder, 2);
     }
     document = builder.DocumentText();
-    builder.CopyToClippboard();
+    try {
+      builder.CopyToClippboard();
+    } catch (const std::exception& e) {
+      LogPrint(std::string("Report overview not copied: ") + e.what(), LogPrintLevel_Error);
+      ShowOkMessage(TQuillonMessageKind::Error,
+                    QStringLiteral("The report overview could not be copied.\n%1").arg(QString::fromUtf8(e.what())), Host);
+    }
   }
   builder.Close();
   return document;

@@ -26,8 +26,8 @@
 //
 // Hooks for the page: StartEditCallback (a browsing header's edit button), EditOpenInWindow (the
 // edit button of the edited header), OnShowAllElementChange (the selector changed; true when any
-// name is checked), AddElementDialog (the program's one add-element dialog; the list makes its own
-// when none is set). Main thread only; the list never opens a database connection of its own.
+// name is checked), AddElementDialog (the add-element dialog; when none is set, the program's one
+// dialog shared by every list, NorvaneProjectReports_SharedAddElementDialog). Main thread only; the list never opens a database connection of its own.
 
 #include <QFrame>
 #include <QObject>
@@ -82,7 +82,8 @@ class TQuillon_DataPrjReportsPopulation final : public QObject {
   bool EditReport(const std::shared_ptr<INorvaneProjectReportItem>& ReportItem, std::shared_ptr<INorvaneProjectsItem> Prj);
   // Adds an element to the edited report through the add-element dialog.
   void ShowAddNewItemDialog();
-  // The HTML overview of everything shown, put on the clipboard; returns the document (UTF-8).
+  // The HTML overview of everything shown, put on the clipboard; returns the document (UTF-8). A
+  // document the clipboard cannot take is reported to the user and leaves the clipboard unchanged.
   std::string CopyReportOverviewToClipBoard();
   void ClearPopulation();
   // Regenerates the figures of every listed report and its elements' content (nothing saved).

@@ -1,5 +1,7 @@
 #include "reports/TQuillon_DataPrjReportsText.h"
 
+#include "model/plan/NorvaneJsonDataHelper.h"
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -94,7 +96,8 @@ void TQuillon_DataPrjReportsText::MemoChange() {
   if (updating_ || !FEditMode || Memo->isReadOnly()) return;
   QString text = Memo->toPlainText();
   if (text.size() > kMaxTextLength) {
-    text.truncate(kMaxTextLength);
+    // Never keep the first half of a surrogate pair: it would be stored as an invalid character.
+    text.truncate(text.at(kMaxTextLength - 1).isHighSurrogate() ? kMaxTextLength - 1 : kMaxTextLength);
     updating_ = true;
     Memo->setPlainText(text);
     QTextCursor end = Memo->textCursor();
@@ -115,7 +118,7 @@ void TQuillon_DataPrjReportsText::UpdateVisual() {
   if (!data.empty()) {
     const auto json = nlohmann::json::parse(data, nullptr, false);
     if (json.is_object()) {
-      if (const auto it = json.find("Height"); it != json.end() && it->is_number_integer()) height = it->get<int>();
+      if (const auto it = json.find("Height"); it != json.end()) height = NorvaneJsonDataHelper_ToInt32(*it).value_or(0);
       if (const auto it = json.find("PlainText"); it != json.end() && it->is_string())
         plainText = QString::fromStdString(it->get<std::string>());
       monospaced = TextFlag(json, "Monospaced");

@@ -86,6 +86,20 @@ TEST(HTMLExportTest, ADocumentWithoutItsBodyTagsIsRefused) {
   }
 }
 
+TEST(HTMLExportTest, ADocumentTooLargeForTheEightDigitOffsetsIsRefused) {
+  // The end offset is the 145-byte header plus the document; it must fit eight digits.
+  std::string document = "<HTML><BODY> ";
+  document.resize(99999999 - 145 + 1 - 14, 'x');
+  document += "</BODY></HTML>";
+  ASSERT_EQ(145 + document.size(), 100000000u);
+  try {
+    NorvaneHTMLExport_MakeClipboardHtml(document);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "The document is too large for the clipboard.");
+  }
+}
+
 TEST(HTMLExportTest, HeadingLevelsOutsideOneToNineBecomeH1) {
   const std::pair<int, const char*> cases[] = {{0, "<h1>T</h1>"}, {10, "<h1>T</h1>"}, {-1, "<h1>T</h1>"},
                                                {1, "<h1>T</h1>"}, {2, "<h2>T</h2>"}, {9, "<h9>T</h9>"}};

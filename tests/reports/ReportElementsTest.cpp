@@ -35,6 +35,7 @@
 #include "reports/TQuillon_DataPrjReportsKeywordSelectionTool.h"
 #include "reports/TQuillon_DataPrjReportsMilestones.h"
 #include "reports/TQuillon_DataPrjReportsText.h"
+#include "widgets/SvgPicture.h"
 #include "reports/support/ReportTestPlan.h"
 #include "widgets/MessageService.h"
 
@@ -234,6 +235,9 @@ TEST_F(ReportElementsTest, InfoTilesShowFiguresWithTheirChangesAndThePriority) {
       {"old sentinel", "", 5, 99999, "112", "188", "none", "Reported work"},
       {"paused", "", 3, 3, "112", "188", "Paused", "Reported work"},
       {"unparsable", "{nope", 2, 3, "112", "188", "3 ... 7", "Reported work"},
+      // Damaged figures read as none rather than as whatever a conversion makes of them.
+      {"damaged figures", R"({"FromDate":"2025-01-08","LastReportId":4294967299,"LastWork":1e300,"LastEstTotal":true})", 2, 3,
+       "112 (+ 112)", "188 (+ 188)", "3 ... 7", "Reported work (change since last report 2025-01-08)"},
   };
   for (const Case& c : cases) {
     row->SetData(c.Data);
@@ -260,7 +264,10 @@ TEST_F(ReportElementsTest, TextHeightsFollowTheUsageTagAndTheStoredHeight) {
   const std::tuple<const char*, int32_t, const char*, int> cases[] = {
       {"Summary", 0, "", 74},   {"Report", 0, "", 194},         {"Notes", 0, "", 194},
       {"Risks", 0, "", 114},    {"Summary", 100, "", 114},       {"Summary", 0, R"({"Height":59})", 74},
-      {"Summary", 0, R"({"Height":60})", 60}};
+      {"Summary", 0, R"({"Height":60})", 60},
+      // A stored height that is no integer in range is no height at all, never a wrapped one.
+      {"Summary", 0, R"({"Height":4294967396})", 74}, {"Summary", 0, R"({"Height":100.5})", 74},
+      {"Summary", 0, R"({"Height":true})", 74}};
   for (const auto& [usage, displayHeight, data, height] : cases) {
     auto row = Row(1, usage);
     row->SetDisplayHeight(displayHeight);
@@ -298,6 +305,30 @@ TEST_F(ReportElementsTest, ATextShowsFiguresInViewAndStoresRawTextWhileEdited) {
   for (int i = 0; i < 40; ++i) text.ToolBar->Trigger("Make text area smaller");
   EXPECT_EQ(text.ElementHeight(), 14 + 60);
   EXPECT_EQ(nlohmann::json::parse(row->GetData())["Height"], 74);
+}
+
+TEST_F(ReportElementsTest, ATooLongTextIsCutAtACharacterBoundary) {
+  // U+1F600 is two UTF-16 units; the cut must never keep half of it.
+  const QString face = QString::fromUcs4(U"\U0001F600");
+  struct Case {
+    const char* Name;
+    QString Typed;
+    qsizetype Kept;
+  };
+  const Case cases[] = {
+      {"pair straddles the limit", QString(31999, u'x') + face + face, 31999},
+      {"pair ends at the limit", QString(31998, u'x') + face + face, 32000},
+      {"plain letters", QString(32005, u'y'), 32000},
+  };
+  for (const Case& c : cases) {
+    auto row = Row(1, "Summary");
+    TQuillon_DataPrjReportsText text(host_.get(), row, report_, nullptr, plan_->Project);
+    text.SetEditMode(true);
+    text.Memo->setPlainText(c.Typed);
+    EXPECT_TRUE(text.Memo->toPlainText() == c.Typed.left(c.Kept)) << c.Name << ": " << text.Memo->toPlainText().size();
+    const std::string stored = nlohmann::json::parse(row->GetData())["PlainText"].get<std::string>();
+    EXPECT_TRUE(QString::fromStdString(stored) == c.Typed.left(c.Kept)) << c.Name;
+  }
 }
 
 TEST_F(ReportElementsTest, ATextIsExportedLineByLineAndNotesNeverAre) {
@@ -352,6 +383,16 @@ TEST_F(ReportElementsTest, MilestoneRowsAreSortedAndShowTheirState) {
                "]}");
   TQuillon_DataPrjReportsMilestones milestones(host_.get(), row, report_, nullptr, plan_->Project);
   EXPECT_EQ(milestones.ElementHeight(), 200);
+  {
+    // A height or priority beyond int32_t is ignored, not wrapped round into range (2^32 + 200, 2^32 + 4).
+    auto damaged = Row(2);
+    damaged->SetData(R"({"Height":4294967496,"Milestones":[)" +
+                     MilestoneJson("X", "2025-02-01", false, R"(,"Priopoint":true,"Priority":4294967300)") + "]}");
+    TQuillon_DataPrjReportsMilestones other(host_.get(), damaged, report_, nullptr, plan_->Project);
+    EXPECT_NE(other.ElementHeight(), 200);
+    ASSERT_EQ(other.MPanelList.size(), 1u);
+    EXPECT_EQ(other.MPanelList[0]->MilestoneData().Priority, 0);
+  }
   std::vector<std::string> names;
   for (const auto* panel : milestones.MPanelList) names.push_back(panel->MilestoneData().MilestoneName);
   EXPECT_EQ(names, (std::vector<std::string>{"Later", "alpha", "Bravo", "Overdue", "Done"}));
@@ -541,6 +582,12 @@ TEST_F(AddElementDialogTest, NotesOnlyForTheResponsiblePersonAndNothingWithoutTh
   EXPECT_EQ(Choose(103), nullptr);
   EXPECT_FALSE(enabled_[103]);
   EXPECT_NE(Choose(1), nullptr);
+}
+
+TEST_F(AddElementDialogTest, EveryCardShowsThePictureOfItsKind) {
+  const auto pictures = dialog_.findChildren<TSvgPicture*>(QStringLiteral("Picture"));
+  ASSERT_EQ(pictures.size(), 7);
+  for (const TSvgPicture* picture : pictures) EXPECT_TRUE(picture->IsValid()) << picture->parentWidget()->objectName().toStdString();
 }
 
 TEST_F(AddElementDialogTest, CustomTagsGetOneButtonEachAndANewTagIsAskedFor) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -226,6 +228,39 @@ TEST_F(ReportListTest, EditingMovesDeletesAndAddsElementsAndSavesEachChange) {
   EXPECT_TRUE(list_->Elements.back()->EditMode());
   EXPECT_EQ(list_->Elements.back()->ElementItem->GetSortOrder(), 4);
   list_->AddElementDialog = nullptr;
+}
+
+TEST_F(ReportListTest, EveryListSharesOneAddElementDialogThatKnowsTheEditedReportsCustomTags) {
+  const auto report = NewReport(plan_->Project, 0);
+  auto risks = R().NewProjectReportElementItem(report);
+  risks->SetElementType(1);
+  risks->SetUsageType("Risks");
+  risks->SetSortOrder(9);
+  NorvaneProjectReportFunctions_SetElementDataString(risks, "PlainText", "Late supplier");
+  TQuillonProjectReportAddElement& dialog = NorvaneProjectReports_SharedAddElementDialog(host_.get());
+  ASSERT_TRUE(list_->EditReport(report, nullptr));
+  EXPECT_EQ(list_->AddElementDialog, &dialog) << "the edited report's tags reach the program's one dialog";
+  EXPECT_TRUE(dialog.ActiveUsageTags().contains(QStringLiteral("Risks")));
+  QScrollArea otherHost;
+  otherHost.resize(700, 800);
+  auto* other = new TQuillon_DataPrjReportsPopulation(&otherHost, Borrow(R()));
+  other->PopulateProject(plan_->Project);
+  EXPECT_EQ(other->AddElementDialog, &dialog) << "one dialog for every list";
+  ASSERT_NE(dialog.Button(200 + static_cast<int>(dialog.ActiveUsageTags().indexOf(QStringLiteral("Risks")))), nullptr);
+  // Added through the dialog and written out, the custom text is exported under its tag.
+  dialog.ExecHook = [&dialog] {
+    dialog.Button(200 + static_cast<int>(dialog.ActiveUsageTags().indexOf(QStringLiteral("Risks"))))->click();
+    return 0;
+  };
+  list_->ShowAddNewItemDialog();
+  dialog.ExecHook = nullptr;
+  int customTexts = 0;
+  for (const auto& element : list_->Elements)
+    if (!element->IsHeader() && element->GetTypeName() == QStringLiteral("Risks")) ++customTexts;
+  EXPECT_EQ(customTexts, 2);
+  const std::string overview = list_->CopyReportOverviewToClipBoard();
+  EXPECT_NE(overview.find("Risks</h"), std::string::npos);
+  EXPECT_NE(overview.find("Late supplier"), std::string::npos);
 }
 
 TEST_F(ReportListTest, EveryEditingOperationChecksTheRightItself) {

@@ -5,12 +5,16 @@
 // rather than doubling it.
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "core/GlobalStates.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/work/TNorvaneFutureData.h"
@@ -23,7 +27,10 @@
 #include "views/data/TQuillonDataFrame.h"
 #include "views/data/TQuillonDataPageController.h"
 #include "views/data/TQuillonDataPrjReportsFrame.h"
+#include "views/data/TQuillonExploreHint.h"
 #include "views/data/TQuillonExploreReportedWorkGridFrame.h"
+#include "widgets/TQuillon_IconToolBar.h"
+#include "views/tree/TQuillon_ProjectTreeModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
 
@@ -220,6 +227,183 @@ TEST_F(DataPageInMainWindow, ExploreSwitchesSidesAndCopiesATwoByTwoTableAsThreeL
   if (hours > 0) {
     EXPECT_NE(matrix->Value(1, 0), hours);
   }
+}
+
+}  // namespace
+}  // namespace quillon::test
+
+namespace quillon::test {
+namespace {
+
+// A reload that comes while Explore computes its table in the background is not lost: the entries
+// are read again once the run has ended, and the grid then counts the entry reported meanwhile.
+TEST_F(DataPageInMainWindow, ExploreReadsTheEntriesAgainAfterABackgroundRunThatAReloadMet)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  // The sample's entries, and 1500 more, enough for a table computed in the background.
+  const auto reported = window->Registry()->GetReportedData();
+  {
+    std::vector<TNorvaneExtendedTimeEntryReference> existing;
+    ASSERT_TRUE(reported->GetExtendedReferenceArray(0, 0, 0, 0, existing, EncodeDate(2000, 1, 1), GetToday(), false));
+    ASSERT_FALSE(existing.empty());
+    auto list = reported->GetNewEntryList();
+    for (int i = 0; i < 1500; ++i) {
+      const auto& model = existing[static_cast<size_t>(i) % existing.size()];
+      auto entry = reported->GetNewEntry(model.PersonId, model.ActId, model.WorkTypeId, IncDay(DateOf(GetToday()), -(i % 300)));
+      entry->SetPrjId(model.PrjId);
+      entry->SetTime(0.25F);
+      entry->SetComitted(true);
+      list->push_back(entry);
+    }
+    ASSERT_TRUE(reported->SaveEntries(list, nullptr));
+  }
+  TQuillonDataFrame* page = OpenDataPage(*window);
+  ASSERT_NE(page, nullptr);
+  page->ShowTab(DataFrameTabs_Explore);
+  TQuillonDataExploreFrame* explore = page->ExploreFrame();
+  explore->SetDates(EncodeDate(2000, 1, 1), GetToday());
+  const TNorvaneDataMatrix* matrix = explore->DataMatrix();
+  float percent = 0;
+  // Every project item by every person: the sample's table is large enough for the background.
+  for (TQuillon_ProjectTreeViewItem* row : explore->TreeCtrl(TExploreSide::Columns)->ReferenceArray())
+    if (row->NodeType() == NPTNODE_PERSON) explore->CheckNode(TExploreSide::Columns, NPTNODE_PERSON, row->Node()->GetNodeId(), true);
+  for (TQuillon_ProjectTreeViewItem* row : explore->TreeCtrl(TExploreSide::Rows)->ReferenceArray())
+    if (row->Node() != nullptr) explore->CheckNode(TExploreSide::Rows, row->NodeType(), row->Node()->GetNodeId(), true);
+  ASSERT_TRUE(matrix->IsAsyncMatrixCalcInProgress(percent))
+      << matrix->TimeDataReferenceArray().size() + matrix->FutureDataReferenceArray().size() << " entries, "
+      << matrix->RowCond().size() << " rows, " << matrix->ColCond().size() << " columns";
+
+  // One more committed entry, like one another workstation reported and a reload brings.
+  const TNorvaneExtendedTimeEntryReference model = matrix->TimeDataReferenceArray().front();
+  const size_t before = matrix->TimeDataReferenceArray().size();
+  auto list = reported->GetNewEntryList();
+  auto entry = reported->GetNewEntry(model.PersonId, model.ActId, model.WorkTypeId, GetToday());
+  entry->SetPrjId(model.PrjId);
+  entry->SetTime(1.25F);
+  entry->SetComitted(true);
+  list->push_back(entry);
+  ASSERT_TRUE(reported->SaveEntries(list, nullptr));
+
+  page->ShowTab(DataFrameTabs_Explore);  // showing Explore asks for a reload
+  EXPECT_TRUE(explore->ReloadRequiredFlag) << "the reload waits for the run";
+  EXPECT_EQ(matrix->TimeDataReferenceArray().size(), before);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !matrix->IsAsyncMatrixCalcInProgress(percent) && !explore->ReloadRequiredFlag; },
+                              60000));
+  EXPECT_EQ(matrix->TimeDataReferenceArray().size(), before + 1);
+}
+
+}  // namespace
+}  // namespace quillon::test
+
+namespace quillon::test {
+namespace {
+
+// The extra-row panels grow with "Show more" (up to 250 pixels, as far as the side has room) and
+// shrink back with "Show less"; a person change keeps the rows tree's selected item selected.
+TEST_F(DataPageInMainWindow, ExploreExtraRowsShowMoreOrLessAndAPersonChangeKeepsTheSelection)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  TQuillonDataFrame* page = OpenDataPage(*window);
+  ASSERT_NE(page, nullptr);
+  page->ShowTab(DataFrameTabs_Explore);
+  TQuillonDataExploreFrame* explore = page->ExploreFrame();
+  for (const TExploreSide side : {TExploreSide::Rows, TExploreSide::Columns}) {
+    EXPECT_EQ(explore->ExtraRowsHeight(side), TQuillonDataExploreFrame::kExtraRowsLessHeight);
+    QWidget* panel = explore->ExtraRowsToolBar(side)->parentWidget();
+    const int available = panel->height() - 40 - 14 - 14;
+    ASSERT_EQ(explore->ExtraRowsToolBar(side)->Tool(0)->toolTip(), QStringLiteral("Show more"));
+    QTest::mouseClick(explore->ExtraRowsToolBar(side)->Tool(0), Qt::LeftButton);
+    const int more = std::min(available, TQuillonDataExploreFrame::kExtraRowsMoreHeight);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return explore->ExtraRowsHeight(side) == more; }, 5000))
+        << explore->ExtraRowsHeight(side) << " of " << more;
+    ASSERT_EQ(explore->ExtraRowsToolBar(side)->Tool(1)->toolTip(), QStringLiteral("Show less"));
+    QTest::mouseClick(explore->ExtraRowsToolBar(side)->Tool(1), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return explore->ExtraRowsHeight(side) == std::min(available, TQuillonDataExploreFrame::kExtraRowsLessHeight); },
+        5000));
+  }
+
+  // Select a project row by a click, then a person change rebuilds the trees.
+  QTreeView* rows = explore->Tree(TExploreSide::Rows);
+  TQuillon_ProjectTreeViewItem* project = nullptr;
+  for (TQuillon_ProjectTreeViewItem* row : explore->TreeCtrl(TExploreSide::Rows)->ReferenceArray())
+    if (!project && row->NodeType() == NPTNODE_PROJECT) project = row;
+  ASSERT_NE(project, nullptr);
+  const int32_t prjId = project->Node()->GetNodeId();
+  const QModelIndex index = explore->TreeCtrl(TExploreSide::Rows)->Model()->IndexOf(project);
+  rows->scrollTo(index);
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, rows->visualRect(index).center());
+  ASSERT_NE(explore->TreeCtrl(TExploreSide::Rows)->SelectedRow(), nullptr);
+  SetGlobalState(NorvaneGlobalState_PERSONCHANGED, true);
+  TQuillon_ProjectTreeViewItem* selected = explore->TreeCtrl(TExploreSide::Rows)->SelectedRow();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->NodeType(), NPTNODE_PROJECT);
+  EXPECT_EQ(selected->Node()->GetNodeId(), prjId);
+}
+
+}  // namespace
+}  // namespace quillon::test
+
+namespace quillon::test {
+namespace {
+
+// With nothing chosen the hint picture stands in for the grid and every plot button is dimmed; its
+// circle opens the filter details; choosing rows and columns brings the grid back, and a copy
+// flashes it.
+TEST_F(DataPageInMainWindow, ExploreHintCircleDimmedButtonsAndTheCopyFlash)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  TQuillonDataFrame* page = OpenDataPage(*window);
+  ASSERT_NE(page, nullptr);
+  page->ShowTab(DataFrameTabs_Explore);
+  TQuillonDataExploreFrame* explore = page->ExploreFrame();
+  auto opacity = [&](const char* Name) {
+    auto* button = explore->findChild<QPushButton*>(QString::fromLatin1(Name));
+    auto* effect = button != nullptr ? qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect()) : nullptr;
+    return effect != nullptr ? effect->opacity() : -1.0;
+  };
+  TQuillonExploreHint* hint = explore->ExploreHint();
+  ASSERT_TRUE(hint->isVisible());
+  EXPECT_FALSE(explore->Grid()->isVisible());
+  EXPECT_DOUBLE_EQ(opacity("rBarDiagram"), 0.3);
+  // The filter panel opens from its least height to half the left side, and closes again.
+  QWidget* panel = explore->GlobalPanel();
+  const int least = explore->MinimumGlobalHeight();
+  EXPECT_EQ(panel->height(), least);
+  EXPECT_FALSE(explore->GlobalDetailsShown());
+  QTest::mouseClick(hint, Qt::LeftButton, Qt::NoModifier, hint->CircleRect().bottomRight() + QPoint(30, 30));
+  EXPECT_FALSE(explore->GlobalDetailsShown()) << "outside the circle";
+  QTest::mouseClick(hint, Qt::LeftButton, Qt::NoModifier, hint->CircleRect().center());
+  const int open = std::max(least + 25, panel->parentWidget()->height() / 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() == open; }, 5000)) << panel->height() << " of " << open;
+  EXPECT_TRUE(explore->GlobalDetailsShown());
+  EXPECT_EQ(explore->findChild<QPushButton*>(QStringLiteral("GlobalFilterArrow"))->text(), QStringLiteral("Hide filter details"));
+  QTest::mouseClick(explore->findChild<QPushButton*>(QStringLiteral("GlobalFilterArrow")), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() == least; }, 5000));
+  // A property set: the closed panel keeps a strip of its details in view.
+  explore->SetGlobalProperty(NDMGR_BILLABLE, true);
+  EXPECT_GE(explore->MinimumGlobalHeight(), 108);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() == explore->MinimumGlobalHeight(); }, 5000));
+  explore->SetGlobalProperty(NDMGR_BILLABLE, false);
+
+  explore->SetDates(EncodeDate(2000, 1, 1), GetToday());
+  for (TQuillon_ProjectTreeViewItem* row : explore->TreeCtrl(TExploreSide::Columns)->ReferenceArray())
+    if (row->NodeType() == NPTNODE_PERSON) {
+      explore->CheckNode(TExploreSide::Columns, NPTNODE_PERSON, row->Node()->GetNodeId(), true);
+      break;
+    }
+  EXPECT_FALSE(hint->isVisible());
+  EXPECT_TRUE(explore->Grid()->isVisible());
+  EXPECT_DOUBLE_EQ(opacity("rBarDiagram"), 1.0);
+
+  QTest::mouseClick(explore->findChild<QPushButton*>(QStringLiteral("gCopyText")), Qt::LeftButton);
+  ASSERT_NE(explore->CopyFlash(), nullptr);
+  EXPECT_EQ(explore->CopyFlash()->state(), QAbstractAnimation::Running);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return explore->CopyFlash()->state() == QAbstractAnimation::Stopped; }, 5000));
+  EXPECT_DOUBLE_EQ(static_cast<QGraphicsOpacityEffect*>(explore->Grid()->graphicsEffect())->opacity(), 1.0);
 }
 
 }  // namespace

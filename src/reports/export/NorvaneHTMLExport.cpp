@@ -120,11 +120,13 @@ std::string NorvaneHTMLExport_MakeClipboardHtml(std::string_view Document) {
   if (bodyAt == std::string_view::npos || bodyAt == 0) throw std::runtime_error("<BODY> tag not found");
   const size_t bodyEnd = Document.find("</BODY>");
   if (bodyEnd == std::string_view::npos || bodyEnd == 0) throw std::runtime_error("</BODY> tag not found");
+  // Every offset is written with eight digits; the largest is the end of the whole payload.
+  if (Document.size() > 99999999 - kTemplate.size()) throw std::runtime_error("The document is too large for the clipboard.");
   std::string header(kTemplate);
   auto put = [&header](std::string_view label, size_t value) {
     const size_t at = header.find(label) + label.size();
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%08zu", value % 100000000);
+    std::snprintf(digits, sizeof digits, "%08zu", value);
     header.replace(at, 8, digits, 8);
   };
   const size_t start = kTemplate.size();

@@ -62,11 +62,13 @@ QString NorvaneHTMLExport_Escape(const QString& Text);
 // offsets of the HTML, the fragment and the selection, each written with 8 digits) followed by the
 // document. The fragment is the body content after the first "<BODY>" up to the first "</BODY>".
 // Throws std::runtime_error "<BODY> tag not found" or "</BODY> tag not found" when a tag is missing
-// or stands at the very start of the document. Pure.
+// or stands at the very start of the document, and "The document is too large for the clipboard."
+// when the payload's end would not fit the eight digits. Pure.
 std::string NorvaneHTMLExport_MakeClipboardHtml(std::string_view Document);
 
 // Puts a UTF-8 HTML document on the system clipboard as "text/html" and as "HTML Format" (the
-// CF_HTML payload). Nothing happens when the application has no clipboard. Main thread.
+// CF_HTML payload). Nothing happens when the application has no clipboard. Throws as
+// NorvaneHTMLExport_MakeClipboardHtml does, leaving the clipboard unchanged. Main thread.
 void NorvaneHTMLExport_PutHtmlOnClipboard(const std::string& Document);
 
 // The MIME type under which the CF_HTML payload is offered.

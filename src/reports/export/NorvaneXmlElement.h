@@ -50,7 +50,9 @@ class TNorvaneXmlElement final {
 
 // The declaration and the root element, as the file's UTF-8 bytes.
 std::string NorvaneXml_SaveDocument(const TNorvaneXmlElement& Root);
-// Text escaped for element content (Attribute true: for an attribute value in double quotes).
+// UTF-8 text escaped for element content (Attribute true: for an attribute value in double quotes).
+// Characters XML 1.0 does not allow (control characters, U+FFFE, U+FFFF) are dropped; bytes that
+// are not UTF-8 become U+FFFD. The result is always well-formed UTF-8. Pure.
 std::string NorvaneXml_Escape(std::string_view Text, bool Attribute);
 
 }  // namespace quillon

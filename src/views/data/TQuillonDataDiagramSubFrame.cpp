@@ -6,7 +6,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <map>
+#include <QItemSelectionModel>
+
+#include <algorithm>
 
 #include "core/ScenarioMode.h"
 #include "core/settings/NorvaneSystemConfig.h"
@@ -18,6 +20,7 @@
 #include "scheduling/NorvaneTimelineFunctions.h"
 #include "views/data/DataPageDates.h"
 #include "views/data/DataPageVisibility.h"
+#include "views/data/DiagramChartData.h"
 #include "views/data/ExploreTexts.h"
 #include "views/data/matrix/DataMatrixNodes.h"
 #include "views/data/matrix/TNorvaneDataMatrixTypes.h"
@@ -132,12 +135,13 @@ void TQuillonDataDiagramSubFrame::SetFromBy(int32_t SelectedPerson, bool Force, 
 
 void TQuillonDataDiagramSubFrame::ReadData()
 {
+  // Everyone's entries: the chosen person narrows the charts, not what is read.
   past_.clear();
   auto* store = dynamic_cast<INorvaneDataStore*>(dr_.get());
   if (store == nullptr) return;
   const auto visible = DataVisibleProjects(apTree_);
   if (const auto reported = store->GetReportedData())
-    reported->GetExtendedReferenceArray(0, person_, 0, 0, past_, fromDate_, DateOf(GetToday()), false);
+    reported->GetExtendedReferenceArray(0, 0, 0, 0, past_, fromDate_, DateOf(GetToday()), false);
   std::erase_if(past_, [&visible](const auto& Entry) { return !visible(Entry.PrjId); });
   if (showFuture_ || showTotal_ || futureRead_) {
     future_.clear();
@@ -145,10 +149,8 @@ void TQuillonDataDiagramSubFrame::ReadData()
       planned->GetExtendedReferenceArray(GetScenarioLevel(), future_);
       NorvaneTimelineApplyHourCostsExtended(future_, *store);
     }
-    const TDateTime today = DateOf(GetToday());
-    std::erase_if(future_, [&](const auto& Entry) {
-      return !visible(Entry.PrjId) || Entry.Date <= today || (person_ > 0 && Entry.PersonId != person_);
-    });
+    std::erase_if(future_, [&visible](const auto& Entry) { return !visible(Entry.PrjId); });
+    std::stable_sort(future_.begin(), future_.end(), [](const auto& A, const auto& B) { return A.Date < B.Date; });
     futureRead_ = true;
   }
 }
@@ -156,15 +158,47 @@ void TQuillonDataDiagramSubFrame::ReadData()
 void TQuillonDataDiagramSubFrame::UptadeChartsFromTreeViewSelection()
 {
   selectedNodes_.clear();
+  TQuillon_ProjectTreeViewItem* single = nullptr;
   if (tree_ && treeCtrl_ && tree_->selectionModel() != nullptr) {
-    for (const QModelIndex& index : tree_->selectionModel()->selectedIndexes())
-      if (TQuillon_ProjectTreeViewItem* row = treeCtrl_->Model()->RowOf(index); row != nullptr && row->Node())
-        selectedNodes_.push_back(row->Node());
+    // Selected rows of the top level and, recursively, below expanded rows only.
+    QItemSelectionModel* selection = tree_->selectionModel();
+    TQuillon_ProjectTreeModel* model = treeCtrl_->Model();
+    const auto visit = [&](const TQuillon_ProjectTreeRows& Rows, auto& Self) -> void {
+      for (const auto& row : Rows) {
+        const QModelIndex index = model->IndexOf(row.get());
+        if (selection->isSelected(index) && row->Node()) {
+          selectedNodes_.push_back(row->Node());
+          single = row.get();
+        }
+        if (tree_->isExpanded(index)) Self(row->Children(), Self);
+      }
+    };
+    visit(model->TopLevel(), visit);
   }
-  if (selectedNodes_.empty() && treeCtrl_) {
-    for (const auto& row : treeCtrl_->Model()->TopLevel())
-      if (row->Node()) selectedNodes_.push_back(row->Node());
+  if (selectedNodes_.empty() && apTree_) {
+    // Nothing selected: the projects under their categories.
+    if (TNorvanePTNodeList* categories = apTree_->Children())
+      for (const auto& category : *categories)
+        if (TNorvanePTNodeList* projects = category ? category->Children() : nullptr)
+          for (const auto& project : *projects)
+            if (project && project->GetNodeType() == NPTNODE_PROJECT) selectedNodes_.push_back(project);
+  } else if (selectedNodes_.size() == 1 && single != nullptr && single->Children().size() >= 2) {
+    // One item with parts: its parts, side by side.
+    selectedNodes_.clear();
+    for (const auto& child : single->Children())
+      if (child->Node()) selectedNodes_.push_back(child->Node());
   }
+  std::erase_if(selectedNodes_, [](const std::shared_ptr<INorvanePTNode>& Node) {
+    switch (Node->GetNodeType()) {
+      case NPTNODE_ROOT:
+      case NPTNODE_CATEGORY:
+      case NPTNODE_PROJECT:
+      case NPTNODE_ACTGROUP:
+      case NPTNODE_ACT:
+      case NPTNODE_DISCRISK: return false;
+      default: return true;  // milestones, external activities, dependencies are never charted
+    }
+  });
   RebuildCharts();
 }
 
@@ -197,111 +231,31 @@ void TQuillonDataDiagramSubFrame::SetShown(bool Past, bool Future, bool Total)
 }
 
 TQuillonDataChartFrame* TQuillonDataDiagramSubFrame::MakeChart(const std::vector<TNorvaneExtendedTimeEntryReference>& Entries,
-                                                              const QString& Title, TDateTime Start, TDateTime End)
+                                                              const QString& Label, TDiagramRange Range, TDateTime Start,
+                                                              TDateTime End)
 {
-  // Groups: the selected items, the people, or the work types.
-  std::vector<TNorvaneDataMatrix_Condition> itemConds;
-  for (const auto& node : selectedNodes_) {
-    TNorvaneDataMatrix_Condition cond;
-    cond.CondFromNode(node, dr_.get());
-    // A group without activities or a risk nothing waits on charts nothing, not everything.
-    const TNorvanePTNodeType type = node->GetNodeType();
-    if ((type == NPTNODE_ACTGROUP || type == NPTNODE_DISCRISK) && cond.Acts.empty()) cond.Special = NDMS_ZERO;
-    if (type == NPTNODE_MILESTONE || type == NPTNODE_EXTACT) cond.Special = NDMS_ZERO;
-    itemConds.push_back(std::move(cond));
-  }
-  const auto inSelection = [&itemConds](const TNorvaneExtendedTimeEntryReference& Entry) {
-    for (const auto& cond : itemConds)
-      if (cond.Special != NDMS_ZERO && cond.TestEntry(Entry, true)) return true;
-    return false;
-  };
-  std::map<int32_t, QString> groupNames;
-  const auto groupsOf = [&](const TNorvaneExtendedTimeEntryReference& Entry) {
-    std::vector<int32_t> groups;
-    switch (info_) {
-      case TInfo::Work:
-        for (size_t i = 0; i < itemConds.size(); ++i)
-          if (itemConds[i].Special != NDMS_ZERO && itemConds[i].TestEntry(Entry, true)) groups.push_back(static_cast<int32_t>(i));
-        break;
-      case TInfo::Who:
-        if (inSelection(Entry)) groups.push_back(Entry.PersonId);
-        break;
-      case TInfo::WorkType:
-        if (inSelection(Entry)) groups.push_back(Entry.WorkTypeId);
-        break;
-    }
-    return groups;
-  };
-  const auto nameOf = [&](int32_t Group) -> QString {
-    switch (info_) {
-      case TInfo::Work:
-        return QString::fromStdString(GetMatrixNodeName(selectedNodes_[static_cast<size_t>(Group)]));
-      case TInfo::Who: {
-        const auto person = dr_ ? dr_->GetPersonsItem(Group) : nullptr;
-        return person ? QString::fromStdString(person->GetFirstName() + " " + person->GetLastName()) : QStringLiteral("?");
-      }
-      case TInfo::WorkType: {
-        const auto type = dr_ ? dr_->GetWorkTypeItem(Group) : nullptr;
-        return type ? QString::fromStdString(type->GetWorkTypeName()) : QStringLiteral("(none)");
-      }
-    }
-    return {};
-  };
-  // Buckets: one for pie and bar; weeks (from Monday) or months over the chart's range.
-  const bool series = chartType_ == TChartType::Week || chartType_ == TChartType::Month;
-  std::vector<TDateTime> starts;
-  QStringList bucketNames;
-  if (series) {
-    starts = chartType_ == TChartType::Week ? DiagramWeekStarts(Start, End) : DiagramMonthStarts(Start, End);
-    for (const TDateTime start : starts) {
-      const DateTimeFields fields = DecodeDateTime(start);
-      if (chartType_ == TChartType::Week) {
-        bucketNames << QStringLiteral("w%1").arg(IsoWeekOf(start).week);
-      } else {
-        QString name = QLocale().monthName(fields.month, QLocale::ShortFormat);
-        if (fields.month == 1) name.prepend(QString::number(fields.year - 2000) + QLatin1Char(' '));
-        bucketNames << name;
-      }
-    }
-  }
-  const auto bucketOf = [&](TDateTime Date) -> size_t {
-    if (!series) return 0;
-    const auto it = std::upper_bound(starts.begin(), starts.end(), Date);
-    return static_cast<size_t>(std::max<std::ptrdiff_t>(0, (it - starts.begin()) - 1));
-  };
-  std::map<int32_t, std::vector<float>> sums;
-  const size_t buckets = series ? starts.size() : 1;
-  for (const auto& entry : Entries) {
-    // Pie and bar sum every entry; the series count only the entries within their buckets.
-    if (series && (starts.empty() || entry.Date < starts.front() || entry.Date > End + 0.99999)) continue;
-    for (const int32_t group : groupsOf(entry)) {
-      auto& values = sums[group];
-      values.resize(buckets, 0.0F);
-      if (buckets > 0) values[bucketOf(entry.Date)] += cost_ ? entry.Cost : entry.Work;
-    }
-  }
-  QStringList names;
-  TQuillonDataChartFrame::TValues values;
-  for (const auto& [group, groupValues] : sums) {
-    names << nameOf(group);
-    values.push_back(groupValues);
-  }
+  TDiagramRequest request;
+  request.Info = info_;
+  request.ChartType = chartType_;
+  request.Range = Range;
+  request.Cost = cost_;
+  request.Person = person_;
+  if (person_ > 0 && dr_)
+    if (const auto person = dr_->GetPersonsItem(person_))
+      request.PersonName = QString::fromStdString(person->GetFirstName() + " " + person->GetLastName());
+  request.From = fromDate_;
+  request.Start = Start;
+  request.End = End;
+  request.ChartsShown = int{showPast_} + int{showFuture_} + int{showTotal_};
+  const TDiagramChart data = DiagramChart(Entries, selectedNodes_, *dr_, request);
   const TExploreValueFormat format = ExploreValueFormat(cost_);
   auto* chart = new TQuillonDataChartFrame(chartArea_);
-  chart->lTitle->setText(Title);
+  chart->lTitle->setText(Label);
   if (chartType_ == TChartType::Pie) {
-    TQuillonDataChartFrame::TValues pie(1);
-    for (const auto& v : values) pie[0].push_back(v.empty() ? 0.0F : v[0]);
-    chart->MakePieChart(names, pie, Title, format.Format, {});
-  } else if (chartType_ == TChartType::Bar) {
-    TQuillonDataChartFrame::TValues bar(1);
-    for (const auto& v : values) bar[0].push_back(v.empty() ? 0.0F : v[0]);
-    chart->MakeBarChart(names, {Title}, bar, Title, format.Format, {});
-    chart->TiltXAxisLabels();
+    chart->MakePieChart(data.Categories, data.Values, data.Title, format.Format, data.Colors);
   } else {
-    chart->MakeBarChart(bucketNames, names, values, Title, format.Format, {});
-    // Many weeks side by side: their names stand tilted, so none is cut short.
-    chart->TiltXAxisLabels();
+    chart->MakeBarChart(data.Categories, data.Series, data.Values, data.Title, format.Format, data.Colors);
+    if (chartType_ == TChartType::Bar) chart->TiltXAxisLabels();
   }
   return chart;
 }
@@ -315,22 +269,33 @@ void TQuillonDataDiagramSubFrame::RebuildCharts()
   rangeButtons_[0]->setChecked(showPast_);
   rangeButtons_[1]->setChecked(showFuture_);
   rangeButtons_[2]->setChecked(showTotal_);
+  chartArea_->setUpdatesEnabled(false);
   for (TQuillonDataChartFrame* chart : charts_) delete chart;
   charts_.clear();
-  if (!dr_) return;
-  const TDateTime today = DateOf(GetToday());
-  if (showPast_) charts_.push_back(MakeChart(past_, QStringLiteral("Reported History"), fromDate_, today));
-  if (showTotal_) {
-    std::vector<TNorvaneExtendedTimeEntryReference> total = past_;
-    total.insert(total.end(), future_.begin(), future_.end());
-    const TDateTime last = total.empty() ? today : std::max(today, DateOf(total.back().Date));
-    charts_.push_back(MakeChart(total, QStringLiteral("Total"), fromDate_, last));
+  if (!dr_) {
+    chartArea_->setUpdatesEnabled(true);
+    return;
   }
+  const TDateTime today = DateOf(GetToday());
+  // Past at the left, Future at the right, Total between them.
+  TQuillonDataChartFrame* past = nullptr;
+  TQuillonDataChartFrame* future = nullptr;
+  TQuillonDataChartFrame* total = nullptr;
+  if (showPast_) past = MakeChart(past_, QStringLiteral("Reported History"), TDiagramRange::Past, fromDate_, today);
   if (showFuture_) {
     const TDateTime last = future_.empty() ? today : DateOf(future_.back().Date);
-    charts_.push_back(MakeChart(future_, QStringLiteral("Planned Future"), IncDay(today, 1), last));
+    future = MakeChart(future_, QStringLiteral("Scheduled Future"), TDiagramRange::Future, IncDay(today, 1), last);
   }
-  for (TQuillonDataChartFrame* chart : charts_) chartLayout_->addWidget(chart, 1);
+  if (showTotal_) {
+    const std::vector<TNorvaneExtendedTimeEntryReference> joined = DiagramMergeAtDate(past_, future_, today);
+    const TDateTime last = joined.empty() ? today : DateOf(joined.back().Date);
+    total = MakeChart(joined, QStringLiteral("Total"), TDiagramRange::Total, fromDate_, last);
+  }
+  for (TQuillonDataChartFrame* chart : {past, future, total})
+    if (chart != nullptr) charts_.push_back(chart);
+  for (TQuillonDataChartFrame* chart : {past, total, future})
+    if (chart != nullptr) chartLayout_->addWidget(chart, 1);
+  chartArea_->setUpdatesEnabled(true);
 }
 
 }  // namespace quillon

@@ -5,9 +5,14 @@
 // cost, summed per item ("Work"), per person ("Who") or per work type, drawn as pie, bar, weekly or
 // monthly charts in up to three chart frames side by side.
 //
-// Reads the committed reported work and the planned work of the current scenario from the store
-// when the from date changes (and the future when first needed); entries of projects the user may
-// not see are left out. Main thread only.
+// Charted items: the selected rows of the follow-up tree (below expanded rows only); one selected
+// row with two or more child rows stands for its children; nothing selected charts the projects.
+// Milestones, external activities and dependencies are never charted. What each chart shows is
+// DiagramChart's (DiagramChartData.h); the chosen person narrows the charts, never what is read.
+//
+// Reads everyone's committed reported work from the from date to today and the planned work of
+// the current scenario from the store when the from date or person changes (and the future when
+// first needed); entries of projects the user may not see are left out. Main thread only.
 
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "model/work/NorvaneTimelineInterface.h"
+#include "views/data/DiagramChartData.h"
 #include "widgets/TQuillonPageTypes.h"
 
 class QPushButton;
@@ -32,8 +38,8 @@ class TQuillonDataDiagramSubFrame final : public QWidget {
   Q_OBJECT
 
  public:
-  enum class TInfo : uint8_t { Work, Who, WorkType };
-  enum class TChartType : uint8_t { Pie, Bar, Week, Month };
+  using TInfo = TDiagramInfo;
+  using TChartType = TDiagramChartType;
 
   explicit TQuillonDataDiagramSubFrame(QWidget* Parent = nullptr);
 
@@ -48,14 +54,17 @@ class TQuillonDataDiagramSubFrame final : public QWidget {
   void SetShowAsCosts(bool Cost);
   // Past, future and total charts; at least one stays on.
   void SetShown(bool Past, bool Future, bool Total);
+  // Past, Future and Total, those shown, in that order.
   const std::vector<TQuillonDataChartFrame*>& Charts() const { return charts_; }
+  // The items charted by the last rebuild.
+  const std::vector<std::shared_ptr<INorvanePTNode>>& SelectedNodes() const { return selectedNodes_; }
 
  private:
   void ReadData();
   void RebuildCharts();
-  // Start and End: the range of the week and month buckets.
-  TQuillonDataChartFrame* MakeChart(const std::vector<TNorvaneExtendedTimeEntryReference>& Entries, const QString& Title,
-                                    TDateTime Start, TDateTime End);
+  // Label: the chart frame's caption; Start and End: the range of the week and month buckets.
+  TQuillonDataChartFrame* MakeChart(const std::vector<TNorvaneExtendedTimeEntryReference>& Entries, const QString& Label,
+                                    TDiagramRange Range, TDateTime Start, TDateTime End);
 
   TPageModelStore dr_;
   TPageProjectTree apTree_;

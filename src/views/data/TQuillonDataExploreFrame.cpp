@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 #include "core/GlobalStates.h"
 #include "core/ScenarioMode.h"
@@ -137,7 +140,8 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   layout->setSpacing(2);
 
   // Title and the period.
-  layout->addWidget(MakeHeading(QStringLiteral("Selection Filter"), panel));
+  globalHeading_ = MakeHeading(QStringLiteral("Selection Filter"), panel);
+  layout->addWidget(globalHeading_);
   auto* title = new QHBoxLayout();
   title->setSpacing(2);
   const auto stepButton = [panel](const QString& Text, const QString& Hint, const QString& Name) {
@@ -218,12 +222,18 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   layout->addWidget(globalArrow_);
   globalDetails_ = new QWidget(panel);
   globalDetails_->setObjectName(QStringLiteral("GlobalDetails"));
-  globalDetails_->hide();
-  connect(globalArrow_, &QPushButton::clicked, this, [this] {
-    globalDetails_->setVisible(!globalDetails_->isVisible());
-    globalArrow_->setText(globalDetails_->isVisible() ? QStringLiteral("Hide filter details")
-                                                      : QStringLiteral("Show filter details"));
-  });
+  connect(globalArrow_, &QPushButton::clicked, this, [this] { GlobalFilterArrowClick(); });
+  // The panel's height is the point: the details below the arrow show as far as it reaches.
+  globalPanel_ = panel;
+  panel->installEventFilter(this);
+  globalHeightAni_ = new QVariantAnimation(this);
+  globalHeightAni_->setDuration(200);
+  connect(globalHeightAni_, &QVariantAnimation::valueChanged, panel,
+          [panel](const QVariant& Value) { panel->setFixedHeight(Value.toInt()); });
+  globalSettle_ = new QTimer(this);
+  globalSettle_->setSingleShot(true);
+  globalSettle_->setInterval(500);
+  connect(globalSettle_, &QTimer::timeout, this, [this] { SettleGlobalHeight(); });
   auto* details = new QHBoxLayout(globalDetails_);
   details->setContentsMargins(0, 0, 0, 0);
   auto* leftColumn = new QVBoxLayout();
@@ -282,6 +292,7 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
         suppressChecks_ = old;
       }
       if (!suppressChecks_ && matrix_) RunCalculations(true, false);
+      globalSettle_->start();
     });
   }
   auto* scroll = new QScrollArea(globalDetails_);
@@ -298,7 +309,62 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   });
   globalDetails_->setMinimumHeight(220);
   layout->addWidget(globalDetails_);
+  layout->addStretch(1);
+  panel->setFixedHeight(MinimumGlobalHeight());
   return panel;
+}
+
+int TQuillonDataExploreFrame::MinimumGlobalHeight() const
+{
+  // The title with the period and the arrow always shows; with a filter set, a strip of the
+  // details more (54 and 108 pixels at the least).
+  const bool filtered = globalCond_.Type != DECT_NONE ||
+                        std::any_of(globalBoxes_.begin(), globalBoxes_.end(), [](const QCheckBox* Box) { return Box && Box->isChecked(); });
+  const int title = globalHeading_->sizeHint().height() + afterDateEdit_->sizeHint().height() + globalArrow_->sizeHint().height() + 6;
+  return filtered ? std::max(108, title + 54) : std::max(54, title);
+}
+
+bool TQuillonDataExploreFrame::GlobalDetailsShown() const
+{
+  return globalPanel_->height() >= MinimumGlobalHeight() + 25;
+}
+
+void TQuillonDataExploreFrame::AnimateGlobalHeight(int Target)
+{
+  globalHeightAni_->stop();
+  globalHeightAni_->setStartValue(globalPanel_->height());
+  globalHeightAni_->setEndValue(Target);
+  globalHeightAni_->start();
+}
+
+void TQuillonDataExploreFrame::GlobalFilterArrowClick()
+{
+  if (GlobalDetailsShown())
+    AnimateGlobalHeight(MinimumGlobalHeight());
+  else
+    AnimateGlobalHeight(std::max(MinimumGlobalHeight() + 25, globalPanel_->parentWidget()->height() / 2));
+}
+
+void TQuillonDataExploreFrame::GlobalPanelResized()
+{
+  if (globalSettle_ == nullptr) return;
+  globalSettle_->stop();
+  globalArrow_->setText(GlobalDetailsShown() ? QStringLiteral("Hide filter details") : QStringLiteral("Show filter details"));
+  globalArrow_->setToolTip(globalArrow_->text());
+  globalSettle_->start();
+}
+
+void TQuillonDataExploreFrame::SettleGlobalHeight()
+{
+  if (globalHeightAni_->state() == QAbstractAnimation::Running) return;
+  const int height = globalPanel_->height();
+  if (height < MinimumGlobalHeight() + 25) {
+    if (height != MinimumGlobalHeight()) AnimateGlobalHeight(MinimumGlobalHeight());
+    return;
+  }
+  // Rows squeezed below 200 by a tall filter: the filter gives way.
+  QWidget* rows = rowCond_.HostTree != nullptr ? rowCond_.HostTree->parentWidget() : nullptr;
+  if (rows != nullptr && rows->height() < 200 && height > 400) AnimateGlobalHeight(height + rows->height() - 200);
 }
 
 QWidget* TQuillonDataExploreFrame::BuildSelectionPanel(TExploreSide Side, QWidget* Parent)
@@ -349,7 +415,20 @@ QWidget* TQuillonDataExploreFrame::BuildSelectionPanel(TExploreSide Side, QWidge
   c.HostTree->viewport()->installEventFilter(this);
   layout->addWidget(c.HostTree, 1);
 
-  layout->addWidget(new QLabel(rows ? QStringLiteral("Additional rows") : QStringLiteral("Additional columns"), panel));
+  auto* extrasTitle = new QHBoxLayout();
+  extrasTitle->addWidget(new QLabel(rows ? QStringLiteral("Additional rows") : QStringLiteral("Additional columns"), panel));
+  auto* extrasTools = new TQuillon_IconToolBar(panel);
+  extrasTools->setObjectName(rows ? QStringLiteral("RowsAdditionalToolBar") : QStringLiteral("ColumnsAdditionalToolBar"));
+  extrasTools->SetImageList(QStringLiteral("Report10p"));
+  extrasTools->setFixedSize(44, 14);  // room for both tools with their margins
+  extrasTools->SetRightPadding(3);
+  extrasTools->AddTool(21, QStringLiteral("Show more"), Qt::AlignRight, [this, Side](int) { ShowMoreExtraRows(Side, true); },
+                       0, 6, 2, 2, 14, 10);
+  extrasTools->AddTool(22, QStringLiteral("Show less"), Qt::AlignRight, [this, Side](int) { ShowMoreExtraRows(Side, false); },
+                       0, 6, 2, 2, 14, 10);
+  extrasTitle->addWidget(extrasTools);
+  layout->addLayout(extrasTitle);
+  c.AdditionalTools = extrasTools;
   auto* extras = new QWidget(panel);
   c.AdditionalHost = extras;
   auto* extrasLayout = new QVBoxLayout(extras);
@@ -373,9 +452,42 @@ QWidget* TQuillonDataExploreFrame::BuildSelectionPanel(TExploreSide Side, QWidge
   scroll->setObjectName(rows ? QStringLiteral("RowsAdditionalScrollBox") : QStringLiteral("ColumnsAdditionalScrollBox"));
   scroll->setWidget(extras);
   scroll->setWidgetResizable(true);
-  scroll->setFixedHeight(100);
+  scroll->setFixedHeight(kExtraRowsLessHeight);
   layout->addWidget(scroll);
+  c.AdditionalScroll = scroll;
+  c.AdditionalAnimation = new QVariantAnimation(this);
+  c.AdditionalAnimation->setDuration(200);
+  connect(c.AdditionalAnimation, &QVariantAnimation::valueChanged, scroll,
+          [scroll](const QVariant& Value) { scroll->setFixedHeight(Value.toInt()); });
+  // The scroll bars return once the panel has its height.
+  connect(c.AdditionalAnimation, &QVariantAnimation::finished, this, [this, Side] {
+    TCondition& cond = Cond(Side);
+    cond.AdditionalScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    cond.HostTree->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  });
   return panel;
+}
+
+void TQuillonDataExploreFrame::ShowMoreExtraRows(TExploreSide Side, bool More)
+{
+  TCondition& c = Cond(Side);
+  if (c.AdditionalScroll == nullptr) return;
+  // What the panel can give: its height less the title bar, the tool strip and 14.
+  QWidget* panel = c.AdditionalScroll->parentWidget();
+  const int available = std::max(20, panel->height() - 40 - 14 - 14);
+  const int target = std::min(available, More ? kExtraRowsMoreHeight : kExtraRowsLessHeight);
+  c.AdditionalAnimation->stop();
+  c.AdditionalScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  c.HostTree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  c.AdditionalAnimation->setStartValue(c.AdditionalScroll->height());
+  c.AdditionalAnimation->setEndValue(target);
+  c.AdditionalAnimation->start();
+}
+
+int TQuillonDataExploreFrame::ExtraRowsHeight(TExploreSide Side) const
+{
+  const TCondition& c = Cond(Side);
+  return c.AdditionalScroll != nullptr ? c.AdditionalScroll->height() : 0;
 }
 
 void TQuillonDataExploreFrame::Populate(TPageScheduler* SchedulerInstance, const TPageModelStore& DR,
@@ -390,7 +502,7 @@ void TQuillonDataExploreFrame::Populate(TPageScheduler* SchedulerInstance, const
   if (first) {
     matrix_ = std::make_unique<TNorvaneDataMatrix>();
     matrix_->Init(dr_, GetToday());
-    LoadMatrix();
+    ReloadRequiredFlag = !LoadMatrix();
     const auto [start, end] = ExploreInitialPeriod(GetToday());
     suppressChecks_ = true;
     beforeDateEdit_->setDate(ToQDate(end));
@@ -410,24 +522,27 @@ void TQuillonDataExploreFrame::Populate(TPageScheduler* SchedulerInstance, const
     BuildTree(columnCond_, false);
     RunCalculations(true, true);
   } else if (ReloadRequiredFlag || treeChanged) {
+    populating_ = true;
     OnPersonChanged(true);
-    LoadMatrix();
+    populating_ = false;
+    // Skipped while a background run is active: the flag stays set and the run's restart reloads.
+    ReloadRequiredFlag = !LoadMatrix();
     RunCalculations(true, true);
   }
-  ReloadRequiredFlag = false;
   UpdatePlotButtons();
   RefreshValueColumns();
   RefreshGrid();
 }
 
-void TQuillonDataExploreFrame::LoadMatrix()
+bool TQuillonDataExploreFrame::LoadMatrix()
 {
   float percent = 0;
-  if (!dr_ || matrix_->IsAsyncMatrixCalcInProgress(percent)) return;
+  if (!dr_ || matrix_->IsAsyncMatrixCalcInProgress(percent)) return false;
   matrix_->Init(dr_, GetToday());
   auto* store = dynamic_cast<INorvaneDataStore*>(dr_.get());
-  if (store == nullptr) return;
+  if (store == nullptr) return true;  // nothing to read: the empty matrix is current
   matrix_->LoadData(*store, true, true, GetScenarioLevel(), DataVisibleProjects(apTree_));
+  return true;
 }
 
 void TQuillonDataExploreFrame::BuildTree(TCondition& C, bool IgnoreGlobal)
@@ -511,7 +626,10 @@ void TQuillonDataExploreFrame::SetConditionType(TExploreSide Side, TQuillonDataE
   }
   BuildTree(c, Side == TExploreSide::Global);
   // A type change starts from an empty selection; rows and columns recompute on the next check.
-  if (Side == TExploreSide::Global) RunCalculations(true, false);
+  if (Side == TExploreSide::Global) {
+    RunCalculations(true, false);
+    globalSettle_->start();  // the panel's least height depends on the filter
+  }
 }
 
 TNorvaneDataMatrix_NodeList TQuillonDataExploreFrame::CheckedNodes(const TCondition& C) const
@@ -606,8 +724,12 @@ void TQuillonDataExploreFrame::RunCalculations(bool UpdateGlobal, bool UpdateCon
       QPointer<TQuillonDataExploreFrame> self(this);
       matrix_->CalcValuesMatrixAsyncAbortAndRestart([self] {
         if (!self) return;
-        const bool global = self->pendingGlobal_;
-        const bool conditions = self->pendingConditions_;
+        // A reload that came while the run was active happens now that it has ended; the new
+        // entries need the whole request applied again.
+        const bool reloaded = self->ReloadRequiredFlag && self->LoadMatrix();
+        if (reloaded) self->ReloadRequiredFlag = false;
+        const bool global = self->pendingGlobal_ || reloaded;
+        const bool conditions = self->pendingConditions_ || reloaded;
         self->restartPending_ = self->pendingGlobal_ = self->pendingConditions_ = false;
         self->ApplyRequest(global, conditions);
         self->matrix_->CalcValuesMatrixAsync(
@@ -750,16 +872,29 @@ void TQuillonDataExploreFrame::SwitchRowsAndColumns()
 
 void TQuillonDataExploreFrame::OnPersonChanged(bool Value)
 {
+  // A reload already pending stays pending: rebuilding the trees does not read the entries.
+  const bool reloadPending = ReloadRequiredFlag;
   ReloadRequiredFlag = true;
   if (!isVisible() || !Value || !matrix_) return;
+  // The checks come back without a calculation each: one runs below (or the caller's after its
+  // reload). A calculation per check would also rebuild a tree's rows under the walk that restores
+  // them.
+  const bool old = suppressChecks_;
+  suppressChecks_ = true;
   for (TCondition* c : {&rowCond_, &columnCond_, &globalCond_}) {
     if (!c->Ctrl) continue;
     TQuillon_ProjectTreeState state;
     c->Ctrl->MakeTreeStateList(&state);
+    // The selected row's node (not the row: the rebuild replaces the rows) is selected again.
+    TQuillon_ProjectTreeViewItem* selected = c->Ctrl->SelectedRow();
+    const std::shared_ptr<INorvanePTNode> remembered = selected != nullptr ? selected->Node() : nullptr;
     BuildTree(*c, false);
+    if (remembered) c->Ctrl->FindAndSelectNode(remembered.get());
     c->Ctrl->ApplyTreeStateList(&state);
   }
-  ReloadRequiredFlag = false;
+  suppressChecks_ = old;
+  if (!populating_) RunCalculations(true, true);
+  ReloadRequiredFlag = reloadPending;
   SetGlobalState(NorvaneGlobalState_PERSONCHANGED, false);
 }
 

@@ -36,7 +36,10 @@ class QDateEdit;
 class QLabel;
 class QScrollArea;
 class QTableView;
+class QTimer;
 class QTreeView;
+class QVariantAnimation;
+class QPropertyAnimation;
 class QPushButton;
 
 namespace quillon {
@@ -45,6 +48,7 @@ class TQuillon_IconToolBar;
 class TQuillon_ProjectTreeViewCtrl;
 class TQuillonDataChartFrame;
 class TQuillonExploreGridModel;
+class TQuillonExploreHint;
 class TQuillonExploreReportedWorkGridFrame;
 
 enum class TQuillonDataExplore_ConditionType : uint8_t {
@@ -80,7 +84,8 @@ class TQuillonDataExploreFrame final : public QWidget {
   ~TQuillonDataExploreFrame() override;
 
   // Every showing: the first call builds the trees and loads the matrix; later calls with
-  // ReloadRequiredFlag set rebuild the trees and reload.
+  // ReloadRequiredFlag set rebuild the trees and reload. The flag is cleared only once the entries
+  // were read again: while a background run is active the reload waits for the run to end.
   void Populate(TPageScheduler* SchedulerInstance, const TPageModelStore& DR, const TPageProjectTree& APTree);
   void RunCalculations(bool UpdateGlobal, bool UpdateConditions);
   bool ReloadRequiredFlag = false;
@@ -92,6 +97,13 @@ class TQuillonDataExploreFrame final : public QWidget {
   TDateTime AfterDate() const;
   TDateTime BeforeDate() const;
   void SetExtraRow(TExploreSide Side, TNorvaneDataMatrix_ExtraRowType Type, bool Checked);
+  // "Show more" / "Show less" of an extra-rows panel: animates it to 250 or 80 pixels (less when the
+  // side has no room). The tools of the panel's tool bar call it.
+  void ShowMoreExtraRows(TExploreSide Side, bool More);
+  int ExtraRowsHeight(TExploreSide Side) const;
+  TQuillon_IconToolBar* ExtraRowsToolBar(TExploreSide Side) const { return Cond(Side).AdditionalTools; }
+  static constexpr int kExtraRowsLessHeight = 80;
+  static constexpr int kExtraRowsMoreHeight = 250;
   void SetGlobalProperty(TNorvaneDataMatrix_GlobalReqType Type, bool Checked);
   bool GlobalProperty(TNorvaneDataMatrix_GlobalReqType Type) const;
   void SetShowAsCost(bool Cost);
@@ -99,7 +111,18 @@ class TQuillonDataExploreFrame final : public QWidget {
   void TreeOperation(TExploreSide Side, TQuillonDataExplore_TreeToolBarOperation Operation);
   // The grid as tab-separated text, as the copy glyph copies it.
   QString GridText() const;
+  // The global filter panel: at least MinimumGlobalHeight (more while a filter is set); the arrow
+  // (also the hint picture's circle) opens it to half the left side or closes it to the least
+  // height; half a second after a resize it settles (back to the least height when nearly closed,
+  // or lower when it squeezes the rows below 200 pixels).
+  int MinimumGlobalHeight() const;
+  bool GlobalDetailsShown() const;
+  void GlobalFilterArrowClick();
+  QWidget* GlobalPanel() const { return globalPanel_; }
+  // Puts GridText on the clipboard; the grid then fades in from transparent (0.2 s).
   void CopyGridText();
+  QPropertyAnimation* CopyFlash() const { return copyFlash_; }
+  TQuillonExploreHint* ExploreHint() const { return exploreHint_; }
   // The entries behind grid cell (Row, Col) in a window; nullptr for the name column and sum cells.
   TQuillonExploreReportedWorkGridFrame* OpenCellDetails(int Row, int Col);
   // A chart in a window; nullptr when the selection it needs is missing.
@@ -125,6 +148,9 @@ class TQuillonDataExploreFrame final : public QWidget {
     std::unique_ptr<TQuillon_ProjectTreeViewCtrl> Ctrl;
     TNorvaneDataMatrix_ExtraRowSet AdditionalRows;
     QWidget* AdditionalHost = nullptr;
+    QScrollArea* AdditionalScroll = nullptr;
+    QVariantAnimation* AdditionalAnimation = nullptr;
+    TQuillon_IconToolBar* AdditionalTools = nullptr;
     std::array<QCheckBox*, kDataMatrixExtraRowCount> Boxes{};
     std::array<QPushButton*, 4> TypeButtons{};
   };
@@ -144,7 +170,11 @@ class TQuillonDataExploreFrame final : public QWidget {
   void RefreshGrid();
   void RebuildGridColumns();
   void UpdatePlotButtons();
-  void LoadMatrix();
+  void AnimateGlobalHeight(int Target);
+  void GlobalPanelResized();
+  void SettleGlobalHeight();
+  // Reads the entries into the matrix; false (nothing read) while a background run is active.
+  bool LoadMatrix();
   void OnCheckChanged(TExploreSide Side);
   void OnPersonChanged(bool Value);
   int SelectedRow() const;
@@ -159,6 +189,8 @@ class TQuillonDataExploreFrame final : public QWidget {
   TCondition globalCond_;
   std::array<QCheckBox*, kDataMatrixGlobalReqCount> globalBoxes_{};
   bool suppressChecks_ = false;
+  // Populate is rebuilding the trees; it reloads and calculates itself afterwards.
+  bool populating_ = false;
   // Requests that arrived while a background run was active, ORed together.
   bool restartPending_ = false;
   bool pendingGlobal_ = false;
@@ -168,10 +200,15 @@ class TQuillonDataExploreFrame final : public QWidget {
   QDateEdit* beforeDateEdit_ = nullptr;
   QWidget* globalDetails_ = nullptr;
   QPushButton* globalArrow_ = nullptr;
+  QWidget* globalPanel_ = nullptr;
+  QLabel* globalHeading_ = nullptr;
+  QVariantAnimation* globalHeightAni_ = nullptr;
+  QTimer* globalSettle_ = nullptr;
   QLabel* globalHelp_ = nullptr;
   QTableView* grid_ = nullptr;
   TQuillonExploreGridModel* gridModel_ = nullptr;
-  QLabel* exploreHint_ = nullptr;
+  TQuillonExploreHint* exploreHint_ = nullptr;
+  QPropertyAnimation* copyFlash_ = nullptr;
   QPushButton* asTime_ = nullptr;
   QPushButton* asCost_ = nullptr;
   std::vector<QPushButton*> matrixButtons_;

@@ -5,12 +5,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
@@ -25,6 +27,7 @@
 #include "views/data/ExploreTexts.h"
 #include "views/data/TQuillonDataExploreFrame.h"
 #include "views/data/TQuillonExploreGridModel.h"
+#include "views/data/TQuillonExploreHint.h"
 #include "views/data/TQuillonExploreReportedWorkGridFrame.h"
 #include "views/data/matrix/DataMatrixNodes.h"
 #include "views/tree/TQuillon_ProjectTreeModel.h"
@@ -183,21 +186,15 @@ void TQuillonDataExploreFrame::BuildRight(QWidget* Right)
   connect(grid_, &QTableView::doubleClicked, this,
           [this](const QModelIndex& Index) { OpenCellDetails(Index.row(), Index.column()); });
   layout->addWidget(grid_, 1);
-  exploreHint_ = new QLabel(QStringLiteral("Select the time period you are interested in\n\n"
-                                           "Click to display data as diagrams\n\n"
-                                           "Select rows and columns to show data\n\n"
-                                           "Double click on a cell to see the time reports that makes up the sum\n\n"
-                                           "You can use the filter functions to refine your search"),
-                            Right);
-  exploreHint_->setObjectName(QStringLiteral("rExploreHint"));
-  exploreHint_->setAlignment(Qt::AlignCenter);
-  exploreHint_->setWordWrap(true);
+  exploreHint_ = new TQuillonExploreHint(Right);
+  exploreHint_->OnCircleClick = [this] { GlobalFilterArrowClick(); };
   layout->addWidget(exploreHint_, 1);
   exploreHint_->hide();
 }
 
 bool TQuillonDataExploreFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Watched == globalPanel_ && Event->type() == QEvent::Resize) GlobalPanelResized();
   if (Event->type() == QEvent::MouseButtonRelease) {
     for (const TExploreSide side : {TExploreSide::Rows, TExploreSide::Columns}) {
       TCondition& c = Cond(side);
@@ -279,9 +276,17 @@ void TQuillonDataExploreFrame::UpdatePlotButtons()
   if (!matrix_) return;
   const bool hasRows = !matrix_->RowNames().empty();
   const bool hasAny = hasRows || !matrix_->ColumnNames().empty();
+  // Dimmed buttons stay clickable: their handlers check their conditions themselves.
   const auto dim = [](const std::vector<QPushButton*>& Buttons, bool On) {
-    for (QPushButton* button : Buttons) button->setStyleSheet(On ? QString() : QStringLiteral("QPushButton { color: #b0b0b0; }"));
-    for (QPushButton* button : Buttons) button->setProperty("dimmed", !On);
+    for (QPushButton* button : Buttons) {
+      auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect());
+      if (opacity == nullptr) {
+        opacity = new QGraphicsOpacityEffect(button);
+        button->setGraphicsEffect(opacity);
+      }
+      opacity->setOpacity(On ? 1.0 : 0.3);
+      button->setProperty("dimmed", !On);
+    }
   };
   dim(rowButtons_, SelectedRow() >= 0 && hasRows);
   dim(columnButtons_, SelectedColumn() > 0);
@@ -346,7 +351,20 @@ QString TQuillonDataExploreFrame::GridText() const
 
 void TQuillonDataExploreFrame::CopyGridText()
 {
-  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(GridText());
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return;
+  clipboard->setText(GridText());
+  // The grid fades in from transparent: the copy was taken.
+  if (copyFlash_ == nullptr) {
+    auto* opacity = new QGraphicsOpacityEffect(grid_);
+    grid_->setGraphicsEffect(opacity);
+    copyFlash_ = new QPropertyAnimation(opacity, "opacity", this);
+    copyFlash_->setDuration(200);
+    copyFlash_->setStartValue(0.0);
+    copyFlash_->setEndValue(1.0);
+  }
+  copyFlash_->stop();
+  copyFlash_->start();
 }
 
 TQuillonDataChartFrame* TQuillonDataExploreFrame::OpenChart(TExploreChart Chart)

@@ -1,6 +1,10 @@
 #include "views/data/TQuillonDataFollowUpFrame.h"
 
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,10 +27,13 @@
 #include "views/data/DataPageDates.h"
 #include "views/data/TQuillonDataDiagramSubFrame.h"
 #include "views/data/TQuillonDataTimelineSubFrame.h"
+#include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/tree/TQuillon_ProjectTreeModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
 #include "widgets/DisplayDate.h"
+#include "widgets/TNorvaneIconStore.h"
+#include "widgets/TQuillon_SearchTool.h"
 
 namespace quillon {
 
@@ -42,6 +49,33 @@ constexpr std::array<const char*, 3> kTopics{"DataFollowUpUpdates", "DataFollowU
 constexpr std::array<TQuillonUIEvent, 3> kTabEvents{TQuillonUIEvent::QVUIE_TabReportsFollowUpUpdates,
                                                    TQuillonUIEvent::QVUIE_TabReportsFollowUpTimeLine,
                                                    TQuillonUIEvent::QVUIE_TabReportsFollowUpPlots};
+
+QToolButton* NewHeaderGlyph(QWidget* Parent, const char* Name, const QIcon& Icon, const QString& Text, const QString& Hint)
+{
+  auto* button = new QToolButton(Parent);
+  button->setObjectName(QString::fromLatin1(Name));
+  if (Icon.isNull())
+    button->setText(Text);
+  else
+    button->setIcon(Icon);
+  button->setIconSize(QSize(16, 16));
+  button->setAutoRaise(true);
+  button->setToolTip(Hint);
+  button->setAccessibleName(Hint);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+// A width step that cannot be taken draws its button at 0.3.
+void SetWidthButtonEnabled(QToolButton* Button, bool Enabled)
+{
+  auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(Button->graphicsEffect());
+  if (opacity == nullptr) {
+    opacity = new QGraphicsOpacityEffect(Button);
+    Button->setGraphicsEffect(opacity);
+  }
+  opacity->setOpacity(Enabled ? 1.0 : 0.3);
+}
 
 }  // namespace
 
@@ -72,13 +106,52 @@ TQuillonDataFollowUpFrame::TQuillonDataFollowUpFrame(QWidget* Parent) : QWidget(
   selectors->addWidget(deFromDate_);
   selectors->addWidget(cbDeveloper_, 1);
   leftLayout->addLayout(selectors);
+  treeHeaderLayout_ = new QWidget(left);
+  treeHeaderLayout_->setObjectName(QStringLiteral("TreeHeaderLayout"));
+  treeHeaderLayout_->setFixedHeight(20);
+  iFind_ = NewHeaderGlyph(treeHeaderLayout_, "iFind", TNorvaneIconStore::Instance().Icon(QStringLiteral("DataButtons24"), 4),
+                          QStringLiteral("Search"), QStringLiteral("Search"));
+  iFind_->setGeometry(3, 0, 20, 20);
+  iFilter_ = NewHeaderGlyph(treeHeaderLayout_, "iFilter", TNorvaneIconStore::Instance().Icon(QStringLiteral("Explore12p"), 0),
+                            QStringLiteral("Filter"), QStringLiteral("Filter"));
+  iFilter_->setGeometry(26, 0, 20, 20);
+  rDecWidth_ = NewHeaderGlyph(treeHeaderLayout_, "rDecWidth", QIcon(), QStringLiteral("\u2039"),
+                              QStringLiteral("Decrease tree column width"));
+  rDecWidth_->setGeometry(109, 2, 16, 16);
+  rIncWidth_ = NewHeaderGlyph(treeHeaderLayout_, "rIncWidth", QIcon(), QStringLiteral("\u203A"),
+                              QStringLiteral("Increase tree column width"));
+  rIncWidth_->setGeometry(125, 2, 16, 16);
+  // As for a tree at its narrowest until the first step says otherwise.
+  SetWidthButtonEnabled(rDecWidth_, false);
+  SetWidthButtonEnabled(rIncWidth_, true);
+  connect(iFind_, &QToolButton::clicked, this, [this] { iFindClick(); });
+  connect(iFilter_, &QToolButton::clicked, this, [this] { iFilterClick(); });
+  connect(rDecWidth_, &QToolButton::clicked, this, [this] { ChangeColumnWidth(false); });
+  connect(rIncWidth_, &QToolButton::clicked, this, [this] { ChangeColumnWidth(true); });
+  leftLayout->addWidget(treeHeaderLayout_);
   allProjects_ = new QPushButton(QStringLiteral("All Projects"), left);
   allProjects_->setObjectName(QStringLiteral("rSelectAllActive"));
   allProjects_->setCheckable(true);
   leftLayout->addWidget(allProjects_);
   tvProjects_ = new QTreeView(left);
   tvProjects_->setObjectName(QStringLiteral("tvProjects"));
+  tvProjects_->viewport()->installEventFilter(this);
   leftLayout->addWidget(tvProjects_, 1);
+  lbFilterSelection_ = new QListWidget(left);
+  lbFilterSelection_->setObjectName(QStringLiteral("lbFilterSelection"));
+  lbFilterSelection_->setGeometry(28, 20, 129, 186);
+  lbFilterSelection_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lbFilterSelection_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (const char* text : {"Idea", "Planned", "Active", "Paused", "Done", "Ongoing", "Closed", "Show Hidden"}) {
+    auto* item = new QListWidgetItem(QString::fromLatin1(text), lbFilterSelection_);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  auto* apply = new QPushButton(QStringLiteral("Apply"), lbFilterSelection_);
+  apply->setObjectName(QStringLiteral("bFilterApply"));
+  apply->setGeometry(63, 158, 64, 22);
+  connect(apply, &QPushButton::clicked, this, [this] { bFilterApplyClick(); });
+  lbFilterSelection_->hide();
 
   auto* right = new QWidget(splitter);
   right->setObjectName(QStringLiteral("RightLayout"));
@@ -225,9 +298,88 @@ void TQuillonDataFollowUpFrame::Populate(TPageScheduler* SchedulerInstance, cons
     treeCtrl_->SetProjectTree(apTree_);
     RebuildTree();
   }
+  if (searchTool_ == nullptr) {
+    searchTool_ = new TQuillon_SearchTool(treeHeaderLayout_);
+    searchTool_->setObjectName(QStringLiteral("SearchTool"));
+    searchTool_->setGeometry(3, 3, 247, 26);
+    searchTool_->Init();
+    searchTool_->hide();
+    const QPointer<TQuillonDataFollowUpFrame> self(this);
+    searchTool_->OnSearch = [self](const QString& Text, bool Containing, bool Backwards, bool Next) {
+      return self && self->treeCtrl_ && self->treeCtrl_->FindAndSelect(Text, Containing, Backwards, Next);
+    };
+    searchTool_->OnExitEmpty = [self] {
+      if (self) self->iFindClick();
+    };
+  }
   populating_ = false;
   FromDateChange(true);
   ShowTab(activeTab_);
+}
+
+void TQuillonDataFollowUpFrame::iFindClick()
+{
+  lbFilterSelection_->hide();
+  if (searchTool_ == nullptr) return;
+  if (searchTool_->isVisible()) {
+    searchTool_->hide();
+    treeHeaderLayout_->setFixedHeight(20);
+    iFind_->show();
+  } else {
+    iFind_->hide();
+    treeHeaderLayout_->setFixedHeight(searchTool_->height() + 10);
+    searchTool_->show();
+    searchTool_->SetFocus();
+  }
+  for (QToolButton* glyph : {iFilter_, rDecWidth_, rIncWidth_}) glyph->setVisible(iFind_->isVisible());
+}
+
+void TQuillonDataFollowUpFrame::iFilterClick()
+{
+  if (!treeCtrl_) return;
+  for (int i = 0; i < lbFilterSelection_->count(); ++i)
+    lbFilterSelection_->item(i)->setCheckState(treeCtrl_->FilterCondition.test(static_cast<size_t>(i)) ? Qt::Checked
+                                                                                                        : Qt::Unchecked);
+  lbFilterSelection_->setVisible(!lbFilterSelection_->isVisible());
+  lbFilterSelection_->raise();
+}
+
+void TQuillonDataFollowUpFrame::bFilterApplyClick()
+{
+  if (!treeCtrl_) return;
+  TQuillon_ProjectTreeViewFilterCondition filter;
+  for (int i = 0; i < lbFilterSelection_->count(); ++i)
+    if (lbFilterSelection_->item(i)->checkState() == Qt::Checked) filter.set(static_cast<size_t>(i));
+  treeCtrl_->FilterCondition = filter;
+  RebuildTree();
+  lbFilterSelection_->hide();
+  ShowSelection();
+}
+
+void TQuillonDataFollowUpFrame::ChangeColumnWidth(bool Increase)
+{
+  if (!treeCtrl_) return;
+  bool decrease = false;
+  bool increase = false;
+  treeCtrl_->ChangeTreeColumnWidth(Increase ? TQuillon_ColumnWidthChange::Increase : TQuillon_ColumnWidthChange::Decrease,
+                                   decrease, increase);
+  SetWidthButtonEnabled(rDecWidth_, decrease);
+  SetWidthButtonEnabled(rIncWidth_, increase);
+}
+
+bool TQuillonDataFollowUpFrame::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // A right click in the tree selects the row (the tabs follow) and opens its description.
+  if (tvProjects_ != nullptr && Watched == tvProjects_->viewport() && Event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(Event);
+    if (mouse->button() == Qt::RightButton) {
+      const QPointer<TQuillonDataFollowUpFrame> self(this);
+      ShowDescriptionOverlayFromTreeView(tvProjects_, mouse->button(), mouse->modifiers(), mouse->position(), [self] {
+        if (self && self->treeCtrl_) self->treeCtrl_->RefreshTree();
+      });
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
 }
 
 void TQuillonDataFollowUpFrame::FromDateChange(bool Forced)
@@ -328,16 +480,23 @@ void TQuillonDataFollowUpFrame::OnPersonChanged(bool Value)
 
 bool TQuillonDataFollowUpFrame::KeyDown(QKeyEvent* Event)
 {
-  if (Event->key() == Qt::Key_Return && treeCtrl_ && treeCtrl_->SelectedRow() != nullptr) {
+  if (Event == nullptr) return false;
+  const bool treeItem = treeCtrl_ && treeCtrl_->SelectedRow() != nullptr;
+  if (Event->key() == Qt::Key_Escape && lbFilterSelection_->isVisible()) {
+    lbFilterSelection_->hide();
+  } else if (Event->key() == Qt::Key_Escape && searchTool_ != nullptr && searchTool_->isVisible()) {
+    iFindClick();
+  } else if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && treeItem) {
     ShowSelection();
-  } else if (Event->text() == QStringLiteral(">") && treeCtrl_) {
-    bool dec = false;
-    bool inc = false;
-    treeCtrl_->ChangeTreeColumnWidth(TQuillon_ColumnWidthChange::Increase, dec, inc);
-  } else if (Event->text() == QStringLiteral("<") && treeCtrl_) {
-    bool dec = false;
-    bool inc = false;
-    treeCtrl_->ChangeTreeColumnWidth(TQuillon_ColumnWidthChange::Decrease, dec, inc);
+  } else if (Event->text() == QStringLiteral(" ") && treeItem) {
+    ShowSelection();
+  } else if (Event->key() == Qt::Key_F && (Event->modifiers() & Qt::ControlModifier)) {
+    iFindClick();
+  } else if (Event->text() == QStringLiteral(">") || Event->text() == QStringLiteral("<")) {
+    ChangeColumnWidth(Event->text() == QStringLiteral(">"));
+  } else if (timeline_ != nullptr && timeline_->isVisible()) {
+    // The timeline's own keys (pan, zoom, scrolling, the locked hint).
+    return timeline_->KeyDownHandler(Event);
   } else {
     return false;
   }

@@ -7,6 +7,12 @@
 // TDataStatusAndReportsHooks), "Timeline" (TQuillonDataTimelineSubFrame) and "Diagrams"
 // (TQuillonDataDiagramSubFrame; the tree takes several selected items while it is shown).
 //
+// Above the tree: the search field (iFind, Ctrl+F; Escape closes it), the status filter list
+// (iFilter; its Apply rebuilds the tree) and the buttons that narrow and widen the tree's columns
+// (dimmed when no further step is possible; also ">" and "<"). A right click in the tree selects
+// the row and opens its description overlay. Keys the page does not use go to the timeline while
+// it is shown.
+//
 // Reads the registry's reported work and people; writes nothing. Main thread only. Owned by the
 // data page host, which calls Populate on every showing and passes keys to KeyDown.
 
@@ -26,12 +32,15 @@ class QDateEdit;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QListWidget;
 class QStackedWidget;
+class QToolButton;
 class QTreeView;
 
 namespace quillon {
 
 class TQuillon_ProjectTreeViewCtrl;
+class TQuillon_SearchTool;
 class TQuillonDataDiagramSubFrame;
 class TQuillonDataTimelineSubFrame;
 
@@ -61,7 +70,14 @@ class TQuillonDataFollowUpFrame final : public QWidget {
   QTreeView* TreeView() const { return tvProjects_; }
   TQuillon_ProjectTreeViewCtrl* TreeCtrl() const { return treeCtrl_.get(); }
 
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
  private:
+  void iFindClick();
+  void iFilterClick();
+  void bFilterApplyClick();
+  void ChangeColumnWidth(bool Increase);
   void FromDateChange(bool Forced);
   void ShowSelection();
   void FillPersons();
@@ -82,6 +98,13 @@ class TQuillonDataFollowUpFrame final : public QWidget {
   QComboBox* cbDeveloper_ = nullptr;
   QPushButton* allProjects_ = nullptr;
   QTreeView* tvProjects_ = nullptr;
+  QWidget* treeHeaderLayout_ = nullptr;
+  QToolButton* iFind_ = nullptr;
+  QToolButton* iFilter_ = nullptr;
+  QToolButton* rDecWidth_ = nullptr;
+  QToolButton* rIncWidth_ = nullptr;
+  TQuillon_SearchTool* searchTool_ = nullptr;
+  QListWidget* lbFilterSelection_ = nullptr;
   std::array<QPushButton*, 3> tabs_{};
   QStackedWidget* pages_ = nullptr;
   QWidget* statusHost_ = nullptr;

@@ -1,6 +1,8 @@
 #include "views/data/TQuillonDataTimelineSubFrame.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -11,11 +13,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FormatSettings.h"
 #include "core/config/TQuillon_StyleConfig.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/work/TNorvaneReportedData.h"
+#include "model/work/TNorvaneTimeReportEntry.h"
+#include "scheduling/NorvaneWorkSchedule.h"
 #include "views/data/DataPageDates.h"
 #include "views/data/DataPageVisibility.h"
 #include "views/data/matrix/DataMatrixNodes.h"
@@ -73,7 +78,7 @@ void TQuillonDataTimelineSubFrame::SetFromBy(TDateTime FromDate, int32_t Selecte
     if (!zoomSet_ || entries_.empty()) zoomSet_ = false;
   }
   person_ = SelectedPerson;
-  if (hintHooks_.Hide) hintHooks_.Hide();
+  HideHint();
   update();
 }
 
@@ -123,19 +128,131 @@ std::vector<float> TQuillonDataTimelineSubFrame::DayHours(const std::shared_ptr<
   return days;
 }
 
-QString TQuillonDataTimelineSubFrame::HintText(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day)
+QString TQuillonDataTimelineSubFrame::RowLine(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day, bool* HasHours)
 {
+  *HasHours = false;
   if (!Node) return {};
   const auto index = static_cast<int64_t>(DateOf(Day) - fromDate_);
-  if (index < 0 || index >= numberOfDays_) return {};
-  const float all = DayHours(Node, 0)[static_cast<size_t>(index)];
-  QString text = QString::fromStdString(GetMatrixNodeName(Node)) + QStringLiteral(": ") +
-                 QLocale().toString(static_cast<double>(all), 'f', 1) + QStringLiteral(" h");
-  if (person_ > 0) {
-    const float mine = DayHours(Node, person_)[static_cast<size_t>(index)];
-    text += QStringLiteral(" (") + QLocale().toString(static_cast<double>(mine), 'f', 1) + QStringLiteral(" h selected)");
+  float hours = 0;
+  std::string name;
+  switch (Node->GetNodeType()) {
+    case NPTNODE_CATEGORY:
+    case NPTNODE_ACTGROUP:
+    case NPTNODE_DISCRISK:
+      // The row's sums, for the chosen person when there is one.
+      name = Node->GetNodeType() == NPTNODE_CATEGORY ? GetMatrixNodeName(Node)
+             : Node->GetNodeType() == NPTNODE_ACTGROUP
+                 ? static_cast<const INorvanePTActGroupNode&>(*Node).GetActGroupItem()->GetGrpName()
+                 : static_cast<const INorvanePTDiscRiskNode&>(*Node).GetDiscRiskItem()->GetDiscRiskName();
+      if (index >= 0 && index < numberOfDays_) hours = DayHours(Node, person_)[static_cast<size_t>(index)];
+      break;
+    case NPTNODE_PROJECT:
+    case NPTNODE_ACT: {
+      // Everyone's hours of the day.
+      const bool project = Node->GetNodeType() == NPTNODE_PROJECT;
+      name = project ? GetMatrixNodeName(Node) : static_cast<const INorvanePTActNode&>(*Node).GetActItem()->GetActName();
+      const int32_t id = Node->GetNodeId();
+      for (const auto& entry : entries_)
+        if (DateOf(entry.Date) == DateOf(Day) && (project ? entry.PrjId : entry.ActId) == id) hours += entry.Work;
+      break;
+    }
+    case NPTNODE_MILESTONE:
+      name = static_cast<const INorvanePTMilestoneNode&>(*Node).GetMilestoneItem()->GetMilestoneName();
+      break;
+    case NPTNODE_EXTACT:
+      name = static_cast<const INorvanePTExtActivityNode&>(*Node).GetExtActivityItem()->GetExtActName();
+      break;
+    default:
+      return {};
   }
-  return DisplayDate(DateOf(Day)) + QStringLiteral("\n") + text;
+  QString line = QString::fromStdString(name);
+  if (hours > 0) {
+    *HasHours = true;
+    line += QStringLiteral(" (") + QString::fromStdString(FormatFloat(hours, 1)) + QStringLiteral(" h)");
+  }
+  return line;
+}
+
+QStringList TQuillonDataTimelineSubFrame::DayReports(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day)
+{
+  QStringList lines;
+  auto* store = dynamic_cast<INorvaneDataStore*>(dr_.get());
+  const auto reported = store != nullptr ? store->GetReportedData() : nullptr;
+  if (!Node || !reported) return lines;
+  int32_t prjId = 0;
+  int32_t actId = 0;
+  TNorvaneDataMatrix_IdSet projects;
+  TNorvaneDataMatrix_IdSet acts;
+  const TNorvanePTNodeType type = Node->GetNodeType();
+  switch (type) {
+    case NPTNODE_CATEGORY: DataMatrixCollectProjectIds(Node, projects); break;
+    case NPTNODE_PROJECT: prjId = Node->GetNodeId(); break;
+    case NPTNODE_ACTGROUP:
+      prjId = static_cast<const INorvanePTActGroupNode&>(*Node).GetActGroupItem()->GetPrjId();
+      DataMatrixCollectActIds(Node, acts);
+      break;
+    case NPTNODE_ACT: actId = Node->GetNodeId(); break;
+    case NPTNODE_DISCRISK:
+      prjId = static_cast<const INorvanePTDiscRiskNode&>(*Node).GetDiscRiskItem()->GetPrjId();
+      DataMatrixCollectActIdsTiedToDiscRisk(DataMatrixProjectOf(Node), *Node, acts);
+      break;
+    default: return lines;
+  }
+  auto list = std::make_shared<TNorvaneTimeReportEntryList>();
+  if (!reported->GetEntryData(prjId, 0, actId, 0, list, DateOf(Day), DateOf(Day), false)) return lines;
+  const auto holds = [](const TNorvaneDataMatrix_IdSet& Set, int32_t Id) { return std::find(Set.begin(), Set.end(), Id) != Set.end(); };
+  const auto visible = DataVisibleProjects(apTree_);
+  std::erase_if(*list, [&](const std::shared_ptr<INorvaneTimeReportEntry>& Entry) {
+    if (!Entry || !visible(Entry->GetPrjId())) return true;
+    if (type == NPTNODE_CATEGORY) return !holds(projects, Entry->GetPrjId());
+    if (type == NPTNODE_ACTGROUP || type == NPTNODE_DISCRISK) return !holds(acts, Entry->GetActId());
+    return false;
+  });
+  // The chosen person's first, then the longest, then the earliest written, then by comment.
+  std::stable_sort(list->begin(), list->end(), [this](const auto& A, const auto& B) {
+    const bool mineA = person_ > 0 && A->GetPersonId() == person_;
+    const bool mineB = person_ > 0 && B->GetPersonId() == person_;
+    if (mineA != mineB) return mineA;
+    if (A->GetTime() != B->GetTime()) return A->GetTime() > B->GetTime();
+    if (A->GetTimeStamp() != B->GetTimeStamp()) return A->GetTimeStamp() < B->GetTimeStamp();
+    return A->GetComment() < B->GetComment();
+  });
+  for (size_t i = 0; i < list->size() && i < 5; ++i) {
+    const auto& entry = (*list)[i];
+    const auto person = dr_->GetPersonsItem(entry->GetPersonId());
+    QString line = QString::fromStdString(FormatFloat(entry->GetTime(), 1)) + QStringLiteral(" h  ") +
+                   QString::fromStdString(person ? person->GetInitials() : std::string()) + QStringLiteral("  ");
+    if (type == NPTNODE_CATEGORY)
+      if (const auto project = dr_->GetProjectsItem(entry->GetPrjId()))
+        line += QString::fromStdString(project->GetPrjName()) + QStringLiteral(" / ");
+    if (type != NPTNODE_ACT)
+      if (const auto act = dr_->GetActItem(entry->GetActId())) line += QString::fromStdString(act->GetActName()) + QStringLiteral(": ");
+    line += QString::fromStdString(entry->GetComment());
+    lines << line;
+  }
+  return lines;
+}
+
+QString TQuillonDataTimelineSubFrame::HintText(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day, bool Big)
+{
+  const TDateTime day = DateOf(Day);
+  const auto index = static_cast<int64_t>(day - fromDate_);
+  if (index < 0 || index >= numberOfDays_) return {};
+  bool hasHours = false;
+  QString row = RowLine(Node, day, &hasHours);
+  QStringList lines{DisplayDate(day)};
+  if (Big) {
+    lines << row;
+    lines << DayReports(Node, day);
+  } else {
+    std::string caption, name, comment;
+    if (dr_) NorvaneWorkSchedule_DayDescription(NorvaneWorkSchedule_FindRuleForDate(0, *dr_, day), caption, name, comment);
+    if (day == DateOf(GetToday()) && row.isEmpty()) row = QStringLiteral("Today");
+    lines << row << QString::fromStdString(caption) << QString::fromStdString(name)
+          << (hasHours ? QStringLiteral("(Right click to show entries.)") : QString::fromStdString(comment));
+  }
+  lines.removeAll(QString());
+  return lines.join(QLatin1Char('\n'));
 }
 
 std::shared_ptr<INorvanePTNode> TQuillonDataTimelineSubFrame::NodeAtY(int Y, QRect* RowRect) const
@@ -205,7 +322,16 @@ void TQuillonDataTimelineSubFrame::paintEvent(QPaintEvent*)
     const std::shared_ptr<INorvanePTNode> node = item != nullptr ? item->Node() : nullptr;
     if (!node) continue;
     const float centre = static_cast<float>(row.center().y());
-    const bool external = node->GetNodeType() == NPTNODE_EXTACT;
+    if (node->GetNodeType() == NPTNODE_EXTACT) {
+      // An external activity's span, from its start to its ready date.
+      const auto& item = static_cast<const INorvanePTExtActivityNode&>(*node).GetExtActivityItem();
+      if (item && item->GetStartDate() > 0) {
+        const auto x = [this](TDateTime Date) { return static_cast<float>(Date - fromDate_) * pixelsPerDay_ - panOffset_; };
+        const float endX = x(std::max(item->GetStartDate(), item->GetReadyDate()));
+        painter.setPen(QPen(QColor::fromRgba(kExternalActivity), 3, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(x(item->GetStartDate()), centre), QPointF(endX, centre));
+      }
+    }
     const std::vector<float> hours = DayHours(node, 0);
     const std::vector<float> personHours = person_ > 0 ? DayHours(node, person_) : std::vector<float>();
     for (int day = firstDay; day <= lastDay; ++day) {
@@ -213,7 +339,7 @@ void TQuillonDataTimelineSubFrame::paintEvent(QPaintEvent*)
       if (h <= 0) continue;
       const float barHeight = std::min(1.0F, h / kFullBarHours) * kBarHeight;
       const QRectF bar(dayX(day) + 0.5F, centre - barHeight / 2, std::max(1.0F, pixelsPerDay_ - 1.0F), barHeight);
-      painter.fillRect(bar, external ? QColor::fromRgba(kExternalActivity) : all);
+      painter.fillRect(bar, all);
       if (!personHours.empty() && personHours[static_cast<size_t>(day)] > 0) {
         const float mineHeight = std::min(1.0F, personHours[static_cast<size_t>(day)] / kFullBarHours) * kBarHeight;
         painter.fillRect(QRectF(bar.x(), centre - mineHeight / 2, bar.width(), mineHeight), mine);
@@ -227,57 +353,132 @@ void TQuillonDataTimelineSubFrame::paintEvent(QPaintEvent*)
   }
 }
 
-void TQuillonDataTimelineSubFrame::Zoom(int Steps, float X)
+void TQuillonDataTimelineSubFrame::SetPan(float Offset)
 {
-  const float dayAtX = (X + panOffset_) / pixelsPerDay_;
-  pixelsPerDay_ = std::clamp(pixelsPerDay_ * std::pow(1.25F, static_cast<float>(Steps)), 1.0F, 20.0F);
-  panOffset_ = dayAtX * pixelsPerDay_ - X;
+  panOffset_ = std::clamp(Offset, 0.0F, static_cast<float>(numberOfDays_) * pixelsPerDay_);
+}
+
+void TQuillonDataTimelineSubFrame::ScrollTreeBy(int Dy)
+{
+  if (!tree_ || Dy == 0) return;
+  QScrollBar* bar = tree_->verticalScrollBar();
+  if (tree_->verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+    bar->setValue(bar->value() - Dy);
+    return;
+  }
+  // Scrolled by items: as many rows as the pixels make, at least one.
+  const int rowHeight = std::max(1, tree_->sizeHintForRow(0));
+  const int rows = std::max(1, static_cast<int>(std::lround(std::abs(Dy) / static_cast<double>(rowHeight))));
+  bar->setValue(bar->value() - (Dy > 0 ? rows : -rows));
+}
+
+void TQuillonDataTimelineSubFrame::Zoom(int Steps)
+{
+  if (Steps == 0) return;
+  const float old = pixelsPerDay_;
+  pixelsPerDay_ = std::clamp(pixelsPerDay_ * (Steps > 0 ? 1.052631579F : 0.95F), 1.0F, 20.0F);
+  SetPan(panOffset_ / old * pixelsPerDay_);
+  HideHint();
   update();
+}
+
+void TQuillonDataTimelineSubFrame::HideHint()
+{
+  hintLocked_ = false;
+  hintShown_ = false;
+  if (hintHooks_.Hide) hintHooks_.Hide();
+  QToolTip::hideText();
+}
+
+void TQuillonDataTimelineSubFrame::ShowHintAt(QPointF Position, bool Snap, bool Big)
+{
+  const auto day = static_cast<int64_t>(std::floor((Position.x() + panOffset_) / pixelsPerDay_));
+  if (Snap) Position.setX((static_cast<double>(day) + 0.5) * pixelsPerDay_ - panOffset_);
+  const std::shared_ptr<INorvanePTNode> node = NodeAtY(static_cast<int>(Position.y()), nullptr);
+  markedDate_ = fromDate_ + static_cast<double>(day);
+  hintPosition_ = Position;
+  const QString text = HintText(node, markedDate_, Big);
+  if (text.isEmpty()) {
+    HideHint();
+    return;
+  }
+  hintShown_ = true;
+  const QPoint global = mapToGlobal(Position.toPoint());
+  if (hintHooks_.Show)
+    hintHooks_.Show(global, text, Big);
+  else
+    QToolTip::showText(global, text, this);
+}
+
+bool TQuillonDataTimelineSubFrame::KeyDownHandler(QKeyEvent* Event)
+{
+  const int key = Event->key();
+  const QString text = Event->text();
+  if (key == Qt::Key_Home || text == u"h") {
+    SetPan(0);
+  } else if (text == u"+" || text == u"-") {
+    // The pan is kept in pixels: the date at the left edge may move.
+    pixelsPerDay_ = text == u"+" ? std::min(pixelsPerDay_ + 1, 20.0F) : std::max(pixelsPerDay_ - 1, 1.0F);
+  } else if (hintLocked_ && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+    // The locked hint moves a day on or back while that day is in view.
+    const double x = hintPosition_.x() + (key == Qt::Key_Right ? pixelsPerDay_ : -pixelsPerDay_);
+    const TDateTime day = markedDate_ + (key == Qt::Key_Right ? 1 : -1);
+    if (x > 0 && x < width() && day >= fromDate_ && day < fromDate_ + numberOfDays_)
+      ShowHintAt(QPointF(x, hintPosition_.y()), true, true);
+    hintLocked_ = true;
+    return true;
+  } else if (key == Qt::Key_Up || text == u"w" || key == Qt::Key_Down || text == u"s") {
+    ScrollTreeBy(key == Qt::Key_Up || text == u"w" ? 34 : -34);
+  } else if (key == Qt::Key_Left || text == u"a" || key == Qt::Key_Right || text == u"d") {
+    SetPan(panOffset_ + (key == Qt::Key_Left || text == u"a" ? -20.0F : 20.0F));
+  } else {
+    return false;
+  }
+  HideHint();
+  update();
+  return true;
 }
 
 void TQuillonDataTimelineSubFrame::mousePressEvent(QMouseEvent* Event)
 {
-  if (Event->button() == Qt::LeftButton) {
+  if (Event->button() == Qt::RightButton) {
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    ShowHintAt(Event->position(), true, true);
+    hintLocked_ = hintShown_;
+  } else if (Event->button() == Qt::LeftButton) {
+    HideHint();
     panning_ = true;
     panStart_ = Event->position();
-  } else if (Event->button() == Qt::RightButton) {
-    const std::shared_ptr<INorvanePTNode> node = NodeAtY(Event->position().toPoint().y(), nullptr);
-    const TDateTime day = fromDate_ + std::floor((Event->position().x() + panOffset_) / pixelsPerDay_);
-    const QString text = HintText(node, day);
-    if (!text.isEmpty() && hintHooks_.Show) hintHooks_.Show(Event->globalPosition().toPoint(), text, true);
   }
 }
 
 void TQuillonDataTimelineSubFrame::mouseMoveEvent(QMouseEvent* Event)
 {
   if (panning_) {
-    panOffset_ -= static_cast<float>(Event->position().x() - panStart_.x());
+    SetPan(panOffset_ + static_cast<float>(panStart_.x() - Event->position().x()));
+    ScrollTreeBy(static_cast<int>(std::lround(Event->position().y() - panStart_.y())));
     panStart_ = Event->position();
+    HideHint();
     update();
     return;
   }
-  if (Event->position().y() <= kHeaderHeight) return;
-  const std::shared_ptr<INorvanePTNode> node = NodeAtY(Event->position().toPoint().y(), nullptr);
-  const TDateTime day = fromDate_ + std::floor((Event->position().x() + panOffset_) / pixelsPerDay_);
-  const QString text = HintText(node, day);
-  if (hintHooks_.Show) {
-    if (!text.isEmpty()) hintHooks_.Show(Event->globalPosition().toPoint(), text, false);
-  } else {
-    QToolTip::showText(Event->globalPosition().toPoint(), text, this);
-  }
+  if (hintLocked_ || Event->position().y() <= kHeaderHeight) return;
+  ShowHintAt(Event->position(), false, false);
 }
 
 void TQuillonDataTimelineSubFrame::mouseReleaseEvent(QMouseEvent*) { panning_ = false; }
 
 void TQuillonDataTimelineSubFrame::wheelEvent(QWheelEvent* Event)
 {
-  Zoom(Event->angleDelta().y() > 0 ? 1 : -1, static_cast<float>(Event->position().x()));
+  Zoom(Event->angleDelta().y() > 0 ? 1 : -1);
   Event->accept();
 }
 
 void TQuillonDataTimelineSubFrame::leaveEvent(QEvent*)
 {
-  if (hintHooks_.Hide) hintHooks_.Hide();
+  // A locked hint stays; panning ends.
+  panning_ = false;
+  if (!hintLocked_) HideHint();
 }
 
 }  // namespace quillon

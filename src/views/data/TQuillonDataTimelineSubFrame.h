@@ -4,8 +4,18 @@
 // work of each day from the from date to today as day bars, aligned row by row with the tree (the
 // rows scroll with it). Horizontally the timeline pans (drag) and zooms (wheel, 1 to 20 pixels a
 // day). The chosen person's share is drawn over the total in the highlight colour; today's column
-// is marked. A hint names the row, its hours of the day under the pointer (whole days) and the
-// date; the shell may hand a hint bubble (TDataTimelineHintHooks), otherwise a tool tip shows it.
+// is marked; an external activity shows its span from start to ready date as a line.
+//
+// The hint follows the pointer: the date, the row's name with its hours of that day and the general
+// work schedule's day. A right click locks it at the day and enlarges it with up to five of the
+// day's time reports behind the row (the chosen person's first, then the longest); Left and Right
+// then move the locked day. A left click, a wheel turn or a navigation key hides and unlocks it.
+// The shell shows it in its bubble (TDataTimelineHintHooks), otherwise a tool tip does.
+//
+// Keys (KeyDownHandler, forwarded by the page): Home or h to the first day; + and - zoom by one
+// pixel a day; Up or w, Down or s scroll the tree by 34 pixels; Left or a, Right or d pan by 20
+// pixels. A left-button drag pans and scrolls the tree; the wheel zooms keeping the left date.
+// The pan always stays between 0 and the width of all days.
 //
 // Reads the committed reported work from the store once per from date; entries of projects the
 // user may not see are left out. Per-day sums of a row are cached until the from date or the data
@@ -22,6 +32,7 @@
 #include "views/data/TQuillonDataPageServices.h"
 #include "model/work/NorvaneTimelineInterface.h"
 
+class QKeyEvent;
 class QTreeView;
 
 namespace quillon {
@@ -45,13 +56,21 @@ class TQuillonDataTimelineSubFrame final : public QWidget {
 
   // Hours per day of a node from the from date (index 0) to today; Person 0: everyone.
   std::vector<float> DayHours(const std::shared_ptr<INorvanePTNode>& Node, int32_t Person);
-  // The hint text for a row's node and a day.
-  QString HintText(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day);
+  // The hint text for a row's node (may be null) and a day: the date, the row's line, then the work
+  // schedule's texts (small) or up to five of the day's reports (Big). Reads the reports (Big).
+  QString HintText(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day, bool Big);
   float PixelsPerDay() const { return pixelsPerDay_; }
   float PanOffset() const { return panOffset_; }
   int NumberOfDays() const { return numberOfDays_; }
-  // The wheel's zoom step around X (pixels in the timeline).
-  void Zoom(int Steps, float X);
+  bool HintLocked() const { return hintLocked_; }
+  bool HintShown() const { return hintShown_; }
+  // The day the hint shows (whole day).
+  TDateTime MarkedDate() const { return markedDate_; }
+  // A wheel step: up multiplies the pixels per day by 1/0.95, down by 0.95, within 1 to 20; the
+  // date at the left edge stays.
+  void Zoom(int Steps);
+  // Keys forwarded by the page while the timeline is shown; true when the key was used.
+  bool KeyDownHandler(QKeyEvent* Event);
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
@@ -64,6 +83,15 @@ class TQuillonDataTimelineSubFrame final : public QWidget {
  private:
   void ReadData();
   std::shared_ptr<INorvanePTNode> NodeAtY(int Y, QRect* RowRect) const;
+  void SetPan(float Offset);
+  // Scrolls the tree so that its content moves down by Dy pixels (up for a negative Dy).
+  void ScrollTreeBy(int Dy);
+  // Shows the hint for the day and row at the timeline position (x snapped to the day's centre when
+  // Snap); Big: the locked, enlarged form.
+  void ShowHintAt(QPointF Position, bool Snap, bool Big);
+  void HideHint();
+  QString RowLine(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day, bool* HasHours);
+  QStringList DayReports(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day);
 
   TPageModelStore dr_;
   TPageProjectTree apTree_;
@@ -77,6 +105,10 @@ class TQuillonDataTimelineSubFrame final : public QWidget {
   bool zoomSet_ = false;
   bool panning_ = false;
   QPointF panStart_;
+  bool hintLocked_ = false;
+  bool hintShown_ = false;
+  TDateTime markedDate_ = 0;
+  QPointF hintPosition_;
   std::vector<TNorvaneExtendedTimeEntryReference> entries_;
   // (node, person) -> hours per day.
   std::map<std::pair<const INorvanePTNode*, int32_t>, std::vector<float>> cache_;

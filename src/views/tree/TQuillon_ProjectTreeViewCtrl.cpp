@@ -61,7 +61,10 @@ TQuillon_ProjectTreeViewCtrl::TQuillon_ProjectTreeViewCtrl(QTreeView* Host, std:
   Shapes = TQuillon_ProjectTreeSymbolShapes::FromStyle();
   model_ = new TQuillon_ProjectTreeModel(Host);
   // Any change of the rows makes the depth-first list stale; it is rebuilt on its next use.
-  const auto invalidate = [this] { referenceArray_.clear(); };
+  const auto invalidate = [this] {
+    referenceArray_.clear();
+    ++rowsGeneration_;
+  };
   QObject::connect(model_, &QAbstractItemModel::rowsInserted, model_, invalidate);
   QObject::connect(model_, &QAbstractItemModel::rowsRemoved, model_, invalidate);
   QObject::connect(model_, &QAbstractItemModel::rowsMoved, model_, invalidate);
@@ -98,6 +101,7 @@ void TQuillon_ProjectTreeViewCtrl::SetProjectTree(std::shared_ptr<TNorvaneProjec
 void TQuillon_ProjectTreeViewCtrl::ClearTree() {
   if (model_ != nullptr) model_->Clear();
   referenceArray_.clear();
+  ++rowsGeneration_;
   fullSortNeeded_ = true;
   ItemsCounter = 0;
 }
@@ -271,6 +275,7 @@ void TQuillon_ProjectTreeViewCtrl::RefreshTree() {
   if (host_ == nullptr || model_ == nullptr) return;
   if (projectTree_ != nullptr && dr_ != nullptr) UpdateConnectedToPrioPoint(projectTree_.get(), *dr_);
   referenceArray_.clear();
+  ++rowsGeneration_;
   if (!FutureArrayUpdated) ReadFutureFromDB();
   std::vector<std::unique_ptr<TQuillon_ProjectTreeViewItem>> removed;
 

@@ -210,6 +210,9 @@ class TQuillon_ProjectTreeViewCtrl final {
   std::shared_ptr<INorvaneModelStore> dr_;
   std::vector<TQuillon_ReStructureInfo> treeViewItemsToReStructure_;
   std::vector<TQuillon_ProjectTreeViewItem*> referenceArray_;
+  // Counts the times the rows may have changed (the depth-first list went stale): a walk that
+  // calls out (checks, expansion) sees from it that its rows may be gone.
+  uint64_t rowsGeneration_ = 0;
   // The parents whose children a refresh moved or changed: only those are sorted again. (What
   // each row showed after the last text recompute is kept on the row, ShownLook.)
   std::vector<TQuillon_ProjectTreeViewItem*> dirtyParents_;

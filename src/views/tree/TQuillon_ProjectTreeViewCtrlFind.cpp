@@ -111,20 +111,29 @@ void TQuillon_ProjectTreeViewCtrl::AddTreeStateItems(TQuillon_ProjectTreeState& 
 
 void TQuillon_ProjectTreeViewCtrl::ApplyTreeStateList(const TQuillon_ProjectTreeState* TreeState) {
   referenceArray_.clear();
-  const auto& rows = ReferenceArray();
-  if (TreeState == nullptr || rows.empty() || model_ == nullptr) return;
+  if (TreeState == nullptr || model_ == nullptr) return;
+  // A handler of a check (a recalculation that refreshes the tree) may replace the rows under this
+  // walk: it then goes on over the rows as they are now, never over freed ones.
+  std::vector<TQuillon_ProjectTreeViewItem*> rows = ReferenceArray();
+  uint64_t generation = rowsGeneration_;
   // Entries were saved in display order, so each search normally starts right where the last one
   // ended and advances a few rows; it wraps once and gives up when back at its start.
-  size_t i = 0;
   size_t a = 0;
   for (const auto& entry : *TreeState) {
-    i = a;
+    if (generation != rowsGeneration_) {
+      rows = ReferenceArray();
+      generation = rowsGeneration_;
+      a = 0;
+    }
+    if (rows.empty()) return;
+    if (a >= rows.size()) a = 0;
+    size_t i = a;
     do {
       auto* row = rows[i];
       const auto* node = row->Node().get();
       if (node != nullptr && node->GetNodeType() == entry.NodeType && node->GetNodeId() == entry.NodeID) {
-        model_->SetChecked(row, entry.Checked);
         if (host_ != nullptr) host_->setExpanded(model_->IndexOf(row), entry.Expanded);
+        if (generation == rowsGeneration_) model_->SetChecked(row, entry.Checked);
         a = i;
         break;
       }

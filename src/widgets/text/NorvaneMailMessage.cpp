@@ -37,6 +37,27 @@ std::string MailToUtf8(const QByteArray& Bytes, const std::string& Charset) {
   return text.toStdString();
 }
 
+// Raw 8-bit bytes in a header, outside encoded words (not allowed, but sent): as the message's
+// declared charset when that decodes them cleanly, else as UTF-8 when they are that, else as
+// Latin-1, which reads every byte.
+std::string MailRawHeaderText(std::string_view Raw, const std::string& Charset) {
+  const bool ascii = std::all_of(Raw.begin(), Raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return std::string(Raw);
+  const QByteArray bytes(Raw.data(), static_cast<qsizetype>(Raw.size()));
+  const std::string charset = MailLower(Charset);
+  if (!charset.empty()) {
+    QStringDecoder declared(charset.c_str(), QStringConverter::Flag::Stateless);  // a cut character is an error
+    if (declared.isValid()) {
+      const QString text = declared.decode(bytes);
+      if (!declared.hasError()) return text.toStdString();
+    }
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) return text.toStdString();
+  return QString::fromLatin1(bytes).toStdString();
+}
+
 QByteArray MailQuotedPrintable(std::string_view Text, bool Header) {
   QByteArray out;
   out.reserve(static_cast<qsizetype>(Text.size()));
@@ -63,27 +84,28 @@ QByteArray MailQuotedPrintable(std::string_view Text, bool Header) {
   return out;
 }
 
-// RFC 2047 encoded words in a header value.
-std::string MailDecodeWords(std::string_view Value) {
+// RFC 2047 encoded words in a header value; raw bytes around them as MailRawHeaderText reads them
+// with the message's declared charset.
+std::string MailDecodeWords(std::string_view Value, const std::string& DeclaredCharset) {
   std::string out;
   size_t at = 0;
   bool lastWasWord = false;
   while (at < Value.size()) {
     const size_t start = Value.find("=?", at);
     if (start == std::string_view::npos) {
-      out.append(Value.substr(at));
+      out += MailRawHeaderText(Value.substr(at), DeclaredCharset);
       break;
     }
     const size_t q1 = Value.find('?', start + 2);
     const size_t q2 = q1 == std::string_view::npos ? q1 : Value.find('?', q1 + 1);
     const size_t end = q2 == std::string_view::npos ? q2 : Value.find("?=", q2 + 1);
     if (end == std::string_view::npos) {
-      out.append(Value.substr(at));
+      out += MailRawHeaderText(Value.substr(at), DeclaredCharset);
       break;
     }
     const std::string_view between = Value.substr(at, start - at);
     // White space between two encoded words is dropped.
-    if (!(lastWasWord && MailTrim(between).empty())) out.append(between);
+    if (!(lastWasWord && MailTrim(between).empty())) out += MailRawHeaderText(between, DeclaredCharset);
     const std::string charset(Value.substr(start + 2, q1 - start - 2));
     const char encoding = static_cast<char>(std::toupper(static_cast<unsigned char>(Value[q1 + 1])));
     const std::string_view text = Value.substr(q2 + 1, end - q2 - 1);
@@ -287,7 +309,8 @@ std::optional<TNorvaneMailMessage> NorvaneMail_Parse(std::string_view Bytes, std
     return std::nullopt;
   }
   TNorvaneMailMessage message;
-  message.Subject = MailDecodeWords(headers.Get("subject"));
+  const std::string declaredCharset = MailParameter(headers.Get("content-type"), "charset");
+  message.Subject = MailDecodeWords(headers.Get("subject"), declaredCharset);
   const std::string date = headers.Get("date");
   if (!date.empty()) {
     const QDateTime parsed = QDateTime::fromString(QString::fromStdString(date).simplified(), Qt::RFC2822Date);
@@ -297,9 +320,9 @@ std::optional<TNorvaneMailMessage> NorvaneMail_Parse(std::string_view Bytes, std
                      local.time().msecsSinceStartOfDay() / 86400000.0;
     }
   }
-  const auto from = NorvaneMail_ParseAddresses(MailDecodeWords(headers.Get("from")));
+  const auto from = NorvaneMail_ParseAddresses(MailDecodeWords(headers.Get("from"), declaredCharset));
   if (!from.empty()) message.From = from.front();
-  message.Recipients = NorvaneMail_ParseAddresses(MailDecodeWords(headers.Get("to")));
+  message.Recipients = NorvaneMail_ParseAddresses(MailDecodeWords(headers.Get("to"), declaredCharset));
   if (MailContentType(headers).rfind("multipart/", 0) == 0) {
     if (!MailCollectParts(body, headers, 0, message.Parts, Error)) return std::nullopt;
   } else {

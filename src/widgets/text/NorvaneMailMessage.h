@@ -4,7 +4,8 @@
 // subject, date, sender, recipients ("To"), the message parts with their content types and texts,
 // and the body. Encoded header words (RFC 2047, B and Q), the transfer encodings base64 and
 // quoted-printable, and the character sets Qt knows (UTF-8, ISO-8859-x, windows-125x ...) are
-// decoded; every text comes out as UTF-8.
+// decoded; every text comes out as UTF-8. Raw 8-bit bytes in a header (outside encoded words) read
+// as the message's declared charset, else as UTF-8 when they are valid UTF-8, else as Latin-1.
 //
 // Input from outside: the size is checked before anything is decoded (kNorvaneMailMaxBytes), nested
 // multiparts are followed to a fixed depth and a fixed number of parts; a message that breaks

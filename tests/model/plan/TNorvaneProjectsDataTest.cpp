@@ -69,18 +69,19 @@ INSTANTIATE_TEST_SUITE_P(
                       JsonCase{"SpacesAround", "  [ 3 , 17 ]\n", {3, 17}}, JsonCase{"EmptyArray", "[]", {}},
                       JsonCase{"EmptyText", "", {}}, JsonCase{"BlankText", " \t ", {}},
                       JsonCase{"NotJson", "3,17", {}}, JsonCase{"Truncated", "[3,", {}},
-                      JsonCase{"Object", "{\"a\":3}", {}}, JsonCase{"Number", "3", {}}),
+                      JsonCase{"Object", "{\"a\":3}", {}}, JsonCase{"Number", "3", {}},
+                      // Elements that are no integer in the range of int32_t are skipped, the rest kept.
+                      JsonCase{"RangeEdges", "[-2147483648,2147483647]", {-2147483647 - 1, 2147483647}},
+                      JsonCase{"HugeFloat", "[1e300]", {}}, JsonCase{"BeyondInt32", "[4294967299,2147483648]", {}},
+                      JsonCase{"BelowInt32", "[-2147483649]", {}}, JsonCase{"Boolean", "[true,3]", {3}},
+                      JsonCase{"Fraction", "[3.9,4]", {4}}, JsonCase{"WholeFloat", "[3.0]", {}},
+                      JsonCase{"TextElement", "[3,\"x\",5]", {3, 5}}, JsonCase{"NestedArray", "[[3],null,{}]", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeputyJson, ListsWriteAsPlainArraysWithoutSpaces) {
   EXPECT_EQ(NorvaneJsonDataHelper_IntArrayToJSON({3, 17}), "[3,17]");
   EXPECT_EQ(NorvaneJsonDataHelper_IntArrayToJSON({}), "[]");
   EXPECT_EQ(NorvaneJsonDataHelper_IntArrayToJSON({-1, 0, 2147483647}), "[-1,0,2147483647]");
-}
-
-TEST(DeputyJson, AnElementThatIsNoNumberRaisesTheLibrarysConversionError) {
-  EXPECT_THROW(NorvaneJsonDataHelper_JSONToIntArray("[3,\"x\"]"), std::exception);
-  EXPECT_THROW(NorvaneJsonDataHelper_JSONToIntArray("[[3]]"), std::exception);
 }
 
 // --- Texts of both dialects ---

@@ -327,6 +327,33 @@ TEST_F(TreeViewTest, ExpandedAndCheckedRowsAreRestoredAfterARebuild) {
   EXPECT_EQ(RowOf(NPTNODE_ACTGROUP, gone->GetActGrpId()), nullptr);
 }
 
+TEST_F(TreeViewTest, RestoringChecksSurvivesAHandlerThatRefreshesTheTree) {
+  // Explore recalculates on a check, and a recalculation refreshes the tree under the walk.
+  auto first = plan->AddAct({.Project = Prj(), .Name = "First"});
+  auto second = plan->AddAct({.Project = Prj(), .Name = "Second"});
+  Populate();
+  view.expand(ctrl->Model()->IndexOf(RowOf(NPTNODE_CATEGORY, category->GetCategoryId())));
+  ctrl->Model()->SetChecked(RowOf(NPTNODE_ACT, first->GetActId()), true);
+  ctrl->Model()->SetChecked(RowOf(NPTNODE_ACT, second->GetActId()), true);
+  TQuillon_ProjectTreeState state;
+  ctrl->MakeTreeStateList(&state);
+  ctrl->ClearTree();
+  ctrl->AddNodesToTreeView(tree.get(), nullptr);
+  ctrl->RefreshTree();
+  int refreshes = 0;
+  QObject::connect(ctrl->Model(), &QAbstractItemModel::dataChanged, ctrl->Model(),
+                   [&](const QModelIndex&, const QModelIndex&, const QList<int>& Roles) {
+                     if (!Roles.contains(Qt::CheckStateRole)) return;
+                     ++refreshes;
+                     ctrl->RefreshTree();
+                   });
+  ctrl->ApplyTreeStateList(&state);
+  EXPECT_GT(refreshes, 0);
+  EXPECT_TRUE(ctrl->Model()->IsChecked(RowOf(NPTNODE_ACT, first->GetActId())));
+  EXPECT_TRUE(ctrl->Model()->IsChecked(RowOf(NPTNODE_ACT, second->GetActId())));
+  EXPECT_TRUE(view.isExpanded(ctrl->Model()->IndexOf(RowOf(NPTNODE_CATEGORY, category->GetCategoryId()))));
+}
+
 TEST_F(TreeViewTest, WorkTypeRowsAreAlwaysSavedInTheTreeState) {
   auto top = plan->AddWorkType({.Name = "Engineering"});
   plan->AddWorkType({.Name = "Software", .Parent = top->GetWorkTypeId()});

@@ -36,6 +36,44 @@ TEST(NorvaneMailMessageTest, ASinglePartMessageGivesItsHeadersAndBody) {
   EXPECT_EQ(FormatIsoDateTime(message->Date).substr(0, 16), "2025-01-15 10:30");  // TZ=UTC under CTest
 }
 
+TEST(NorvaneMailMessageTest, RawEightBitHeaderBytesReadAsTheDeclaredCharsetElseLatin1) {
+  struct Case {
+    const char* Name;
+    std::string ContentType;  // the message's own Content-Type line, or none
+    std::string Subject;      // raw bytes as sent
+    std::string FromName;     // raw bytes as sent
+    std::string ExpectedSubject;
+    std::string ExpectedFromName;
+  };
+  const Case cases[] = {
+      {"declared Latin-1", "Content-Type: text/plain; charset=iso-8859-1\r\n", "Gr\xF6\xDF" "e", "J\xF6rg",
+       "Gr\xC3\xB6\xC3\x9F" "e", "J\xC3\xB6rg"},
+      {"declared windows-1252", "Content-Type: text/plain; charset=windows-1252\r\n", "\x80 5", "Ann",
+       "\xE2\x82\xAC 5", "Ann"},
+      {"declared KOI8-R", "Content-Type: text/plain; charset=koi8-r\r\n", "\xF0\xD2\xC9\xD7\xC5\xD4", "Bo",
+       "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "Bo"},
+      {"none declared: Latin-1", "", "caf\xE9", "\xC5sa", "caf\xC3\xA9", "\xC3\x85sa"},
+      {"none declared: UTF-8 kept", "", "caf\xC3\xA9", "Ann", "caf\xC3\xA9", "Ann"},
+      {"unknown charset: Latin-1", "Content-Type: text/plain; charset=x-no-such-set\r\n", "caf\xE9", "Ann",
+       "caf\xC3\xA9", "Ann"},
+      {"declared UTF-8 but not UTF-8: Latin-1", "Content-Type: text/plain; charset=utf-8\r\n", "caf\xE9", "Ann",
+       "caf\xC3\xA9", "Ann"},
+      {"raw bytes beside an encoded word", "Content-Type: text/plain; charset=iso-8859-1\r\n",
+       "\xC4rger =?UTF-8?Q?=E2=82=AC?=", "Ann", "\xC3\x84rger \xE2\x82\xAC", "Ann"},
+  };
+  for (const Case& c : cases) {
+    const std::string mail = "From: " + c.FromName + " <a@example.com>\r\nTo: " + c.FromName +
+                             " <b@example.com>\r\nSubject: " + c.Subject + "\r\n" + c.ContentType + "\r\nbody\r\n";
+    std::string error;
+    const auto message = NorvaneMail_Parse(mail, error);
+    ASSERT_TRUE(message) << c.Name << ": " << error;
+    EXPECT_EQ(message->Subject, c.ExpectedSubject) << c.Name;
+    EXPECT_EQ(message->From.Name, c.ExpectedFromName) << c.Name;
+    ASSERT_EQ(message->Recipients.size(), 1u) << c.Name;
+    EXPECT_EQ(message->Recipients[0].Name, c.ExpectedFromName) << c.Name;
+  }
+}
+
 TEST(NorvaneMailMessageTest, MultipartMessagesListTheirLeafPartsInOrder) {
   const std::string mail =
       "From: a@example.com\n"

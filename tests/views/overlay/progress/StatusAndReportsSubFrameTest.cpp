@@ -19,6 +19,7 @@
 
 #include "core/GlobalCallbacks.h"
 #include "model/plan/INorvaneMilestonesItem.h"
+#include "views/support/GlobalEventLog.h"
 #include "views/overlay/progress/ProgressTestSupport.h"
 #include "views/overlay/progress/TQuillonDataStatusAndReportsSubFrame.h"
 #include "widgets/timeline/QuillonReportTimeInfoPlotWidget.h"
@@ -247,28 +248,15 @@ TEST_F(StatusAndReportsSubFrameTest, OnlyThoseWhoMayEditSeeTheEditIconAtFullOpac
 
 TEST_F(StatusAndReportsSubFrameTest, TheJumpButtonFiresTheEventOfTheNodesKind) {
   // The views' test program registers nothing else under these names; the first registration stays.
-  static std::function<void(const char*, int32_t)> hook;
-  for (const char* name : {"JumpToZephraGroup", "JumpToZephraActivity"}) {
-    RegisterGlobalCallback(name, [name](int32_t Id) {
-      if (hook) hook(name, Id);
-    });
-  }
-  std::string fired;
-  int32_t id = 0;
-  hook = [&](const char* Name, int32_t Id) {
-    fired = Name;
-    id = Id;
-  };
+  test::ListenToGlobalEvents({"JumpToZephraGroup", "JumpToZephraActivity"});
   const auto group = station_.FindNode("Firmware");
   frame_.ShowGroup(group, 0, 0);
   QTest::mouseClick(frame_.findChild<QToolButton*>(QStringLiteral("iJumpToZephra")), Qt::LeftButton);
-  EXPECT_EQ(fired, "JumpToZephraGroup");
-  EXPECT_EQ(id, group->GetNodeId());
   frame_.ShowAct(Probe(), 0, 0);
   QTest::mouseClick(frame_.findChild<QToolButton*>(QStringLiteral("iJumpToZephra")), Qt::LeftButton);
-  EXPECT_EQ(fired, "JumpToZephraActivity");
-  EXPECT_EQ(id, Probe()->GetNodeId());
-  hook = nullptr;
+  const std::vector<std::pair<std::string, int32_t>> expected{{"JumpToZephraGroup", group->GetNodeId()},
+                                                              {"JumpToZephraActivity", Probe()->GetNodeId()}};
+  EXPECT_EQ(test::GlobalEventLog(), expected);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "views/support/GlobalEventLog.h"
 #include "views/time/status/ActStatusCardLogic.h"
 #include "views/time/status/TQuillonReportActStatusFrame.h"
 #include "views/time/status/TQuillon_ReportActStatusCard.h"
@@ -305,13 +306,11 @@ TEST_F(ActStatusFixture, TheJumpAndTheRightClickReachTheirHooks)
     page.show();
     page.Populate(nullptr, station_.Station->Registry, station_.Tree(), person_);
     ASSERT_TRUE(page.SelectedActNode());
-    // Application events stay registered for the whole program: the hook writes into a static.
-    static int32_t jumped = -1;
-    if (!GlobalCallbackExists("JumpToZephraActivity"))
-        RegisterGlobalCallback("JumpToZephraActivity", [](int32_t Id) { jumped = Id; });
-    jumped = -1;
+    test::ListenToGlobalEvents({"JumpToZephraActivity"});
     page.iJumpToZephraClick();
-    EXPECT_EQ(jumped, page.SelectedActNode()->GetNodeId());
+    ASSERT_EQ(test::GlobalEventLog().size(), 1U);
+    EXPECT_EQ(test::GlobalEventLog()[0].first, "JumpToZephraActivity");
+    EXPECT_EQ(test::GlobalEventLog()[0].second, page.SelectedActNode()->GetNodeId());
     QTest::mouseClick(page.Cards()->CardList()[0], Qt::RightButton, {}, QPoint(20, 20));
     EXPECT_EQ(described, std::static_pointer_cast<INorvanePTNode>(page.SelectedActNode()));
 }

@@ -1,0 +1,439 @@
+// The data page's Follow Up tab in the main window over the sample portfolio: the diagrams add up
+// to a hand sum of the registry's entries for a chosen person, and the timeline's hint, keys, pan
+// and zoom as a user reaches them with the mouse and the keyboard.
+
+#include <QApplication>
+#include <QImage>
+#include <QItemSelection>
+#include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QToolButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeView>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "core/FormatSettings.h"
+#include "core/settings/NorvaneSystemConfig.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/work/TNorvaneReportedData.h"
+#include "shell/support/SampleMainWindow.h"
+#include "views/data/DataTimelineHintBubble.h"
+#include "views/data/TQuillonDataDiagramSubFrame.h"
+#include "views/data/TQuillonDataFollowUpFrame.h"
+#include "views/data/TQuillonDataFrame.h"
+#include "views/data/TQuillonDataTimelineSubFrame.h"
+#include "views/overlay/DescriptionOverlayEntry.h"
+#include "views/tree/TQuillon_ProjectTreeModel.h"
+#include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
+#include "views/tree/TQuillon_ProjectTreeViewItem.h"
+#include "widgets/charts/TQuillonDataChartFrame.h"
+
+namespace quillon::test {
+namespace {
+
+// A point on the timeline's date header, where no hint shows.
+constexpr int kTimelineHeaderBottom = 20;
+
+class FollowUpInMainWindow : public SampleMainWindowFixture {
+ protected:
+  TQuillonDataFollowUpFrame* OpenFollowUp(int Tab)
+  {
+    OpenWindow();
+    if (!window) return nullptr;
+    QTest::keyClick(window.get(), Qt::Key_7, Qt::ControlModifier);
+    TQuillonDataFrame* page = window->DataFrame();
+    if (page == nullptr) return nullptr;
+    page_ = page;
+    page->ShowTab(DataFrameTabs_FollowUp);
+    TQuillonDataFollowUpFrame* followUp = page->FollowUpFrame();
+    followUp->ShowTab(Tab);
+    return followUp;
+  }
+  // Sends a key to the page as the main window forwards it.
+  void Key(int Key, const QString& Text = {})
+  {
+    QKeyEvent event(QEvent::KeyPress, Key, Qt::NoModifier, Text);
+    page_->KeyDownHandler(&event);
+  }
+
+  TQuillonDataFrame* page_ = nullptr;
+};
+
+// A person chosen, nothing selected: the Work bar shows every project with the person's hours and
+// everyone else's, which add up to the project's reported hours since the from date.
+TEST_F(FollowUpInMainWindow, TheWorkBarOfAPersonAddsUpToTheProjectsEntries)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(2);
+  ASSERT_NE(followUp, nullptr);
+  followUp->SetFromDate(EncodeDate(2013, 1, 7));
+  const TDateTime from = followUp->FromDate();
+  // The person with the most reported hours.
+  const auto reported = window->Registry()->GetReportedData();
+  std::vector<TNorvaneExtendedTimeEntryReference> entries;
+  ASSERT_TRUE(reported->GetExtendedReferenceArray(0, 0, 0, 0, entries, from, DateOf(GetToday()), false));
+  std::map<int32_t, double> byPerson;
+  for (const auto& entry : entries) byPerson[entry.PersonId] += entry.Work;
+  ASSERT_FALSE(byPerson.empty()) << "the sample has reported work";
+  int32_t person = byPerson.begin()->first;
+  for (const auto& [id, hours] : byPerson)
+    if (hours > byPerson[person]) person = id;
+  auto* developers = followUp->findChild<QComboBox*>(QStringLiteral("cbDeveloper"));
+  ASSERT_NE(developers, nullptr);
+  const int index = developers->findData(person);
+  ASSERT_GE(index, 0);
+  developers->setCurrentIndex(index);
+  QTest::mouseClick(followUp->Diagrams()->findChild<QPushButton*>(QStringLiteral("rChartBar")), Qt::LeftButton);
+
+  const auto& charts = followUp->Diagrams()->Charts();
+  ASSERT_EQ(charts.size(), 1U);
+  EXPECT_EQ(charts[0]->lTitle->text(), QStringLiteral("Reported History"));
+  // Title, header (the projects), the person's line, the others' line.
+  const QStringList lines = charts[0]->ChartText().split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Work done since "))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" and everyone else."))) << lines[0].toStdString();
+  const QStringList projects = lines[1].split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+  const QStringList mine = lines[2].split(QLatin1Char('\t'));
+  const QStringList others = lines[3].split(QLatin1Char('\t'));
+  EXPECT_EQ(others[0], QStringLiteral("Work by others"));
+  ASSERT_FALSE(projects.isEmpty());
+  int compared = 0;
+  for (qsizetype c = 0; c < projects.size(); ++c) {
+    int32_t prjId = 0;
+    for (const auto& project : window->Registry()->GetProjectsList())
+      if (project && !project->GetIsDeleted() && QString::fromStdString(project->GetPrjName()) == projects[c]) prjId = project->GetPrjID();
+    ASSERT_GT(prjId, 0) << projects[c].toStdString();
+    double person_hours = 0;
+    double all = 0;
+    for (const auto& entry : entries) {
+      if (entry.PrjId != prjId) continue;
+      all += entry.Work;
+      if (entry.PersonId == person) person_hours += entry.Work;
+    }
+    EXPECT_NEAR(mine[c + 1].toDouble(), person_hours, 0.01) << projects[c].toStdString();
+    EXPECT_NEAR(others[c + 1].toDouble(), all - person_hours, 0.01) << projects[c].toStdString();
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+  // Nothing selected: every project is charted; those without work drop out of a chart shown alone.
+  std::set<int32_t> withWork;
+  for (const auto& entry : entries) withWork.insert(entry.PrjId);
+  EXPECT_EQ(static_cast<size_t>(projects.size()), withWork.size());
+  size_t treeProjects = 0;
+  for (const auto& category : *window->ProjectTree()->Children())
+    for (const auto& node : *category->Children())
+      if (node->GetNodeType() == NPTNODE_PROJECT) ++treeProjects;
+  EXPECT_EQ(followUp->Diagrams()->SelectedNodes().size(), treeProjects);
+
+  // One project with several parts, clicked in the tree: the charts break it down into its parts
+  // (its milestones and external activities are never charted).
+  QTreeView* tree = followUp->TreeView();
+  TQuillon_ProjectTreeViewItem* project = nullptr;
+  for (TQuillon_ProjectTreeViewItem* row : followUp->TreeCtrl()->ReferenceArray())
+    if (!project && row->NodeType() == NPTNODE_PROJECT && row->Children().size() >= 2) project = row;
+  ASSERT_NE(project, nullptr);
+  const QModelIndex projectIndex = followUp->TreeCtrl()->Model()->IndexOf(project);
+  tree->scrollTo(projectIndex);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(projectIndex).center());
+  std::vector<const INorvanePTNode*> expected;
+  for (const auto& child : project->Children()) {
+    const TNorvanePTNodeType type = child->NodeType();
+    if (type == NPTNODE_ACTGROUP || type == NPTNODE_ACT || type == NPTNODE_DISCRISK) expected.push_back(child->Node().get());
+  }
+  std::vector<const INorvanePTNode*> charted;
+  for (const auto& node : followUp->Diagrams()->SelectedNodes()) charted.push_back(node.get());
+  EXPECT_EQ(charted, expected);
+}
+
+// The timeline over the sample: a project row with seven reports today shows its hours in the hint,
+// a right click locks it with five of them, and the keys, the drag and the wheel keep the pan in
+// the days shown.
+TEST_F(FollowUpInMainWindow, TheTimelineHintKeysPanAndZoom)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(1);
+  ASSERT_NE(followUp, nullptr);
+  followUp->SetFromDate(IncDay(DateOf(GetToday()), -30));
+  // Everyone: no person's reports are listed first.
+  followUp->findChild<QComboBox*>(QStringLiteral("cbDeveloper"))->setCurrentIndex(0);
+  TQuillonDataTimelineSubFrame* timeline = followUp->Timeline();
+  ASSERT_TRUE(timeline->isVisible());
+  QString shown;
+  bool locked = false;
+
+  // The first project row of the tree; seven reports on one of its activities today.
+  QTreeView* tree = followUp->TreeView();
+  TQuillon_ProjectTreeViewItem* projectRow = nullptr;
+  for (const auto& row : followUp->TreeCtrl()->Model()->TopLevel()) {
+    for (const auto& child : row->Children())
+      if (!projectRow && child->NodeType() == NPTNODE_PROJECT) projectRow = child.get();
+    if (!projectRow && row->NodeType() == NPTNODE_PROJECT) projectRow = row.get();
+  }
+  ASSERT_NE(projectRow, nullptr);
+  const int32_t prjId = projectRow->Node()->GetNodeId();
+  int32_t actId = 0;
+  for (const auto& act : window->Registry()->GetActList())
+    if (act && !act->GetIsDeleted() && act->GetPrjId() == prjId) actId = act->GetActId();
+  ASSERT_GT(actId, 0);
+  std::vector<int32_t> people;
+  for (const auto& person : window->Registry()->GetPersonsList())
+    if (person && !person->GetIsDeleted()) people.push_back(person->GetPersonID());
+  ASSERT_FALSE(people.empty());
+  const auto reported = window->Registry()->GetReportedData();
+  auto list = reported->GetNewEntryList();
+  for (int i = 0; i < 7; ++i) {
+    auto entry = reported->GetNewEntry(people[static_cast<size_t>(i) % people.size()], actId, 0, DateOf(GetToday()));
+    entry->SetPrjId(prjId);
+    entry->SetTime(0.5F + static_cast<float>(i));  // 0.5 .. 6.5 h
+    entry->SetComment("entry " + std::to_string(i));
+    entry->SetComitted(true);
+    list->push_back(entry);
+  }
+  ASSERT_TRUE(reported->SaveEntries(list, nullptr));
+  followUp->ShowTab(1);  // read again
+  tree->scrollTo(followUp->TreeCtrl()->Model()->IndexOf(projectRow));
+  QApplication::processEvents();
+
+  // Where today's column crosses the project's row.
+  const QRect rowRect = tree->visualRect(followUp->TreeCtrl()->Model()->IndexOf(projectRow));
+  const int rowY = timeline->mapFromGlobal(tree->viewport()->mapToGlobal(rowRect.center())).y();
+  const auto todayX = [&] {
+    return static_cast<int>((static_cast<float>(timeline->NumberOfDays()) - 0.5F) * timeline->PixelsPerDay() -
+                            timeline->PanOffset());
+  };
+  ASSERT_GT(todayX(), 0);
+  ASSERT_LT(todayX(), timeline->width());
+
+  // The shell's bubble floats over the window with the hint.
+  QTest::mouseMove(timeline, QPoint(todayX(), rowY));
+  QWidget* bubble = DataTimelineHintBubble(timeline);
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_TRUE(bubble->isVisible());
+  EXPECT_TRUE(static_cast<QLabel*>(bubble)->text().contains(QStringLiteral("(Right click to show entries.)")));
+  QTest::mouseMove(timeline, QPoint(todayX(), kTimelineHeaderBottom));
+  timeline->SetHintHooks({[&](QPoint, const QString& Text, bool Locked) {
+                            shown = Text;
+                            locked = Locked;
+                          },
+                          {}});
+
+  // Hovering: the row's name with everyone's hours of the day (at least the 24.5 h just reported).
+  QTest::mouseMove(timeline, QPoint(todayX(), rowY));
+  EXPECT_FALSE(locked);
+  EXPECT_TRUE(shown.contains(QStringLiteral("(Right click to show entries.)"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral(" h)"))) << shown.toStdString();
+  // A right click locks and lists five reports, the longest first.
+  QTest::mouseClick(timeline, Qt::RightButton, Qt::NoModifier, QPoint(todayX(), rowY));
+  EXPECT_TRUE(locked);
+  EXPECT_TRUE(timeline->HintLocked());
+  EXPECT_EQ(timeline->MarkedDate(), DateOf(GetToday()));
+  const QStringList lines = shown.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2 + 5) << shown.toStdString();
+  EXPECT_TRUE(lines[2].startsWith(QString::fromStdString(FormatFloat(6.5, 1)) + QStringLiteral(" h"))) << lines[2].toStdString();
+  EXPECT_TRUE(lines[2].endsWith(QStringLiteral("entry 6"))) << lines[2].toStdString();
+  // The locked hint does not go past the last day.
+  Key(Qt::Key_Right);
+  EXPECT_TRUE(timeline->HintLocked());
+  EXPECT_EQ(timeline->MarkedDate(), DateOf(GetToday()));
+  Key(Qt::Key_Left);
+  EXPECT_EQ(timeline->MarkedDate(), IncDay(DateOf(GetToday()), -1));
+  // A key that pans hides and unlocks it.
+  Key(Qt::Key_Home);
+  EXPECT_FALSE(timeline->HintLocked());
+  EXPECT_EQ(timeline->PanOffset(), 0);
+
+  // Zoom: "+" up to 20, the wheel never beyond it, "-" down to 1.
+  for (int i = 0; i < 25; ++i) Key(Qt::Key_Plus, QStringLiteral("+"));
+  EXPECT_EQ(timeline->PixelsPerDay(), 20);
+  Key(Qt::Key_D, QStringLiteral("d"));
+  EXPECT_EQ(timeline->PanOffset(), 20);
+  const float pan = timeline->PanOffset();
+  QWheelEvent up(QPointF(50, 100), timeline->mapToGlobal(QPointF(50, 100)), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                 Qt::NoScrollPhase, false);
+  QApplication::sendEvent(timeline, &up);
+  EXPECT_EQ(timeline->PixelsPerDay(), 20);
+  EXPECT_EQ(timeline->PanOffset(), pan);
+  QWheelEvent down(QPointF(50, 100), timeline->mapToGlobal(QPointF(50, 100)), {}, QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(timeline, &down);
+  EXPECT_FLOAT_EQ(timeline->PixelsPerDay(), 19);
+  EXPECT_FLOAT_EQ(timeline->PanOffset(), 19) << "the date at the left edge stays";
+  for (int i = 0; i < 25; ++i) Key(Qt::Key_Minus, QStringLiteral("-"));
+  EXPECT_EQ(timeline->PixelsPerDay(), 1);
+
+  // Dragging: never before the first day, never beyond the last.
+  Key(Qt::Key_Plus, QStringLiteral("+"));
+  QTest::mousePress(timeline, Qt::LeftButton, Qt::NoModifier, QPoint(100, rowY));
+  QTest::mouseMove(timeline, QPoint(timeline->width() - 2, rowY));
+  EXPECT_EQ(timeline->PanOffset(), 0);
+  QTest::mouseMove(timeline, QPoint(1, rowY));
+  QTest::mouseMove(timeline, QPoint(timeline->width() - 2, rowY));
+  QTest::mouseMove(timeline, QPoint(1, rowY));
+  EXPECT_LE(timeline->PanOffset(), static_cast<float>(timeline->NumberOfDays()) * timeline->PixelsPerDay());
+  QTest::mouseRelease(timeline, Qt::LeftButton, Qt::NoModifier, QPoint(1, rowY));
+  for (int i = 0; i < 40; ++i) Key(Qt::Key_Right);
+  EXPECT_EQ(timeline->PanOffset(), static_cast<float>(timeline->NumberOfDays()) * timeline->PixelsPerDay());
+  for (int i = 0; i < 40; ++i) Key(Qt::Key_A, QStringLiteral("a"));
+  EXPECT_EQ(timeline->PanOffset(), 0);
+}
+
+// The tools above the tree: the search field and the filter list open by click or key and close
+// with Escape, the filter list first; Apply rebuilds the tree; the width buttons dim at their ends.
+TEST_F(FollowUpInMainWindow, TheTreeToolsOpenCloseFilterAndWiden)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(0);
+  ASSERT_NE(followUp, nullptr);
+  auto* search = followUp->findChild<QWidget*>(QStringLiteral("SearchTool"));
+  auto* filter = followUp->findChild<QListWidget*>(QStringLiteral("lbFilterSelection"));
+  ASSERT_NE(search, nullptr);
+  ASSERT_NE(filter, nullptr);
+  QKeyEvent ctrlF(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, QStringLiteral("f"));
+  page_->KeyDownHandler(&ctrlF);
+  EXPECT_TRUE(search->isVisible());
+  EXPECT_FALSE(followUp->findChild<QToolButton*>(QStringLiteral("iFilter"))->isVisible());
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(search->isVisible());
+  QTest::mouseClick(followUp->findChild<QToolButton*>(QStringLiteral("iFind")), Qt::LeftButton);
+  EXPECT_TRUE(search->isVisible());
+  QTest::mouseClick(followUp->findChild<QToolButton*>(QStringLiteral("iFind")), Qt::LeftButton);
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(search->isVisible());
+
+  // The filter list shows the tree's statuses: Planned to Ongoing.
+  QTest::mouseClick(followUp->findChild<QToolButton*>(QStringLiteral("iFilter")), Qt::LeftButton);
+  ASSERT_TRUE(filter->isVisible());
+  ASSERT_EQ(filter->count(), 8);
+  for (int i = 0; i < filter->count(); ++i)
+    EXPECT_EQ(filter->item(i)->checkState() == Qt::Checked, i >= 1 && i <= 5) << filter->item(i)->text().toStdString();
+  // Only "Done": no active project is left in the tree.
+  for (int i = 0; i < filter->count(); ++i) filter->item(i)->setCheckState(i == 4 ? Qt::Checked : Qt::Unchecked);
+  QTest::mouseClick(filter->findChild<QPushButton*>(QStringLiteral("bFilterApply")), Qt::LeftButton);
+  EXPECT_FALSE(filter->isVisible());
+  EXPECT_EQ(followUp->TreeCtrl()->FilterCondition.count(), 1U);
+  EXPECT_TRUE(followUp->TreeCtrl()->FilterCondition.test(4));
+  // Escape closes an open filter list before anything else.
+  QTest::mouseClick(followUp->findChild<QToolButton*>(QStringLiteral("iFilter")), Qt::LeftButton);
+  page_->KeyDownHandler(&ctrlF);
+  EXPECT_FALSE(filter->isVisible()) << "opening the search closes the filter list";
+  QTest::mouseClick(followUp->findChild<QToolButton*>(QStringLiteral("iFilter")), Qt::LeftButton);
+  ASSERT_TRUE(filter->isVisible());
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(filter->isVisible());
+  EXPECT_TRUE(search->isVisible());
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(search->isVisible());
+
+  // Widening to the end dims the increase button; narrowing to the end the decrease button.
+  auto opacity = [&](const char* Name) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(followUp->findChild<QToolButton*>(QString::fromLatin1(Name))->graphicsEffect());
+    return effect != nullptr ? effect->opacity() : 1.0;
+  };
+  for (int i = 0; i < 30; ++i) Key(Qt::Key_Greater, QStringLiteral(">"));
+  EXPECT_DOUBLE_EQ(opacity("rIncWidth"), 0.3);
+  EXPECT_DOUBLE_EQ(opacity("rDecWidth"), 1.0);
+  for (int i = 0; i < 30; ++i) QTest::mouseClick(followUp->findChild<QToolButton*>(QStringLiteral("rDecWidth")), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(opacity("rDecWidth"), 0.3);
+  EXPECT_DOUBLE_EQ(opacity("rIncWidth"), 1.0);
+}
+
+// A right click on a row of the follow-up tree selects it, the tabs follow, and its description
+// overlay opens; Space shows the selected row again.
+TEST_F(FollowUpInMainWindow, ARightClickInTheTreeSelectsTheRowAndOpensItsDescription)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(2);
+  ASSERT_NE(followUp, nullptr);
+  QTreeView* tree = followUp->TreeView();
+  TQuillon_ProjectTreeViewItem* project = nullptr;
+  for (TQuillon_ProjectTreeViewItem* row : followUp->TreeCtrl()->ReferenceArray())
+    if (!project && row->NodeType() == NPTNODE_PROJECT && row->Children().size() >= 2) project = row;
+  ASSERT_NE(project, nullptr);
+  const QModelIndex index = followUp->TreeCtrl()->Model()->IndexOf(project);
+  tree->scrollTo(index);
+  ASSERT_FALSE(IsDescriptionOverlayVisible());
+  QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, tree->visualRect(index).center());
+  EXPECT_TRUE(IsDescriptionOverlayVisible());
+  ASSERT_NE(followUp->TreeCtrl()->SelectedRow(), nullptr);
+  EXPECT_EQ(followUp->TreeCtrl()->SelectedRow()->Node(), project->Node());
+  // The diagrams followed: the project's parts are charted.
+  EXPECT_EQ(followUp->Diagrams()->SelectedNodes().empty(), false);
+  EXPECT_NE(followUp->Diagrams()->SelectedNodes().front(), project->Node());
+  const auto charted = followUp->Diagrams()->SelectedNodes();
+  Key(Qt::Key_Space, QStringLiteral(" "));
+  EXPECT_EQ(followUp->Diagrams()->SelectedNodes(), charted);
+}
+
+// An external activity's row shows its span from start to ready date as a line in its colour.
+TEST_F(FollowUpInMainWindow, AnExternalActivityRowShowsItsSpan)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(1);
+  ASSERT_NE(followUp, nullptr);
+  followUp->SetFromDate(IncDay(DateOf(GetToday()), -30));
+  TQuillonDataTimelineSubFrame* timeline = followUp->Timeline();
+  QTreeView* tree = followUp->TreeView();
+  TQuillon_ProjectTreeViewItem* external = nullptr;
+  for (TQuillon_ProjectTreeViewItem* row : followUp->TreeCtrl()->ReferenceArray())
+    if (!external && row->NodeType() == NPTNODE_EXTACT) external = row;
+  ASSERT_NE(external, nullptr) << "the sample has an external activity";
+  const auto item = window->Registry()->GetExtActivityItem(external->Node()->GetNodeId());
+  ASSERT_NE(item, nullptr);
+  item->SetStartDate(IncDay(DateOf(GetToday()), -20));
+  item->SetReadyDate(IncDay(DateOf(GetToday()), -10));
+  const QModelIndex index = followUp->TreeCtrl()->Model()->IndexOf(external);
+  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) tree->expand(parent);
+  tree->scrollTo(index);
+  QApplication::processEvents();
+  const QRect rowRect = tree->visualRect(index);
+  const int y = timeline->mapFromGlobal(tree->viewport()->mapToGlobal(rowRect.center())).y();
+  const auto x = [&](int DaysAgo) {
+    return static_cast<int>((static_cast<float>(timeline->NumberOfDays() - 1 - DaysAgo)) * timeline->PixelsPerDay() -
+                            timeline->PanOffset());
+  };
+  const QImage picture = timeline->grab().toImage();
+  ASSERT_GT(x(15), 0);
+  ASSERT_LT(x(15), picture.width());
+  EXPECT_EQ(picture.pixelColor(x(15), y), QColor(0x80, 0x80, 0xFF)) << "inside the span";
+  EXPECT_NE(picture.pixelColor(x(5), y), QColor(0x80, 0x80, 0xFF)) << "after the ready date";
+}
+
+// Several rows selected on the Diagrams tab: only rows in view count, not one under a collapsed row.
+TEST_F(FollowUpInMainWindow, TheDiagramsChartOnlySelectedRowsInView)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(2);
+  ASSERT_NE(followUp, nullptr);
+  QTreeView* tree = followUp->TreeView();
+  TQuillon_ProjectTreeModel* model = followUp->TreeCtrl()->Model();
+  std::vector<TQuillon_ProjectTreeViewItem*> projects;
+  for (TQuillon_ProjectTreeViewItem* row : followUp->TreeCtrl()->ReferenceArray())
+    if (row->NodeType() == NPTNODE_PROJECT) projects.push_back(row);
+  ASSERT_GE(projects.size(), 3U);
+  TQuillon_ProjectTreeViewItem* hiddenParent = nullptr;
+  for (TQuillon_ProjectTreeViewItem* project : projects)
+    if (!hiddenParent && !project->Children().empty()) hiddenParent = project;
+  ASSERT_NE(hiddenParent, nullptr);
+  std::vector<TQuillon_ProjectTreeViewItem*> shown;
+  for (TQuillon_ProjectTreeViewItem* project : projects)
+    if (project != hiddenParent && shown.size() < 2) shown.push_back(project);
+  for (TQuillon_ProjectTreeViewItem* project : shown)
+    for (QModelIndex parent = model->IndexOf(project).parent(); parent.isValid(); parent = parent.parent()) tree->expand(parent);
+  tree->collapse(model->IndexOf(hiddenParent));
+  QItemSelection selection;
+  for (TQuillon_ProjectTreeViewItem* row : {shown[0], shown[1], hiddenParent->Children().front().get()})
+    selection.select(model->IndexOf(row), model->IndexOf(row));
+  tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  std::vector<const INorvanePTNode*> charted;
+  for (const auto& node : followUp->Diagrams()->SelectedNodes()) charted.push_back(node.get());
+  EXPECT_EQ(charted, (std::vector<const INorvanePTNode*>{shown[0]->Node().get(), shown[1]->Node().get()}));
+}
+
+}  // namespace
+}  // namespace quillon::test
