@@ -195,9 +195,10 @@ TEST_P(LumioGroupingTest, AsynchronousBuildGivesTheSameRowsAsTheSynchronousOne) 
 INSTANTIATE_TEST_SUITE_P(
     Groupings, LumioGroupingTest,
     ::testing::Values(
-        // By priority; b1 is reached through b2 and b3 but listed once; the idle project's point is not.
+        // By priority, every predecessor flat under its point; b1 is reached through b2 and b3 but
+        // listed once; the idle project's point is not.
         LumioGroupingCase{
-            "PerPriorityPoint", POPTYPE_PRIO, {"Beta done", "  b2", "    b1", "  b3", "Alpha done", "  a2", "    a1"}},
+            "PerPriorityPoint", POPTYPE_PRIO, {"Beta done", "  b2", "  b1", "  b3", "Alpha done", "  a2", "  a1"}},
         // By last name; Carl is no developer and has no items, Dora is a developer without items.
         LumioGroupingCase{"PerPerson",
                           POPTYPE_DEVELOPER,
@@ -952,13 +953,20 @@ INSTANTIATE_TEST_SUITE_P(
         LumioSymbolCase{"Person", POPTYPE_DEVELOPER, "Ann Alder", &TQuillon_StyleConfig::PersonShape, nullptr}),
     [](const ::testing::TestParamInfo<LumioSymbolCase>& info) { return std::string(info.param.Name); });
 
+// The refresh works out again what leads to a priority point: a1 is crossed out once its only way
+// there (a1 -> a2) is deleted, and back when it is restored.
 TEST_F(LumioPopulationTest, AnActivityNothingScheduledWaitsForIsCrossedOut) {
   auto population = MakePopulation();
   population->MakePopulation(POPTYPE_PROJECT);
-  a1_->SetIsConnectedToBeScheduled(false);
+  std::shared_ptr<INorvanePTNode> a1;
+  ASSERT_TRUE(tree_->FindChild(a1_->GetActId(), NPTNODE_ACT, a1));
+  const auto& ways = a1->AsDependentNode()->SourceDependenciesList();
+  ASSERT_EQ(ways.size(), 1u);
+  const auto way = ways.front()->GetNodeItem();
+  way->SetIsDeleted(true);
   population->UpdateDisplay();
   EXPECT_EQ(population->FindElementForItem(a1_.get())->MainSymbolPath, &GlobalStyleConfig().ActivityShapeX);
-  a1_->SetIsConnectedToBeScheduled(true);
+  way->SetIsDeleted(false);
   population->UpdateDisplay();
   EXPECT_EQ(population->FindElementForItem(a1_.get())->MainSymbolPath, &GlobalStyleConfig().ActivityShape);
 }
