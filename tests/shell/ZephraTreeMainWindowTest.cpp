@@ -7,16 +7,25 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/GlobalCallbacks.h"
 #include "core/GlobalStates.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "core/data/INorvaneDataItem.h"
+#include "core/data/INorvanePersonsItem.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "widgets/MessageService.h"
 #include "dialogs/plan/Quillon_SchedulerErrorGlobalSymbol.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "model/plan/INorvaneActItem.h"
@@ -147,6 +156,90 @@ TEST_F(ZephraTreeInMainWindow, TheTreeFilterKeepsExpansionAndSelection)
     EXPECT_TRUE(board->TreeView()->isExpanded(tree->Model()->IndexOf(found))) << found->NodeName;
   }
 }
+
+// An activity's row dropped on a group row of its project: the project's manager is asked to move
+// it, a deputy of the project gets the authorisation error and nothing moves.
+struct TreeMoveCase {
+  const char* Who;
+  bool Deputy;
+  bool Asked;
+};
+
+class TreeMovesByRole : public ZephraTreeInMainWindow, public ::testing::WithParamInterface<TreeMoveCase> {};
+
+TEST_P(TreeMovesByRole, ReachTheProjectsManagerOnly)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  TQuillon_ProjectTreeViewCtrl* tree = board->TreeCtrl();
+  board->WaitForAsyncRefresh();
+  QApplication::processEvents();
+  board->TreeView()->expandAll();
+  QApplication::processEvents();
+  // An activity and a group of the same project that the activity is not in.
+  TQuillon_ProjectTreeViewItem* actRow = nullptr;
+  TQuillon_ProjectTreeViewItem* groupRow = nullptr;
+  for (TQuillon_ProjectTreeViewItem* group : tree->ReferenceArray()) {
+    if (group->Node() == nullptr || group->Node()->GetNodeType() != NPTNODE_ACTGROUP) continue;
+    const auto project = TZephraPageController::ProjectOf(group->Node());
+    for (TQuillon_ProjectTreeViewItem* act : tree->ReferenceArray())
+      if (act->Node() != nullptr && act->Node()->GetNodeType() == NPTNODE_ACT && act->Node()->Parent() != group->Node() &&
+          TZephraPageController::ProjectOf(act->Node()) == project) {
+        actRow = act;
+        groupRow = group;
+        break;
+      }
+    if (actRow != nullptr) break;
+  }
+  ASSERT_NE(actRow, nullptr) << "the sample has a project with groups";
+  const auto project = TZephraPageController::ProjectOf(actRow->Node());
+  const auto& projectItem = project->GetProjectItem();
+  // The dropping person: the project's manager, or someone else made its deputy.
+  std::shared_ptr<INorvanePersonsItem> person;
+  for (const auto& candidate : window->Registry()->GetPersonsList()) {
+    if (candidate == nullptr || candidate->GetIsDeleted() || candidate->GetAdmin()) continue;
+    const bool manager = candidate->GetPersonID() == projectItem->GetAdministrator();
+    if (manager != GetParam().Deputy) {
+      person = candidate;
+      break;
+    }
+  }
+  ASSERT_NE(person, nullptr);
+  if (GetParam().Deputy) projectItem->SetDeputyAdministrators({person->GetPersonID()});
+  const auto before = GetCurrentUser();
+  SetCurrentUser(person);
+  messages->ClearShown();
+  messages->Answer(TQuillonMessageButton::No);
+
+  const int32_t parentBefore = dynamic_cast<INorvaneProjectsSubItem&>(*actRow->Node()->GetNodeItem()).GetParentId();
+  std::unique_ptr<QMimeData> mime(TZephraFrame::TreeRowMimeData(*actRow->Node()));
+  board->TreeView()->scrollTo(tree->Model()->IndexOf(groupRow));
+  QApplication::processEvents();
+  const QPoint at = board->TreeView()->visualRect(tree->Model()->IndexOf(groupRow)).center();
+  ASSERT_EQ(tree->Model()->RowOf(board->TreeView()->indexAt(at)), groupRow);
+  board->Canvas()->VisualPlanModel()->SetEditMode(true);
+  QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(board->TreeView()->viewport(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(board->TreeView()->viewport(), &drop);
+  // The move is decided after the drop has returned.
+  QTest::qWaitFor([&] { return !messages->Shown().empty(); }, 2000);
+  SetCurrentUser(before);
+
+  ASSERT_EQ(messages->Shown().size(), 1U) << GetParam().Who;
+  const QString text = messages->Shown().front().Text;
+  if (GetParam().Asked)
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Do you want to move "))) << text.toStdString();
+  else
+    EXPECT_EQ(text, QStringLiteral("You are not authorized to edit project \"") +
+                        QString::fromStdString(projectItem->GetPrjName()) + QStringLiteral("\"."));
+  EXPECT_EQ(dynamic_cast<INorvaneProjectsSubItem&>(*actRow->Node()->GetNodeItem()).GetParentId(), parentBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, TreeMovesByRole,
+                         ::testing::Values(TreeMoveCase{"Manager", false, true}, TreeMoveCase{"Deputy", true, false}),
+                         [](const ::testing::TestParamInfo<TreeMoveCase>& info) { return std::string(info.param.Who); });
 
 // In the dark board the button column on the right takes the dark paper's colour, around its
 // buttons as well as below them.
