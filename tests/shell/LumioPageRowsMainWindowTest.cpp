@@ -383,7 +383,7 @@ TEST_F(LumioRowsInMainWindow, RowsTellTheirKindAndTheirRightFigureInHints)
     auto hintAt = [&](QPoint At) {
         QToolTip::hideText();
         QHelpEvent help(QEvent::ToolTip, At, page->RowList()->mapToGlobal(At));
-        QApplication::sendEvent(page->RowList(), &help);
+        (void)QApplication::sendEvent(page->RowList(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
     const int rightEnd = page->RowList()->width() - 20;

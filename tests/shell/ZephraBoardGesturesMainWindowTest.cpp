@@ -172,7 +172,7 @@ TEST_F(BoardGestures, ATreeActivityDroppedOnTheBoardBecomesANewItemAtTheDropPoin
     scene->SetEditMode(c.EditMode);
     std::unique_ptr<QMimeData> mime(TZephraFrame::TreeRowMimeData(*c.Node));
     QDragEnterEvent enter(at, offered, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Viewport(), &enter);
+    (void)QApplication::sendEvent(Viewport(), &enter);
     EXPECT_EQ(enter.isAccepted(), c.Taken) << c.What;
     if (c.Taken) EXPECT_EQ(enter.dropAction(), Qt::CopyAction) << c.What;
   }
@@ -187,11 +187,11 @@ TEST_F(BoardGestures, ATreeActivityDroppedOnTheBoardBecomesANewItemAtTheDropPoin
   });
   std::unique_ptr<QMimeData> mime(TZephraFrame::TreeRowMimeData(*act));
   QDragMoveEvent move(at, offered, mime.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(Viewport(), &move);
+  (void)QApplication::sendEvent(Viewport(), &move);
   ASSERT_TRUE(move.isAccepted());
   const QPointF dropped = ScenePoint(at);
   QDropEvent drop(QPointF(at), offered, mime.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(Viewport(), &drop);
+  (void)QApplication::sendEvent(Viewport(), &drop);
   EXPECT_TRUE(drop.isAccepted());
   EXPECT_FALSE(shown) << "the dialog opens after the drop has returned";
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 10000));
@@ -233,7 +233,7 @@ TEST_F(BoardGestures, ASymbolDraggedWithTheRightButtonLandsOnADependencyBar)
       const QPoint at = From + (To - From) * step / 4;
       QMouseEvent moveEvent(QEvent::MouseMove, QPointF(at), Viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
                             Qt::RightButton, Qt::NoModifier);
-      QApplication::sendEvent(Viewport(), &moveEvent);
+      (void)QApplication::sendEvent(Viewport(), &moveEvent);
     }
     QTest::mouseRelease(Viewport(), Qt::RightButton, {}, To);
     QApplication::processEvents();

@@ -219,12 +219,12 @@ TEST_P(TreeMovesByRole, ReachTheProjectsManagerOnly)
   ASSERT_EQ(tree->Model()->RowOf(board->TreeView()->indexAt(at)), groupRow);
   board->Canvas()->VisualPlanModel()->SetEditMode(true);
   QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(board->TreeView()->viewport(), &enter);
+  (void)QApplication::sendEvent(board->TreeView()->viewport(), &enter);
   ASSERT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(board->TreeView()->viewport(), &drop);
+  (void)QApplication::sendEvent(board->TreeView()->viewport(), &drop);
   // The move is decided after the drop has returned.
-  QTest::qWaitFor([&] { return !messages->Shown().empty(); }, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !messages->Shown().empty(); }, 2000));
   SetCurrentUser(before);
 
   ASSERT_EQ(messages->Shown().size(), 1U) << GetParam().Who;
