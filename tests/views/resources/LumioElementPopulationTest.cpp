@@ -212,6 +212,36 @@ INSTANTIATE_TEST_SUITE_P(
             {"Alpha", "  a2", "  Design", "    a1", "  Alpha done", "Beta", "  b1", "  b2", "  b3", "  Beta done"}}),
     [](const ::testing::TestParamInfo<LumioGroupingCase>& info) { return std::string(info.param.Name); });
 
+// Under a priority point every predecessor, however far back, sits flat; a risk carries the work
+// that resolves it, with that work's own predecessors, and nothing of it rises to the point.
+TEST_F(LumioPopulationTest, APriorityPointListsItsPredecessorsFlatAndARiskItsResolvingWork) {
+  const auto category = plan_->AddCategory({.Name = "Risky"});
+  const auto gamma = plan_->AddProject({.Name = "Gamma", .Category = category->GetCategoryId()});
+  const auto point = plan_->AddMilestone({.Project = gamma->GetPrjID(), .Name = "Gamma done", .Priopoint = true});
+  const auto g1 = AddAct(gamma, 0, "g1", ann_);
+  const auto g2 = AddAct(gamma, 0, "g2", ann_);
+  const auto fix = AddAct(gamma, 0, "fix", bob_);
+  const auto prep = AddAct(gamma, 0, "prep", bob_);
+  const auto outage = plan_->AddDiscRisk({.Project = gamma->GetPrjID(), .Name = "Outage", .Probability = 60});
+  plan_->AddDependency(g1, g2);
+  plan_->AddDependency(g2, outage);
+  plan_->AddDependency(outage, point);
+  plan_->AddDependency(prep, fix);
+  plan_->AddDependency(fix, outage, {.TargetType = DEPENDENCY_RISKRESOLVED});
+  tree_ = TNorvaneProjectTree::Create(plan_->Store());
+  tree_->BuildFullTree();
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_PRIO);
+  std::vector<std::string> rows;
+  for (const auto& row : population->LumioElements()) {
+    if (row->GetName() != "Gamma done") continue;
+    std::vector<LumioRowShape> shapes;
+    CollectLumioRows(row->ChildElements, shapes);
+    for (const LumioRowShape& shape : shapes) rows.push_back(std::string(shape.Level * 2, ' ') + shape.Name);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"  g2", "  g1", "  Outage", "    fix", "    prep"}));
+}
+
 // ---- Builds that overlap, and builds that outlive their population ----
 
 // A background build keeps the store alive until its hand-over has run on the main thread: when
