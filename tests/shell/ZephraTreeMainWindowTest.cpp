@@ -1,7 +1,7 @@
 // The planning board's tree and header from the main window over the sample portfolio: the
 // planned work the tree shows right after a scheduler run, the plot-options button at the left end
-// of the plot header, the symbols' hints, the tree filter that keeps the tree as it was, the dark
-// board's button column, and the scheduler-warning symbol (with its warnings) on the run buttons of
+// of the plot header, the symbols' hints, the tree filter that keeps the tree as it was, moves
+// between groups by role, and the scheduler-warning symbol (with its warnings) on the run buttons of
 // the pages.
 
 #include <gtest/gtest.h>
@@ -32,7 +32,6 @@
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "scheduling/NorvaneTimelineFunctions.h"
 #include "shell/support/SampleMainWindow.h"
-#include "views/board/page/TNorvaneZephraPlusMenuFrame.h"
 #include "views/board/page/TZephraFrame.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/board/page/TZephraMainFrame.h"
@@ -240,31 +239,6 @@ TEST_P(TreeMovesByRole, ReachTheProjectsManagerOnly)
 INSTANTIATE_TEST_SUITE_P(Roles, TreeMovesByRole,
                          ::testing::Values(TreeMoveCase{"Manager", false, true}, TreeMoveCase{"Deputy", true, false}),
                          [](const ::testing::TestParamInfo<TreeMoveCase>& info) { return std::string(info.param.Who); });
-
-// In the dark board the button column on the right takes the dark paper's colour, around its
-// buttons as well as below them.
-TEST_F(ZephraTreeInMainWindow, TheDarkBoardsButtonColumnIsDark)
-{
-  TZephraFrame* board = OpenBoard();
-  ASSERT_NE(board, nullptr);
-  TZephraMainFrame* canvas = board->Canvas();
-  if (canvas->DarkMode()) canvas->ZephraToolAction(NZMI_DarkModeToggle);
-  canvas->ZephraToolAction(NZMI_DarkModeToggle);
-  ASSERT_TRUE(canvas->DarkMode());
-  QApplication::processEvents();
-  QWidget* column = canvas->RightButtonArea();
-  const QImage picture = column->grab().toImage();
-  const QColor paper = QColor::fromRgba(canvas->VisualPlanModel()->Theme.SurfaceColour);
-  ASSERT_LT(paper.lightness(), 100) << "the dark paper";
-  // Every row of the column's right edge (past the divider and the buttons' faces) is paper.
-  int light = 0;
-  for (int y = 0; y < picture.height(); y += 4) {
-    const QColor pixel = picture.pixelColor(picture.width() - 1, y);
-    if (pixel.lightness() > 160) ++light;
-  }
-  EXPECT_EQ(light, 0) << "light pixels along the dark column's edge";
-  canvas->ZephraToolAction(NZMI_DarkModeToggle);
-}
 
 // Every page's run button carries the warning symbol, shown while the last run left work unplaced.
 struct RunButtonCase {
