@@ -56,6 +56,7 @@
 #include "views/time/TTimeFrame.h"
 #include "views/time/TimeActivityStatusPage.h"
 #include "views/time/status/ActStatusCardLogic.h"
+#include "views/board/page/TQuillon_ChangeDev.h"
 #include "views/board/page/TZephraFrame.h"
 #include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/schedule/TWorkScheduleFrame.h"
@@ -368,6 +369,9 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
             lumioFrame_ = AddPage(new TLumioFrame(workspaceLayout_));
             lumioFrame_->OnShowDescription = [](const std::shared_ptr<INorvanePTNode>& Node, QPoint At) {
                 ShowDescriptionOverlay(Node, {}, At);
+            };
+            lumioFrame_->OnReassign = [this](const std::vector<std::shared_ptr<INorvaneActItem>>& Activities) {
+                return DR && Quillon_ChangeDevForm_ShowDialog(Activities, DR, GetCurrentUser(), 0, this);
             };
             lumioFrame_->Init(scheduler, DR, APTree);
         } else {

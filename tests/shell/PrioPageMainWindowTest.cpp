@@ -1,6 +1,6 @@
 // The priority page in the main window over the sample portfolio: Ctrl+6 opens it, its three
 // sub-pages show, the Availability sub-page starts one scheduler run that runs to its end, and a
-// priority point moved by a drop is stored.
+// priority point moved by a drop is stored; a right click selects its row as a left click does.
 
 #include <QScrollArea>
 #include <QTest>
@@ -18,6 +18,7 @@
 #include "views/priority/TPrioPaintBox.h"
 #include "views/priority/TQuillon_PrioListElement.h"
 #include "views/priority/TQuillon_PrioListPopulation.h"
+#include "views/overlay/TDescriptionOverlay.h"
 #include "views/resources/TQuillon_PrioDevListPopulation.h"
 
 namespace quillon::test {
@@ -99,6 +100,48 @@ TEST_F(PrioPageInMainWindow, OpensWithCtrl6ShowsTheSubPagesRunsTheSchedulerAndSt
         }
         return true;
     }, 20000)) << "the new priorities are read back from the file";
+}
+
+// A right click on a row selects it with everything a left click brings: its project's rings turn
+// pink and the people column marks its project, while the description overlay opens on it.
+TEST_F(PrioPageInMainWindow, ARightClickSelectsTheRowWithItsProjectAndPeople)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    QTest::keyClick(window.get(), Qt::Key_6, Qt::ControlModifier);
+    TPrioFrame* page = window->PrioFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto& rows = page->PrioList()->Rows();
+    const int points = window->SchedulerInstance()->PrioPointCount;
+    ASSERT_GE(points, 2);
+    // Two rows of different projects: the first, and the first row of another project.
+    TQuillon_PrioListElement* first = rows[0];
+    TQuillon_PrioListElement* other = nullptr;
+    for (int i = 1; i < points && other == nullptr; ++i)
+        if (rows[size_t(i)]->MilestoneItem->GetPrjId() != first->MilestoneItem->GetPrjId())
+            other = rows[size_t(i)];
+    ASSERT_NE(other, nullptr) << "the sample has priority points in two projects";
+
+    const QPoint inName(200, 15);
+    QTest::mouseClick(first, Qt::LeftButton, {}, inName);
+    EXPECT_EQ(page->PrioList()->SelectedElement(), first);
+    EXPECT_EQ(page->PrioList()->SelectedProject(), first->MilestoneItem->GetPrjId());
+
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
+        TQuillon_PrioListElement* row = button == Qt::RightButton ? other : first;
+        QTest::mouseClick(row, button, {}, inName);
+        EXPECT_EQ(page->PrioList()->SelectedElement(), row) << button;
+        EXPECT_TRUE(row->Selected) << button;
+        EXPECT_EQ(page->PrioList()->SelectedProject(), row->MilestoneItem->GetPrjId()) << button;
+        ASSERT_NE(page->DevList(), nullptr);
+        EXPECT_EQ(page->DevList()->MarkedProjectID(), row->MilestoneItem->GetPrjId()) << button;
+        if (button == Qt::RightButton) {
+            ASSERT_NE(window->DescriptionOverlay(), nullptr);
+            EXPECT_TRUE(window->DescriptionOverlay()->isVisible());
+            window->DescriptionOverlay()->CloseOverlay();
+        }
+    }
 }
 
 }  // namespace

@@ -125,6 +125,9 @@ std::unique_ptr<TNorvaneObjectDialog> MakeSchedulerWarningsDialog(INorvaneModelS
   if (DR != nullptr) GetSchedulerErrorReport(nullptr, report, *DR, true, nullptr);
   const QStringList lines =
       SchedulerWarningsLines(report, SystemConfigValue(NSCV_UseLongPlan).ValueAsBoolean, quillon::Now());
+  // Long warnings wrap at the memo's edge instead of running out of it behind a scroll bar.
+  element->Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  element->Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   element->Memo->setPlainText(lines.join(QLatin1Char('\n')));
   dialog->AddElement(element);
   return dialog;

@@ -17,6 +17,7 @@
 #include "core/config/TQuillon_StyleConfig.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "core/usage/QuillonUIEventLog.h"
+#include "dialogs/plan/Quillon_SchedulerErrorGlobalSymbol.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "scheduling/NorvaneSchedulerV2Types.h"
@@ -178,6 +179,8 @@ void TQuillonDataFrame::Init(TPageScheduler* SchedulerInstance, const TPageModel
     progress_->SetBGColor(QColor::fromRgba(0xFFF0F0F0));
     RegisterGlobalStateGlow(TNorvaneControlHandle{static_cast<QWidget*>(recalcBtn_)}, NorvaneGlobalState_RECALC);
     RegisterGlobalStateGlow(TNorvaneControlHandle{static_cast<QWidget*>(reloadBtn_)}, NorvaneGlobalState_RELOAD);
+    // As on every other page: the warning symbol over the run button while the last run left work.
+    if (dr_) Quillon_SchedulerErrorGlobalSymbol_AddTo(recalcBtn_, dr_);
     activeTab_ = DataFrameTabs_PrjReports;
   }
   ShowActive();

@@ -79,7 +79,9 @@ void TQuillon_PrioListPopulation::Refresh()
             TQuillon_PrioListElement* row = AddRow(i);
             row->MilestoneItem = scheduler->PrioPoints[size_t(i)].MilestoneItem;
             row->OnClick = [this](TQuillon_PrioListElement* r) { ElementClick(r); };
-            row->OnPress = [this](TQuillon_PrioListElement* r) { SelectRow(r); };
+            // Any button selects on the press, with the project's rings and the people column, so a
+            // right click that opens the description shows the row it describes as the selected one.
+            row->OnPress = [this](TQuillon_PrioListElement* r) { ElementClick(r); };
             row->OnDblClick = [this](TQuillon_PrioListElement* r) {
                 const auto* s = controller_->Scheduler();
                 if (OnDblClick && s != nullptr && r->Tag < s->PrioPointCount)

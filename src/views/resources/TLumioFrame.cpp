@@ -5,11 +5,13 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPauseAnimation>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QSequentialAnimationGroup>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -25,6 +27,15 @@
 #include "dialogs/analysis/NorvaneBottleneckDialog.h"
 #include "dialogs/analysis/NorvaneCriticalityDialog.h"
 #include "dialogs/analysis/NorvaneKeyPersondialog.h"
+#include "dialogs/activity/NorvaneActivityDialog.h"
+#include "dialogs/plan/NorvaneActGroupDialog.h"
+#include "dialogs/plan/NorvaneDiscRiskDialog.h"
+#include "dialogs/plan/NorvaneExtActDialog.h"
+#include "dialogs/plan/NorvaneMilestoneDialog.h"
+#include "dialogs/plan/NorvaneProjectDialog.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "model/plan/INorvaneActItem.h"
+#include "core/data/INorvaneDataItem.h"
 #include "dialogs/plan/Quillon_SchedulerErrorGlobalSymbol.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
@@ -64,6 +75,7 @@ constexpr int kLumioSelectorHeight = 50;
 constexpr int kLumioHeaderHeight = 47;
 constexpr int kLumioListWidth = 450;
 constexpr int kLumioListMinWidth = 300;
+constexpr int kLumioSearchFieldMinWidth = 80;
 constexpr int kLumioScrollBarWidth = 12;
 constexpr uint32_t kLumioDividerColour = 0xFF76767E;
 constexpr qreal kLumioDimmed = 0.5;
@@ -347,6 +359,11 @@ void TLumioFrame::BuildBody()
     });
     searchTool_ = new TQuillon_SearchTool(listHeader_);
     searchTool_->Init();
+    // The list is 300 pixels wide at the window's minimum size: the field gives way so the search
+    // stays there, with all its buttons.
+    searchTool_->setMinimumSize(0, 0);
+    if (auto* field = searchTool_->findChild<QLineEdit*>(QStringLiteral("eSearchText")))
+        field->setMinimumWidth(kLumioSearchFieldMinWidth);
     searchTool_->OnSearch = [this](const QString& Text, bool Contains, bool Backwards, bool Step) {
         return population_ && population_->FindAndSelect(Text.toStdString(), Contains, Backwards, Step);
     };
@@ -356,6 +373,8 @@ void TLumioFrame::BuildBody()
     rowList_->installEventFilter(this);
     connect(rowList_, &TQuillon_LumioRowListView::RowContextRequested, this,
             [this](TQuillon_LumioElement* Row, QPoint At) { ShowDescriptionOverlay(Row, At); });
+    connect(rowList_, &TQuillon_LumioRowListView::RowDoubleClicked, this, &TLumioFrame::RowDoubleClick);
+    connect(rowList_, &TQuillon_LumioRowListView::RightSymbolClicked, this, &TLumioFrame::RightSymbolClick);
     timelineHeader_ = new TLumioHeaderBox(this, [this](QPainter& Painter) {
         if (!dr_)
             return;
@@ -373,6 +392,8 @@ void TLumioFrame::BuildBody()
     connect(vScroll_, &QScrollBar::valueChanged, this, [this](int Value) {
         rowList_->SetVerticalScroll(float(Value));
         timeline_->SetVerticalScroll(float(Value));
+        if (population_)
+            population_->SetViewportTop(Value);
     });
 }
 
@@ -408,9 +429,6 @@ void TLumioFrame::resizeEvent(QResizeEvent* Event)
     // The search tool sits right of the two header tools and ends 6 pixels before the divider.
     const int searchX = 84;
     searchTool_->setGeometry(searchX, 3, std::max(60, listWidth - searchX - 6), kLumioHeaderHeight - 6);
-    // Its field and mode buttons need about 290 pixels; on a narrower list it would run under the
-    // timeline, so it is left out there.
-    searchTool_->setVisible(listWidth - searchX - 6 >= 290);
     rowList_->setGeometry(0, bodyTop, listWidth, bodyHeight);
     const int tlX = listWidth + 2;
     const int tlWidth = std::max(0, width() - tlX - kLumioScrollBarWidth);
@@ -839,6 +857,119 @@ bool TLumioFrame::ShowDescriptionOverlay(const TQuillon_LumioElement* Row, QPoin
     return true;
 }
 
+namespace {
+
+int32_t LumioItemParentId(const INorvanePTNode& Node)
+{
+    const auto* item = dynamic_cast<const INorvaneProjectsSubItem*>(Node.GetNodeItem().get());
+    return item != nullptr ? item->GetParentId() : 0;
+}
+
+void LumioCollectSelectedActivities(const TQuillon_LumioElementList& Rows,
+                                    std::vector<std::shared_ptr<INorvaneActItem>>& Activities)
+{
+    for (const auto& row : Rows) {
+        if (row->Selected() && row->Kind() == LET_ACT)
+            if (auto act = std::dynamic_pointer_cast<INorvaneActItem>(row->Item()))
+                Activities.push_back(std::move(act));
+        LumioCollectSelectedActivities(row->ChildElements, Activities);
+    }
+}
+
+}  // namespace
+
+void TLumioFrame::RowDoubleClick(TQuillon_LumioElement* Row)
+{
+    if (Row == nullptr || !Row->PTNode || !dr_ || !population_)
+        return;
+    const std::shared_ptr<INorvanePTNode> node = Row->PTNode;
+    const std::shared_ptr<INorvaneDataItem> item = Row->Item();
+    const double y = Row->Top - rowList_->VerticalScroll();
+    const auto parent = node->Parent();
+    const int32_t oldGroup = parent != nullptr && parent->GetNodeType() == NPTNODE_ACTGROUP ? parent->GetNodeId() : 0;
+    const auto user = GetCurrentUser();
+    const auto type = node->GetNodeType();
+    // The dialogs run their own event loop: the row may be gone when they return, so only the node
+    // and the item are used from here on.
+    switch (type) {
+    case NPTNODE_PROJECT:
+        NorvaneProjectDialog_ShowEditDialog(std::static_pointer_cast<INorvanePTProjectNode>(node), dr_, user, false);
+        break;
+    case NPTNODE_ACTGROUP: NorvaneActGroupDialog_ShowEditDialog(node, dr_, user, false); break;
+    case NPTNODE_ACT:
+        NorvaneActivityDialog_ShowEditDialog(std::static_pointer_cast<INorvanePTActNode>(node), dr_, user, false, window());
+        break;
+    case NPTNODE_MILESTONE:
+        NorvaneMilestoneDialog_ShowEditDialog(std::static_pointer_cast<INorvanePTMilestoneNode>(node), dr_, user, false);
+        break;
+    case NPTNODE_EXTACT:
+        NorvaneExtActDialog_ShowEditDialog(std::static_pointer_cast<INorvanePTExtActivityNode>(node), dr_, user, false);
+        break;
+    case NPTNODE_DISCRISK:
+        NorvaneDiscRiskDialog_ShowEditDialog(std::static_pointer_cast<INorvanePTDiscRiskNode>(node), dr_, user, false);
+        break;
+    default: return;
+    }
+    bool moved = false;
+    if (type != NPTNODE_PROJECT) {
+        const int32_t newGroup = LumioItemParentId(*node);
+        if (newGroup != oldGroup) {
+            node->ChangeParent(newGroup);
+            moved = true;
+        }
+    }
+    if (moved) {
+        QTimer::singleShot(0, this, [this, item, y] { RebuildAndShow(item, y); });
+        return;
+    }
+    if (!population_)
+        return;
+    population_->UpdateShorthandCalculation();
+    population_->UpdateDisplay();
+    population_->MakeNameReference();
+    rowList_->update();
+    timeline_->update();
+}
+
+void TLumioFrame::RightSymbolClick(TQuillon_LumioElement* Row)
+{
+    if (Row == nullptr || Row->Kind() != LET_ACT || !population_ || !OnReassign)
+        return;
+    const std::shared_ptr<INorvaneDataItem> item = Row->Item();
+    const double y = Row->Top - rowList_->VerticalScroll();
+    std::vector<std::shared_ptr<INorvaneActItem>> activities;
+    LumioCollectSelectedActivities(population_->LumioElements(), activities);
+    if (activities.empty() || !OnReassign(activities))
+        return;
+    if (typeTag_ == int(POPTYPE_DEVELOPER)) {
+        QTimer::singleShot(0, this, [this, item, y] { RebuildAndShow(item, y); });
+        return;
+    }
+    if (!population_)
+        return;
+    population_->UpdateShorthandCalculation();
+    population_->UpdateDisplay();
+    rowList_->update();
+    timeline_->update();
+}
+
+void TLumioFrame::RebuildAndShow(std::shared_ptr<INorvaneDataItem> Item, double Y)
+{
+    if (!population_)
+        return;
+    timeline_->setEnabled(false);
+    QPointer<TLumioFrame> self(this);
+    population_->MakePopulationAsync(static_cast<TQuillon_LumioPopulationType>(typeTag_), [self, Item, Y] {
+        if (!self)
+            return;
+        self->RowsPlaced();
+        if (self->population_)
+            self->population_->TryToShowItemAt(Item.get(), true, Y);
+        self->rowList_->update();
+        self->timeline_->update();
+    });
+}
+
 void TLumioFrame::LetBuildsFinish()
 {
     if (population_)
@@ -866,6 +997,8 @@ void TLumioFrame::SetRowScroll(float Y)
     // The bar clamps; the views follow its value.
     rowList_->SetVerticalScroll(float(vScroll_->value()));
     timeline_->SetVerticalScroll(float(vScroll_->value()));
+    if (population_)
+        population_->SetViewportTop(vScroll_->value());
 }
 
 bool TLumioFrame::eventFilter(QObject* Watched, QEvent* Event)

@@ -17,7 +17,8 @@
 // Threads: main thread only. Run progress and the reload's completion arrive as queued calls that
 // carry the page (or its controller) as context, so none reaches a closed page.
 //
-// Events: a row's right click asks for the description overlay through OnShowDescription; a double
+// Events: a row's right click asks for the description overlay through OnShowDescription, its double
+// click opens the item's edit dialog and its person symbol the reassignment (OnReassign); a double
 // click on a row of the timeline acts as a click on that row. Over the timeline the date hint bubble
 // follows the pointer and tells the day (and the row's work that day); a right click locks it at a
 // day, Left and Right then move it a day, and a left click, a pan, a zoom or a wheel turn lets it go.
@@ -28,6 +29,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "widgets/TQuillonPageTypes.h"
 #include "model/work/NorvaneTimelineInterface.h"
@@ -45,6 +47,8 @@ class QVariantAnimation;
 
 namespace quillon {
 
+class INorvaneActItem;
+class INorvaneDataItem;
 class INorvanePTNode;
 class TLumioPageController;
 class TNorvanePathIcon;
@@ -92,6 +96,18 @@ public:
     // was asked for (no hook, or no node).
     bool ShowDescriptionOverlay(const TQuillon_LumioElement* Row, QPoint GlobalPosition);
 
+    // A row's double click: the edit dialog of its node (modal); an item the dialog moved to another
+    // group moves its node, and the rows are built again with it selected where it was. Rows without
+    // a node (persons) open nothing.
+    void RowDoubleClick(TQuillon_LumioElement* Row);
+    // The person symbol of an activity row: the selected activities go to the reassignment dialog
+    // through OnReassign (modal). After a reassignment the person grouping is built again with the
+    // row selected where it was; the other groupings refresh their figures.
+    void RightSymbolClick(TQuillon_LumioElement* Row);
+    // Opens the reassignment dialog for the activities; true when they were reassigned and saved.
+    // Unset: the person symbol opens nothing.
+    std::function<bool(const std::vector<std::shared_ptr<INorvaneActItem>>& Activities)> OnReassign;
+
     // Fills the date hint bubble's lines for the row and day under its tip: the row's own text when
     // it has one, else the day's work-schedule rule (the person's, or the general one).
     void UpdateHintBubbleText();
@@ -125,6 +141,8 @@ private:
     void SetRowScroll(float Y);
     void UpdateScrollRange();
     void RowsPlaced();
+    // After an edit that moved an item: the rows built again, Item's row selected at Y in the list.
+    void RebuildAndShow(std::shared_ptr<INorvaneDataItem> Item, double Y);
 
     void RecalcClick();
     void ReloadClick();

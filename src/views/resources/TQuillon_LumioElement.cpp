@@ -100,6 +100,7 @@ void TQuillon_LumioElement::ApplyKindDisplay() {
   const TQuillon_StyleConfig& style = LumioStyle();
   Fill = style.ColorPrioListElementBG;
   RightSymbolPath = nullptr;
+  MainHint.clear();
   switch (ElementType) {
     case LET_MILESTONE: {
       MainSymbolFill = style.MilestoneShapeColor;
@@ -107,28 +108,46 @@ void TQuillon_LumioElement::ApplyKindDisplay() {
       MainSymbolPath = milestone->GetStartpoint() ? &style.StartpointShape
                        : milestone->GetPriopoint() ? &style.MilestonePrioPointShape
                                                    : &style.MilestoneShape;
+      MainHint = milestone->GetPriopoint() ? "Priopoint"
+                 : milestone->GetDeadline() ? "Deadline"
+                 : milestone->GetTollgate() ? "Checkpoint"
+                 : milestone->GetStartpoint() ? "Startpoint"
+                                              : "Milestone";
+      // A deadline shows its date's symbol at the right end, a start point its own.
+      if (milestone->GetDeadline()) {
+        RightSymbolPath = &style.MilestoneShape;
+        RightSymbolFill = style.DeadlineColor;
+      } else if (milestone->GetStartpoint()) {
+        RightSymbolPath = &style.StartpointShape;
+        RightSymbolFill = style.StartpointColor;
+      }
       break;
     }
     case LET_ACT:
       MainSymbolFill = style.ColorQZK_DefaultAct;
       MainSymbolPath = &style.ActivityShape;
       RightSymbolPath = &style.PersonShape;
+      MainHint = "Activity";
       break;
     case LET_PROJECT:
       MainSymbolFill = style.ColorQZK_Dark;
       MainSymbolPath = &style.ProjectShapeCircle;
+      MainHint = "Project";
       break;
     case LET_ACTGROUP:
       MainSymbolFill = style.ColorQZK_Dark;
       MainSymbolPath = &style.GroupShapeCircle;
+      MainHint = "Activity Group";
       break;
     case LET_EXTACT:
       MainSymbolFill = style.ColorQZK_Dark;
       MainSymbolPath = &style.ExtActShape;
+      MainHint = "External Activity";
       break;
     case LET_DISCRISK:
       MainSymbolFill = style.ColorQZK_Dark;
       MainSymbolPath = &style.DiskRiskShapeCircle;
+      MainHint = "Discrete Risk";
       break;
     case LET_PERSON: {
       MainSymbolFill = style.ColorQZK_Dark;
@@ -137,6 +156,11 @@ void TQuillon_LumioElement::ApplyKindDisplay() {
                        : person->GetImaginary() ? &style.ImaginaryPersonShape
                        : person->GetTeam()      ? &style.TeamPersonShape
                                                 : &style.PersonShape;
+      MainHint = person->GetVacant()      ? "Vacant Developer"
+                 : person->GetImaginary() ? "Imaginary - a developer placeholder"
+                 : person->GetTeam()      ? "Team"
+                 : person->GetDeveloper() ? "Developer"
+                                          : "Person";
       break;
     }
     default:
@@ -237,6 +261,30 @@ void TQuillon_LumioElement::SetDoneState(bool Done) {
   }
 }
 
+float TQuillon_LumioElement::CalcRemainingWork() const {
+  const bool randomSim = ViewSettings && ViewSettings->IsRandomSim;
+  switch (ElementType) {
+    case LET_ACT: {
+      if (randomSim) return SumFuture;
+      const auto* act = dynamic_cast<const INorvaneActItem*>(FItem.get());
+      const bool counts = act && act->GetStatisticsValid() && act->GetStatus() == ACTSTATUS_NORMAL &&
+                          act->GetIsConnectedToPrioPoint();
+      return counts ? static_cast<float>(act->GetTimeLeft_Exp()) : 0;
+    }
+    case LET_DISCRISK: {
+      // The risk's probability is a percentage.
+      const auto* risk = dynamic_cast<const INorvaneDiscRiskItem*>(FItem.get());
+      if (!randomSim && (!risk || risk->GetRiskProbability() <= 50)) return 0;
+      break;
+    }
+    default:
+      break;
+  }
+  float hours = 0;
+  for (const auto& child : ChildElements) hours += child->CalcRemainingWork();
+  return hours;
+}
+
 void TQuillon_LumioElement::UpdateItemDisplay() {
   for (const auto& child : ChildElements) child->UpdateItemDisplay();
   const TQuillon_StyleConfig& style = LumioStyle();
@@ -256,9 +304,7 @@ void TQuillon_LumioElement::UpdateItemDisplay() {
     case LET_ACTGROUP: {
       const auto* group = dynamic_cast<const INorvaneActGroupsItem*>(item);
       MainText = group->GetGrpName();
-      double hours = 0;
-      for (const auto& child : ChildElements) hours += child->Kind() == LET_ACT ? child->SumFuture : 0;
-      RightText = LumioHoursText(hours);
+      RightText = LumioHoursText(CalcRemainingWork());
       RightHint = "Scheduled work for project";
       MainSymbolFill = static_cast<uint32_t>(group->GetColour());
       bool allDone = true;
@@ -275,9 +321,12 @@ void TQuillon_LumioElement::UpdateItemDisplay() {
       if (PersonItem) RightSymbolFill = LumioPersonColour(PersonItem.get());
       const uint32_t groupColour = LumioParentGroupColour(PTNode.get());
       // An open activity that nothing scheduled waits for is crossed out.
-      MainSymbolPath = act->GetStatus() == ACTSTATUS_NORMAL && !act->GetIsConnectedToBeScheduled()
-                           ? &style.ActivityShapeX
-                           : &style.ActivityShape;
+      const bool unscheduled = act->GetStatus() == ACTSTATUS_NORMAL && !act->GetIsConnectedToBeScheduled();
+      MainSymbolPath = unscheduled ? &style.ActivityShapeX : &style.ActivityShape;
+      MainHint = unscheduled                                      ? "Activity (not scheduled)"
+                 : act->GetStatus() == ACTSTATUS_COMPLEBUTRISK ? "Activity (Completed, but risk for additional work. )"
+                 : act->GetStatus() == ACTSTATUS_COMPLETED     ? "Activity (Completed)"
+                                                               : "Activity";
       MainSymbolFill = act->GetStatus() == ACTSTATUS_ONGOING ? style.ColorQZK_Dark
                        : groupColour != 0                    ? groupColour
                                                              : style.ColorQZK_DefaultAct;
@@ -488,6 +537,10 @@ void TQuillon_LumioElement::DrawFuture(ITimeLineCanvas& Canvas, QPointF Scroll, 
       const TDateTime from = IsRandomSim ? ext->GetSimStartDate() : PossibleStartDate + 1;
       const TDateTime to = IsRandomSim ? ext->GetSimReadyDate() : ext->GetDateDone_Exp();
       PaintDateSpanLine(colour, Canvas, Scroll, y, StartDate, PixelsPerDay, from, to);
+      if (ViewSettings && ViewSettings->DrawActBoxPlot)
+        PaintTimeLineBoxPlot(Canvas, Scroll, nullptr, false, y, StartDate, PixelsPerDay, ext->GetDateDone_Exp(),
+                             ext->GetDateDone_P10(), ext->GetDateDone_P25(), ext->GetDateDone_P50(),
+                             ext->GetDateDone_P75(), ext->GetDateDone_P90(), 0);
       break;
     }
     case LET_DISCRISK: {

@@ -77,6 +77,11 @@ class TQuillon_LumioElement final {
   std::string GetName() const;
   // Rows below this one at all depths.
   int32_t CountChildren() const;
+  // The hours still to do that the row stands for (hours): an activity its expected time left while
+  // it is open, valid and leads to a priority point (in a random schedule its scheduled work); a
+  // risk the work below it only when it more likely fails than not (always in a random schedule);
+  // every other row the sum over its child rows, subgroups and risks included.
+  float CalcRemainingWork() const;
   // The child row (at any depth below rows that are not collapsed) whose extent holds Y strictly
   // inside; Distance is how far Y lies from its centre. nullptr and +infinity when none.
   TQuillon_LumioElement* FindElementAt(double& Distance, double Y) const;
@@ -142,6 +147,7 @@ class TQuillon_LumioElement final {
   std::string MainText;
   std::string RightText;
   std::string RightHint;
+  std::string MainHint;  // the kind symbol's hint ("Activity", "Priopoint", "Vacant Developer", ...)
   uint32_t Fill = 0;            // the row's background
   // The SVG path data of the kind symbol and of the right symbol (null for none): fields of the
   // program's style record, which outlives every row.

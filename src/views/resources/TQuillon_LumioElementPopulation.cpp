@@ -228,9 +228,14 @@ void TQuillon_LumioElementPopulation::MakePopulationAsync(TQuillon_LumioPopulati
     // Gone, or another build, clear or refresh came since: the rows are dropped here, on the main
     // thread, with the settings they point at.
     if (!population || population->buildGeneration_ != generation) return;
+    // The rows point at the build's copy of the settings. Colours or information switched while the
+    // build ran went to the population's own: the copy takes them over before it replaces them, and
+    // the rows apply them, so they show what the buttons show.
+    *done->Settings = *population->viewSettings_;
     population->viewSettings_ = done->Settings;
     population->loading_ = false;
     SetGlobalState(NorvaneGlobalState_LOADING, false);
+    for (const auto& row : *rows) row->UpdateItemDisplay();
     population->PlaceRows(std::move(*rows));
     if (OnPlaced) OnPlaced();
   };
@@ -287,12 +292,21 @@ void TQuillon_LumioElementPopulation::RefreshRowsAfterNewFuture() {
 }
 
 void TQuillon_LumioElementPopulation::UpdateDisplay() {
+  // The row 16 pixels below the top of the view stays where it is while rows above it hide or show.
+  double distance = 0;
+  const TQuillon_LumioElement* top = FindElementAt(distance, viewportTop_ + 16);
+  const float topBefore = top ? top->Top : 0;
+  // A build in the background reads the flags: they are left to the next refresh then (there are no
+  // rows to refresh while it runs anyway).
+  if (!loading_ && dr_ && npTreeRoot_) UpdateConnectedToPrioPoint(npTreeRoot_.get(), *dr_);
   for (const auto& row : lumioElements_) {
     row->UpdateItemDisplay();
     row->ApplyAnalysisColouring();
   }
   LayoutRows();
   ++dataGeneration_;
+  // Moved by rows above it that hid or showed: the view follows it.
+  if (top && top->Top != topBefore) ScrollElementTo(top, topBefore - viewportTop_);
 }
 
 float TQuillon_LumioElementPopulation::LayoutRows() {

@@ -117,7 +117,12 @@ class TQuillon_LumioElementPopulation final : public QObject {
   // --- Rows ---
   const TQuillon_LumioElementList& LumioElements() const { return lumioElements_; }
   // Refreshes every row's texts and visibility and lays them out again.
+  // Refreshes every row's texts, colours and visibility (and the activities' priority-point flags);
+  // the row 16 pixels below the view's top stays where it was in the view (a queued scroll follows
+  // it when rows above it hid or showed).
   void UpdateDisplay();
+  // The content y at the top of the row list's view, kept by the page with every scroll.
+  void SetViewportTop(double Y) { viewportTop_ = Y; }
   // Stacks the rows top to bottom (depth first) from 0; the content's height.
   float LayoutRows();
   float ContentHeight() const { return contentHeight_; }
@@ -210,6 +215,7 @@ class TQuillon_LumioElementPopulation final : public QObject {
   std::shared_ptr<INorvaneModelStore> dr_;
   std::shared_ptr<INorvanePTNode> npTreeRoot_;
   std::shared_ptr<TQuillon_LumioElementViewSettings> viewSettings_;
+  double viewportTop_ = 0;
   TimeLineSymbol discRiskFailSymbol_;
   TimeLineSymbol discRiskResolveSymbol_;
   TimeLineSymbol startpointSymbol_;

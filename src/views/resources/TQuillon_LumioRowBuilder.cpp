@@ -146,9 +146,67 @@ TDateTime LumioExpectedReadyDate(const INorvaneDataItem* item) {
   return 0;
 }
 
+// The date a child row sorts by: the expected completion of work and milestones, the resolved
+// date of a risk, 0 for other kinds.
+TDateTime LumioSortDate(const TQuillon_LumioElement& row) {
+  const INorvaneDataItem* item = row.Item().get();
+  if (row.Kind() == LET_DISCRISK) {
+    const auto* risk = dynamic_cast<const INorvaneDiscRiskItem*>(item);
+    return risk ? risk->GetResolvedDate() : 0;
+  }
+  if (row.Kind() == LET_ACT || row.Kind() == LET_MILESTONE || row.Kind() == LET_EXTACT)
+    return LumioExpectedReadyDate(item);
+  return 0;
+}
+
+// The place on the planning board (top to bottom) of work, milestones and risks.
+double LumioPositionY(const TQuillon_LumioElement& row) {
+  const INorvaneDataItem* item = row.Item().get();
+  switch (row.Kind()) {
+    case LET_ACT: return dynamic_cast<const INorvaneActItem*>(item)->GetPositionY();
+    case LET_MILESTONE: return dynamic_cast<const INorvaneMilestonesItem*>(item)->GetPositionY();
+    case LET_EXTACT: return dynamic_cast<const INorvaneExtActivityItem*>(item)->GetPositionY();
+    case LET_DISCRISK: return dynamic_cast<const INorvaneDiscRiskItem*>(item)->GetPositionY();
+    default: return 0;
+  }
+}
+
+// Within one kind: projects and groups by name, persons by last name (ordinal), the rest by their
+// place on the board.
+int LumioCompareSameKind(const TQuillon_LumioElement& a, const TQuillon_LumioElement& b) {
+  const INorvaneDataItem* x = a.Item().get();
+  const INorvaneDataItem* y = b.Item().get();
+  switch (a.Kind()) {
+    case LET_PROJECT:
+      return static_cast<const INorvaneProjectsItem*>(x)->GetPrjName().compare(
+          static_cast<const INorvaneProjectsItem*>(y)->GetPrjName());
+    case LET_ACTGROUP:
+      return dynamic_cast<const INorvaneActGroupsItem*>(x)->GetGrpName().compare(
+          dynamic_cast<const INorvaneActGroupsItem*>(y)->GetGrpName());
+    case LET_PERSON:
+      return dynamic_cast<const INorvanePersonsItem*>(x)->GetLastName().compare(
+          dynamic_cast<const INorvanePersonsItem*>(y)->GetLastName());
+    case LET_ACT:
+    case LET_MILESTONE:
+    case LET_EXTACT:
+    case LET_DISCRISK: {
+      const double ya = LumioPositionY(a);
+      const double yb = LumioPositionY(b);
+      return ya < yb ? -1 : (ya > yb ? 1 : 0);
+    }
+    default:
+      return 0;
+  }
+}
+
+// Earlier date first; then the lower kind; then within the kind.
 void SortElementListByExpReadyDate(LumioRowList& rows) {
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-    return LumioExpectedReadyDate(a->Item().get()) < LumioExpectedReadyDate(b->Item().get());
+    const TDateTime da = LumioSortDate(*a);
+    const TDateTime db = LumioSortDate(*b);
+    if (da != db) return da < db;
+    if (a->Kind() != b->Kind()) return a->Kind() < b->Kind();
+    return LumioCompareSameKind(*a, *b) < 0;
   });
 }
 
@@ -164,25 +222,29 @@ std::unique_ptr<TQuillon_LumioElement> MakeLumioRow(std::shared_ptr<INorvaneData
   return row;
 }
 
-// The predecessors of a priority point (or of a row under it), each node once per build.
-void AddPrioPointChildren(TQuillon_LumioElement& row, const INorvanePTNode& node,
-                          std::unordered_set<const INorvanePTNode*>& visited, const TQuillon_LumioBuildInput& input) {
-  const INorvanePTDependentNode* dependent = node.AsDependentNode();
+// The predecessors of Node as rows under Parent, each node once per build (Visited): every
+// predecessor of a priority point, however far back, sits flat under the point's row. A risk's
+// row carries the work that resolves it (risk-resolved dependencies, ResolvedOnly) with that
+// work's own predecessors; risk-resolved dependencies are not followed otherwise.
+void AddSourceRows(TQuillon_LumioElement& Parent, const INorvanePTNode& Node,
+                   std::unordered_set<const INorvanePTNode*>& Visited, const TQuillon_LumioBuildInput& input,
+                   bool ResolvedOnly) {
+  const INorvanePTDependentNode* dependent = Node.AsDependentNode();
   if (!dependent) return;
-  const bool isRisk = node.GetNodeType() == NPTNODE_DISCRISK;
   for (const auto& dependency : dependent->TargetDependenciesList()) {
     if (!dependency || !dependency->GetDependecyItem() || dependency->GetDependecyItem()->GetIsDeleted()) continue;
     const bool resolves = dependency->GetDependecyItem()->GetTargetType() == DEPENDENCY_RISKRESOLVED;
-    // The work that resolves a risk is listed under the risk only.
-    if (resolves && !isRisk) continue;
+    if (resolves != ResolvedOnly) continue;
     std::shared_ptr<INorvanePTNode> source = dependency->GetSource();
-    if (NodeItemDeleted(source) || !visited.insert(source.get()).second) continue;
-    auto child = MakeLumioRow(source->GetNodeItem(), &row, row.Level + 1, input);
+    if (NodeItemDeleted(source) || !Visited.insert(source.get()).second) continue;
+    auto child = MakeLumioRow(source->GetNodeItem(), &Parent, Parent.Level + 1, input);
     child->PTNode = source;
-    AddPrioPointChildren(*child, *source, visited, input);
-    row.ChildElements.push_back(std::move(child));
+    TQuillon_LumioElement& added = *child;  // owned by Parent from here on; its address stays
+    Parent.ChildElements.push_back(std::move(child));
+    AddSourceRows(Parent, *source, Visited, input, false);
+    if (source->GetNodeType() == NPTNODE_DISCRISK) AddSourceRows(added, *source, Visited, input, true);
   }
-  SortElementListByExpReadyDate(row.ChildElements);
+  SortElementListByExpReadyDate(Parent.ChildElements);
 }
 
 LumioRowList BuildPrioPointRows(const TQuillon_LumioBuildInput& input, const LumioLookups& lookups) {
@@ -205,7 +267,7 @@ LumioRowList BuildPrioPointRows(const TQuillon_LumioBuildInput& input, const Lum
     row->PTNode = lookups.Node(NPTNODE_MILESTONE, point->GetMilestoneId());
     if (row->PTNode) {
       visited.insert(row->PTNode.get());
-      AddPrioPointChildren(*row, *row->PTNode, visited, input);
+      AddSourceRows(*row, *row->PTNode, visited, input, false);
     }
     rows.push_back(std::move(row));
   }
@@ -302,17 +364,10 @@ LumioRowList BuildProjectRows(const TQuillon_LumioBuildInput& input, const Lumio
   return rows;
 }
 
-// The latest expected completion among the node's predecessors.
-TDateTime LatestPredecessorDate(const INorvanePTNode* node) {
-  const INorvanePTDependentNode* dependent = node ? node->AsDependentNode() : nullptr;
-  if (!dependent) return 0;
-  TDateTime latest = 0;
-  for (const auto& dependency : dependent->TargetDependenciesList()) {
-    if (!dependency) continue;
-    const std::shared_ptr<INorvanePTNode> source = dependency->GetSource();
-    if (source) latest = std::max(latest, LumioExpectedReadyDate(source->GetNodeItem().get()));
-  }
-  return latest;
+// The latest expected completion among the node's live predecessors, walking through risks to
+// theirs; deleted dependencies do not count.
+TDateTime LatestPredecessorDate(const std::shared_ptr<INorvanePTNode>& node) {
+  return node ? GetLatestDependencyDoneDate(node.get(), DEPENDENCY_NONE) : 0;
 }
 
 void PrepareRowFuture(TQuillon_LumioElement& row, const TQuillon_LumioBuildInput& input, const LumioLookups& lookups) {
@@ -330,14 +385,14 @@ void PrepareRowFuture(TQuillon_LumioElement& row, const TQuillon_LumioBuildInput
         row.LastEntryIndex = 0;
       }
       if (!row.PTNode) row.PTNode = lookups.Node(NPTNODE_ACT, act->GetActId());
-      row.PossibleStartDate = LatestPredecessorDate(row.PTNode.get());
+      row.PossibleStartDate = LatestPredecessorDate(row.PTNode);
       row.PersonItem = lookups.Person(act->GetDeveloperId());
       row.SumFuture = input.IsRandomSim ? (work != lookups.Activities.end() ? work->second.Hours : 0)
                                         : static_cast<float>(act->GetTimeLeft_Exp());
       break;
     }
     case LET_EXTACT:
-      row.PossibleStartDate = LatestPredecessorDate(row.PTNode.get());
+      row.PossibleStartDate = LatestPredecessorDate(row.PTNode);
       break;
     case LET_PROJECT: {
       const auto* project = static_cast<const INorvaneProjectsItem*>(item);

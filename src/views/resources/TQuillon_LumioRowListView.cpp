@@ -1,10 +1,12 @@
 #include "views/resources/TQuillon_LumioRowListView.h"
 
 #include <QLinearGradient>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include "core/config/TQuillon_StyleConfig.h"
 #include "widgets/SvgPathData.h"
@@ -133,6 +135,10 @@ void TQuillon_LumioRowListView::PaintRow(QPainter& painter, const TQuillon_Lumio
       painter.setBrush(Argb(row.RightSymbolFill));
       painter.drawEllipse(person.adjusted(2, 2, -2, -2));
     }
+  } else if (row.Kind() != LET_ACT && row.RightSymbolPath) {
+    // A deadline's or a start point's own symbol.
+    FillShape(painter, row.RightSymbolPath, QRectF(rightX, row.Top, kSymbolSize, kSymbolSize).adjusted(4, 4, -4, -4),
+              row.RightSymbolFill);
   }
   QFont font = painter.font();
   font.setBold(row.Level == 0);
@@ -166,6 +172,29 @@ bool TQuillon_LumioRowListView::FillShape(QPainter& painter, const std::string* 
   return true;
 }
 
+QString TQuillon_LumioRowListView::HintAt(QPointF Position) const {
+  const TQuillon_LumioElement* row = RowAt(Position);
+  if (!row) return {};
+  const double x = Position.x() - row->LeftMargin();
+  if (x >= -3 && x < 39) return QString::fromStdString(row->MainHint);
+  if (Position.x() >= RightSymbolX())
+    return QString::fromStdString(row->AnalysisHint.empty() ? row->RightHint : row->AnalysisHint);
+  return {};
+}
+
+bool TQuillon_LumioRowListView::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const QString hint = HintAt(help->pos());
+  if (hint.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), hint, this);
+  }
+  return true;
+}
+
 void TQuillon_LumioRowListView::mousePressEvent(QMouseEvent* event) {
   TQuillon_LumioElement* row = RowAt(event->position());
   if (!row || !population_) {
@@ -173,8 +202,8 @@ void TQuillon_LumioRowListView::mousePressEvent(QMouseEvent* event) {
     return;
   }
   if (event->button() == Qt::RightButton) {
-    if (population_->PopulationType() != POPTYPE_DEVELOPER)
-      emit RowContextRequested(row, event->globalPosition().toPoint());
+    // A person's own row has no description; the rows of its work have theirs.
+    if (row->Kind() != LET_PERSON) emit RowContextRequested(row, event->globalPosition().toPoint());
     event->accept();
     return;
   }

@@ -38,6 +38,9 @@ class TQuillon_LumioRowListView final : public QWidget {
   float VerticalScroll() const { return scrollY_; }
   // The row under a point of the control, or nullptr.
   TQuillon_LumioElement* RowAt(QPointF Position) const;
+  // The hint at a point of the list: over a row's kind symbol its kind, over its right end the
+  // right label's hint (the analysis' while the row is tinted); empty elsewhere.
+  QString HintAt(QPointF Position) const;
 
   QSize sizeHint() const override { return {kDefaultWidth, 400}; }
 
@@ -49,6 +52,7 @@ class TQuillon_LumioRowListView final : public QWidget {
   void RowContextRequested(TQuillon_LumioElement* Row, QPoint GlobalPosition);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -3,9 +3,10 @@
 // checks the user's rights, asks for confirmation and changes the row items; it neither saves nor
 // moves nodes (the host does both when it answers true).
 //
-// Rights: the same the edit dialogs check (NorvanePersonDialog_MayEditProject: an administrator,
-// the project's manager or a listed deputy; a service login may do everything), checked here by
-// the operation itself so that a drop reached without the tree's own drop handling is refused too.
+// Rights, checked here by the operation itself so that a drop reached without the tree's own drop
+// handling is refused too; a service login may do everything. A project moves for those who may
+// edit it (NorvanePersonDialog_MayEditProject: an administrator, its manager or a listed deputy);
+// the items inside it move only for an administrator or the project's own manager, not for deputies.
 
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "dialogs/people/NorvanePersonDialog.h"
@@ -25,6 +26,13 @@ bool MayEdit(const INorvaneProjectsItem& Project) {
   if (IsServiceLogin()) return true;
   const auto user = GetCurrentUser();
   return user != nullptr && NorvanePersonDialog_MayEditProject(*user, Project);
+}
+
+// Moving a project's items rearranges its structure: only its manager and administrators may.
+bool MayRearrange(const INorvaneProjectsItem& Project) {
+  if (IsServiceLogin()) return true;
+  const auto user = GetCurrentUser();
+  return user != nullptr && (user->GetAdmin() || user->GetPersonID() == Project.GetAdministrator());
 }
 
 bool IsSubItemKind(TNorvanePTNodeType Type) {
@@ -66,7 +74,7 @@ bool MoveSubItem(INorvanePTNode& Source, const QString& SourceName, INorvanePTNo
   if (subItem == nullptr || projectNode == nullptr) return false;
   const auto& project = static_cast<INorvanePTProjectNode&>(*projectNode).GetProjectItem();
   if (project == nullptr) return false;
-  if (!MayEdit(*project)) {
+  if (!MayRearrange(*project)) {
     ShowError("You are not authorized to edit project " + Quoted(project->GetPrjName()) + ".");
     return false;
   }

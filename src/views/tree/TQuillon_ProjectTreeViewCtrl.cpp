@@ -11,6 +11,8 @@
 #include "model/reference/NorvaneWorkType.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/work/TNorvaneFutureData.h"
+#include "scheduling/NorvaneSchedulerV2.h"
+#include "scheduling/NorvaneTimelineFunctions.h"
 #include "views/tree/TQuillon_ProjectTreeDelegate.h"
 
 namespace quillon {
@@ -276,7 +278,15 @@ void TQuillon_ProjectTreeViewCtrl::RefreshTree() {
   if (projectTree_ != nullptr && dr_ != nullptr) UpdateConnectedToPrioPoint(projectTree_.get(), *dr_);
   referenceArray_.clear();
   ++rowsGeneration_;
-  if (!FutureArrayUpdated) ReadFutureFromDB();
+  if (!FutureArrayUpdated) {
+    // The newest results, every time until the store's copy is read again (FutureArrayUpdated stays
+    // false). While a run goes on its results are not to be read: the store's copy serves then.
+    if (SchedulerInstance != nullptr && SchedulerInstance->HasBeenRun() && !SchedulerInstance->GetBGJobActive() &&
+        SchedulerInstance->DevSched && dr_ != nullptr)
+      NorvaneTimelineScheduleToFutureArray(SchedulerInstance->DevSched->Future, FutureArray, *dr_);
+    else
+      ReadFutureFromDB();
+  }
   std::vector<std::unique_ptr<TQuillon_ProjectTreeViewItem>> removed;
 
   // Rows below projects whose node now hangs elsewhere (another group, a risk's failure branch).

@@ -44,6 +44,7 @@ class QWidget;
 namespace quillon {
 
 class INorvaneModelStore;
+class TNorvaneScheduler_SchedulerInstance;
 
 // One pending row move of a refresh pass; NewParentTreeItem nullptr takes the row out of the tree.
 struct TQuillon_ReStructureInfo {
@@ -135,6 +136,9 @@ class TQuillon_ProjectTreeViewCtrl final {
   // Puts the seven header labels on Parent (the host's header strip): labels 1-6 over the value
   // columns, 7 over the plot.
   void AddHeadersTo(QWidget* Parent);
+  // Puts the host's plot-options button at the left end of the plot header (header 7), at (3, 0),
+  // where it moves with the plot. Nothing before AddHeadersTo.
+  void AddPlotOptionsButton(QWidget* Icon);
   QLabel* Header(int Position) const;
   // Columns 1..6 only; a non-empty HeaderText is the column's caption (for QZK_PTCT_CUSTOM).
   void SetColumnType(int Column, TQuillon_ProjectTreeColumnType NewType, const QString& HeaderText = {});
@@ -178,6 +182,10 @@ class TQuillon_ProjectTreeViewCtrl final {
   TQuillon_ProjectTreeSymbolShapes Shapes;
   TNorvaneTimeDataReferenceArray FutureArray;
   bool FutureArrayUpdated = false;
+  // The page's scheduler (not owned, may be null): once it has run and no run is going on, each
+  // refresh takes the planned work from its results rather than from the store, where the
+  // background save may not have arrived yet.
+  const TNorvaneScheduler_SchedulerInstance* SchedulerInstance = nullptr;
   // Called with the x the host's splitter is to move to.
   std::function<void(float)> SplitterMoveCallback;
   TQuillon_GetCustomValueCallback GetCustomValueCallback;

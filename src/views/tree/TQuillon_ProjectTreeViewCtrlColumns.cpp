@@ -134,6 +134,16 @@ void TQuillon_ProjectTreeViewCtrl::AddHeadersTo(QWidget* Parent) {
   LayOutHeaders(0);
 }
 
+void TQuillon_ProjectTreeViewCtrl::AddPlotOptionsButton(QWidget* Icon) {
+  QLabel* plotHeader = headers_[6];
+  if (plotHeader == nullptr || Icon == nullptr) return;
+  // The header lets clicks through to the strip below it; its button must get them.
+  plotHeader->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  Icon->setParent(plotHeader);
+  Icon->move(3, 0);
+  Icon->show();
+}
+
 QLabel* TQuillon_ProjectTreeViewCtrl::Header(int Position) const {
   if (Position < 1 || Position > 7) return nullptr;
   return headers_[static_cast<size_t>(Position - 1)];

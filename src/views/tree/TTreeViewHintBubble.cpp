@@ -9,6 +9,7 @@
 #include <QSequentialAnimationGroup>
 #include <QTreeView>
 
+#include <algorithm>
 #include <string>
 
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
@@ -85,7 +86,11 @@ void TTreeViewHintBubble::HandleMouseMove(Qt::KeyboardModifiers, float X, float 
     return;
   }
   textLabel_->setText(QString::fromStdString(hint));
-  QPoint tip = QPointF(X - kWidth / 2.0, Y - kHeight).toPoint();
+  // A longer text makes the bubble taller, never narrower: the text stays inside its callout.
+  const int textHeight = std::max(kHeight - kCalloutLength - 4, textLabel_->heightForWidth(kWidth - 12) + 4);
+  textLabel_->setGeometry(6, 4, kWidth - 12, textHeight);
+  resize(kWidth, textHeight + 4 + kCalloutLength);
+  QPoint tip = QPointF(X - kWidth / 2.0, Y - height()).toPoint();
   QTreeView* view = ctrl_->Host();
   if (view != nullptr && parentWidget() != nullptr && parentWidget() != view->viewport() &&
       parentWidget()->isAncestorOf(view->viewport()))
@@ -107,13 +112,13 @@ void TTreeViewHintBubble::HideBubble() {
 void TTreeViewHintBubble::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF body(0.5, 0.5, kWidth - 1, kHeight - kCalloutLength - 1);
+  const QRectF body(0.5, 0.5, kWidth - 1, height() - kCalloutLength - 1);
   QPainterPath outline;
   outline.addRoundedRect(body, kBubbleRadius, kBubbleRadius);
   QPainterPath callout;
   const qreal mid = kWidth / 2.0;
   callout.moveTo(mid - kCalloutWidth / 2.0, body.bottom() - 1);
-  callout.lineTo(mid, kHeight - 0.5);
+  callout.lineTo(mid, height() - 0.5);
   callout.lineTo(mid + kCalloutWidth / 2.0, body.bottom() - 1);
   callout.closeSubpath();
   outline = outline.united(callout);

@@ -7,7 +7,8 @@
 //
 // The hint comes from the column table (TQuillon_ProjectTreeColumnType.h) for the row's node type;
 // "?" there means the row computes it (GetSpecialHintText). Rows of kinds the table has no hints
-// for (persons, work types) and the empty and custom columns show no bubble.
+// for (persons, work types) and the empty and custom columns show no bubble. The bubble is kWidth
+// wide and at least kHeight tall; a hint that needs more lines makes it taller.
 //
 // Timing: every mouse move that finds a hint puts the bubble at the pointer, fully transparent, and
 // restarts OpacityAnimation: a 0.5 s pause, then a 0.3 s fade to opaque. So the bubble becomes

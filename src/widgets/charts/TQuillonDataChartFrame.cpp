@@ -14,6 +14,7 @@
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QHorizontalBarSeries>
@@ -37,6 +38,9 @@
 namespace quillon {
 
 namespace {
+
+// The most category labels an axis names; with more categories every step-th is named.
+constexpr qsizetype kMaxCategoryLabels = 16;
 
 constexpr int kOwnPalette = 16;
 constexpr int kMarkStyleCount = 8;
@@ -393,14 +397,29 @@ void TQuillonDataChartFrame::Rebuild()
     series->setLabelsFormat(EscapePrintf(prefix) + QStringLiteral("@value") + EscapePrintf(suffix));
     chart->addSeries(series);
 
-    auto* categories = new QBarCategoryAxis();
     QStringList labels;
     if (horizontal) {
       for (qsizetype c = columnNames_.size() - 1; c >= 0; --c) labels << columnNames_[c];
     } else {
       labels = columnNames_;
     }
-    categories->append(labels);
+    // Many categories (the 49 confidence levels of a cost distribution) leave each too little room
+    // for its label, and the axis would elide every one of them: only every step-th is named then,
+    // on an axis that places the bars by their index.
+    QAbstractAxis* categories = nullptr;
+    const qsizetype step = (labels.size() + kMaxCategoryLabels - 1) / kMaxCategoryLabels;
+    if (step > 1) {
+      auto* sparse = new QCategoryAxis();
+      sparse->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+      sparse->setRange(-0.5, static_cast<double>(labels.size()) - 0.5);
+      for (qsizetype c = 0; c < labels.size(); c += step) sparse->append(labels[c], static_cast<double>(c));
+      sparse->setGridLineVisible(false);
+      categories = sparse;
+    } else {
+      auto* all = new QBarCategoryAxis();
+      all->append(labels);
+      categories = all;
+    }
     auto* values = new QValueAxis();
     values->setLabelFormat(EscapePrintf(prefix) + QStringLiteral("%.0f") + EscapePrintf(suffix));
     if (kind_ == TQuillonDataChartKind::HorizBarDistribution) {

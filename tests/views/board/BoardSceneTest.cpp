@@ -587,15 +587,24 @@ TEST_F(BoardSceneTest, AMissingResponsiblePersonDrawsWithoutCrashing) {
   EXPECT_EQ(model_->GetVisualModeInfoText(), QStringLiteral("Zephra Model View. Color by person."));
 }
 
+// The hint is the description's first line, at most 60 characters without its heading marks, and
+// points to the right click when there is more.
 TEST_F(BoardSceneTest, TheHintPreviewsTheDescription) {
   model_->ShowProject(BusiestProject());
   TNVisualAct* act = Acts().front();
-  act->ActNode->GetActItem()->SetDescription("Line one\n\n  line two");
-  model_->Refresh();
-  EXPECT_EQ(act->Body->toolTip(), QStringLiteral("Line one line two"));
-  act->ActNode->GetActItem()->SetDescription(std::string(400, 'x'));
-  model_->Refresh();
-  EXPECT_EQ(act->Body->toolTip(), QString(300, QLatin1Char('x')) + QChar(0x2026));
+  struct HintCase {
+    std::string Description;
+    QString Hint;
+  };
+  const QString more = QStringLiteral("\n... [Right click for full description]");
+  for (const HintCase& c : {HintCase{"Line one\n\n  line two", QStringLiteral("Line one") + more},
+                            HintCase{"## Heading\nbody", QStringLiteral("Heading") + more},
+                            HintCase{std::string(400, 'x'), QString(60, QLatin1Char('x'))},
+                            HintCase{"", QString()}}) {
+    act->ActNode->GetActItem()->SetDescription(c.Description);
+    model_->Refresh();
+    EXPECT_EQ(act->Body->toolTip(), c.Hint) << c.Description;
+  }
 }
 
 TEST_F(BoardSceneTest, TheAddMenuOpensOnARightClickAndAKeyClosesIt) {

@@ -108,6 +108,29 @@ TEST_P(DiscRiskStateTest, LayersDiamondBorderAndTextsFollowTheState) {
 INSTANTIATE_TEST_SUITE_P(States, DiscRiskStateTest, ::testing::ValuesIn(kRiskStates),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The name reads over the diamond's light middle in both themes: a light name has a dark outline,
+// a dark name a light one.
+struct RiskHaloCase {
+  const char* Name;
+  uint32_t FontColour;
+  uint32_t Halo;
+};
+
+class DiscRiskHaloTest : public DiscRiskAppearanceTest, public ::testing::WithParamInterface<RiskHaloCase> {};
+
+TEST_P(DiscRiskHaloTest, TheNameIsOutlinedAgainstItsOwnColour) {
+  style_.FontColor = GetParam().FontColour;
+  const auto a = Look(*Risk(false, false));
+  EXPECT_EQ(a.Label.Colour, GetParam().FontColour);
+  EXPECT_EQ(a.Label.Halo, GetParam().Halo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, DiscRiskHaloTest,
+                         ::testing::Values(RiskHaloCase{"WhiteOnTheDarkBoard", 0xFFFFFFFFu, 0xC0000000u},
+                                           RiskHaloCase{"BlackOnTheBrightBoard", 0xFF000000u, 0xC0FFFFFFu},
+                                           RiskHaloCase{"MidGreyCountsAsDark", 0xFF7F7F7Fu, 0xC0FFFFFFu}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(DiscRiskAppearanceTest, LayerColoursComeFromTheirState) {
   const auto open = Look(*Risk(false, false));
   EXPECT_EQ(open.Layer2.Look.FillColour, style_.DiscRiskNormalColor1);

@@ -195,9 +195,10 @@ TEST_P(LumioGroupingTest, AsynchronousBuildGivesTheSameRowsAsTheSynchronousOne) 
 INSTANTIATE_TEST_SUITE_P(
     Groupings, LumioGroupingTest,
     ::testing::Values(
-        // By priority; b1 is reached through b2 and b3 but listed once; the idle project's point is not.
+        // By priority, every predecessor flat under its point; b1 is reached through b2 and b3 but
+        // listed once; the idle project's point is not.
         LumioGroupingCase{
-            "PerPriorityPoint", POPTYPE_PRIO, {"Beta done", "  b2", "    b1", "  b3", "Alpha done", "  a2", "    a1"}},
+            "PerPriorityPoint", POPTYPE_PRIO, {"Beta done", "  b2", "  b1", "  b3", "Alpha done", "  a2", "  a1"}},
         // By last name; Carl is no developer and has no items, Dora is a developer without items.
         LumioGroupingCase{"PerPerson",
                           POPTYPE_DEVELOPER,
@@ -210,6 +211,36 @@ INSTANTIATE_TEST_SUITE_P(
             POPTYPE_PROJECT,
             {"Alpha", "  a2", "  Design", "    a1", "  Alpha done", "Beta", "  b1", "  b2", "  b3", "  Beta done"}}),
     [](const ::testing::TestParamInfo<LumioGroupingCase>& info) { return std::string(info.param.Name); });
+
+// Under a priority point every predecessor, however far back, sits flat; a risk carries the work
+// that resolves it, with that work's own predecessors, and nothing of it rises to the point.
+TEST_F(LumioPopulationTest, APriorityPointListsItsPredecessorsFlatAndARiskItsResolvingWork) {
+  const auto category = plan_->AddCategory({.Name = "Risky"});
+  const auto gamma = plan_->AddProject({.Name = "Gamma", .Category = category->GetCategoryId()});
+  const auto point = plan_->AddMilestone({.Project = gamma->GetPrjID(), .Name = "Gamma done", .Priopoint = true});
+  const auto g1 = AddAct(gamma, 0, "g1", ann_);
+  const auto g2 = AddAct(gamma, 0, "g2", ann_);
+  const auto fix = AddAct(gamma, 0, "fix", bob_);
+  const auto prep = AddAct(gamma, 0, "prep", bob_);
+  const auto outage = plan_->AddDiscRisk({.Project = gamma->GetPrjID(), .Name = "Outage", .Probability = 60});
+  plan_->AddDependency(g1, g2);
+  plan_->AddDependency(g2, outage);
+  plan_->AddDependency(outage, point);
+  plan_->AddDependency(prep, fix);
+  plan_->AddDependency(fix, outage, {.TargetType = DEPENDENCY_RISKRESOLVED});
+  tree_ = TNorvaneProjectTree::Create(plan_->Store());
+  tree_->BuildFullTree();
+  auto population = MakePopulation();
+  population->MakePopulation(POPTYPE_PRIO);
+  std::vector<std::string> rows;
+  for (const auto& row : population->LumioElements()) {
+    if (row->GetName() != "Gamma done") continue;
+    std::vector<LumioRowShape> shapes;
+    CollectLumioRows(row->ChildElements, shapes);
+    for (const LumioRowShape& shape : shapes) rows.push_back(std::string(shape.Level * 2, ' ') + shape.Name);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"  g2", "  g1", "  Outage", "    fix", "    prep"}));
+}
 
 // ---- Builds that overlap, and builds that outlive their population ----
 
@@ -952,13 +983,20 @@ INSTANTIATE_TEST_SUITE_P(
         LumioSymbolCase{"Person", POPTYPE_DEVELOPER, "Ann Alder", &TQuillon_StyleConfig::PersonShape, nullptr}),
     [](const ::testing::TestParamInfo<LumioSymbolCase>& info) { return std::string(info.param.Name); });
 
+// The refresh works out again what leads to a priority point: a1 is crossed out once its only way
+// there (a1 -> a2) is deleted, and back when it is restored.
 TEST_F(LumioPopulationTest, AnActivityNothingScheduledWaitsForIsCrossedOut) {
   auto population = MakePopulation();
   population->MakePopulation(POPTYPE_PROJECT);
-  a1_->SetIsConnectedToBeScheduled(false);
+  std::shared_ptr<INorvanePTNode> a1;
+  ASSERT_TRUE(tree_->FindChild(a1_->GetActId(), NPTNODE_ACT, a1));
+  const auto& ways = a1->AsDependentNode()->SourceDependenciesList();
+  ASSERT_EQ(ways.size(), 1u);
+  const auto way = ways.front()->GetNodeItem();
+  way->SetIsDeleted(true);
   population->UpdateDisplay();
   EXPECT_EQ(population->FindElementForItem(a1_.get())->MainSymbolPath, &GlobalStyleConfig().ActivityShapeX);
-  a1_->SetIsConnectedToBeScheduled(true);
+  way->SetIsDeleted(false);
   population->UpdateDisplay();
   EXPECT_EQ(population->FindElementForItem(a1_.get())->MainSymbolPath, &GlobalStyleConfig().ActivityShape);
 }

@@ -129,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Alpha@1 G1@0 G1a@1 Design@3 Build@1"},
         TDropCase{"DeputyMovesAProject", TDropper::Deputy, "Alpha", "Services", kYes, true,
                   "Do you want to move project \"Alpha\" to Category \"Services\"?", kAsk, "Alpha@2 G1@0 G1a@1 Design@0 Build@1"},
-        TDropCase{"DeputyMovesAnActivityAsTheDialogsAllow", TDropper::Deputy, "Design", "G2", kYes, true,
-                  "Do you want to move \"Design\" to group \"G2\" ?", kAsk, "Alpha@1 G1@0 G1a@1 Design@3 Build@1"},
+        TDropCase{"DeputyMayNotMoveAnActivity", TDropper::Deputy, "Design", "G2", kYes, false,
+                  "You are not authorized to edit project \"Alpha\".", kError, ""},
         TDropCase{"ServiceLoginMovesAnActivity", TDropper::Service, "Design", "G2", kYes, true,
                   "Do you want to move \"Design\" to group \"G2\" ?", kAsk, "Alpha@1 G1@0 G1a@1 Design@3 Build@1"}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSequentialAnimationGroup>
 
+#include <cmath>
 #include <numeric>
 #include <string>
 
@@ -65,6 +66,28 @@ TEST_F(TreeViewHintBubbleTest, NameColumnAndTheFirstColumnsLeftEdgeShowNoBubble)
   MoveTo({ctrl->Quillon_ProjectTreeFirstColumnX + 1.0, y});
   EXPECT_TRUE(bubble->isVisible());
   EXPECT_EQ(bubble->TextLabel()->text(), QStringLiteral("Sum of all work done in this project."));
+}
+
+// Over every cell that has a hint, the whole text lies inside the bubble, above its callout: a
+// longer hint makes the bubble taller, and the callout's tip stays on the pointer.
+TEST_F(TreeViewHintBubbleTest, EveryHintFitsInsideTheBubble) {
+  int shown = 0;
+  for (TQuillon_ProjectTreeViewItem* row : ctrl->ReferenceArray()) {
+    for (int position = 1; position <= 4; ++position) {
+      const QPointF at = CellMiddle(row, position);
+      MoveTo(at);
+      if (!bubble->isVisible()) continue;
+      ++shown;
+      QLabel* text = bubble->TextLabel();
+      const std::string hint = text->text().toStdString();
+      EXPECT_LE(text->heightForWidth(text->width()), text->height()) << hint;
+      EXPECT_LE(text->geometry().bottom(), bubble->height() - TTreeViewHintBubble::kCalloutLength) << hint;
+      EXPECT_EQ(bubble->width(), TTreeViewHintBubble::kWidth) << hint;
+      EXPECT_GE(bubble->height(), TTreeViewHintBubble::kHeight) << hint;
+      EXPECT_NEAR(bubble->y() + bubble->height(), at.y(), 1.0) << hint;
+    }
+  }
+  EXPECT_GT(shown, 4);
 }
 
 TEST_F(TreeViewHintBubbleTest, ATableEntryShowsForItsColumnAndRowKind) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -54,6 +55,34 @@ TEST(TQuillonDataChartFrameTest, DistributionChartStacksOneSetPerRowWithTheFirst
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(window);
   EXPECT_FALSE(guard) << "the window deletes the frame with it";
+}
+
+// Forty-nine confidence levels leave no room for every label: every fourth is named, from the
+// bottom, and the bars stay at their levels.
+TEST(TQuillonDataChartFrameTest, ManyCategoriesAreNamedSparselyInsteadOfAllElided) {
+  auto* frame = new TQuillonDataChartFrame();
+  QStringList levels;
+  std::vector<float> costs;
+  for (int p = 98; p >= 2; p -= 2) {
+    levels << QString::number(p) + QStringLiteral(" %");
+    costs.push_back(float(p) * 10);
+  }
+  ASSERT_EQ(levels.size(), 49);
+  frame->MakeHorizBarDitrChart(levels, {QStringLiteral("Remaining work cost")}, {costs}, QStringLiteral("Cost"),
+                               QString(), {0xFFFF8800u});
+  QChart* chart = frame->findChild<QChartView*>()->chart();
+  auto* axis = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Vertical).front());
+  ASSERT_NE(axis, nullptr);
+  const QStringList named = axis->categoriesLabels();
+  EXPECT_LE(named.size(), 16);
+  EXPECT_GE(named.size(), 8);
+  EXPECT_EQ(named.front(), QStringLiteral("2 %"));
+  EXPECT_EQ(axis->endValue(named.front()), 0);
+  EXPECT_EQ(axis->endValue(named[1]), 4) << "every fourth level";
+  EXPECT_DOUBLE_EQ(axis->min(), -0.5);
+  EXPECT_DOUBLE_EQ(axis->max(), 48.5);
+  EXPECT_EQ(axis->titleText(), QStringLiteral("Confidence level"));
+  delete frame;
 }
 
 }  // namespace

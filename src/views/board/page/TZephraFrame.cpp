@@ -28,6 +28,7 @@
 #include "views/board/page/TZephraMainFrame.h"
 #include "views/board/page/TZephraPageController.h"
 #include "views/board/page/TZephraWorkArea.h"
+#include "views/board/scene/TNVisualPlanHost.h"
 #include "views/board/scene/TNVisualPlanModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TTreeViewHintBubble.h"
@@ -405,17 +406,24 @@ void TZephraFrame::Populate(std::shared_ptr<TNorvaneDataModule> ADM, std::shared
   canvas_->SetOnRefreshCallbacks([this] { RefreshTree(); },
                                  [this](const std::shared_ptr<INorvanePTNode>& Node) { UpdateTreeAndSelectNode(Node); });
   canvas_->SetOnSelectCallback([this](const std::shared_ptr<INorvanePTNode>& Node) { SelectNode(Node); });
-  if (canvas_->VisualPlanModel() != nullptr)
+  if (canvas_->VisualPlanModel() != nullptr) {
     canvas_->VisualPlanModel()->OnShowDescription = controller_->Services().ShowNodeDescriptionOverlay;
+    // Rows dragged from the tree are dropped on the board's view (installed again, it stays one).
+    QWidget* boardView = canvas_->VisualPlanModel()->Host->viewport();
+    boardView->setAcceptDrops(true);
+    boardView->installEventFilter(this);
+  }
 
   // 4: the tree controller.
   if (treeCtrl_ == nullptr) {
     treeCtrl_ = std::make_unique<TQuillon_ProjectTreeViewCtrl>(tvProjects_, apTree_, dr_);
     treeCtrl_->AddHeadersTo(treeHeaderLayout_);
+    treeCtrl_->AddPlotOptionsButton(iPlotOptions_);
     treeCtrl_->SplitterMoveCallback = [this](float X) { StartSplitterAnimation(int(std::lround(X))); };
     treeCtrl_->OnClick = [this](TQuillon_ProjectTreeViewItem*) { TreeClick(); };
   }
   controller_->SetTreeViewCtrl(treeCtrl_.get());
+  treeCtrl_->SchedulerInstance = scheduler;
 
   // 6: the rows.
   NorvaneProjectTree_SortTree(apTree_.get());
@@ -516,6 +524,7 @@ void TZephraFrame::SetSchedulerInstance(TNorvaneScheduler_SchedulerInstance* Sch
   if (controller_ == nullptr)
     controller_ = std::make_unique<TZephraPageController>(ZephraDefaultServices(dr_), dr_, apTree_);
   controller_->SetSchedulerInstance(SchedulerInstance);
+  if (treeCtrl_ != nullptr) treeCtrl_->SchedulerInstance = SchedulerInstance;
 }
 
 TNorvaneScheduler_SchedulerInstance* TZephraFrame::SchedulerInstance() const
@@ -679,7 +688,17 @@ void TZephraFrame::FilterApplyClick()
   for (int i = 0; i < lbFilterSelection_->count(); ++i)
     if (lbFilterSelection_->item(i)->checkState() == Qt::Checked) condition.set(size_t(i));
   treeCtrl_->FilterCondition = condition;
+  // The rows that remain keep their expansion and the selection.
+  TQuillon_ProjectTreeState state;
+  treeCtrl_->MakeTreeStateList(&state);
+  const auto* selectedRow = treeCtrl_->SelectedRow();
+  const std::shared_ptr<INorvanePTNode> selected = selectedRow != nullptr ? selectedRow->Node() : nullptr;
   RebuildTreeRows();
+  treeCtrl_->ApplyTreeStateList(&state);
+  if (selected != nullptr) {
+    const QSignalBlocker block(tvProjects_);
+    treeCtrl_->FindAndSelectNode(selected.get());
+  }
   rFilterSelection_->hide();
 }
 
@@ -720,6 +739,9 @@ void TZephraFrame::ChangeTreeColumnWidth(bool Wider)
 
 bool TZephraFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (canvas_ != nullptr && canvas_->VisualPlanModel() != nullptr &&
+      Watched == canvas_->VisualPlanModel()->Host->viewport())
+    return BoardDropEvent(Event) || QWidget::eventFilter(Watched, Event);
   if (Watched == tvProjects_->viewport()) {
     if (treeCtrl_ != nullptr && canvas_ != nullptr && TreeDragEvent(Event)) return true;
     switch (Event->type()) {

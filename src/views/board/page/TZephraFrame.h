@@ -46,6 +46,7 @@
 #include "widgets/TQuillonPageFrame.h"
 
 class QLabel;
+class QMimeData;
 class QListWidget;
 class QPushButton;
 class QTreeView;
@@ -73,6 +74,8 @@ class TZephraFrame final : public TQuillonPageFrame {
   Q_OBJECT
 
  public:
+  // What a drag of a tree row carries (owned by the caller until handed to a drag).
+  static QMimeData* TreeRowMimeData(const INorvanePTNode& Node);
   explicit TZephraFrame(QWidget* Parent = nullptr);
   // Waits for the background part of a running asynchronous refresh (its completion is dropped).
   ~TZephraFrame() override;
@@ -187,6 +190,12 @@ class TZephraFrame final : public TQuillonPageFrame {
   void UpdateHeaderElide();
   void TreeDropNodes(const std::shared_ptr<INorvanePTNode>& Source, const std::shared_ptr<INorvanePTNode>& Target);
   bool TreeDragEvent(QEvent* Event);
+  // A tree row dragged over or dropped on the board's view: an activity, milestone, external
+  // activity or discrete risk is taken as a copy while the board may be edited, and its drop opens
+  // the create dialog of its kind at the drop point. True when the event was the board's.
+  bool BoardDropEvent(QEvent* Event);
+  // The tree row a drag carries, or nullptr.
+  std::shared_ptr<INorvanePTNode> TreeRowOf(const QMimeData* Mime) const;
   void ShowProjectOnBoard(const std::shared_ptr<INorvanePTProjectNode>& Project, bool& Changed);
 
   std::shared_ptr<TNorvaneDataModule> adm_;

@@ -37,6 +37,7 @@
 #include "views/board/page/TZephraMainFrame.h"
 #include "views/board/page/TZephraPageController.h"
 #include "views/board/page/TZephraWorkArea.h"
+#include "views/board/scene/TNVisualPlanHost.h"
 #include "views/board/scene/TNVisualPlanModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "widgets/MessageService.h"
@@ -481,13 +482,12 @@ bool TZephraFrame::TreeDragEvent(QEvent* Event)
       if (dragNode_ == nullptr || !(move->buttons() & Qt::LeftButton) ||
           (move->position().toPoint() - dragStartPos_).manhattanLength() < QApplication::startDragDistance())
         return false;
-      auto* mime = new QMimeData;
-      mime->setData(QLatin1String(kTreeRowMime), QByteArray::number(int(dragNode_->GetNodeType())) + ':' +
-                                                     QByteArray::number(dragNode_->GetNodeId()));
+      auto* mime = TreeRowMimeData(*dragNode_);
       dragNode_.reset();
       auto* drag = new QDrag(tvProjects_);
       drag->setMimeData(mime);
-      drag->exec(Qt::MoveAction);
+      // A move within the tree, a copy onto the board.
+      drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
       return true;
     }
     case QEvent::DragEnter:
@@ -511,6 +511,50 @@ bool TZephraFrame::TreeDragEvent(QEvent* Event)
     }
     default: return false;
   }
+}
+
+std::shared_ptr<INorvanePTNode> TZephraFrame::TreeRowOf(const QMimeData* Mime) const
+{
+  if (Mime == nullptr || !Mime->hasFormat(QLatin1String(kTreeRowMime)) || apTree_ == nullptr) return nullptr;
+  const QList<QByteArray> parts = Mime->data(QLatin1String(kTreeRowMime)).split(':');
+  if (parts.size() != 2) return nullptr;
+  bool typeOk = false;
+  bool idOk = false;
+  const int type = parts[0].toInt(&typeOk);
+  const int id = parts[1].toInt(&idOk);
+  if (!typeOk || !idOk) return nullptr;
+  std::shared_ptr<INorvanePTNode> node;
+  apTree_->FindChild(id, static_cast<TNorvanePTNodeType>(type), node);
+  return node;
+}
+
+QMimeData* TZephraFrame::TreeRowMimeData(const INorvanePTNode& Node)
+{
+  auto* mime = new QMimeData;
+  mime->setData(QLatin1String(kTreeRowMime),
+                QByteArray::number(int(Node.GetNodeType())) + ':' + QByteArray::number(Node.GetNodeId()));
+  return mime;
+}
+
+bool TZephraFrame::BoardDropEvent(QEvent* Event)
+{
+  const auto type = Event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  auto* drag = static_cast<QDropEvent*>(Event);
+  TNVisualPlanModel* model = canvas_->VisualPlanModel();
+  const auto node = TreeRowOf(drag->mimeData());
+  if (node == nullptr) return false;
+  const auto kind = node->GetNodeType();
+  const bool copyable =
+      kind == NPTNODE_ACT || kind == NPTNODE_MILESTONE || kind == NPTNODE_EXTACT || kind == NPTNODE_DISCRISK;
+  if (!copyable || !model->MayEdit()) {
+    drag->ignore();
+    return true;
+  }
+  drag->setDropAction(Qt::CopyAction);
+  drag->accept();
+  if (type == QEvent::Drop) model->SurfaceDragDropTreeNode(node, model->Host->mapToScene(drag->position().toPoint()));
+  return true;
 }
 
 // --- Showing and selecting ---

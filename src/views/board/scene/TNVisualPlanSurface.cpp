@@ -41,12 +41,13 @@ void TNVisualPlanSurface::mouseMoveEvent(QGraphicsSceneMouseEvent* Event) {
     Event->accept();
     return;
   }
-  QGraphicsScene::mouseMoveEvent(Event);
-  if (!model_) return;
-  if (Event->buttons() == Qt::NoButton || backgroundPress_) {
+  // The surface's own handler runs first: it points the connection band at the pointer, and the
+  // hover that the scene then hands to a node under the pointer snaps the band to that node's end.
+  if (model_ && (Event->buttons() == Qt::NoButton || backgroundPress_)) {
     model_->SurfaceMouseMoveHandler(Event->buttons(), Event->modifiers(), Event->scenePos(),
                                     QPointF(Event->screenPos()));
   }
+  QGraphicsScene::mouseMoveEvent(Event);
 }
 
 void TNVisualPlanSurface::mouseReleaseEvent(QGraphicsSceneMouseEvent* Event) {

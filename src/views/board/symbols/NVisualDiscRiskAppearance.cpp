@@ -17,6 +17,21 @@ bool NVisualUpdateDiscRiskStem(INorvanePTDiscRiskNode& Node, const TNVisualPlanM
   return Node.GetStemLength() != before;
 }
 
+namespace {
+
+constexpr uint32_t kNVisualDarkHalo = 0xC0000000;
+constexpr uint32_t kNVisualLightHalo = 0xC0FFFFFF;
+
+// Perceived brightness of an ARGB colour above the middle.
+bool NVisualIsLight(uint32_t Colour) {
+  const uint32_t r = (Colour >> 16) & 0xFF;
+  const uint32_t g = (Colour >> 8) & 0xFF;
+  const uint32_t b = Colour & 0xFF;
+  return r * 299 + g * 587 + b * 114 > 128 * 1000;
+}
+
+}  // namespace
+
 std::string NVisualDiscRiskProbabilityText(double RiskProbability) {
   const double rounded = std::isfinite(RiskProbability) ? std::round(RiskProbability) : 0.0;
   // -0 shows as 0.
@@ -124,6 +139,9 @@ TNVisualDiscRiskAppearance NVisualDiscRiskAppearance(const INorvaneDiscRiskItem&
   } else if (Selection.CoSelected) {
     a.Glow = {View.VisualMode == NVPMMode_NORMAL && Style.UseGlow, Style.GlowColor};
   }
+  // The name lies over the diamond's light middle: a light name (on the dark board) gets a dark
+  // outline, a dark one a light outline, so it reads over the diamond and over the paper alike.
+  a.Label.Halo = NVisualIsLight(a.Label.Colour) ? kNVisualDarkHalo : kNVisualLightHalo;
   if (View.EditMode && Selection.Selected) {
     const double half = Style.ConnectionPointSize / 2.0;
     const double stem = a.StemLength;

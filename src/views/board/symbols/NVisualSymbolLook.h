@@ -128,6 +128,9 @@ struct TNVisualLabelLook {
   // When set, the text, centred in Rect as usual, never starts above this y (relative to the
   // symbol): a taller text is pushed down instead, clear of what lies above it.
   std::optional<double> TopLimit{};
+  // ARGB; not 0: the text is outlined in it one board unit wide, so that it reads over a symbol of
+  // any colour (a risk's name over its diamond).
+  uint32_t Halo = 0;
   bool operator==(const TNVisualLabelLook&) const = default;
 };
 

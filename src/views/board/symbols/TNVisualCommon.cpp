@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QPointer>
 
 #include "core/data/INorvaneDataItem.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "views/board/scene/NVisualPlanRules.h"
 #include "views/board/scene/TNVisualPlanModel.h"
+#include "views/board/symbols/TNVisualDependency.h"
+#include "views/overlay/DescriptionOverlayFormat.h"
 
 namespace quillon {
 
@@ -88,10 +91,8 @@ void TNVisualCommon::Place(const TNVisualRect& Placement, double Width, double H
 }
 
 void TNVisualCommon::SetHint(QGraphicsItem& Part, const std::string& Description) {
-  // A preview, not the whole text: descriptions may be pages of markdown.
-  constexpr qsizetype kPreviewLength = 300;
-  QString hint = QString::fromStdString(Description).simplified();
-  if (hint.size() > kPreviewLength) hint = hint.left(kPreviewLength) + QChar(0x2026);
+  // The first line only, with the note that a right click shows the whole description.
+  const QString hint = MakeDescriptionPreview(QString::fromStdString(Description), true);
   if (Part.toolTip() != hint) Part.setToolTip(hint);
 }
 
@@ -102,14 +103,31 @@ void TNVisualCommon::SetDragOffset(QPointF Offset) {
 
 void TNVisualCommon::HandleMousePress(QGraphicsSceneMouseEvent* Event) {
   leftPressed_ = Event->button() == Qt::LeftButton;
+  rightPressed_ = Event->button() == Qt::RightButton;
   dragStarted_ = false;
+  rightDragStarted_ = false;
   pressScenePos_ = Event->scenePos();
   const QPointF local = Event->scenePos() - pos();
   VisualPlan->VisualMouseDownHandler(this, Event->button(), Event->modifiers(), local);
+  // The grip of a right-button drag, for MoveTo at its drop.
+  if (rightPressed_ && !VisualPlan->ConnectionMode) {
+    VisualPlan->VisualObjectMouseDownX = static_cast<float>(local.x());
+    VisualPlan->VisualObjectMouseDownY = static_cast<float>(local.y());
+  }
   Event->accept();
 }
 
 void TNVisualCommon::HandleMouseMove(QGraphicsSceneMouseEvent* Event) {
+  if (rightPressed_ && !rightDragStarted_ && (Event->buttons() & Qt::RightButton)) {
+    const double zoom = std::max(VisualPlan->Scale, 0.01);
+    if (!VisualPlan->ConnectionMode && VisualPlan->MayEdit() &&
+        (Event->scenePos() - pressScenePos_).manhattanLength() * zoom >= QApplication::startDragDistance()) {
+      rightDragStarted_ = true;
+      if (QGraphicsScene* surface = scene())
+        for (QGraphicsView* view : surface->views()) view->viewport()->setCursor(Qt::DragMoveCursor);
+    }
+    return;
+  }
   if (!leftPressed_ || dragStarted_ || !(Event->buttons() & Qt::LeftButton)) return;
   if (VisualPlan->ConnectionMode || VisualPlan->SelectBoxActive || !VisualPlan->MayEdit()) return;
   const double zoom = std::max(VisualPlan->Scale, 0.01);
@@ -124,15 +142,37 @@ void TNVisualCommon::HandleMouseMove(QGraphicsSceneMouseEvent* Event) {
 
 void TNVisualCommon::HandleMouseRelease(QGraphicsSceneMouseEvent* Event) {
   const bool wasDrag = dragStarted_;
+  const bool wasRightDrag = rightDragStarted_;
   leftPressed_ = false;
   dragStarted_ = false;
+  rightPressed_ = false;
+  rightDragStarted_ = false;
   if (wasDrag) return;
+  if (wasRightDrag) {
+    if (QGraphicsScene* surface = scene())
+      for (QGraphicsView* view : surface->views()) view->viewport()->unsetCursor();
+    DropOnDependencyBar(Event->scenePos());
+    return;
+  }
   if (Event->button() == Qt::RightButton) {
     ShowDescription(Event->screenPos());
     return;
   }
   if (Event->button() != Qt::LeftButton) return;
   OnVisualClick(Event->modifiers());
+}
+
+void TNVisualCommon::DropOnDependencyBar(QPointF SurfacePoint) {
+  QGraphicsScene* surface = scene();
+  if (surface == nullptr || !VisualPlan->MayEdit()) return;
+  // Only a dependency bar takes the symbol; anywhere else the drag ends without a move.
+  for (QGraphicsItem* item : surface->items(SurfacePoint)) {
+    for (QGraphicsItem* part = item; part != nullptr; part = part->parentItem()) {
+      if (dynamic_cast<TNVisualDependency*>(part) == nullptr) continue;
+      MoveTo(static_cast<float>(SurfacePoint.x()), static_cast<float>(SurfacePoint.y()), false);
+      return;
+    }
+  }
 }
 
 void TNVisualCommon::ShowDescription(QPoint GlobalPosition) {

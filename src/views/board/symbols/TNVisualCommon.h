@@ -55,6 +55,9 @@ class TNVisualCommon : public QGraphicsObject, public INVisualPlanModelObject {
   void HandleMouseRelease(QGraphicsSceneMouseEvent* Event);
   void HandleDoubleClick(QGraphicsSceneMouseEvent* Event);
   void HandleHover();
+  // The end of a right-button drag at SurfacePoint: over a dependency bar the symbol moves there,
+  // unsnapped (with the selection it belongs to); elsewhere nothing happens.
+  void DropOnDependencyBar(QPointF SurfacePoint);
   void OnVisualClick(Qt::KeyboardModifiers Shift);
   void OnVisualDblClick(Qt::KeyboardModifiers Shift);
   // The right click: asks the board for the description overlay of the node at that screen point.
@@ -103,6 +106,9 @@ class TNVisualCommon : public QGraphicsObject, public INVisualPlanModelObject {
   QPointF pressScenePos_;
   bool leftPressed_ = false;
   bool dragStarted_ = false;
+  // A drag with the right button held: released on a dependency bar, the symbol lands there.
+  bool rightPressed_ = false;
+  bool rightDragStarted_ = false;
 };
 
 }  // namespace quillon

@@ -54,7 +54,14 @@ void TNVisualLabelItem::paint(QPainter* Painter, const QStyleOptionGraphicsItem*
   const QSizeF size = text_.size();
   double top = rect_.center().y() - size.height() / 2;
   if (look_.TopLimit) top = std::max(top, *look_.TopLimit);
-  Painter->drawStaticText(QPointF(rect_.left(), top), text_);
+  const QPointF at(rect_.left(), top);
+  if (look_.Halo != 0) {
+    Painter->setPen(QColor::fromRgba(look_.Halo));
+    for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+      Painter->drawStaticText(at + offset, text_);
+    Painter->setPen(QColor::fromRgba(look_.Colour));
+  }
+  Painter->drawStaticText(at, text_);
 }
 
 }  // namespace quillon

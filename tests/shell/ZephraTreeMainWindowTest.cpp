@@ -1,0 +1,298 @@
+// The planning board's tree and header from the main window over the sample portfolio: the
+// planned work the tree shows right after a scheduler run, the plot-options button at the left end
+// of the plot header, the symbols' hints, the tree filter that keeps the tree as it was, moves
+// between groups by role, and the scheduler-warning symbol (with its warnings) on the run buttons of
+// the pages.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/GlobalCallbacks.h"
+#include "core/GlobalStates.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "core/data/INorvaneDataItem.h"
+#include "core/data/INorvanePersonsItem.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "widgets/MessageService.h"
+#include "dialogs/plan/Quillon_SchedulerErrorGlobalSymbol.h"
+#include "dialogs/support/ModalDialogDriver.h"
+#include "model/plan/INorvaneActItem.h"
+#include "scheduling/NorvaneSchedulerV2.h"
+#include "scheduling/NorvaneTimelineFunctions.h"
+#include "shell/support/SampleMainWindow.h"
+#include "views/board/page/TZephraFrame.h"
+#include "views/data/TQuillonDataFrame.h"
+#include "views/board/page/TZephraMainFrame.h"
+#include "views/board/page/TZephraPageController.h"
+#include "views/board/scene/TNVisualPlanModel.h"
+#include "views/board/symbols/TNVisualAct.h"
+#include "views/board/symbols/TNVisualClickObject.h"
+#include "views/tree/TQuillon_ProjectTreeModel.h"
+#include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
+#include "views/tree/TQuillon_ProjectTreeViewItem.h"
+
+namespace quillon::test {
+namespace {
+
+class ZephraTreeInMainWindow : public SampleMainWindowFixture {
+ protected:
+  TZephraFrame* OpenBoard()
+  {
+    OpenWindow();
+    QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+    QApplication::processEvents();
+    return window->ZephraFrame();
+  }
+};
+
+// Right after a run the tree's planned work is the run's own, not whatever the store held while the
+// background save was still on its way.
+TEST_F(ZephraTreeInMainWindow, TheTreeShowsTheRunsPlannedWorkAtOnce)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(board->SchedulerInstance(), nullptr);
+  board->SchedulerInstance()->SetRandomSeed(7);
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return board->Controller()->LastProgress() == kZephraRunComplete; }, 240000));
+  const TNorvaneScheduler_SchedulerInstance* scheduler = board->SchedulerInstance();
+  TNorvaneTimeDataReferenceArray expected;
+  NorvaneTimelineScheduleToFutureArray(scheduler->DevSched->Future, expected, *window->Registry());
+  ASSERT_FALSE(expected.empty());
+  const TNorvaneTimeDataReferenceArray& shown = board->TreeCtrl()->FutureArray;
+  ASSERT_EQ(shown.size(), expected.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].ActId, expected[i].ActId) << i;
+    EXPECT_EQ(shown[i].Date, expected[i].Date) << i;
+    EXPECT_FLOAT_EQ(shown[i].Work, expected[i].Work) << i;
+  }
+}
+
+// The plot-options button sits at the left end of the plot header, moves with it and opens the
+// plot options on a click.
+TEST_F(ZephraTreeInMainWindow, ThePlotOptionsButtonSitsAtTheLeftEndOfThePlotHeader)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  QLabel* plotHeader = board->TreeCtrl()->Header(7);
+  ASSERT_NE(plotHeader, nullptr);
+  auto* button = board->findChild<QWidget*>(QStringLiteral("iPlotOptions"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->parentWidget(), plotHeader);
+  EXPECT_EQ(button->pos(), QPoint(3, 0));
+  EXPECT_TRUE(button->isVisible());
+  ASSERT_FALSE(board->PlotOptionsPopup()->isVisible());
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  EXPECT_TRUE(board->PlotOptionsPopup()->isVisible());
+  EXPECT_EQ(board->PlotOptionsPopup()->x(), plotHeader->mapTo(board, QPoint(0, 0)).x());
+}
+
+// A symbol's hint is the first line of its description and tells where the rest is.
+TEST_F(ZephraTreeInMainWindow, ASymbolsHintPreviewsItsDescription)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  auto* scene = board->Canvas()->VisualPlanModel();
+  TNVisualAct* act = nullptr;
+  for (INVisualPlanModelObject* visual : scene->Visuals())
+    if (act == nullptr) act = dynamic_cast<TNVisualAct*>(visual);
+  ASSERT_NE(act, nullptr);
+  const std::string longLine(80, 'w');
+  act->ActNode->GetActItem()->SetDescription("# " + longLine + "\nThe rest of it");
+  scene->Refresh();
+  EXPECT_EQ(act->Body->toolTip(),
+            QString(58, QLatin1Char('w')) + QStringLiteral("\n... [Right click for full description]"));
+}
+
+// Applying the tree's filter keeps the rows that remain as they were: expanded where they were,
+// and the selected row selected.
+TEST_F(ZephraTreeInMainWindow, TheTreeFilterKeepsExpansionAndSelection)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  TQuillon_ProjectTreeViewCtrl* tree = board->TreeCtrl();
+  // An activity's row selected, which opens its ancestors.
+  std::shared_ptr<INorvanePTNode> act;
+  for (TQuillon_ProjectTreeViewItem* row : tree->ReferenceArray())
+    if (act == nullptr && row->Node() != nullptr && row->Node()->GetNodeType() == NPTNODE_ACT) act = row->Node();
+  ASSERT_NE(act, nullptr);
+  CallGlobalCallback("JumpToZephraActivity", act->GetNodeId());
+  QApplication::processEvents();
+  ASSERT_NE(tree->SelectedRow(), nullptr);
+  ASSERT_TRUE(tree->SelectedRow()->Node()->IsSame(act));
+  std::vector<std::pair<TNorvanePTNodeType, int32_t>> expanded;
+  for (TQuillon_ProjectTreeViewItem* row : tree->ReferenceArray())
+    if (board->TreeView()->isExpanded(tree->Model()->IndexOf(row)))
+      expanded.emplace_back(row->Node()->GetNodeType(), row->Node()->GetNodeId());
+  ASSERT_FALSE(expanded.empty());
+
+  QTest::mouseClick(board->findChild<QWidget*>(QStringLiteral("iFilter")), Qt::LeftButton, {}, QPoint(8, 8));
+  auto* apply = board->findChild<QWidget*>(QStringLiteral("bFilterApply"));
+  ASSERT_NE(apply, nullptr);
+  ASSERT_TRUE(apply->isVisible());
+  QTest::mouseClick(apply, Qt::LeftButton);
+  QApplication::processEvents();
+
+  ASSERT_NE(tree->SelectedRow(), nullptr);
+  EXPECT_TRUE(tree->SelectedRow()->Node()->IsSame(act));
+  for (const auto& [type, id] : expanded) {
+    TQuillon_ProjectTreeViewItem* found = nullptr;
+    for (TQuillon_ProjectTreeViewItem* row : tree->ReferenceArray())
+      if (row->Node() != nullptr && row->Node()->GetNodeType() == type && row->Node()->GetNodeId() == id) found = row;
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(board->TreeView()->isExpanded(tree->Model()->IndexOf(found))) << found->NodeName;
+  }
+}
+
+// An activity's row dropped on a group row of its project: the project's manager is asked to move
+// it, a deputy of the project gets the authorisation error and nothing moves.
+struct TreeMoveCase {
+  const char* Who;
+  bool Deputy;
+  bool Asked;
+};
+
+class TreeMovesByRole : public ZephraTreeInMainWindow, public ::testing::WithParamInterface<TreeMoveCase> {};
+
+TEST_P(TreeMovesByRole, ReachTheProjectsManagerOnly)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  TQuillon_ProjectTreeViewCtrl* tree = board->TreeCtrl();
+  board->WaitForAsyncRefresh();
+  QApplication::processEvents();
+  board->TreeView()->expandAll();
+  QApplication::processEvents();
+  // An activity and a group of the same project that the activity is not in.
+  TQuillon_ProjectTreeViewItem* actRow = nullptr;
+  TQuillon_ProjectTreeViewItem* groupRow = nullptr;
+  for (TQuillon_ProjectTreeViewItem* group : tree->ReferenceArray()) {
+    if (group->Node() == nullptr || group->Node()->GetNodeType() != NPTNODE_ACTGROUP) continue;
+    const auto project = TZephraPageController::ProjectOf(group->Node());
+    for (TQuillon_ProjectTreeViewItem* act : tree->ReferenceArray())
+      if (act->Node() != nullptr && act->Node()->GetNodeType() == NPTNODE_ACT && act->Node()->Parent() != group->Node() &&
+          TZephraPageController::ProjectOf(act->Node()) == project) {
+        actRow = act;
+        groupRow = group;
+        break;
+      }
+    if (actRow != nullptr) break;
+  }
+  ASSERT_NE(actRow, nullptr) << "the sample has a project with groups";
+  const auto project = TZephraPageController::ProjectOf(actRow->Node());
+  const auto& projectItem = project->GetProjectItem();
+  // The dropping person: the project's manager, or someone else made its deputy.
+  std::shared_ptr<INorvanePersonsItem> person;
+  for (const auto& candidate : window->Registry()->GetPersonsList()) {
+    if (candidate == nullptr || candidate->GetIsDeleted() || candidate->GetAdmin()) continue;
+    const bool manager = candidate->GetPersonID() == projectItem->GetAdministrator();
+    if (manager != GetParam().Deputy) {
+      person = candidate;
+      break;
+    }
+  }
+  ASSERT_NE(person, nullptr);
+  if (GetParam().Deputy) projectItem->SetDeputyAdministrators({person->GetPersonID()});
+  const auto before = GetCurrentUser();
+  SetCurrentUser(person);
+  messages->ClearShown();
+  messages->Answer(TQuillonMessageButton::No);
+
+  const int32_t parentBefore = dynamic_cast<INorvaneProjectsSubItem&>(*actRow->Node()->GetNodeItem()).GetParentId();
+  std::unique_ptr<QMimeData> mime(TZephraFrame::TreeRowMimeData(*actRow->Node()));
+  board->TreeView()->scrollTo(tree->Model()->IndexOf(groupRow));
+  QApplication::processEvents();
+  const QPoint at = board->TreeView()->visualRect(tree->Model()->IndexOf(groupRow)).center();
+  ASSERT_EQ(tree->Model()->RowOf(board->TreeView()->indexAt(at)), groupRow);
+  board->Canvas()->VisualPlanModel()->SetEditMode(true);
+  QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  (void)QApplication::sendEvent(board->TreeView()->viewport(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  (void)QApplication::sendEvent(board->TreeView()->viewport(), &drop);
+  // The move is decided after the drop has returned.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !messages->Shown().empty(); }, 2000));
+  SetCurrentUser(before);
+
+  ASSERT_EQ(messages->Shown().size(), 1U) << GetParam().Who;
+  const QString text = messages->Shown().front().Text;
+  if (GetParam().Asked)
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Do you want to move "))) << text.toStdString();
+  else
+    EXPECT_EQ(text, QStringLiteral("You are not authorized to edit project \"") +
+                        QString::fromStdString(projectItem->GetPrjName()) + QStringLiteral("\"."));
+  EXPECT_EQ(dynamic_cast<INorvaneProjectsSubItem&>(*actRow->Node()->GetNodeItem()).GetParentId(), parentBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, TreeMovesByRole,
+                         ::testing::Values(TreeMoveCase{"Manager", false, true}, TreeMoveCase{"Deputy", true, false}),
+                         [](const ::testing::TestParamInfo<TreeMoveCase>& info) { return std::string(info.param.Who); });
+
+// Every page's run button carries the warning symbol, shown while the last run left work unplaced.
+struct RunButtonCase {
+  const char* Page;
+  Qt::Key Key;
+  QWidget* (*PageOf)(const TQuillonMainForm& Window);
+};
+
+class RunButtonSymbols : public SampleMainWindowFixture, public ::testing::WithParamInterface<RunButtonCase> {};
+
+TEST_P(RunButtonSymbols, ShowTheSchedulerWarning)
+{
+  OpenWindow();
+  QTest::keyClick(window.get(), GetParam().Key, Qt::ControlModifier);
+  QApplication::processEvents();
+  QWidget* page = GetParam().PageOf(*window);
+  ASSERT_NE(page, nullptr) << GetParam().Page;
+  ASSERT_TRUE(page->isVisible()) << GetParam().Page;
+  TQuillon_SchedulerErrorGlobalSymbol* symbol = nullptr;
+  for (auto* candidate : page->findChildren<TQuillon_SchedulerErrorGlobalSymbol*>())
+    if (candidate->parentWidget() != nullptr && candidate->parentWidget()->isVisible()) symbol = candidate;
+  ASSERT_NE(symbol, nullptr) << GetParam().Page;
+  SetGlobalState(NorvaneGlobalState_SCHEDULEERROR, true);
+  QApplication::processEvents();
+  EXPECT_TRUE(symbol->isVisible()) << GetParam().Page;
+  // A click shows the warnings, wrapped inside their memo.
+  bool shown = false;
+  WhenModalShows<TNorvaneObjectDialog>([&](TNorvaneObjectDialog& dialog) {
+    shown = true;
+    auto* memo = dialog.findChild<QPlainTextEdit*>();
+    EXPECT_NE(memo, nullptr);
+    if (memo != nullptr) {
+      EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+      EXPECT_FALSE(memo->horizontalScrollBar()->isVisible());
+    }
+    dialog.reject();
+  });
+  QTest::mouseClick(symbol, Qt::LeftButton, {}, symbol->rect().center());
+  EXPECT_TRUE(shown) << GetParam().Page;
+  SetGlobalState(NorvaneGlobalState_SCHEDULEERROR, false);
+  QApplication::processEvents();
+  EXPECT_FALSE(symbol->isVisible()) << GetParam().Page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, RunButtonSymbols,
+                         ::testing::Values(RunButtonCase{"Board", Qt::Key_4,
+                                                         [](const TQuillonMainForm& Window) -> QWidget* {
+                                                           return Window.ZephraFrame();
+                                                         }},
+                                           RunButtonCase{"Data", Qt::Key_7,
+                                                         [](const TQuillonMainForm& Window) -> QWidget* {
+                                                           return Window.DataFrame();
+                                                         }}),
+                         [](const ::testing::TestParamInfo<RunButtonCase>& info) { return std::string(info.param.Page); });
+
+}  // namespace
+}  // namespace quillon::test
