@@ -1,0 +1,162 @@
+// The background shader's text rewritten by the colour style, its C++ evaluation, and the frame
+// budget that falls back to the still image, timed by an injected clock.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "presentation/background/NorvaneShaderText.h"
+#include "presentation/background/NorvaneWeaveShader.h"
+#include "presentation/background/TNorvaneShaderBackground.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
+
+namespace quillon {
+namespace {
+
+constexpr char kMarkedLine[] = "const vec4 lineColor = vec4(0.1, 0.2, 0.8, 1.0); //#ShaderMainColor#";
+
+TEST(ShaderText, RewritesMarkedColourLines) {
+  struct Case {
+    const char* Name;
+    QString Text;
+    QString MarkerName;
+    std::optional<QString> Expected;
+  };
+  const QString Marked = QString::fromLatin1(kMarkedLine);
+  const Case Rows[] = {
+      {"blue", Marked, QStringLiteral("ShaderMainColor"),
+       QStringLiteral("const vec4 lineColor = vec4(0.1015625, 0.26171875, 0.8125, 0.99609375); //#ShaderMainColor#")},
+      {"marker letter case ignored", Marked, QStringLiteral("shadermaincolor"),
+       QStringLiteral("const vec4 lineColor = vec4(0.1015625, 0.26171875, 0.8125, 0.99609375); //#ShaderMainColor#")},
+      {"other name", Marked, QStringLiteral("Other"), std::nullopt},
+      {"no equals", QStringLiteral("const vec4 lineColor vec4(0.1, 0.2, 0.8, 1.0); //#ShaderMainColor#"),
+       QStringLiteral("ShaderMainColor"), std::nullopt},
+      {"bracket before equals", QStringLiteral("const vec4 c(1) = vec4(0.1, 0.2, 0.8, 1.0); //#ShaderMainColor#"),
+       QStringLiteral("ShaderMainColor"), std::nullopt},
+      {"number constant", QStringLiteral("const float meteorInterval = 300.0; //#meteorInterval#"),
+       QStringLiteral("meteorInterval"), std::nullopt},
+  };
+  for (const Case& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    EXPECT_EQ(RewriteShaderColorLine(Row.Text, Row.MarkerName, 0xFF1A43D0), Row.Expected);
+  }
+  EXPECT_EQ(ShaderColorComponents(0x00FF0000), QStringLiteral("0.99609375, 0, 0, 0"));
+}
+
+TEST(ShaderText, FindsMarkersAndSetsTheStarCount) {
+  const QString Text = QStringLiteral("const int starCount = 100;\nx //#A# //#bC# //#1#\nconst int starCount = 100;");
+  EXPECT_EQ(ShaderMarkerNames(Text), (QStringList{QStringLiteral("A"), QStringLiteral("bC")}));
+  EXPECT_EQ(WithStarCount(Text, 197),
+            QStringLiteral("const int starCount = 197;\nx //#A# //#bC# //#1#\nconst int starCount = 197;"));
+  EXPECT_EQ(WithStarCount(QStringLiteral("const int starCount = 10;"), 197), QStringLiteral("const int starCount = 10;"));
+}
+
+TEST(ShaderBackground, TakesEachStylesMainColour) {
+  struct Case {
+    const char* Resource;
+    const char* Components;
+  };
+  for (const Case& Row : {Case{"DefaultStyle_json", "0.1015625, 0.26171875, 0.8125, 0.99609375"},
+                          Case{"RedStyle_json", "0.86328125, 0.25390625, 0.15625, 0.99609375"}}) {
+    SCOPED_TRACE(Row.Resource);
+    TNorvanePresentationStyle Engine;
+    Engine.ReadPresentationStyleFromResource(QString::fromLatin1(Row.Resource));
+    TNorvaneShaderBackground Background(nullptr);
+    Background.SetStyleClass(QStringLiteral("Background"));
+    Engine.AddStyleSubscriber(Background);
+    EXPECT_TRUE(Background.PreparedShaderText().contains(
+        QStringLiteral("vec4(%1); //#ShaderMainColor#").arg(QString::fromLatin1(Row.Components))));
+    EXPECT_FALSE(Background.IsAnimationRunning());
+    Engine.RemoveStyleSubscriber(Background);
+  }
+}
+
+TEST(ShaderBackground, LeavesTheTextAloneWithoutAColourEntry) {
+  TNorvanePresentationStyle Engine;
+  Engine.ParsePresentationStyle(
+      R"({"Styles": [{"StyleClass": "Background", "StyleTypes": [{"TypeName": "TNorvaneShaderBackground", "LineColor": "$FF000000"}]}]})");
+  TNorvaneShaderBackground Background(nullptr);
+  const QString Before = Background.ShaderText();
+  Background.SetStyleClass(QStringLiteral("Background"));
+  Engine.AddStyleSubscriber(Background);
+  EXPECT_EQ(Background.ShaderText(), Before);
+  EXPECT_TRUE(Background.PreparedShaderText().isEmpty());
+
+  // A new text is recoloured by the last style application when it runs.
+  Engine.ParsePresentationStyle(
+      R"({"GlobalDefines": {"Main": "$FF000000"}, "Styles": [{"StyleClass": "Background", "StyleTypes": [{"TypeName": "TNorvaneShaderBackground", "ShaderMainColor": "Main"}]}]})");
+  Background.SetShaderDefSkSL(QString::fromLatin1(kMarkedLine), false);
+  EXPECT_EQ(Background.PreparedShaderText(),
+            QStringLiteral("const vec4 lineColor = vec4(0, 0, 0, 0.99609375); //#ShaderMainColor#"));
+  Engine.RemoveStyleSubscriber(Background);
+}
+
+// A clock that moves on by Step milliseconds whenever it is read.
+struct SteppingClock {
+  qint64 Time = 1000;
+  qint64 Step = 0;
+  qint64 operator()() {
+    const qint64 Now = Time;
+    Time += Step;
+    return Now;
+  }
+};
+
+TEST(ShaderBackground, FallsBackToTheStillImageAfterASlowFrame) {
+  struct Case {
+    const char* Name;
+    qint64 FrameMs;
+    TNorvaneBackgroundFrame Second;
+    bool RunningAfterFirst;
+  };
+  for (const Case& Row : {Case{"fast frames keep the shader", 20, TNorvaneBackgroundFrame::Shader, true},
+                          Case{"a 150 ms frame stops it", 150, TNorvaneBackgroundFrame::StillImage, false}}) {
+    SCOPED_TRACE(Row.Name);
+    auto Clock = std::make_shared<SteppingClock>();
+    TNorvaneShaderBackground Background(nullptr, [Clock] { return (*Clock)(); });
+    QImage Still(4, 4, QImage::Format_RGB32);
+    Still.fill(Qt::red);
+    Background.SetStillImage(Still);
+    Background.RunBGShader(true);
+
+    QImage Canvas(80, 40, QImage::Format_RGB32);
+    QPainter Painter(&Canvas);
+    Clock->Step = Row.FrameMs;
+    EXPECT_EQ(Background.PaintFrame(Painter, Canvas.rect(), 1.0f), TNorvaneBackgroundFrame::Shader);
+    EXPECT_EQ(Background.LastFrameMs(), Row.FrameMs);
+    EXPECT_EQ(Background.IsAnimationRunning(), Row.RunningAfterFirst);
+    Clock->Step = 0;
+    EXPECT_EQ(Background.PaintFrame(Painter, Canvas.rect(), 1.0f), Row.Second);
+    Painter.end();
+    EXPECT_EQ(Canvas.pixel(40, 20) == QColor(Qt::red).rgb(), Row.Second == TNorvaneBackgroundFrame::StillImage);
+
+    Background.RestartAnimation();
+    QPainter Again(&Canvas);
+    EXPECT_EQ(Background.PaintFrame(Again, Canvas.rect(), 1.0f), TNorvaneBackgroundFrame::Shader);
+    Background.SetBlocked(true);
+    EXPECT_EQ(Background.PaintFrame(Again, Canvas.rect(), 1.0f), TNorvaneBackgroundFrame::Blocked);
+  }
+}
+
+TEST(WeaveShader, FadesToTheTopAndBottomAndFollowsTheColour) {
+  const QImage Blue = RenderWeaveShader(QSize(200, 100), 3.0f, {0.1015625f, 0.26171875f, 0.8125f, 0.99609375f});
+  const QImage Red = RenderWeaveShader(QSize(200, 100), 3.0f, {0.86328125f, 0.25390625f, 0.15625f, 0.99609375f});
+  ASSERT_EQ(Blue.size(), QSize(200, 100));
+  // The top and bottom rows lie under the fade and far from every line.
+  EXPECT_LT(qGray(Blue.pixel(100, 0)), 16);
+  EXPECT_LT(qGray(Blue.pixel(100, 99)), 16);
+  long BlueSum = 0;
+  long RedSum = 0;
+  for (int Y = 0; Y < 100; ++Y) {
+    for (int X = 0; X < 200; ++X) {
+      BlueSum += qBlue(Blue.pixel(X, Y)) - qRed(Blue.pixel(X, Y));
+      RedSum += qRed(Red.pixel(X, Y)) - qBlue(Red.pixel(X, Y));
+    }
+  }
+  EXPECT_GT(BlueSum, 0);
+  EXPECT_GT(RedSum, 0);
+  EXPECT_TRUE(RenderWeaveShader(QSize(0, 10), 0, {}).isNull());
+}
+
+}  // namespace
+}  // namespace quillon
