@@ -23,7 +23,8 @@ class TNorvanePresentationStyledFrameRectangle : public QWidget, public INorvane
   Q_OBJECT
 
  public:
-  // Subscribes to Engine when one is given (and unsubscribes when destroyed).
+  // Subscribes to Engine when one is given (and unsubscribes when destroyed). The style applied while
+  // constructing (no style class yet) reaches only this class; SetStyleClass reaches a subclass's.
   explicit TNorvanePresentationStyledFrameRectangle(QWidget* Owner, TNorvanePresentationStyle* Engine = nullptr);
   ~TNorvanePresentationStyledFrameRectangle() override;
 
