@@ -10,6 +10,7 @@
 #include "presentation/elements/TNorvanePresentationStyledPathIcon.h"
 #include "presentation/elements/TNorvanePresentationStyledRoundCheckBox.h"
 #include "presentation/elements/TNorvanePresentationStyledScaledLayout.h"
+#include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "widgets/NorvaneIcons.h"
 #include "widgets/TNorvanePathIcon.h"
@@ -107,6 +108,55 @@ TEST(PresentationStyledScaledLayout, FollowsTheTextScale) {
   Engine.IncDecTextScale(TNorvaneTextScaleAction::DecAStep);
   EXPECT_FLOAT_EQ(Page.Scale(), 0.9f);
   EXPECT_EQ(Page.GetTypeName(), QStringLiteral("TNorvanePresentationStyledScaledLayout"));
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+constexpr char kGreenSquare[] =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#00ff00"/></svg>)";
+
+TEST(PresentationStyledSvgIcon, PaintsInThePathColourOrKeepsItsOwn) {
+  struct Case {
+    const char* Name;
+    const char* Document;
+    QRgb Centre;
+    double Opacity;
+  };
+  const Case Rows[] = {
+      {"own colours without PathColor", R"({"Styles": [{"StyleClass": "S", "StyleTypes": [{"TypeName": "TNorvanePresentationStyledSvgIcon", "Opacity": 1}]}]})",
+       qRgb(0, 255, 0), 1},
+      {"own colours with PathColor 0", R"({"Styles": [{"StyleClass": "S", "StyleTypes": [{"TypeName": "TNorvanePresentationStyledSvgIcon", "Opacity": 1, "PathColor": "0"}]}]})",
+       qRgb(0, 255, 0), 1},
+      {"one colour", R"({"Styles": [{"StyleClass": "S", "StyleTypes": [{"TypeName": "TNorvanePresentationStyledSvgIcon", "Opacity": "1", "PathColor": "$FFFF0000"}]}]})",
+       qRgb(255, 0, 0), 1},
+  };
+  for (const Case& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    TNorvanePresentationStyle Engine;
+    Engine.ParsePresentationStyle(Row.Document);
+    TNorvanePresentationStyledSvgIcon Icon(nullptr, kGreenSquare, &Engine);
+    Icon.SetStyleClass(QStringLiteral("S"));
+    EXPECT_DOUBLE_EQ(Icon.ShownOpacity(), Row.Opacity);
+    const QImage Picture = Icon.grab().toImage();
+    EXPECT_EQ(Picture.pixel(Picture.width() / 2, Picture.height() / 2), Row.Centre);
+  }
+}
+
+TEST(PresentationStyledSvgIcon, SelectedShowsFullOpacity) {
+  TNorvanePresentationStyle Engine;
+  Engine.ReadPresentationStyleFromResource(QStringLiteral("DefaultStyle_json"));
+  TNorvanePresentationStyledSvgIcon Icon(nullptr, kGreenSquare, &Engine);
+  Icon.SetStyleClass(QStringLiteral("ElementSelector"));
+  EXPECT_EQ(Icon.PathColor().rgba(), 0xFFFFFFFFu);
+  EXPECT_DOUBLE_EQ(Icon.ShownOpacity(), 0.5);
+  Icon.MarkSelected(true);
+  EXPECT_DOUBLE_EQ(Icon.ShownOpacity(), 1.0);
+  Engine.ReadPresentationStyleFromResource(QStringLiteral("RedStyle_json"));
+  EXPECT_DOUBLE_EQ(Icon.ShownOpacity(), 1.0);
 }
 
 }  // namespace
