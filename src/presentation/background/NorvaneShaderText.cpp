@@ -64,13 +64,12 @@ std::optional<QString> RewriteShaderColorLine(const QString& ShaderText, const Q
   return Result;
 }
 
-std::optional<std::array<float, 4>> ReadShaderColorLine(const QString& ShaderText, const QString& Name) {
-  const QRegularExpressionMatch Match = FindColorLine(ShaderText, Name);
+std::optional<std::array<float, 4>> ReadShaderVec4Constant(const QString& ShaderText, const QString& Constant) {
+  const QRegularExpression Line(QStringLiteral("const vec4\\s+") + QRegularExpression::escape(Constant) +
+                                QStringLiteral("\\s*=\\s*vec4\\(([^)]*)\\)"));
+  const QRegularExpressionMatch Match = Line.match(ShaderText);
   if (!Match.hasMatch()) return std::nullopt;
-  const QString Matched = Match.captured();
-  const auto Found = FindBrackets(Matched);
-  if (!Found) return std::nullopt;
-  const QStringList Parts = Matched.mid(Found->Open + 1, Found->Close - Found->Open - 1).split(u',');
+  const QStringList Parts = Match.captured(1).split(u',');
   if (Parts.size() != 4) return std::nullopt;
   std::array<float, 4> Components{};
   for (int Index = 0; Index < 4; ++Index) {
@@ -79,6 +78,13 @@ std::optional<std::array<float, 4>> ReadShaderColorLine(const QString& ShaderTex
     if (!Ok) return std::nullopt;
   }
   return Components;
+}
+
+TNorvaneShaderFunction ShaderFunctionOf(const QString& ShaderText) {
+  const QStringView FirstLine = QStringView(ShaderText).left(ShaderText.indexOf(u'\n'));
+  if (FirstLine.startsWith(u"// Weave of the Norns:")) return TNorvaneShaderFunction::Weave;
+  if (FirstLine.startsWith(u"// Aurora Night:")) return TNorvaneShaderFunction::Aurora;
+  return TNorvaneShaderFunction::Unknown;
 }
 
 }  // namespace quillon

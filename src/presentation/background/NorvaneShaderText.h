@@ -32,7 +32,14 @@ QString ShaderColorComponents(std::uint32_t Argb);
 // there is no such line, or its "=", "(" and ")" are not in that order after "const vec4".
 std::optional<QString> RewriteShaderColorLine(const QString& ShaderText, const QString& Name, std::uint32_t Argb);
 
-// The four components of the constant marked Name, or nothing when the line is missing or malformed.
-std::optional<std::array<float, 4>> ReadShaderColorLine(const QString& ShaderText, const QString& Name);
+// The four components of the constant "const vec4 <Constant> = vec4(r, g, b, a);", or nothing when
+// the text has no such line.
+std::optional<std::array<float, 4>> ReadShaderVec4Constant(const QString& ShaderText, const QString& Constant);
+
+// The built-in shader functions, each also written in C++ for machines without OpenGL.
+enum class TNorvaneShaderFunction { Unknown, Weave, Aurora };
+
+// Which function a text is, by its first line ("// Weave of the Norns: ...", "// Aurora Night: ...").
+TNorvaneShaderFunction ShaderFunctionOf(const QString& ShaderText);
 
 }  // namespace quillon

@@ -3,24 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "presentation/background/NorvaneShaderMath.h"
+
 namespace quillon {
 namespace {
+
+using shadermath::Fract;
+using shadermath::Mix;
+using shadermath::Mod;
+using shadermath::SmoothStep;
 
 constexpr float kSpeed = -0.05f;
 constexpr int kLineCount = 128;
 
 float Wave(float X) { return (std::cos(X) + std::cos(X * 1.3f + 1.3f) + std::cos(X * 1.4f + 1.4f)) / 3.0f; }
 
-float Fract(float X) { return X - std::floor(X); }
 
 float Random(float N) { return Fract(std::sin(N * 12.9898f) * 43758.5453f); }
 
-float Mix(float A, float B, float T) { return A + (B - A) * T; }
 
-float SmoothStep(float Edge0, float Edge1, float X) {
-  const float T = std::clamp((X - Edge0) / (Edge1 - Edge0), 0.0f, 1.0f);
-  return T * T * (3.0f - 2.0f * T);
-}
 
 // What stays the same for every pixel of a frame: each line's brightness and wave phase.
 struct LineTable {

@@ -4,15 +4,14 @@
 
 #include <chrono>
 
-#include "presentation/background/NorvaneShaderText.h"
+#include "presentation/background/AuroraShaderStarData.h"
+#include "presentation/background/NorvaneAuroraShader.h"
 #include "presentation/background/NorvaneWeaveShader.h"
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 
 namespace quillon {
 namespace {
 
-// The aurora's star table holds this many stars.
-constexpr int kStarCount = 197;
 constexpr int kFrameIntervalMs = 33;
 
 qint64 MonotonicMs() {
@@ -49,8 +48,9 @@ void TNorvaneShaderBackground::ApplyPresentationStyle(const QJsonObject& TypeEnt
 
 void TNorvaneShaderBackground::RunBGShader(bool Animate) {
   StopAnimation();
-  Prepared_ = WithStarCount(ShaderText_, kStarCount);
-  LineColor_ = ReadShaderColorLine(Prepared_, QStringLiteral("ShaderMainColor"));
+  Prepared_ = WithStarCount(ShaderText_, kAuroraStarCount);
+  Function_ = ShaderFunctionOf(Prepared_);
+  LineColor_ = ReadShaderVec4Constant(Prepared_, QStringLiteral("lineColor"));
   if (Animate) RestartAnimation();
 }
 
@@ -104,7 +104,7 @@ TNorvaneBackgroundFrame TNorvaneShaderBackground::PaintFrame(QPainter& Painter, 
     Painter.fillRect(Target, Qt::black);
     return TNorvaneBackgroundFrame::Blocked;
   }
-  if (Prepared_.isEmpty() || !LineColor_ || ShowImage_ || LastFrameMs_ > kFrameBudgetMs) {
+  if (Function_ == TNorvaneShaderFunction::Unknown || !LineColor_ || ShowImage_ || LastFrameMs_ > kFrameBudgetMs) {
     ShowImage_ = true;
     Painter.drawImage(Target, StillImage_);
     return TNorvaneBackgroundFrame::StillImage;
@@ -112,7 +112,8 @@ TNorvaneBackgroundFrame TNorvaneShaderBackground::PaintFrame(QPainter& Painter, 
   const qint64 Started = Now_();
   const QSize Reduced(std::max(1, static_cast<int>(Target.width() * kEvaluationScale)),
                       std::max(1, static_cast<int>(Target.height() * kEvaluationScale)));
-  const QImage Frame = RenderWeaveShader(Reduced, Seconds, *LineColor_);
+  const QImage Frame = Function_ == TNorvaneShaderFunction::Aurora ? RenderAuroraShader(Reduced, Seconds, *LineColor_)
+                                                                   : RenderWeaveShader(Reduced, Seconds, *LineColor_);
   Painter.save();
   Painter.setRenderHint(QPainter::SmoothPixmapTransform);
   Painter.drawImage(Target, Frame);

@@ -2,7 +2,7 @@
 
 // The animated background behind every panel of the presentation window. It evaluates the
 // background shader once per frame into a reduced-size image drawn stretched over the whole control
-// (the C++ evaluation of the shader text's function), and shows a still image instead once a frame
+// (the C++ evaluation of the shader text's function: the built-in weave or the aurora), and shows a still image instead once a frame
 // goes over the 100 ms budget or a still image is asked for. The colour style recolours the shader
 // text's marked colour constants. Main thread only.
 //
@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+#include "presentation/background/NorvaneShaderText.h"
 #include "presentation/style/INorvanePresentationStyle.h"
 
 namespace quillon {
@@ -94,7 +95,9 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   QString StyleClass_;
   QString ShaderText_;
   QString Prepared_;
-  // The colour the C++ evaluation draws the lines in, read back from the prepared text.
+  // What the C++ evaluation computes, and its colour read back from the prepared text; a text of
+  // no known function, or without its colour, shows the still image.
+  TNorvaneShaderFunction Function_ = TNorvaneShaderFunction::Unknown;
   std::optional<std::array<float, 4>> LineColor_;
   std::optional<QJsonObject> LastTypeEntry_;
   QJsonObject LastGlobalDefines_;

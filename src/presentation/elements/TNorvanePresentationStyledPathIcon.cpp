@@ -10,15 +10,15 @@
 namespace quillon {
 namespace {
 
-constexpr int kSide = 24;
-constexpr int kInset = 4;
+constexpr int kPathIconSide = 24;
+constexpr int kPathIconInset = 4;
 
 TNorvanePathIcon* MakePicture(QWidget* Owner, const TNorvaneIconProcedure& Icon) {
   auto* Picture = new TNorvanePathIcon(Owner);
   Icon(Picture);
   Picture->SetStrokeColor(Qt::white);
   Picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Picture->setGeometry(kInset, kInset, kSide - 2 * kInset, kSide - 2 * kInset);
+  Picture->setGeometry(kPathIconInset, kPathIconInset, kPathIconSide - 2 * kPathIconInset, kPathIconSide - 2 * kPathIconInset);
   return Picture;
 }
 
@@ -27,8 +27,8 @@ TNorvanePathIcon* MakePicture(QWidget* Owner, const TNorvaneIconProcedure& Icon)
 TNorvanePresentationStyledPathIcon::TNorvanePresentationStyledPathIcon(QWidget* Owner, const TNorvaneIconProcedure& Icon,
                                                                        TNorvanePresentationStyle* Engine)
     : QWidget(Owner), Engine_(Engine) {
-  setFixedSize(kSide, kSide);
-  setContentsMargins(kInset, kInset, kInset, kInset);
+  setFixedSize(kPathIconSide, kPathIconSide);
+  setContentsMargins(kPathIconInset, kPathIconInset, kPathIconInset, kPathIconInset);
   Main_ = MakePicture(this, Icon);
   Hover_.setDuration(200);
   Hover_.setEasingCurve(QEasingCurve::InOutQuad);

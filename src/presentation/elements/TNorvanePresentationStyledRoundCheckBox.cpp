@@ -14,7 +14,7 @@
 namespace quillon {
 namespace {
 
-constexpr int kWidth = 120;
+constexpr int kCheckBoxWidth = 120;
 constexpr int kMarkMargin = 2;
 constexpr int kLabelMargin = 6;
 
@@ -24,7 +24,7 @@ TNorvanePresentationStyledRoundCheckBox::TNorvanePresentationStyledRoundCheckBox
                                                                                  TNorvanePresentationStyle* Engine,
                                                                                  TNorvaneCheckBoxScaling Scaling)
     : QWidget(Owner), Engine_(Engine), Scaling_(Scaling) {
-  resize(kWidth, BaseHeight_);
+  resize(kCheckBoxWidth, BaseHeight_);
   UncheckedMark_ = new TNorvanePathIcon(this);
   SetRoundCheckBoxIcon(UncheckedMark_);
   UncheckedMark_->SetStrokeColor(Qt::white);
@@ -104,7 +104,7 @@ void TNorvanePresentationStyledRoundCheckBox::Click() { SetChecked(!Checked_); }
 
 void TNorvanePresentationStyledRoundCheckBox::Layout() {
   const int Height = qRound(BaseHeight_ * Scale_);
-  resize(qRound(kWidth * Scale_), Height);
+  resize(qRound(kCheckBoxWidth * Scale_), Height);
   const int Mark = Height - 2 * kMarkMargin;
   for (TNorvanePathIcon* Icon : {UncheckedMark_, CheckedMark_}) Icon->setGeometry(kMarkMargin, kMarkMargin, Mark, Mark);
   QFont Font = Label_->font();

@@ -12,15 +12,15 @@
 namespace quillon {
 namespace {
 
-constexpr int kSide = 24;
-constexpr int kPadding = 1;
+constexpr int kSvgIconSide = 24;
+constexpr int kSvgIconPadding = 1;
 
 }  // namespace
 
 TNorvanePresentationStyledSvgIcon::TNorvanePresentationStyledSvgIcon(QWidget* Owner, const QByteArray& SvgText,
                                                                      TNorvanePresentationStyle* Engine)
     : QWidget(Owner), Engine_(Engine), Renderer_(new QSvgRenderer(SvgText, this)) {
-  setFixedSize(kSide, kSide);
+  setFixedSize(kSvgIconSide, kSvgIconSide);
   Renderer_->setAspectRatioMode(Qt::KeepAspectRatio);
   Hover_.setDuration(200);
   Hover_.setEasingCurve(QEasingCurve::InOutQuad);
@@ -58,7 +58,7 @@ void TNorvanePresentationStyledSvgIcon::SetStyleClass(const QString& StyleClass)
 }
 
 void TNorvanePresentationStyledSvgIcon::paintEvent(QPaintEvent*) {
-  const QRectF Target = QRectF(rect()).adjusted(kPadding, kPadding, -kPadding, -kPadding);
+  const QRectF Target = QRectF(rect()).adjusted(kSvgIconPadding, kSvgIconPadding, -kSvgIconPadding, -kSvgIconPadding);
   QPainter Painter(this);
   Painter.setOpacity(Shown_);
   if (!PathColor_.isValid()) {

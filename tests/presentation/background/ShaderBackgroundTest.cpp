@@ -5,9 +5,11 @@
 
 #include <QPainter>
 
+#include "presentation/background/NorvaneAuroraShader.h"
 #include "presentation/background/NorvaneShaderText.h"
 #include "presentation/background/NorvaneWeaveShader.h"
 #include "presentation/background/TNorvaneShaderBackground.h"
+#include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 
 namespace quillon {
@@ -156,6 +158,64 @@ TEST(WeaveShader, FadesToTheTopAndBottomAndFollowsTheColour) {
   EXPECT_GT(BlueSum, 0);
   EXPECT_GT(RedSum, 0);
   EXPECT_TRUE(RenderWeaveShader(QSize(0, 10), 0, {}).isNull());
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(ShaderBackground, LoadsBothBuiltInShaders) {
+  struct Case {
+    const char* Resource;
+    bool HasStars;
+  };
+  for (const Case& Row : {Case{"", false}, Case{"aurora_sksl", true}}) {
+    SCOPED_TRACE(Row.Resource);
+    TNorvanePresentationStyle Engine;
+    Engine.ReadPresentationStyleFromResource(QStringLiteral("DefaultStyle_json"));
+    TNorvaneShaderBackground Background(nullptr);
+    Background.SetStyleClass(QStringLiteral("Background"));
+    Engine.AddStyleSubscriber(Background);
+    ASSERT_TRUE(Background.LoadShaderResource(QString::fromLatin1(Row.Resource), false));
+    const QString& Prepared = Background.PreparedShaderText();
+    EXPECT_EQ(Prepared.contains(QStringLiteral("const int starCount = 197;")), Row.HasStars);
+    EXPECT_FALSE(Prepared.contains(QString::fromLatin1(kShaderStarCountLine)));
+    // Only the weave carries the colour marker; the aurora's sky colour stays its own.
+    EXPECT_EQ(Prepared.contains(QStringLiteral("vec4(0.1015625, 0.26171875, 0.8125, 0.99609375)")), !Row.HasStars);
+
+    QImage Canvas(64, 40, QImage::Format_RGB32);
+    QPainter Painter(&Canvas);
+    EXPECT_EQ(Background.PaintFrame(Painter, Canvas.rect(), 2.0f), TNorvaneBackgroundFrame::Shader);
+    Engine.RemoveStyleSubscriber(Background);
+  }
+  TNorvaneShaderBackground Background(nullptr);
+  EXPECT_THROW(Background.LoadShaderResource(QStringLiteral("missing_sksl"), false), TNorvanePresentationResourceNotFound);
+  // A text of no known function cannot be evaluated here: the still image shows.
+  Background.SetShaderDefSkSL(QStringLiteral("void main() {}"), true);
+  QImage Canvas(8, 8, QImage::Format_RGB32);
+  QPainter Painter(&Canvas);
+  EXPECT_EQ(Background.PaintFrame(Painter, Canvas.rect(), 0.0f), TNorvaneBackgroundFrame::StillImage);
+}
+
+TEST(AuroraShader, DarkensTheHorizonAndLightsStars) {
+  const std::array<float, 4> Color{0.5f, 0.6f, 0.9f, 1.0f};
+  const QImage Sky = RenderAuroraShader(QSize(400, 240), 1.0f, Color);
+  ASSERT_EQ(Sky.size(), QSize(400, 240));
+  // Below both ridges: the line colour at 10 %.
+  EXPECT_EQ(Sky.pixel(200, 239), qRgb(13, 15, 23));
+  // The top rows lie above the aurora and the meteor: dark sky with stars in it.
+  int Brightest = 0;
+  int Darkest = 255;
+  for (int Y = 0; Y < 40; ++Y) {
+    for (int X = 0; X < 400; ++X) {
+      Brightest = std::max(Brightest, qGray(Sky.pixel(X, Y)));
+      Darkest = std::min(Darkest, qGray(Sky.pixel(X, Y)));
+    }
+  }
+  EXPECT_LT(Darkest, 20);
+  EXPECT_GT(Brightest, 60);
 }
 
 }  // namespace
