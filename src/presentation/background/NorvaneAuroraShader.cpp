@@ -27,6 +27,8 @@ float Stars(float Px, float Py, float T) {
     const auto Index = static_cast<size_t>(Star);
     const float Magnitude = starMagnitude[Index];
     const float Radius = std::max(0.02f - 0.004f * Magnitude, 0.005f);
+    // A star lights nothing beyond its radius.
+    if (std::abs(Px - starPosX[Index]) >= Radius || std::abs(Py - starPosY[Index]) >= Radius) continue;
     float Brightness = 1.0f - 0.12f * Magnitude;
     if (Star == Twinkling) Brightness *= 1.0f + 0.8f * std::sin((T - std::floor(T)) * 3.14159265f);
     const float Distance = std::hypot(Px - starPosX[Index], Py - starPosY[Index]);

@@ -70,8 +70,14 @@ QImage RenderWeaveShader(QSize Size, float Seconds, const std::array<float, 4>& 
         const float Offset = Channel == 2 ? 0.7f : 0.2f;
         Color[Channel] = Mix(LineColor[Channel] * 0.5f, LineColor[Channel] - Offset, U) * Fade;
       }
+      // Only lines whose band reaches this pixel add light: a line strays at most 0.3 from its
+      // place and its glow reaches HalfWidth × 10, so the others give exactly 0 and are skipped.
+      const float Reach = 0.3f + HalfWidth * 10.0f;
+      const int First = std::max(0, static_cast<int>(std::floor(((Y - Reach) / Spread + 0.5f) * kLineCount)) - 1);
+      const int Last =
+          std::min(kLineCount - 1, static_cast<int>(std::ceil(((Y + Reach) / Spread + 0.5f) * kLineCount)) + 1);
       float Lines = 0;
-      for (int Line = 0; Line < kLineCount; ++Line) {
+      for (int Line = First; Line <= Last; ++Line) {
         const float N = static_cast<float>(Line);
         const float LineY = (N / kLineCount - 0.5f) * Spread +
                             Wave(Px * 0.7f + N * 0.37f + T * Table.Speed[static_cast<size_t>(Line)]) * 0.3f;
