@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <chrono>
+#include <stdexcept>
 
 #include "presentation/background/AuroraShaderStarData.h"
 #include "presentation/background/NorvaneAuroraShader.h"
@@ -14,6 +15,11 @@ namespace {
 
 constexpr int kFrameIntervalMs = 33;
 
+QWidget* RequireWindow(QWidget* Owner) {
+  if (!Owner || !Owner->isWindow()) throw std::invalid_argument("Owner must be TForm");
+  return Owner;
+}
+
 qint64 MonotonicMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -22,7 +28,7 @@ qint64 MonotonicMs() {
 }  // namespace
 
 TNorvaneShaderBackground::TNorvaneShaderBackground(QWidget* Owner, Clock Now)
-    : QWidget(Owner),
+    : QWidget(RequireWindow(Owner)),
       Now_(Now ? std::move(Now) : Clock(MonotonicMs)),
       ShaderText_(QString::fromUtf8(ReadPresentationResource(QStringLiteral("weave_glsl")))) {
   StillImage_ = QImage(1, 1, QImage::Format_RGB32);

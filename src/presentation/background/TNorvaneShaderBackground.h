@@ -45,7 +45,8 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   static constexpr std::uint32_t kDefaultShaderColor = 0xFF1A43D0;
 
   // Starts with the built-in shader text, not yet compiled, and a black still image. Clock defaults
-  // to a monotonic clock.
+  // to a monotonic clock. Owner must be a window (the presentation window it fills); otherwise
+  // throws std::invalid_argument "Owner must be TForm".
   explicit TNorvaneShaderBackground(QWidget* Owner, Clock Now = {});
 
   // Recolours the marked constants of the shader text that the entry names, and recompiles when one

@@ -56,6 +56,12 @@ void TNorvanePresentationStyle::ApplyStyle(INorvanePresentationStyle& Subscriber
 
 void TNorvanePresentationStyle::AddStyleSubscriber(INorvanePresentationStyle& Subscriber) {
   Subscribers_.push_back(&Subscriber);
+  // A control that ends without unsubscribing (one the window registered, not itself) leaves the
+  // list when it is destroyed; the engine never calls it again.
+  if (auto* Object = dynamic_cast<QObject*>(&Subscriber)) {
+    INorvanePresentationStyle* Gone = &Subscriber;
+    connect(Object, &QObject::destroyed, this, [this, Gone] { std::erase(Subscribers_, Gone); });
+  }
   ApplyStyle(Subscriber);
   ApplyTextScale(Subscriber);
 }

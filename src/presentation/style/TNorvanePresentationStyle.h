@@ -5,7 +5,9 @@
 // controls follow. Owned by the window's controller; main thread only.
 //
 // Subscribers are not owned: a control subscribes in its constructor and unsubscribes in its
-// destructor, and holds the engine through a QPointer so either may end first.
+// destructor, and holds the engine through a QPointer so either may end first. A subscriber that is
+// a QObject also leaves the list when it is destroyed, so one registered by its owner needs no
+// unsubscribing.
 
 #include <QJsonObject>
 #include <QObject>

@@ -63,13 +63,13 @@ TEST(ShaderBackground, TakesEachStylesMainColour) {
     SCOPED_TRACE(Row.Resource);
     TNorvanePresentationStyle Engine;
     Engine.ReadPresentationStyleFromResource(QString::fromLatin1(Row.Resource));
-    TNorvaneShaderBackground Background(nullptr);
+    QWidget Window;
+    TNorvaneShaderBackground Background(&Window);
     Background.SetStyleClass(QStringLiteral("Background"));
     Engine.AddStyleSubscriber(Background);
     EXPECT_TRUE(Background.PreparedShaderText().contains(
         QStringLiteral("vec4(%1); //#ShaderMainColor#").arg(QString::fromLatin1(Row.Components))));
     EXPECT_FALSE(Background.IsAnimationRunning());
-    Engine.RemoveStyleSubscriber(Background);
   }
 }
 
@@ -77,7 +77,8 @@ TEST(ShaderBackground, LeavesTheTextAloneWithoutAColourEntry) {
   TNorvanePresentationStyle Engine;
   Engine.ParsePresentationStyle(
       R"({"Styles": [{"StyleClass": "Background", "StyleTypes": [{"TypeName": "TNorvaneShaderBackground", "LineColor": "$FF000000"}]}]})");
-  TNorvaneShaderBackground Background(nullptr);
+  QWidget Window;
+  TNorvaneShaderBackground Background(&Window);
   const QString Before = Background.ShaderText();
   Background.SetStyleClass(QStringLiteral("Background"));
   Engine.AddStyleSubscriber(Background);
@@ -115,7 +116,8 @@ TEST(ShaderBackground, FallsBackToTheStillImageAfterASlowFrame) {
                           Case{"a 150 ms frame stops it", 150, TNorvaneBackgroundFrame::StillImage, false}}) {
     SCOPED_TRACE(Row.Name);
     auto Clock = std::make_shared<SteppingClock>();
-    TNorvaneShaderBackground Background(nullptr, [Clock] { return (*Clock)(); });
+    QWidget Window;
+    TNorvaneShaderBackground Background(&Window, [Clock] { return (*Clock)(); });
     QImage Still(4, 4, QImage::Format_RGB32);
     Still.fill(Qt::red);
     Background.SetStillImage(Still);
@@ -175,7 +177,8 @@ TEST(ShaderBackground, LoadsBothBuiltInShaders) {
     SCOPED_TRACE(Row.Resource);
     TNorvanePresentationStyle Engine;
     Engine.ReadPresentationStyleFromResource(QStringLiteral("DefaultStyle_json"));
-    TNorvaneShaderBackground Background(nullptr);
+    QWidget Window;
+    TNorvaneShaderBackground Background(&Window);
     Background.SetStyleClass(QStringLiteral("Background"));
     Engine.AddStyleSubscriber(Background);
     ASSERT_TRUE(Background.LoadShaderResource(QString::fromLatin1(Row.Resource), false));
@@ -190,8 +193,11 @@ TEST(ShaderBackground, LoadsBothBuiltInShaders) {
     EXPECT_EQ(Background.PaintFrame(Painter, Canvas.rect(), 2.0f), TNorvaneBackgroundFrame::Shader);
     Engine.RemoveStyleSubscriber(Background);
   }
-  TNorvaneShaderBackground Background(nullptr);
+  QWidget Window;
+  TNorvaneShaderBackground Background(&Window);
   EXPECT_THROW(Background.LoadShaderResource(QStringLiteral("missing_sksl"), false), TNorvanePresentationResourceNotFound);
+  EXPECT_THROW(TNorvaneShaderBackground{nullptr}, std::invalid_argument);
+  EXPECT_THROW(TNorvaneShaderBackground{&Background}, std::invalid_argument);
   // A text of no known function cannot be evaluated here: the still image shows.
   Background.SetShaderDefSkSL(QStringLiteral("void main() {}"), true);
   QImage Canvas(8, 8, QImage::Format_RGB32);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QWidget>
 
 #include <cstdint>
 #include <vector>
 
+#include "presentation/background/TNorvaneShaderBackground.h"
 #include "presentation/style/INorvanePresentationStyle.h"
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "presentation/style/NorvaneStoredPresentationStyle.h"
@@ -178,6 +180,18 @@ TEST(PresentationStyleEngine, AppliesRootToUnknownClassesAndNothingWithoutStyles
   RecordingSubscriber Late(QStringLiteral("FramePanel"), QString::fromLatin1(kText));
   Engine.AddStyleSubscriber(Late);
   EXPECT_EQ(Late.Applied, 0);
+}
+
+TEST(PresentationStyleEngine, ForgetsAControlDestroyedWithoutUnsubscribing) {
+  TNorvanePresentationStyle Engine;
+  {
+    QWidget Window;
+    TNorvaneShaderBackground Background(&Window);
+    Engine.AddStyleSubscriber(Background);
+  }
+  Engine.ReadPresentationStyleFromResource(QStringLiteral("RedStyle_json"));
+  Engine.SetTextScale(2);
+  SUCCEED();
 }
 
 TEST(PresentationStyleEngine, ClampsAndStepsTheTextScale) {
