@@ -1,0 +1,137 @@
+#include "presentation/background/TNorvaneShaderBackground.h"
+
+#include <QPainter>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "presentation/background/AuroraShaderStarData.h"
+#include "presentation/background/NorvaneAuroraShader.h"
+#include "presentation/background/NorvaneWeaveShader.h"
+#include "presentation/style/NorvanePresentationStyleReaders.h"
+
+namespace quillon {
+namespace {
+
+constexpr int kFrameIntervalMs = 33;
+
+QWidget* RequireWindow(QWidget* Owner) {
+  if (!Owner || !Owner->isWindow()) throw std::invalid_argument("Owner must be TForm");
+  return Owner;
+}
+
+qint64 MonotonicMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+TNorvaneShaderBackground::TNorvaneShaderBackground(QWidget* Owner, Clock Now)
+    : QWidget(RequireWindow(Owner)),
+      Now_(Now ? std::move(Now) : Clock(MonotonicMs)),
+      ShaderText_(QString::fromUtf8(ReadPresentationResource(QStringLiteral("weave_glsl")))) {
+  StillImage_ = QImage(1, 1, QImage::Format_RGB32);
+  StillImage_.fill(Qt::black);
+  FrameTimer_.setInterval(kFrameIntervalMs);
+  connect(&FrameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+void TNorvaneShaderBackground::ApplyPresentationStyle(const QJsonObject& TypeEntry, const QJsonObject& GlobalDefines) {
+  LastTypeEntry_ = TypeEntry;
+  LastGlobalDefines_ = GlobalDefines;
+  bool Rewritten = false;
+  for (const QString& Name : ShaderMarkerNames(ShaderText_)) {
+    if (ReadStyleString(Name, TypeEntry, GlobalDefines, {}).isEmpty()) continue;
+    const std::uint32_t Color = ReadStyleColor(Name, TypeEntry, GlobalDefines, kDefaultShaderColor);
+    if (auto Text = RewriteShaderColorLine(ShaderText_, Name, Color)) {
+      ShaderText_ = *Text;
+      Rewritten = true;
+    }
+  }
+  if (Rewritten) RunBGShader(IsAnimationRunning());
+}
+
+void TNorvaneShaderBackground::RunBGShader(bool Animate) {
+  StopAnimation();
+  Prepared_ = WithStarCount(ShaderText_, kAuroraStarCount);
+  Function_ = ShaderFunctionOf(Prepared_);
+  LineColor_ = ReadShaderVec4Constant(Prepared_, QStringLiteral("lineColor"));
+  if (Animate) RestartAnimation();
+}
+
+void TNorvaneShaderBackground::RestartAnimation() {
+  ShowImage_ = false;
+  LastFrameMs_ = 0;
+  StartedMs_ = Now_() - static_cast<qint64>(StoppedSeconds_ * 1000);
+  Running_ = true;
+  FrameTimer_.start();
+}
+
+void TNorvaneShaderBackground::StopAnimation() {
+  if (Running_) StoppedSeconds_ = AnimationSeconds();
+  Running_ = false;
+  FrameTimer_.stop();
+}
+
+bool TNorvaneShaderBackground::SetShaderDefSkSL(const QString& ShaderText, bool Animate) {
+  StopAnimation();
+  ShaderText_ = ShaderText;
+  ShowImage_ = false;
+  if (LastTypeEntry_) ApplyPresentationStyle(*LastTypeEntry_, LastGlobalDefines_);
+  RunBGShader(Animate);
+  return true;
+}
+
+bool TNorvaneShaderBackground::LoadShaderResource(const QString& ResourceName, bool Animate) {
+  const QString Text = QString::fromUtf8(
+      ReadPresentationResource(ResourceName.isEmpty() ? QStringLiteral("weave_glsl") : ResourceName));
+  if (Text.isEmpty()) return false;
+  return SetShaderDefSkSL(Text, Animate);
+}
+
+void TNorvaneShaderBackground::SetStillImage(const QImage& Image) {
+  StillImage_ = Image;
+  update();
+}
+
+void TNorvaneShaderBackground::ShowStillImage() {
+  StopAnimation();
+  ShowImage_ = true;
+  update();
+}
+
+float TNorvaneShaderBackground::AnimationSeconds() const {
+  return Running_ ? static_cast<float>(Now_() - StartedMs_) / 1000.0f : StoppedSeconds_;
+}
+
+TNorvaneBackgroundFrame TNorvaneShaderBackground::PaintFrame(QPainter& Painter, const QRectF& Target, float Seconds) {
+  if (Blocked_) {
+    Painter.fillRect(Target, Qt::black);
+    return TNorvaneBackgroundFrame::Blocked;
+  }
+  if (Function_ == TNorvaneShaderFunction::Unknown || !LineColor_ || ShowImage_ || LastFrameMs_ > kFrameBudgetMs) {
+    ShowImage_ = true;
+    Painter.drawImage(Target, StillImage_);
+    return TNorvaneBackgroundFrame::StillImage;
+  }
+  const qint64 Started = Now_();
+  const QSize Reduced(std::max(1, static_cast<int>(Target.width() * kEvaluationScale)),
+                      std::max(1, static_cast<int>(Target.height() * kEvaluationScale)));
+  const QImage Frame = Function_ == TNorvaneShaderFunction::Aurora ? RenderAuroraShader(Reduced, Seconds, *LineColor_)
+                                                                   : RenderWeaveShader(Reduced, Seconds, *LineColor_);
+  Painter.save();
+  Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  Painter.drawImage(Target, Frame);
+  Painter.restore();
+  LastFrameMs_ = Now_() - Started;
+  if (LastFrameMs_ >= kTooSlowFrameMs) StopAnimation();
+  return TNorvaneBackgroundFrame::Shader;
+}
+
+void TNorvaneShaderBackground::paintEvent(QPaintEvent*) {
+  QPainter Painter(this);
+  PaintFrame(Painter, rect(), AnimationSeconds());
+}
+
+}  // namespace quillon

@@ -1,0 +1,116 @@
+#pragma once
+
+// The animated background behind every panel of the presentation window. It evaluates the
+// background shader once per frame into a reduced-size image drawn stretched over the whole control
+// (the C++ evaluation of the shader text's function: the built-in weave or the aurora), and shows a still image instead once a frame
+// goes over the 100 ms budget or a still image is asked for. The colour style recolours the shader
+// text's marked colour constants. Main thread only.
+//
+// The clock is injected so the frame budget can be tried without waiting; it gives milliseconds and
+// only its differences matter.
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "presentation/background/NorvaneShaderText.h"
+#include "presentation/style/INorvanePresentationStyle.h"
+
+namespace quillon {
+
+class TNorvanePresentationStyle;
+
+// What a frame showed.
+enum class TNorvaneBackgroundFrame { Shader, Blocked, StillImage };
+
+class TNorvaneShaderBackground final : public QWidget, public INorvanePresentationStyle {
+  Q_OBJECT
+
+ public:
+  using Clock = std::function<qint64()>;
+
+  // A frame may take at most this long, in milliseconds, for the shader to go on drawing.
+  static constexpr qint64 kFrameBudgetMs = 99;
+  // A frame this long, in milliseconds, or longer stops the animation at that frame.
+  static constexpr qint64 kTooSlowFrameMs = 101;
+  // The shader is evaluated at this fraction of the control's size.
+  static constexpr double kEvaluationScale = 0.125;
+  // Colour of a marked constant whose style value is no colour.
+  static constexpr std::uint32_t kDefaultShaderColor = 0xFF1A43D0;
+
+  // Starts with the built-in shader text, not yet compiled, and a black still image. Clock defaults
+  // to a monotonic clock. Owner must be a window (the presentation window it fills); otherwise
+  // throws std::invalid_argument "Owner must be TForm".
+  explicit TNorvaneShaderBackground(QWidget* Owner, Clock Now = {});
+
+  // Recolours the marked constants of the shader text that the entry names, and recompiles when one
+  // changed.
+  void ApplyPresentationStyle(const QJsonObject& TypeEntry, const QJsonObject& GlobalDefines) override;
+  QString GetTypeName() const override { return QStringLiteral("TNorvaneShaderBackground"); }
+  QString GetStyleClass() const override { return StyleClass_; }
+  // Only stores the class: subscribing to the engine applies the style.
+  void SetStyleClass(const QString& StyleClass) override { StyleClass_ = StyleClass; }
+  void SetTextScale(float) override {}
+
+  // Prepares the current text (star count set); with Animate, restarts the animation.
+  void RunBGShader(bool Animate);
+  void RestartAnimation();
+  void StopAnimation();
+  bool IsAnimationRunning() const { return Running_; }
+  // Takes the text as the current shader, re-applies the last style to it and runs it.
+  bool SetShaderDefSkSL(const QString& ShaderText, bool Animate);
+  // "" is the built-in shader; else the named resource ("aurora_sksl"). False for an empty resource.
+  // Throws TNorvanePresentationResourceNotFound for an unknown name.
+  bool LoadShaderResource(const QString& ResourceName, bool Animate);
+
+  // The picture shown instead of the shader (the curve art or a picture file).
+  void SetStillImage(const QImage& Image);
+  // Shows the still image from the next frame on.
+  void ShowStillImage();
+  bool IsShowingImage() const { return ShowImage_; }
+  // While set, frames are plain black (the tool frame's splitter is being dragged).
+  void SetBlocked(bool Blocked) { Blocked_ = Blocked; }
+  bool IsBlocked() const { return Blocked_; }
+
+  const QString& ShaderText() const { return ShaderText_; }
+  // The text as it was last prepared to run, star count set; empty until RunBGShader.
+  const QString& PreparedShaderText() const { return Prepared_; }
+  qint64 LastFrameMs() const { return LastFrameMs_; }
+
+  // Draws one frame into Target (what paintEvent does), at Seconds since the animation began.
+  TNorvaneBackgroundFrame PaintFrame(QPainter& Painter, const QRectF& Target, float Seconds);
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+
+ private:
+  float AnimationSeconds() const;
+
+  Clock Now_;
+  QString StyleClass_;
+  QString ShaderText_;
+  QString Prepared_;
+  // What the C++ evaluation computes, and its colour read back from the prepared text; a text of
+  // no known function, or without its colour, shows the still image.
+  TNorvaneShaderFunction Function_ = TNorvaneShaderFunction::Unknown;
+  std::optional<std::array<float, 4>> LineColor_;
+  std::optional<QJsonObject> LastTypeEntry_;
+  QJsonObject LastGlobalDefines_;
+  QImage StillImage_;
+  bool ShowImage_ = false;
+  bool Blocked_ = false;
+  bool Running_ = false;
+  qint64 LastFrameMs_ = 0;
+  qint64 StartedMs_ = 0;
+  float StoppedSeconds_ = 0;
+  // Asks for the next frame while the animation runs.
+  QTimer FrameTimer_;
+};
+
+}  // namespace quillon

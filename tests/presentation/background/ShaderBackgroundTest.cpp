@@ -1,0 +1,228 @@
+// The background shader's text rewritten by the colour style, its C++ evaluation, and the frame
+// budget that falls back to the still image, timed by an injected clock.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "presentation/background/NorvaneAuroraShader.h"
+#include "presentation/background/NorvaneShaderText.h"
+#include "presentation/background/NorvaneWeaveShader.h"
+#include "presentation/background/TNorvaneShaderBackground.h"
+#include "presentation/style/NorvanePresentationStyleReaders.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
+
+namespace quillon {
+namespace {
+
+constexpr char kMarkedLine[] = "const vec4 lineColor = vec4(0.1, 0.2, 0.8, 1.0); //#ShaderMainColor#";
+
+TEST(ShaderText, RewritesMarkedColourLines) {
+  struct Case {
+    const char* Name;
+    QString Text;
+    QString MarkerName;
+    std::optional<QString> Expected;
+  };
+  const QString Marked = QString::fromLatin1(kMarkedLine);
+  const Case Rows[] = {
+      {"blue", Marked, QStringLiteral("ShaderMainColor"),
+       QStringLiteral("const vec4 lineColor = vec4(0.1015625, 0.26171875, 0.8125, 0.99609375); //#ShaderMainColor#")},
+      {"marker letter case ignored", Marked, QStringLiteral("shadermaincolor"),
+       QStringLiteral("const vec4 lineColor = vec4(0.1015625, 0.26171875, 0.8125, 0.99609375); //#ShaderMainColor#")},
+      {"other name", Marked, QStringLiteral("Other"), std::nullopt},
+      {"no equals", QStringLiteral("const vec4 lineColor vec4(0.1, 0.2, 0.8, 1.0); //#ShaderMainColor#"),
+       QStringLiteral("ShaderMainColor"), std::nullopt},
+      {"bracket before equals", QStringLiteral("const vec4 c(1) = vec4(0.1, 0.2, 0.8, 1.0); //#ShaderMainColor#"),
+       QStringLiteral("ShaderMainColor"), std::nullopt},
+      {"number constant", QStringLiteral("const float meteorInterval = 300.0; //#meteorInterval#"),
+       QStringLiteral("meteorInterval"), std::nullopt},
+  };
+  for (const Case& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    EXPECT_EQ(RewriteShaderColorLine(Row.Text, Row.MarkerName, 0xFF1A43D0), Row.Expected);
+  }
+  EXPECT_EQ(ShaderColorComponents(0x00FF0000), QStringLiteral("0.99609375, 0, 0, 0"));
+}
+
+TEST(ShaderText, FindsMarkersAndSetsTheStarCount) {
+  const QString Text = QStringLiteral("const int starCount = 100;\nx //#A# //#bC# //#1#\nconst int starCount = 100;");
+  EXPECT_EQ(ShaderMarkerNames(Text), (QStringList{QStringLiteral("A"), QStringLiteral("bC")}));
+  EXPECT_EQ(WithStarCount(Text, 197),
+            QStringLiteral("const int starCount = 197;\nx //#A# //#bC# //#1#\nconst int starCount = 197;"));
+  EXPECT_EQ(WithStarCount(QStringLiteral("const int starCount = 10;"), 197), QStringLiteral("const int starCount = 10;"));
+}
+
+TEST(ShaderBackground, TakesEachStylesMainColour) {
+  struct Case {
+    const char* Resource;
+    const char* Components;
+  };
+  for (const Case& Row : {Case{"DefaultStyle_json", "0.1015625, 0.26171875, 0.8125, 0.99609375"},
+                          Case{"RedStyle_json", "0.86328125, 0.25390625, 0.15625, 0.99609375"}}) {
+    SCOPED_TRACE(Row.Resource);
+    TNorvanePresentationStyle Engine;
+    Engine.ReadPresentationStyleFromResource(QString::fromLatin1(Row.Resource));
+    QWidget Window;
+    TNorvaneShaderBackground Background(&Window);
+    Background.SetStyleClass(QStringLiteral("Background"));
+    Engine.AddStyleSubscriber(Background);
+    EXPECT_TRUE(Background.PreparedShaderText().contains(
+        QStringLiteral("vec4(%1); //#ShaderMainColor#").arg(QString::fromLatin1(Row.Components))));
+    EXPECT_FALSE(Background.IsAnimationRunning());
+  }
+}
+
+TEST(ShaderBackground, LeavesTheTextAloneWithoutAColourEntry) {
+  TNorvanePresentationStyle Engine;
+  Engine.ParsePresentationStyle(
+      R"({"Styles": [{"StyleClass": "Background", "StyleTypes": [{"TypeName": "TNorvaneShaderBackground", "LineColor": "$FF000000"}]}]})");
+  QWidget Window;
+  TNorvaneShaderBackground Background(&Window);
+  const QString Before = Background.ShaderText();
+  Background.SetStyleClass(QStringLiteral("Background"));
+  Engine.AddStyleSubscriber(Background);
+  EXPECT_EQ(Background.ShaderText(), Before);
+  EXPECT_TRUE(Background.PreparedShaderText().isEmpty());
+
+  // A new text is recoloured by the last style application when it runs.
+  Engine.ParsePresentationStyle(
+      R"({"GlobalDefines": {"Main": "$FF000000"}, "Styles": [{"StyleClass": "Background", "StyleTypes": [{"TypeName": "TNorvaneShaderBackground", "ShaderMainColor": "Main"}]}]})");
+  Background.SetShaderDefSkSL(QString::fromLatin1(kMarkedLine), false);
+  EXPECT_EQ(Background.PreparedShaderText(),
+            QStringLiteral("const vec4 lineColor = vec4(0, 0, 0, 0.99609375); //#ShaderMainColor#"));
+  Engine.RemoveStyleSubscriber(Background);
+}
+
+// A clock that moves on by Step milliseconds whenever it is read.
+struct SteppingClock {
+  qint64 Time = 1000;
+  qint64 Step = 0;
+  qint64 operator()() {
+    const qint64 Now = Time;
+    Time += Step;
+    return Now;
+  }
+};
+
+TEST(ShaderBackground, FallsBackToTheStillImageAfterASlowFrame) {
+  struct Case {
+    const char* Name;
+    qint64 FrameMs;
+    TNorvaneBackgroundFrame Second;
+    bool RunningAfterFirst;
+  };
+  for (const Case& Row : {Case{"fast frames keep the shader", 20, TNorvaneBackgroundFrame::Shader, true},
+                          Case{"a 150 ms frame stops it", 150, TNorvaneBackgroundFrame::StillImage, false}}) {
+    SCOPED_TRACE(Row.Name);
+    auto Clock = std::make_shared<SteppingClock>();
+    QWidget Window;
+    TNorvaneShaderBackground Background(&Window, [Clock] { return (*Clock)(); });
+    QImage Still(4, 4, QImage::Format_RGB32);
+    Still.fill(Qt::red);
+    Background.SetStillImage(Still);
+    Background.RunBGShader(true);
+
+    QImage Canvas(80, 40, QImage::Format_RGB32);
+    QPainter Painter(&Canvas);
+    Clock->Step = Row.FrameMs;
+    EXPECT_EQ(Background.PaintFrame(Painter, Canvas.rect(), 1.0f), TNorvaneBackgroundFrame::Shader);
+    EXPECT_EQ(Background.LastFrameMs(), Row.FrameMs);
+    EXPECT_EQ(Background.IsAnimationRunning(), Row.RunningAfterFirst);
+    Clock->Step = 0;
+    EXPECT_EQ(Background.PaintFrame(Painter, Canvas.rect(), 1.0f), Row.Second);
+    Painter.end();
+    EXPECT_EQ(Canvas.pixel(40, 20) == QColor(Qt::red).rgb(), Row.Second == TNorvaneBackgroundFrame::StillImage);
+
+    Background.RestartAnimation();
+    QPainter Again(&Canvas);
+    EXPECT_EQ(Background.PaintFrame(Again, Canvas.rect(), 1.0f), TNorvaneBackgroundFrame::Shader);
+    Background.SetBlocked(true);
+    EXPECT_EQ(Background.PaintFrame(Again, Canvas.rect(), 1.0f), TNorvaneBackgroundFrame::Blocked);
+  }
+}
+
+TEST(WeaveShader, FadesToTheTopAndBottomAndFollowsTheColour) {
+  const QImage Blue = RenderWeaveShader(QSize(200, 100), 3.0f, {0.1015625f, 0.26171875f, 0.8125f, 0.99609375f});
+  const QImage Red = RenderWeaveShader(QSize(200, 100), 3.0f, {0.86328125f, 0.25390625f, 0.15625f, 0.99609375f});
+  ASSERT_EQ(Blue.size(), QSize(200, 100));
+  // The top and bottom rows lie under the fade and far from every line.
+  EXPECT_LT(qGray(Blue.pixel(100, 0)), 16);
+  EXPECT_LT(qGray(Blue.pixel(100, 99)), 16);
+  long BlueSum = 0;
+  long RedSum = 0;
+  for (int Y = 0; Y < 100; ++Y) {
+    for (int X = 0; X < 200; ++X) {
+      BlueSum += qBlue(Blue.pixel(X, Y)) - qRed(Blue.pixel(X, Y));
+      RedSum += qRed(Red.pixel(X, Y)) - qBlue(Red.pixel(X, Y));
+    }
+  }
+  EXPECT_GT(BlueSum, 0);
+  EXPECT_GT(RedSum, 0);
+  EXPECT_TRUE(RenderWeaveShader(QSize(0, 10), 0, {}).isNull());
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(ShaderBackground, LoadsBothBuiltInShaders) {
+  struct Case {
+    const char* Resource;
+    bool HasStars;
+  };
+  for (const Case& Row : {Case{"", false}, Case{"aurora_sksl", true}}) {
+    SCOPED_TRACE(Row.Resource);
+    TNorvanePresentationStyle Engine;
+    Engine.ReadPresentationStyleFromResource(QStringLiteral("DefaultStyle_json"));
+    QWidget Window;
+    TNorvaneShaderBackground Background(&Window);
+    Background.SetStyleClass(QStringLiteral("Background"));
+    Engine.AddStyleSubscriber(Background);
+    ASSERT_TRUE(Background.LoadShaderResource(QString::fromLatin1(Row.Resource), false));
+    const QString& Prepared = Background.PreparedShaderText();
+    EXPECT_EQ(Prepared.contains(QStringLiteral("const int starCount = 197;")), Row.HasStars);
+    EXPECT_FALSE(Prepared.contains(QString::fromLatin1(kShaderStarCountLine)));
+    // Only the weave carries the colour marker; the aurora's sky colour stays its own.
+    EXPECT_EQ(Prepared.contains(QStringLiteral("vec4(0.1015625, 0.26171875, 0.8125, 0.99609375)")), !Row.HasStars);
+
+    QImage Canvas(64, 40, QImage::Format_RGB32);
+    QPainter Painter(&Canvas);
+    EXPECT_EQ(Background.PaintFrame(Painter, Canvas.rect(), 2.0f), TNorvaneBackgroundFrame::Shader);
+    Engine.RemoveStyleSubscriber(Background);
+  }
+  QWidget Window;
+  TNorvaneShaderBackground Background(&Window);
+  EXPECT_THROW(Background.LoadShaderResource(QStringLiteral("missing_sksl"), false), TNorvanePresentationResourceNotFound);
+  EXPECT_THROW(TNorvaneShaderBackground{nullptr}, std::invalid_argument);
+  EXPECT_THROW(TNorvaneShaderBackground{&Background}, std::invalid_argument);
+  // A text of no known function cannot be evaluated here: the still image shows.
+  Background.SetShaderDefSkSL(QStringLiteral("void main() {}"), true);
+  QImage Canvas(8, 8, QImage::Format_RGB32);
+  QPainter Painter(&Canvas);
+  EXPECT_EQ(Background.PaintFrame(Painter, Canvas.rect(), 0.0f), TNorvaneBackgroundFrame::StillImage);
+}
+
+TEST(AuroraShader, DarkensTheHorizonAndLightsStars) {
+  const std::array<float, 4> Color{0.5f, 0.6f, 0.9f, 1.0f};
+  const QImage Sky = RenderAuroraShader(QSize(400, 240), 1.0f, Color);
+  ASSERT_EQ(Sky.size(), QSize(400, 240));
+  // Below both ridges: the line colour at 10 %.
+  EXPECT_EQ(Sky.pixel(200, 239), qRgb(13, 15, 23));
+  // The top rows lie above the aurora and the meteor: dark sky with stars in it.
+  int Brightest = 0;
+  int Darkest = 255;
+  for (int Y = 0; Y < 40; ++Y) {
+    for (int X = 0; X < 400; ++X) {
+      Brightest = std::max(Brightest, qGray(Sky.pixel(X, Y)));
+      Darkest = std::min(Darkest, qGray(Sky.pixel(X, Y)));
+    }
+  }
+  EXPECT_LT(Darkest, 20);
+  EXPECT_GT(Brightest, 60);
+}
+
+}  // namespace
+}  // namespace quillon
