@@ -38,6 +38,7 @@
 #include "views/resources/TQuillon_LumioElementPopulation.h"
 #include "views/resources/TQuillon_LumioElementViewSettings.h"
 #include "views/resources/TQuillon_LumioRowListView.h"
+#include "views/resources/TQuillon_LumioTimelineView.h"
 #include "widgets/timeline/RecordingTimeLineCanvas.h"
 
 namespace quillon::test {
