@@ -239,6 +239,22 @@ bool TForm1::CheckIfDBExists(bool& PersonalDBExists, QString& PersonalDBFileName
   return templateExists;
 }
 
+bool TForm1::IsUnstartedCopy(const QString& Copy, const QString& Template) {
+  // A started copy has been written to: its file differs from the template's, or SQLite still keeps
+  // its changes in the write-ahead log beside it.
+  const QFileInfo wal(Copy + QStringLiteral("-wal"));
+  if (wal.exists() && wal.size() > 0) return false;
+  QFile copy(Copy);
+  QFile original(Template);
+  if (copy.size() != original.size()) return false;
+  if (!copy.open(QIODevice::ReadOnly) || !original.open(QIODevice::ReadOnly)) return false;
+  constexpr qint64 kChunk = 64 * 1024;
+  while (!copy.atEnd()) {
+    if (copy.read(kChunk) != original.read(kChunk)) return false;
+  }
+  return true;
+}
+
 bool TForm1::MakePersonalDB() {
   for (const char* side : {"-wal", "-shm"}) {
     const QString file = personalDBFileName_ + QLatin1String(side);
@@ -264,6 +280,10 @@ void TForm1::bStartClick() {
     performTimeShift = true;
   } else if (personalDBExists_) {
     database = personalDBFileName_;
+    // The form copies the template as soon as it opens: a run that ended before "Start Demo" leaves a
+    // copy that was never started and still holds the template's dates. It is moved as a fresh copy
+    // is, or the plan would open months in the past.
+    performTimeShift = IsUnstartedCopy(personalDBFileName_, places_.TemplateFile);
   } else {
     if (!MakePersonalDB()) {
       LogPrint("ERROR: MakePersonalDB faild. " + Quoted(personalDBFileName_), LogPrintLevel_Error);

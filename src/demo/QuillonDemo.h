@@ -102,6 +102,9 @@ class TForm1 final : public QWidget {
  private:
   void FormCreate();
   void Fail(const QString& Message);
+  // True when Copy is byte for byte the template with no write-ahead log beside it: a personal copy
+  // made when an earlier run's form opened and never started. Reads both files (a few hundred KB).
+  static bool IsUnstartedCopy(const QString& Copy, const QString& Template);
   // Copies the template to Target; Overwrite replaces an existing file. Failures are logged.
   bool CopyTemplate(const QString& Target, bool Overwrite) const;
 

@@ -128,6 +128,21 @@ TEST_F(DemoStartForm, SecondStartKeepsTheUsersCopyAndItsDates) {
   EXPECT_EQ(BaseDateOf(*started_), FormatIsoDate(IncDay(kSampleBase, 7))) << "not moved again";
 }
 
+// The form copies the template when it opens; closing it without a start leaves that copy behind.
+// The next start still moves its dates, as for a first start; a copy that was started is not moved.
+TEST_F(DemoStartForm, ACopyLeftByAFormClosedBeforeItsStartIsMovedAtTheNextStart) {
+  MakeForm().reset();
+  ASSERT_TRUE(QFileInfo::exists(PersonalFile()));
+  SetClock(std::make_shared<FixedClock>(IncDay(kSampleBase, 30)));
+
+  auto form = MakeForm();
+  Click(*form, "bStart");
+
+  ASSERT_TRUE(started_) << Messages().join("|").toStdString();
+  EXPECT_EQ(DatabaseOf(*started_), PersonalFile());
+  EXPECT_EQ(BaseDateOf(*started_), FormatIsoDate(IncDay(kSampleBase, 28))) << "the template's dates, moved four weeks";
+}
+
 TEST_F(DemoStartForm, RestoreStartsFromAFreshCopy) {
   MakeForm()->bStartClick();
   ASSERT_TRUE(started_);
