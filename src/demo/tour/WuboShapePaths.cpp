@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include <QLocale>
 #include <QString>
 #include <QTransform>
 
