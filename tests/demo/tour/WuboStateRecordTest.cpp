@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/usersettings/TNorvaneLocalConfig.h"
 #include "demo/tour/IWuboOverlay.h"
 #include "demo/tour/TWuboStateRecord.h"
 #include "demo/tour/TWuboTutorial.h"
@@ -121,6 +122,10 @@ TEST_F(WuboStateRecordTest, AFreshInstallWritesTheZeroedRecordAndWelcomesOnTheFi
   const auto saved = nlohmann::json::parse(ReadAll(FilePath()).substr(3));
   EXPECT_EQ(saved["EventLogUsageMask"], (1u << 6) | (1u << 7));
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"DemoTutorial.json"});
+}
+
+TEST(WuboStateFilePath, LiesBesideTheUserSettingsFile) {
+  EXPECT_EQ(WuboStateFilePath(TNorvaneLocalConfig("/home/demo")), "/home/demo/TheQuillon/DemoTutorial.json");
 }
 
 TEST_F(WuboStateRecordTest, EventsSetTheirBitModulo32) {
