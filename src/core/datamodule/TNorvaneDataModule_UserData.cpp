@@ -135,6 +135,9 @@ void StartUserDataTask(const std::shared_ptr<TNorvaneDataModule>& module, std::s
 }
 
 // The body of the reassignments and the deletion: every capable table's lines in one transaction.
+// Each table but the last reports its share; completion (1) is reported only after the commit, so
+// whoever acts on it (the next step of an operation, a reader on another session) sees the change,
+// and a failing commit reports -1 without a 1 before it.
 template <class Capability>
 void RunStatementsInTransaction(TUserDataTask& task,
                                 const std::function<std::string(const Capability&)>& statementsOf) {
@@ -151,7 +154,7 @@ void RunStatementsInTransaction(TUserDataTask& task,
       task.Q->Clear();
       for (const std::string& line : SplitLines(statementsOf(*table))) task.Q->ExecSQL(line);
       ++done;
-      if (task.Progress) task.Progress(static_cast<float>(done) / static_cast<float>(count));
+      if (task.Progress && done < count) task.Progress(static_cast<float>(done) / static_cast<float>(count));
     }
     connection.Commit();
   } catch (...) {
@@ -162,6 +165,7 @@ void RunStatementsInTransaction(TUserDataTask& task,
     }
     throw;
   }
+  if (task.Progress && count > 0) task.Progress(1.0f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -223,6 +224,52 @@ TEST_P(UserDataTest, AFailingStatementRollsEveryTableBack) {
   EXPECT_EQ(progress.Values(), (std::vector<float>{0.5f, -1.0f}));
   EXPECT_EQ(Rows(*chores), "1:1:1 2:1:1 3:2:2 4:1:2 5:1:1");
   EXPECT_EQ(module_->GetConnectionPool()->CountBusy(), 0);
+}
+
+// Completion is reported only once the change is committed: another session reading at that moment
+// sees it, so a step that follows (or a reader) never works on the rows as they were before.
+TEST_P(UserDataTest, CompletionIsReportedOnlyOnceTheChangeIsCommitted) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TNorvaneDataModule_UserData&, TNorvaneProgressCallback)> Run;
+    std::string After;
+  };
+  const TCase cases[] = {
+      {"ReassignResponsibilities",
+       [](TNorvaneDataModule_UserData& o, TNorvaneProgressCallback p) {
+         o.ReassignResponsibilities(TTestPerson::Make(1), 0, TTestPerson::Make(4), std::move(p));
+       },
+       "1:1:4 2:1:4 3:2:2 4:1:2 5:1:4"},
+      {"ReassignWorkHistory",
+       [](TNorvaneDataModule_UserData& o, TNorvaneProgressCallback p) {
+         o.ReassignWorkHistory(TTestPerson::Make(1), 0, EncodeDate(2024, 2, 10), TTestPerson::Make(3), std::move(p));
+       },
+       "1:3:1 2:1:1 3:2:2 4:3:2 5:1:1"},
+      {"DeleteWorkHistory",
+       [](TNorvaneDataModule_UserData& o, TNorvaneProgressCallback p) {
+         o.DeleteWorkHistory(TTestPerson::Make(1), 10, 0, std::move(p));
+       },
+       "2:1:1 3:2:2 5:1:1"},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto chores = AddChores("Chores" + std::to_string(++n));
+    // A second capable table, so that the statements run in more than one step.
+    module_->RegisterData(std::make_shared<TFixedSqlData>("Quiet" + std::to_string(n), ""));
+    std::mutex mutex;
+    std::vector<std::pair<float, std::string>> seen;
+    TNorvaneDataModule_UserData operations(module_);
+    c.Run(operations, [&](float value) {
+      // Read on a session of its own, as another workstation (or the next step) would.
+      const std::string rows = value >= 1 ? Rows(*chores) : std::string();
+      std::lock_guard lock(mutex);
+      seen.emplace_back(value, rows);
+    });
+    WaitForOperations();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), std::make_pair(1.0f, c.After));
+  }
 }
 
 TEST_P(UserDataTest, WithoutACapableTableNothingRunsAndNoProgressIsReported) {
