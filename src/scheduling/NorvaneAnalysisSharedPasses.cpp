@@ -49,7 +49,7 @@ void TNorvaneAnalysisPassCheckpoint::Save(const TNorvaneAnalysisScheduler_Schedu
   RiskFailed = tree.Schedulable_RiskFailed;
   RiskDayResolved = tree.Schedulable_RiskDayResolved;
   if (DevSched) {
-    *DevSched = *Source.DevSched;
+    DevSched->CopyPassStateFrom(*Source.DevSched);
   } else {
     DevSched = std::make_unique<TDevSchedInstance>(*Source.DevSched);
   }
@@ -61,7 +61,7 @@ void TNorvaneAnalysisPassCheckpoint::RestoreInto(TNorvaneAnalysisScheduler_Sched
   tree.Dependency = Dependency;
   tree.Schedulable_RiskFailed = RiskFailed;
   tree.Schedulable_RiskDayResolved = RiskDayResolved;
-  *Target.DevSched = *DevSched;
+  Target.DevSched->CopyPassStateFrom(*DevSched);
   Target.CurrentMark = std::max(Target.CurrentMark, Mark);
 }
 
