@@ -49,7 +49,7 @@ void TNorvaneAnalysisPassCheckpoint::Save(const TNorvaneAnalysisScheduler_Schedu
   RiskFailed = tree.Schedulable_RiskFailed;
   RiskDayResolved = tree.Schedulable_RiskDayResolved;
   if (DevSched) {
-    *DevSched = *Source.DevSched;
+    DevSched->CopyPassStateFrom(*Source.DevSched);
   } else {
     DevSched = std::make_unique<TDevSchedInstance>(*Source.DevSched);
   }
@@ -61,7 +61,7 @@ void TNorvaneAnalysisPassCheckpoint::RestoreInto(TNorvaneAnalysisScheduler_Sched
   tree.Dependency = Dependency;
   tree.Schedulable_RiskFailed = RiskFailed;
   tree.Schedulable_RiskDayResolved = RiskDayResolved;
-  *Target.DevSched = *DevSched;
+  Target.DevSched->CopyPassStateFrom(*DevSched);
   Target.CurrentMark = std::max(Target.CurrentMark, Mark);
 }
 
@@ -420,7 +420,17 @@ int32_t TNorvaneAnalysisSharedPassWorker::RunItem(int32_t K, const TNorvaneAnaly
       // those of the assignment of item TestAssignment, which the change below restores when it
       // is this item's.
       if (TestAssignment != K) {
-        Test->ForgetNearestWork();
+        // From the last item's assignment to this one's only the two items' activities move,
+        // between their own persons and the new one: only the answers about those persons change.
+        if (TestAssignment >= 0) {
+          const auto& last = Plan.Items[static_cast<size_t>(TestAssignment)];
+          const auto& own = Plan.Mother.ScheduleTree.Schedulable;
+          const int32_t lastOwn = last.Entries.empty() ? Item.DevIdx : own[static_cast<size_t>(last.Entries.front())].DevIdx;
+          const int32_t thisOwn = Item.Entries.empty() ? Item.DevIdx : own[static_cast<size_t>(Item.Entries.front())].DevIdx;
+          Test->ForgetNearestWorkOf({last.DevIdx, Item.DevIdx, lastOwn, thisOwn});
+        } else {
+          Test->ForgetNearestWork();
+        }
         TestAssignment = K;
       }
       for (const int32_t e : Item.Entries) tree.Schedulable[static_cast<size_t>(e)].DevIdx = Item.DevIdx;

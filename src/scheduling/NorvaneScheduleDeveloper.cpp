@@ -107,6 +107,35 @@ void TDevSchedInstance::ResetDevSchedules() {
   std::fill(FirstFreeDay_.begin(), FirstFreeDay_.end(), 0);
 }
 
+void TDevSchedInstance::CopyPassStateFrom(const TDevSchedInstance& Other) {
+  if (Other.DevCount != DevCount || Other.ScheduleLength != ScheduleLength || Other.FreeDayWords_ != FreeDayWords_) {
+    throw std::invalid_argument("TDevSchedInstance::CopyPassStateFrom: schedules of different shape");
+  }
+  if (ScheduleLength > 0) {
+    const auto length = static_cast<size_t>(ScheduleLength);
+    for (int32_t p = 0; p < DevCount; ++p) {
+      const size_t rowStart = static_cast<size_t>(p) * length;
+      const size_t wordStart = static_cast<size_t>(p) * FreeDayWords_;
+      DevAvailability_[rowStart] = Other.DevAvailability_[rowStart];
+      FreeDays_[wordStart] = Other.FreeDays_[wordStart];
+      const int32_t first = std::min(DirtyFirst_[p], Other.DirtyFirst_[p]);
+      const int32_t last = std::max(DirtyLast_[p], Other.DirtyLast_[p]);
+      if (first > last) continue;
+      std::memcpy(&DevAvailability_[rowStart + static_cast<size_t>(first)], &Other.DevAvailability_[rowStart + static_cast<size_t>(first)],
+                  static_cast<size_t>(last - first + 1) * sizeof(float));
+      const size_t firstWord = static_cast<size_t>(first) >> 6;
+      const size_t lastWord = static_cast<size_t>(last) >> 6;
+      std::memcpy(&FreeDays_[wordStart + firstWord], &Other.FreeDays_[wordStart + firstWord],
+                  (lastWord - firstWord + 1) * sizeof(uint64_t));
+    }
+  }
+  DirtyFirst_ = Other.DirtyFirst_;
+  DirtyLast_ = Other.DirtyLast_;
+  FirstFreeDay_ = Other.FirstFreeDay_;
+  FreeDaysStale_ = Other.FreeDaysStale_;
+  DevScheduleError = Other.DevScheduleError;
+}
+
 void TDevSchedInstance::ResetBusyCounts() {
   std::fill(DevBusyCount_.begin(), DevBusyCount_.end(), 0);
   DevBusySimCount = 0;

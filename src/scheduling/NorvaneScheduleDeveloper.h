@@ -45,6 +45,18 @@ class TDevSchedInstance final {
   TDevSchedInstance(TDevSchedInstance&&) noexcept = default;
   TDevSchedInstance& operator=(TDevSchedInstance&&) noexcept = default;
 
+  // Gives this instance Other's state of a pass in progress: the working rows with their free-day
+  // bits, first free days and changed-day ranges, and the scheduling errors. Both must be copies of
+  // one instance (same persons, planned rows and first-day reduction); the busy counts, which sum
+  // whole passes, stay this instance's own.
+  //
+  // Only the days that differ are copied. Invariant: outside day 0 and its changed-day range
+  // (DirtyFirst_ .. DirtyLast_), a working row and its bits equal the planned row and its bits, as
+  // after ResetDevSchedules; Schedule widens the range over every day it uses and a row handed out
+  // writable is wholly in range. So two instances' rows can differ only on day 0 and within the
+  // union of their two ranges.
+  void CopyPassStateFrom(const TDevSchedInstance& Other);
+
   // Computes the general schedule and every person's planned capacity from the rules (the rules
   // may have changed since the last call). The working rows are not touched: ResetDevSchedules
   // brings them up to date.

@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -249,6 +250,10 @@ class TNorvaneScheduler_SchedulerInstance {
   // Forgets which activities of each person every entry leads to; to be called after an activity
   // of the tree was given to another person (TNorvaneScheduler_Schedulable::DevIdx).
   void ForgetNearestWork() { TerminalSlots.clear(); }
+  // Forgets only the answers about Persons, after activities were moved between them alone (each
+  // moved activity's old and new person index among them, -1 for none). The answers about any other
+  // person stay right: its walks pass a moved activity before and after alike.
+  void ForgetNearestWorkOf(std::initializer_list<int32_t> Persons);
 
   // --- One pass (NorvaneSchedulerV2Pass.cpp) ---
   void ResetPossibleStartDays();
@@ -501,7 +506,10 @@ class TNorvaneScheduler_SchedulerInstance {
   // The activities of each person that the weight walk from each entry stops at (see NearestWorkOf):
   // an open-addressed table from Entry * TerminalPersons + Person + 1 to an offset into TerminalPool
   // and a count, for the pairs met so far. Valid for one tree (PrepareForPasses forgets them) and
-  // one assignment of people (whoever moves an activity to another person calls ForgetNearestWork).
+  // one assignment of people (whoever moves an activity to another person calls ForgetNearestWork,
+  // or ForgetNearestWorkOf for the persons concerned). A key holds in its upper 32 bits the epoch of
+  // its person (TerminalEpoch[Person + 1]) at the time of the answer; forgetting a person's answers
+  // raises its epoch, so its old slots are met no more (they stay until the table is made again).
   struct TTerminalSlot {
     int64_t Key = -1;
     int32_t Offset = 0;
@@ -513,6 +521,13 @@ class TNorvaneScheduler_SchedulerInstance {
   size_t TerminalSlotOf(int64_t Key) const;
   void GrowTerminalSlots();
   size_t TerminalPersons = 0;
+  std::vector<uint32_t> TerminalEpoch;
+  int64_t TerminalKey(int32_t Entry, int32_t Person) const {
+    const auto slot = static_cast<size_t>(static_cast<int64_t>(Person) + 1);
+    const uint32_t epoch = slot < TerminalEpoch.size() ? TerminalEpoch[slot] : 0U;
+    return static_cast<int64_t>(Entry) * static_cast<int64_t>(TerminalPersons) + (Person + 1) +
+           (static_cast<int64_t>(epoch) << 32);
+  }
   int32_t RiskCountInTree = 0;
   std::vector<uint32_t> ReachMark;
   std::vector<int32_t> ReachQueue;

@@ -612,7 +612,7 @@ std::pair<int32_t, int32_t> TNorvaneScheduler_SchedulerInstance::NearestWorkOf(i
   const auto e = static_cast<size_t>(Entry);
   const bool cached = e < NearestPerson.size();
   if (cached && NearestPerson[e] == Person) return NearestAnswer[e];
-  const int64_t key = static_cast<int64_t>(Entry) * static_cast<int64_t>(TerminalPersons) + (Person + 1);
+  const int64_t key = TerminalKey(Entry, Person);
   size_t slot = TerminalSlotOf(key);
   if (TerminalSlots[slot].Key == key) {
     if (!cached) return {TerminalSlots[slot].Offset, TerminalSlots[slot].Count};
@@ -673,9 +673,36 @@ void TNorvaneScheduler_SchedulerInstance::GrowTerminalSlots() {
   }
 }
 
+void TNorvaneScheduler_SchedulerInstance::ForgetNearestWorkOf(std::initializer_list<int32_t> Persons) {
+  if (TerminalSlots.empty()) return;
+  // The epochs must stay apart from the entry and person part of a key, and the forgotten slots
+  // are kept only while the pool stays within a few times what one assignment needs.
+  const bool keysFit = static_cast<uint64_t>(ScheduleTree.UsedSchedulables) * TerminalPersons < (uint64_t{1} << 31);
+  bool inRange = true;
+  for (const int32_t person : Persons) inRange = inRange && person >= -1 && static_cast<size_t>(person + 1) < TerminalPersons;
+  if (!keysFit || !inRange || TerminalPool.size() > static_cast<size_t>(ScheduleTree.UsedSchedulables) * 16 ||
+      TerminalUsedSlots > static_cast<size_t>(ScheduleTree.UsedSchedulables) * 16) {
+    ForgetNearestWork();
+    return;
+  }
+  for (const int32_t person : Persons) {
+    uint32_t& epoch = TerminalEpoch[static_cast<size_t>(person + 1)];
+    if (++epoch >= (uint32_t{1} << 30)) {
+      ForgetNearestWork();
+      return;
+    }
+  }
+  for (int32_t& person : NearestPerson) {
+    for (const int32_t forgotten : Persons) {
+      if (person == forgotten) person = std::numeric_limits<int32_t>::min();
+    }
+  }
+}
+
 void TNorvaneScheduler_SchedulerInstance::PrepareNearestWork() {
   const auto& tree = ScheduleTree;
   TerminalPersons = static_cast<size_t>(DevSched->GetDevCount()) + 1;
+  TerminalEpoch.assign(TerminalPersons, 0U);
   // Room for two persons per entry before the table grows (a power of two): the arbiter asks about
   // little more than one person per entry, and every worker holds a table of its own.
   size_t slots = 64;

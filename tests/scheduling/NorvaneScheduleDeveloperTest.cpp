@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,57 @@ TEST_F(TDevSchedInstanceTest, ACopyIsIndependent) {
   EXPECT_EQ(sched.DevBusyCount(0)[0], 0);
   copy.ResetDevSchedules();
   EXPECT_EQ(Row(copy.DevAvailability(0)), Row(sched.DevAvailability(0)));
+}
+
+// Copying only the days that can differ must leave the same pass state as copying everything:
+// the same rows now, and the same answers and rows for the placements and resets that follow.
+TEST_F(TDevSchedInstanceTest, CopyingAPassStateMatchesAWholeCopy) {
+  constexpr int32_t kLong = 300;
+  const TDevSchedInstance made = Make(kLong);
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int32_t> startDay(0, 200);
+  std::uniform_int_distribution<int32_t> hours(1, 40);
+  std::uniform_int_distribution<int32_t> person(0, 1);
+  // Target's and Source's own passes before the copy: placements, sometimes a reset or a row
+  // changed from outside (as the key-person test changes one).
+  const auto play = [&](TDevSchedInstance& Sched, int32_t Placements, bool Writable) {
+    for (int32_t k = 0; k < Placements; ++k) {
+      if (k == Placements / 3 && Writable) {
+        for (float& f : Sched.WritableDevAvailability(0)) f *= 1.1F;
+      }
+      Sched.Schedule(static_cast<float>(hours(random)), startDay(random), person(random), kAct);
+    }
+  };
+  for (int trial = 0; trial < 12; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    TDevSchedInstance source = made;
+    TDevSchedInstance target = made;
+    play(target, 5 + trial * 7, trial % 3 == 1);
+    if (trial % 4 == 2) target.ResetDevSchedules();
+    play(source, 3 + trial * 5, trial % 3 == 2);
+    if (trial % 5 == 3) source.ResetDevSchedules();
+    TDevSchedInstance whole = made;
+    whole = source;
+    target.CopyPassStateFrom(source);
+    for (int32_t step = 0; step < 60; ++step) {
+      for (int32_t p = 0; p < 2; ++p) {
+        ASSERT_EQ(Row(target.DevAvailability(p)), Row(whole.DevAvailability(p))) << "person " << p << ", step " << step;
+      }
+      if (step == 30) {
+        target.ResetDevSchedules();
+        whole.ResetDevSchedules();
+        continue;
+      }
+      const auto h = static_cast<float>(hours(random));
+      const int32_t start = startDay(random);
+      const int32_t p = person(random);
+      ASSERT_EQ(target.Schedule(h, start, p, kAct), whole.Schedule(h, start, p, kAct)) << "step " << step;
+    }
+  }
+  // Schedules of another shape are refused.
+  TDevSchedInstance other = Make(kLong + 64);
+  TDevSchedInstance target = made;
+  EXPECT_THROW(target.CopyPassStateFrom(other), std::invalid_argument);
 }
 
 TEST_F(TDevSchedInstanceTest, BusyCountsAddUpAndReset) {
