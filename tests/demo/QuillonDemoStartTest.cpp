@@ -174,8 +174,9 @@ TEST_F(DemoStartForm, TheFirstArgumentChoosesTheDatabaseUnlessItIsASwitch) {
   };
   const Case cases[] = {
       {"a file: used in place, dates moved", {Q(own), "-log"}, Q(own), true},
-      // The first form already copied the template, so this start finds a copy of its own.
-      {"a switch: the personal copy, as it was", {"-log", Q(own)}, PersonalFile(), false},
+      // The first form already copied the template and never started it: this start finds that copy
+      // and moves it as a fresh one.
+      {"a switch: the personal copy, moved", {"-log", Q(own)}, PersonalFile(), true},
   };
   for (const Case& c : cases) {
     auto form = MakeForm(c.arguments);

@@ -31,6 +31,7 @@
 #include "views/tree/TQuillon_ProjectTreeModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
+#include "views/tree/TQuillon_ProjectTreeFilterList.h"
 #include "widgets/DisplayDate.h"
 #include "widgets/TNorvaneIconStore.h"
 #include "widgets/TQuillon_SearchTool.h"
@@ -337,9 +338,7 @@ void TQuillonDataFollowUpFrame::iFindClick()
 void TQuillonDataFollowUpFrame::iFilterClick()
 {
   if (!treeCtrl_) return;
-  for (int i = 0; i < lbFilterSelection_->count(); ++i)
-    lbFilterSelection_->item(i)->setCheckState(treeCtrl_->FilterCondition.test(static_cast<size_t>(i)) ? Qt::Checked
-                                                                                                        : Qt::Unchecked);
+  ShowProjectTreeFilter(*lbFilterSelection_, treeCtrl_->FilterCondition);
   lbFilterSelection_->setVisible(!lbFilterSelection_->isVisible());
   lbFilterSelection_->raise();
 }
@@ -347,10 +346,7 @@ void TQuillonDataFollowUpFrame::iFilterClick()
 void TQuillonDataFollowUpFrame::bFilterApplyClick()
 {
   if (!treeCtrl_) return;
-  TQuillon_ProjectTreeViewFilterCondition filter;
-  for (int i = 0; i < lbFilterSelection_->count(); ++i)
-    if (lbFilterSelection_->item(i)->checkState() == Qt::Checked) filter.set(static_cast<size_t>(i));
-  treeCtrl_->FilterCondition = filter;
+  treeCtrl_->FilterCondition = ReadProjectTreeFilter(*lbFilterSelection_);
   RebuildTree();
   lbFilterSelection_->hide();
   ShowSelection();

@@ -38,6 +38,7 @@
 #include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
+#include "views/tree/TQuillon_ProjectTreeFilterList.h"
 #include "widgets/MessageService.h"
 #include "widgets/TNorvaneIconStore.h"
 #include "widgets/TQuillon_IconToolBar.h"
@@ -814,9 +815,7 @@ void TQuillonDataPrjReportsFrame::iFindClick()
 void TQuillonDataPrjReportsFrame::iFilterClick()
 {
   if (!treeCtrl_) return;
-  for (int i = 0; i < lbFilterSelection_->count(); ++i)
-    lbFilterSelection_->item(i)->setCheckState(treeCtrl_->FilterCondition.test(static_cast<size_t>(i)) ? Qt::Checked
-                                                                                                        : Qt::Unchecked);
+  ShowProjectTreeFilter(*lbFilterSelection_, treeCtrl_->FilterCondition);
   lbFilterSelection_->setVisible(!lbFilterSelection_->isVisible());
   lbFilterSelection_->raise();
 }
@@ -824,10 +823,7 @@ void TQuillonDataPrjReportsFrame::iFilterClick()
 void TQuillonDataPrjReportsFrame::bFilterApplyClick()
 {
   if (!treeCtrl_) return;
-  TQuillon_ProjectTreeViewFilterCondition filter;
-  for (int i = 0; i < lbFilterSelection_->count() && i < 256; ++i)
-    if (lbFilterSelection_->item(i)->checkState() == Qt::Checked) filter.set(static_cast<size_t>(i));
-  treeCtrl_->FilterCondition = filter;
+  treeCtrl_->FilterCondition = ReadProjectTreeFilter(*lbFilterSelection_);
   // The chosen row stays chosen when the filter keeps it; otherwise the list goes back to every
   // active project, so it never shows a project the tree no longer offers.
   TQuillon_ProjectTreeViewItem* row = treeCtrl_->SelectedRow();

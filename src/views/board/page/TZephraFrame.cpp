@@ -32,6 +32,7 @@
 #include "views/board/scene/TNVisualPlanModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TTreeViewHintBubble.h"
+#include "views/tree/TQuillon_ProjectTreeFilterList.h"
 #include "widgets/FontSize.h"
 #include "widgets/ImageButtonSelectors.h"
 #include "widgets/NorvaneIcons.h"
@@ -675,8 +676,7 @@ void TZephraFrame::HeightAnimationFinish()
 void TZephraFrame::FilterClick()
 {
   if (treeCtrl_ == nullptr) return;
-  for (int i = 0; i < lbFilterSelection_->count(); ++i)
-    lbFilterSelection_->item(i)->setCheckState(treeCtrl_->FilterCondition.test(size_t(i)) ? Qt::Checked : Qt::Unchecked);
+  ShowProjectTreeFilter(*lbFilterSelection_, treeCtrl_->FilterCondition);
   rFilterSelection_->setVisible(!rFilterSelection_->isVisible());
   rFilterSelection_->raise();
 }
@@ -684,10 +684,7 @@ void TZephraFrame::FilterClick()
 void TZephraFrame::FilterApplyClick()
 {
   if (treeCtrl_ == nullptr) return;
-  TQuillon_ProjectTreeViewFilterCondition condition;
-  for (int i = 0; i < lbFilterSelection_->count(); ++i)
-    if (lbFilterSelection_->item(i)->checkState() == Qt::Checked) condition.set(size_t(i));
-  treeCtrl_->FilterCondition = condition;
+  treeCtrl_->FilterCondition = ReadProjectTreeFilter(*lbFilterSelection_);
   // The rows that remain keep their expansion and the selection.
   TQuillon_ProjectTreeState state;
   treeCtrl_->MakeTreeStateList(&state);
