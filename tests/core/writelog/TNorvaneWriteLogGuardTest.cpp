@@ -163,6 +163,9 @@ class TNorvaneWriteLogGuardTest : public ::testing::Test {
     TNorvaneWriteLogData dan(owner_);
     dan.PrepareUpdate(kDan, 7);
     db::Query q(owner_);
+    // A read takes its time one millisecond early, so a stamp written just before it counts as
+    // newer (at worst once too often, by design): the read comes clearly after the last stamp.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     dan.ReadData(q);
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
     return dan.CheckForUpdates(q, kAll);
