@@ -221,6 +221,10 @@ void RefuseReportedWork(const TempSqliteFile& File, bool Refuse)
 // Ctrl+1: the home page replaces the time page once the event loop ran.
 void LeaveForHome(TQuillonMainForm& Window)
 {
+    // As a user's key: to the focused control of the active main window (a hint or tool tip that
+    // took the activation on a busy machine would otherwise receive it).
+    Window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, 10000));
     QWidget* focused = QApplication::focusWidget();
     QTest::keyClick(focused != nullptr ? focused : &Window, Qt::Key_1, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Window.TimeFrame()->isVisible(); }, 10000));
