@@ -227,7 +227,9 @@ void LeaveForHome(TQuillonMainForm& Window)
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, 10000));
     QWidget* focused = QApplication::focusWidget();
     QTest::keyClick(focused != nullptr ? focused : &Window, Qt::Key_1, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window.TimeFrame()->isVisible(); }, 10000));
+    // Generous: under a fully loaded test run the first switch after the refusing triggers were
+    // made was seen to take more than ten seconds.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window.TimeFrame()->isVisible(); }, 45000));
 }
 
 size_t ErrorsShown(const TScriptedMessageService& Messages)
