@@ -148,4 +148,19 @@ bool TQuillon_SearchTool::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+bool TQuillon_SearchTool::ToggleInHeader(QWidget& Header, QWidget& FindButton)
+{
+  if (isVisible()) {
+    hide();
+    Header.setFixedHeight(20);
+    FindButton.show();
+    return false;
+  }
+  FindButton.hide();
+  Header.setFixedHeight(sizeHint().height() + 10);
+  show();
+  SetFocus();
+  return true;
+}
+
 }  // namespace quillon

@@ -28,6 +28,11 @@ class TQuillon_SearchTool final : public QWidget {
   bool ContainsMode() const;
   bool NotFoundShown() const;
 
+  // The find button of a list header opens and closes the tool in that header: shown, the header
+  // grows to hold it, the button hides and the field takes the focus; hidden, the header returns to
+  // its 20 pixels and the button shows again. Answers whether the tool is now shown.
+  bool ToggleInHeader(QWidget& Header, QWidget& FindButton);
+
   void iFindNextClick();
   void iFindPreviuosClick();
 

@@ -322,16 +322,7 @@ void TQuillonDataFollowUpFrame::iFindClick()
 {
   lbFilterSelection_->hide();
   if (searchTool_ == nullptr) return;
-  if (searchTool_->isVisible()) {
-    searchTool_->hide();
-    treeHeaderLayout_->setFixedHeight(20);
-    iFind_->show();
-  } else {
-    iFind_->hide();
-    treeHeaderLayout_->setFixedHeight(searchTool_->height() + 10);
-    searchTool_->show();
-    searchTool_->SetFocus();
-  }
+  searchTool_->ToggleInHeader(*treeHeaderLayout_, *iFind_);
   for (QToolButton* glyph : {iFilter_, rDecWidth_, rIncWidth_}) glyph->setVisible(iFind_->isVisible());
 }
 

@@ -799,16 +799,7 @@ void TQuillonDataPrjReportsFrame::iFindClick()
 {
   lbFilterSelection_->hide();
   if (searchTool_ == nullptr) return;
-  if (searchTool_->isVisible()) {
-    searchTool_->hide();
-    treeHeaderLayout_->setFixedHeight(20);
-    iFind_->show();
-  } else {
-    iFind_->hide();
-    treeHeaderLayout_->setFixedHeight(searchTool_->height() + 10);
-    searchTool_->show();
-    searchTool_->SetFocus();
-  }
+  searchTool_->ToggleInHeader(*treeHeaderLayout_, *iFind_);
   iFilter_->setVisible(iFind_->isVisible());
 }
 

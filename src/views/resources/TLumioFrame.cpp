@@ -918,17 +918,10 @@ void TLumioFrame::RowDoubleClick(TQuillon_LumioElement* Row)
             moved = true;
         }
     }
-    if (moved) {
-        QTimer::singleShot(0, this, [this, item, y] { RebuildAndShow(item, y); });
-        return;
-    }
-    if (!population_)
-        return;
-    population_->UpdateShorthandCalculation();
-    population_->UpdateDisplay();
-    population_->MakeNameReference();
-    rowList_->update();
-    timeline_->update();
+    if (moved)
+        RebuildAndShowLater(item, y);
+    else
+        RefreshAfterEdit(true);
 }
 
 void TLumioFrame::RightSymbolClick(TQuillon_LumioElement* Row)
@@ -941,14 +934,26 @@ void TLumioFrame::RightSymbolClick(TQuillon_LumioElement* Row)
     LumioCollectSelectedActivities(population_->LumioElements(), activities);
     if (activities.empty() || !OnReassign(activities))
         return;
-    if (typeTag_ == int(POPTYPE_DEVELOPER)) {
-        QTimer::singleShot(0, this, [this, item, y] { RebuildAndShow(item, y); });
-        return;
-    }
+    // Grouped by person, a reassigned activity changes rows; otherwise its figures only.
+    if (typeTag_ == int(POPTYPE_DEVELOPER))
+        RebuildAndShowLater(item, y);
+    else
+        RefreshAfterEdit(false);
+}
+
+void TLumioFrame::RebuildAndShowLater(std::shared_ptr<INorvaneDataItem> Item, double Y)
+{
+    QTimer::singleShot(0, this, [this, Item = std::move(Item), Y] { RebuildAndShow(Item, Y); });
+}
+
+void TLumioFrame::RefreshAfterEdit(bool NamesChanged)
+{
     if (!population_)
         return;
     population_->UpdateShorthandCalculation();
     population_->UpdateDisplay();
+    if (NamesChanged)
+        population_->MakeNameReference();
     rowList_->update();
     timeline_->update();
 }

@@ -143,6 +143,10 @@ private:
     void RowsPlaced();
     // After an edit that moved an item: the rows built again, Item's row selected at Y in the list.
     void RebuildAndShow(std::shared_ptr<INorvaneDataItem> Item, double Y);
+    void RebuildAndShowLater(std::shared_ptr<INorvaneDataItem> Item, double Y);
+    // Recomputes and repaints the rows after an edit that kept them; NamesChanged also renews the
+    // name lookup.
+    void RefreshAfterEdit(bool NamesChanged);
 
     void RecalcClick();
     void ReloadClick();

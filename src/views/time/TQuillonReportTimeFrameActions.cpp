@@ -183,16 +183,7 @@ void TQuillonReportTimeFrame::AddNewLineClick()
 void TQuillonReportTimeFrame::FindClick()
 {
   if (!searchTool_) return;
-  if (searchTool_->isVisible()) {
-    searchTool_->hide();
-    treeHeaderLayout_->setFixedHeight(20);
-    iFind_->show();
-  } else {
-    treeHeaderLayout_->setFixedHeight(searchTool_->sizeHint().height() + 10);
-    searchTool_->show();
-    searchTool_->SetFocus();
-    iFind_->hide();
-  }
+  searchTool_->ToggleInHeader(*treeHeaderLayout_, *iFind_);
   rDecWidth_->setVisible(iFind_->isVisible());
   rIncWidth_->setVisible(iFind_->isVisible());
 }
