@@ -1,7 +1,11 @@
 #include "widgets/TQuillonPageFrame.h"
 #include "widgets/FontSize.h"
 
+#include "core/GlobalStates.h"
+#include "model/registry/INorvaneModelStore.h"
+
 #include <QPainter>
+#include <QPointer>
 
 namespace quillon {
 
@@ -26,6 +30,21 @@ void TQuillonPageFrame::SetShowsTitle(bool Shows)
 {
     showsTitle_ = Shows;
     update();
+}
+
+void TQuillonPageFrame::ReloadFromStorage(INorvaneDataStore& DR, std::function<void(bool Success)> Done)
+{
+    // The registry calls back on the main thread, after the fresh rows are in place.
+    QPointer<TQuillonPageFrame> self(this);
+    DR.UpdateFromStorageNonBlocking(
+        [self, Done = std::move(Done)](bool Success) {
+            if (!self) {
+                SetGlobalState(NorvaneGlobalState_LOADING, false);
+                return;
+            }
+            Done(Success);
+        },
+        {});
 }
 
 void TQuillonPageFrame::paintEvent(QPaintEvent*)

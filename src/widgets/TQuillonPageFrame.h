@@ -11,9 +11,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QKeyEvent;
 
 namespace quillon {
+
+class INorvaneDataStore;
 
 class TQuillonPageFrame : public QWidget {
     Q_OBJECT
@@ -37,6 +41,10 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
     // Whether the page paints its name (pages with content of their own switch it off).
     void SetShowsTitle(bool Shows);
+    // The page's "Update data from server": the registry reads everything afresh in the background
+    // and then calls Done on the main thread with the read's success. A page closed by then gets no
+    // call, and the loading mark it raised is lowered for it.
+    void ReloadFromStorage(INorvaneDataStore& DR, std::function<void(bool Success)> Done);
 
 private:
     QString title_;

@@ -329,14 +329,7 @@ void TQuillonSettingsFrame::iReloadBtnClick() {
   SetGlobalState(NorvaneGlobalState_LOADING, true);
   StartReloadStopwatch();
   LogPrint("Calling UpdateFromStorageNonBlocking", LogPrintLevel_Event);
-  QPointer<TQuillonSettingsFrame> self(this);
-  dr_->UpdateFromStorageNonBlocking(
-      [self](bool) {
-        PostToMainThread([self] {
-          if (self) self->ReloadDone();
-        });
-      },
-      {});
+  ReloadFromStorage(*dr_, [this](bool) { ReloadDone(); });
 }
 
 void TQuillonSettingsFrame::ReloadDone() {

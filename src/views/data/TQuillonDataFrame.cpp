@@ -277,15 +277,7 @@ void TQuillonDataFrame::ReloadClick()
   reloadRotation_->start();
   recalcBtn_->setEnabled(false);
   SetGlobalState(NorvaneGlobalState_LOADING, true);
-  QPointer<TQuillonDataFrame> self(this);
-  dr_->UpdateFromStorageNonBlocking(
-      [self](bool) {
-        // A loading thread: only queue the completion; the page may be gone when it runs.
-        PostToMainThread([self] {
-          if (self) self->ReloadDone();
-        });
-      },
-      {});
+  ReloadFromStorage(*dr_, [this](bool) { ReloadDone(); });
 }
 
 void TQuillonDataFrame::ReloadDone()

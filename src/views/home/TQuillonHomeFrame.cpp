@@ -689,27 +689,22 @@ void TQuillonHomeFrame::iReloadBtnClick()
   reloadRotateAnimation_->start();
   iRecalcBtn_->setEnabled(false);
   SetGlobalState(NorvaneGlobalState_LOADING, true);
-  const QPointer<TQuillonHomeFrame> self(this);
-  // The registry calls the completion on the main thread; the page may be gone by then.
-  dr_->UpdateFromStorageNonBlocking(
-      [self](bool) {
-        SetGlobalState(NorvaneGlobalState_LOADING, false);
-        if (!self) return;
-        self->reloadRotateAnimation_->setLoopCount(1);
-        self->reloading_ = false;
-        if (self->apTree_ != nullptr) {
-          // The read made new row objects: the tree's nodes take them (UpdateFrom rebinds by id,
-          // the registry's reload rule), so the nodes the other pages hold stay live.
-          self->apTree_->UpdateFrom(*self->dr_, {});
-          NorvaneProjectTree_SortTree(self->apTree_.get());
-        }
-        LoadSystemConfig(*self->dr_);
-        self->updateStage_ = 0;
-        self->iRecalcBtn_->setEnabled(true);
-        self->AsyncDelayedUpdate(10);
-        SetGlobalState(NorvaneGlobalState_PERSONCHANGED, true);
-      },
-      {});
+  ReloadFromStorage(*dr_, [this](bool) {
+    SetGlobalState(NorvaneGlobalState_LOADING, false);
+    reloadRotateAnimation_->setLoopCount(1);
+    reloading_ = false;
+    if (apTree_ != nullptr) {
+      // The read made new row objects: the tree's nodes take them (UpdateFrom rebinds by id,
+      // the registry's reload rule), so the nodes the other pages hold stay live.
+      apTree_->UpdateFrom(*dr_, {});
+      NorvaneProjectTree_SortTree(apTree_.get());
+    }
+    LoadSystemConfig(*dr_);
+    updateStage_ = 0;
+    iRecalcBtn_->setEnabled(true);
+    AsyncDelayedUpdate(10);
+    SetGlobalState(NorvaneGlobalState_PERSONCHANGED, true);
+  });
 }
 
 void TQuillonHomeFrame::ForceScheduleClick() { iRecalcBtnClick(); }

@@ -692,16 +692,7 @@ void TPrioFrame::ReloadClick()
     StartReloadStopwatch();
     if (scheduler_ != nullptr)
         scheduler_->AbortRunInBackground();
-    QPointer<TPrioFrame> self(this);
-    dr_->UpdateFromStorageNonBlocking(
-        [self](bool) {
-            // A worker thread: only queue the completion; the page may be gone when it runs.
-            PostToMainThread([self] {
-                if (self)
-                    self->ReloadDone();
-            });
-        },
-        {});
+    ReloadFromStorage(*dr_, [this](bool) { ReloadDone(); });
 }
 
 void TPrioFrame::ReloadDone()

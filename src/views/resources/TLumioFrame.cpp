@@ -785,16 +785,7 @@ void TLumioFrame::ReloadClick()
     StartReloadStopwatch();
     if (scheduler_ != nullptr)
         scheduler_->AbortRunInBackground();
-    QPointer<TLumioFrame> self(this);
-    dr_->UpdateFromStorageNonBlocking(
-        [self](bool) {
-            // A reader thread: only queue the completion; the page may be gone when it runs.
-            PostToMainThread([self] {
-                if (self)
-                    self->ReloadDone();
-            });
-        },
-        {});
+    ReloadFromStorage(*dr_, [this](bool) { ReloadDone(); });
 }
 
 void TLumioFrame::ReloadDone()

@@ -407,17 +407,7 @@ void TScenarioModeScenarioFrame::Reload()
   SetBusy(true);
   SetGlobalState(NorvaneGlobalState_LOADING, true);
   SetGlobalState(NorvaneGlobalState_ZEPHRAUPDATETREE, true);
-  QPointer<TScenarioModeScenarioFrame> self(this);
-  // The registry calls the completion on the main thread; the page may be gone by then.
-  dr_->UpdateFromStorageNonBlocking(
-      [self](bool) {
-        if (!self) {
-          SetGlobalState(NorvaneGlobalState_LOADING, false);
-          return;
-        }
-        self->RefreshAfterReload();
-      },
-      {});
+  ReloadFromStorage(*dr_, [this](bool) { RefreshAfterReload(); });
 }
 
 void TScenarioModeScenarioFrame::RefreshAfterReload()
@@ -551,16 +541,7 @@ void TScenarioModeScenarioFrame::bUseScenarioClick()
   reloadRotateAnimation_->start();
   SetGlobalState(NorvaneGlobalState_LOADING, true);
   SetGlobalState(NorvaneGlobalState_ZEPHRAUPDATETREE, true);
-  QPointer<TScenarioModeScenarioFrame> self(this);
-  dr_->UpdateFromStorageNonBlocking(
-      [self, usedLevel](bool) {
-        if (!self) {
-          SetGlobalState(NorvaneGlobalState_LOADING, false);
-          return;
-        }
-        self->AfterUseScenarioReload(usedLevel);
-      },
-      {});
+  ReloadFromStorage(*dr_, [this, usedLevel](bool) { AfterUseScenarioReload(usedLevel); });
 }
 
 void TScenarioModeScenarioFrame::AfterUseScenarioReload(int32_t UsedLevel)

@@ -578,16 +578,7 @@ void TWorkScheduleFrame::iReloadBtnClick()
     SetToolsEnabled(false);
     SetGlobalState(NorvaneGlobalState_LOADING, true);
     StartReloadStopwatch();
-    QPointer<TWorkScheduleFrame> self(this);
-    dr_->UpdateFromStorageNonBlocking(
-        [self](bool) {
-            // Queued: the page may be gone when it runs.
-            PostToMainThread([self] {
-                if (self)
-                    self->ReloadDone();
-            });
-        },
-        {});
+    ReloadFromStorage(*dr_, [this](bool) { ReloadDone(); });
 }
 
 void TWorkScheduleFrame::ReloadDone()

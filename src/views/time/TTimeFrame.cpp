@@ -362,14 +362,7 @@ void TTimeFrame::ReloadClick()
   SetGlobalState(NorvaneGlobalState_LOADING, true);
   StartReloadStopwatch();
   if (scheduler_ != nullptr) scheduler_->AbortRunInBackground();
-  QPointer<TTimeFrame> self(this);
-  dr_->UpdateFromStorageNonBlocking(
-      [self](bool) {
-        PostToMainThread([self] {
-          if (self) self->ReloadDone();
-        });
-      },
-      {});
+  ReloadFromStorage(*dr_, [this](bool) { ReloadDone(); });
 }
 
 void TTimeFrame::ReloadDone()

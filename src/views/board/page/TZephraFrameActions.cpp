@@ -245,15 +245,8 @@ void TZephraFrame::RunReload()
   workAreaLayout_->setEnabled(false);
   topButtons_[ZephraTopButtons_RECALC]->setEnabled(false);
   StartReloadStopwatch();
-  QPointer<TZephraFrame> self(this);
-  // The registry calls the completion on the main thread; the page may be gone by then.
-  dr_->UpdateFromStorageNonBlocking(
-      [self, rememberedType, rememberedId, shownProjectId](bool) {
-        if (!self) {
-          SetGlobalState(NorvaneGlobalState_LOADING, false);
-          return;
-        }
-        TZephraFrame& page = *self;
+  ReloadFromStorage(*dr_, [this, rememberedType, rememberedId, shownProjectId](bool) {
+        TZephraFrame& page = *this;
         page.SetLoading(false);
         page.leftLayout_->setEnabled(true);
         page.workAreaLayout_->setEnabled(true);
@@ -283,8 +276,7 @@ void TZephraFrame::RunReload()
         SetGlobalState(NorvaneGlobalState_PERSONCHANGED, true);
         StopReloadStopwatch();
         if (page.dr_->ActiveScenarioAffectsSchedule()) SetGlobalState(NorvaneGlobalState_RECALC, true);
-      },
-      {});
+      });
 }
 
 void TZephraFrame::RunScenario()
