@@ -1,6 +1,6 @@
 // An edit dialog that is open while "Update data from server" replaces the registry's rows closes
 // without writing anything into the replaced rows, and says why; the rows stay as the database has
-// them.
+// them. The plan items' dialogs and the user dialogs alike.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,6 +14,8 @@
 #include "dialogs/activity/NorvaneActivityDialog.h"
 #include "dialogs/activity/TNorvaneActivityDialogElements.h"
 #include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/people/NorvanePersonDialogElements.h"
+#include "dialogs/people/NorvaneUserDialogs.h"
 #include "dialogs/support/ActivityTestNodes.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
@@ -101,6 +103,63 @@ TEST_F(EditDialogAfterReload, ADialogOpenedAfterTheReloadSavesAsAlways) {
   EXPECT_FALSE(ReloadMessageShown());
   EXPECT_EQ(Reader().GetActItem(id)->GetActName(), kTyped);
 }
+
+// The user dialogs of the settings pages close in the same way: nothing typed reaches a row, no
+// person is made.
+struct TPersonDialogCase {
+  const char* Name;
+  // Opens the dialog as the users page does (Person: the sample's "DU"); returns once it has closed.
+  void (*Open)(INorvaneModelStore& Store, const std::shared_ptr<TNorvaneDataModule>& Module,
+               const std::shared_ptr<INorvanePersonsItem>& Person);
+};
+
+class PersonDialogAfterReload : public EditDialogAfterReload, public ::testing::WithParamInterface<TPersonDialogCase> {};
+
+const TPersonDialogCase kPersonDialogs[] = {
+    // People edit their own row.
+    {"EditUser",
+     [](INorvaneModelStore& Store, const std::shared_ptr<TNorvaneDataModule>& Module,
+        const std::shared_ptr<INorvanePersonsItem>& Person) {
+       NorvanePersonDialog_ShowEditDialog(Person, Store, Module, Person);
+     }},
+    // A service login creates people.
+    {"CreateUser",
+     [](INorvaneModelStore& Store, const std::shared_ptr<TNorvaneDataModule>& Module,
+        const std::shared_ptr<INorvanePersonsItem>&) { NorvanePersonDialog_ShowCreateDialog(Store, Module, nullptr); }},
+};
+
+TEST_P(PersonDialogAfterReload, ClosesWithoutSavingAndSaysSo) {
+  const auto person = Person("DU");
+  ASSERT_NE(person, nullptr);
+  const int32_t id = person->GetPersonID();
+  const std::string stored = person->GetFirstName();
+  const size_t persons = Registry().GetPersonsList().size();
+  bool byReload = false;
+  bool stillOpen = true;
+  WhenDialogShows([&](TNorvaneObjectDialog& Dialog) {
+    auto* firstName = FindNamed<TNorvanePersonDialogFirstNameElement>(Dialog, "FirstName");
+    ASSERT_NE(firstName, nullptr);
+    firstName->Edit->setText(QString::fromLatin1(kTyped));
+    ReloadWhileOpen();
+    byReload = Dialog.ClosedByReload();
+    stillOpen = Dialog.isVisible();
+    EXPECT_FALSE(Dialog.ApplyAndClose()) << "a late Save applies nothing";
+  });
+  GetParam().Open(*Store(), station_.Station->Module, person);
+  EXPECT_TRUE(byReload);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_EQ(person->GetFirstName(), stored) << "the replaced row took nothing either";
+  EXPECT_EQ(Registry().GetPersonsItem(id)->GetFirstName(), stored);
+  EXPECT_EQ(Registry().GetPersonsList().size(), persons) << "no person was made";
+  QApplication::processEvents();
+  EXPECT_TRUE(ReloadMessageShown());
+  TNorvaneDataRegistry& reader = Reader();
+  EXPECT_EQ(reader.GetPersonsItem(id)->GetFirstName(), stored);
+  for (const auto& p : reader.GetPersonsList()) EXPECT_NE(p->GetFirstName(), kTyped);
+}
+
+INSTANTIATE_TEST_SUITE_P(UsersPage, PersonDialogAfterReload, ::testing::ValuesIn(kPersonDialogs),
+                         [](const ::testing::TestParamInfo<TPersonDialogCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
 }  // namespace quillon::test

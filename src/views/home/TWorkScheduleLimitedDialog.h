@@ -12,6 +12,10 @@
 // explicit Yes, then closes with mrNo. The recalculation signal is raised after every change that
 // affects the schedule and after every delete.
 //
+// Reloads (the reload rule, TNorvaneDataRegistry.h): the dialog holds the entry's row; when the
+// registry replaces its rows while the dialog is open, it closes as cancelled without writing
+// anything and says so, as the edit dialogs do.
+//
 // Main thread only; modal.
 
 #include <QDialog>
@@ -21,6 +25,7 @@
 #include <memory>
 
 #include "core/DateTime.h"
+#include "model/registry/TNorvaneRowsReplacedNotice.h"
 
 class QComboBox;
 class QDateEdit;
@@ -39,6 +44,8 @@ inline constexpr int kLimitedDialogCancel = 2;
 inline constexpr int kLimitedDialogDeleted = 7;
 
 class TWorkScheduleLimitedDialog final : public QDialog {
+  Q_OBJECT
+
  public:
   explicit TWorkScheduleLimitedDialog(QWidget* Parent = nullptr);
 
@@ -57,6 +64,8 @@ class TWorkScheduleLimitedDialog final : public QDialog {
   int ModalResult() const { return modalResult_; }
   // The error of the last failed save, empty otherwise.
   QString LastError() const { return lastError_; }
+  // The dialog closed because a reload replaced its rows.
+  bool ClosedByReload() const { return closedByReload_; }
   // Today for the date checks (tests fix it).
   std::function<TDateTime()> Today;
 
@@ -76,6 +85,7 @@ class TWorkScheduleLimitedDialog final : public QDialog {
 
  private:
   void CloseWith(int Result);
+  void RowsReplaced();
   int32_t ChosenType() const;
   TDateTime FromDate() const;
   TDateTime ToDate() const;
@@ -85,6 +95,8 @@ class TWorkScheduleLimitedDialog final : public QDialog {
   int32_t activeUserId_ = 0;
   int modalResult_ = 0;
   QString lastError_;
+  TNorvaneRowsReplacedSubscription rowsReplaced_;
+  bool closedByReload_ = false;
 };
 
 // Who may edit a person's schedule from the home page: a service login, the person, an
