@@ -82,6 +82,7 @@
 #include "views/time/TTimeFrame.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/home/HomeWidgets.h"
+#include "views/home/THomeCalendarOverlay.h"
 #include "views/home/TQuillonHomeFrame.h"
 #include "views/home/TQuillon_HomeDayCalendarPopulation.h"
 #include "views/home/TQuillon_HomePersonCalendarPopulation.h"
@@ -212,6 +213,43 @@ class MainWindowAfterReload : public SampleMainWindowFixture {
         InstallLocaleFormatSettings();
     }
 
+    // Another workstation gives the user a leave entry on Day; Ctrl+R on the home page brings it
+    // into the personal calendar. The calendar's row of that day, or null.
+    TQuillon_HomePersonCalendarRow* PersonalCalendarRowWithEntry(TDateTime Day, int32_t& RuleId)
+    {
+        const int32_t me = GetCurrentUserId();
+        ChangeElsewhere(*file, [&](TNorvaneDataRegistry& Other) {
+            const auto rule = Other.NewScheduleRuleItem(Other.GetPersonsItem(me), 12);
+            rule->SetName("Away");
+            rule->SetConditionDateA(Day);
+            rule->SetConditionDateB(Day);
+            RuleId = rule->GetScheduleRuleId();
+        });
+        TQuillonHomeFrame* home = window->HomeFrame();
+        if (HasFatalFailure() || home == nullptr)
+            return nullptr;
+        const int refreshes = home->CompletedRefreshes();
+        ReloadAsCtrlR(*window);
+        if (HasFatalFailure() || !QTest::qWaitFor([&] { return home->CompletedRefreshes() > refreshes; }, 30000))
+            return nullptr;
+        TQuillon_HomePersonCalendarRow* entryRow = nullptr;
+        // The personal calendar is filled right after the refresh's last step.
+        (void)QTest::qWaitFor(
+            [&] {
+                for (TQuillon_HomePersonCalendarRow* row : home->PersonCalendarPopulation()->Rows())
+                    if (row->Day().RowDate == Day && row->Day().PersonalRule &&
+                        row->Day().PersonalRule->GetScheduleRuleId() == RuleId)
+                        entryRow = row;
+                return entryRow != nullptr;
+            },
+            10000);
+        if (entryRow != nullptr) {
+            home->CalendarScrollBox()->ensureWidgetVisible(entryRow);
+            QApplication::processEvents();
+        }
+        return entryRow;
+    }
+
     bool ReloadMessageShown() const
     {
         for (const auto& shown : messages->Shown())
@@ -243,6 +281,8 @@ struct TEditCase {
     std::function<void(EditAfterReload&)> Before;
     std::function<void(EditAfterReload&)> Edit;
     std::function<bool(TNorvaneDataRegistry& Stored, const EditAfterReload&)> IsStored;
+    // The page Ctrl+R is pressed on, when not the edit's own: the user then goes back to the page.
+    Qt::Key ReloadPage = Qt::Key_unknown;
 };
 
 void PrintTo(const TEditCase& Case, std::ostream* Out) { *Out << Case.Name; }
@@ -302,6 +342,8 @@ void RenameActivityOnTimePage(EditAfterReload& T)
 {
     TQuillonReportTimeFrame* report = T.window->TimeFrame()->ReportTimeFrame();
     ASSERT_NE(report, nullptr);
+    // Shown again, the page reads the planned work in the background before it takes clicks.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return report->isVisible() && report->isEnabled(); }, 10000));
     const auto act = OwnActivity(*T.window->Registry());
     ASSERT_NE(act, nullptr) << "the sample's user has an activity of an active project";
     T.EditedId = act->GetActId();
@@ -589,9 +631,12 @@ bool RowDescriptionStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T
     return milestone && milestone->GetDescription() == T.NewName;
 }
 
-// Opens the categories tab as an administrator (settings are changed by administrators).
+// Opens the categories tab as an administrator (settings are changed by administrators): the user
+// is made one in the database, which the reload brings, and in the row shown now.
 void ShowCategoriesTab(EditAfterReload& T)
 {
+    const int32_t me = GetCurrentUserId();
+    ChangeElsewhere(*T.file, [me](TNorvaneDataRegistry& Other) { Other.GetPersonsItem(me)->SetAdmin(true); });
     GetCurrentUser()->SetAdmin(true);
     TQuillonSettingsFrame* page = T.window->SettingsFrame();
     ASSERT_NE(page, nullptr);
@@ -837,6 +882,17 @@ const TEditCase kEditCases[] = {
     {"TreeDrag", Qt::Key_4, nullptr, DragActivityIntoGroup, ActivityParentStored},
     {"StatusReport", Qt::Key_2, ShowActivityStatusTab, ReportStatus, EstimateStored},
     {"WeekComment", Qt::Key_2, StoreTodaysWork, WriteWeekComment, WeekCommentStored},
+    // Reloaded on another page, edited after going back.
+    {"SettingsCategoryRowAfterBoardReload", Qt::Key_8, ShowCategoriesTab, RenameCategoryRow, CategoryNameStored,
+     Qt::Key_4},
+    {"WorkScheduleRuleAfterBoardReload", Qt::Key_3, ShowGeneralRules, EditWorkScheduleRule, RuleCommentStored, Qt::Key_4},
+    {"PriorityReorderAfterReportTimeReload", Qt::Key_6, nullptr, ReorderPriorityPoints, PrioritiesStored, Qt::Key_2},
+    {"ReportCreateAfterBoardReload", Qt::Key_7, ChooseReportProject, CreateReport, ReportStored, Qt::Key_4},
+    {"ActivityDialogOnReportTimeAfterBoardReload", Qt::Key_2, nullptr, RenameActivityOnTimePage, ActivityNameStored,
+     Qt::Key_4},
+    {"ResourceRowDescriptionAfterHomeReload", Qt::Key_5, nullptr, EditDescriptionFromResourceRow, RowDescriptionStored,
+     Qt::Key_1},
+    {"StatusReportAfterBoardReload", Qt::Key_2, ShowActivityStatusTab, ReportStatus, EstimateStored, Qt::Key_4},
 };
 
 TEST_P(EditAfterReload, IsStored)
@@ -850,9 +906,17 @@ TEST_P(EditAfterReload, IsStored)
         if (HasFatalFailure())
             return;
     }
+    if (edit.ReloadPage != Qt::Key_unknown) {
+        QTest::keyClick(KeyTarget(window.get()), edit.ReloadPage, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
     ReloadAsCtrlR(*window);
     if (HasFatalFailure())
         return;
+    if (edit.ReloadPage != Qt::Key_unknown) {
+        QTest::keyClick(KeyTarget(window.get()), edit.PageKey, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
     edit.Edit(*this);
     if (HasFatalFailure())
         return;
@@ -990,9 +1054,11 @@ TEST_F(MainWindowAfterReload, NamesChangedElsewhereShowAfterTheReload)
     const auto developer = OtherDeveloper(*window->Registry());
     ASSERT_NE(developer, nullptr);
     const int32_t developerId = developer->GetPersonID();
+    const int32_t me = GetCurrentUserId();
     ChangeElsewhere(*file, [&](TNorvaneDataRegistry& Other) {
         Other.GetActItem(actId)->SetActName("Renamed on another workstation");
         Other.GetPersonsItem(developerId)->SetFirstName("Renamed");
+        Other.GetPersonsItem(me)->SetLastName("Renamed too");
     });
     if (HasFatalFailure())
         return;
@@ -1000,6 +1066,9 @@ TEST_F(MainWindowAfterReload, NamesChangedElsewhereShowAfterTheReload)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(weekRowName(), "Renamed on another workstation");
+    ASSERT_NE(GetCurrentUser(), nullptr);
+    EXPECT_EQ(GetCurrentUser(), window->Registry()->GetPersonsItem(me)) << "the logged-in person is the registry's row";
+    EXPECT_EQ(GetCurrentUser()->GetLastName(), "Renamed too");
     TQuillon_ProjectTreeViewItem* treeRow = nullptr;
     for (const auto& top : report->TreeCtrl()->Model()->TopLevel())
         if (treeRow == nullptr)
@@ -1053,39 +1122,9 @@ TEST_F(MainWindowAfterReload, AWorkScheduleEntryDialogClosesWithoutSavingOnARelo
     OpenOnPage(Qt::Key_1);
     if (HasFatalFailure())
         return;
-    const int32_t me = GetCurrentUserId();
-    const TDateTime day = ComingWeekday();
     int32_t ruleId = 0;
-    ChangeElsewhere(*file, [&](TNorvaneDataRegistry& Other) {
-        const auto rule = Other.NewScheduleRuleItem(Other.GetPersonsItem(me), 12);
-        rule->SetName("Away");
-        rule->SetConditionDateA(day);
-        rule->SetConditionDateB(day);
-        ruleId = rule->GetScheduleRuleId();
-    });
-    if (HasFatalFailure())
-        return;
-    TQuillonHomeFrame* home = window->HomeFrame();
-    ASSERT_NE(home, nullptr);
-    const int refreshes = home->CompletedRefreshes();
-    ReloadAsCtrlR(*window);
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->CompletedRefreshes() > refreshes; }, 30000));
-    TQuillon_HomePersonCalendarRow* entryRow = nullptr;
-    // The personal calendar is filled right after the refresh's last step.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (TQuillon_HomePersonCalendarRow* row : home->PersonCalendarPopulation()->Rows())
-                if (row->Day().RowDate == day && row->Day().PersonalRule &&
-                    row->Day().PersonalRule->GetScheduleRuleId() == ruleId)
-                    entryRow = row;
-            return entryRow != nullptr;
-        },
-        10000))
-        << "the personal calendar shows the entry";
-    home->CalendarScrollBox()->ensureWidgetVisible(entryRow);
-    QApplication::processEvents();
+    TQuillon_HomePersonCalendarRow* entryRow = PersonalCalendarRowWithEntry(ComingWeekday(), ruleId);
+    ASSERT_NE(entryRow, nullptr) << "the personal calendar shows the entry";
 
     bool opened = false;
     bool closedByReload = false;
@@ -1114,6 +1153,30 @@ TEST_F(MainWindowAfterReload, AWorkScheduleEntryDialogClosesWithoutSavingOnARelo
     StoredRows stored(file->Params());
     ASSERT_TRUE(stored.Read());
     EXPECT_EQ(stored->GetScheduleRuleItem(ruleId)->GetName(), "Away");
+}
+
+// The calendar overlay of a day with an entry, open while a reload replaces the entry's row, lets go
+// of the row and closes.
+TEST_F(MainWindowAfterReload, TheCalendarOverlayClosesOnAReload)
+{
+    OpenOnPage(Qt::Key_1);
+    if (HasFatalFailure())
+        return;
+    int32_t ruleId = 0;
+    TQuillon_HomePersonCalendarRow* entryRow = PersonalCalendarRowWithEntry(ComingWeekday(), ruleId);
+    ASSERT_NE(entryRow, nullptr) << "the personal calendar shows the entry";
+    QTest::mouseClick(entryRow, Qt::LeftButton, {}, QPoint(21, 30));
+    THomeCalendarOverlay* overlay = HomeCalendarOverlay();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->isVisible()) << "a click on the date circle opens the overlay";
+    overlay->FinishAnimation();
+    ASSERT_FALSE(overlay->CalendarItems().empty()) << "the day's card lists the entry";
+
+    const uint64_t generation = window->Registry()->GetRowsGeneration();
+    window->Registry()->UpdateFromStorageNonBlocking([](bool) {}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Registry()->GetRowsGeneration() > generation; }, 60000));
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(overlay->CalendarItems().empty()) << "no replaced row is held";
 }
 
 // --- Two workstations on PostgreSQL ---

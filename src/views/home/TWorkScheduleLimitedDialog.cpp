@@ -196,6 +196,12 @@ void TWorkScheduleLimitedDialog::Populate(std::shared_ptr<INorvaneModelStore> DR
 {
   dr_ = std::move(DR);
   activeScheduleRuleItem_ = std::move(ScheduleRuleItem);
+  // A caller may still hold the row a reload replaced (a calendar row not yet rebuilt): the
+  // registry's row of its id is the one edited.
+  if (activeScheduleRuleItem_ != nullptr && dr_ != nullptr) {
+    if (auto current = dr_->GetScheduleRuleItem(activeScheduleRuleItem_->GetScheduleRuleId()))
+      activeScheduleRuleItem_ = std::move(current);
+  }
   activeUserId_ = UserId;
   modalResult_ = 0;
   closedByReload_ = false;
@@ -295,8 +301,9 @@ void TWorkScheduleLimitedDialog::CloseWith(int Result)
 
 void TWorkScheduleLimitedDialog::RowsReplaced()
 {
-  // The entry's row is no longer the registry's: nothing typed may be written into it.
-  if (modalResult_ != 0) return;
+  // The entry's row is no longer the registry's: nothing typed may be written into it. A new entry
+  // holds no row (its person is looked up when it is saved) and stays open.
+  if (modalResult_ != 0 || activeScheduleRuleItem_ == nullptr) return;
   LogPrint("Work schedule entry: the rows were reloaded while the dialog was open; closed without saving",
            LogPrintLevel_Event);
   closedByReload_ = true;

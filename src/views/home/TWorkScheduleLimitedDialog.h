@@ -12,9 +12,10 @@
 // explicit Yes, then closes with mrNo. The recalculation signal is raised after every change that
 // affects the schedule and after every delete.
 //
-// Reloads (the reload rule, TNorvaneDataRegistry.h): the dialog holds the entry's row; when the
+// Reloads (the reload rule, TNorvaneDataRegistry.h): the dialog edits the registry's row of the
+// entry's id (a replaced row handed in is looked up again) and holds it; when the
 // registry replaces its rows while the dialog is open, it closes as cancelled without writing
-// anything and says so, as the edit dialogs do.
+// anything and says so, as the edit dialogs do. A new entry holds no row and stays open.
 //
 // Main thread only; modal.
 
