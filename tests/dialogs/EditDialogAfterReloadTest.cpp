@@ -1,6 +1,6 @@
 // An edit dialog that is open while "Update data from server" replaces the registry's rows closes
 // without writing anything into the replaced rows, and says why; the rows stay as the database has
-// them. The plan items' dialogs and the user dialogs alike.
+// them. The plan items' dialogs, the dependency dialog and the user dialogs alike.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,6 +14,7 @@
 #include "dialogs/activity/NorvaneActivityDialog.h"
 #include "dialogs/activity/TNorvaneActivityDialogElements.h"
 #include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/plan/NorvaneDependencyDialog.h"
 #include "dialogs/people/NorvanePersonDialogElements.h"
 #include "dialogs/people/NorvaneUserDialogs.h"
 #include "dialogs/support/ActivityTestNodes.h"
@@ -102,6 +103,32 @@ TEST_F(EditDialogAfterReload, ADialogOpenedAfterTheReloadSavesAsAlways) {
   EXPECT_EQ(NorvaneActivityDialog_ShowEditDialog(node, Store(), user, true), NODResult::Applied);
   EXPECT_FALSE(ReloadMessageShown());
   EXPECT_EQ(Reader().GetActItem(id)->GetActName(), kTyped);
+}
+
+TEST_F(EditDialogAfterReload, ADependencyDialogClosesWithoutSavingAndSaysSo) {
+  std::shared_ptr<INorvanePTDependencyNode> dependency;
+  for (const auto& category : *station_.Tree()->Children())
+    for (const auto& project : *category->Children()) {
+      auto* projectNode = dynamic_cast<INorvanePTProjectNode*>(project.get());
+      TNorvanePTDependencyList* list = nullptr;
+      if (dependency == nullptr && projectNode != nullptr && projectNode->GetDependencies(list) && list != nullptr &&
+          !list->empty())
+        dependency = list->front();
+    }
+  ASSERT_NE(dependency, nullptr) << "the sample has dependencies";
+  bool byReload = false;
+  bool stillOpen = true;
+  WhenDialogShows([&](TNorvaneObjectDialog& Dialog) {
+    ReloadWhileOpen();
+    byReload = Dialog.ClosedByReload();
+    stillOpen = Dialog.isVisible();
+    EXPECT_FALSE(Dialog.ApplyAndClose()) << "a late Save applies nothing";
+  });
+  NorvaneDependencyDialog_ShowEditDialog(dependency, Store(), nullptr, true);
+  EXPECT_TRUE(byReload);
+  EXPECT_FALSE(stillOpen);
+  QApplication::processEvents();
+  EXPECT_TRUE(ReloadMessageShown());
 }
 
 // The user dialogs of the settings pages close in the same way: nothing typed reaches a row, no
