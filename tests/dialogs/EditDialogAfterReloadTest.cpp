@@ -1,6 +1,7 @@
 // An edit dialog that is open while "Update data from server" replaces the registry's rows closes
 // without writing anything into the replaced rows, and says why; the rows stay as the database has
-// them. The plan items' dialogs, the dependency dialog and the user dialogs alike.
+// them. The plan items' dialogs, the dependency dialog, the work-type deletion and the user dialogs
+// alike.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 
 #include "dialogs/activity/NorvaneActivityDialog.h"
 #include "dialogs/activity/TNorvaneActivityDialogElements.h"
+#include "dialogs/activity/NorvaneWorkTypeDialog.h"
 #include "dialogs/framework/TNorvaneObjectDialog.h"
 #include "dialogs/plan/NorvaneDependencyDialog.h"
 #include "dialogs/people/NorvanePersonDialogElements.h"
@@ -22,6 +24,7 @@
 #include "dialogs/support/ModalDialogDriver.h"
 #include "dialogs/support/SampleDialogFixture.h"
 #include "model/plan/INorvaneActItem.h"
+#include "model/reference/NorvaneWorkType.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 
 namespace quillon::test {
@@ -129,6 +132,28 @@ TEST_F(EditDialogAfterReload, ADependencyDialogClosesWithoutSavingAndSaysSo) {
   EXPECT_FALSE(stillOpen);
   QApplication::processEvents();
   EXPECT_TRUE(ReloadMessageShown());
+}
+
+TEST_F(EditDialogAfterReload, AWorkTypeDeletionClosesWithoutDeletingAndSaysSo) {
+  std::shared_ptr<INorvaneWorkTypeItem> workType;
+  for (const auto& candidate : Registry().GetWorkTypeList())
+    if (workType == nullptr && !candidate->GetIsDeleted() && candidate->GetParent() > 0) workType = candidate;
+  ASSERT_NE(workType, nullptr) << "the sample has a work type below another";
+  const int32_t id = workType->GetWorkTypeId();
+  bool byReload = false;
+  WhenDialogShows([&](TNorvaneObjectDialog& Dialog) {
+    ReloadWhileOpen();
+    byReload = Dialog.ClosedByReload();
+    if (Dialog.isVisible()) Dialog.CloseAbort();
+  });
+  NorvaneWorkTypeDialog_ShowDeleteDialog(workType, *Store());
+  EXPECT_TRUE(byReload);
+  QApplication::processEvents();
+  EXPECT_TRUE(ReloadMessageShown());
+  EXPECT_FALSE(Registry().GetWorkTypeItem(id)->GetIsDeleted());
+  const auto stored = Reader().GetWorkTypeItem(id);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_FALSE(stored->GetIsDeleted());
 }
 
 // The user dialogs of the settings pages close in the same way: nothing typed reaches a row, no
