@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -67,6 +68,8 @@
 #include "model/work/INorvaneScheduleRuleItem.h"
 #include "settings/categories/TQuillonCategoriesSettingsFrame.h"
 #include "settings/page/TQuillonSettingsFrame.h"
+#include "settings/users/TQuillonUserSettingsFrame.h"
+#include "dialogs/people/NorvanePersonDialogElements.h"
 #include "shell/TMainTabSelect.h"
 #include "views/schedule/TQuillon_WorkScheduleElement.h"
 #include "views/schedule/TQuillon_WorkSchedulePopulation.h"
@@ -867,6 +870,54 @@ bool WeekCommentStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
     return false;
 }
 
+// Shows the users tab of the settings page (before the reload).
+void ShowUsersTab(EditAfterReload& T)
+{
+    TQuillonSettingsFrame* page = T.window->SettingsFrame();
+    ASSERT_NE(page, nullptr);
+    page->SelectTab(TQuillonSettingsFrame::TTab::Users);
+    ASSERT_GT(page->UsersPage()->List()->count(), 0);
+}
+
+// Double-clicks the user's own row on the users tab and changes the first name in the dialog.
+void RenameOwnUser(EditAfterReload& T)
+{
+    TQuillonSettingsFrame* page = T.window->SettingsFrame();
+    page->SelectTab(TQuillonSettingsFrame::TTab::Users);
+    QListWidget* list = page->UsersPage()->List();
+    T.EditedId = GetCurrentUserId();
+    int index = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        const auto* row = qobject_cast<TUserListBoxItem*>(list->itemWidget(list->item(i)));
+        if (row != nullptr && row->PersonItem()->GetPersonID() == T.EditedId) {
+            index = i;
+            EXPECT_EQ(row->PersonItem(), T.window->Registry()->GetPersonsItem(T.EditedId)) << "the row holds the registry's person";
+        }
+    }
+    ASSERT_GE(index, 0) << "the list shows the user";
+    list->scrollToItem(list->item(index));
+    QApplication::processEvents();
+    const QPoint at = list->visualItemRect(list->item(index)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    T.NewName = "Renamed";
+    bool shown = false;
+    WhenDialogShows([&](TNorvaneObjectDialog& Dialog) {
+        shown = true;
+        auto* firstName = FindNamed<TNorvanePersonDialogFirstNameElement>(Dialog, "FirstName");
+        ASSERT_NE(firstName, nullptr);
+        firstName->Edit->setText(QString::fromStdString(T.NewName));
+        PressStdButton(Dialog, TNorvaneObjectDialogStdButtons::NODStdButton_SAVE);
+    });
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(shown) << "a double click opens the user's dialog";
+}
+
+bool UserFirstNameStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    const auto person = Stored.GetPersonsItem(T.EditedId);
+    return person && person->GetFirstName() == T.NewName;
+}
+
 const TEditCase kEditCases[] = {
     {"ReportCreate", Qt::Key_7, ChooseReportProject, CreateReport, ReportStored},
     {"PriorityReorder", Qt::Key_6, nullptr, ReorderPriorityPoints, PrioritiesStored},
@@ -893,6 +944,8 @@ const TEditCase kEditCases[] = {
     {"ResourceRowDescriptionAfterHomeReload", Qt::Key_5, nullptr, EditDescriptionFromResourceRow, RowDescriptionStored,
      Qt::Key_1},
     {"StatusReportAfterBoardReload", Qt::Key_2, ShowActivityStatusTab, ReportStatus, EstimateStored, Qt::Key_4},
+    {"UserDialog", Qt::Key_8, ShowUsersTab, RenameOwnUser, UserFirstNameStored},
+    {"UserDialogAfterBoardReload", Qt::Key_8, ShowUsersTab, RenameOwnUser, UserFirstNameStored, Qt::Key_4},
 };
 
 TEST_P(EditAfterReload, IsStored)
