@@ -24,6 +24,7 @@
 #include "core/LogPrint.h"
 #include "core/ScenarioMode.h"
 #include "core/accounts/NorvaneCurrentUser.h"
+#include "core/data/INorvanePersonsItem.h"
 #include "core/accounts/NorvaneRoles.h"
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/db/DatabaseError.h"
@@ -536,6 +537,11 @@ void TQuillonMainForm::RowsReplaced()
     // page let its own background readers of the tree finish.
     if (schedulerInstance_ && schedulerInstance_->RebindRows())
         SetGlobalState(NorvaneGlobalState_RECALC, true);
+    // The logged-in person is a row too: rights and names are read from the reloaded one.
+    if (const auto user = GetCurrentUser()) {
+        if (auto current = DR->GetPersonsItem(user->GetPersonID()); current != nullptr && current != user)
+            SetCurrentUser(std::move(current));
+    }
 }
 
 TDescriptionOverlay* TQuillonMainForm::DescriptionOverlay() const

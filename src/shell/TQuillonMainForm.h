@@ -30,8 +30,9 @@
 //
 // Reloads: the window follows the registry's reload rule (TNorvaneDataRegistry.h) for what it
 // owns. On the reload notice, before any page's completion runs, the scheduler instance takes the
-// new rows (a run the reload interrupted raises RECALC); the page's completion rebinds the project
-// tree (UpdateFrom).
+// new rows (a run the reload interrupted raises RECALC) and the logged-in person becomes the
+// registry's new row of that person (NorvaneCurrentUser.h); the page's completion rebinds the
+// project tree (UpdateFrom).
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,6 +1,7 @@
 // An edit dialog that is open while "Update data from server" replaces the registry's rows closes
 // without writing anything into the replaced rows, and says why; the rows stay as the database has
-// them.
+// them. The plan items' dialogs, the dependency dialog, the work-type deletion and the user dialogs
+// alike.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,12 +14,17 @@
 
 #include "dialogs/activity/NorvaneActivityDialog.h"
 #include "dialogs/activity/TNorvaneActivityDialogElements.h"
+#include "dialogs/activity/NorvaneWorkTypeDialog.h"
 #include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/plan/NorvaneDependencyDialog.h"
+#include "dialogs/people/NorvanePersonDialogElements.h"
+#include "dialogs/people/NorvaneUserDialogs.h"
 #include "dialogs/support/ActivityTestNodes.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "dialogs/support/SampleDialogFixture.h"
 #include "model/plan/INorvaneActItem.h"
+#include "model/reference/NorvaneWorkType.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 
 namespace quillon::test {
@@ -101,6 +107,111 @@ TEST_F(EditDialogAfterReload, ADialogOpenedAfterTheReloadSavesAsAlways) {
   EXPECT_FALSE(ReloadMessageShown());
   EXPECT_EQ(Reader().GetActItem(id)->GetActName(), kTyped);
 }
+
+TEST_F(EditDialogAfterReload, ADependencyDialogClosesWithoutSavingAndSaysSo) {
+  std::shared_ptr<INorvanePTDependencyNode> dependency;
+  for (const auto& category : *station_.Tree()->Children())
+    for (const auto& project : *category->Children()) {
+      auto* projectNode = dynamic_cast<INorvanePTProjectNode*>(project.get());
+      TNorvanePTDependencyList* list = nullptr;
+      if (dependency == nullptr && projectNode != nullptr && projectNode->GetDependencies(list) && list != nullptr &&
+          !list->empty())
+        dependency = list->front();
+    }
+  ASSERT_NE(dependency, nullptr) << "the sample has dependencies";
+  bool byReload = false;
+  bool stillOpen = true;
+  WhenDialogShows([&](TNorvaneObjectDialog& Dialog) {
+    ReloadWhileOpen();
+    byReload = Dialog.ClosedByReload();
+    stillOpen = Dialog.isVisible();
+    EXPECT_FALSE(Dialog.ApplyAndClose()) << "a late Save applies nothing";
+  });
+  NorvaneDependencyDialog_ShowEditDialog(dependency, Store(), nullptr, true);
+  EXPECT_TRUE(byReload);
+  EXPECT_FALSE(stillOpen);
+  QApplication::processEvents();
+  EXPECT_TRUE(ReloadMessageShown());
+}
+
+TEST_F(EditDialogAfterReload, AWorkTypeDeletionClosesWithoutDeletingAndSaysSo) {
+  std::shared_ptr<INorvaneWorkTypeItem> workType;
+  for (const auto& candidate : Registry().GetWorkTypeList())
+    if (workType == nullptr && !candidate->GetIsDeleted() && candidate->GetParent() > 0) workType = candidate;
+  ASSERT_NE(workType, nullptr) << "the sample has a work type below another";
+  const int32_t id = workType->GetWorkTypeId();
+  bool byReload = false;
+  WhenDialogShows([&](TNorvaneObjectDialog& Dialog) {
+    ReloadWhileOpen();
+    byReload = Dialog.ClosedByReload();
+    if (Dialog.isVisible()) Dialog.CloseAbort();
+  });
+  NorvaneWorkTypeDialog_ShowDeleteDialog(workType, *Store());
+  EXPECT_TRUE(byReload);
+  QApplication::processEvents();
+  EXPECT_TRUE(ReloadMessageShown());
+  EXPECT_FALSE(Registry().GetWorkTypeItem(id)->GetIsDeleted());
+  const auto stored = Reader().GetWorkTypeItem(id);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_FALSE(stored->GetIsDeleted());
+}
+
+// The user dialogs of the settings pages close in the same way: nothing typed reaches a row, no
+// person is made.
+struct TPersonDialogCase {
+  const char* Name;
+  // Opens the dialog as the users page does (Person: the sample's "DU"); returns once it has closed.
+  void (*Open)(INorvaneModelStore& Store, const std::shared_ptr<TNorvaneDataModule>& Module,
+               const std::shared_ptr<INorvanePersonsItem>& Person);
+};
+
+class PersonDialogAfterReload : public EditDialogAfterReload, public ::testing::WithParamInterface<TPersonDialogCase> {};
+
+const TPersonDialogCase kPersonDialogs[] = {
+    // People edit their own row.
+    {"EditUser",
+     [](INorvaneModelStore& Store, const std::shared_ptr<TNorvaneDataModule>& Module,
+        const std::shared_ptr<INorvanePersonsItem>& Person) {
+       NorvanePersonDialog_ShowEditDialog(Person, Store, Module, Person);
+     }},
+    // A service login creates people.
+    {"CreateUser",
+     [](INorvaneModelStore& Store, const std::shared_ptr<TNorvaneDataModule>& Module,
+        const std::shared_ptr<INorvanePersonsItem>&) { NorvanePersonDialog_ShowCreateDialog(Store, Module, nullptr); }},
+};
+
+TEST_P(PersonDialogAfterReload, ClosesWithoutSavingAndSaysSo) {
+  const auto person = Person("DU");
+  ASSERT_NE(person, nullptr);
+  const int32_t id = person->GetPersonID();
+  const std::string stored = person->GetFirstName();
+  const size_t persons = Registry().GetPersonsList().size();
+  bool byReload = false;
+  bool stillOpen = true;
+  WhenDialogShows([&](TNorvaneObjectDialog& Dialog) {
+    auto* firstName = FindNamed<TNorvanePersonDialogFirstNameElement>(Dialog, "FirstName");
+    ASSERT_NE(firstName, nullptr);
+    firstName->Edit->setText(QString::fromLatin1(kTyped));
+    ReloadWhileOpen();
+    byReload = Dialog.ClosedByReload();
+    stillOpen = Dialog.isVisible();
+    EXPECT_FALSE(Dialog.ApplyAndClose()) << "a late Save applies nothing";
+  });
+  GetParam().Open(*Store(), station_.Station->Module, person);
+  EXPECT_TRUE(byReload);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_EQ(person->GetFirstName(), stored) << "the replaced row took nothing either";
+  EXPECT_EQ(Registry().GetPersonsItem(id)->GetFirstName(), stored);
+  EXPECT_EQ(Registry().GetPersonsList().size(), persons) << "no person was made";
+  QApplication::processEvents();
+  EXPECT_TRUE(ReloadMessageShown());
+  TNorvaneDataRegistry& reader = Reader();
+  EXPECT_EQ(reader.GetPersonsItem(id)->GetFirstName(), stored);
+  for (const auto& p : reader.GetPersonsList()) EXPECT_NE(p->GetFirstName(), kTyped);
+}
+
+INSTANTIATE_TEST_SUITE_P(UsersPage, PersonDialogAfterReload, ::testing::ValuesIn(kPersonDialogs),
+                         [](const ::testing::TestParamInfo<TPersonDialogCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
 }  // namespace quillon::test

@@ -1,22 +1,32 @@
 // Edits after "Update data from server" in the main window over the sample portfolio: on each page,
 // Ctrl+R reloads the registry (the non-blocking read that replaces every row object), then the user
-// edits, and a second registry on the same file reads the edit back. And a project report updated
-// after the reload keeps the figures it had before it.
+// edits, and a second registry on the same file reads the edit back. A project report updated after
+// the reload keeps the figures it had before it; names another workstation changed show after the
+// reload; a dialog open while a reload replaces its row closes without saving.
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Clock.h"
+#include "core/DateTime.h"
+#include "core/FormatSettings.h"
 #include "core/GlobalCallbacks.h"
 #include "core/GlobalStates.h"
 #include "core/accounts/NorvaneCurrentUser.h"
@@ -58,6 +68,8 @@
 #include "model/work/INorvaneScheduleRuleItem.h"
 #include "settings/categories/TQuillonCategoriesSettingsFrame.h"
 #include "settings/page/TQuillonSettingsFrame.h"
+#include "settings/users/TQuillonUserSettingsFrame.h"
+#include "dialogs/people/NorvanePersonDialogElements.h"
 #include "shell/TMainTabSelect.h"
 #include "views/schedule/TQuillon_WorkScheduleElement.h"
 #include "views/schedule/TQuillon_WorkSchedulePopulation.h"
@@ -72,6 +84,18 @@
 #include "views/time/entries/TQuillon_ReportTimeEntries_Rows.h"
 #include "views/time/TTimeFrame.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
+#include "views/home/HomeWidgets.h"
+#include "views/home/THomeCalendarOverlay.h"
+#include "views/home/TQuillonHomeFrame.h"
+#include "views/home/TQuillon_HomeDayCalendarPopulation.h"
+#include "views/home/TQuillon_HomePersonCalendarPopulation.h"
+#include "views/home/TWorkScheduleLimitedDialog.h"
+#include "views/time/status/TQuillonReportActStatusFrame.h"
+#include "views/time/status/TQuillon_ReportActStatusCard.h"
+#include "views/time/status/TQuillon_ReportActStatusCardPopulation.h"
+#include "widgets/QtFormatSettings.h"
+#include "widgets/activityreport/TQuillonActivityReportForm.h"
+#include "support/SessionLocale.h"
 
 namespace quillon::test {
 namespace {
@@ -127,6 +151,129 @@ std::shared_ptr<INorvaneActItem> OwnActivity(TNorvaneDataRegistry& Registry)
     return nullptr;
 }
 
+// As another workstation does: a registry of its own on the window's file, read, changed by Change
+// and saved.
+void ChangeElsewhere(const TempSqliteFile& File, const std::function<void(TNorvaneDataRegistry&)>& Change)
+{
+    RegistryTestWorkstation station(File.Params(), RegistryTestWorkstation::TSchema::Existing);
+    ASSERT_TRUE(station.Registry->UpdateFromStorage(false));
+    Change(*station.Registry);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(station.Registry->SaveToStorageBlocking());
+    station.WaitForBackgroundWork();
+}
+
+// Stores, as another workstation does, an hour and a half of the user's work today on Act, so the
+// week shown on Report Time has a row of it.
+void StoreEntryToday(const TempSqliteFile& File, const INorvaneActItem& Act, int32_t PersonId)
+{
+    RegistryTestWorkstation station(File.Params(), RegistryTestWorkstation::TSchema::Existing);
+    auto store = station.Registry->GetReportedData();
+    auto list = store->GetNewEntryList();
+    auto entry = store->GetNewEntry(PersonId, Act.GetActId(), Act.GetWorkTypeId(), std::floor(Now()));
+    entry->SetPrjId(Act.GetPrjId());
+    entry->SetTime(1.5F);
+    list->push_back(entry);
+    ASSERT_TRUE(store->SaveEntries(list, nullptr));
+}
+
+// The main window over the sample portfolio, shown, with what the tests of this file share.
+class MainWindowAfterReload : public SampleMainWindowFixture {
+ public:
+    using SampleMainWindowFixture::file;
+    using SampleMainWindowFixture::messages;
+    using SampleMainWindowFixture::window;
+
+    // Opens the window, waits until it shows and goes to the page Ctrl+PageKey opens (Qt::Key_unknown:
+    // the page the window starts on).
+    void OpenOnPage(Qt::Key PageKey)
+    {
+        OpenWindow();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        if (PageKey != Qt::Key_unknown)
+            QTest::keyClick(KeyTarget(window.get()), PageKey, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+
+    // The node of the project of that name in the window's tree (null when there is none).
+    std::shared_ptr<INorvanePTNode> ProjectNodeNamed(const std::string& Name) const
+    {
+        std::shared_ptr<INorvanePTNode> node;
+        for (const auto& project : window->Registry()->GetProjectsList())
+            if (!project->GetIsDeleted() && project->GetPrjName() == Name)
+                window->ProjectTree()->FindChild(project->GetPrjID(), NPTNODE_PROJECT, node);
+        return node;
+    }
+
+    // Numbers typed and shown as the program shows them in this session (decimal comma under the
+    // "locale" label), as the program's start installs them; put back at the end of the test.
+    void UseSessionFormats()
+    {
+        if (!formatsBefore_)
+            formatsBefore_ = GetFormatSettings();
+        InstallLocaleFormatSettings();
+    }
+
+    // Another workstation gives the user a leave entry on Day; Ctrl+R on the home page brings it
+    // into the personal calendar. The calendar's row of that day, or null.
+    TQuillon_HomePersonCalendarRow* PersonalCalendarRowWithEntry(TDateTime Day, int32_t& RuleId)
+    {
+        const int32_t me = GetCurrentUserId();
+        ChangeElsewhere(*file, [&](TNorvaneDataRegistry& Other) {
+            const auto rule = Other.NewScheduleRuleItem(Other.GetPersonsItem(me), 12);
+            rule->SetName("Away");
+            rule->SetConditionDateA(Day);
+            rule->SetConditionDateB(Day);
+            RuleId = rule->GetScheduleRuleId();
+        });
+        TQuillonHomeFrame* home = window->HomeFrame();
+        if (HasFatalFailure() || home == nullptr)
+            return nullptr;
+        const int refreshes = home->CompletedRefreshes();
+        ReloadAsCtrlR(*window);
+        if (HasFatalFailure() || !QTest::qWaitFor([&] { return home->CompletedRefreshes() > refreshes; }, 30000))
+            return nullptr;
+        TQuillon_HomePersonCalendarRow* entryRow = nullptr;
+        // The personal calendar is filled right after the refresh's last step.
+        (void)QTest::qWaitFor(
+            [&] {
+                for (TQuillon_HomePersonCalendarRow* row : home->PersonCalendarPopulation()->Rows())
+                    if (row->Day().RowDate == Day && row->Day().PersonalRule &&
+                        row->Day().PersonalRule->GetScheduleRuleId() == RuleId)
+                        entryRow = row;
+                return entryRow != nullptr;
+            },
+            10000);
+        if (entryRow != nullptr) {
+            home->CalendarScrollBox()->ensureWidgetVisible(entryRow);
+            QApplication::processEvents();
+        }
+        return entryRow;
+    }
+
+    bool ReloadMessageShown() const
+    {
+        for (const auto& shown : messages->Shown())
+            if (shown.Text == QStringLiteral("The data was updated from the server while the dialog was open. Nothing "
+                                             "was saved: open the dialog again to edit the updated data."))
+                return true;
+        return false;
+    }
+
+ protected:
+    void TearDown() override
+    {
+        SampleMainWindowFixture::TearDown();
+        if (formatsBefore_)
+            SetFormatSettings(*formatsBefore_);
+    }
+
+ private:
+    std::shared_ptr<const FormatSettings> formatsBefore_;
+};
+
 class EditAfterReload;
 
 // One edit: the page it is made on (Ctrl+Key opens it), what has to be there before the reload,
@@ -137,15 +284,14 @@ struct TEditCase {
     std::function<void(EditAfterReload&)> Before;
     std::function<void(EditAfterReload&)> Edit;
     std::function<bool(TNorvaneDataRegistry& Stored, const EditAfterReload&)> IsStored;
+    // The page Ctrl+R is pressed on, when not the edit's own: the user then goes back to the page.
+    Qt::Key ReloadPage = Qt::Key_unknown;
 };
 
 void PrintTo(const TEditCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
-class EditAfterReload : public SampleMainWindowFixture, public ::testing::WithParamInterface<TEditCase> {
+class EditAfterReload : public MainWindowAfterReload, public ::testing::WithParamInterface<TEditCase> {
  public:
-    using SampleMainWindowFixture::file;
-    using SampleMainWindowFixture::messages;
-    using SampleMainWindowFixture::window;
     // What a case remembers between its steps.
     std::vector<int32_t> ExpectedOrder;
     int32_t EditedId = 0;
@@ -199,6 +345,8 @@ void RenameActivityOnTimePage(EditAfterReload& T)
 {
     TQuillonReportTimeFrame* report = T.window->TimeFrame()->ReportTimeFrame();
     ASSERT_NE(report, nullptr);
+    // Shown again, the page reads the planned work in the background before it takes clicks.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return report->isVisible() && report->isEnabled(); }, 10000));
     const auto act = OwnActivity(*T.window->Registry());
     ASSERT_NE(act, nullptr) << "the sample's user has an activity of an active project";
     T.EditedId = act->GetActId();
@@ -366,10 +514,12 @@ bool ActivityDescriptionStored(TNorvaneDataRegistry& Stored, const EditAfterRelo
     return act && act->GetDescription() == T.NewName;
 }
 
-// Adds a line for one of the user's activities on the first day of the shown week, types 3:15 into
-// it and commits the week, answering its question with Yes.
+// Adds a line for one of the user's activities on the first day of the shown week, types 3.25
+// hours into it as the session writes numbers (3,25 under a decimal comma) and commits the week,
+// answering its question with Yes.
 void ReportTimeOnTimePage(EditAfterReload& T)
 {
+    T.UseSessionFormats();
     TQuillonReportTimeFrame* report = T.window->TimeFrame()->ReportTimeFrame();
     TQuillon_ReportTimeEntriesPopulation* population = report->Population();
     ASSERT_NE(population, nullptr);
@@ -385,7 +535,8 @@ void ReportTimeOnTimePage(EditAfterReload& T)
     TNorvaneEditR* edit = row->TimeEdits[0]->TimeEdit;
     edit->SetFocus();
     edit->Edit()->selectAll();
-    QTest::keyClicks(edit->Edit(), QStringLiteral("3:15"));
+    QTest::keyClicks(edit->Edit(), QStringLiteral("3") + QString::fromStdString(GetFormatSettings()->decimalSeparator) +
+                                       QStringLiteral("25"));
     QTest::keyClick(edit->Edit(), Qt::Key_Return);
     QApplication::processEvents();
     T.messages->Answer(TQuillonMessageButton::Yes);
@@ -483,9 +634,12 @@ bool RowDescriptionStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T
     return milestone && milestone->GetDescription() == T.NewName;
 }
 
-// Opens the categories tab as an administrator (settings are changed by administrators).
+// Opens the categories tab as an administrator (settings are changed by administrators): the user
+// is made one in the database, which the reload brings, and in the row shown now.
 void ShowCategoriesTab(EditAfterReload& T)
 {
+    const int32_t me = GetCurrentUserId();
+    ChangeElsewhere(*T.file, [me](TNorvaneDataRegistry& Other) { Other.GetPersonsItem(me)->SetAdmin(true); });
     GetCurrentUser()->SetAdmin(true);
     TQuillonSettingsFrame* page = T.window->SettingsFrame();
     ASSERT_NE(page, nullptr);
@@ -521,10 +675,7 @@ void ChooseReportProject(EditAfterReload& T)
     ASSERT_NE(page, nullptr);
     page->ShowTab(DataFrameTabs_PrjReports);
     TQuillonDataPrjReportsFrame* reports = page->PrjReportsFrame();
-    std::shared_ptr<INorvanePTNode> projectNode;
-    for (const auto& project : T.window->Registry()->GetProjectsList())
-        if (project->GetPrjName() == "Customer Portal Relaunch")
-            T.window->ProjectTree()->FindChild(project->GetPrjID(), NPTNODE_PROJECT, projectNode);
+    const auto projectNode = T.ProjectNodeNamed("Customer Portal Relaunch");
     ASSERT_NE(projectNode, nullptr);
     reports->TreeCtrl()->FindAndSelectNode(projectNode.get());
     reports->tvProjectsDblClick();
@@ -553,6 +704,220 @@ bool ReportStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
     return report && !report->GetIsDeleted() && report->GetEstimatedTotal() == float(T.Position);
 }
 
+// Drags an activity in the board's tree onto a group of its project that it is not in (a project
+// the user manages) and confirms the move.
+void DragActivityIntoGroup(EditAfterReload& T)
+{
+    TZephraFrame* board = T.window->ZephraFrame();
+    ASSERT_NE(board, nullptr);
+    board->WaitForAsyncRefresh();
+    QApplication::processEvents();
+    board->TreeView()->expandAll();
+    QApplication::processEvents();
+    TQuillon_ProjectTreeViewCtrl* tree = board->TreeCtrl();
+    const int32_t me = GetCurrentUserId();
+    TQuillon_ProjectTreeViewItem* actRow = nullptr;
+    TQuillon_ProjectTreeViewItem* groupRow = nullptr;
+    for (TQuillon_ProjectTreeViewItem* group : tree->ReferenceArray()) {
+        if (group->Node() == nullptr || group->Node()->GetNodeType() != NPTNODE_ACTGROUP)
+            continue;
+        const auto project = TZephraPageController::ProjectOf(group->Node());
+        if (project == nullptr || project->GetProjectItem()->GetAdministrator() != me)
+            continue;
+        for (TQuillon_ProjectTreeViewItem* act : tree->ReferenceArray())
+            if (act->Node() != nullptr && act->Node()->GetNodeType() == NPTNODE_ACT &&
+                !act->Node()->GetNodeItem()->GetIsDeleted() && act->Node()->Parent() != group->Node() &&
+                TZephraPageController::ProjectOf(act->Node()) == project) {
+                actRow = act;
+                groupRow = group;
+                break;
+            }
+        if (actRow != nullptr)
+            break;
+    }
+    ASSERT_NE(actRow, nullptr) << "the user manages a project with groups";
+    T.EditedId = actRow->Node()->GetNodeId();
+    T.ReportId = groupRow->Node()->GetNodeId();
+    EXPECT_EQ(actRow->Node()->GetNodeItem(),
+              std::static_pointer_cast<INorvaneDataItem>(T.window->Registry()->GetActItem(T.EditedId)))
+        << "the tree's row holds the registry's row";
+    std::unique_ptr<QMimeData> mime(TZephraFrame::TreeRowMimeData(*actRow->Node()));
+    board->TreeView()->scrollTo(tree->Model()->IndexOf(groupRow));
+    QApplication::processEvents();
+    const QPoint at = board->TreeView()->visualRect(tree->Model()->IndexOf(groupRow)).center();
+    ASSERT_EQ(tree->Model()->RowOf(board->TreeView()->indexAt(at)), groupRow);
+    board->Canvas()->VisualPlanModel()->SetEditMode(true);
+    T.messages->Answer(TQuillonMessageButton::Yes);
+    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    (void)QApplication::sendEvent(board->TreeView()->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    (void)QApplication::sendEvent(board->TreeView()->viewport(), &drop);
+    // The move is made after the drop has returned.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return T.window->Registry()->GetActItem(T.EditedId)->GetParentId() == T.ReportId; }, 5000))
+        << "the registry's row moved";
+}
+
+bool ActivityParentStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    const auto act = Stored.GetActItem(T.EditedId);
+    return act && act->GetParentId() == T.ReportId;
+}
+
+// Shows the activity-status tab of the time page (before the reload).
+void ShowActivityStatusTab(EditAfterReload& T)
+{
+    TTimeFrame* page = T.window->TimeFrame();
+    ASSERT_NE(page, nullptr);
+    page->TabClick(1);
+    ASSERT_NE(qobject_cast<TQuillonReportActStatusFrame*>(page->ReportActStatusFrame()), nullptr);
+}
+
+// Clicks the first card of the activity-status tab, presses Update, types a new minimum estimate of
+// half an hour (as the session writes numbers: 0,5 under a decimal comma) into the form and presses
+// its Update.
+void ReportStatus(EditAfterReload& T)
+{
+    T.UseSessionFormats();
+    auto* status = qobject_cast<TQuillonReportActStatusFrame*>(T.window->TimeFrame()->ReportActStatusFrame());
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !status->Cards()->CardList().empty(); }, 10000))
+        << "the cards were built again after the reload";
+    QTest::mouseClick(status->Cards()->CardList()[0], Qt::LeftButton, {}, QPoint(20, 20));
+    const auto node = status->SelectedActNode();
+    ASSERT_NE(node, nullptr);
+    T.EditedId = node->GetNodeId();
+    EXPECT_EQ(node->GetActItem(), T.window->Registry()->GetActItem(T.EditedId)) << "the card's node holds the registry's row";
+    T.Position = 0.5;
+    bool shown = false;
+    WhenModalShows<TQuillonActivityReportForm>([&](TQuillonActivityReportForm& Form) {
+        shown = true;
+        Form.SetStatus(ACTSTATUS_NORMAL);
+        auto* minimum = Form.findChild<QLineEdit*>(QStringLiteral("eMinTime"));
+        ASSERT_NE(minimum, nullptr);
+        minimum->setFocus();
+        minimum->selectAll();
+        QTest::keyClicks(minimum, QStringLiteral("0") + QString::fromStdString(GetFormatSettings()->decimalSeparator) +
+                                      QStringLiteral("5"));
+        // Update reads what is typed.
+        QTest::mouseClick(Form.findChild<QPushButton*>(QStringLiteral("bUpdate")), Qt::LeftButton);
+        if (Form.isVisible())
+            Form.reject();
+    });
+    auto* update = status->findChild<QPushButton*>(QStringLiteral("bUpdate"));
+    ASSERT_NE(update, nullptr);
+    QTest::mouseClick(update, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+}
+
+bool EstimateStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    const auto act = Stored.GetActItem(T.EditedId);
+    return act && act->GetTimeEst_P1() == float(T.Position);
+}
+
+// Stores, as another workstation does, an entry of the user today (before the reload, which reads it).
+void StoreTodaysWork(EditAfterReload& T)
+{
+    const auto act = OwnActivity(*T.window->Registry());
+    ASSERT_NE(act, nullptr);
+    StoreEntryToday(*T.file, *act, GetCurrentUserId());
+}
+
+// Clicks the comment symbol of a day without an entry on an activity's week row, types a comment
+// and leaves the editor with Tab, which stores it.
+void WriteWeekComment(EditAfterReload& T)
+{
+    TQuillon_ReportTimeEntriesPopulation* population = T.window->TimeFrame()->ReportTimeFrame()->Population();
+    ASSERT_NE(population, nullptr);
+    TQuillon_ReportTimeEntries_WeekElement* row = nullptr;
+    int column = -1;
+    for (auto* candidate : population->WeekElements()) {
+        if (!candidate->ActNode)
+            continue;
+        for (int day = 0; day < 7 && column < 0; ++day)
+            if (candidate->PrimaryAssociatedEntry[size_t(day)] == nullptr)
+                column = day;
+        if (column >= 0) {
+            row = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(row, nullptr) << "the week shows a row of an activity";
+    T.EditedId = row->ActId();
+    T.Day = population->LoadedWeekStartDate() + column;
+    EXPECT_EQ(row->ActNode->GetNodeItem(), std::static_pointer_cast<INorvaneDataItem>(T.window->Registry()->GetActItem(T.EditedId)))
+        << "the week row's node holds the registry's row";
+    QTest::mouseClick(row->TimeEdits[size_t(column)]->OpenDialogIcon, Qt::LeftButton);
+    auto* editor = population->WeekCommentEdit();
+    ASSERT_TRUE(editor->IsFocused());
+    T.NewName = "Commented after the reload";
+    QTest::keyClicks(editor->Edit(), QString::fromStdString(T.NewName));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+bool WeekCommentStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    const auto store = Stored.GetReportedData();
+    auto list = store->GetNewEntryList();
+    store->GetEntryData(0, GetCurrentUserId(), T.EditedId, 0, list, T.Day, T.Day, true);
+    for (const auto& entry : *list)
+        if (entry->GetComment() == T.NewName)
+            return true;
+    return false;
+}
+
+// Shows the users tab of the settings page (before the reload).
+void ShowUsersTab(EditAfterReload& T)
+{
+    TQuillonSettingsFrame* page = T.window->SettingsFrame();
+    ASSERT_NE(page, nullptr);
+    page->SelectTab(TQuillonSettingsFrame::TTab::Users);
+    ASSERT_GT(page->UsersPage()->List()->count(), 0);
+}
+
+// Double-clicks the user's own row on the users tab and changes the first name in the dialog.
+void RenameOwnUser(EditAfterReload& T)
+{
+    TQuillonSettingsFrame* page = T.window->SettingsFrame();
+    page->SelectTab(TQuillonSettingsFrame::TTab::Users);
+    QListWidget* list = page->UsersPage()->List();
+    T.EditedId = GetCurrentUserId();
+    int index = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        const auto* row = qobject_cast<TUserListBoxItem*>(list->itemWidget(list->item(i)));
+        if (row != nullptr && row->PersonItem()->GetPersonID() == T.EditedId) {
+            index = i;
+            EXPECT_EQ(row->PersonItem(), T.window->Registry()->GetPersonsItem(T.EditedId)) << "the row holds the registry's person";
+        }
+    }
+    ASSERT_GE(index, 0) << "the list shows the user";
+    list->scrollToItem(list->item(index));
+    QApplication::processEvents();
+    const QPoint at = list->visualItemRect(list->item(index)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    T.NewName = "Renamed";
+    bool shown = false;
+    WhenDialogShows([&](TNorvaneObjectDialog& Dialog) {
+        shown = true;
+        auto* firstName = FindNamed<TNorvanePersonDialogFirstNameElement>(Dialog, "FirstName");
+        ASSERT_NE(firstName, nullptr);
+        firstName->Edit->setText(QString::fromStdString(T.NewName));
+        PressStdButton(Dialog, TNorvaneObjectDialogStdButtons::NODStdButton_SAVE);
+    });
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(shown) << "a double click opens the user's dialog";
+}
+
+bool UserFirstNameStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
+{
+    const auto person = Stored.GetPersonsItem(T.EditedId);
+    return person && person->GetFirstName() == T.NewName;
+}
+
 const TEditCase kEditCases[] = {
     {"ReportCreate", Qt::Key_7, ChooseReportProject, CreateReport, ReportStored},
     {"PriorityReorder", Qt::Key_6, nullptr, ReorderPriorityPoints, PrioritiesStored},
@@ -565,23 +930,46 @@ const TEditCase kEditCases[] = {
     {"DescriptionCard", Qt::Key_4, nullptr, EditDescriptionCard, ActivityDescriptionStored},
     {"SettingsCategoryRow", Qt::Key_8, ShowCategoriesTab, RenameCategoryRow, CategoryNameStored},
     {"ResourceRowDescription", Qt::Key_5, nullptr, EditDescriptionFromResourceRow, RowDescriptionStored},
+    {"TreeDrag", Qt::Key_4, nullptr, DragActivityIntoGroup, ActivityParentStored},
+    {"StatusReport", Qt::Key_2, ShowActivityStatusTab, ReportStatus, EstimateStored},
+    {"WeekComment", Qt::Key_2, StoreTodaysWork, WriteWeekComment, WeekCommentStored},
+    // Reloaded on another page, edited after going back.
+    {"SettingsCategoryRowAfterBoardReload", Qt::Key_8, ShowCategoriesTab, RenameCategoryRow, CategoryNameStored,
+     Qt::Key_4},
+    {"WorkScheduleRuleAfterBoardReload", Qt::Key_3, ShowGeneralRules, EditWorkScheduleRule, RuleCommentStored, Qt::Key_4},
+    {"PriorityReorderAfterReportTimeReload", Qt::Key_6, nullptr, ReorderPriorityPoints, PrioritiesStored, Qt::Key_2},
+    {"ReportCreateAfterBoardReload", Qt::Key_7, ChooseReportProject, CreateReport, ReportStored, Qt::Key_4},
+    {"ActivityDialogOnReportTimeAfterBoardReload", Qt::Key_2, nullptr, RenameActivityOnTimePage, ActivityNameStored,
+     Qt::Key_4},
+    {"ResourceRowDescriptionAfterHomeReload", Qt::Key_5, nullptr, EditDescriptionFromResourceRow, RowDescriptionStored,
+     Qt::Key_1},
+    {"StatusReportAfterBoardReload", Qt::Key_2, ShowActivityStatusTab, ReportStatus, EstimateStored, Qt::Key_4},
+    {"UserDialog", Qt::Key_8, ShowUsersTab, RenameOwnUser, UserFirstNameStored},
+    {"UserDialogAfterBoardReload", Qt::Key_8, ShowUsersTab, RenameOwnUser, UserFirstNameStored, Qt::Key_4},
 };
 
 TEST_P(EditAfterReload, IsStored)
 {
     const TEditCase& edit = GetParam();
-    OpenWindow();
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QTest::keyClick(window.get(), edit.PageKey, Qt::ControlModifier);
+    OpenOnPage(edit.PageKey);
+    if (HasFatalFailure())
+        return;
     if (edit.Before) {
         edit.Before(*this);
         if (HasFatalFailure())
             return;
     }
+    if (edit.ReloadPage != Qt::Key_unknown) {
+        QTest::keyClick(KeyTarget(window.get()), edit.ReloadPage, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
     ReloadAsCtrlR(*window);
     if (HasFatalFailure())
         return;
+    if (edit.ReloadPage != Qt::Key_unknown) {
+        QTest::keyClick(KeyTarget(window.get()), edit.PageKey, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
     edit.Edit(*this);
     if (HasFatalFailure())
         return;
@@ -631,14 +1019,13 @@ std::ostream& operator<<(std::ostream& Out, const TReportFigures& F)
     return Out;
 }
 
-using ReportAfterReload = SampleMainWindowFixture;
+using ReportAfterReload = MainWindowAfterReload;
 
 TEST_F(ReportAfterReload, UpdateReportDataKeepsEveryFigure)
 {
-    OpenWindow();
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QTest::keyClick(window.get(), Qt::Key_7, Qt::ControlModifier);
+    OpenOnPage(Qt::Key_7);
+    if (HasFatalFailure())
+        return;
     TQuillonDataFrame* page = window->DataFrame();
     ASSERT_NE(page, nullptr);
     // The schedule the report reads: one run to its end.
@@ -649,10 +1036,7 @@ TEST_F(ReportAfterReload, UpdateReportDataKeepsEveryFigure)
     ASSERT_TRUE(reports->isVisible());
 
     // A new report of an active project with priority points.
-    std::shared_ptr<INorvanePTNode> projectNode;
-    for (const auto& project : window->Registry()->GetProjectsList())
-        if (project->GetPrjName() == "Customer Portal Relaunch")
-            window->ProjectTree()->FindChild(project->GetPrjID(), NPTNODE_PROJECT, projectNode);
+    const auto projectNode = ProjectNodeNamed("Customer Portal Relaunch");
     ASSERT_NE(projectNode, nullptr);
     reports->TreeCtrl()->FindAndSelectNode(projectNode.get());
     reports->tvProjectsDblClick();
@@ -682,6 +1066,170 @@ TEST_F(ReportAfterReload, UpdateReportDataKeepsEveryFigure)
     const auto storedReport = stored->GetProjectReportItem(reportId);
     ASSERT_NE(storedReport, nullptr);
     EXPECT_EQ(FiguresOf(*storedReport, *stored), before) << "what the report keeps";
+}
+
+// --- What another workstation changed shows after the reload ---
+
+// The live developer other than the user with the lowest id.
+std::shared_ptr<INorvanePersonsItem> OtherDeveloper(TNorvaneDataRegistry& Registry)
+{
+    for (const auto& person : Registry.GetPersonsList())
+        if (!person->GetIsDeleted() && person->GetDeveloper() && !person->GetImaginary() &&
+            person->GetPersonID() != GetCurrentUserId())
+            return person;
+    return nullptr;
+}
+
+// Another workstation renames one of the user's activities and a developer. After Ctrl+R on Report
+// Time, the activity's week row and its tree row show the new name; the home page's day calendar
+// shows the developer's new name, also when its own Ctrl+R brought it.
+TEST_F(MainWindowAfterReload, NamesChangedElsewhereShowAfterTheReload)
+{
+    OpenOnPage(Qt::Key_2);
+    if (HasFatalFailure())
+        return;
+    const auto act = OwnActivity(*window->Registry());
+    ASSERT_NE(act, nullptr);
+    const int32_t actId = act->GetActId();
+    const std::string oldName = act->GetActName();
+    StoreEntryToday(*file, *act, GetCurrentUserId());
+    ReloadAsCtrlR(*window);
+    if (HasFatalFailure())
+        return;
+    TQuillonReportTimeFrame* report = window->TimeFrame()->ReportTimeFrame();
+    ASSERT_NE(report->Population(), nullptr);
+    const auto weekRowName = [&] {
+        TQuillon_ReportTimeEntries_WeekElement* row = report->Population()->FindWeekElementForAct(actId);
+        return row != nullptr && row->ActElement != nullptr ? row->ActElement->ActText().toStdString() : std::string();
+    };
+    ASSERT_EQ(weekRowName(), oldName) << "the week shows the activity's row";
+
+    const auto developer = OtherDeveloper(*window->Registry());
+    ASSERT_NE(developer, nullptr);
+    const int32_t developerId = developer->GetPersonID();
+    const int32_t me = GetCurrentUserId();
+    ChangeElsewhere(*file, [&](TNorvaneDataRegistry& Other) {
+        Other.GetActItem(actId)->SetActName("Renamed on another workstation");
+        Other.GetPersonsItem(developerId)->SetFirstName("Renamed");
+        Other.GetPersonsItem(me)->SetLastName("Renamed too");
+    });
+    if (HasFatalFailure())
+        return;
+    ReloadAsCtrlR(*window);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(weekRowName(), "Renamed on another workstation");
+    ASSERT_NE(GetCurrentUser(), nullptr);
+    EXPECT_EQ(GetCurrentUser(), window->Registry()->GetPersonsItem(me)) << "the logged-in person is the registry's row";
+    EXPECT_EQ(GetCurrentUser()->GetLastName(), "Renamed too");
+    TQuillon_ProjectTreeViewItem* treeRow = nullptr;
+    for (const auto& top : report->TreeCtrl()->Model()->TopLevel())
+        if (treeRow == nullptr)
+            treeRow = report->TreeCtrl()->LookForItem(top.get(), NPTNODE_ACT, actId);
+    ASSERT_NE(treeRow, nullptr);
+    EXPECT_EQ(treeRow->NodeName, "Renamed on another workstation") << "the tree's row";
+
+    // The home page's day calendar, filled after the reload and again after its own Ctrl+R.
+    QTest::keyClick(KeyTarget(window.get()), Qt::Key_1, Qt::ControlModifier);
+    TQuillonHomeFrame* home = window->HomeFrame();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->CompletedRefreshes() > 0; }, 30000));
+    home->iCalendarAllClick();
+    const auto calendarName = [&] {
+        for (TQuillon_HomeDayCalendarRow* row : home->DayCalendarPopulation()->Rows())
+            if (row->Data().Person && row->Data().Person->GetPersonID() == developerId) {
+                EXPECT_EQ(row->Data().Person, window->Registry()->GetPersonsItem(developerId))
+                    << "the calendar's row holds the registry's person";
+                return row->Data().Person->GetFirstName();
+            }
+        return std::string();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendarName().empty(); }, 10000)) << "the day calendar shows the developer";
+    EXPECT_EQ(calendarName(), "Renamed");
+    ChangeElsewhere(*file, [&](TNorvaneDataRegistry& Other) { Other.GetPersonsItem(developerId)->SetFirstName("Again"); });
+    const int refreshes = home->CompletedRefreshes();
+    ReloadAsCtrlR(*window);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->CompletedRefreshes() > refreshes; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendarName().empty(); }, 10000)) << "the day calendar shows the developer";
+    EXPECT_EQ(calendarName(), "Again");
+}
+
+// --- Dialogs open while a reload replaces their rows ---
+
+// A weekday from two days on (the personal calendar shows it).
+TDateTime ComingWeekday()
+{
+    TDateTime day = std::floor(Now()) + 2;
+    while (IsoWeekday(day) > 5)
+        day += 1;
+    return day;
+}
+
+// The dialog of a leave entry, opened with a click on the entry in the home page's personal
+// calendar, closes without writing what was typed when a reload replaces the entry's row while it
+// is open, and says so.
+TEST_F(MainWindowAfterReload, AWorkScheduleEntryDialogClosesWithoutSavingOnAReload)
+{
+    OpenOnPage(Qt::Key_1);
+    if (HasFatalFailure())
+        return;
+    int32_t ruleId = 0;
+    TQuillon_HomePersonCalendarRow* entryRow = PersonalCalendarRowWithEntry(ComingWeekday(), ruleId);
+    ASSERT_NE(entryRow, nullptr) << "the personal calendar shows the entry";
+
+    bool opened = false;
+    bool closedByReload = false;
+    WhenModalShows<TWorkScheduleLimitedDialog>([&](TWorkScheduleLimitedDialog& Dialog) {
+        opened = true;
+        Dialog.eName->setFocus();
+        Dialog.eName->selectAll();
+        QTest::keyClicks(Dialog.eName, QStringLiteral("Typed before the reload"));
+        const uint64_t generation = window->Registry()->GetRowsGeneration();
+        window->Registry()->UpdateFromStorageNonBlocking([](bool) {}, {});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->Registry()->GetRowsGeneration() > generation; }, 60000));
+        closedByReload = Dialog.ClosedByReload();
+        if (Dialog.isVisible()) {
+            // A Save pressed now writes nothing either way; the dialog is closed for the test.
+            QTest::mouseClick(Dialog.bOK, Qt::LeftButton);
+            if (Dialog.isVisible())
+                Dialog.bCancelClick();
+        }
+    });
+    QTest::mouseClick(entryRow, Qt::LeftButton, {}, QPoint(61, 30));
+    ASSERT_TRUE(opened) << "a click on the entry opens its dialog";
+    EXPECT_TRUE(closedByReload);
+    QApplication::processEvents();
+    EXPECT_TRUE(ReloadMessageShown());
+    EXPECT_EQ(window->Registry()->GetScheduleRuleItem(ruleId)->GetName(), "Away");
+    StoredRows stored(file->Params());
+    ASSERT_TRUE(stored.Read());
+    EXPECT_EQ(stored->GetScheduleRuleItem(ruleId)->GetName(), "Away");
+}
+
+// The calendar overlay of a day with an entry, open while a reload replaces the entry's row, lets go
+// of the row and closes.
+TEST_F(MainWindowAfterReload, TheCalendarOverlayClosesOnAReload)
+{
+    OpenOnPage(Qt::Key_1);
+    if (HasFatalFailure())
+        return;
+    int32_t ruleId = 0;
+    TQuillon_HomePersonCalendarRow* entryRow = PersonalCalendarRowWithEntry(ComingWeekday(), ruleId);
+    ASSERT_NE(entryRow, nullptr) << "the personal calendar shows the entry";
+    QTest::mouseClick(entryRow, Qt::LeftButton, {}, QPoint(21, 30));
+    THomeCalendarOverlay* overlay = HomeCalendarOverlay();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->isVisible()) << "a click on the date circle opens the overlay";
+    overlay->FinishAnimation();
+    ASSERT_FALSE(overlay->CalendarItems().empty()) << "the day's card lists the entry";
+
+    const uint64_t generation = window->Registry()->GetRowsGeneration();
+    window->Registry()->UpdateFromStorageNonBlocking([](bool) {}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Registry()->GetRowsGeneration() > generation; }, 60000));
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(overlay->CalendarItems().empty()) << "no replaced row is held";
 }
 
 // --- Two workstations on PostgreSQL ---

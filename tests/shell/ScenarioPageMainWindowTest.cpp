@@ -15,7 +15,9 @@
 #include "core/data/INorvanePersonsItem.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
+#include "model/plan/INorvaneActItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "model/tree/NorvaneProjectTree.h"
 #include "model/scenario/INorvaneTempScenarioItem.h"
 #include "shell/TMainTabSelect.h"
 #include "views/home/TQuillonHomeFrame.h"
@@ -147,6 +149,52 @@ TEST_F(ScenarioFromMainWindow, TheSampleScenarioShowsItsChangesOnTheScenarioPage
   // The whole window, for a look at the page in place, when a folder for pictures is named.
   if (const QByteArray folder = qgetenv("QUILLON_DIALOG_SHOTS"); !folder.isEmpty())
     window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/scenario_main_window.png"));
+}
+
+// Ctrl+R on the scenario page follows the reload rule as every page does: the tree the pages share
+// keeps its nodes, which take the registry's new rows, so a node the board holds stays the tree's
+// and the board's tree keeps its selection.
+TEST_F(ScenarioFromMainWindow, CtrlROnTheScenarioPageKeepsTheTreesNodesAndTheBoardsSelection)
+{
+  OpenWindow();
+  SetScenarioLevel(window->Registry()->GetTempScenarioList().front()->GetTempScenarioId());
+  ASSERT_TRUE(window->Registry()->UpdateFromStorage(false));
+  QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+  QApplication::processEvents();
+  TZephraFrame* board = window->ZephraFrame();
+  ASSERT_NE(board, nullptr);
+  std::shared_ptr<INorvanePTNode> held;
+  int32_t actId = 0;
+  for (const auto& act : window->Registry()->GetActList())
+    if (!act->GetIsDeleted() && window->ProjectTree()->FindChild(act->GetActId(), NPTNODE_ACT, held)) {
+      actId = act->GetActId();
+      break;
+    }
+  ASSERT_NE(actId, 0);
+  board->UpdateTreeAndSelectThing(NPTNODE_ACT, actId);
+  ASSERT_TRUE(board->SelectedTreeNode() != nullptr && board->SelectedTreeNode()->IsSame(held));
+
+  QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+  QApplication::processEvents();
+  TScenarioModeScenarioFrame* page = window->ScenarioFrame();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->isVisible());
+  const uint64_t generation = window->Registry()->GetRowsGeneration();
+  QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get(), Qt::Key_R,
+                  Qt::ControlModifier);
+  ASSERT_TRUE(page->IsReloading()) << "Ctrl+R started a reload";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsReloading(); }, 60000));
+  EXPECT_GT(window->Registry()->GetRowsGeneration(), generation);
+
+  std::shared_ptr<INorvanePTNode> found;
+  ASSERT_TRUE(window->ProjectTree()->FindChild(actId, NPTNODE_ACT, found));
+  EXPECT_EQ(found, held) << "the tree kept its node";
+  EXPECT_EQ(held->GetNodeItem(), std::static_pointer_cast<INorvaneDataItem>(window->Registry()->GetActItem(actId)))
+      << "the node holds the registry's new row";
+  QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_NE(board->SelectedTreeNode(), nullptr);
+  EXPECT_TRUE(board->SelectedTreeNode()->IsSame(held)) << "the board's tree kept its selection";
 }
 
 TEST_F(ScenarioFromMainWindow, CtrlSOnTheScenarioPageStoresTheScenariosPlannedWork)

@@ -30,6 +30,7 @@ void NorvaneWorkTypeDialog_ShowDeleteDialog(const std::shared_ptr<INorvaneWorkTy
 
   TNorvaneObjectDialog dialog(QApplication::activeWindow());
   dialog.setObjectName(QStringLiteral("DeleteWorkTypeDialog"));
+  dialog.CloseOnReload(ModelStore);
   dialog.AddStdButtons({TNorvaneObjectDialogStdButtons::NODStdButton_ABORT,
                         TNorvaneObjectDialogStdButtons::NODStdButton_DELETE});
   dialog.setWindowTitle(QStringLiteral("DELETE WORK TYPE ") + name);

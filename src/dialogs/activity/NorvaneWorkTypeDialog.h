@@ -8,7 +8,8 @@
 //
 // The type itself and its own sub-types are no valid replacement: Delete then marks the choice
 // and the dialog stays open until another type is chosen. A database failure rolls everything
-// back, is reported in a message and changes nothing; Cancel changes nothing.
+// back, is reported in a message and changes nothing; Cancel changes nothing. A reload that
+// replaces the registry's rows while the dialog is open closes it without deleting, and says so.
 //
 // Threads: main thread; the statements and the reload block it.
 

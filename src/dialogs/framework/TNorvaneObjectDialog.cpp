@@ -250,12 +250,16 @@ void TNorvaneObjectDialog::CloseOnReload(INorvaneModelStore& Store) {
     closedByReload_ = true;
     LogPrint("Object dialog: the rows were reloaded while it was open; closed without saving", LogPrintLevel_Event);
     CloseAbort();
-    // Told once the dialog's own event loop has ended; the message needs nothing of the dialog.
-    QTimer::singleShot(0, qApp, [] {
-      ShowOkMessage(TQuillonMessageKind::Information,
-                    QStringLiteral("The data was updated from the server while the dialog was open. Nothing was saved: "
-                                   "open the dialog again to edit the updated data."));
-    });
+    TellClosedByReload();
+  });
+}
+
+void TNorvaneObjectDialog::TellClosedByReload() {
+  // Told once the dialog's own event loop has ended; the message needs nothing of the dialog.
+  QTimer::singleShot(0, qApp, [] {
+    ShowOkMessage(TQuillonMessageKind::Information,
+                  QStringLiteral("The data was updated from the server while the dialog was open. Nothing was saved: "
+                                 "open the dialog again to edit the updated data."));
   });
 }
 

@@ -124,6 +124,9 @@ class TNorvaneObjectDialog : public QDialog, public INorvaneObjectDialogCommandH
   void CloseOnReload(INorvaneModelStore& Store);
   // The dialog closed because its rows were replaced.
   bool ClosedByReload() const { return closedByReload_; }
+  // What a dialog closed by a reload tells, on the next turn of the event loop (so after the
+  // dialog's own loop has ended). Any modal window that closes on the reload notice says the same.
+  static void TellClosedByReload();
 
   bool HandleCommand(const QString& Command) override;
   bool CommandParent(const QString& Command) override { return HandleCommand(Command); }

@@ -104,6 +104,7 @@ void NorvanePersonDialog_ShowEditDialog(const std::shared_ptr<INorvanePersonsIte
 
   TNorvaneObjectDialog dialog(Parent);
   dialog.setObjectName(QStringLiteral("EditUserDialog"));
+  dialog.CloseOnReload(ModelStore);
   if (readOnly) {
     dialog.SetReadOnly(true);
     dialog.AddStdButtons({B::NODStdButton_ABORT});
@@ -164,6 +165,7 @@ void NorvanePersonDialog_ShowCreateDialog(INorvaneModelStore& ModelStore, const 
 
   TNorvaneObjectDialog dialog(Parent);
   dialog.setObjectName(QStringLiteral("CreateUserDialog"));
+  dialog.CloseOnReload(ModelStore);
   if (readOnly) {
     dialog.SetReadOnly(true);
     dialog.AddStdButtons({B::NODStdButton_ABORT});
@@ -255,6 +257,7 @@ void NorvanePersonDialog_ShowChangePasswordDialog(const std::shared_ptr<INorvane
 
   TNorvaneObjectDialog dialog(Parent);
   dialog.setObjectName(QStringLiteral("ChangePasswordDialog"));
+  dialog.CloseOnReload(ModelStore);
   if (notAuthorised && isSelf) {
     dialog.AddStdButtons({B::NODStdButton_ABORT, B::NODStdButton_SAVE, B::NODStdButton_VERIFY});
     dialog.setWindowTitle(QStringLiteral("CHANGE PASSWORD"));
@@ -323,6 +326,7 @@ void NorvanePersonDialog_ShowDeleteHourCostDialog(const std::shared_ptr<INorvane
 
   TNorvaneObjectDialog dialog(Parent);
   dialog.setObjectName(QStringLiteral("DeleteHourCostDialog"));
+  dialog.CloseOnReload(ModelStore);
   dialog.setWindowTitle(QStringLiteral("DELETE HOUR COST \"%1\"").arg(category));
   dialog.AddStdButtons({B::NODStdButton_ABORT, B::NODStdButton_DELETE});
   auto* memo = Add<TNorvaneObjectDialogMemoElement>(dialog);

@@ -19,6 +19,9 @@
 //
 // The demo edition (SQLite) has no database accounts: the account steps are skipped there.
 //
+// Reloads (the reload rule, TNorvaneDataRegistry.h): each dialog closes without applying anything
+// when the registry replaces its rows while it is open, and says so; no account statement runs then.
+//
 // Threads: main thread only; each function blocks in the modal dialog and then in the database
 // statements and the registry save.
 

@@ -57,6 +57,7 @@ void NorvaneDependencyDialog_ShowEditDialog(const std::shared_ptr<INorvanePTDepe
   NorvaneDependencyDialog_GetEndNames(*DependencyNode, targetName, sourceName);
 
   TNorvaneObjectDialog dialog;
+  dialog.CloseOnReload(*ModelStore);
   if (readOnly) {
     dialog.SetReadOnly(true);
     dialog.AddStdButtons({B::NODStdButton_ABORT});

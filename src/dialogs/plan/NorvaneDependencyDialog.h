@@ -14,6 +14,9 @@
 // project's time distribution, Cancel puts the opening offsets back. A failed save is logged by the
 // registry and leaves the row marked changed, so the next save sends it again.
 //
+// Reloads: both dialogs close without saving when the registry replaces its rows while they are open
+// (TNorvaneObjectDialog::CloseOnReload) and say so.
+//
 // Threads: main thread only; the Show procedures are modal.
 
 #include <cstdint>

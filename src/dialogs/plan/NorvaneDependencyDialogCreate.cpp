@@ -169,6 +169,7 @@ void NorvaneDependencyDialog_ShowCreateDialog(const std::shared_ptr<INorvanePTNo
   if (!sourceEnd || !targetEnd) return;
 
   TNorvaneObjectDialog dialog;
+  dialog.CloseOnReload(*ModelStore);
   dialog.AddStdButtons({B::NODStdButton_ABORT, B::NODStdButton_CREATE});
   dialog.setWindowTitle(QStringLiteral("CREATE DEPENDENCY "));
   const QString SName = QString::fromStdString(GetNodeDisplayName(SourceNode.get()));

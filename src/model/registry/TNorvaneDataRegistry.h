@@ -34,8 +34,10 @@
 // page's reload completion calls it; nobody builds the tree anew for a reload, so the nodes pages
 // hold stay the tree's); pages, the board's symbols, the priority list, overlays and cards reach
 // rows through the tree's nodes; the scheduler instance rebinds its priority points and last run
-// on the notice (the main window's listener); the editing area of project reports looks its rows up
-// again on the notice; an edit dialog closes without saving on the notice and says so.
+// on the notice, and the logged-in person is replaced by its new row (the main window's listener);
+// the editing area of project reports looks its rows up again on the notice; an edit dialog (plan
+// items, users, a personal work-schedule entry) closes without saving on the notice and says so;
+// the home calendar's overlay lets go of its rows and closes.
 // An edit made on a replaced object is never saved: the registry no longer holds that object.
 
 #include <cstdint>

@@ -18,6 +18,8 @@
 #include "core/GlobalStates.h"
 #include "core/LogPrint.h"
 #include "core/config/TQuillon_StyleConfig.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialogElement.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/work/INorvaneScheduleRuleItem.h"
 #include "scheduling/NorvaneWorkSchedule.h"
@@ -95,6 +97,7 @@ THomeCalendarOverlay::THomeCalendarOverlay(QWidget* Host, std::shared_ptr<INorva
     : QWidget(Host), dr_(std::move(DR)), animation_(new QVariantAnimation(this))
 {
   setObjectName(QStringLiteral("HomeCalendarOverlay"));
+  if (dr_ != nullptr) rowsReplaced_ = dr_->SubscribeRowsReplaced([this] { RowsReplaced(); });
   setMouseTracking(true);
   if (Host != nullptr) setGeometry(Host->rect());
   hide();
@@ -486,6 +489,20 @@ void THomeCalendarOverlay::EditChange()
   }
   workFromHome_ = text;
   labels_[0]->setText(text);
+}
+
+void THomeCalendarOverlay::RowsReplaced()
+{
+  // The day's entries are no longer the registry's rows: nothing may be written into them.
+  const bool typing = edit_->isVisible();
+  edit_->hide();
+  items_.clear();
+  workFromHomeItem_.reset();
+  noteRules_.fill(nullptr);
+  if (!isVisible()) return;
+  LogPrint("Home calendar overlay: the rows were reloaded while it was open; closed", LogPrintLevel_Event);
+  HideOverlay();
+  if (typing) TNorvaneObjectDialog::TellClosedByReload();
 }
 
 void THomeCalendarOverlay::HideOverlay()

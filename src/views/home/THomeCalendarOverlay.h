@@ -18,6 +18,10 @@
 // The card shows at most ten notes; more entries end in a "+ n more" marker instead of being lost
 // off the card.
 //
+// Reloads (the reload rule, TNorvaneDataRegistry.h): the overlay holds the day's entries while it
+// shows; when the registry replaces its rows it lets go of them and closes, without writing a note
+// being typed (which it says, as the edit dialogs do).
+//
 // Threads: main thread only. The refresh after a change is queued and runs only while the overlay
 // lives.
 
@@ -32,6 +36,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "model/registry/TNorvaneRowsReplacedNotice.h"
 
 class QLabel;
 class QLineEdit;
@@ -93,6 +98,7 @@ class THomeCalendarOverlay final : public QWidget {
 
  private:
   void PlaceNotes();
+  void RowsReplaced();
   void NoteClick(int Index);
   void EditChange();
   QPainterPath PetalPath(int Index, double Weight) const;
@@ -124,6 +130,7 @@ class THomeCalendarOverlay final : public QWidget {
   std::array<std::shared_ptr<INorvaneScheduleRuleItem>, kNotePool> noteRules_{};
   QLabel* overflow_;
   QLineEdit* edit_;
+  TNorvaneRowsReplacedSubscription rowsReplaced_;
 };
 
 // --- The program's one overlay ---

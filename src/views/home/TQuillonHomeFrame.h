@@ -195,6 +195,9 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
 
   TQuillonHomeFramePanels activePanels_ = 0;
   TQuillonHomeFrameCalendarMode calendarMode_ = TQuillonHomeFrameCalendarMode::HFCM_None;
+  // The mode being switched to while the switch's animation runs (calendarMode_ follows at its
+  // end); what refreshes build.
+  TQuillonHomeFrameCalendarMode calendarTarget_ = TQuillonHomeFrameCalendarMode::HFCM_None;
   TDateTime calendarModeTimer_ = 0;
   int32_t notesActivePerson_ = 0;
   bool blockResizing_ = false;

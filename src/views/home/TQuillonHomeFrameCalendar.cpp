@@ -160,10 +160,13 @@ void TQuillonHomeFrame::SetCalendarMode(TQuillonHomeFrameCalendarMode Mode)
   }
   lCalendarTitle_->setToolTip(lCalendarTitle_->text());
   calendarMode_ = Mode;
+  calendarTarget_ = Mode;
 }
 
 void TQuillonHomeFrame::StartCalendarModeChange(TQuillonHomeFrameCalendarMode Mode)
 {
+  // The calendar of the new mode is built at once; refreshes during the animation build it too.
+  calendarTarget_ = Mode;
   if (Mode == calendarMode_) return;
   if (Mode == TQuillonHomeFrameCalendarMode::HFCM_Personal) {
     deCalendarDate_->setEnabled(false);
@@ -227,7 +230,10 @@ void TQuillonHomeFrame::deCalendarDateChange()
 
 void TQuillonHomeFrame::cbCalendarPersonChange()
 {
-  if (calendarMode_ != TQuillonHomeFrameCalendarMode::HFCM_Personal) return;
+  // None: the list is being filled. A switch to the day calendar (running or done) wants none of it.
+  if (calendarMode_ == TQuillonHomeFrameCalendarMode::HFCM_None ||
+      calendarTarget_ != TQuillonHomeFrameCalendarMode::HFCM_Personal)
+    return;
   const auto person = dr_ && cbCalendarPerson_->currentIndex() >= 0 ? dr_->GetPersonsItem(ChosenPerson(cbCalendarPerson_))
                                                                      : nullptr;
   lCalendarTitle_->setText(person ? QStringLiteral("Calendar for ") +
@@ -235,16 +241,17 @@ void TQuillonHomeFrame::cbCalendarPersonChange()
                                   : QStringLiteral("Calendar"));
   if (cbCalendarPerson_->count() == 0) return;
   SetGlobalState(NorvaneGlobalState_LOADING, true);
-  // After the list's own change event has finished.
+  // After the list's own change event has finished, and only while the personal calendar is still
+  // the one shown: a switch to the day calendar meanwhile has taken the host.
   QTimer::singleShot(0, this, [this] {
-    UpdatePersonCalendar(ChosenPerson(cbCalendarPerson_));
+    if (calendarTarget_ == TQuillonHomeFrameCalendarMode::HFCM_Personal) UpdatePersonCalendar(ChosenPerson(cbCalendarPerson_));
     SetGlobalState(NorvaneGlobalState_LOADING, false);
   });
 }
 
 void TQuillonHomeFrame::RefreshCalendar()
 {
-  if (calendarMode_ != TQuillonHomeFrameCalendarMode::HFCM_Personal)
+  if (calendarTarget_ != TQuillonHomeFrameCalendarMode::HFCM_Personal)
     UpdateDayCalendar();
   else
     UpdatePersonCalendar(ChosenPerson(cbCalendarPerson_));
@@ -270,7 +277,7 @@ void TQuillonHomeFrame::CalendarRefreshStep()
   deCalendarDate_->calendarWidget();  // made on demand; the first day applies to it
   if (auto* calendar = deCalendarDate_->calendarWidget())
     calendar->setFirstDayOfWeek(sundayFirst ? Qt::Sunday : Qt::Monday);
-  if (calendarMode_ == TQuillonHomeFrameCalendarMode::HFCM_Personal) {
+  if (calendarTarget_ == TQuillonHomeFrameCalendarMode::HFCM_Personal) {
     if (dayCalendar_ != nullptr) dayCalendar_->Clear();
     PopulateCalendarPeople();
     cbCalendarPersonChange();

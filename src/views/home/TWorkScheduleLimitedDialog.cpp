@@ -19,6 +19,8 @@
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/config/TQuillon_StyleConfig.h"
 #include "core/settings/NorvaneSystemConfig.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/framework/TNorvaneObjectDialogElement.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/work/INorvaneScheduleRuleItem.h"
 #include "scheduling/NorvaneWorkSchedule.h"
@@ -194,8 +196,17 @@ void TWorkScheduleLimitedDialog::Populate(std::shared_ptr<INorvaneModelStore> DR
 {
   dr_ = std::move(DR);
   activeScheduleRuleItem_ = std::move(ScheduleRuleItem);
+  // A caller may still hold the row a reload replaced (a calendar row not yet rebuilt): the
+  // registry's row of its id is the one edited.
+  if (activeScheduleRuleItem_ != nullptr && dr_ != nullptr) {
+    if (auto current = dr_->GetScheduleRuleItem(activeScheduleRuleItem_->GetScheduleRuleId()))
+      activeScheduleRuleItem_ = std::move(current);
+  }
   activeUserId_ = UserId;
   modalResult_ = 0;
+  closedByReload_ = false;
+  rowsReplaced_ = dr_ != nullptr ? dr_->SubscribeRowsReplaced([this] { RowsReplaced(); })
+                                 : TNorvaneRowsReplacedSubscription();
   lastError_.clear();
   lError->hide();
   const QSignalBlocker fromBlock(deFromDate);
@@ -283,12 +294,27 @@ void TWorkScheduleLimitedDialog::UpdateDayCount()
 
 void TWorkScheduleLimitedDialog::CloseWith(int Result)
 {
+  rowsReplaced_.Reset();
   modalResult_ = Result;
   done(Result);
 }
 
+void TWorkScheduleLimitedDialog::RowsReplaced()
+{
+  // The entry's row is no longer the registry's: nothing typed may be written into it. A new entry
+  // holds no row (its person is looked up when it is saved) and stays open.
+  if (modalResult_ != 0 || activeScheduleRuleItem_ == nullptr) return;
+  LogPrint("Work schedule entry: the rows were reloaded while the dialog was open; closed without saving",
+           LogPrintLevel_Event);
+  closedByReload_ = true;
+  activeScheduleRuleItem_ = nullptr;
+  CloseWith(kLimitedDialogCancel);
+  TNorvaneObjectDialog::TellClosedByReload();
+}
+
 void TWorkScheduleLimitedDialog::bOKClick()
 {
+  if (closedByReload_) return;
   if (eName->text().trimmed().isEmpty()) {
     eName->setFocus();
     QApplication::beep();
@@ -396,6 +422,7 @@ void TWorkScheduleLimitedDialog::bCancelClick() { CloseWith(kLimitedDialogCancel
 
 void TWorkScheduleLimitedDialog::bDeleteClick()
 {
+  if (closedByReload_) return;
   if (activeScheduleRuleItem_ == nullptr || dr_ == nullptr) return;
   if (!HomeMayEditSchedule(activeScheduleRuleItem_->GetPersonId())) return;
   // Only an explicit Yes deletes; closing the question keeps the entry.

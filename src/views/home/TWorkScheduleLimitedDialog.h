@@ -12,6 +12,11 @@
 // explicit Yes, then closes with mrNo. The recalculation signal is raised after every change that
 // affects the schedule and after every delete.
 //
+// Reloads (the reload rule, TNorvaneDataRegistry.h): the dialog edits the registry's row of the
+// entry's id (a replaced row handed in is looked up again) and holds it; when the
+// registry replaces its rows while the dialog is open, it closes as cancelled without writing
+// anything and says so, as the edit dialogs do. A new entry holds no row and stays open.
+//
 // Main thread only; modal.
 
 #include <QDialog>
@@ -21,6 +26,7 @@
 #include <memory>
 
 #include "core/DateTime.h"
+#include "model/registry/TNorvaneRowsReplacedNotice.h"
 
 class QComboBox;
 class QDateEdit;
@@ -39,6 +45,8 @@ inline constexpr int kLimitedDialogCancel = 2;
 inline constexpr int kLimitedDialogDeleted = 7;
 
 class TWorkScheduleLimitedDialog final : public QDialog {
+  Q_OBJECT
+
  public:
   explicit TWorkScheduleLimitedDialog(QWidget* Parent = nullptr);
 
@@ -57,6 +65,8 @@ class TWorkScheduleLimitedDialog final : public QDialog {
   int ModalResult() const { return modalResult_; }
   // The error of the last failed save, empty otherwise.
   QString LastError() const { return lastError_; }
+  // The dialog closed because a reload replaced its rows.
+  bool ClosedByReload() const { return closedByReload_; }
   // Today for the date checks (tests fix it).
   std::function<TDateTime()> Today;
 
@@ -76,6 +86,7 @@ class TWorkScheduleLimitedDialog final : public QDialog {
 
  private:
   void CloseWith(int Result);
+  void RowsReplaced();
   int32_t ChosenType() const;
   TDateTime FromDate() const;
   TDateTime ToDate() const;
@@ -85,6 +96,8 @@ class TWorkScheduleLimitedDialog final : public QDialog {
   int32_t activeUserId_ = 0;
   int modalResult_ = 0;
   QString lastError_;
+  TNorvaneRowsReplacedSubscription rowsReplaced_;
+  bool closedByReload_ = false;
 };
 
 // Who may edit a person's schedule from the home page: a service login, the person, an

@@ -416,10 +416,11 @@ void TScenarioModeScenarioFrame::RefreshAfterReload()
   reloadRotateAnimation_->setLoopCount(1);
   reloading_ = false;
   if (apTree_ != nullptr) {
-    // The read brought new row objects: the tree is built again from them.
-    apTree_->BuildFullTree();
-    NorvaneProjectTree_SortTree(apTree_.get());
+    // The read brought new row objects: the tree's nodes take them (UpdateFrom rebinds every node by
+    // id, the registry's reload rule) and rows new to the tree get nodes, so the nodes the other
+    // pages hold, their expanded rows and their selections stay. Nobody builds the tree anew.
     apTree_->UpdateFrom(*dr_, {});
+    NorvaneProjectTree_SortTree(apTree_.get());
   }
   SetGlobalState(NorvaneGlobalState_PERSONCHANGED, true);
   MakeGridHandler();

@@ -13,7 +13,8 @@
 // each time tab 0 is shown in scenario mode and hides it on other tabs. The page registers no
 // scenario-mode listener: after each of its own operations it reloads the registry in the
 // background and fills itself again when the load is done (queued to the main thread; a page that
-// is gone by then receives nothing).
+// is gone by then receives nothing). The load replaces the registry's rows: the page then updates
+// the project tree the pages share (UpdateFrom, the registry's reload rule), never builds it anew.
 //
 // Rights: every operation goes through ScenarioModeOperations, which checks the user's right
 // itself; a refusal or a failure is told in an error message and changes nothing. Using a scenario
