@@ -183,6 +183,16 @@ const TCase kRefused[] = {
     {"ManagerChangesAnHourCost", "Mia", "UPDATE quillon.HourCost SET HourCost = 1;"},
     {"ManagerAddsAnHourCost", "Mia", "INSERT INTO quillon.HourCost(HourCost, CostCategory) VALUES (1, 'Cheap');"},
     {"ManagerDeletesAnHourCost", "Mia", "DELETE FROM quillon.HourCost;"},
+    // What the guards remember of a transaction does not outlive the right it stood for.
+    {"UserEditsTheirProjectHandsItOnAndEditsAgain", "Cleo",
+     "UPDATE quillon.Activities SET ActName = 'A' WHERE ActId = 1;"
+     "UPDATE quillon.Projects SET Administrator = 3 WHERE PrjId = 1;"
+     "UPDATE quillon.Activities SET ActName = 'B' WHERE ActId = 1;"},
+    {"UserEditsTheirProjectThenAnother", "Cleo",
+     "UPDATE quillon.Activities SET ActName = 'A' WHERE ActId = 1;"
+     "UPDATE quillon.Activities SET ActName = 'B' WHERE ActId = 3;"},
+    {"UserReadsOrSetsTheGuardsMemory", "Cleo", "SELECT setval('quillon_guard.granted', 1);"},
+    {"UserAdvancesTheGuardsMemory", "Cleo", "SELECT nextval('quillon_guard.granted'::regclass::oid::regclass);"},
 };
 
 class EditRightsRefusedTest : public EditRightsTest, public ::testing::WithParamInterface<TCase> {};
@@ -310,6 +320,30 @@ TEST_F(EditRightsTest, TheProgramsOwnSavesOnAUsersLoginStillWork) {
   EXPECT_FALSE(r.SaveToStorageBlocking());
   EXPECT_TRUE(other->GetIsUpdated());
   EXPECT_EQ(Text("SELECT PrjName FROM quillon.Projects WHERE PrjId = 2;"), "Mia's");
+}
+
+// The guards remember within a transaction which projects it was allowed to edit: a session that
+// claims such a memory without having it gets an error and changes nothing, and what one
+// transaction was allowed is asked again in the next, after an administrator took the right away.
+TEST_F(EditRightsTest, TheGuardsMemoryCannotBeClaimedAndEndsWithItsTransaction) {
+  const std::string before = Contents();
+  auto session = LoginAs("Cleo");
+  EXPECT_THROW(session->ExecuteScript("SELECT set_config('quillon.guard_session', pg_backend_pid()::text, false);"
+                                      "UPDATE quillon.Activities SET ActName = 'Mine' WHERE ActId = 3;"),
+               db::DatabaseError);
+  EXPECT_EQ(Contents(), before);
+
+  session->ExecuteScript("UPDATE quillon.Activities SET ActName = 'Hers' WHERE ActId = 1;");
+  EXPECT_EQ(Text("SELECT ActName FROM quillon.Activities WHERE ActId = 1;"), "Hers");
+  LoginAs("Ada")->ExecuteScript("UPDATE quillon.Projects SET Administrator = 3 WHERE PrjId = 1;");
+  const std::string handedOver = Contents();
+  try {
+    session->ExecuteScript("UPDATE quillon.Activities SET ActName = 'Still hers' WHERE ActId = 1;");
+    ADD_FAILURE() << "the statement was not refused";
+  } catch (const db::DatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("Not authorised"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Contents(), handedOver);
 }
 
 // A user who may create objects in a schema on the path, with operators and functions there that
