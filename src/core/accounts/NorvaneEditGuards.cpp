@@ -335,6 +335,59 @@ constexpr std::string_view kPlanGuardFunction =
     "END\n"
     "$guard$;";
 
+// Scenarios (TempScenario) as the scenario page allows them: administrators do anything; a manager
+// creates a scenario in their own name only; a manager or the scenario's creator changes or deletes
+// it, and nobody below the administrators hands it to another creator. A scenario whose creator has
+// gone is being removed by that cascade and may go. An update that changes nothing passes.
+constexpr std::string_view kScenarioGuardFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_scenario() RETURNS trigger LANGUAGE plpgsql\n"
+    "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $guard$\n"
+    "DECLARE\n"
+    "  me record;\n"
+    "BEGIN\n"
+    "  IF TG_OP = 'UPDATE' AND pg_catalog.to_jsonb(NEW) = pg_catalog.to_jsonb(OLD) THEN RETURN NULL; END IF;\n"
+    "  SELECT * INTO me FROM quillon.qzk_session_rights();\n"
+    "  IF me.administrator THEN RETURN NULL; END IF;\n"
+    "  IF TG_OP = 'INSERT' THEN\n"
+    "    IF me.manager AND NEW.CreatedBy = me.person THEN RETURN NULL; END IF;\n"
+    "    RAISE EXCEPTION 'Not authorised to create a scenario in the name of person %.', NEW.CreatedBy\n"
+    "      USING ERRCODE = '42501';\n"
+    "  END IF;\n"
+    "  IF me.person IS NOT NULL AND (me.manager OR OLD.CreatedBy = me.person)\n"
+    "     AND (TG_OP = 'DELETE' OR NEW.CreatedBy = OLD.CreatedBy) THEN\n"
+    "    RETURN NULL;\n"
+    "  END IF;\n"
+    "  IF TG_OP = 'DELETE' AND NOT EXISTS (SELECT 1 FROM quillon.Persons p WHERE p.PersonId = OLD.CreatedBy) THEN\n"
+    "    RETURN NULL;\n"
+    "  END IF;\n"
+    "  RAISE EXCEPTION 'Not authorised to change scenario %.', OLD.TempScenarioId USING ERRCODE = '42501';\n"
+    "END\n"
+    "$guard$;";
+
+// A scenario's list of deleted plan items (ScenarioDeleted) is written by whoever may change the
+// scenario (administrators, managers, its creator); the rows of a scenario that has gone go with it.
+constexpr std::string_view kScenarioItemsGuardFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_scenario_items() RETURNS trigger LANGUAGE plpgsql\n"
+    "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $guard$\n"
+    "DECLARE\n"
+    "  me record;\n"
+    "BEGIN\n"
+    "  IF TG_OP = 'UPDATE' AND pg_catalog.to_jsonb(NEW) = pg_catalog.to_jsonb(OLD) THEN RETURN NULL; END IF;\n"
+    "  SELECT * INTO me FROM quillon.qzk_session_rights();\n"
+    "  IF me.administrator OR (me.person IS NOT NULL AND me.manager) THEN RETURN NULL; END IF;\n"
+    "  IF (TG_OP = 'DELETE' OR EXISTS (SELECT 1 FROM quillon.TempScenario s WHERE s.TempScenarioId = NEW.TempScenarioId\n"
+    "                                    AND s.CreatedBy = me.person))\n"
+    "     AND (TG_OP = 'INSERT' OR EXISTS (SELECT 1 FROM quillon.TempScenario s WHERE s.TempScenarioId = OLD.TempScenarioId\n"
+    "                                       AND s.CreatedBy = me.person)\n"
+    "          OR (TG_OP = 'DELETE' AND NOT EXISTS (SELECT 1 FROM quillon.TempScenario s\n"
+    "                                                WHERE s.TempScenarioId = OLD.TempScenarioId))) THEN\n"
+    "    RETURN NULL;\n"
+    "  END IF;\n"
+    "  RAISE EXCEPTION 'Not authorised to change the deleted items of scenario %.',\n"
+    "    COALESCE(NEW.TempScenarioId, OLD.TempScenarioId) USING ERRCODE = '42501';\n"
+    "END\n"
+    "$guard$;";
+
 // Hour costs: administrators only (an update that changes nothing passes).
 constexpr std::string_view kHourCostGuardFunction =
     "CREATE OR REPLACE FUNCTION quillon.qzk_guard_hourcost() RETURNS trigger LANGUAGE plpgsql\n"
@@ -460,7 +513,8 @@ void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneD
   for (const std::string_view statement : kGuardMemory) Q.ExecSQL(std::string(statement));
   for (const std::string_view function :
        {kGuardRememberFunction, kGuardForgetFunction, kSessionRightsFunction, kPersonMayEditFunction, kPersonMayEditProjectFunction, kMayEditProjectFunction,
-        kLoginMayCreateRolesFunction, kMayWritePlanRowFunction, kOrphanedFunction, kNormalisedRowFunction, kHourCostGuardFunction}) {
+        kLoginMayCreateRolesFunction, kMayWritePlanRowFunction, kOrphanedFunction, kNormalisedRowFunction, kHourCostGuardFunction,
+        kScenarioGuardFunction, kScenarioItemsGuardFunction}) {
     Q.ExecSQL(std::string(function));
   }
   // The login installing the guards (the service login) writes everything anyway: its rows skip the
@@ -495,6 +549,12 @@ void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneD
       Q.ExecSQL(function);
       InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights", "AFTER", "INSERT OR UPDATE OR DELETE", arguments,
                      "qzk_guard_plan_rights_" + table, notInstaller);
+    }
+    for (const auto& [table, function] : {std::pair<std::string_view, std::string_view>{"TempScenario", "qzk_guard_scenario"},
+                                          {"ScenarioDeleted", "qzk_guard_scenario_items"}}) {
+      if (!Registered(tables, table) || !Exists(Q, table)) continue;
+      InstallTrigger(Q, table, "qzk_guard_scenario_rights", "AFTER", "INSERT OR UPDATE OR DELETE", "", function,
+                     notInstaller);
     }
     if (Registered(tables, "HourCost") && Exists(Q, "HourCost")) {
       InstallTrigger(Q, "HourCost", "qzk_guard_hourcost", "BEFORE", "INSERT OR UPDATE OR DELETE", "",

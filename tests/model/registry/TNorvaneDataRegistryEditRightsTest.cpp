@@ -59,7 +59,8 @@ constexpr const char* kSeed =
     "INSERT INTO quillon.TempScenario(CreatedBy, Description) VALUES (3, 'What if');";
 
 constexpr const char* kGuardedTables[] = {"Projects", "ActGroups",    "Activities", "Milestones", "DiscRisk",
-                                          "ExtActivity", "Dependencies", "Persons",    "HourCost"};
+                                          "ExtActivity", "Dependencies", "Persons",    "HourCost",
+                                          "TempScenario", "ScenarioDeleted"};
 
 class EditRightsTest : public ::testing::Test {
  protected:
@@ -183,6 +184,14 @@ const TCase kRefused[] = {
     {"ManagerChangesAnHourCost", "Mia", "UPDATE quillon.HourCost SET HourCost = 1;"},
     {"ManagerAddsAnHourCost", "Mia", "INSERT INTO quillon.HourCost(HourCost, CostCategory) VALUES (1, 'Cheap');"},
     {"ManagerDeletesAnHourCost", "Mia", "DELETE FROM quillon.HourCost;"},
+    {"ManagerCreatesAScenarioInAnothersName", "Mia",
+     "INSERT INTO quillon.TempScenario(CreatedBy, Description) VALUES (4, 'Yours');"},
+    {"ManagerHandsTheirScenarioToAnother", "Mia", "UPDATE quillon.TempScenario SET CreatedBy = 4;"},
+    {"UserCreatesAScenario", "Cleo", "INSERT INTO quillon.TempScenario(CreatedBy, Description) VALUES (4, 'Mine');"},
+    {"UserRenamesAScenario", "Cleo", "UPDATE quillon.TempScenario SET Name = 'Mine';"},
+    {"UserDeletesAScenario", "Cleo", "DELETE FROM quillon.TempScenario;"},
+    {"UserMarksAnItemDeletedInAScenario", "Cleo",
+     "INSERT INTO quillon.ScenarioDeleted(TempScenarioId, ItemType, DeletedItemId) VALUES (1, 0, 1);"},
     // What the guards remember of a transaction does not outlive the right it stood for.
     {"UserEditsTheirProjectHandsItOnAndEditsAgain", "Cleo",
      "UPDATE quillon.Activities SET ActName = 'A' WHERE ActId = 1;"
@@ -247,6 +256,16 @@ const TCase kAllowed[] = {
     {"ManagerWritesTheirScenario", "Mia",
      "INSERT INTO quillon.Activities(PrjId, DeveloperId, ActName, ScenarioId) VALUES (3, 4, 'What', 1);"},
     {"ManagerDeletesTheirProjectWithEverythingInIt", "Mia", "DELETE FROM quillon.Projects WHERE PrjId = 2;"},
+    {"ManagerCreatesAndChangesScenarios", "Mia",
+     "INSERT INTO quillon.TempScenario(CreatedBy, Name) VALUES (3, 'Another');"
+     "UPDATE quillon.TempScenario SET Name = 'Renamed', Description = 'd' WHERE TempScenarioId = 1;"
+     "INSERT INTO quillon.ScenarioDeleted(TempScenarioId, ItemType, DeletedItemId) VALUES (1, 0, 1);"},
+    {"ManagerDeletesAScenarioWithItsRows", "Mia",
+     "INSERT INTO quillon.ScenarioDeleted(TempScenarioId, ItemType, DeletedItemId) VALUES (1, 0, 1);"
+     "DELETE FROM quillon.TempScenario WHERE TempScenarioId = 1;"},
+    {"AdministratorWritesAnyScenario", "Ada",
+     "INSERT INTO quillon.TempScenario(CreatedBy, Name) VALUES (4, 'For Cleo');"
+     "UPDATE quillon.TempScenario SET CreatedBy = 2 WHERE TempScenarioId = 1;"},
     {"UserEditsTheirOwnPerson", "Cleo",
      "UPDATE quillon.Persons SET FirstName = 'Clea', Notes = 'n', ToDoNotes = 't', Availability = 0.5, Colour = 3"
      " WHERE PersonId = 4;"},
