@@ -255,15 +255,32 @@ constexpr std::string_view kGuardForgetFunction =
     "END\n"
     "$f$;";
 
+// The look-up in what the guards remember (@remembered@ of the plan tables' trigger function, for
+// every table but the projects'): first, since it answers most rows of a save most cheaply. The
+// session variable is tested in an IF of its own, so that currval is read only once this session
+// has set the sequence; a project id outside the remembered range, or a row moving to another
+// project, gives NULL and no match. (Each CASE is in parentheses: an IF's condition ends at its
+// first THEN outside them.)
+constexpr std::string_view kRememberedCheck =
+    "  IF COALESCE(pg_catalog.current_setting('quillon.guard_session', true), '') = pg_catalog.pg_backend_pid()::text THEN\n"
+    "    IF pg_catalog.currval('quillon_guard.granted'::pg_catalog.regclass)\n"
+    "       = (CASE WHEN pg_catalog.txid_current() < 8796093022208 AND (TG_OP <> 'UPDATE' OR NEW.PrjId = OLD.PrjId)\n"
+    "                    AND (CASE TG_OP WHEN 'INSERT' THEN NEW.PrjId ELSE OLD.PrjId END) BETWEEN 1 AND 1048575\n"
+    "               THEN pg_catalog.txid_current() * 1048576 + (CASE TG_OP WHEN 'INSERT' THEN NEW.PrjId ELSE OLD.PrjId END)\n"
+    "          END) THEN\n"
+    "      RETURN NULL;\n"
+    "    END IF;\n"
+    "  END IF;\n";
+
 // The trigger function of one plan table (@table@: its name in lower case), after each row (the
 // server then has the old and the new row at hand without fetching the row again; a refusal undoes
 // the whole statement). TG_ARGV[0]: the free columns, comma-separated, lower case; TG_ARGV[1]: the
-// columns the activity's developer may change as well. An update passes at once when no column but
-// the free ones changed (@unchanged@: that comparison, made for the table's columns, so the server
-// compiles it once per session); a row of a project this transaction was already found allowed to
-// edit passes next (see kGuardMemory; the function runs as the guards' owner to read that
-// memory); it also passes when it only turns empty values into other empty values, and for a
-// developer's report on their own activity.
+// columns the activity's developer may change as well. A row of a project this transaction was
+// already found allowed to edit passes at once (@remembered@, see kGuardMemory; the function runs
+// as the guards' owner to read that memory); an update passes next when no column but the free
+// ones changed (@unchanged@: that comparison, made for the table's columns, so the server compiles
+// it once per session); it also passes when it only turns empty values into other empty values,
+// and for a developer's report on their own activity.
 constexpr std::string_view kPlanGuardFunction =
     "CREATE OR REPLACE FUNCTION quillon.qzk_guard_plan_rights_@table@() RETURNS trigger LANGUAGE plpgsql\n"
     "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $guard$\n"
@@ -276,6 +293,7 @@ constexpr std::string_view kPlanGuardFunction =
     "  new_row jsonb;\n"
     "  prj integer;\n"
     "BEGIN\n"
+    "@remembered@"
     "  IF TG_OP = 'UPDATE' AND @unchanged@ THEN RETURN NULL; END IF;\n"
     "  IF TG_TABLE_NAME = 'projects' THEN\n"
     "    IF TG_OP <> 'INSERT' THEN\n"
@@ -285,15 +303,6 @@ constexpr std::string_view kPlanGuardFunction =
     "    END IF;\n"
     "  ELSE\n"
     "    prj := CASE TG_OP WHEN 'INSERT' THEN NEW.PrjId ELSE OLD.PrjId END;\n"
-    // Nested so that currval is read only once this session has set it.
-    "    IF COALESCE(TG_OP <> 'UPDATE' OR NEW.PrjId = OLD.PrjId, false) AND COALESCE(prj BETWEEN 1 AND 1048575, false)\n"
-    "       AND COALESCE(pg_catalog.current_setting('quillon.guard_session', true), '') = pg_catalog.pg_backend_pid()::text\n"
-    "       AND pg_catalog.txid_current() < 8796093022208 THEN\n"
-    "      IF pg_catalog.currval('quillon_guard.granted'::pg_catalog.regclass)\n"
-    "         = pg_catalog.txid_current() * 1048576 + prj THEN\n"
-    "        RETURN NULL;\n"
-    "      END IF;\n"
-    "    END IF;\n"
     "  END IF;\n"
     "  IF TG_OP = 'UPDATE' THEN\n"
     "    IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, OLD.PrjId, OLD.ScenarioId, administrator_id,\n"
@@ -540,7 +549,9 @@ void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneD
       std::string table(guard.Table);
       for (char& c : table) c = static_cast<char>(c | 0x20);
       std::string function(kPlanGuardFunction);
+      const std::string remembered = table == "projects" ? std::string() : std::string(kRememberedCheck);
       for (const auto& [mark, text] : {std::pair<std::string, std::string>{"@table@", table},
+                                       {"@remembered@", remembered},
                                        {"@unchanged@", GuardedColumnsUnchanged(Q, guard.Table, guard.Free)}}) {
         for (size_t at = function.find(mark); at != std::string::npos; at = function.find(mark, at + text.size())) {
           function.replace(at, mark.size(), text);
