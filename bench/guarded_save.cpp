@@ -100,10 +100,8 @@ void Run(int32_t activities, int rounds) {
         CreateDatabaseRoles(q, database, service.Module->GetRegisteredData());
       } else {
         for (const char* table : kPlanTables) {
-          for (const char* trigger : {"qzk_guard_plan_rights", "qzk_guard_plan_rights_update"}) {
-            service.Module->GetConnection()->ExecuteScript(std::string("DROP TRIGGER IF EXISTS ") + trigger +
-                                                           " ON quillon." + table + ";");
-          }
+          service.Module->GetConnection()->ExecuteScript(
+              std::string("DROP TRIGGER IF EXISTS qzk_guard_plan_rights ON quillon.") + table + ";");
         }
       }
       for (const auto& act : acts) {

@@ -277,9 +277,9 @@ constexpr std::string_view kRememberedCheck =
 // the whole statement). TG_ARGV[0]: the free columns, comma-separated, lower case; TG_ARGV[1]: the
 // columns the activity's developer may change as well. A row of a project this transaction was
 // already found allowed to edit passes at once (@remembered@, see kGuardMemory; the function runs
-// as the guards' owner to read that memory); an update that changes no column but the free ones
-// never calls it (its trigger's condition compares the other columns, so a scheduler run's store
-// costs no call); an update also passes when it only turns empty values into other empty values,
+// as the guards' owner to read that memory); an update passes next when no column but the free
+// ones changed (@unchanged@: that comparison, made for the table's columns, so the server compiles
+// it once per session); it also passes when it only turns empty values into other empty values,
 // and for a developer's report on their own activity.
 constexpr std::string_view kPlanGuardFunction =
     "CREATE OR REPLACE FUNCTION quillon.qzk_guard_plan_rights_@table@() RETURNS trigger LANGUAGE plpgsql\n"
@@ -294,6 +294,7 @@ constexpr std::string_view kPlanGuardFunction =
     "  prj integer;\n"
     "BEGIN\n"
     "@remembered@"
+    "  IF TG_OP = 'UPDATE' AND @unchanged@ THEN RETURN NULL; END IF;\n"
     "  IF TG_TABLE_NAME = 'projects' THEN\n"
     "    IF TG_OP <> 'INSERT' THEN\n"
     "      PERFORM quillon.qzk_guard_forget();\n"
@@ -550,17 +551,15 @@ void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneD
       std::string function(kPlanGuardFunction);
       const std::string remembered = table == "projects" ? std::string() : std::string(kRememberedCheck);
       for (const auto& [mark, text] : {std::pair<std::string, std::string>{"@table@", table},
-                                       {"@remembered@", remembered}}) {
+                                       {"@remembered@", remembered},
+                                       {"@unchanged@", GuardedColumnsUnchanged(Q, guard.Table, guard.Free)}}) {
         for (size_t at = function.find(mark); at != std::string::npos; at = function.find(mark, at + text.size())) {
           function.replace(at, mark.size(), text);
         }
       }
       Q.ExecSQL(function);
-      InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights", "AFTER", "INSERT OR DELETE", arguments,
+      InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights", "AFTER", "INSERT OR UPDATE OR DELETE", arguments,
                      "qzk_guard_plan_rights_" + table, notInstaller);
-      InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights_update", "AFTER", "UPDATE", arguments,
-                     "qzk_guard_plan_rights_" + table,
-                     notInstaller + " AND NOT " + GuardedColumnsUnchanged(Q, guard.Table, guard.Free));
     }
     for (const auto& [table, function] : {std::pair<std::string_view, std::string_view>{"TempScenario", "qzk_guard_scenario"},
                                           {"ScenarioDeleted", "qzk_guard_scenario_items"}}) {
