@@ -231,7 +231,8 @@ constexpr std::array<std::string_view, 4> kGuardMemory = {
     "REVOKE ALL ON SEQUENCE quillon_guard.granted FROM PUBLIC;"};
 
 // Remembers that this transaction may edit project `prj` (ids from 1 to 2^20 - 1; others are not
-// remembered).
+// remembered). Only the guards' owner may call it (kOwnerOnlyFunctions): whoever could call it could
+// claim any project.
 constexpr std::string_view kGuardRememberFunction =
     "CREATE OR REPLACE FUNCTION quillon.qzk_guard_remember(prj integer) RETURNS void\n"
     "LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
@@ -243,6 +244,9 @@ constexpr std::string_view kGuardRememberFunction =
     "  END IF;\n"
     "END\n"
     "$f$;";
+
+constexpr std::string_view kOwnerOnlyFunctions =
+    "REVOKE ALL ON FUNCTION quillon.qzk_guard_remember(integer) FROM PUBLIC;";
 
 // Forgets what was remembered (anyone may call it: it only makes the next check ask again).
 constexpr std::string_view kGuardForgetFunction =
@@ -526,6 +530,7 @@ void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneD
         kScenarioGuardFunction, kScenarioItemsGuardFunction}) {
     Q.ExecSQL(std::string(function));
   }
+  Q.ExecSQL(std::string(kOwnerOnlyFunctions));
   // The login installing the guards (the service login) writes everything anyway: its rows skip the
   // triggers altogether, so its saves cost what they always did.
   Q.Close();

@@ -201,6 +201,8 @@ const TCase kRefused[] = {
      "UPDATE quillon.Activities SET ActName = 'A' WHERE ActId = 1;"
      "UPDATE quillon.Activities SET ActName = 'B' WHERE ActId = 3;"},
     {"UserReadsOrSetsTheGuardsMemory", "Cleo", "SELECT setval('quillon_guard.granted', 1);"},
+    {"UserClaimsAProjectInTheGuardsMemory", "Cleo",
+     "SELECT quillon.qzk_guard_remember(3); UPDATE quillon.Activities SET ActName = 'Mine' WHERE ActId = 3;"},
     {"UserAdvancesTheGuardsMemory", "Cleo", "SELECT nextval('quillon_guard.granted'::regclass::oid::regclass);"},
 };
 
