@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "FuzzInput.h"
-#include "shell/login/QuillonServerString.h"
+#include "widgets/QuillonServerString.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quillon;

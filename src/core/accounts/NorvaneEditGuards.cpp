@@ -13,25 +13,30 @@ namespace quillon {
 
 namespace {
 
-// What the session is: an administrator (superuser, a login that may create roles such as the
+// What the session is (the person looked up by the login's user name through the index the guards
+// add; see the plan rows' function for why seq scans are off): an administrator (superuser, a login that may create roles such as the
 // service login, a member of the administrator group role, or the login of a person with Admin),
 // and its person with the role flags (NULL person: a login without a person). Persons are read as
 // JSON so that a persons table without some flag reads it as false.
 constexpr std::string_view kSessionRightsFunction =
     "CREATE OR REPLACE FUNCTION quillon.qzk_session_rights(OUT administrator boolean, OUT person integer,\n"
     "    OUT manager boolean, OUT developer boolean, OUT regular boolean)\n"
-    "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp SET enable_seqscan = off AS $f$\n"
     "DECLARE\n"
     "  me jsonb;\n"
+    "  prefix text := pg_catalog.lower(pg_catalog.current_database()) || '_';\n"
+    "  login text := session_user;\n"
     "BEGIN\n"
     "  administrator := EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = session_user\n"
     "                            AND (rolsuper OR rolcreaterole))\n"
     "    OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r\n"
     "                WHERE r.rolname = 'qzk_admin_' || pg_catalog.lower(pg_catalog.current_database())\n"
     "                  AND pg_catalog.pg_has_role(session_user, r.oid, 'MEMBER'));\n"
-    "  SELECT pg_catalog.to_jsonb(p) INTO me FROM quillon.Persons p\n"
-    "   WHERE p.UserName <> '' AND pg_catalog.lower(pg_catalog.current_database()) || '_' || p.UserName = session_user\n"
-    "   ORDER BY p.PersonId LIMIT 1;\n"
+    "  IF pg_catalog.left(login, pg_catalog.length(prefix)) = prefix THEN\n"
+    "    login := pg_catalog.substr(login, pg_catalog.length(prefix) + 1);\n"
+    "    SELECT pg_catalog.to_jsonb(p) INTO me FROM quillon.Persons p\n"
+    "     WHERE p.UserName = login AND login <> '' ORDER BY p.PersonId LIMIT 1;\n"
+    "  END IF;\n"
     "  person := (me->>'personid')::integer;\n"
     "  administrator := administrator OR COALESCE((me->>'admin')::boolean, false);\n"
     "  manager := COALESCE((me->>'manager')::boolean, false);\n"
@@ -98,33 +103,46 @@ constexpr std::string_view kMayEditProjectFunction =
 // of table `tbl` for operation `op` (see the header). For a row of the projects table itself the
 // project's administrator and deputy list come as the row held them before the statement
 // (`administrator_id`, `deputy_text`), so that a statement cannot grant itself the right it needs.
-// The session's rights, its person and the project are read in one statement: this runs for every
-// row a person's save changes.
+// This runs for every guarded row a person's save changes, so the answers that need the least come
+// first: a member of the administrator group role (superusers are members of every role) at once
+// from the server's role cache; then the session's person and the project in one statement of two
+// index look-ups (the person by the login's user name: the lowest id holding it); the administrator
+// rules that need the role catalogue (a login that may create roles) only before a refusal. Seq
+// scans are off because the planner picks them for the small persons table, whose rows all would
+// then be read for every guarded row.
 constexpr std::string_view kMayWritePlanRowFunction =
     "CREATE OR REPLACE FUNCTION quillon.qzk_may_write_plan_row(tbl text, op text, prj integer, scenario integer,\n"
     "    administrator_id integer, deputy_text text)\n"
-    "RETURNS boolean LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "RETURNS boolean LANGUAGE plpgsql STABLE SECURITY DEFINER\n"
+    "SET search_path = pg_catalog, pg_temp SET enable_seqscan = off AS $f$\n"
     "DECLARE\n"
     "  me record;\n"
     "  own_row boolean := tbl = 'projects' AND op <> 'INSERT';\n"
+    "  prefix text := pg_catalog.lower(pg_catalog.current_database()) || '_';\n"
+    "  login text := session_user;\n"
+    "  admin_group oid := pg_catalog.to_regrole(pg_catalog.quote_ident('qzk_admin_' || pg_catalog.lower(pg_catalog.current_database())));\n"
     "BEGIN\n"
-    "  SELECT r.rolsuper OR r.rolcreaterole OR COALESCE(pg_catalog.pg_has_role(session_user, a.oid, 'MEMBER'), false)\n"
-    "           OR COALESCE(p.Admin, false) AS administrator,\n"
-    "         p.PersonId AS person, COALESCE(p.Manager, false) AS manager, COALESCE(p.Developer, false) AS developer,\n"
-    "         COALESCE(p.Regular, false) AS regular, pr.PrjId IS NOT NULL AS found,\n"
-    "         pr.Administrator AS prj_administrator, pr.DeputyAdministrators AS prj_deputies\n"
+    "  IF admin_group IS NOT NULL AND pg_catalog.pg_has_role(session_user, admin_group, 'MEMBER') THEN\n"
+    "    RETURN true;\n"
+    "  END IF;\n"
+    // A person's login is the database's lower-case name, '_' and the person's user name.
+    "  IF pg_catalog.left(login, pg_catalog.length(prefix)) = prefix THEN\n"
+    "    login := pg_catalog.substr(login, pg_catalog.length(prefix) + 1);\n"
+    "  ELSE\n"
+    "    login := '';\n"
+    "  END IF;\n"
+    "  SELECT p.PersonId AS person, COALESCE(p.Admin, false) AS admin, COALESCE(p.Manager, false) AS manager,\n"
+    "         COALESCE(p.Developer, false) AS developer, COALESCE(p.Regular, false) AS regular,\n"
+    "         pr.PrjId IS NOT NULL AS found, pr.Administrator AS prj_administrator,\n"
+    "         pr.DeputyAdministrators AS prj_deputies\n"
     "    INTO me\n"
-    "    FROM pg_catalog.pg_roles r\n"
-    "    LEFT JOIN pg_catalog.pg_roles a ON a.rolname = 'qzk_admin_' || pg_catalog.lower(pg_catalog.current_database())\n"
-    "    LEFT JOIN quillon.Persons p ON p.UserName <> ''\n"
-    "          AND pg_catalog.lower(pg_catalog.current_database()) || '_' || p.UserName = session_user\n"
-    "    LEFT JOIN quillon.Projects pr ON pr.PrjId = prj AND NOT own_row\n"
-    "   WHERE r.rolname = session_user\n"
-    "   ORDER BY p.PersonId LIMIT 1;\n"
-    "  IF NOT FOUND THEN RETURN false; END IF;\n"
-    "  IF me.administrator THEN RETURN true; END IF;\n"
+    "    FROM (SELECT 1) AS one\n"
+    "    LEFT JOIN LATERAL (SELECT q.PersonId, q.Admin, q.Manager, q.Developer, q.Regular FROM quillon.Persons q\n"
+    "                        WHERE q.UserName = login AND login <> '' ORDER BY q.PersonId LIMIT 1) p ON true\n"
+    "    LEFT JOIN quillon.Projects pr ON pr.PrjId = prj AND NOT own_row;\n"
+    "  IF me.admin THEN RETURN true; END IF;\n"
     "  IF tbl = 'projects' AND op = 'INSERT' AND scenario IS NULL THEN\n"
-    "    RETURN me.manager;\n"
+    "    RETURN me.manager OR quillon.qzk_login_may_create_roles();\n"
     "  END IF;\n"
     "  IF NOT own_row THEN\n"
     "    administrator_id := me.prj_administrator;\n"
@@ -136,10 +154,21 @@ constexpr std::string_view kMayWritePlanRowFunction =
     "                                         deputy_text)) THEN\n"
     "    RETURN true;\n"
     "  END IF;\n"
-    "  RETURN scenario IS NOT NULL AND me.person IS NOT NULL\n"
+    "  IF scenario IS NOT NULL AND me.person IS NOT NULL\n"
     "     AND (me.manager OR EXISTS (SELECT 1 FROM quillon.TempScenario s\n"
-    "                                 WHERE s.TempScenarioId = scenario AND s.CreatedBy = me.person));\n"
+    "                                 WHERE s.TempScenarioId = scenario AND s.CreatedBy = me.person)) THEN\n"
+    "    RETURN true;\n"
+    "  END IF;\n"
+    "  RETURN quillon.qzk_login_may_create_roles();\n"
     "END\n"
+    "$f$;";
+
+// Whether the session's login is a superuser or may create roles (the service login): an
+// administrator. Read from the role catalogue, which costs more than the other answers.
+constexpr std::string_view kLoginMayCreateRolesFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_login_may_create_roles() RETURNS boolean\n"
+    "LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "  SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = session_user AND (rolsuper OR rolcreaterole))\n"
     "$f$;";
 
 // Whether plan row `r` (as JSON, column names in lower case) of table `tbl` lost its project, its
@@ -186,16 +215,79 @@ constexpr std::string_view kNormalisedRowFunction =
     "   WHERE e.value NOT IN ('null'::jsonb, '\"\"'::jsonb, '0'::jsonb, 'false'::jsonb, '[]'::jsonb, '\"[]\"'::jsonb)\n"
     "$f$;";
 
+// What the plan guards remember within a transaction, so that a save of many rows of one project
+// asks for the right once rather than for every row. The memory is the current value, in this
+// session, of a sequence that only the guards' owner may read or set (in a schema of its own, so no
+// grant on the program's schema reaches it): txid * 2^20 + project id, meaning "this transaction of
+// this session was found allowed to edit that project". Nobody else can set it (setval and nextval
+// need rights on the sequence), a new transaction never matches it, and anything that may change who
+// edits a project (a change of a project's row, of a person's rights or user name) sets it back to 0.
+// A session variable tells whether this session set the sequence yet (currval fails before that);
+// a session that sets the variable itself only gets that failure.
+constexpr std::array<std::string_view, 4> kGuardMemory = {
+    "CREATE SCHEMA IF NOT EXISTS quillon_guard;",
+    "REVOKE ALL ON SCHEMA quillon_guard FROM PUBLIC;",
+    "CREATE SEQUENCE IF NOT EXISTS quillon_guard.granted AS bigint MINVALUE 0 START 0 NO CYCLE;",
+    "REVOKE ALL ON SEQUENCE quillon_guard.granted FROM PUBLIC;"};
+
+// Remembers that this transaction may edit project `prj` (ids from 1 to 2^20 - 1; others are not
+// remembered). Only the guards' owner may call it (kOwnerOnlyFunctions): whoever could call it could
+// claim any project.
+constexpr std::string_view kGuardRememberFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_remember(prj integer) RETURNS void\n"
+    "LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "BEGIN\n"
+    "  IF prj BETWEEN 1 AND 1048575 AND pg_catalog.txid_current() < 8796093022208 THEN\n"
+    "    PERFORM pg_catalog.setval('quillon_guard.granted'::pg_catalog.regclass,\n"
+    "                              pg_catalog.txid_current() * 1048576 + prj);\n"
+    "    PERFORM pg_catalog.set_config('quillon.guard_session', pg_catalog.pg_backend_pid()::text, false);\n"
+    "  END IF;\n"
+    "END\n"
+    "$f$;";
+
+constexpr std::string_view kOwnerOnlyFunctions =
+    "REVOKE ALL ON FUNCTION quillon.qzk_guard_remember(integer) FROM PUBLIC;";
+
+// Forgets what was remembered (anyone may call it: it only makes the next check ask again).
+constexpr std::string_view kGuardForgetFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_forget() RETURNS void\n"
+    "LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "BEGIN\n"
+    "  IF COALESCE(pg_catalog.current_setting('quillon.guard_session', true), '') = pg_catalog.pg_backend_pid()::text THEN\n"
+    "    PERFORM pg_catalog.setval('quillon_guard.granted'::pg_catalog.regclass, 0);\n"
+    "  END IF;\n"
+    "END\n"
+    "$f$;";
+
+// The look-up in what the guards remember (@remembered@ of the plan tables' trigger function, for
+// every table but the projects'): first, since it answers most rows of a save most cheaply. The
+// session variable is tested in an IF of its own, so that currval is read only once this session
+// has set the sequence; a project id outside the remembered range, or a row moving to another
+// project, gives NULL and no match. (Each CASE is in parentheses: an IF's condition ends at its
+// first THEN outside them.)
+constexpr std::string_view kRememberedCheck =
+    "  IF COALESCE(pg_catalog.current_setting('quillon.guard_session', true), '') = pg_catalog.pg_backend_pid()::text THEN\n"
+    "    IF pg_catalog.currval('quillon_guard.granted'::pg_catalog.regclass)\n"
+    "       = (CASE WHEN pg_catalog.txid_current() < 8796093022208 AND (TG_OP <> 'UPDATE' OR NEW.PrjId = OLD.PrjId)\n"
+    "                    AND (CASE TG_OP WHEN 'INSERT' THEN NEW.PrjId ELSE OLD.PrjId END) BETWEEN 1 AND 1048575\n"
+    "               THEN pg_catalog.txid_current() * 1048576 + (CASE TG_OP WHEN 'INSERT' THEN NEW.PrjId ELSE OLD.PrjId END)\n"
+    "          END) THEN\n"
+    "      RETURN NULL;\n"
+    "    END IF;\n"
+    "  END IF;\n";
+
 // The trigger function of one plan table (@table@: its name in lower case), after each row (the
 // server then has the old and the new row at hand without fetching the row again; a refusal undoes
 // the whole statement). TG_ARGV[0]: the free columns, comma-separated, lower case; TG_ARGV[1]: the
-// columns the activity's developer may change as well. An update passes at once when no column but
-// the free ones changed (@unchanged@: that comparison, made for the table's columns, so the server
-// compiles it once per session); it also passes when it only turns empty values into other empty
-// values, and for a developer's report on their own activity.
+// columns the activity's developer may change as well. A row of a project this transaction was
+// already found allowed to edit passes at once (@remembered@, see kGuardMemory; the function runs
+// as the guards' owner to read that memory); an update passes next when no column but the free
+// ones changed (@unchanged@: that comparison, made for the table's columns, so the server compiles
+// it once per session); it also passes when it only turns empty values into other empty values,
+// and for a developer's report on their own activity.
 constexpr std::string_view kPlanGuardFunction =
     "CREATE OR REPLACE FUNCTION quillon.qzk_guard_plan_rights_@table@() RETURNS trigger LANGUAGE plpgsql\n"
-    "SET search_path = pg_catalog, pg_temp AS $guard$\n"
+    "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $guard$\n"
     "DECLARE\n"
     "  administrator_id integer;\n"
     "  deputy_text text;\n"
@@ -203,17 +295,27 @@ constexpr std::string_view kPlanGuardFunction =
     "  report text[];\n"
     "  old_row jsonb;\n"
     "  new_row jsonb;\n"
+    "  prj integer;\n"
     "BEGIN\n"
+    "@remembered@"
     "  IF TG_OP = 'UPDATE' AND @unchanged@ THEN RETURN NULL; END IF;\n"
-    "  IF TG_TABLE_NAME = 'projects' AND TG_OP <> 'INSERT' THEN\n"
-    "    administrator_id := OLD.Administrator;\n"
-    "    deputy_text := OLD.DeputyAdministrators;\n"
+    "  IF TG_TABLE_NAME = 'projects' THEN\n"
+    "    IF TG_OP <> 'INSERT' THEN\n"
+    "      PERFORM quillon.qzk_guard_forget();\n"
+    "      administrator_id := OLD.Administrator;\n"
+    "      deputy_text := OLD.DeputyAdministrators;\n"
+    "    END IF;\n"
+    "  ELSE\n"
+    "    prj := CASE TG_OP WHEN 'INSERT' THEN NEW.PrjId ELSE OLD.PrjId END;\n"
     "  END IF;\n"
     "  IF TG_OP = 'UPDATE' THEN\n"
     "    IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, OLD.PrjId, OLD.ScenarioId, administrator_id,\n"
     "                                      deputy_text)\n"
     "       AND (NEW.PrjId = OLD.PrjId OR quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, NEW.PrjId,\n"
     "                                                                     NEW.ScenarioId, NULL, NULL)) THEN\n"
+    "      IF prj IS NOT NULL AND OLD.ScenarioId IS NULL AND NEW.PrjId = OLD.PrjId THEN\n"
+    "        PERFORM quillon.qzk_guard_remember(prj);\n"
+    "      END IF;\n"
     "      RETURN NULL;\n"
     "    END IF;\n"
     "    free := pg_catalog.string_to_array(TG_ARGV[0], ',');\n"
@@ -229,15 +331,73 @@ constexpr std::string_view kPlanGuardFunction =
     "      USING ERRCODE = '42501';\n"
     "  ELSIF TG_OP = 'INSERT' THEN\n"
     "    IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, NEW.PrjId, NEW.ScenarioId, NULL, NULL) THEN\n"
+    "      IF prj IS NOT NULL AND NEW.ScenarioId IS NULL THEN PERFORM quillon.qzk_guard_remember(prj); END IF;\n"
     "      RETURN NULL;\n"
     "    END IF;\n"
     "    RAISE EXCEPTION 'Not authorised to add % to project %.', TG_TABLE_NAME, NEW.PrjId USING ERRCODE = '42501';\n"
     "  END IF;\n"
     "  IF quillon.qzk_may_write_plan_row(TG_TABLE_NAME, TG_OP, OLD.PrjId, OLD.ScenarioId, administrator_id, deputy_text)\n"
-    "     OR quillon.qzk_plan_row_orphaned(TG_TABLE_NAME, pg_catalog.to_jsonb(OLD)) THEN\n"
+    "  THEN\n"
+    "    IF prj IS NOT NULL AND OLD.ScenarioId IS NULL THEN PERFORM quillon.qzk_guard_remember(prj); END IF;\n"
+    "    RETURN NULL;\n"
+    "  END IF;\n"
+    "  IF quillon.qzk_plan_row_orphaned(TG_TABLE_NAME, pg_catalog.to_jsonb(OLD)) THEN\n"
     "    RETURN NULL;\n"
     "  END IF;\n"
     "  RAISE EXCEPTION 'Not authorised to delete % of project %.', TG_TABLE_NAME, OLD.PrjId USING ERRCODE = '42501';\n"
+    "END\n"
+    "$guard$;";
+
+// Scenarios (TempScenario) as the scenario page allows them: administrators do anything; a manager
+// creates a scenario in their own name only; a manager or the scenario's creator changes or deletes
+// it, and nobody below the administrators hands it to another creator. A scenario whose creator has
+// gone is being removed by that cascade and may go. An update that changes nothing passes.
+constexpr std::string_view kScenarioGuardFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_scenario() RETURNS trigger LANGUAGE plpgsql\n"
+    "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $guard$\n"
+    "DECLARE\n"
+    "  me record;\n"
+    "BEGIN\n"
+    "  IF TG_OP = 'UPDATE' AND pg_catalog.to_jsonb(NEW) = pg_catalog.to_jsonb(OLD) THEN RETURN NULL; END IF;\n"
+    "  SELECT * INTO me FROM quillon.qzk_session_rights();\n"
+    "  IF me.administrator THEN RETURN NULL; END IF;\n"
+    "  IF TG_OP = 'INSERT' THEN\n"
+    "    IF me.manager AND NEW.CreatedBy = me.person THEN RETURN NULL; END IF;\n"
+    "    RAISE EXCEPTION 'Not authorised to create a scenario in the name of person %.', NEW.CreatedBy\n"
+    "      USING ERRCODE = '42501';\n"
+    "  END IF;\n"
+    "  IF me.person IS NOT NULL AND (me.manager OR OLD.CreatedBy = me.person)\n"
+    "     AND (TG_OP = 'DELETE' OR NEW.CreatedBy = OLD.CreatedBy) THEN\n"
+    "    RETURN NULL;\n"
+    "  END IF;\n"
+    "  IF TG_OP = 'DELETE' AND NOT EXISTS (SELECT 1 FROM quillon.Persons p WHERE p.PersonId = OLD.CreatedBy) THEN\n"
+    "    RETURN NULL;\n"
+    "  END IF;\n"
+    "  RAISE EXCEPTION 'Not authorised to change scenario %.', OLD.TempScenarioId USING ERRCODE = '42501';\n"
+    "END\n"
+    "$guard$;";
+
+// A scenario's list of deleted plan items (ScenarioDeleted) is written by whoever may change the
+// scenario (administrators, managers, its creator); the rows of a scenario that has gone go with it.
+constexpr std::string_view kScenarioItemsGuardFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_scenario_items() RETURNS trigger LANGUAGE plpgsql\n"
+    "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $guard$\n"
+    "DECLARE\n"
+    "  me record;\n"
+    "BEGIN\n"
+    "  IF TG_OP = 'UPDATE' AND pg_catalog.to_jsonb(NEW) = pg_catalog.to_jsonb(OLD) THEN RETURN NULL; END IF;\n"
+    "  SELECT * INTO me FROM quillon.qzk_session_rights();\n"
+    "  IF me.administrator OR (me.person IS NOT NULL AND me.manager) THEN RETURN NULL; END IF;\n"
+    "  IF (TG_OP = 'DELETE' OR EXISTS (SELECT 1 FROM quillon.TempScenario s WHERE s.TempScenarioId = NEW.TempScenarioId\n"
+    "                                    AND s.CreatedBy = me.person))\n"
+    "     AND (TG_OP = 'INSERT' OR EXISTS (SELECT 1 FROM quillon.TempScenario s WHERE s.TempScenarioId = OLD.TempScenarioId\n"
+    "                                       AND s.CreatedBy = me.person)\n"
+    "          OR (TG_OP = 'DELETE' AND NOT EXISTS (SELECT 1 FROM quillon.TempScenario s\n"
+    "                                                WHERE s.TempScenarioId = OLD.TempScenarioId))) THEN\n"
+    "    RETURN NULL;\n"
+    "  END IF;\n"
+    "  RAISE EXCEPTION 'Not authorised to change the deleted items of scenario %.',\n"
+    "    COALESCE(NEW.TempScenarioId, OLD.TempScenarioId) USING ERRCODE = '42501';\n"
     "END\n"
     "$guard$;";
 
@@ -303,6 +463,18 @@ bool Exists(db::Query& Q, std::string_view table) {
   return present;
 }
 
+// Whether the session's login owns the table (may add an index to it).
+bool OwnedBySession(db::Query& Q, std::string_view table) {
+  Q.Close();
+  Q.SetSQL("SELECT pg_catalog.pg_has_role(current_user, c.relowner, 'USAGE') AS owner FROM pg_catalog.pg_class c"
+           " WHERE c.oid = to_regclass(:P0);");
+  Q.SetParam(0, db::Value("quillon." + std::string(table)));
+  Q.Open();
+  const bool owner = Q.Active() && !Q.Eof() && Q.FieldByName("owner").AsBoolean();
+  Q.Close();
+  return owner;
+}
+
 // The trigger `name` before or after (`timing`) the `events` on the table, running `function` with
 // `arguments`, only for the rows `when` holds for (empty: every row).
 void InstallTrigger(db::Query& Q, std::string_view table, std::string_view name, std::string_view timing,
@@ -351,11 +523,14 @@ std::string GuardedColumnsUnchanged(db::Query& Q, std::string_view table, std::s
 }  // namespace
 
 void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables) {
+  for (const std::string_view statement : kGuardMemory) Q.ExecSQL(std::string(statement));
   for (const std::string_view function :
-       {kSessionRightsFunction, kPersonMayEditFunction, kPersonMayEditProjectFunction, kMayEditProjectFunction,
-        kMayWritePlanRowFunction, kOrphanedFunction, kNormalisedRowFunction, kHourCostGuardFunction}) {
+       {kGuardRememberFunction, kGuardForgetFunction, kSessionRightsFunction, kPersonMayEditFunction, kPersonMayEditProjectFunction, kMayEditProjectFunction,
+        kLoginMayCreateRolesFunction, kMayWritePlanRowFunction, kOrphanedFunction, kNormalisedRowFunction, kHourCostGuardFunction,
+        kScenarioGuardFunction, kScenarioItemsGuardFunction}) {
     Q.ExecSQL(std::string(function));
   }
+  Q.ExecSQL(std::string(kOwnerOnlyFunctions));
   // The login installing the guards (the service login) writes everything anyway: its rows skip the
   // triggers altogether, so its saves cost what they always did.
   Q.Close();
@@ -368,6 +543,10 @@ void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneD
   // The triggers' conditions are parsed now, with the operators of the catalogue only.
   Q.ExecSQL("SET search_path TO pg_catalog, pg_temp;");
   try {
+    // The guards find the session's person by user name for every row they check.
+    if (Exists(Q, "Persons") && OwnedBySession(Q, "Persons")) {
+      Q.ExecSQL("CREATE INDEX IF NOT EXISTS qzk_persons_username ON quillon.Persons (UserName, PersonId);");
+    }
     for (const TPlanTableGuard& guard : kPlanTables) {
       if (!Registered(tables, guard.Table) || !Exists(Q, guard.Table)) continue;
       // The column lists are constants of this file: written into the trigger's definition as literals.
@@ -375,7 +554,9 @@ void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneD
       std::string table(guard.Table);
       for (char& c : table) c = static_cast<char>(c | 0x20);
       std::string function(kPlanGuardFunction);
+      const std::string remembered = table == "projects" ? std::string() : std::string(kRememberedCheck);
       for (const auto& [mark, text] : {std::pair<std::string, std::string>{"@table@", table},
+                                       {"@remembered@", remembered},
                                        {"@unchanged@", GuardedColumnsUnchanged(Q, guard.Table, guard.Free)}}) {
         for (size_t at = function.find(mark); at != std::string::npos; at = function.find(mark, at + text.size())) {
           function.replace(at, mark.size(), text);
@@ -384,6 +565,12 @@ void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneD
       Q.ExecSQL(function);
       InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights", "AFTER", "INSERT OR UPDATE OR DELETE", arguments,
                      "qzk_guard_plan_rights_" + table, notInstaller);
+    }
+    for (const auto& [table, function] : {std::pair<std::string_view, std::string_view>{"TempScenario", "qzk_guard_scenario"},
+                                          {"ScenarioDeleted", "qzk_guard_scenario_items"}}) {
+      if (!Registered(tables, table) || !Exists(Q, table)) continue;
+      InstallTrigger(Q, table, "qzk_guard_scenario_rights", "AFTER", "INSERT OR UPDATE OR DELETE", "", function,
+                     notInstaller);
     }
     if (Registered(tables, "HourCost") && Exists(Q, "HourCost")) {
       InstallTrigger(Q, "HourCost", "qzk_guard_hourcost", "BEFORE", "INSERT OR UPDATE OR DELETE", "",

@@ -21,6 +21,14 @@
 //   changes, and on one's own row neither the rights columns (Admin, Manager, Developer) nor the
 //   login name nor the rate change.
 // - HourCost: written by administrators only.
+// - Scenarios (TempScenario): a manager creates one in their own name only; managers and the
+//   creator change or delete it; only administrators hand it to another creator. A scenario's list
+//   of deleted plan items (ScenarioDeleted) is written by whoever may change the scenario.
+//
+// The plan guards run for every row a person's save changes, so they answer cheaply: the session's
+// person by an index on the persons' user names, and a per-transaction memory of the projects the
+// session was found allowed to edit, kept in a sequence (schema quillon_guard) that only the guards'
+// owner may read or set; a change of a project's row or of a person forgets it.
 //
 // One STABLE SECURITY DEFINER function answers "may this session edit project P"
 // (quillon.qzk_may_edit_project); every function here fixes its search path, so no session can

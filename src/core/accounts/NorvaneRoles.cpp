@@ -78,6 +78,8 @@ constexpr std::string_view kPersonRightsGuardFunction =
     "     OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = 'qzk_admin_' || lower(current_database())\n"
     "                AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER'))\n"
     "     OR (quillon.qzk_session_rights()).administrator THEN\n"
+    // Who may edit which project may change with this row: the plan guards ask again.
+    "    PERFORM quillon.qzk_guard_forget();\n"
     "    RETURN COALESCE(NEW, OLD);\n"
     "  END IF;\n"
     "  IF TG_OP = 'INSERT' THEN\n"

@@ -92,6 +92,13 @@ class INorvaneModelStore : public INorvaneWriteLogInterface, public INorvaneData
   // rows are lost, as in any read.
   virtual void UpdateProjectDataFromStorageNonBlocking(int32_t PrjId, TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
                                                TNorvaneModel_UpdateExtraTask ExtraAnyncTask) = 0;
+  // Runs Work, which makes new rows (the New...Item calls) on the main query, inside one transaction
+  // of the main connection, so that a batch of many new rows costs one commit instead of one each:
+  // committed when Work returns, rolled back when it throws, and the exception goes on (the row
+  // objects Work made stay in the registry while their rows are gone: the caller removes them).
+  // Inside a transaction already open on the main connection, Work just runs in it. A store
+  // without a database just runs Work. Main thread; blocking.
+  virtual void MakeRowsInOneTransaction(const std::function<void()>& Work) { Work(); }
   // Queues the milestones' priorities for writing in the background; always true. No stamp.
   virtual bool SaveMilestonePriorities() = 0;
 

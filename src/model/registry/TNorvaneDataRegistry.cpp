@@ -407,6 +407,27 @@ bool TNorvaneDataRegistry::SaveToStorageBlocking() {
   return result;
 }
 
+void TNorvaneDataRegistry::MakeRowsInOneTransaction(const std::function<void()>& Work) {
+  // New rows are inserted on the main query, so one transaction on its connection covers them all.
+  db::Connection& connection = Tables().ADM->GetQuery().GetConnection();
+  if (connection.InTransaction()) {
+    Work();
+    return;
+  }
+  connection.StartTransaction();
+  try {
+    Work();
+  } catch (...) {
+    try {
+      connection.Rollback();
+    } catch (const std::exception& e) {
+      LogPrint(std::string("MakeRowsInOneTransaction: rollback failed: ") + e.what(), LogPrintLevel_Error);
+    }
+    throw;
+  }
+  connection.Commit();
+}
+
 bool TNorvaneDataRegistry::SaveCalculatedValues(bool Async) {
   TNorvaneRegistryTables& t = Tables();
   const bool result = t.ADM->UpdateCalculatedData(Async);

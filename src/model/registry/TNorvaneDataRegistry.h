@@ -120,6 +120,7 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   // Writes every changed row on the main query, in registration order, then writes the stamp on the
   // main query before returning. False when any table or the stamp failed.
   bool SaveToStorageBlocking() override;
+  void MakeRowsInOneTransaction(const std::function<void()>& Work) override;
   // Writes the scheduler's columns (Async: in the background after the statements are built), then
   // queues the stamp. False when any statement could not be built or (Async false) written.
   bool SaveCalculatedValues(bool Async) override;

@@ -47,6 +47,13 @@ TQuillonSettingsAboutFrame::TQuillonSettingsAboutFrame(TSettingsPageServices Ser
   about->setMaximumWidth(600);
   auto* layout = AboutLayout();
   layout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+  // The column's background picture: outside the layout, at its drawn size, below every other
+  // child and transparent to the mouse; an installed about page removes it with the column.
+  background_ = new QSvgWidget(QStringLiteral(":/settings/AboutBackground.svg"), aboutContent_);
+  background_->setObjectName(QStringLiteral("iAboutBackground"));
+  background_->setFixedSize(background_->renderer()->defaultSize());
+  background_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  background_->lower();
   auto* product = MakeLogo(QStringLiteral(":/settings/QuillonLogo.svg"), QStringLiteral("The Quillon"), "lProductLogo");
   auto* maker = MakeLogo(QStringLiteral(":/settings/NorvaniaLogo.svg"), QStringLiteral("Norvania"), "lMakerLogo");
   lAboutVersion = new QLabel(QStringLiteral("Version X.X.X.X"), aboutContent_);
@@ -205,6 +212,10 @@ void TQuillonSettingsAboutFrame::Populate(std::shared_ptr<INorvaneDataStore> DR)
     lAboutVersion->setText(QStringLiteral("Version ") + QString::fromStdString(GetAppVersion()));
     lAboutCopyright->setText(QStringLiteral("Copyright \u00A9 %1 Norvania. All rights reserved.")
                                  .arg(QDate::currentDate().year()));
+    if (background_) {
+      background_->move(0, 0);
+      background_->lower();
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QSvgWidget>
 #include <QWidget>
 
 #include <memory>
@@ -21,7 +22,6 @@
 
 class QLabel;
 class QPlainTextEdit;
-class QSvgWidget;
 class QVBoxLayout;
 
 namespace quillon {
@@ -60,6 +60,7 @@ class TQuillonSettingsAboutFrame final : public QWidget {
   QWidget* aboutContent_ = nullptr;
   QPointer<QLabel> lAboutVersion;
   QPointer<QLabel> lAboutCopyright;
+  QPointer<QSvgWidget> background_;
   QPlainTextEdit* mSystemInfo = nullptr;
 };
 

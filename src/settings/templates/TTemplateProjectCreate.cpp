@@ -89,103 +89,107 @@ bool TTemplateProject::CreateProjectFromTemplate(TTemplateElementMapping& Elemen
     if (d->GetSourceType() == DEPENDENCY_NONE || d->GetTargetType() == DEPENDENCY_NONE)
       throw std::runtime_error("Dependency type NONE! (Template File - DependencyTypeToNodeType)");
 
-  // --- The rows ---
-  auto P = Made(DR.NewProjectsItem(ProjectManager), "project");
-  CreatedPrjId = P->GetPrjID();
+  // --- The rows, inserted in one transaction (one commit for the whole project) ---
+  std::shared_ptr<INorvaneProjectsItem> P;
   try {
-    P->SetCategory(ParentCategory->GetCategoryId());
-    P->SetPrjName(ProjectItem->GetPrjName());
-    P->SetDescription(ProjectItem->GetDescription());
-    P->SetPrjStatus(PRJSTATUS_IDEA);
-    P->SetBillable(ProjectItem->GetBillable());
-    P->SetModelView_Zoom(ProjectItem->GetModelView_Zoom());
-    P->SetModelView_PanX(ProjectItem->GetModelView_PanX());
-    P->SetModelView_PanY(ProjectItem->GetModelView_PanY());
-    ElementMapping.AddRecord(NPTNODE_PROJECT, ProjectItem->GetPrjID(), P->GetPrjID(), TEMS_ASSIGNED);
+    DR.MakeRowsInOneTransaction([&] {
+      P = Made(DR.NewProjectsItem(ProjectManager), "project");
+      CreatedPrjId = P->GetPrjID();
+      P->SetCategory(ParentCategory->GetCategoryId());
+      P->SetPrjName(ProjectItem->GetPrjName());
+      P->SetDescription(ProjectItem->GetDescription());
+      P->SetPrjStatus(PRJSTATUS_IDEA);
+      P->SetBillable(ProjectItem->GetBillable());
+      P->SetModelView_Zoom(ProjectItem->GetModelView_Zoom());
+      P->SetModelView_PanX(ProjectItem->GetModelView_PanX());
+      P->SetModelView_PanY(ProjectItem->GetModelView_PanY());
+      ElementMapping.AddRecord(NPTNODE_PROJECT, ProjectItem->GetPrjID(), P->GetPrjID(), TEMS_ASSIGNED);
 
-    for (const auto& T : ActGroupItems) {
-      auto G = Made(DR.NewActGroupsItem(T->GetGrpName(), P, GetMappedParent(T->GetParentId(), ElementMapping, DR)), "group");
-      G->SetDescription(T->GetDescription());
-      G->SetPrefix(T->GetPrefix());
-      G->SetColour(T->GetColour());
-      G->SetCovariation(T->GetCovariation());
-      G->SetBillable(T->GetBillable());
-      ElementMapping.AddRecord(NPTNODE_ACTGROUP, T->GetActGrpId(), G->GetActGrpId(), TEMS_ASSIGNED);
-    }
-    for (const auto& T : ActItems) {
-      auto W = DR.GetWorkTypeItem(ElementMapping.GetMapped(NPTNODE_WORKTYPE, T->GetWorkTypeId()));
-      auto A = Made(DR.NewActItem(P, T->GetActName(), placeholder, W, GetMappedParent(T->GetParentId(), ElementMapping, DR)),
-                    "activity");
-      A->SetAutoAssign(T->GetAutoAssign());
-      A->SetDescription(T->GetDescription());
-      A->SetPrefixNo(T->GetPrefixNo());
-      A->SetBillable(T->GetBillable());
-      A->SetStatus(T->GetStatus());
-      if (A->GetStatus() == ACTSTATUS_COMPLETED || A->GetStatus() == ACTSTATUS_COMPLEBUTRISK) A->SetStatus(ACTSTATUS_NORMAL);
-      A->SetTimeEst_Type(T->GetTimeEst_Type());
-      A->SetTimeEst_P1(T->GetTimeEst_P1());
-      A->SetTimeEst_P2(T->GetTimeEst_P2());
-      A->SetTimeEst_P3(T->GetTimeEst_P3());
-      A->SetPositionX(T->GetPositionX());
-      A->SetPositionY(T->GetPositionY());
-      ElementMapping.AddRecord(NPTNODE_ACT, T->GetActId(), A->GetActId(), TEMS_ASSIGNED);
-    }
-    for (const auto& T : ExtActItems) {
-      auto E = Made(DR.NewExtActivityItem(P, ProjectManager, T->GetExtActName(),
-                                          GetMappedParent(T->GetParentId(), ElementMapping, DR)),
-                    "external activity");
-      E->SetDescription(T->GetDescription());
-      E->SetTimeEst_Type(T->GetTimeEst_Type());
-      E->SetTimeEst_P1(T->GetTimeEst_P1());
-      E->SetTimeEst_P2(T->GetTimeEst_P2());
-      E->SetTimeEst_P3(T->GetTimeEst_P3());
-      E->SetPositionX(T->GetPositionX());
-      E->SetPositionY(T->GetPositionY());
-      ElementMapping.AddRecord(NPTNODE_EXTACT, T->GetExtActId(), E->GetExtActId(), TEMS_ASSIGNED);
-    }
-    for (const auto& T : MilestoneItems) {
-      auto M = Made(DR.NewMilestonesItem(P, T->GetMilestoneName(), GetMappedParent(T->GetParentId(), ElementMapping, DR)),
-                    "milestone");
-      M->SetDescription(T->GetDescription());
-      M->SetPriopoint(T->GetPriopoint());
-      M->SetTollgate(T->GetTollgate());
-      M->SetStartpoint(T->GetStartpoint());
-      M->SetDeadline(T->GetDeadline());
-      M->SetDeadlineDate(T->GetDeadlineDate());
-      M->SetTollAuthority(ProjectManager->GetPersonID());
-      M->SetPositionX(T->GetPositionX());
-      M->SetPositionY(T->GetPositionY());
-      ElementMapping.AddRecord(NPTNODE_MILESTONE, T->GetMilestoneId(), M->GetMilestoneId(), TEMS_ASSIGNED);
-    }
-    for (const auto& T : DiscRiskItems) {
-      auto R = Made(DR.NewDiscRiskItem(P, ProjectManager, T->GetDiscRiskName(),
-                                       GetMappedParent(T->GetParentId(), ElementMapping, DR)),
-                    "risk");
-      R->SetRiskManager(ProjectManager->GetPersonID());
-      R->SetDescription(T->GetDescription());
-      R->SetRiskProbability(T->GetRiskProbability());
-      R->SetRiskType(T->GetRiskType());
-      R->SetPositionX(T->GetPositionX());
-      R->SetPositionY(T->GetPositionY());
-      ElementMapping.AddRecord(NPTNODE_DISCRISK, T->GetDiscRiskId(), R->GetDiscRiskId(), TEMS_ASSIGNED);
-    }
-    for (const auto& T : DependencyItems) {
-      const auto source = GetMappedItem(DependencyTypeToNodeType(T->GetSourceType()), T->GetSourceId(), ElementMapping, DR);
-      const auto target = GetMappedItem(DependencyTypeToNodeType(T->GetTargetType()), T->GetTargetId(), ElementMapping, DR);
-      if (!source.IsPresent() || !target.IsPresent())
-        throw std::runtime_error("A dependency of the template names an item the template does not hold.");
-      auto D = Made(DR.NewDependenciesItem(source, target), "dependency");
-      D->SetTargetOffset(T->GetTargetOffset());
-      D->SetSourceOffset(T->GetSourceOffset());
-      D->SetTargetType(T->GetTargetType());
-      D->SetSourceType(T->GetSourceType());
-      ElementMapping.AddRecord(NPTNODE_DEPENDENCY, T->GetDependencyId(), D->GetDependencyId(), TEMS_ASSIGNED);
-    }
+      for (const auto& T : ActGroupItems) {
+        auto G = Made(DR.NewActGroupsItem(T->GetGrpName(), P, GetMappedParent(T->GetParentId(), ElementMapping, DR)), "group");
+        G->SetDescription(T->GetDescription());
+        G->SetPrefix(T->GetPrefix());
+        G->SetColour(T->GetColour());
+        G->SetCovariation(T->GetCovariation());
+        G->SetBillable(T->GetBillable());
+        ElementMapping.AddRecord(NPTNODE_ACTGROUP, T->GetActGrpId(), G->GetActGrpId(), TEMS_ASSIGNED);
+      }
+      for (const auto& T : ActItems) {
+        auto W = DR.GetWorkTypeItem(ElementMapping.GetMapped(NPTNODE_WORKTYPE, T->GetWorkTypeId()));
+        auto A = Made(DR.NewActItem(P, T->GetActName(), placeholder, W, GetMappedParent(T->GetParentId(), ElementMapping, DR)),
+                      "activity");
+        A->SetAutoAssign(T->GetAutoAssign());
+        A->SetDescription(T->GetDescription());
+        A->SetPrefixNo(T->GetPrefixNo());
+        A->SetBillable(T->GetBillable());
+        A->SetStatus(T->GetStatus());
+        if (A->GetStatus() == ACTSTATUS_COMPLETED || A->GetStatus() == ACTSTATUS_COMPLEBUTRISK) A->SetStatus(ACTSTATUS_NORMAL);
+        A->SetTimeEst_Type(T->GetTimeEst_Type());
+        A->SetTimeEst_P1(T->GetTimeEst_P1());
+        A->SetTimeEst_P2(T->GetTimeEst_P2());
+        A->SetTimeEst_P3(T->GetTimeEst_P3());
+        A->SetPositionX(T->GetPositionX());
+        A->SetPositionY(T->GetPositionY());
+        ElementMapping.AddRecord(NPTNODE_ACT, T->GetActId(), A->GetActId(), TEMS_ASSIGNED);
+      }
+      for (const auto& T : ExtActItems) {
+        auto E = Made(DR.NewExtActivityItem(P, ProjectManager, T->GetExtActName(),
+                                            GetMappedParent(T->GetParentId(), ElementMapping, DR)),
+                      "external activity");
+        E->SetDescription(T->GetDescription());
+        E->SetTimeEst_Type(T->GetTimeEst_Type());
+        E->SetTimeEst_P1(T->GetTimeEst_P1());
+        E->SetTimeEst_P2(T->GetTimeEst_P2());
+        E->SetTimeEst_P3(T->GetTimeEst_P3());
+        E->SetPositionX(T->GetPositionX());
+        E->SetPositionY(T->GetPositionY());
+        ElementMapping.AddRecord(NPTNODE_EXTACT, T->GetExtActId(), E->GetExtActId(), TEMS_ASSIGNED);
+      }
+      for (const auto& T : MilestoneItems) {
+        auto M = Made(DR.NewMilestonesItem(P, T->GetMilestoneName(), GetMappedParent(T->GetParentId(), ElementMapping, DR)),
+                      "milestone");
+        M->SetDescription(T->GetDescription());
+        M->SetPriopoint(T->GetPriopoint());
+        M->SetTollgate(T->GetTollgate());
+        M->SetStartpoint(T->GetStartpoint());
+        M->SetDeadline(T->GetDeadline());
+        M->SetDeadlineDate(T->GetDeadlineDate());
+        M->SetTollAuthority(ProjectManager->GetPersonID());
+        M->SetPositionX(T->GetPositionX());
+        M->SetPositionY(T->GetPositionY());
+        ElementMapping.AddRecord(NPTNODE_MILESTONE, T->GetMilestoneId(), M->GetMilestoneId(), TEMS_ASSIGNED);
+      }
+      for (const auto& T : DiscRiskItems) {
+        auto R = Made(DR.NewDiscRiskItem(P, ProjectManager, T->GetDiscRiskName(),
+                                         GetMappedParent(T->GetParentId(), ElementMapping, DR)),
+                      "risk");
+        R->SetRiskManager(ProjectManager->GetPersonID());
+        R->SetDescription(T->GetDescription());
+        R->SetRiskProbability(T->GetRiskProbability());
+        R->SetRiskType(T->GetRiskType());
+        R->SetPositionX(T->GetPositionX());
+        R->SetPositionY(T->GetPositionY());
+        ElementMapping.AddRecord(NPTNODE_DISCRISK, T->GetDiscRiskId(), R->GetDiscRiskId(), TEMS_ASSIGNED);
+      }
+      for (const auto& T : DependencyItems) {
+        const auto source = GetMappedItem(DependencyTypeToNodeType(T->GetSourceType()), T->GetSourceId(), ElementMapping, DR);
+        const auto target = GetMappedItem(DependencyTypeToNodeType(T->GetTargetType()), T->GetTargetId(), ElementMapping, DR);
+        if (!source.IsPresent() || !target.IsPresent())
+          throw std::runtime_error("A dependency of the template names an item the template does not hold.");
+        auto D = Made(DR.NewDependenciesItem(source, target), "dependency");
+        D->SetTargetOffset(T->GetTargetOffset());
+        D->SetSourceOffset(T->GetSourceOffset());
+        D->SetTargetType(T->GetTargetType());
+        D->SetSourceType(T->GetSourceType());
+        ElementMapping.AddRecord(NPTNODE_DEPENDENCY, T->GetDependencyId(), D->GetDependencyId(), TEMS_ASSIGNED);
+      }
+    });
   } catch (...) {
-    // No half project: the new project goes with every row made in it, and so do the records of
-    // those rows, so that a retry never maps onto a removed row. The work-type choices stay.
+    // No half project: the rows' transaction was rolled back; the registry lets go of the new
+    // project and every row made in it, and the records of those rows go too, so that a retry never
+    // maps onto a removed row. The work-type choices stay.
     try {
-      DR.DeleteProjectsItem(P);
+      if (P) DR.DeleteProjectsItem(P);
     } catch (...) {
     }
     ElementMapping.KeepOnly(NPTNODE_WORKTYPE);

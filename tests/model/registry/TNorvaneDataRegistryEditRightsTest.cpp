@@ -59,7 +59,8 @@ constexpr const char* kSeed =
     "INSERT INTO quillon.TempScenario(CreatedBy, Description) VALUES (3, 'What if');";
 
 constexpr const char* kGuardedTables[] = {"Projects", "ActGroups",    "Activities", "Milestones", "DiscRisk",
-                                          "ExtActivity", "Dependencies", "Persons",    "HourCost"};
+                                          "ExtActivity", "Dependencies", "Persons",    "HourCost",
+                                          "TempScenario", "ScenarioDeleted"};
 
 class EditRightsTest : public ::testing::Test {
  protected:
@@ -183,6 +184,26 @@ const TCase kRefused[] = {
     {"ManagerChangesAnHourCost", "Mia", "UPDATE quillon.HourCost SET HourCost = 1;"},
     {"ManagerAddsAnHourCost", "Mia", "INSERT INTO quillon.HourCost(HourCost, CostCategory) VALUES (1, 'Cheap');"},
     {"ManagerDeletesAnHourCost", "Mia", "DELETE FROM quillon.HourCost;"},
+    {"ManagerCreatesAScenarioInAnothersName", "Mia",
+     "INSERT INTO quillon.TempScenario(CreatedBy, Description) VALUES (4, 'Yours');"},
+    {"ManagerHandsTheirScenarioToAnother", "Mia", "UPDATE quillon.TempScenario SET CreatedBy = 4;"},
+    {"UserCreatesAScenario", "Cleo", "INSERT INTO quillon.TempScenario(CreatedBy, Description) VALUES (4, 'Mine');"},
+    {"UserRenamesAScenario", "Cleo", "UPDATE quillon.TempScenario SET Name = 'Mine';"},
+    {"UserDeletesAScenario", "Cleo", "DELETE FROM quillon.TempScenario;"},
+    {"UserMarksAnItemDeletedInAScenario", "Cleo",
+     "INSERT INTO quillon.ScenarioDeleted(TempScenarioId, ItemType, DeletedItemId) VALUES (1, 0, 1);"},
+    // What the guards remember of a transaction does not outlive the right it stood for.
+    {"UserEditsTheirProjectHandsItOnAndEditsAgain", "Cleo",
+     "UPDATE quillon.Activities SET ActName = 'A' WHERE ActId = 1;"
+     "UPDATE quillon.Projects SET Administrator = 3 WHERE PrjId = 1;"
+     "UPDATE quillon.Activities SET ActName = 'B' WHERE ActId = 1;"},
+    {"UserEditsTheirProjectThenAnother", "Cleo",
+     "UPDATE quillon.Activities SET ActName = 'A' WHERE ActId = 1;"
+     "UPDATE quillon.Activities SET ActName = 'B' WHERE ActId = 3;"},
+    {"UserReadsOrSetsTheGuardsMemory", "Cleo", "SELECT setval('quillon_guard.granted', 1);"},
+    {"UserClaimsAProjectInTheGuardsMemory", "Cleo",
+     "SELECT quillon.qzk_guard_remember(3); UPDATE quillon.Activities SET ActName = 'Mine' WHERE ActId = 3;"},
+    {"UserAdvancesTheGuardsMemory", "Cleo", "SELECT nextval('quillon_guard.granted'::regclass::oid::regclass);"},
 };
 
 class EditRightsRefusedTest : public EditRightsTest, public ::testing::WithParamInterface<TCase> {};
@@ -237,6 +258,16 @@ const TCase kAllowed[] = {
     {"ManagerWritesTheirScenario", "Mia",
      "INSERT INTO quillon.Activities(PrjId, DeveloperId, ActName, ScenarioId) VALUES (3, 4, 'What', 1);"},
     {"ManagerDeletesTheirProjectWithEverythingInIt", "Mia", "DELETE FROM quillon.Projects WHERE PrjId = 2;"},
+    {"ManagerCreatesAndChangesScenarios", "Mia",
+     "INSERT INTO quillon.TempScenario(CreatedBy, Name) VALUES (3, 'Another');"
+     "UPDATE quillon.TempScenario SET Name = 'Renamed', Description = 'd' WHERE TempScenarioId = 1;"
+     "INSERT INTO quillon.ScenarioDeleted(TempScenarioId, ItemType, DeletedItemId) VALUES (1, 0, 1);"},
+    {"ManagerDeletesAScenarioWithItsRows", "Mia",
+     "INSERT INTO quillon.ScenarioDeleted(TempScenarioId, ItemType, DeletedItemId) VALUES (1, 0, 1);"
+     "DELETE FROM quillon.TempScenario WHERE TempScenarioId = 1;"},
+    {"AdministratorWritesAnyScenario", "Ada",
+     "INSERT INTO quillon.TempScenario(CreatedBy, Name) VALUES (4, 'For Cleo');"
+     "UPDATE quillon.TempScenario SET CreatedBy = 2 WHERE TempScenarioId = 1;"},
     {"UserEditsTheirOwnPerson", "Cleo",
      "UPDATE quillon.Persons SET FirstName = 'Clea', Notes = 'n', ToDoNotes = 't', Availability = 0.5, Colour = 3"
      " WHERE PersonId = 4;"},
@@ -310,6 +341,30 @@ TEST_F(EditRightsTest, TheProgramsOwnSavesOnAUsersLoginStillWork) {
   EXPECT_FALSE(r.SaveToStorageBlocking());
   EXPECT_TRUE(other->GetIsUpdated());
   EXPECT_EQ(Text("SELECT PrjName FROM quillon.Projects WHERE PrjId = 2;"), "Mia's");
+}
+
+// The guards remember within a transaction which projects it was allowed to edit: a session that
+// claims such a memory without having it gets an error and changes nothing, and what one
+// transaction was allowed is asked again in the next, after an administrator took the right away.
+TEST_F(EditRightsTest, TheGuardsMemoryCannotBeClaimedAndEndsWithItsTransaction) {
+  const std::string before = Contents();
+  auto session = LoginAs("Cleo");
+  EXPECT_THROW(session->ExecuteScript("SELECT set_config('quillon.guard_session', pg_backend_pid()::text, false);"
+                                      "UPDATE quillon.Activities SET ActName = 'Mine' WHERE ActId = 3;"),
+               db::DatabaseError);
+  EXPECT_EQ(Contents(), before);
+
+  session->ExecuteScript("UPDATE quillon.Activities SET ActName = 'Hers' WHERE ActId = 1;");
+  EXPECT_EQ(Text("SELECT ActName FROM quillon.Activities WHERE ActId = 1;"), "Hers");
+  LoginAs("Ada")->ExecuteScript("UPDATE quillon.Projects SET Administrator = 3 WHERE PrjId = 1;");
+  const std::string handedOver = Contents();
+  try {
+    session->ExecuteScript("UPDATE quillon.Activities SET ActName = 'Still hers' WHERE ActId = 1;");
+    ADD_FAILURE() << "the statement was not refused";
+  } catch (const db::DatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("Not authorised"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Contents(), handedOver);
 }
 
 // A user who may create objects in a schema on the path, with operators and functions there that

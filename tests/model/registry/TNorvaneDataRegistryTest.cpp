@@ -1,7 +1,8 @@
 // The registry over a real database: the fixed registration order, a portfolio saved by one
 // registry and loaded back by another in both dialects, a failing table reported by the save, the
-// non-blocking read that hands its rows to the main thread whole, the threaded project deletion,
-// and two workstations finding each other's saves through the change log.
+// non-blocking read that hands its rows to the main thread whole, new rows stored together in one
+// transaction or not at all, the threaded project deletion, and two workstations finding each
+// other's saves through the change log.
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,50 @@ TEST_P(TNorvaneDataRegistryFailure, AReadWithAFailingTableReportsFalse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, TNorvaneDataRegistryFailure,
+                         ::testing::Values(db::Dialect::PostgreSQL, db::Dialect::SQLite),
+                         [](const ::testing::TestParamInfo<db::Dialect>& info) { return DialectName(info.param); });
+
+// --- New rows made in one transaction ---
+
+class TNorvaneDataRegistryOneTransaction : public ::testing::TestWithParam<db::Dialect> {};
+
+// Rows made inside are in the database once the work returns; when it throws, none of them is, the
+// exception goes on, and the connection is out of the transaction again.
+TEST_P(TNorvaneDataRegistryOneTransaction, NewRowsAreStoredTogetherOrNotAtAll) {
+  if (GetParam() == db::Dialect::PostgreSQL) QUILLON_SKIP_WITHOUT_POSTGRES();
+  RegistryDatabase database(GetParam());
+  RegistryTestWorkstation station(database.Params(), TSchema::Create);
+  auto& r = *station.Registry;
+  ASSERT_TRUE(r.UpdateFromStorage(false));
+  const auto person = r.NewPersonsItem("QA");
+  const auto countIn = [&](const char* name) {
+    RegistryTestWorkstation reader(database.Params(), TSchema::Existing, 2);
+    EXPECT_TRUE(reader.Registry->UpdateFromStorage(false));
+    int count = 0;
+    for (const auto& act : reader.Registry->GetActList()) count += act->GetActName() == name ? 1 : 0;
+    return count;
+  };
+  std::shared_ptr<INorvaneProjectsItem> failed;
+  EXPECT_THROW(r.MakeRowsInOneTransaction([&] {
+    failed = r.NewProjectsItem(person);
+    for (int i = 0; i < 3; ++i) r.NewActItem(failed, "Rolled back", person, r.GetWorkTypeItem(1), nullptr);
+    throw std::runtime_error("half way");
+  }),
+               std::runtime_error);
+  ASSERT_NE(failed, nullptr);
+  EXPECT_EQ(countIn("Rolled back"), 0);
+  r.DeleteProjectsItem(failed);
+
+  r.MakeRowsInOneTransaction([&] {
+    const auto project = r.NewProjectsItem(person);
+    for (int i = 0; i < 3; ++i) r.NewActItem(project, "Kept", person, r.GetWorkTypeItem(1), nullptr);
+  });
+  ASSERT_TRUE(r.SaveToStorageBlocking());
+  EXPECT_EQ(countIn("Kept"), 3);
+  EXPECT_EQ(countIn("Rolled back"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, TNorvaneDataRegistryOneTransaction,
                          ::testing::Values(db::Dialect::PostgreSQL, db::Dialect::SQLite),
                          [](const ::testing::TestParamInfo<db::Dialect>& info) { return DialectName(info.param); });
 

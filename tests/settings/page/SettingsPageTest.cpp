@@ -188,6 +188,14 @@ TEST_P(SettingsHostTest, TheAboutColumnShowsTheProductAndMakerLogosAsPictures) {
     EXPECT_TRUE(logo->renderer()->isValid());
     EXPECT_FALSE(logo->accessibleName().isEmpty());
   }
+  // The background picture lies at the column's origin under everything else, and clicks go through it.
+  QWidget* column = page->AboutPage()->AboutVertScrollBox();
+  auto* background = column->findChild<QSvgWidget*>(QStringLiteral("iAboutBackground"));
+  ASSERT_NE(background, nullptr);
+  EXPECT_TRUE(background->renderer()->isValid());
+  EXPECT_EQ(background->pos(), QPoint(0, 0));
+  EXPECT_EQ(column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(0), background);
+  EXPECT_TRUE(background->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 // The maker's pages elsewhere: a 50 x 50 logo circle for each https address the settings give,
@@ -240,6 +248,7 @@ TEST_P(SettingsHostTest, AnInstalledAboutPageReplacesTheColumnWithTheYearAndItsL
   EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("The Quillon ") + year)) << texts.join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("VERSION")));
   EXPECT_FALSE(host->AboutPage()->HasDesignedContent());
+  EXPECT_EQ(column->findChild<QWidget*>(QStringLiteral("iAboutBackground")), nullptr);
   EXPECT_FALSE(host->findChild<QWidget*>("ConditionalLayout")->isVisible());
   ASSERT_NE(demo, nullptr);
   ASSERT_NE(site, nullptr);
