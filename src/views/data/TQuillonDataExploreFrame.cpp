@@ -151,6 +151,19 @@ void TQuillonDataExploreFrame::RowsLayoutResized()
   // The global filter's selection column stands over the rows panel.
   QWidget* rows = columnsSplitter_ != nullptr ? columnsSplitter_->widget(0) : nullptr;
   if (rows != nullptr && globalLeftLayout_ != nullptr) globalLeftLayout_->setFixedWidth(rows->width());
+  SideLayoutResized(TExploreSide::Rows);
+  if (globalHeightAni_ != nullptr && globalHeightAni_->state() != QAbstractAnimation::Running && globalSettle_ != nullptr)
+    globalSettle_->start();
+}
+
+void TQuillonDataExploreFrame::SideLayoutResized(TExploreSide Side)
+{
+  // A tree squeezed below 14 pixels gets room back from the extra rows, which keep at least 20.
+  TCondition& c = Cond(Side);
+  if (c.HostTree == nullptr || c.AdditionalScroll == nullptr || c.HostTree->height() >= 14) return;
+  if (c.AdditionalAnimation != nullptr && c.AdditionalAnimation->state() == QAbstractAnimation::Running) return;
+  QWidget* panel = c.AdditionalScroll->parentWidget();
+  c.AdditionalScroll->setFixedHeight(std::max(20, panel->height() - 40 - 14 - 14));
 }
 
 TQuillonDataExploreFrame::~TQuillonDataExploreFrame()
@@ -190,6 +203,7 @@ void TQuillonDataExploreFrame::BuildLeft(QWidget* Left)
   columnsSplitter_ = trees;
   trees->installEventFilter(this);
   trees->widget(0)->installEventFilter(this);
+  trees->widget(1)->installEventFilter(this);
 }
 
 QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)

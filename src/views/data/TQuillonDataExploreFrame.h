@@ -241,6 +241,8 @@ class TQuillonDataExploreFrame final : public QWidget {
   void AnimateLeftWidth(int Width);
   void LeftLayoutResized();
   void RowsLayoutResized();
+  // The tree-and-extra-rows rule of one side (ColumnsLayoutResized for the columns).
+  void SideLayoutResized(TExploreSide Side);
 };
 
 }  // namespace quillon

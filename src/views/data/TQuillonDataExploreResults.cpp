@@ -199,6 +199,8 @@ bool TQuillonDataExploreFrame::eventFilter(QObject* Watched, QEvent* Event)
   if (Event->type() == QEvent::Resize && (Watched == leftLayout_ || Watched == columnsSplitter_)) LeftLayoutResized();
   if (Event->type() == QEvent::Resize && columnsSplitter_ != nullptr && Watched == columnsSplitter_->widget(0))
     RowsLayoutResized();
+  if (Event->type() == QEvent::Resize && columnsSplitter_ != nullptr && Watched == columnsSplitter_->widget(1))
+    SideLayoutResized(TExploreSide::Columns);
   if (Event->type() == QEvent::Leave && mainSplitter_ != nullptr && Watched == mainSplitter_->handle(1))
     MainSplitterMouseLeave();
   if (Event->type() == QEvent::MouseButtonRelease) {
