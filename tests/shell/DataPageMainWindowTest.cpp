@@ -414,7 +414,7 @@ TEST_F(DataPageInMainWindow, ExploreHintCircleDimmedButtonsAndTheCopyFlash)
 // The left side at the window's least and at a large size: the rows and columns panels share it
 // half and half, the global filter's selection column stands over the rows panel, a panel icon
 // widens the side (to the frame less 504 up to 1174, else to 670) and narrows it back to 504, and
-// the pointer leaving the splitter leaves an even width.
+// the pointer leaving the splitter leaves an even width; the closed global panel hides its details.
 struct ExploreWidthCase {
   const char* Name;
   bool Least;
@@ -445,6 +445,10 @@ TEST_P(ExploreWidths, ThePanelsShareTheLeftSideAndTheIconsWidenIt)
     EXPECT_GT(explore->Grid()->width(), 0) << When << ": the grid keeps room";
   };
   expectShared("at first");
+  // Closed and without a filter, the global panel shows no cut-off top of its details.
+  QWidget* details = explore->findChild<QWidget*>(QStringLiteral("GlobalDetails"));
+  ASSERT_NE(details, nullptr);
+  EXPECT_FALSE(details->isVisible());
 
   const auto waitForSlide = [&] {
     return QTest::qWaitFor([&] { return explore->LeftLayoutWidthAni()->state() != QAbstractAnimation::Running; }, 10000);
@@ -490,6 +494,13 @@ TEST_P(ExploreWidths, ThePanelsShareTheLeftSideAndTheIconsWidenIt)
   }
   QApplication::processEvents();
   expectShared("after the splitter");
+
+  // Opened by its arrow, the details show.
+  auto* arrow = explore->findChild<QPushButton*>(QStringLiteral("GlobalFilterArrow"));
+  ASSERT_NE(arrow, nullptr);
+  QTest::mouseClick(arrow, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return explore->GlobalDetailsShown(); }, 10000));
+  EXPECT_TRUE(details->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ExploreWidths,

@@ -397,8 +397,7 @@ int TQuillonDataExploreFrame::MinimumGlobalHeight() const
 {
   // The title with the period and the arrow always shows; with a filter set, a strip of the
   // details more (54 and 108 pixels at the least).
-  const bool filtered = globalCond_.Type != DECT_NONE ||
-                        std::any_of(globalBoxes_.begin(), globalBoxes_.end(), [](const QCheckBox* Box) { return Box && Box->isChecked(); });
+  const bool filtered = GlobalFilterSet();
   const int title = globalHeading_->sizeHint().height() + afterDateEdit_->sizeHint().height() + globalArrow_->sizeHint().height() + 6;
   return filtered ? std::max(108, title + 54) : std::max(54, title);
 }
@@ -424,9 +423,17 @@ void TQuillonDataExploreFrame::GlobalFilterArrowClick()
     AnimateGlobalHeight(std::max(MinimumGlobalHeight() + 25, globalPanel_->parentWidget()->height() / 2));
 }
 
+bool TQuillonDataExploreFrame::GlobalFilterSet() const
+{
+  return globalCond_.Type != DECT_NONE ||
+         std::any_of(globalBoxes_.begin(), globalBoxes_.end(), [](const QCheckBox* Box) { return Box && Box->isChecked(); });
+}
+
 void TQuillonDataExploreFrame::GlobalPanelResized()
 {
   if (globalSettle_ == nullptr) return;
+  // Closed without a filter the panel shows its title alone, not the cut-off top of its details.
+  globalDetails_->setVisible(GlobalFilterSet() || globalPanel_->height() > MinimumGlobalHeight());
   globalSettle_->stop();
   globalArrow_->setText(GlobalDetailsShown() ? QStringLiteral("Hide filter details") : QStringLiteral("Show filter details"));
   globalArrow_->setToolTip(globalArrow_->text());

@@ -117,6 +117,8 @@ class TQuillonDataExploreFrame final : public QWidget {
   // height; half a second after a resize it settles (back to the least height when nearly closed,
   // or lower when it squeezes the rows below 200 pixels).
   int MinimumGlobalHeight() const;
+  // A global selection or property narrows the data.
+  bool GlobalFilterSet() const;
   bool GlobalDetailsShown() const;
   void GlobalFilterArrowClick();
   QWidget* GlobalPanel() const { return globalPanel_; }
