@@ -444,8 +444,9 @@ void TQuillonDataFollowUpFrame::AlignTimeline()
 bool TQuillonDataFollowUpFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
   if (tvProjects_ != nullptr && Watched == tvProjects_->viewport()) {
-    if (Event->type() == QEvent::Paint && !redrawTimeLineTimer_->isActive()) redrawTimeLineTimer_->start();
-    if (Event->type() == QEvent::Enter) timeline_->TimelineScrollBoxMouseLeave(TTimelineLeaveSource::Page);
+    if (Event->type() == QEvent::Paint && redrawTimeLineTimer_ != nullptr && !redrawTimeLineTimer_->isActive())
+      redrawTimeLineTimer_->start();
+    if (Event->type() == QEvent::Enter && timeline_ != nullptr) timeline_->TimelineScrollBoxMouseLeave(TTimelineLeaveSource::Page);
   }
   if (splitter_ != nullptr && Watched == splitter_->handle(1) && Event->type() == QEvent::Leave) SplitterMouseLeave();
   // A right click in the tree selects the row (the tabs follow) and opens its description.
