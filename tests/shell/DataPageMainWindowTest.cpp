@@ -10,9 +10,14 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
+#include <QSplitter>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "core/GlobalStates.h"
 #include "core/settings/NorvaneSystemConfig.h"
@@ -405,6 +410,102 @@ TEST_F(DataPageInMainWindow, ExploreHintCircleDimmedButtonsAndTheCopyFlash)
   ASSERT_TRUE(QTest::qWaitFor([&] { return explore->CopyFlash()->state() == QAbstractAnimation::Stopped; }, 5000));
   EXPECT_DOUBLE_EQ(static_cast<QGraphicsOpacityEffect*>(explore->Grid()->graphicsEffect())->opacity(), 1.0);
 }
+
+// The left side at the window's least and at a large size: the rows and columns panels share it
+// half and half, the global filter's selection column stands over the rows panel, a panel icon
+// widens the side (to the frame less 504 up to 1174, else to 670) and narrows it back to 504, and
+// the pointer leaving the splitter leaves an even width; the closed global panel hides its details.
+struct ExploreWidthCase {
+  const char* Name;
+  bool Least;
+};
+
+class ExploreWidths : public SampleMainWindowFixture, public ::testing::WithParamInterface<ExploreWidthCase> {};
+
+TEST_P(ExploreWidths, ThePanelsShareTheLeftSideAndTheIconsWidenIt)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  if (GetParam().Least)
+    window->resize(window->minimumSize());
+  else
+    window->resize(1900, 1000);
+  QApplication::processEvents();
+  TQuillonDataFrame* page = OpenDataPage(*window);
+  ASSERT_NE(page, nullptr);
+  page->ShowTab(DataFrameTabs_Explore);
+  TQuillonDataExploreFrame* explore = page->ExploreFrame();
+  QApplication::processEvents();
+  const auto expectShared = [&](const char* When) {
+    QSplitter* columns = explore->ColumnsSplitter();
+    const QList<int> sizes = columns->sizes();
+    EXPECT_LE(std::abs(sizes.value(0) - sizes.value(1)), 1) << When;
+    EXPECT_EQ(sizes.value(0) + sizes.value(1), columns->width() - columns->handleWidth()) << When;
+    EXPECT_EQ(explore->GlobalLeftLayout()->width(), columns->widget(0)->width()) << When;
+    EXPECT_GT(explore->Grid()->width(), 0) << When << ": the grid keeps room";
+  };
+  expectShared("at first");
+  // Closed and without a filter, the global panel shows no cut-off top of its details.
+  QWidget* details = explore->findChild<QWidget*>(QStringLiteral("GlobalDetails"));
+  ASSERT_NE(details, nullptr);
+  EXPECT_FALSE(details->isVisible());
+
+  const auto waitForSlide = [&] {
+    return QTest::qWaitFor([&] { return explore->LeftLayoutWidthAni()->state() != QAbstractAnimation::Running; }, 10000);
+  };
+  const int frame = explore->width();
+  const int wider = frame <= 1174 ? frame - TQuillonDataExploreFrame::kLeftLayoutWidth : 670;
+  auto* icon = explore->findChild<QPushButton*>(QStringLiteral("iRowsIcon"));
+  ASSERT_NE(icon, nullptr);
+  if (explore->LeftLayout()->width() > TQuillonDataExploreFrame::kLeftLayoutWidth) {
+    // A side already wider goes back to 504 first.
+    QTest::mouseClick(icon, Qt::LeftButton);
+    ASSERT_TRUE(waitForSlide());
+  }
+  QTest::mouseClick(icon, Qt::LeftButton);
+  EXPECT_EQ(explore->LeftLayoutWidthAni()->endValue().toInt(), wider);
+  ASSERT_TRUE(waitForSlide());
+  const int widened = explore->MainSplitter()->sizes().value(0);
+  const QList<int> split = explore->MainSplitter()->sizes();
+  const int most = split.value(0) + split.value(1) - explore->MainSplitter()->widget(1)->minimumSizeHint().width();
+  EXPECT_EQ(widened, std::clamp(wider, explore->LeftLayout()->minimumWidth(), most)) << "as far as the frame lets it";
+  QApplication::processEvents();
+  expectShared("widened");
+  if (widened > TQuillonDataExploreFrame::kLeftLayoutWidth) {
+    auto* other = explore->findChild<QPushButton*>(QStringLiteral("iCoilumnsIcon"));
+    ASSERT_NE(other, nullptr);
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(explore->LeftLayoutWidthAni()->endValue().toInt(), TQuillonDataExploreFrame::kLeftLayoutWidth);
+    ASSERT_TRUE(waitForSlide());
+  }
+
+  // An odd width left by a drag becomes even when the pointer leaves the splitter.
+  QSplitter* main = explore->MainSplitter();
+  const QList<int> sizes = main->sizes();
+  const int odd = sizes.value(0) | 1;
+  main->setSizes({odd, sizes.value(0) + sizes.value(1) - odd});
+  QApplication::processEvents();
+  const int dragged = main->sizes().value(0);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(main->handle(1), &leave);
+  if (dragged % 2 != 0) {
+    ASSERT_TRUE(waitForSlide());
+    EXPECT_EQ(main->sizes().value(0) % 2, 0);
+  }
+  QApplication::processEvents();
+  expectShared("after the splitter");
+
+  // Opened by its arrow, the details show.
+  auto* arrow = explore->findChild<QPushButton*>(QStringLiteral("GlobalFilterArrow"));
+  ASSERT_NE(arrow, nullptr);
+  QTest::mouseClick(arrow, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return explore->GlobalDetailsShown(); }, 10000));
+  EXPECT_TRUE(details->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ExploreWidths,
+                         ::testing::Values(ExploreWidthCase{"Least", true}, ExploreWidthCase{"Large", false}),
+                         [](const ::testing::TestParamInfo<ExploreWidthCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace quillon::test

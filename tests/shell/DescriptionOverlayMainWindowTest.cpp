@@ -134,7 +134,8 @@ TEST_F(DescriptionOverlayInMainWindow, OpensFromThePriorityListAndJumpsToTheBoar
   ASSERT_TRUE(OverlaySettled(overlay));
 
   QTest::mouseClick(overlay->JumpButton(), Qt::LeftButton);
-  QApplication::processEvents();
+  // The jump may arrive on a later turn of the event loop on a busy machine.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->SelectedTab() == QZK_TAB_ZEPHRA; }, 10000));
   EXPECT_FALSE(overlay->isVisible());
   EXPECT_EQ(window->SelectedTab(), QZK_TAB_ZEPHRA);
 }

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTreeView>
 #include <QWheelEvent>
+#include <QVariantAnimation>
+#include <QSplitter>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include <set>
 
 #include "core/FormatSettings.h"
+#include "core/config/TQuillon_StyleConfig.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/work/TNorvaneReportedData.h"
@@ -403,6 +406,185 @@ TEST_F(FollowUpInMainWindow, AnExternalActivityRowShowsItsSpan)
   ASSERT_LT(x(15), picture.width());
   EXPECT_EQ(picture.pixelColor(x(15), y), QColor(0x80, 0x80, 0xFF)) << "inside the span";
   EXPECT_NE(picture.pixelColor(x(5), y), QColor(0x80, 0x80, 0xFF)) << "after the ready date";
+}
+
+// An activity the tree shows below Row (for a risk row: below it in the tree; otherwise below it in
+// the plan), or null.
+const TQuillon_ProjectTreeViewItem* ActivityBelow(const TQuillon_ProjectTreeViewItem* Row)
+{
+  for (const auto& child : Row->Children()) {
+    if (child->NodeType() == NPTNODE_ACT) return child.get();
+    if (const TQuillon_ProjectTreeViewItem* found = ActivityBelow(child.get())) return found;
+  }
+  return nullptr;
+}
+
+// The rows that stand for several activities or projects sum their day from the cache kept by the
+// row's id, for everyone and for the chosen person; activities and projects sum straight from the
+// entries. Two new reports today on an activity below the row add exactly their hours.
+struct DaySumCase {
+  const char* Name;
+  TNorvanePTNodeType Kind;
+  bool Cached;
+};
+
+class FollowUpTimelineSums : public FollowUpInMainWindow, public ::testing::WithParamInterface<DaySumCase> {};
+
+TEST_P(FollowUpTimelineSums, ARowAddsTheReportsOfItsActivities)
+{
+  const DaySumCase& c = GetParam();
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(1);
+  ASSERT_NE(followUp, nullptr);
+  followUp->SetFromDate(IncDay(DateOf(GetToday()), -30));
+  TQuillonDataTimelineSubFrame* timeline = followUp->Timeline();
+  const TQuillon_ProjectTreeViewItem* row = nullptr;
+  const TQuillon_ProjectTreeViewItem* act = nullptr;
+  for (TQuillon_ProjectTreeViewItem* candidate : followUp->TreeCtrl()->ReferenceArray())
+    if (!row && candidate->NodeType() == c.Kind && (act = ActivityBelow(candidate)) != nullptr) row = candidate;
+  if (c.Kind == NPTNODE_ACT) {
+    for (TQuillon_ProjectTreeViewItem* candidate : followUp->TreeCtrl()->ReferenceArray())
+      if (!row && candidate->NodeType() == NPTNODE_ACT) row = act = candidate;
+  }
+  if (row == nullptr && c.Kind == NPTNODE_DISCRISK) GTEST_SKIP() << "no risk row of the sample shows an activity";
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(act, nullptr);
+  const std::shared_ptr<INorvanePTNode> node = row->Node();
+  const auto actItem = window->Registry()->GetActItem(act->Node()->GetNodeId());
+  ASSERT_NE(actItem, nullptr);
+  std::vector<int32_t> people;
+  for (const auto& person : window->Registry()->GetPersonsList())
+    if (person && !person->GetIsDeleted() && !person->GetImaginary()) people.push_back(person->GetPersonID());
+  ASSERT_GE(people.size(), 2U);
+  const size_t today = static_cast<size_t>(timeline->NumberOfDays() - 1);
+  const float everyoneBefore = timeline->DayHours(node, 0)[today];
+  const float personBefore = timeline->DayHours(node, people[0])[today];
+
+  const auto reported = window->Registry()->GetReportedData();
+  auto list = reported->GetNewEntryList();
+  for (const auto& [person, hours] : {std::pair{people[0], 2.5F}, std::pair{people[1], 1.25F}}) {
+    auto entry = reported->GetNewEntry(person, actItem->GetActId(), 0, DateOf(GetToday()));
+    entry->SetPrjId(actItem->GetPrjId());
+    entry->SetTime(hours);
+    entry->SetComitted(true);
+    list->push_back(entry);
+  }
+  ASSERT_TRUE(reported->SaveEntries(list, nullptr));
+  followUp->ShowTab(1);  // reads the entries again and empties the caches
+
+  EXPECT_FLOAT_EQ(timeline->DayHours(node, 0)[today], everyoneBefore + 3.75F);
+  EXPECT_FLOAT_EQ(timeline->DayHours(node, people[0])[today], personBefore + 2.5F);
+  const TQuillonDataTimelinePreparedList* cache = c.Kind == NPTNODE_ACTGROUP   ? &timeline->PreparedGroupData()
+                                                   : c.Kind == NPTNODE_CATEGORY ? &timeline->PreparedCategoryData()
+                                                   : c.Kind == NPTNODE_DISCRISK ? &timeline->PreparedDiscRiskData()
+                                                                                : nullptr;
+  if (!c.Cached) {
+    EXPECT_TRUE(timeline->PreparedGroupData().empty() && timeline->PreparedCategoryData().empty() &&
+                timeline->PreparedDiscRiskData().empty());
+    return;
+  }
+  ASSERT_NE(cache, nullptr);
+  // Keyed by the row's id (ActGrpId, the category's id, DiscRiskId), not by its node object.
+  ASSERT_EQ(cache->size(), 1U);
+  EXPECT_EQ(cache->front()->Identifier, node->GetNodeId());
+  EXPECT_TRUE(cache->front()->Valid);
+  EXPECT_EQ(cache->front()->Developer, people[0]) << "the last person asked for";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FollowUpTimelineSums,
+                         ::testing::Values(DaySumCase{"Group", NPTNODE_ACTGROUP, true},
+                                           DaySumCase{"Category", NPTNODE_CATEGORY, true},
+                                           DaySumCase{"Risk", NPTNODE_DISCRISK, true},
+                                           DaySumCase{"Project", NPTNODE_PROJECT, false},
+                                           DaySumCase{"Activity", NPTNODE_ACT, false}),
+                         [](const ::testing::TestParamInfo<DaySumCase>& info) { return std::string(info.param.Name); });
+
+// The timeline's rows follow the tree when it scrolls: on the next turn of the event loop the tree's
+// position is handed over and today's bar of a row is drawn beside that row; the hint ends.
+TEST_F(FollowUpInMainWindow, TheTimelineFollowsTheTreeWhenItScrolls)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(1);
+  ASSERT_NE(followUp, nullptr);
+  followUp->SetFromDate(IncDay(DateOf(GetToday()), -30));
+  TQuillonDataTimelineSubFrame* timeline = followUp->Timeline();
+  QTreeView* tree = followUp->TreeView();
+  tree->expandAll();
+  QApplication::processEvents();
+  ASSERT_GT(tree->verticalScrollBar()->maximum(), 100) << "a tree taller than its view";
+
+  // Eight hours today on the last activity row, which lies below the first view.
+  const std::vector<TQuillon_ProjectTreeViewItem*>& rows = followUp->TreeCtrl()->ReferenceArray();
+  TQuillon_ProjectTreeViewItem* actRow = nullptr;
+  for (TQuillon_ProjectTreeViewItem* row : rows)
+    if (row->NodeType() == NPTNODE_ACT) actRow = row;
+  ASSERT_NE(actRow, nullptr);
+  const auto act = window->Registry()->GetActItem(actRow->Node()->GetNodeId());
+  const auto reported = window->Registry()->GetReportedData();
+  auto list = reported->GetNewEntryList();
+  int32_t person = 0;
+  for (const auto& p : window->Registry()->GetPersonsList())
+    if (p && !p->GetIsDeleted() && person == 0) person = p->GetPersonID();
+  auto entry = reported->GetNewEntry(person, act->GetActId(), 0, DateOf(GetToday()));
+  entry->SetPrjId(act->GetPrjId());
+  entry->SetTime(8);
+  entry->SetComitted(true);
+  list->push_back(entry);
+  ASSERT_TRUE(reported->SaveEntries(list, nullptr));
+  followUp->ShowTab(1);
+
+  // A locked hint, then Down keys scroll the tree until the row is in view.
+  const int todayX = static_cast<int>((static_cast<float>(timeline->NumberOfDays()) - 0.5F) * timeline->PixelsPerDay() -
+                                      timeline->PanOffset());
+  const QModelIndex index = followUp->TreeCtrl()->Model()->IndexOf(actRow);
+  for (int i = 0; i < 200 && tree->visualRect(index).bottom() > tree->viewport()->height() - 4; ++i)
+    Key(Qt::Key_Down);
+  QApplication::processEvents();
+  ASSERT_GT(tree->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(timeline->PanY(), static_cast<float>(tree->verticalScrollBar()->value()));
+  const int rowY = timeline->mapFromGlobal(tree->viewport()->mapToGlobal(tree->visualRect(index).center())).y();
+  const QImage picture = timeline->grab().toImage();
+  ASSERT_GT(rowY, 0);
+  ASSERT_LT(rowY, picture.height());
+  EXPECT_EQ(picture.pixelColor(todayX, rowY).rgb(), QColor::fromRgba(GlobalStyleConfig().ColorTimelineScheduled).rgb())
+      << "today's bar beside its row";
+
+  // The hint locked by a right click ends when the tree scrolls.
+  QTest::mouseClick(timeline, Qt::RightButton, Qt::NoModifier, QPoint(todayX, rowY));
+  ASSERT_TRUE(timeline->HintLocked());
+  tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->value() - 10);
+  EXPECT_FALSE(timeline->HintLocked());
+  EXPECT_FALSE(timeline->HintShown());
+  QApplication::processEvents();
+  EXPECT_EQ(timeline->PanY(), static_cast<float>(tree->verticalScrollBar()->value()));
+}
+
+// The splitter slides to the tree's column boundary when a width button changes the columns (as far
+// as the tabs keep their room), and pointer moves over the timeline show no hint while it slides.
+TEST_F(FollowUpInMainWindow, TheSplitterSlidesToTheColumnsAndTheTimelineWaits)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(1);
+  ASSERT_NE(followUp, nullptr);
+  TQuillonDataTimelineSubFrame* timeline = followUp->Timeline();
+  QVariantAnimation* animation = followUp->SplitterAnimation();
+  const int before = followUp->Splitter()->sizes().value(0);
+  auto* widen = followUp->findChild<QToolButton*>(QStringLiteral("rIncWidth"));
+  ASSERT_NE(widen, nullptr);
+  QTest::mouseClick(widen, Qt::LeftButton);
+  ASSERT_EQ(animation->state(), QAbstractAnimation::Running);
+  const int target = animation->endValue().toInt();
+  const QList<int> sizes = followUp->Splitter()->sizes();
+  const int room =
+      sizes.value(0) + sizes.value(1) - std::max(310, followUp->Splitter()->widget(1)->minimumSizeHint().width());
+  EXPECT_LE(target, room) << "the tabs keep their room, at least 310 pixels";
+  if (target < room)
+    EXPECT_EQ(target, static_cast<int>(std::lround(followUp->TreeCtrl()->GetSplitterSnapX(static_cast<float>(target)))))
+        << "a column boundary";
+  EXPECT_GT(target, before);
+  bool shown = false;
+  timeline->SetHintHooks({[&](QPoint, const QString&, bool) { shown = true; }, {}});
+  QTest::mouseMove(timeline, QPoint(timeline->width() - 10, timeline->height() / 2));
+  EXPECT_FALSE(shown) << "no hint while the splitter slides";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return animation->state() != QAbstractAnimation::Running; }, 10000));
+  EXPECT_EQ(followUp->Splitter()->sizes().value(0), target);
 }
 
 // Several rows selected on the Diagrams tab: only rows in view count, not one under a collapsed row.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -29,9 +30,12 @@
 #include "model/plan/INorvaneExtActivityItem.h"
 #include "model/plan/TNorvaneActStatus.h"
 #include "model/plan/INorvaneMilestonesItem.h"
+#include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "shell/support/SampleMainWindow.h"
+#include "views/board/page/TZephraFrame.h"
+#include "views/board/page/TZephraPageController.h"
 #include "views/resources/TLumioFrame.h"
 #include "views/resources/TLumioPageController.h"
 #include "views/resources/TQuillon_LumioElement.h"
@@ -58,7 +62,9 @@ void WalkRows(const TQuillon_LumioElementList& Rows, const std::function<void(TQ
 }
 
 class LumioRowsInMainWindow : public SampleMainWindowFixture {
-protected:
+public:
+    using SampleMainWindowFixture::window;
+
     TLumioFrame* OpenPage()
     {
         OpenWindow();
@@ -206,6 +212,125 @@ TEST_F(LumioRowsInMainWindow, EveryMilestoneWithResultsHasItsProbabilityCurve)
     EXPECT_GT(curves, 0) << "the run has results for milestones";
     page->Timeline()->repaint();
 }
+
+// The curve through the other ways a user reaches it: the button pressed after a run, then a
+// reload, a second run, a run on the board while away, a single random schedule, or a round trip
+// through another grouping. After each, every milestone that had its curve still has one and draws
+// grid and curve in its band; after a new run, every milestone that run has results for.
+struct CurvePathCase {
+    const char* Name;
+    // The steps run the scheduler again: the curves are the new run's.
+    bool NewRun;
+    std::function<void(LumioRowsInMainWindow&, TLumioFrame&)> Steps;
+};
+
+class LumioCurvePaths : public LumioRowsInMainWindow, public ::testing::WithParamInterface<CurvePathCase> {
+public:
+    // Starts a run by Start and waits for its end (the last run's progress still reads complete).
+    static void RunAndWait(LumioRowsInMainWindow& Test, const std::function<void()>& Start,
+                           const std::function<float()>& Progress, float Complete)
+    {
+        const TNorvaneScheduler_SchedulerInstance* scheduler = Test.window->SchedulerInstance();
+        const int32_t before = scheduler->GetActiveBGJobId();
+        Start();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return scheduler->GetActiveBGJobId() != before && !scheduler->GetBGJobActive() && Progress() == Complete; },
+            240000));
+        QApplication::processEvents();
+    }
+};
+
+TEST_P(LumioCurvePaths, EveryMilestoneKeepsItsCurve)
+{
+    TLumioFrame* page = OpenPage();
+    ASSERT_NE(page, nullptr);
+    RunToTheEnd(*page);
+    Click(*page, "iInformationShowProbPlot");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LumioRowsPlaced(*page); }, 60000));
+    std::set<int32_t> withCurves;
+    WalkRows(page->Population()->LumioElements(), [&](TQuillon_LumioElement& Row) {
+        const auto* milestone = dynamic_cast<const INorvaneMilestonesItem*>(Row.Item().get());
+        if (Row.Kind() == LET_MILESTONE && milestone != nullptr && !Row.PreparedDayDataArray.empty())
+            withCurves.insert(milestone->GetMilestoneId());
+    });
+    ASSERT_FALSE(withCurves.empty()) << "the run has results for milestones";
+
+    GetParam().Steps(*this, *page);
+    if (HasFatalFailure()) return;
+    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LumioRowsPlaced(*page); }, 60000));
+    ASSERT_TRUE(page->Population()->ViewSettings().ShowProbabilityPlot);
+    const auto days = size_t(page->Population()->ViewSettings().SimDayCount);
+    RecordingTimeLineCanvas canvas(4000, int(page->Population()->ContentHeight()) + 100);
+    page->Population()->DrawOnCanvas(canvas, QPointF(0, 0), page->BaseInfo().StartDate, 2, {});
+    const TNorvaneScheduler_SchedulerInstance* scheduler = window->SchedulerInstance();
+    const TDateTime first = std::floor(page->Population()->ViewSettings().StartDate);
+    size_t curves = 0;
+    WalkRows(page->Population()->LumioElements(), [&](TQuillon_LumioElement& Row) {
+        const auto* milestone = dynamic_cast<const INorvaneMilestonesItem*>(Row.Item().get());
+        if (Row.Kind() != LET_MILESTONE || !Row.IsShown() || milestone == nullptr || milestone->GetStartpoint()) return;
+        EXPECT_GT(Row.BottomMargin, 0) << Row.MainText;
+        // After a new run: the milestones it has results for (a milestone reached meanwhile has none).
+        const bool results = GetParam().NewRun
+                                 ? scheduler->GetDonePropabilityForItem(milestone, first + double(days) - 1) >= 0
+                                 : withCurves.count(milestone->GetMilestoneId()) > 0;
+        if (!results) return;
+        ++curves;
+        EXPECT_EQ(Row.PreparedDayDataArray.size(), days) << Row.MainText;
+        const double bandTop = Row.Top + Row.Height;
+        size_t drawn = 0;
+        for (const TimeLinePrimitive& p : canvas.Primitives())
+            if (p.Rect.center().y() > bandTop && p.Rect.center().y() < bandTop + Row.BottomMargin) ++drawn;
+        EXPECT_GT(drawn, 0U) << Row.MainText << ": an empty band";
+    });
+    if (GetParam().NewRun)
+        EXPECT_GT(curves, 0U) << "the new run has results for milestones";
+    else
+        EXPECT_EQ(curves, withCurves.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LumioCurvePaths,
+    ::testing::Values(
+        CurvePathCase{"Nothing", false, [](LumioRowsInMainWindow&, TLumioFrame&) {}},
+        CurvePathCase{"AReload", false,
+                      [](LumioRowsInMainWindow& Test, TLumioFrame& Page) {
+                          const std::shared_ptr<INorvaneMilestonesItem> before =
+                              Test.window->Registry()->GetMilestonesList().front();
+                          Page.HandleShortCut(QStringLiteral("Ctrl+R"));
+                          ASSERT_TRUE(QTest::qWaitFor(
+                              [&] { return Test.window->Registry()->GetMilestonesItem(before->GetMilestoneId()) != before; },
+                              60000))
+                              << "the reload replaces the rows";
+                      }},
+        CurvePathCase{"ASecondRun", true,
+                      [](LumioRowsInMainWindow& Test, TLumioFrame& Page) {
+                          LumioCurvePaths::RunAndWait(
+                              Test, [&] { Page.HandleShortCut(QStringLiteral("Ctrl+S")); },
+                              [&] { return Page.Controller()->LastProgress(); }, kLumioRunComplete);
+                      }},
+        CurvePathCase{"ARunOnTheBoardWhileAway", true,
+                      [](LumioRowsInMainWindow& Test, TLumioFrame&) {
+                          QTest::keyClick(Test.window.get(), Qt::Key_4, Qt::ControlModifier);
+                          TZephraFrame* board = Test.window->ZephraFrame();
+                          ASSERT_NE(board, nullptr);
+                          LumioCurvePaths::RunAndWait(
+                              Test, [&] { QTest::keyClick(Test.window.get(), Qt::Key_S, Qt::ControlModifier); },
+                              [&] { return board->Controller()->LastProgress(); }, kZephraRunComplete);
+                          QTest::keyClick(Test.window.get(), Qt::Key_5, Qt::ControlModifier);
+                      }},
+        CurvePathCase{"ARandomSchedule", false,
+                      [](LumioRowsInMainWindow& Test, TLumioFrame& Page) {
+                          Test.Click(Page, "iRandom");
+                          ASSERT_TRUE(Page.Population()->IsRandomSim());
+                      }},
+        CurvePathCase{"AnotherGroupingAndBack", false,
+                      [](LumioRowsInMainWindow& Test, TLumioFrame& Page) {
+                          Test.Click(Page, "iTypePrioProject");
+                          ASSERT_TRUE(QTest::qWaitFor([&] { return LumioRowsPlaced(Page); }, 60000));
+                          Test.Click(Page, "iTypePrioPoint");
+                      }}),
+    [](const ::testing::TestParamInfo<CurvePathCase>& info) { return std::string(info.param.Name); });
 
 // In the person grouping a right click on a person's activity opens its description; the person's
 // own row opens none.

@@ -21,6 +21,7 @@
 #include "core/GlobalCallbacks.h"
 #include "core/GlobalStates.h"
 #include "core/accounts/NorvaneCurrentUser.h"
+#include "core/config/NorvaneConfigParams.h"
 #include "core/data/INorvaneDataItem.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -29,9 +30,11 @@
 #include "dialogs/plan/Quillon_SchedulerErrorGlobalSymbol.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "model/plan/INorvaneActItem.h"
+#include "model/plan/TNorvaneActStatus.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "scheduling/NorvaneTimelineFunctions.h"
 #include "shell/support/SampleMainWindow.h"
+#include "views/board/page/TNorvaneZephraPlusMenuFrame.h"
 #include "views/board/page/TZephraFrame.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/board/page/TZephraMainFrame.h"
@@ -39,6 +42,7 @@
 #include "views/board/scene/TNVisualPlanModel.h"
 #include "views/board/symbols/TNVisualAct.h"
 #include "views/board/symbols/TNVisualClickObject.h"
+#include "views/board/symbols/TNVisualLabelItem.h"
 #include "views/tree/TQuillon_ProjectTreeModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
@@ -239,6 +243,87 @@ TEST_P(TreeMovesByRole, ReachTheProjectsManagerOnly)
 INSTANTIATE_TEST_SUITE_P(Roles, TreeMovesByRole,
                          ::testing::Values(TreeMoveCase{"Manager", false, true}, TreeMoveCase{"Deputy", true, false}),
                          [](const ::testing::TestParamInfo<TreeMoveCase>& info) { return std::string(info.param.Who); });
+
+// In the dark board the button column on the right takes the dark paper's colour in the window's
+// own picture, around its buttons as well as below them.
+TEST_F(ZephraTreeInMainWindow, TheDarkBoardsButtonColumnIsDarkInTheWindow)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  TZephraMainFrame* canvas = board->Canvas();
+  if (!canvas->DarkMode()) canvas->ZephraToolAction(NZMI_DarkModeToggle);
+  ASSERT_TRUE(canvas->DarkMode());
+  QApplication::processEvents();
+  const QColor paper = QColor::fromRgba(canvas->VisualPlanModel()->Theme.SurfaceColour);
+  ASSERT_LT(paper.lightness(), 100) << "the dark paper";
+  QWidget* column = canvas->RightButtonArea();
+  ASSERT_TRUE(column->isVisible());
+  const QImage picture = window->grab().toImage();
+  const qreal ratio = picture.devicePixelRatio();
+  const QRect area(column->mapTo(window.get(), QPoint(0, 0)), column->size());
+  // The column's right edge (past the divider and the buttons' faces), from top to bottom.
+  int light = 0;
+  QString where;
+  for (int y = area.top(); y < area.bottom(); y += 4) {
+    const QPoint point(area.right() - 1, y);
+    const QColor pixel = picture.pixelColor(QPoint(int(point.x() * ratio), int(point.y() * ratio)));
+    if (pixel.lightness() > 160) {
+      ++light;
+      if (where.isEmpty()) {
+        QWidget* over = window->childAt(point);
+        where = over != nullptr ? QString::fromLatin1(over->metaObject()->className()) + QLatin1Char(' ') + over->objectName()
+                                : QStringLiteral("nothing");
+      }
+    }
+  }
+  EXPECT_EQ(light, 0) << "light pixels along the dark column's edge, the first under " << where.toStdString();
+  // Nor is there a light line below the board: the strip under it is paper as well.
+  QWidget* host = canvas->findChild<QWidget*>(QStringLiteral("rProjectModel"));
+  ASSERT_NE(host, nullptr);
+  const QPoint below = host->mapTo(window.get(), QPoint(host->width() / 2, host->height() - 1));
+  EXPECT_LT(picture.pixelColor(QPoint(int(below.x() * ratio), int(below.y() * ratio))).lightness(), 100)
+      << "the strip below the board";
+  canvas->ZephraToolAction(NZMI_DarkModeToggle);
+}
+
+// In the "Mind" style a completed activity's label takes the style's colour for completed labels,
+// its dark variant on the dark board.
+TEST_F(ZephraTreeInMainWindow, ACompletedLabelFollowsTheStylesDarkVariant)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  TZephraMainFrame* canvas = board->Canvas();
+  if (canvas->StyleName() != "Mind") canvas->ZephraToolAction(NZMI_StyleToggle);
+  ASSERT_EQ(canvas->StyleName(), "Mind");
+  auto* scene = canvas->VisualPlanModel();
+  TNVisualAct* act = nullptr;
+  for (INVisualPlanModelObject* visual : scene->Visuals())
+    if (act == nullptr) act = dynamic_cast<TNVisualAct*>(visual);
+  ASSERT_NE(act, nullptr);
+  const int32_t actId = act->ActNode->GetNodeId();
+  window->Registry()->GetActItem(actId)->SetStatus(ACTSTATUS_COMPLETED);
+  struct Case {
+    bool Dark;
+    const char* Key;
+    uint32_t Default;
+  };
+  for (const Case& c : {Case{true, "MindNVisualPlanModel.FontColorDone.Dark", 0xA0FFFFFF},
+                        Case{false, "MindNVisualPlanModel.FontColorDone", 0xA0000000}}) {
+    if (canvas->DarkMode() != c.Dark) canvas->ZephraToolAction(NZMI_DarkModeToggle);
+    ASSERT_EQ(canvas->DarkMode(), c.Dark);
+    scene->Refresh();
+    TNVisualAct* shown = nullptr;
+    for (INVisualPlanModelObject* visual : scene->Visuals())
+      if (auto* candidate = dynamic_cast<TNVisualAct*>(visual); candidate && candidate->ActNode->GetNodeId() == actId)
+        shown = candidate;
+    ASSERT_NE(shown, nullptr) << c.Key;
+    const auto expected = static_cast<uint32_t>(GetConfigParamInt(c.Key, c.Default));
+    EXPECT_EQ(shown->Text->Look().Colour, expected) << c.Key;
+    const QColor colour = QColor::fromRgba(shown->Text->Look().Colour);
+    EXPECT_EQ(colour.lightness() > 128, c.Dark) << c.Key << ": light on dark, dark on light";
+  }
+  if (canvas->DarkMode()) canvas->ZephraToolAction(NZMI_DarkModeToggle);
+}
 
 // Every page's run button carries the warning symbol, shown while the last run left work unplaced.
 struct RunButtonCase {

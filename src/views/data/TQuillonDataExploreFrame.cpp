@@ -18,6 +18,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/GlobalStates.h"
 #include "core/ScenarioMode.h"
@@ -83,7 +84,8 @@ TQuillonDataExploreFrame::TQuillonDataExploreFrame(QWidget* Parent) : QWidget(Pa
   splitter->setHandleWidth(4);
   auto* left = new QWidget(splitter);
   left->setObjectName(QStringLiteral("LeftLayout"));
-  left->setMinimumWidth(300);
+  // The least width lets the results keep theirs in the main window's least size.
+  left->setMinimumWidth(280);
   auto* right = new QWidget(splitter);
   right->setObjectName(QStringLiteral("MainLayout"));
   BuildLeft(left);
@@ -91,8 +93,77 @@ TQuillonDataExploreFrame::TQuillonDataExploreFrame(QWidget* Parent) : QWidget(Pa
   splitter->addWidget(left);
   splitter->addWidget(right);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({504, 736});
+  splitter->setSizes({kLeftLayoutWidth, 736});
   layout->addWidget(splitter);
+  mainSplitter_ = splitter;
+  leftLayout_ = left;
+  left->installEventFilter(this);
+  splitter->handle(1)->installEventFilter(this);
+  leftLayoutWidthAni_ = new QVariantAnimation(this);
+  leftLayoutWidthAni_->setObjectName(QStringLiteral("LeftLayoutWidthAni"));
+  leftLayoutWidthAni_->setDuration(200);
+  connect(leftLayoutWidthAni_, &QVariantAnimation::valueChanged, this, [this](const QVariant& Value) {
+    const QList<int> sizes = mainSplitter_->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int most = std::max(leftLayout_->minimumWidth(), total - mainSplitter_->widget(1)->minimumSizeHint().width());
+    const int width = std::clamp(Value.toInt(), leftLayout_->minimumWidth(), most);
+    mainSplitter_->setSizes({width, std::max(0, total - width)});
+  });
+}
+
+void TQuillonDataExploreFrame::AnimateLeftWidth(int Width)
+{
+  leftLayoutWidthAni_->stop();
+  leftLayoutWidthAni_->setStartValue(mainSplitter_->sizes().value(0));
+  leftLayoutWidthAni_->setEndValue(Width);
+  leftLayoutWidthAni_->start();
+}
+
+void TQuillonDataExploreFrame::iRowsIconClick()
+{
+  const int left = mainSplitter_->sizes().value(0);
+  if (left > kLeftLayoutWidth)
+    AnimateLeftWidth(kLeftLayoutWidth);
+  else
+    AnimateLeftWidth(width() <= 1174 ? width() - kLeftLayoutWidth : 670);
+}
+
+void TQuillonDataExploreFrame::MainSplitterMouseLeave()
+{
+  if (leftLayoutWidthAni_->state() == QAbstractAnimation::Running) return;
+  const int left = mainSplitter_->sizes().value(0);
+  const int even = static_cast<int>(std::lround(left / 2.0)) * 2;
+  if (even != left) AnimateLeftWidth(even);
+}
+
+void TQuillonDataExploreFrame::LeftLayoutResized()
+{
+  // The rows and the columns panels share the left panel half and half.
+  if (columnsSplitter_ == nullptr) return;
+  const int inner = columnsSplitter_->width() - columnsSplitter_->handleWidth();
+  if (inner <= 0) return;
+  const int rows = inner / 2;
+  columnsSplitter_->setSizes({rows, inner - rows});
+}
+
+void TQuillonDataExploreFrame::RowsLayoutResized()
+{
+  // The global filter's selection column stands over the rows panel.
+  QWidget* rows = columnsSplitter_ != nullptr ? columnsSplitter_->widget(0) : nullptr;
+  if (rows != nullptr && globalLeftLayout_ != nullptr) globalLeftLayout_->setFixedWidth(rows->width());
+  SideLayoutResized(TExploreSide::Rows);
+  if (globalHeightAni_ != nullptr && globalHeightAni_->state() != QAbstractAnimation::Running && globalSettle_ != nullptr)
+    globalSettle_->start();
+}
+
+void TQuillonDataExploreFrame::SideLayoutResized(TExploreSide Side)
+{
+  // A tree squeezed below 14 pixels gets room back from the extra rows, which keep at least 20.
+  TCondition& c = Cond(Side);
+  if (c.HostTree == nullptr || c.AdditionalScroll == nullptr || c.HostTree->height() >= 14) return;
+  if (c.AdditionalAnimation != nullptr && c.AdditionalAnimation->state() == QAbstractAnimation::Running) return;
+  QWidget* panel = c.AdditionalScroll->parentWidget();
+  c.AdditionalScroll->setFixedHeight(std::max(20, panel->height() - 40 - 14 - 14));
 }
 
 TQuillonDataExploreFrame::~TQuillonDataExploreFrame()
@@ -129,6 +200,10 @@ void TQuillonDataExploreFrame::BuildLeft(QWidget* Left)
   trees->addWidget(BuildSelectionPanel(TExploreSide::Rows, trees));
   trees->addWidget(BuildSelectionPanel(TExploreSide::Columns, trees));
   layout->addWidget(trees, 1);
+  columnsSplitter_ = trees;
+  trees->installEventFilter(this);
+  trees->widget(0)->installEventFilter(this);
+  trees->widget(1)->installEventFilter(this);
 }
 
 QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
@@ -236,7 +311,11 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   connect(globalSettle_, &QTimer::timeout, this, [this] { SettleGlobalHeight(); });
   auto* details = new QHBoxLayout(globalDetails_);
   details->setContentsMargins(0, 0, 0, 0);
-  auto* leftColumn = new QVBoxLayout();
+  globalLeftLayout_ = new QWidget(globalDetails_);
+  globalLeftLayout_->setObjectName(QStringLiteral("GlobalLeftLayout"));
+  globalLeftLayout_->setFixedWidth(250);
+  auto* leftColumn = new QVBoxLayout(globalLeftLayout_);
+  leftColumn->setContentsMargins(0, 0, 0, 0);
   leftColumn->addWidget(new QLabel(QStringLiteral("Include only data from selection:"), globalDetails_));
   auto* types = new QHBoxLayout();
   globalCond_.TypeButtons = {MakeGlyphButton(globalDetails_, 21, QStringLiteral("Projects"), QStringLiteral("gGlobalPrj")),
@@ -264,7 +343,7 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   globalHelp_->setWordWrap(true);
   leftColumn->addWidget(globalCond_.HostTree, 1);
   leftColumn->addWidget(globalHelp_, 1);
-  details->addLayout(leftColumn, 1);
+  details->addWidget(globalLeftLayout_);
   auto* rightColumn = new QVBoxLayout();
   auto* propertiesTitle = new QHBoxLayout();
   propertiesTitle->addWidget(new QLabel(QStringLiteral("Include only data with properties:"), globalDetails_));
@@ -318,8 +397,7 @@ int TQuillonDataExploreFrame::MinimumGlobalHeight() const
 {
   // The title with the period and the arrow always shows; with a filter set, a strip of the
   // details more (54 and 108 pixels at the least).
-  const bool filtered = globalCond_.Type != DECT_NONE ||
-                        std::any_of(globalBoxes_.begin(), globalBoxes_.end(), [](const QCheckBox* Box) { return Box && Box->isChecked(); });
+  const bool filtered = GlobalFilterSet();
   const int title = globalHeading_->sizeHint().height() + afterDateEdit_->sizeHint().height() + globalArrow_->sizeHint().height() + 6;
   return filtered ? std::max(108, title + 54) : std::max(54, title);
 }
@@ -345,9 +423,17 @@ void TQuillonDataExploreFrame::GlobalFilterArrowClick()
     AnimateGlobalHeight(std::max(MinimumGlobalHeight() + 25, globalPanel_->parentWidget()->height() / 2));
 }
 
+bool TQuillonDataExploreFrame::GlobalFilterSet() const
+{
+  return globalCond_.Type != DECT_NONE ||
+         std::any_of(globalBoxes_.begin(), globalBoxes_.end(), [](const QCheckBox* Box) { return Box && Box->isChecked(); });
+}
+
 void TQuillonDataExploreFrame::GlobalPanelResized()
 {
   if (globalSettle_ == nullptr) return;
+  // Closed without a filter the panel shows its title alone, not the cut-off top of its details.
+  globalDetails_->setVisible(GlobalFilterSet() || globalPanel_->height() > MinimumGlobalHeight());
   globalSettle_->stop();
   globalArrow_->setText(GlobalDetailsShown() ? QStringLiteral("Hide filter details") : QStringLiteral("Show filter details"));
   globalArrow_->setToolTip(globalArrow_->text());
@@ -373,11 +459,18 @@ QWidget* TQuillonDataExploreFrame::BuildSelectionPanel(TExploreSide Side, QWidge
   TCondition& c = Cond(Side);
   auto* panel = new QWidget(Parent);
   panel->setObjectName(rows ? QStringLiteral("RowsLayout") : QStringLiteral("ColumnsLayout"));
-  panel->setMinimumWidth(140);
+  panel->setMinimumWidth(130);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
   auto* title = new QHBoxLayout();
+  // The panel's icon widens the left side for long names, or narrows it back.
+  auto* icon = MakeGlyphButton(panel, 4, QStringLiteral("Wider or narrower selection"),
+                               rows ? QStringLiteral("iRowsIcon") : QStringLiteral("iCoilumnsIcon"));
+  icon->setCheckable(false);
+  icon->setFlat(true);
+  connect(icon, &QPushButton::clicked, this, [this] { iRowsIconClick(); });
+  title->addWidget(icon);
   title->addWidget(MakeHeading(rows ? QStringLiteral("Rows") : QStringLiteral("Columns"), panel));
   title->addStretch(1);
   const QString prefix = rows ? QStringLiteral("Row") : QStringLiteral("Column");

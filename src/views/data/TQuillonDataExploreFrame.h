@@ -35,6 +35,7 @@ class QHBoxLayout;
 class QDateEdit;
 class QLabel;
 class QScrollArea;
+class QSplitter;
 class QTableView;
 class QTimer;
 class QTreeView;
@@ -116,6 +117,8 @@ class TQuillonDataExploreFrame final : public QWidget {
   // height; half a second after a resize it settles (back to the least height when nearly closed,
   // or lower when it squeezes the rows below 200 pixels).
   int MinimumGlobalHeight() const;
+  // A global selection or property narrows the data.
+  bool GlobalFilterSet() const;
   bool GlobalDetailsShown() const;
   void GlobalFilterArrowClick();
   QWidget* GlobalPanel() const { return globalPanel_; }
@@ -130,6 +133,19 @@ class TQuillonDataExploreFrame final : public QWidget {
   // The filter text of charts and details.
   QString FilterText() const;
   QString PeriodText() const;
+
+  // The left panel's width: the rows and columns panels share it half and half and the global
+  // filter's selection column is as wide as the rows panel. A click on a panel's icon (iRowsIcon,
+  // iColumnsIcon) slides it back to 504 when wider, else widens it to the frame's width less 504
+  // (frames up to 1174 wide) or to 670; the pointer leaving the splitter slides it to an even width.
+  static constexpr int kLeftLayoutWidth = 504;
+  void iRowsIconClick();
+  void MainSplitterMouseLeave();
+  QWidget* LeftLayout() const { return leftLayout_; }
+  QSplitter* MainSplitter() const { return mainSplitter_; }
+  QSplitter* ColumnsSplitter() const { return columnsSplitter_; }
+  QWidget* GlobalLeftLayout() const { return globalLeftLayout_; }
+  QVariantAnimation* LeftLayoutWidthAni() const { return leftLayoutWidthAni_; }
 
   TNorvaneDataMatrix* DataMatrix() const { return matrix_.get(); }
   QTableView* Grid() const { return grid_; }
@@ -218,6 +234,17 @@ class TQuillonDataExploreFrame final : public QWidget {
   QWidget* columnToolSet_ = nullptr;
   QWidget* secondTop_ = nullptr;
   QHBoxLayout* mainTopLayout_ = nullptr;
+  QWidget* leftLayout_ = nullptr;
+  QSplitter* mainSplitter_ = nullptr;
+  QSplitter* columnsSplitter_ = nullptr;
+  QWidget* globalLeftLayout_ = nullptr;
+  QVariantAnimation* leftLayoutWidthAni_ = nullptr;
+
+  void AnimateLeftWidth(int Width);
+  void LeftLayoutResized();
+  void RowsLayoutResized();
+  // The tree-and-extra-rows rule of one side (ColumnsLayoutResized for the columns).
+  void SideLayoutResized(TExploreSide Side);
 };
 
 }  // namespace quillon

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -195,6 +196,13 @@ void TQuillonDataExploreFrame::BuildRight(QWidget* Right)
 bool TQuillonDataExploreFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
   if (Watched == globalPanel_ && Event->type() == QEvent::Resize) GlobalPanelResized();
+  if (Event->type() == QEvent::Resize && (Watched == leftLayout_ || Watched == columnsSplitter_)) LeftLayoutResized();
+  if (Event->type() == QEvent::Resize && columnsSplitter_ != nullptr && Watched == columnsSplitter_->widget(0))
+    RowsLayoutResized();
+  if (Event->type() == QEvent::Resize && columnsSplitter_ != nullptr && Watched == columnsSplitter_->widget(1))
+    SideLayoutResized(TExploreSide::Columns);
+  if (Event->type() == QEvent::Leave && mainSplitter_ != nullptr && Watched == mainSplitter_->handle(1))
+    MainSplitterMouseLeave();
   if (Event->type() == QEvent::MouseButtonRelease) {
     for (const TExploreSide side : {TExploreSide::Rows, TExploreSide::Columns}) {
       TCondition& c = Cond(side);

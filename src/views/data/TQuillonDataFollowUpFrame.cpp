@@ -12,10 +12,14 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/GlobalStates.h"
 #include "core/accounts/NorvaneCurrentUser.h"
@@ -45,6 +49,10 @@ QDate ToDate(TDateTime Value)
   const DateTimeFields fields = DecodeDateTime(Value);
   return QDate(fields.year, fields.month, fields.day);
 }
+
+// The least widths the splitter leaves the tree and the tabs.
+constexpr int kTreeMinWidth = 250;
+constexpr int kTabsMinWidth = 310;
 
 constexpr std::array<const char*, 3> kTopics{"DataFollowUpUpdates", "DataFollowUpTimeLine", "DataFollowUpPlots"};
 constexpr std::array<TQuillonUIEvent, 3> kTabEvents{TQuillonUIEvent::QVUIE_TabReportsFollowUpUpdates,
@@ -86,10 +94,12 @@ TQuillonDataFollowUpFrame::TQuillonDataFollowUpFrame(QWidget* Parent) : QWidget(
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter->setObjectName(QStringLiteral("SplitterLayout"));
   splitter->setHandleWidth(4);
+  splitter_ = splitter;
   auto* left = new QWidget(splitter);
   left->setObjectName(QStringLiteral("LeftLayout"));
-  left->setMinimumWidth(250);
+  left->setMinimumWidth(kTreeMinWidth);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(4, 4, 4, 4);
   auto* labels = new QHBoxLayout();
@@ -137,6 +147,8 @@ TQuillonDataFollowUpFrame::TQuillonDataFollowUpFrame(QWidget* Parent) : QWidget(
   tvProjects_ = new QTreeView(left);
   tvProjects_->setObjectName(QStringLiteral("tvProjects"));
   tvProjects_->viewport()->installEventFilter(this);
+  // By pixels, so that the timeline beside it can follow row by row.
+  tvProjects_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   leftLayout->addWidget(tvProjects_, 1);
   lbFilterSelection_ = new QListWidget(left);
   lbFilterSelection_->setObjectName(QStringLiteral("lbFilterSelection"));
@@ -194,6 +206,34 @@ TQuillonDataFollowUpFrame::TQuillonDataFollowUpFrame(QWidget* Parent) : QWidget(
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({300, 940});
   layout->addWidget(splitter);
+  splitter->handle(1)->installEventFilter(this);
+
+  splitterAnimation_ = new QVariantAnimation(this);
+  splitterAnimation_->setObjectName(QStringLiteral("SplitterAnimation"));
+  splitterAnimation_->setDuration(200);
+  splitterAnimation_->setEasingCurve(QEasingCurve::InOutCubic);
+  connect(splitterAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& Value) {
+    const QList<int> sizes = splitter_->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int left = std::clamp(Value.toInt(), 0, total);
+    splitter_->setSizes({left, total - left});
+  });
+  connect(splitterAnimation_, &QVariantAnimation::finished, this, [this] {
+    tvProjects_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tvProjects_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  });
+  timeline_->SetSplitterAnimationReference(splitterAnimation_);
+
+  // A painted tree re-aligns the timeline once the paint is over.
+  redrawTimeLineTimer_ = new QTimer(this);
+  redrawTimeLineTimer_->setObjectName(QStringLiteral("RedrawTimeLineTimer"));
+  redrawTimeLineTimer_->setInterval(1);
+  redrawTimeLineTimer_->setSingleShot(true);
+  connect(redrawTimeLineTimer_, &QTimer::timeout, this, [this] { AlignTimeline(); });
+  connect(tvProjects_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    timeline_->TimelineScrollBoxMouseLeave(TTimelineLeaveSource::Page);
+    QMetaObject::invokeMethod(this, [this] { AlignTimeline(); }, Qt::QueuedConnection);
+  });
 
   connect(deFromDate_, &QDateEdit::dateChanged, this, [this] {
     if (!populating_) FromDateChange(false);
@@ -279,6 +319,7 @@ void TQuillonDataFollowUpFrame::Populate(TPageScheduler* SchedulerInstance, cons
   if (!treeCtrl_) {
     treeCtrl_ = std::make_unique<TQuillon_ProjectTreeViewCtrl>(tvProjects_, apTree_, dr_);
     treeCtrl_->GetCustomValueCallback = [this](int32_t Id) { return GetDoneSinceByValue(Id); };
+    treeCtrl_->SplitterMoveCallback = [this](float X) { StartSplitterAnimation(static_cast<int>(std::lround(X))); };
     treeCtrl_->OnClick = [this](TQuillon_ProjectTreeViewItem*) { ShowSelection(); };
     if (apTree_) NorvaneProjectTree_SortTree(apTree_.get());
     treeCtrl_->FilterCondition.reset();
@@ -354,8 +395,51 @@ void TQuillonDataFollowUpFrame::ChangeColumnWidth(bool Increase)
   SetWidthButtonEnabled(rIncWidth_, increase);
 }
 
+void TQuillonDataFollowUpFrame::StartSplitterAnimation(int Width)
+{
+  // The tree keeps its least width and the tabs theirs, as a drag of the splitter does.
+  const QList<int> sizes = splitter_->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  const int tabs = std::max(kTabsMinWidth, splitter_->widget(1)->minimumSizeHint().width());
+  const int width = std::max(kTreeMinWidth, std::min(Width, total - tabs));
+  splitterAnimation_->stop();
+  splitterAnimation_->setStartValue(sizes.value(0));
+  splitterAnimation_->setEndValue(width);
+  splitterAnimation_->start();
+}
+
+void TQuillonDataFollowUpFrame::SplitterMouseLeave()
+{
+  if (!treeCtrl_ || splitterAnimation_->state() == QAbstractAnimation::Running) return;
+  const int width = splitter_->sizes().value(0);
+  const int target = static_cast<int>(std::lround(treeCtrl_->GetSplitterSnapX(static_cast<float>(width))));
+  if (target == width) {
+    tvProjects_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tvProjects_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return;
+  }
+  // The tree's scroll bars would flicker while its width slides.
+  tvProjects_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  tvProjects_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StartSplitterAnimation(target);
+}
+
+void TQuillonDataFollowUpFrame::AlignTimeline()
+{
+  redrawTimeLineTimer_->stop();
+  if (timeline_ == nullptr) return;
+  timeline_->SetPanY(static_cast<float>(tvProjects_->verticalScrollBar()->value()));
+  timeline_->update();
+}
+
 bool TQuillonDataFollowUpFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (tvProjects_ != nullptr && Watched == tvProjects_->viewport()) {
+    if (Event->type() == QEvent::Paint && redrawTimeLineTimer_ != nullptr && !redrawTimeLineTimer_->isActive())
+      redrawTimeLineTimer_->start();
+    if (Event->type() == QEvent::Enter && timeline_ != nullptr) timeline_->TimelineScrollBoxMouseLeave(TTimelineLeaveSource::Page);
+  }
+  if (splitter_ != nullptr && Watched == splitter_->handle(1) && Event->type() == QEvent::Leave) SplitterMouseLeave();
   // A right click in the tree selects the row (the tabs follow) and opens its description.
   if (tvProjects_ != nullptr && Watched == tvProjects_->viewport() && Event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(Event);

@@ -28,6 +28,9 @@
 #include "views/data/TQuillonDataPageServices.h"
 
 class QComboBox;
+class QSplitter;
+class QTimer;
+class QVariantAnimation;
 class QDateEdit;
 class QKeyEvent;
 class QLabel;
@@ -69,6 +72,8 @@ class TQuillonDataFollowUpFrame final : public QWidget {
   TQuillonDataDiagramSubFrame* Diagrams() const { return diagrams_; }
   QTreeView* TreeView() const { return tvProjects_; }
   TQuillon_ProjectTreeViewCtrl* TreeCtrl() const { return treeCtrl_.get(); }
+  QVariantAnimation* SplitterAnimation() const { return splitterAnimation_; }
+  QSplitter* Splitter() const { return splitter_; }
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -83,6 +88,11 @@ class TQuillonDataFollowUpFrame final : public QWidget {
   void FillPersons();
   void OnPersonChanged(bool Value);
   void RebuildTree();
+  // Slides the tree's side of the splitter to Width.
+  void StartSplitterAnimation(int Width);
+  void SplitterMouseLeave();
+  // The timeline takes the tree's vertical position and repaints.
+  void AlignTimeline();
 
   const TQuillonDataPageServices* services_ = nullptr;
   TPageScheduler* scheduler_ = nullptr;
@@ -98,6 +108,9 @@ class TQuillonDataFollowUpFrame final : public QWidget {
   QComboBox* cbDeveloper_ = nullptr;
   QPushButton* allProjects_ = nullptr;
   QTreeView* tvProjects_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QVariantAnimation* splitterAnimation_ = nullptr;
+  QTimer* redrawTimeLineTimer_ = nullptr;
   QWidget* treeHeaderLayout_ = nullptr;
   QToolButton* iFind_ = nullptr;
   QToolButton* iFilter_ = nullptr;

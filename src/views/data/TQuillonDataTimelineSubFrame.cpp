@@ -1,5 +1,6 @@
 #include "views/data/TQuillonDataTimelineSubFrame.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/FormatSettings.h"
 #include "core/config/TQuillon_StyleConfig.h"
@@ -56,14 +58,10 @@ void TQuillonDataTimelineSubFrame::Populate(const TPageModelStore& DR, const TPa
   dr_ = DR;
   apTree_ = APTree;
   treeCtrl_ = TreeCtrl;
-  if (tree_ != MainTreeView) {
-    tree_ = MainTreeView;
-    if (tree_) {
-      connect(tree_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
-      connect(tree_, &QTreeView::expanded, this, [this] { update(); });
-      connect(tree_, &QTreeView::collapsed, this, [this] { update(); });
-    }
-  }
+  // The rows follow the tree through SetPanY, which the page calls after the tree painted or
+  // scrolled.
+  tree_ = MainTreeView;
+  panY_ = static_cast<float>(TreeScrollY());
   SetFromBy(FromDate, SelectedPerson, true);
 }
 
@@ -74,6 +72,7 @@ void TQuillonDataTimelineSubFrame::SetFromBy(TDateTime FromDate, int32_t Selecte
     fromDate_ = from;
     numberOfDays_ = std::max(1, static_cast<int>(DateOf(GetToday()) - fromDate_) + 1);
     ReadData();
+    ClearPreparedData();
     // The zoom is fitted at the next paint, when the frame has its real width.
     if (!zoomSet_ || entries_.empty()) zoomSet_ = false;
   }
@@ -85,7 +84,6 @@ void TQuillonDataTimelineSubFrame::SetFromBy(TDateTime FromDate, int32_t Selecte
 void TQuillonDataTimelineSubFrame::ReadData()
 {
   entries_.clear();
-  cache_.clear();
   auto* store = dynamic_cast<INorvaneDataStore*>(dr_.get());
   if (store == nullptr) return;
   if (const auto reported = store->GetReportedData())
@@ -97,34 +95,112 @@ void TQuillonDataTimelineSubFrame::ReadData()
 void TQuillonDataTimelineSubFrame::SetEntries(std::vector<TNorvaneExtendedTimeEntryReference> Entries)
 {
   entries_ = std::move(Entries);
-  cache_.clear();
+  ClearPreparedData();
   update();
+}
+
+void TQuillonDataTimelineSubFrame::ClearPreparedData()
+{
+  preparedGroupData_.clear();
+  preparedCategoryData_.clear();
+  preparedDiscRiskData_.clear();
+}
+
+template <typename TFill>
+std::vector<float> TQuillonDataTimelineSubFrame::PreparedSums(TQuillonDataTimelinePreparedList& List, int32_t Identifier,
+                                                              int32_t Person, TFill Fill)
+{
+  TQuillonDataTimelineSubFrame_PreparedData& data = FindOrAddPreparedData(List, Identifier);
+  if (!data.Valid || (Person > 0 && Person != data.Developer)) {
+    data.ClearArrays(fromDate_, GetToday());
+    Fill(data, Person);
+    data.Developer = Person;
+    data.Valid = true;
+  }
+  return Person < 1 ? data.WorkByDay : data.DeveloperByDay;
+}
+
+std::vector<float> TQuillonDataTimelineSubFrame::GetPreparedGroupData(const std::shared_ptr<INorvanePTNode>& Node,
+                                                                      int32_t Person)
+{
+  const auto& group = static_cast<const INorvanePTActGroupNode&>(*Node).GetActGroupItem();
+  const int32_t id = group ? group->GetActGrpId() : Node->GetNodeId();
+  return PreparedSums(preparedGroupData_, id, Person, [&](TQuillonDataTimelineSubFrame_PreparedData& Data, int32_t Who) {
+    Data.AddChildActivities(Node, entries_, Who, fromDate_);
+  });
+}
+
+std::vector<float> TQuillonDataTimelineSubFrame::GetPreparedCategoryData(const std::shared_ptr<INorvanePTNode>& Node,
+                                                                         int32_t Person)
+{
+  return PreparedSums(preparedCategoryData_, Node->GetNodeId(), Person,
+                      [&](TQuillonDataTimelineSubFrame_PreparedData& Data, int32_t Who) {
+                        Data.AddChildProjects(Node, entries_, Who, fromDate_);
+                      });
+}
+
+std::vector<float> TQuillonDataTimelineSubFrame::GetPreparedDiscRiskData(const std::shared_ptr<INorvanePTNode>& Node,
+                                                                         int32_t Person)
+{
+  const auto& risk = static_cast<const INorvanePTDiscRiskNode&>(*Node).GetDiscRiskItem();
+  const int32_t id = risk ? risk->GetDiscRiskId() : Node->GetNodeId();
+  return PreparedSums(preparedDiscRiskData_, id, Person, [&](TQuillonDataTimelineSubFrame_PreparedData& Data, int32_t Who) {
+    Data.AddActivities(RiskActivitiesFromTree(Node), entries_, Who, fromDate_);
+  });
+}
+
+std::vector<int32_t> TQuillonDataTimelineSubFrame::RiskActivitiesFromTree(const std::shared_ptr<INorvanePTNode>& Risk) const
+{
+  std::vector<int32_t> ids;
+  if (!treeCtrl_ || !Risk) return ids;
+  // The risk's row: depth first over the tree's rows.
+  const std::function<const TQuillon_ProjectTreeViewItem*(const TQuillon_ProjectTreeRows&)> find =
+      [&](const TQuillon_ProjectTreeRows& Rows) -> const TQuillon_ProjectTreeViewItem* {
+    for (const auto& row : Rows) {
+      if (row->Node() && row->Node()->IsSame(Risk)) return row.get();
+      if (const TQuillon_ProjectTreeViewItem* found = find(row->Children())) return found;
+    }
+    return nullptr;
+  };
+  const TQuillon_ProjectTreeViewItem* riskRow = find(treeCtrl_->Model()->TopLevel());
+  if (riskRow == nullptr) return ids;
+  // An activity's row gives its id and is not descended into; any other row is.
+  const std::function<void(const TQuillon_ProjectTreeRows&)> walk = [&](const TQuillon_ProjectTreeRows& Rows) {
+    for (const auto& row : Rows) {
+      if (row->Node() && row->Node()->GetNodeType() == NPTNODE_ACT)
+        ids.push_back(row->Node()->GetNodeId());
+      else
+        walk(row->Children());
+    }
+  };
+  walk(riskRow->Children());
+  return ids;
 }
 
 std::vector<float> TQuillonDataTimelineSubFrame::DayHours(const std::shared_ptr<INorvanePTNode>& Node, int32_t Person)
 {
-  std::vector<float> days(static_cast<size_t>(numberOfDays_), 0.0F);
-  if (!Node) return days;
-  const auto key = std::make_pair(Node.get(), Person);
-  if (const auto found = cache_.find(key); found != cache_.end()) return found->second;
-  TNorvaneDataMatrix_Condition cond;
-  cond.CondFromNode(Node, dr_.get());
-  const TNorvanePTNodeType type = Node->GetNodeType();
-  // A group without activities, or a risk no activity waits on, has no work of its own (an empty
-  // set would restrict nothing and show everybody's work in its row).
-  const bool noActs = (type == NPTNODE_ACTGROUP || type == NPTNODE_DISCRISK) && cond.Acts.empty();
-  if (type == NPTNODE_MILESTONE || type == NPTNODE_EXTACT || noActs) {
-    cache_[key] = days;
-    return days;
+  if (!Node) return std::vector<float>(static_cast<size_t>(numberOfDays_), 0.0F);
+  std::vector<float> days;
+  switch (Node->GetNodeType()) {
+    case NPTNODE_ACTGROUP: days = GetPreparedGroupData(Node, Person); break;
+    case NPTNODE_CATEGORY: days = GetPreparedCategoryData(Node, Person); break;
+    case NPTNODE_DISCRISK: days = GetPreparedDiscRiskData(Node, Person); break;
+    case NPTNODE_ACT:
+    case NPTNODE_PROJECT: {
+      // Straight from the entries, as the row is painted.
+      days.assign(static_cast<size_t>(numberOfDays_), 0.0F);
+      const bool project = Node->GetNodeType() == NPTNODE_PROJECT;
+      const int32_t id = Node->GetNodeId();
+      for (const auto& entry : entries_) {
+        if ((project ? entry.PrjId : entry.ActId) != id || (Person > 0 && entry.PersonId != Person)) continue;
+        const auto day = static_cast<int64_t>(DateOf(entry.Date) - fromDate_);
+        if (day >= 0 && day < numberOfDays_) days[static_cast<size_t>(day)] += entry.Work;
+      }
+      break;
+    }
+    default: break;
   }
-  if (Person > 0) cond.Devs = {Person};
-  for (const auto& entry : entries_) {
-    if (!cond.TestEntry(entry, true)) continue;
-    // Whole days: an entry stored with a time of day still belongs to its day.
-    const auto day = static_cast<int64_t>(DateOf(entry.Date) - fromDate_);
-    if (day >= 0 && day < numberOfDays_) days[static_cast<size_t>(day)] += entry.Work;
-  }
-  cache_[key] = days;
+  days.resize(static_cast<size_t>(numberOfDays_), 0.0F);
   return days;
 }
 
@@ -312,11 +388,20 @@ void TQuillonDataTimelineSubFrame::paintEvent(QPaintEvent*)
   const QColor mine = QColor::fromRgba(style.ColorTimelineHighLight);
   const int firstDay = std::max(0, static_cast<int>(std::floor(panOffset_ / pixelsPerDay_)));
   const int lastDay = std::min(numberOfDays_ - 1, static_cast<int>(std::ceil((panOffset_ + width()) / pixelsPerDay_)));
-  // The rows the tree shows, from its first visible one down to the bottom of this frame.
+  // The rows the tree shows, from its first visible one down to the bottom of this frame, each at
+  // its place in the tree's content less the vertical position handed over (SetPanY).
   const QPoint treeOrigin = mapFromGlobal(tree_->viewport()->mapToGlobal(QPoint(0, 0)));
-  for (QModelIndex index = tree_->indexAt(QPoint(10, 1)); index.isValid(); index = tree_->indexBelow(index)) {
+  const int contentShift = TreeScrollY() - static_cast<int>(std::lround(panY_));
+  QModelIndex index = tree_->indexAt(QPoint(10, 1));
+  // Rows above the tree's view come into this one while the timeline still lags the tree.
+  for (int back = contentShift; back > 0 && index.isValid(); back -= std::max(1, tree_->visualRect(index).height())) {
+    const QModelIndex above = tree_->indexAbove(index);
+    if (!above.isValid()) break;
+    index = above;
+  }
+  for (; index.isValid(); index = tree_->indexBelow(index)) {
     const QRect visual = tree_->visualRect(index);
-    const QRect row(0, treeOrigin.y() + visual.y(), width(), visual.height());
+    const QRect row(0, treeOrigin.y() + visual.y() + contentShift, width(), visual.height());
     if (row.top() > height()) break;
     TQuillon_ProjectTreeViewItem* item = treeCtrl_->Model()->RowOf(index);
     const std::shared_ptr<INorvanePTNode> node = item != nullptr ? item->Node() : nullptr;
@@ -351,6 +436,35 @@ void TQuillonDataTimelineSubFrame::paintEvent(QPaintEvent*)
       painter.drawRect(QRectF(0.5, centre - 9, width() - 1, 18));
     }
   }
+}
+
+int TQuillonDataTimelineSubFrame::TreeScrollY() const
+{
+  if (!tree_) return 0;
+  const QScrollBar* bar = tree_->verticalScrollBar();
+  if (tree_->verticalScrollMode() == QAbstractItemView::ScrollPerPixel) return bar->value();
+  // Scrolled by items: the rows above the first one shown.
+  return bar->value() * std::max(1, tree_->sizeHintForRow(0));
+}
+
+void TQuillonDataTimelineSubFrame::SetPanY(float Y)
+{
+  if (panY_ == Y) return;
+  panY_ = Y;
+  update();
+}
+
+void TQuillonDataTimelineSubFrame::SetSplitterAnimationReference(QAbstractAnimation* Animation)
+{
+  splitterAnimation_ = Animation;
+}
+
+void TQuillonDataTimelineSubFrame::TimelineScrollBoxMouseLeave(TTimelineLeaveSource Source)
+{
+  const bool pointer = Source == TTimelineLeaveSource::Pointer;
+  // Only a locked hint stays, and only when the pointer left; a drag ends only then too.
+  if (!(hintLocked_ && pointer)) HideHint();
+  if (pointer) panning_ = false;
 }
 
 void TQuillonDataTimelineSubFrame::SetPan(float Offset)
@@ -462,6 +576,8 @@ void TQuillonDataTimelineSubFrame::mouseMoveEvent(QMouseEvent* Event)
     update();
     return;
   }
+  // The splitter sliding under a still pointer is no move of the user's.
+  if (splitterAnimation_ && splitterAnimation_->state() == QAbstractAnimation::Running) return;
   if (hintLocked_ || Event->position().y() <= kHeaderHeight) return;
   ShowHintAt(Event->position(), false, false);
 }
@@ -474,11 +590,6 @@ void TQuillonDataTimelineSubFrame::wheelEvent(QWheelEvent* Event)
   Event->accept();
 }
 
-void TQuillonDataTimelineSubFrame::leaveEvent(QEvent*)
-{
-  // A locked hint stays; panning ends.
-  panning_ = false;
-  if (!hintLocked_) HideHint();
-}
+void TQuillonDataTimelineSubFrame::leaveEvent(QEvent*) { TimelineScrollBoxMouseLeave(TTimelineLeaveSource::Pointer); }
 
 }  // namespace quillon

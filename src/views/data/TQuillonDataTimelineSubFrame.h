@@ -17,27 +17,35 @@
 // pixels. A left-button drag pans and scrolls the tree; the wheel zooms keeping the left date.
 // The pan always stays between 0 and the width of all days.
 //
+// The rows follow the tree's vertical position as the page hands it over (SetPanY, after the tree
+// painted or scrolled); while the page's splitter animation runs, pointer moves are ignored.
+//
 // Reads the committed reported work from the store once per from date; entries of projects the
-// user may not see are left out. Per-day sums of a row are cached until the from date or the data
-// changes. Main thread only.
+// user may not see are left out. The per-day sums of group, category and risk rows are cached by
+// the row's id until the from date or the data changes. Main thread only.
 
 #include <QPointer>
 #include <QWidget>
 
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "widgets/TQuillonPageTypes.h"
+#include "views/data/DataTimelinePreparedData.h"
 #include "views/data/TQuillonDataPageServices.h"
 #include "model/work/NorvaneTimelineInterface.h"
 
+class QAbstractAnimation;
 class QKeyEvent;
 class QTreeView;
 
 namespace quillon {
 
 class TQuillon_ProjectTreeViewCtrl;
+
+// Who ends the hover: the pointer leaving the timeline, or the page (the pointer entered the tree,
+// or the tree scrolled).
+enum class TTimelineLeaveSource : uint8_t { Pointer, Page };
 
 class TQuillonDataTimelineSubFrame final : public QWidget {
   Q_OBJECT
@@ -54,8 +62,21 @@ class TQuillonDataTimelineSubFrame final : public QWidget {
   // page that read them elsewhere; the caches are cleared.
   void SetEntries(std::vector<TNorvaneExtendedTimeEntryReference> Entries);
 
-  // Hours per day of a node from the from date (index 0) to today; Person 0: everyone.
+  // Hours per day of a node from the from date (index 0) to today; Person 0: everyone. Group,
+  // category and risk rows come from their caches, activities and projects from the entries.
   std::vector<float> DayHours(const std::shared_ptr<INorvanePTNode>& Node, int32_t Person);
+  // The tree's vertical position in pixels, which the rows are drawn against; scrolls the rows.
+  void SetPanY(float Y);
+  float PanY() const { return panY_; }
+  // The page's splitter animation (not owned; may be null): while it runs, pointer moves do nothing.
+  void SetSplitterAnimationReference(QAbstractAnimation* Animation);
+  // A pointer leave keeps a locked hint and ends a drag; the page's call hides and unlocks the hint
+  // and lets a drag go on.
+  void TimelineScrollBoxMouseLeave(TTimelineLeaveSource Source);
+  // The cached rows, for a look from outside (the page's tests).
+  const TQuillonDataTimelinePreparedList& PreparedGroupData() const { return preparedGroupData_; }
+  const TQuillonDataTimelinePreparedList& PreparedCategoryData() const { return preparedCategoryData_; }
+  const TQuillonDataTimelinePreparedList& PreparedDiscRiskData() const { return preparedDiscRiskData_; }
   // The hint text for a row's node (may be null) and a day: the date, the row's line, then the work
   // schedule's texts (small) or up to five of the day's reports (Big). Reads the reports (Big).
   QString HintText(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day, bool Big);
@@ -82,6 +103,17 @@ class TQuillonDataTimelineSubFrame final : public QWidget {
 
  private:
   void ReadData();
+  void ClearPreparedData();
+  std::vector<float> GetPreparedGroupData(const std::shared_ptr<INorvanePTNode>& Node, int32_t Person);
+  std::vector<float> GetPreparedCategoryData(const std::shared_ptr<INorvanePTNode>& Node, int32_t Person);
+  std::vector<float> GetPreparedDiscRiskData(const std::shared_ptr<INorvanePTNode>& Node, int32_t Person);
+  // Fills an invalid (or other person's) element by Fill and answers the array for Person.
+  template <typename TFill>
+  std::vector<float> PreparedSums(TQuillonDataTimelinePreparedList& List, int32_t Identifier, int32_t Person, TFill Fill);
+  // The activities the tree shows below the risk's row (not below an activity's own row).
+  std::vector<int32_t> RiskActivitiesFromTree(const std::shared_ptr<INorvanePTNode>& Risk) const;
+  // The tree's own vertical position in pixels.
+  int TreeScrollY() const;
   std::shared_ptr<INorvanePTNode> NodeAtY(int Y, QRect* RowRect) const;
   void SetPan(float Offset);
   // Scrolls the tree so that its content moves down by Dy pixels (up for a negative Dy).
@@ -102,6 +134,8 @@ class TQuillonDataTimelineSubFrame final : public QWidget {
   int numberOfDays_ = 1;
   float pixelsPerDay_ = 5;
   float panOffset_ = 0;
+  float panY_ = 0;
+  QPointer<QAbstractAnimation> splitterAnimation_;
   bool zoomSet_ = false;
   bool panning_ = false;
   QPointF panStart_;
@@ -110,8 +144,9 @@ class TQuillonDataTimelineSubFrame final : public QWidget {
   TDateTime markedDate_ = 0;
   QPointF hintPosition_;
   std::vector<TNorvaneExtendedTimeEntryReference> entries_;
-  // (node, person) -> hours per day.
-  std::map<std::pair<const INorvanePTNode*, int32_t>, std::vector<float>> cache_;
+  TQuillonDataTimelinePreparedList preparedGroupData_;
+  TQuillonDataTimelinePreparedList preparedCategoryData_;
+  TQuillonDataTimelinePreparedList preparedDiscRiskData_;
   TDataTimelineHintHooks hintHooks_;
 };
 

@@ -111,6 +111,16 @@ void TQuillon_LumioElementPopulation::PrepareMilestoneProbabilities() {
   const bool readable = SchedulerResultsReadable();
   const TDateTime first = std::floor(viewSettings_->StartDate);
   const auto days = static_cast<size_t>(std::max(0, viewSettings_->SimDayCount));
+  // A run started since (or an abort) makes the kept curves another run's.
+  const int32_t job = scheduler_ ? scheduler_->GetActiveBGJobId() : -1;
+  if (job != runCurvesJob_ || first != runCurvesFirstDay_) {
+    runCurves_.clear();
+    runCurvesJob_ = job;
+    runCurvesFirstDay_ = first;
+  }
+  // The run is still the last one but its per-pass days are gone (a random schedule rebuilt the
+  // scheduler's tree): the curves kept from it stand in.
+  const bool daysDropped = readable && scheduler_->GetMergedPassCount() == 0;
   WalkLumioRows(lumioElements_, [&](TQuillon_LumioElement& row) {
     if (row.Kind() != LET_MILESTONE) return true;
     row.PreparedDayDataArray.clear();
@@ -118,6 +128,11 @@ void TQuillon_LumioElementPopulation::PrepareMilestoneProbabilities() {
     if (!readable || !viewSettings_->ShowProbabilityPlot || row.HiddenByCollapse || row.HiddenByIsDone ||
         !milestone || milestone->GetStartpoint())
       return true;
+    if (daysDropped) {
+      const auto kept = runCurves_.find(milestone->GetMilestoneId());
+      if (kept != runCurves_.end() && kept->second.size() == days) row.PreparedDayDataArray = kept->second;
+      return true;
+    }
     row.PreparedDayDataArray.assign(days, 1.0f);
     for (size_t day = 0; day < days; ++day) {
       const float p = scheduler_->GetDonePropabilityForItem(milestone, first + static_cast<double>(day));
@@ -130,6 +145,7 @@ void TQuillon_LumioElementPopulation::PrepareMilestoneProbabilities() {
       // Done in every pass from here on: the rest of the array stays 1.
       if (p >= 1.0f) break;
     }
+    if (!row.PreparedDayDataArray.empty()) runCurves_[milestone->GetMilestoneId()] = row.PreparedDayDataArray;
     return true;
   });
 }

@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +237,12 @@ class TQuillon_LumioElementPopulation final : public QObject {
   uint64_t nextSerial_ = 1;
   const TDevSchedInstance* busySchedule_ = nullptr;
   TDateTime busyFirstSimDate_ = 0;
+  // The curves of the scheduler's last run by milestone id, from its first day: a single random
+  // schedule rebuilds the scheduler's tree and drops the run's per-pass days, while the run is
+  // still the last one; its curves stand in for them then. Another run (RunCurvesJob) drops them.
+  std::map<int32_t, std::vector<float>> runCurves_;
+  int32_t runCurvesJob_ = -1;
+  TDateTime runCurvesFirstDay_ = 0;
 };
 
 }  // namespace quillon

@@ -414,6 +414,7 @@ void TZephraMainFrame::ApplyDisplaySettings()
 void TZephraMainFrame::RecolourSurroundings()
 {
   rRightButtonArea_->SetFillColour(visualPlanModel_->Theme.SurfaceColour);
+  rProjectModel_->update();
   for (QLabel* label : RightHandLabels()) SetLabelColour(label, visualPlanModel_->GetStyleSettings().FontColor);
 }
 
@@ -443,6 +444,12 @@ void TZephraMainFrame::showEvent(QShowEvent* Event)
 bool TZephraMainFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
   const auto type = Event->type();
+  // The strip below the board, where the host leaves room for the legend's margin, is paper too:
+  // a light line under the dark board otherwise.
+  if (type == QEvent::Paint && Watched == rProjectModel_ && visualPlanModel_) {
+    QPainter painter(rProjectModel_);
+    painter.fillRect(rProjectModel_->rect(), QColor::fromRgba(visualPlanModel_->Theme.SurfaceColour));
+  }
   if (type == QEvent::Resize || type == QEvent::Move || type == QEvent::LayoutRequest) {
     if (Watched == colorLegend_) {
       if (type == QEvent::LayoutRequest) PlaceLegend();
