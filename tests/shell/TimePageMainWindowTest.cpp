@@ -160,16 +160,29 @@ TEST_F(TimePageInMainWindow, TheInfoHeaderKeepsTheNameApartFromItsPath)
     EXPECT_GE(path.left() - name.right(), 6) << "a gap between the name and the path";
 }
 
+// Ctrl+digit as a user presses it: to the focused control of the active main window, once the tab
+// bar takes page changes. The bar ignores them while a page loads (the home page's refresh after
+// it was shown holds the loading signal through its steps), as a user sees and waits for.
+void PressPageKey(TQuillonMainForm& Window, Qt::Key Key)
+{
+    EXPECT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000))
+        << "the page's load ends";
+    Window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, 10000));
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : &Window, Key, Qt::ControlModifier);
+}
+
 // The report-time page of the window, opened with Ctrl+2.
 TQuillon_ReportTimeEntriesPopulation* OpenReportTime(TQuillonMainForm& Window)
 {
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused != nullptr ? focused : &Window, Qt::Key_2, Qt::ControlModifier);
-    QApplication::processEvents();
+    PressPageKey(Window, Qt::Key_2);
     TTimeFrame* page = Window.TimeFrame();
     if (page == nullptr || page->ReportTimeFrame() == nullptr)
         return nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->ReportTimeFrame()->isVisible(); }, 10000));
+    EXPECT_TRUE(page->isVisible()) << "the key switched the page";
+    // The page shows its report-time frame again when its own load has ended.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->ReportTimeFrame()->isVisible(); }, 60000));
     return page->ReportTimeFrame()->Population();
 }
 
@@ -218,18 +231,11 @@ void RefuseReportedWork(const TempSqliteFile& File, bool Refuse)
                                      : "DROP TRIGGER refuse_update; DROP TRIGGER refuse_insert;");
 }
 
-// Ctrl+1: the home page replaces the time page once the event loop ran.
+// Ctrl+1: the home page replaces the time page.
 void LeaveForHome(TQuillonMainForm& Window)
 {
-    // As a user's key: to the focused control of the active main window (a hint or tool tip that
-    // took the activation on a busy machine would otherwise receive it).
-    Window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, 10000));
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused != nullptr ? focused : &Window, Qt::Key_1, Qt::ControlModifier);
-    // Generous: under a fully loaded test run the first switch after the refusing triggers were
-    // made was seen to take more than ten seconds.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window.TimeFrame()->isVisible(); }, 45000));
+    PressPageKey(Window, Qt::Key_1);
+    EXPECT_FALSE(Window.TimeFrame()->isVisible()) << "the key switched the page";
 }
 
 size_t ErrorsShown(const TScriptedMessageService& Messages)
@@ -241,11 +247,7 @@ size_t ErrorsShown(const TScriptedMessageService& Messages)
     return n;
 }
 
-// Disabled until its first page switch is understood: alone and in parallel runs of this program it
-// passes every time, but under the whole suite at full load the first Ctrl+1 after the refusing
-// triggers are made sometimes never switches the page (also with 45 s of waiting). Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(TimePageInMainWindow, DISABLED_TheStopwatchStoresWhenThePageIsLeftAndTellsARefusalOnce)
+TEST_F(TimePageInMainWindow, TheStopwatchStoresWhenThePageIsLeftAndTellsARefusalOnce)
 {
     OpenWindow();
     ASSERT_TRUE(window);

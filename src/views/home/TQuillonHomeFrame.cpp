@@ -164,6 +164,7 @@ TQuillonHomeFrame::TQuillonHomeFrame(QWidget* Parent, TQuillonHomeServices Servi
 TQuillonHomeFrame::~TQuillonHomeFrame()
 {
   ++generation_;
+  if (loadingHeldBy_ != 0) SetGlobalState(NorvaneGlobalState_LOADING, false);
   for (auto& entry : threads_) {
     if (entry.Thread.joinable()) entry.Thread.join();
   }
@@ -638,11 +639,18 @@ void TQuillonHomeFrame::AsyncDelayedUpdate(int DelayMs)
 
 void TQuillonHomeFrame::RunRefreshSteps(uint64_t Generation, int Step)
 {
-  if (IsStale(Generation)) return;
+  if (IsStale(Generation)) {
+    if (loadingHeldBy_ == Generation) {
+      loadingHeldBy_ = 0;
+      SetGlobalState(NorvaneGlobalState_LOADING, false);
+    }
+    return;
+  }
   int pause = 0;
   switch (Step) {
     case 0:
       SetGlobalState(NorvaneGlobalState_LOADING, true);
+      loadingHeldBy_ = Generation;
       if (reportedTime_ != nullptr)
         reportedTime_->Update(dr_, reportedTimeBody_, Today(), IsServiceLogin() ? 0 : GetCurrentUserId());
       LogPrint("HOME HomeReportedTimePopulation", LogPrintLevel_Verbose);
@@ -661,6 +669,7 @@ void TQuillonHomeFrame::RunRefreshSteps(uint64_t Generation, int Step)
       CalendarRefreshStep();
       PopulateNotesPeople();
       LogPrint("HOME Update Calendar ", LogPrintLevel_Verbose);
+      loadingHeldBy_ = 0;
       SetGlobalState(NorvaneGlobalState_LOADING, false);
       ++completedRefreshes_;
       return;

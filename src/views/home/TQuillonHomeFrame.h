@@ -208,6 +208,10 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   int attentionWidth_ = 325;
   // The newest refresh; main thread only.
   uint64_t generation_ = 0;
+  // The refresh whose steps raised the loading signal and have not cleared it yet, or 0. A refresh
+  // overtaken by a newer one clears the signal at its next step, so that a newer refresh whose read
+  // failed never leaves the tab bar refusing every page change. Main thread only.
+  uint64_t loadingHeldBy_ = 0;
 
   // The refresh reads: one thread each, joined once done (or by the destructor). Main thread only.
   struct TRefreshThread {
