@@ -92,10 +92,7 @@ void TQuillonHomeFrame::BuildCalendarColumn(QWidget* Parent)
   iCalendarAll_->setAccessibleName(QStringLiteral("Calendar of everybody on one day"));
   deCalendarDate_ = new QDateEdit(titleRow);
   deCalendarDate_->setObjectName(QStringLiteral("deCalendarDate"));
-  deCalendarDate_->setCalendarPopup(true);
-  // A calendar pop-up field hit-tests as a combo box, whose edit field Qt's spin box takes for its
-  // down button: without buttons a click into the text steps nothing.
-  deCalendarDate_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  UseCalendarPopup(*deCalendarDate_);
   deCalendarDate_->setDate(CalendarQDate(Today()));
   deCalendarDate_->setMinimumWidth(0);
   rowBox->addWidget(iCalendarPersonal_);
