@@ -426,10 +426,11 @@ void TScenarioModeScenarioFrame::RefreshAfterReload()
   reloadRotateAnimation_->setLoopCount(1);
   reloading_ = false;
   if (apTree_ != nullptr) {
-    // The read brought new row objects: the tree is built again from them.
-    apTree_->BuildFullTree();
-    NorvaneProjectTree_SortTree(apTree_.get());
+    // The read brought new row objects: the tree's nodes take them (UpdateFrom rebinds every node
+    // by id), so the nodes the other pages show (the board's symbols among them) show the plan of
+    // the new scenario level, and rows it lacks are marked deleted.
     apTree_->UpdateFrom(*dr_, {});
+    NorvaneProjectTree_SortTree(apTree_.get());
   }
   SetGlobalState(NorvaneGlobalState_PERSONCHANGED, true);
   MakeGridHandler();
