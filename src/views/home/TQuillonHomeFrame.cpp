@@ -491,8 +491,40 @@ void TQuillonHomeFrame::BuildWidgets()
   dummyEdit_->setFocusPolicy(Qt::ClickFocus);
 }
 
+void TQuillonHomeFrame::FitReportedTimeTitleBar()
+{
+  // The bar holds the clock, the title, then the week figures (newest first) and the uncommitted
+  // sum. What does not fit the bar's width is hidden, from the right, so that nothing is drawn over
+  // anything else; the title goes only when even it does not fit beside the clock.
+  QLayout* box = reportedTimeTextLayout_ != nullptr ? reportedTimeTextLayout_->layout() : nullptr;
+  if (box == nullptr || box->count() < 2) return;
+  int room = reportedTimeTextLayout_->width();
+  bool full = false;
+  bool changed = false;
+  for (int i = 0; i < box->count(); ++i) {
+    QWidget* part = box->itemAt(i)->widget();
+    if (part == nullptr) continue;
+    const int wanted = std::max(part->minimumWidth(), part->sizeHint().width());
+    const bool fits = !full && wanted <= room;
+    if (fits)
+      room -= wanted;
+    else
+      full = true;
+    if (part->isVisibleTo(reportedTimeTextLayout_) != fits) {
+      part->setVisible(fits);
+      changed = true;
+    }
+  }
+  // Places the parts that stay at once (the bar's own layout may already have run for this size).
+  if (changed) {
+    box->invalidate();
+    box->activate();
+  }
+}
+
 bool TQuillonHomeFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Watched == reportedTimeTextLayout_ && Event->type() == QEvent::Resize) FitReportedTimeTitleBar();
   if (Event->type() == QEvent::MouseButtonRelease && Watched->isWidgetType() &&
       HomeIsPanelClick(*static_cast<QWidget*>(Watched), *static_cast<QMouseEvent*>(Event))) {
     if (Watched == rReportedTime_ || Watched == reportedTimeTextLayout_ || Watched == reportedTimeBodyHeader_) {
@@ -536,6 +568,7 @@ void TQuillonHomeFrame::Populate(const TPageModelStore& ModelStore, const TPageP
     reportedTime_ = new TQuillon_HomeReportedTimePopulation(
         this, services_.UsedFirstDayOfWeek ? services_.UsedFirstDayOfWeek() : 0);
     reportedTime_->AddReportedTimeWeekSum(reportedTimeTextLayout_);
+    FitReportedTimeTitleBar();
     reportedTime_->AddBodyHeaders(reportedTimeBodyHeader_);
     auto& effect = TNorvaneImageButtonEffect::Instance();
     effect.RegisterImageButton(iRecalcBtn_);
@@ -653,6 +686,7 @@ void TQuillonHomeFrame::RunRefreshSteps(uint64_t Generation, int Step)
       loadingHeldBy_ = Generation;
       if (reportedTime_ != nullptr)
         reportedTime_->Update(dr_, reportedTimeBody_, Today(), IsServiceLogin() ? 0 : GetCurrentUserId());
+      FitReportedTimeTitleBar();
       LogPrint("HOME HomeReportedTimePopulation", LogPrintLevel_Verbose);
       break;
     case 1:

@@ -179,6 +179,8 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   // The triplet and attention columns at their wanted widths, as far as the page's width allows.
   void ApplyClampedWidths();
   void ReapArrivedThreads();
+  // Shows of the reported-time title bar what fits its width (see the definition).
+  void FitReportedTimeTitleBar();
   void StartWidthAnimation(QVariantAnimation* Animation, QWidget* Target, int To);
   void Memo1ChangeTracking();
   bool IsStale(uint64_t Generation) const { return Generation != generation_; }
