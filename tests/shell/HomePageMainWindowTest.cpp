@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QWindow>
 #include <QComboBox>
 #include <QPointer>
 #include <QTest>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GlobalStates.h"
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/datamodule/TNorvaneDataModule_ConnectionPool.h"
 #include "model/registry/TNorvaneDataRegistry.h"
@@ -21,6 +23,7 @@
 #include "model/work/TNorvaneFutureData.h"
 #include "shell/support/SampleMainWindow.h"
 #include "views/home/HomeWidgets.h"
+#include "widgets/TElidedLabel.h"
 #include "widgets/TNorvanePathIcon.h"
 #include "views/home/THomeCalendarOverlay.h"
 #include "views/home/TQuillonHomeFrame.h"
@@ -249,13 +252,48 @@ TEST_F(HomePageInMainWindow, FocusingTheNotesWidensThemAndTheReportedTimeBarKeep
     auto* view = page->NotesLayout()->findChild<QAbstractScrollArea*>(QStringLiteral("MarkDownView"));
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isVisible()) << "the notes open formatted";
+    // Through the window, as the pointer's clicks come: the view goes away under the double click,
+    // and its last release lands on the memo that takes its place.
     QWidget* viewport = view->viewport();
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(viewport->width() / 2, viewport->height() / 2));
+    const QPoint at = viewport->mapTo(window.get(), QPoint(viewport->width() / 2, viewport->height() / 2));
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
     QApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "the double click has ended";
     EXPECT_TRUE(page->ActivePanels() & HomePanelBit(HFP_Notes)) << "the notes are the expanded panel";
     EXPECT_GT(page->NotesLayout()->width(), notesBefore) << "the notes column widened";
     ExpectTitleBarPartsApart(*bar, "notes widened");
+}
+
+
+// The calendar column narrowed for the minimum window size gets its width back when the window
+// grows again, and a calendar title longer than the column ends in an ellipsis instead of being cut.
+TEST_F(HomePageInMainWindow, TheCalendarColumnGetsItsWidthBackAndItsTitleNeverRunsOverIt)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    TQuillonHomeFrame* page = window->HomeFrame();
+    ASSERT_NE(page, nullptr);
+    auto* title = qobject_cast<TElidedLabel*>(page->CalendarTitle());
+    ASSERT_NE(title, nullptr);
+    auto* column = title->parentWidget();
+    while (column != nullptr && column->objectName() != QStringLiteral("RightLayout"))
+        column = column->parentWidget();
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+    window->resize(1300, 720);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+    const int before = column->width();
+    for (const QSize size : {window->minimumSize(), QSize(1300, 720)}) {
+        window->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+        const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
+        EXPECT_LE(title->fontMetrics().horizontalAdvance(title->ShownText()), title->contentsRect().width()) << when;
+        if (title->ShownText() != title->text()) {
+            EXPECT_TRUE(title->ShownText().endsWith(QChar(0x2026))) << when;
+        }
+    }
+    EXPECT_EQ(column->width(), before) << "the column's width does not depend on the sizes the window went through";
 }
 
 }  // namespace

@@ -606,6 +606,7 @@ void TQuillonHomeFrame::Populate(const TPageModelStore& ModelStore, const TPageP
     splitterLogic_->MinRemaining = 700;
     splitterLogic_->SetRateLimit(12);
     splitterLogic_->AssignEngine(splitterLayout_, rightLayout_, mainArea_);
+    connect(splitterLogic_, &TRateLimitedSplitterLogic::DragEnded, this, [this](int Width) { rightWidthWanted_ = Width; });
   }
   SetGlobalState(NorvaneGlobalState_LOADING, false);
   AsyncDelayedUpdate(300);
@@ -944,6 +945,7 @@ void TQuillonHomeFrame::AdjustColumnWidths()
   const int t = tripletLayout_->width();
   auto notes = [&](int r) { return w - t - s - r; };
   int r = rightLayout_->width();
+
   if (notes(r) < 600) r = std::min(r, w - t - 50 - s);
   const int n = notes(r);
   if (n < 50)
@@ -954,6 +956,10 @@ void TQuillonHomeFrame::AdjustColumnWidths()
     r = std::min(w - t - 600 - s, kRightWidth);
   else if (n >= 1100)
     r = w - t - 1100 - s;
+  // A column narrowed for a small window gets back the width the user gave it (300 at first) as
+  // far as the notes keep 50, once the window grows again; otherwise its width would depend on the
+  // sizes the window went through.
+  if (notes(r) < 600 && r < rightWidthWanted_) r = std::max(r, std::min(rightWidthWanted_, w - t - 50 - s));
   r = std::max(0, r);
   // A window narrower than the panels' own widths: the calendar keeps a usable width and the
   // triplet column gives way, instead of the columns being drawn over each other.

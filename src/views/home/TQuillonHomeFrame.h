@@ -214,6 +214,9 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   // overtaken by a newer one clears the signal at its next step, so that a newer refresh whose read
   // failed never leaves the tab bar refusing every page change. Main thread only.
   uint64_t loadingHeldBy_ = 0;
+  // The right column's width as the user last gave it (a splitter drag, a click on the calendar
+  // title); 300 at first. AdjustColumnWidths gives it back when the window leaves room.
+  int rightWidthWanted_ = 300;
 
   // The refresh reads: one thread each, joined once done (or by the destructor). Main thread only.
   struct TRefreshThread {

@@ -22,6 +22,7 @@
 #include "views/home/TQuillon_HomeDayCalendarPopulation.h"
 #include "views/home/TQuillon_HomePersonCalendarPopulation.h"
 #include "widgets/DisplayDate.h"
+#include "widgets/TElidedLabel.h"
 #include "widgets/TNorvanePathIcon.h"
 
 namespace quillon {
@@ -57,7 +58,10 @@ void TQuillonHomeFrame::BuildCalendarColumn(QWidget* Parent)
   header->setFixedHeight(32);
   auto* headerBox = new QHBoxLayout(header);
   headerBox->setContentsMargins(5, 0, 5, 0);
-  lCalendarTitle_ = HomeLabel(header, QStringLiteral("Calendar"), THomeTextStyle::Title14);
+  // A title longer than the column ends in an ellipsis (its whole text is the tool tip).
+  lCalendarTitle_ = new TElidedLabel(header);
+  lCalendarTitle_->setText(QStringLiteral("Calendar"));
+  lCalendarTitle_->setFont(HomeFont(THomeTextStyle::Title14));
   lCalendarTitle_->setObjectName(QStringLiteral("lCalendarTitle"));
   lCalendarTitle_->setCursor(Qt::PointingHandCursor);
   lCalendarTitle_->setMinimumWidth(10);
@@ -258,6 +262,7 @@ void TQuillonHomeFrame::lCalendarTitleClick()
   rightLayoutWidthAni_->stop();
   rightLayoutWidthAni_->setStartValue(r);
   rightLayoutWidthAni_->setEndValue(std::max(w - t - 1100 - s, 300));
+  rightWidthWanted_ = rightLayoutWidthAni_->endValue().toInt();
   rightLayoutWidthAni_->start();
 }
 
