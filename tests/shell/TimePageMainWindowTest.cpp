@@ -7,7 +7,9 @@
 // goes on, and the time is stored at the next store that succeeds. Hours typed while the database
 // refuses writes are not lost quietly: the person is told they were not stored.
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -513,6 +515,45 @@ TEST_F(TimePageInMainWindow, TheTimeTextHelpStaysInsideThePage)
     ASSERT_TRUE(helper->isVisible()) << "a double click shows the help";
     EXPECT_GE(helper->y(), 0) << "its first line is not under the page's top bar";
     QTest::keyClick(edit->Edit(), Qt::Key_Escape);
+}
+
+
+// The activity-status page at the window's minimum size and at full size: the information column
+// with its Board, Edit and Update buttons lies inside the page's view without scrolling sideways,
+// and the page's title and its two tabs are drawn side by side, not over each other.
+TEST_F(TimePageInMainWindow, TheActivityStatusPageFitsTheWindowAndTheTitleKeepsClearOfTheTabs)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    PressPageKey(*window, Qt::Key_2);
+    TTimeFrame* page = window->TimeFrame();
+    ASSERT_NE(page, nullptr);
+    page->TabClick(1);
+    auto* status = qobject_cast<TQuillonReportActStatusFrame*>(page->ReportActStatusFrame());
+    ASSERT_NE(status, nullptr);
+    auto* scroll = page->findChild<QAbstractScrollArea*>(QStringLiteral("MainScroll"));
+    ASSERT_NE(scroll, nullptr);
+    auto* title = page->findChild<QLabel*>(QStringLiteral("Text_Title"));
+    ASSERT_NE(title, nullptr);
+    for (const QSize size : {window->minimumSize(), QSize(1920, 1100)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
+        const QRect view = scroll->viewport()->rect();
+        for (const char* name : {"iJumpToZephra", "iEditActivity", "bUpdate"}) {
+            auto* button = status->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            const QRect at(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(view.contains(at)) << when << ": " << name << " lies in the view";
+        }
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << when << ": nothing to scroll sideways";
+        for (const char* name : {"rTabReportTime", "rTabActivityReport"}) {
+            auto* tab = page->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(tab, nullptr) << name;
+            EXPECT_FALSE(tab->geometry().intersects(title->geometry())) << when << ": " << name << " and the title";
+        }
+    }
 }
 
 }  // namespace
