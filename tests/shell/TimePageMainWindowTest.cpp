@@ -413,9 +413,7 @@ const TWeekCommentLeaveCase kWeekCommentLeaveCases[] = {
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
      }},
     {"PageSwitch", true,
-     [](TQuillonMainForm& Window, TQuillon_ReportTimeEntries_WeekElement&, int) {
-         QTest::keyClick(&Window, Qt::Key_1, Qt::ControlModifier);
-     }},
+     [](TQuillonMainForm& Window, TQuillon_ReportTimeEntries_WeekElement&, int) { PressPageKey(Window, Qt::Key_1); }},
     {"ClickOnAnotherDayOfAnEmptyDay", false,
      [](TQuillonMainForm&, TQuillon_ReportTimeEntries_WeekElement& Row, int Column) {
          QTest::mouseClick(Row.TimeEdits[size_t((Column + 1) % 7)]->TimeEdit, Qt::LeftButton);
