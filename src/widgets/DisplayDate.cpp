@@ -21,4 +21,10 @@ void UseDisplayDateFormat(QDateTimeEdit& Edit)
     Edit.setDisplayFormat(DisplayDateFormat());
 }
 
+void UseCalendarPopup(QDateTimeEdit& Edit)
+{
+    Edit.setCalendarPopup(true);
+    Edit.setButtonSymbols(QAbstractSpinBox::NoButtons);
+}
+
 }  // namespace quillon

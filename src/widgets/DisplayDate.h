@@ -25,5 +25,9 @@ QString DisplayDate(TDateTime Value, TNoDateText NoDate = TNoDateText::Empty);
 QString DisplayDateFormat();
 // Makes Edit show and read its date in the short-date pattern.
 void UseDisplayDateFormat(QDateTimeEdit& Edit);
+// Gives Edit its calendar pop-up and no step buttons. A field with a calendar pop-up hit-tests as a
+// combo box, whose edit field Qt's spin box takes for its down button: with step buttons a click
+// into the text would step the date back a day.
+void UseCalendarPopup(QDateTimeEdit& Edit);
 
 }  // namespace quillon

@@ -68,13 +68,15 @@ void TRateLimitedSplitterLogic::MouseUpHandler(QPointF globalPos) {
 }
 
 void TRateLimitedSplitterLogic::OnTick() {
-  if (!IsDragging) RateTimer->stop();
+  const bool last = !IsDragging;
+  if (last) RateTimer->stop();
   if (!FSplitter || !FSizedControl || !FHostControl) return;
   const double delta = LastMousePos.x() - StartMousePos.x();
   if (delta == 0) return;
   // A splitter left of its panel sits on the panel's left edge: dragging left widens it.
   const bool splitterOnLeft = FSplitter->geometry().center().x() < FSizedControl->geometry().center().x();
   Clamp(static_cast<int>(std::lround(splitterOnLeft ? StartWidth - delta : StartWidth + delta)));
+  if (last) emit DragEnded(FSizedControl->maximumWidth());
 }
 
 void TRateLimitedSplitterLogic::Clamp(int width) {

@@ -29,6 +29,13 @@ class TRateLimitedSplitterLogic : public QObject {
   // Re-applies the limits after the host changed size.
   void CheckAndAdjustContolWidthAfterHostResize();
 
+ signals:
+  // A drag has ended with the sized widget at Width (its fixed width); not for a clamp after a
+  // resize of the host.
+  void DragEnded(int Width);
+
+ public:
+
   int MinWidth = 0;
   int MaxWidth = INT_MAX;
   int MinRemaining = 0;

@@ -5,6 +5,7 @@
 // are held to the limit without moving the caret, and a dropped link is saved like typed text.
 
 #include <QApplication>
+#include <functional>
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
@@ -312,6 +313,50 @@ TEST_P(SidePanelInMainWindow, TheMainCardKeepsItsCloseButton)
 
 INSTANTIATE_TEST_SUITE_P(Panels, SidePanelInMainWindow, ::testing::Bool(),
                          [](const auto& Info) { return std::string(Info.param ? "Progress" : "ProjectInfo"); });
+
+
+// A card's symbol at its top is drawn above its title, never across the title's letters, for the
+// kinds of symbol box (50 high for activities, 60 for milestones and projects).
+class CardSymbolInMainWindow : public SampleMainWindowFixture,
+                               public ::testing::WithParamInterface<TNorvanePTNodeType> {};
+
+TEST_P(CardSymbolInMainWindow, LiesAboveTheTitle)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  std::shared_ptr<INorvanePTNode> node;
+  std::function<void(const std::shared_ptr<INorvanePTNode>&)> find = [&](const std::shared_ptr<INorvanePTNode>& At) {
+    TNorvanePTNodeList* children = nullptr;
+    if (node != nullptr || !At->GetChildren(children) || children == nullptr) return;
+    for (const auto& child : *children) {
+      if (node == nullptr && child->GetNodeType() == GetParam() && !child->GetNodeItem()->GetIsDeleted()) node = child;
+      if (node == nullptr) find(child);
+    }
+  };
+  find(window->ProjectTree());
+  ASSERT_NE(node, nullptr) << "the sample has a node of the kind";
+  ShowDescriptionOverlay(node, {}, window->mapToGlobal(QPoint(300, 200)));
+  TDescriptionOverlay* overlay = window->DescriptionOverlay();
+  ASSERT_TRUE(OverlaySettled(overlay));
+  QWidget* symbol = nullptr;
+  for (auto* candidate : overlay->findChildren<QWidget*>(QStringLiteral("SymbolPaintBox")))
+    if (candidate->isVisible()) symbol = candidate;
+  ASSERT_NE(symbol, nullptr);
+  QLabel* title = nullptr;
+  for (auto* candidate : symbol->parentWidget()->findChildren<QLabel*>(QStringLiteral("txtTitle")))
+    if (candidate->isVisible()) title = candidate;
+  ASSERT_NE(title, nullptr);
+  EXPECT_LE(symbol->geometry().bottom(), title->geometry().top()) << "the title starts below the symbol";
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CardSymbolInMainWindow,
+                         ::testing::Values(NPTNODE_ACT, NPTNODE_MILESTONE, NPTNODE_PROJECT),
+                         [](const auto& Info) {
+                           return std::string(Info.param == NPTNODE_ACT        ? "Activity"
+                                              : Info.param == NPTNODE_MILESTONE ? "Milestone"
+                                                                                : "Project");
+                         });
 
 }  // namespace
 }  // namespace quillon::test

@@ -4,14 +4,18 @@
 // that replaces the attention rows while a row's dialog is open leaves the row's click handler
 // nothing freed to touch.
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QWindow>
 #include <QComboBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QAbstractAnimation>
 
 #include <gtest/gtest.h>
 
+#include "core/GlobalStates.h"
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/datamodule/TNorvaneDataModule_ConnectionPool.h"
 #include "model/registry/TNorvaneDataRegistry.h"
@@ -19,6 +23,7 @@
 #include "model/work/TNorvaneFutureData.h"
 #include "shell/support/SampleMainWindow.h"
 #include "views/home/HomeWidgets.h"
+#include "widgets/TElidedLabel.h"
 #include "widgets/TNorvanePathIcon.h"
 #include "views/home/THomeCalendarOverlay.h"
 #include "views/home/TQuillonHomeFrame.h"
@@ -179,6 +184,116 @@ TEST_F(HomePageInMainWindow, ARefreshWhileAnAttentionRowsDialogIsOpenFreesTheRow
     EXPECT_TRUE(refreshedInside) << "the refresh replaced the row while its dialog was open";
     QApplication::processEvents();
     EXPECT_TRUE(page->isVisible());
+}
+
+
+// The home page has come to rest: the layout after a resize has run (its single-shot timers) and
+// the panel animations it started have ended.
+bool HomeAnimationsAtRest(const TQuillonHomeFrame& Page)
+{
+    QApplication::processEvents();
+    for (const auto* timer : Page.findChildren<QTimer*>())
+        if (timer->isSingleShot() && timer->isActive())
+            return false;
+    for (const auto* animation : Page.findChildren<QAbstractAnimation*>())
+        if (animation->state() == QAbstractAnimation::Running)
+            return false;
+    return true;
+}
+
+// What the reported-time title bar shows lies inside it, side by side: nothing is drawn over
+// anything else.
+void ExpectTitleBarPartsApart(QWidget& Bar, const char* When)
+{
+    std::vector<QRect> shown;
+    for (QWidget* part : Bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part->isVisible())
+            shown.push_back(part->geometry());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i].left(), 0) << When;
+        EXPECT_LE(shown[i].right(), Bar.width() - 1) << When;
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i].intersects(shown[j])) << When << ": parts " << i << " and " << j;
+    }
+}
+
+// A double click into the notes starts editing them: the memo takes the focus and the notes column
+// widens. At the window's minimum size, and with the notes widened, the reported-time title bar
+// keeps its parts apart, and its title stays while the panel is wide enough for it.
+TEST_F(HomePageInMainWindow, FocusingTheNotesWidensThemAndTheReportedTimeBarKeepsItsPartsApart)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    TQuillonHomeFrame* page = window->HomeFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+    auto* bar = page->findChild<QWidget*>(QStringLiteral("ReportedTimeTextLayout"));
+    ASSERT_NE(bar, nullptr);
+    auto* title = bar->findChild<QWidget*>(QStringLiteral("lReportTimeTitle"));
+    ASSERT_NE(title, nullptr);
+
+    for (const QSize size : {QSize(1920, 1100), window->minimumSize()}) {
+        window->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+        QApplication::processEvents();
+        const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
+        ExpectTitleBarPartsApart(*bar, when.c_str());
+        EXPECT_TRUE(title->isVisible()) << when << ": the title stays";
+        EXPECT_GE(title->width(), title->sizeHint().width()) << when << ": the title is whole";
+    }
+
+    // A window where the notes are narrow (below 600), as the first start shows them.
+    window->resize(1300, 720);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+    ASSERT_LT(page->NotesLayout()->width(), 600);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const int notesBefore = page->NotesLayout()->width();
+    auto* view = page->NotesLayout()->findChild<QAbstractScrollArea*>(QStringLiteral("MarkDownView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible()) << "the notes open formatted";
+    // Through the window, as the pointer's clicks come: the view goes away under the double click,
+    // and its last release lands on the memo that takes its place.
+    QWidget* viewport = view->viewport();
+    const QPoint at = viewport->mapTo(window.get(), QPoint(viewport->width() / 2, viewport->height() / 2));
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+    QApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "the double click has ended";
+    EXPECT_TRUE(page->ActivePanels() & HomePanelBit(HFP_Notes)) << "the notes are the expanded panel";
+    EXPECT_GT(page->NotesLayout()->width(), notesBefore) << "the notes column widened";
+    ExpectTitleBarPartsApart(*bar, "notes widened");
+}
+
+
+// The calendar column narrowed for the minimum window size gets its width back when the window
+// grows again, and a calendar title longer than the column ends in an ellipsis instead of being cut.
+TEST_F(HomePageInMainWindow, TheCalendarColumnGetsItsWidthBackAndItsTitleNeverRunsOverIt)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    TQuillonHomeFrame* page = window->HomeFrame();
+    ASSERT_NE(page, nullptr);
+    auto* title = qobject_cast<TElidedLabel*>(page->CalendarTitle());
+    ASSERT_NE(title, nullptr);
+    auto* column = title->parentWidget();
+    while (column != nullptr && column->objectName() != QStringLiteral("RightLayout"))
+        column = column->parentWidget();
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+    window->resize(1300, 720);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+    const int before = column->width();
+    for (const QSize size : {window->minimumSize(), QSize(1300, 720)}) {
+        window->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+        const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
+        EXPECT_LE(title->fontMetrics().horizontalAdvance(title->ShownText()), title->contentsRect().width()) << when;
+        if (title->ShownText() != title->text()) {
+            EXPECT_TRUE(title->ShownText().endsWith(QChar(0x2026))) << when;
+        }
+    }
+    EXPECT_EQ(column->width(), before) << "the column's width does not depend on the sizes the window went through";
 }
 
 }  // namespace

@@ -24,6 +24,11 @@
 #include "shell/support/SampleMainWindow.h"
 #include "model/work/TNorvaneFutureData.h"
 #include "views/board/page/TZephraFrame.h"
+#include "views/board/page/TZephraMainFrame.h"
+#include "views/board/scene/TNVisualPlanModel.h"
+#include "model/plan/INorvaneActItem.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "model/tree/NorvaneProjectTree.h"
 #include "widgets/TQZK_ProgressIndicator.h"
 #include "views/scenario/ScenarioModeChangeList.h"
 #include "views/scenario/TScenarioModeOpenFrame_ScenarioGridHandler.h"
@@ -223,6 +228,85 @@ TEST_F(ScenarioFromMainWindow, CtrlSOnTheScenarioPageStoresTheScenariosPlannedWo
     QTest::qWait(25);
   }
   EXPECT_FALSE(stored.empty());
+}
+
+
+// A user's Ctrl+digit, once the tab bar takes page changes (it ignores them while a page loads).
+void PressPageKey(TQuillonMainForm& Window, Qt::Key Key)
+{
+  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
+  QWidget* focused = QApplication::focusWidget();
+  QTest::keyClick(focused != nullptr ? focused : &Window, Key, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
+}
+
+// Leaving scenario mode from its page, the board shows the main plan again: the project the
+// scenario renamed under its main name, in the header as on the board, and an activity whose
+// renaming was taken back with "Delete Change" as the main plan has it.
+TEST_F(ScenarioFromMainWindow, AfterExitTheBoardShowsTheMainPlan)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
+  const auto shown = board->ActiveProject();
+  ASSERT_NE(shown, nullptr) << "the board opens on a project";
+  const int32_t projectId = shown->GetNodeId();
+  const std::string projectName = window->Registry()->GetProjectsItem(projectId)->GetPrjName();
+  std::shared_ptr<INorvaneActItem> act;
+  for (const auto& candidate : window->Registry()->GetActList())
+    if (candidate && !candidate->GetIsDeleted() && candidate->GetPrjId() == projectId) act = candidate;
+  ASSERT_NE(act, nullptr);
+  const int32_t actId = act->GetActId();
+  const std::string actName = act->GetActName();
+
+  // In the sample's scenario, the project and the activity are renamed, as their dialogs would.
+  const int32_t level = window->Registry()->GetTempScenarioList().front()->GetTempScenarioId();
+  SetScenarioLevel(level);
+  ASSERT_TRUE(window->Registry()->UpdateFromStorage(false));
+  window->Registry()->GetProjectsItem(projectId)->SetPrjName("Scenario project");
+  window->Registry()->GetActItem(actId)->SetActName("Scenario activity");
+  ASSERT_TRUE(window->Registry()->SaveToStorageBlocking());
+  QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get(), Qt::Key_R,
+                  Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsReloading() && !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
+  EXPECT_EQ(board->HeaderText(), QStringLiteral("Scenario project")) << "a reload names the scenario's project";
+
+  // The scenario page: the activity's change is deleted, then scenario mode is left.
+  PressPageKey(*window, Qt::Key_1);
+  TScenarioModeScenarioFrame* page = window->ScenarioFrame();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->isVisible());
+  const auto& changes = page->lbChangedElements->Changes();
+  int row = -1;
+  for (size_t i = 0; i < changes.size(); ++i)
+    if (changes[i].Element == window->Registry()->GetActItem(actId)) row = int(i);
+  ASSERT_GE(row, 0) << "the activity's renaming is a change";
+  QTreeWidgetItem* item = page->lbChangedElements->topLevelItem(row);
+  page->lbChangedElements->scrollToItem(item);
+  QTest::mouseClick(page->lbChangedElements->viewport(), Qt::LeftButton, {},
+                    page->lbChangedElements->visualItemRect(item).center());
+  ASSERT_TRUE(page->bDeleteChange->isEnabled());
+  QTest::mouseClick(page->bDeleteChange, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsReloading() && !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
+  QTest::mouseClick(page->bExitScenario, Qt::LeftButton);
+  EXPECT_FALSE(IsScenarioMode());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsReloading() && !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
+
+  PressPageKey(*window, Qt::Key_4);
+  ASSERT_TRUE(board->isVisible());
+  // The board refreshes once the event loop runs after it was shown.
+  QApplication::processEvents();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
+  EXPECT_EQ(board->HeaderText(), QString::fromStdString(projectName));
+  ASSERT_NE(board->ActiveProject(), nullptr);
+  EXPECT_EQ(board->ActiveProject()->GetProjectItem()->GetPrjName(), projectName);
+  std::shared_ptr<INorvanePTNode> actNode;
+  ASSERT_TRUE(window->ProjectTree()->FindChild(actId, NPTNODE_ACT, actNode));
+  EXPECT_NE(board->Canvas()->VisualPlanModel()->FindVisual(actNode.get()), nullptr)
+      << "the board's symbol is the tree's node of the activity";
+  const auto* shownAct = dynamic_cast<const INorvaneActItem*>(actNode->GetNodeItem().get());
+  ASSERT_NE(shownAct, nullptr);
+  EXPECT_EQ(shownAct->GetActName(), actName);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 // goes on, and the time is stored at the next store that succeeds. Hours typed while the database
 // refuses writes are not lost quietly: the person is told they were not stored.
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,16 +162,29 @@ TEST_F(TimePageInMainWindow, TheInfoHeaderKeepsTheNameApartFromItsPath)
     EXPECT_GE(path.left() - name.right(), 6) << "a gap between the name and the path";
 }
 
+// Ctrl+digit as a user presses it: to the focused control of the active main window, once the tab
+// bar takes page changes. The bar ignores them while a page loads (the home page's refresh after
+// it was shown holds the loading signal through its steps), as a user sees and waits for.
+void PressPageKey(TQuillonMainForm& Window, Qt::Key Key)
+{
+    EXPECT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000))
+        << "the page's load ends";
+    Window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, 10000));
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : &Window, Key, Qt::ControlModifier);
+}
+
 // The report-time page of the window, opened with Ctrl+2.
 TQuillon_ReportTimeEntriesPopulation* OpenReportTime(TQuillonMainForm& Window)
 {
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused != nullptr ? focused : &Window, Qt::Key_2, Qt::ControlModifier);
-    QApplication::processEvents();
+    PressPageKey(Window, Qt::Key_2);
     TTimeFrame* page = Window.TimeFrame();
     if (page == nullptr || page->ReportTimeFrame() == nullptr)
         return nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->ReportTimeFrame()->isVisible(); }, 10000));
+    EXPECT_TRUE(page->isVisible()) << "the key switched the page";
+    // The page shows its report-time frame again when its own load has ended.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->ReportTimeFrame()->isVisible(); }, 60000));
     return page->ReportTimeFrame()->Population();
 }
 
@@ -218,18 +233,11 @@ void RefuseReportedWork(const TempSqliteFile& File, bool Refuse)
                                      : "DROP TRIGGER refuse_update; DROP TRIGGER refuse_insert;");
 }
 
-// Ctrl+1: the home page replaces the time page once the event loop ran.
+// Ctrl+1: the home page replaces the time page.
 void LeaveForHome(TQuillonMainForm& Window)
 {
-    // As a user's key: to the focused control of the active main window (a hint or tool tip that
-    // took the activation on a busy machine would otherwise receive it).
-    Window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, 10000));
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused != nullptr ? focused : &Window, Qt::Key_1, Qt::ControlModifier);
-    // Generous: under a fully loaded test run the first switch after the refusing triggers were
-    // made was seen to take more than ten seconds.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window.TimeFrame()->isVisible(); }, 45000));
+    PressPageKey(Window, Qt::Key_1);
+    EXPECT_FALSE(Window.TimeFrame()->isVisible()) << "the key switched the page";
 }
 
 size_t ErrorsShown(const TScriptedMessageService& Messages)
@@ -241,11 +249,7 @@ size_t ErrorsShown(const TScriptedMessageService& Messages)
     return n;
 }
 
-// Disabled until its first page switch is understood: alone and in parallel runs of this program it
-// passes every time, but under the whole suite at full load the first Ctrl+1 after the refusing
-// triggers are made sometimes never switches the page (also with 45 s of waiting). Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(TimePageInMainWindow, DISABLED_TheStopwatchStoresWhenThePageIsLeftAndTellsARefusalOnce)
+TEST_F(TimePageInMainWindow, TheStopwatchStoresWhenThePageIsLeftAndTellsARefusalOnce)
 {
     OpenWindow();
     ASSERT_TRUE(window);
@@ -409,9 +413,7 @@ const TWeekCommentLeaveCase kWeekCommentLeaveCases[] = {
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
      }},
     {"PageSwitch", true,
-     [](TQuillonMainForm& Window, TQuillon_ReportTimeEntries_WeekElement&, int) {
-         QTest::keyClick(&Window, Qt::Key_1, Qt::ControlModifier);
-     }},
+     [](TQuillonMainForm& Window, TQuillon_ReportTimeEntries_WeekElement&, int) { PressPageKey(Window, Qt::Key_1); }},
     {"ClickOnAnotherDayOfAnEmptyDay", false,
      [](TQuillonMainForm&, TQuillon_ReportTimeEntries_WeekElement& Row, int Column) {
          QTest::mouseClick(Row.TimeEdits[size_t((Column + 1) % 7)]->TimeEdit, Qt::LeftButton);
@@ -511,6 +513,45 @@ TEST_F(TimePageInMainWindow, TheTimeTextHelpStaysInsideThePage)
     ASSERT_TRUE(helper->isVisible()) << "a double click shows the help";
     EXPECT_GE(helper->y(), 0) << "its first line is not under the page's top bar";
     QTest::keyClick(edit->Edit(), Qt::Key_Escape);
+}
+
+
+// The activity-status page at the window's minimum size and at full size: the information column
+// with its Board, Edit and Update buttons lies inside the page's view without scrolling sideways,
+// and the page's title and its two tabs are drawn side by side, not over each other.
+TEST_F(TimePageInMainWindow, TheActivityStatusPageFitsTheWindowAndTheTitleKeepsClearOfTheTabs)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    PressPageKey(*window, Qt::Key_2);
+    TTimeFrame* page = window->TimeFrame();
+    ASSERT_NE(page, nullptr);
+    page->TabClick(1);
+    auto* status = qobject_cast<TQuillonReportActStatusFrame*>(page->ReportActStatusFrame());
+    ASSERT_NE(status, nullptr);
+    auto* scroll = page->findChild<QAbstractScrollArea*>(QStringLiteral("MainScroll"));
+    ASSERT_NE(scroll, nullptr);
+    auto* title = page->findChild<QLabel*>(QStringLiteral("Text_Title"));
+    ASSERT_NE(title, nullptr);
+    for (const QSize size : {window->minimumSize(), QSize(1920, 1100)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
+        const QRect view = scroll->viewport()->rect();
+        for (const char* name : {"iJumpToZephra", "iEditActivity", "bUpdate"}) {
+            auto* button = status->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            const QRect at(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(view.contains(at)) << when << ": " << name << " lies in the view";
+        }
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << when << ": nothing to scroll sideways";
+        for (const char* name : {"rTabReportTime", "rTabActivityReport"}) {
+            auto* tab = page->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(tab, nullptr) << name;
+            EXPECT_FALSE(tab->geometry().intersects(title->geometry())) << when << ": " << name << " and the title";
+        }
+    }
 }
 
 }  // namespace

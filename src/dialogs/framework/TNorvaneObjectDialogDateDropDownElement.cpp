@@ -12,7 +12,7 @@ TNorvaneObjectDialogDateDropDownElement::TNorvaneObjectDialogDateDropDownElement
   TextLabel->setText(QStringLiteral("Empty Date Edit"));
   DateEdit = new QDateEdit(this);
   DateEdit->setObjectName(QStringLiteral("DateEdit"));
-  DateEdit->setCalendarPopup(true);
+  UseCalendarPopup(*DateEdit);
   UseDisplayDateFormat(*DateEdit);
   AddValueControl(DateEdit);
 }

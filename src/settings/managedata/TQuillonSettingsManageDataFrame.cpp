@@ -25,6 +25,7 @@
 #include "settings/data/SettingsRights.h"
 #include "settings/managedata/TManageDataDialogForm.h"
 #include "settings/page/SettingsTabParts.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/MessageService.h"
 
 namespace quillon {
@@ -90,7 +91,7 @@ TQuillonSettingsManageDataFrame::TQuillonSettingsManageDataFrame(TSettingsPageSe
     row->addWidget(new QLabel(QStringLiteral("With all work reports before"), time.Panel));
     deTimeReportsBefore = new QDateEdit(time.Panel);
     deTimeReportsBefore->setObjectName(QStringLiteral("deTimeReportsBefore"));
-    deTimeReportsBefore->setCalendarPopup(true);
+    UseCalendarPopup(*deTimeReportsBefore);
     deTimeReportsBefore->setFixedWidth(110);
     row->addWidget(deTimeReportsBefore);
     row->addWidget(new QLabel(QStringLiteral("for user"), time.Panel));

@@ -231,14 +231,14 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   auto* prevAfter = stepButton(QStringLiteral("<"), QStringLiteral("Previous Week"), QStringLiteral("iPreviousWeekAfter"));
   afterDateEdit_ = new QDateEdit(panel);
   afterDateEdit_->setObjectName(QStringLiteral("AfterDateEdit"));
-  afterDateEdit_->setCalendarPopup(true);
+  UseCalendarPopup(*afterDateEdit_);
   UseDisplayDateFormat(*afterDateEdit_);
   afterDateEdit_->setMinimumWidth(92);
   auto* nextAfter = stepButton(QStringLiteral(">"), QStringLiteral("Next Week"), QStringLiteral("iNextWeekAfter"));
   auto* prevBefore = stepButton(QStringLiteral("<"), QStringLiteral("Previous Week"), QStringLiteral("iPreviousWeekBefore"));
   beforeDateEdit_ = new QDateEdit(panel);
   beforeDateEdit_->setObjectName(QStringLiteral("BeforeDateEdit"));
-  beforeDateEdit_->setCalendarPopup(true);
+  UseCalendarPopup(*beforeDateEdit_);
   UseDisplayDateFormat(*beforeDateEdit_);
   beforeDateEdit_->setMinimumWidth(92);
   auto* nextBefore = stepButton(QStringLiteral(">"), QStringLiteral("Next Week"), QStringLiteral("iNextWeekBefore"));

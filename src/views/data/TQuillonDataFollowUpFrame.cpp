@@ -110,7 +110,7 @@ TQuillonDataFollowUpFrame::TQuillonDataFollowUpFrame(QWidget* Parent) : QWidget(
   auto* selectors = new QHBoxLayout();
   deFromDate_ = new QDateEdit(left);
   deFromDate_->setObjectName(QStringLiteral("deFromDate"));
-  deFromDate_->setCalendarPopup(true);
+  UseCalendarPopup(*deFromDate_);
   UseDisplayDateFormat(*deFromDate_);
   cbDeveloper_ = new QComboBox(left);
   cbDeveloper_->setObjectName(QStringLiteral("cbDeveloper"));

@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QTransform>
 #include <QVariantAnimation>
@@ -40,6 +42,29 @@ constexpr char kClosedPetal[] =
     "m0,-16 c8,0 12.744768,3.4575477 15.2169036865234,11.066 l 0.1,-0.1 c -2.4721357, -7.608453 -7.2169037 "
     "-11.066 -15.2169036865234,-11.066 z";
 constexpr char kHouse[] = "M7,1 l7,5 0,0.5 -2,0 0,5.5 -3.5,0 0,-5, -3,0 0,5 -3.5,0 0,-5.5 -2,0 0,-0.5 z";
+
+// The pictograms of petals 1 to 4 and their ring colours (the reserved-time colour, then the
+// style's green, green and orange).
+constexpr const char* kSymbolFiles[4] = {":/views/home/flower/reserved.svg", ":/views/home/flower/leave.svg",
+                                         ":/views/home/flower/vacation.svg", ":/views/home/flower/shortday.svg"};
+constexpr uint32_t kReservedColour = 0xFF8ABEC6;
+constexpr double kSymbolBox = 54;
+constexpr double kSymbolRing = 26;
+const QPointF kSymbolPoint(31, -43);
+
+// A pictogram with the style's default green and orange (as the file has them) replaced by the
+// style's own.
+QSvgRenderer* LoadSymbol(const char* File, const TQuillon_StyleConfig& Style, QObject* Owner)
+{
+  QFile file(QString::fromLatin1(File));
+  QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  const auto hex = [](uint32_t Colour) { return QColor::fromRgba(Colour).name(QColor::HexRgb).toLatin1(); };
+  text.replace("#B8D3B3", hex(Style.ColorQZK_Green));
+  text.replace("#F7CA88", hex(Style.ColorQZK_Orange));
+  auto* renderer = new QSvgRenderer(text, Owner);
+  if (!renderer->isValid()) LogPrint(std::string("The calendar pictogram did not load: ") + File, LogPrintLevel_Error);
+  return renderer;
+}
 
 QPointer<THomeCalendarOverlay>& TheOverlay()
 {
@@ -117,6 +142,8 @@ THomeCalendarOverlay::THomeCalendarOverlay(QWidget* Host, std::shared_ptr<INorva
     petalOpen_[size_t(i)] = rotation.map(open);
     petalClosed_[size_t(i)] = rotation.map(closed);
   }
+  GlobalStyleConfig().CheckInit();
+  for (size_t i = 0; i < symbols_.size(); ++i) symbols_[i] = LoadSymbol(kSymbolFiles[i], GlobalStyleConfig(), this);
   QFont noteFont = font();
   noteFont.setPointSizeF(12);
   for (int i = 0; i < kNotePool; ++i) {
@@ -331,16 +358,14 @@ void THomeCalendarOverlay::paintEvent(QPaintEvent*)
     painter.strokePath(house, QPen(Qt::black, 2));
   else
     painter.fillPath(house, Qt::black);
-  // The symbols' rings of petals 1 to 4.
-  const uint32_t ringColours[4] = {0xFF8ABEC6, style.ColorQZK_Green, style.ColorQZK_Green, style.ColorQZK_Orange};
+  // The symbols of petals 1 to 4, each on a white disc inside a ring of its colour.
+  const uint32_t ringColours[4] = {kReservedColour, style.ColorQZK_Green, style.ColorQZK_Green, style.ColorQZK_Orange};
   for (int i = 0; i < 4; ++i) {
-    const QPointF at = centre_ + QTransform().rotateRadians(i * kPetalStep).map(QPointF(31, -43));
+    const QRectF box = SymbolBox(i + 1);
     painter.setPen(QPen(QColor::fromRgba(ringColours[i]), 3));
     painter.setBrush(Qt::white);
-    painter.drawEllipse(at, 13, 13);
-    const QPixmap icon = TNorvaneIconStore::Instance().Pixmap(QStringLiteral("WorkTypeIcons"), kPetalTypes[i],
-                                                              QSize(18, 18), devicePixelRatioF());
-    painter.drawPixmap(QPointF(at.x() - 9, at.y() - 9), icon);
+    painter.drawEllipse(box.center(), kSymbolRing, kSymbolRing);
+    if (symbols_[size_t(i)]->isValid()) symbols_[size_t(i)]->render(&painter, box);
   }
   if (userHasAccess_) {
     QFont small = font();
@@ -387,10 +412,10 @@ void THomeCalendarOverlay::paintEvent(QPaintEvent*)
   };
   const double l = card.left();
   const double t = card.top();
-  centred(dateNumber_, {l + 180, t + 160}, 120, true, Qt::black);
-  centred(month_, {l + 180, t + 25}, 30, true, Qt::white);
-  centred(weekday_, {l + 180, t + 250}, 30, true, Qt::black);
-  if (!dateSpecial_.isEmpty()) centred(dateSpecial_, {l + 180, t + 75}, 20, false, Qt::black);
+  centred(dateNumber_, {l + 180, t + 160}, 150, true, Qt::black);
+  centred(month_, {l + 180, t + 25}, 38, true, Qt::white);
+  centred(weekday_, {l + 180, t + 250}, 38, true, Qt::black);
+  if (!dateSpecial_.isEmpty()) centred(dateSpecial_, {l + 180, t + 75}, 24, false, Qt::black);
   painter.setPen(QPen(QColor::fromRgba(0xFF000010), 0.2));
   const double y0 = t + 290;
   int rows = 0;
@@ -402,6 +427,17 @@ void THomeCalendarOverlay::paintEvent(QPaintEvent*)
     small.scale(2, 2);
     painter.fillPath(small.map(SvgPathToPainterPath(QString::fromLatin1(kHouse))), Qt::black);
   }
+}
+
+QRectF THomeCalendarOverlay::SymbolBox(int Petal) const
+{
+  const QPointF at = centre_ + QTransform().rotateRadians((Petal - 1) * kPetalStep).map(kSymbolPoint);
+  return QRectF(at.x() - kSymbolBox / 2, at.y() - kSymbolBox / 2, kSymbolBox, kSymbolBox);
+}
+
+bool THomeCalendarOverlay::HasSymbol(int Petal) const
+{
+  return Petal >= 1 && Petal <= int(symbols_.size()) && symbols_[size_t(Petal - 1)]->isValid();
 }
 
 void THomeCalendarOverlay::mouseMoveEvent(QMouseEvent* Event)

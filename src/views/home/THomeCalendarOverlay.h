@@ -40,6 +40,7 @@
 
 class QLabel;
 class QLineEdit;
+class QSvgRenderer;
 class QVariantAnimation;
 
 namespace quillon {
@@ -86,6 +87,11 @@ class THomeCalendarOverlay final : public QWidget {
   QRectF CardRect() const;
   // The petal (1 to 5) at Point, 0 for none.
   int PetalAt(QPointF Point) const;
+  // The 54 by 54 box of the pictogram of petal 1 to 4, centred on its symbol point; its ring has
+  // radius 26 around the same point.
+  QRectF SymbolBox(int Petal) const;
+  // Whether the pictogram of petal 1 to 4 loaded.
+  bool HasSymbol(int Petal) const;
   double Progress() const { return progress_; }
 
  protected:
@@ -117,6 +123,8 @@ class THomeCalendarOverlay final : public QWidget {
   QVariantAnimation* animation_;
   std::array<QPainterPath, 5> petalOpen_;
   std::array<QPainterPath, 5> petalClosed_;
+  // The pictograms of petals 1 to 4, in the style's colours; owned by the overlay.
+  std::array<QSvgRenderer*, 4> symbols_{};
   QString month_;
   QString dateNumber_;
   QString weekday_;

@@ -164,6 +164,7 @@ TQuillonHomeFrame::TQuillonHomeFrame(QWidget* Parent, TQuillonHomeServices Servi
 TQuillonHomeFrame::~TQuillonHomeFrame()
 {
   ++generation_;
+  if (loadingHeldBy_ != 0) SetGlobalState(NorvaneGlobalState_LOADING, false);
   for (auto& entry : threads_) {
     if (entry.Thread.joinable()) entry.Thread.join();
   }
@@ -490,8 +491,40 @@ void TQuillonHomeFrame::BuildWidgets()
   dummyEdit_->setFocusPolicy(Qt::ClickFocus);
 }
 
+void TQuillonHomeFrame::FitReportedTimeTitleBar()
+{
+  // The bar holds the clock, the title, then the week figures (newest first) and the uncommitted
+  // sum. What does not fit the bar's width is hidden, from the right, so that nothing is drawn over
+  // anything else; the title goes only when even it does not fit beside the clock.
+  QLayout* box = reportedTimeTextLayout_ != nullptr ? reportedTimeTextLayout_->layout() : nullptr;
+  if (box == nullptr || box->count() < 2) return;
+  int room = reportedTimeTextLayout_->width();
+  bool full = false;
+  bool changed = false;
+  for (int i = 0; i < box->count(); ++i) {
+    QWidget* part = box->itemAt(i)->widget();
+    if (part == nullptr) continue;
+    const int wanted = std::max(part->minimumWidth(), part->sizeHint().width());
+    const bool fits = !full && wanted <= room;
+    if (fits)
+      room -= wanted;
+    else
+      full = true;
+    if (part->isVisibleTo(reportedTimeTextLayout_) != fits) {
+      part->setVisible(fits);
+      changed = true;
+    }
+  }
+  // Places the parts that stay at once (the bar's own layout may already have run for this size).
+  if (changed) {
+    box->invalidate();
+    box->activate();
+  }
+}
+
 bool TQuillonHomeFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Watched == reportedTimeTextLayout_ && Event->type() == QEvent::Resize) FitReportedTimeTitleBar();
   if (Event->type() == QEvent::MouseButtonRelease && Watched->isWidgetType() &&
       HomeIsPanelClick(*static_cast<QWidget*>(Watched), *static_cast<QMouseEvent*>(Event))) {
     if (Watched == rReportedTime_ || Watched == reportedTimeTextLayout_ || Watched == reportedTimeBodyHeader_) {
@@ -535,6 +568,7 @@ void TQuillonHomeFrame::Populate(const TPageModelStore& ModelStore, const TPageP
     reportedTime_ = new TQuillon_HomeReportedTimePopulation(
         this, services_.UsedFirstDayOfWeek ? services_.UsedFirstDayOfWeek() : 0);
     reportedTime_->AddReportedTimeWeekSum(reportedTimeTextLayout_);
+    FitReportedTimeTitleBar();
     reportedTime_->AddBodyHeaders(reportedTimeBodyHeader_);
     auto& effect = TNorvaneImageButtonEffect::Instance();
     effect.RegisterImageButton(iRecalcBtn_);
@@ -572,6 +606,7 @@ void TQuillonHomeFrame::Populate(const TPageModelStore& ModelStore, const TPageP
     splitterLogic_->MinRemaining = 700;
     splitterLogic_->SetRateLimit(12);
     splitterLogic_->AssignEngine(splitterLayout_, rightLayout_, mainArea_);
+    connect(splitterLogic_, &TRateLimitedSplitterLogic::DragEnded, this, [this](int Width) { rightWidthWanted_ = Width; });
   }
   SetGlobalState(NorvaneGlobalState_LOADING, false);
   AsyncDelayedUpdate(300);
@@ -638,13 +673,21 @@ void TQuillonHomeFrame::AsyncDelayedUpdate(int DelayMs)
 
 void TQuillonHomeFrame::RunRefreshSteps(uint64_t Generation, int Step)
 {
-  if (IsStale(Generation)) return;
+  if (IsStale(Generation)) {
+    if (loadingHeldBy_ == Generation) {
+      loadingHeldBy_ = 0;
+      SetGlobalState(NorvaneGlobalState_LOADING, false);
+    }
+    return;
+  }
   int pause = 0;
   switch (Step) {
     case 0:
       SetGlobalState(NorvaneGlobalState_LOADING, true);
+      loadingHeldBy_ = Generation;
       if (reportedTime_ != nullptr)
         reportedTime_->Update(dr_, reportedTimeBody_, Today(), IsServiceLogin() ? 0 : GetCurrentUserId());
+      FitReportedTimeTitleBar();
       LogPrint("HOME HomeReportedTimePopulation", LogPrintLevel_Verbose);
       break;
     case 1:
@@ -661,6 +704,7 @@ void TQuillonHomeFrame::RunRefreshSteps(uint64_t Generation, int Step)
       CalendarRefreshStep();
       PopulateNotesPeople();
       LogPrint("HOME Update Calendar ", LogPrintLevel_Verbose);
+      loadingHeldBy_ = 0;
       SetGlobalState(NorvaneGlobalState_LOADING, false);
       ++completedRefreshes_;
       return;
@@ -896,6 +940,7 @@ void TQuillonHomeFrame::AdjustColumnWidths()
   const int t = tripletLayout_->width();
   auto notes = [&](int r) { return w - t - s - r; };
   int r = rightLayout_->width();
+
   if (notes(r) < 600) r = std::min(r, w - t - 50 - s);
   const int n = notes(r);
   if (n < 50)
@@ -906,6 +951,10 @@ void TQuillonHomeFrame::AdjustColumnWidths()
     r = std::min(w - t - 600 - s, kRightWidth);
   else if (n >= 1100)
     r = w - t - 1100 - s;
+  // A column narrowed for a small window gets back the width the user gave it (300 at first) as
+  // far as the notes keep 50, once the window grows again; otherwise its width would depend on the
+  // sizes the window went through.
+  if (notes(r) < 600 && r < rightWidthWanted_) r = std::max(r, std::min(rightWidthWanted_, w - t - 50 - s));
   r = std::max(0, r);
   // A window narrower than the panels' own widths: the calendar keeps a usable width and the
   // triplet column gives way, instead of the columns being drawn over each other.

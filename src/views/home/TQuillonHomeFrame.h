@@ -179,6 +179,8 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   // The triplet and attention columns at their wanted widths, as far as the page's width allows.
   void ApplyClampedWidths();
   void ReapArrivedThreads();
+  // Shows of the reported-time title bar what fits its width (see the definition).
+  void FitReportedTimeTitleBar();
   void StartWidthAnimation(QVariantAnimation* Animation, QWidget* Target, int To);
   void Memo1ChangeTracking();
   bool IsStale(uint64_t Generation) const { return Generation != generation_; }
@@ -211,6 +213,13 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   int attentionWidth_ = 325;
   // The newest refresh; main thread only.
   uint64_t generation_ = 0;
+  // The refresh whose steps raised the loading signal and have not cleared it yet, or 0. A refresh
+  // overtaken by a newer one clears the signal at its next step, so that a newer refresh whose read
+  // failed never leaves the tab bar refusing every page change. Main thread only.
+  uint64_t loadingHeldBy_ = 0;
+  // The right column's width as the user last gave it (a splitter drag, a click on the calendar
+  // title); 300 at first. AdjustColumnWidths gives it back when the window leaves room.
+  int rightWidthWanted_ = 300;
 
   // The refresh reads: one thread each, joined once done (or by the destructor). Main thread only.
   struct TRefreshThread {

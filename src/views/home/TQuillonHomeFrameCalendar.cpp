@@ -22,6 +22,7 @@
 #include "views/home/TQuillon_HomeDayCalendarPopulation.h"
 #include "views/home/TQuillon_HomePersonCalendarPopulation.h"
 #include "widgets/DisplayDate.h"
+#include "widgets/TElidedLabel.h"
 #include "widgets/TNorvanePathIcon.h"
 
 namespace quillon {
@@ -57,7 +58,10 @@ void TQuillonHomeFrame::BuildCalendarColumn(QWidget* Parent)
   header->setFixedHeight(32);
   auto* headerBox = new QHBoxLayout(header);
   headerBox->setContentsMargins(5, 0, 5, 0);
-  lCalendarTitle_ = HomeLabel(header, QStringLiteral("Calendar"), THomeTextStyle::Title14);
+  // A title longer than the column ends in an ellipsis (its whole text is the tool tip).
+  lCalendarTitle_ = new TElidedLabel(header);
+  lCalendarTitle_->setText(QStringLiteral("Calendar"));
+  lCalendarTitle_->setFont(HomeFont(THomeTextStyle::Title14));
   lCalendarTitle_->setObjectName(QStringLiteral("lCalendarTitle"));
   lCalendarTitle_->setCursor(Qt::PointingHandCursor);
   lCalendarTitle_->setMinimumWidth(10);
@@ -92,10 +96,7 @@ void TQuillonHomeFrame::BuildCalendarColumn(QWidget* Parent)
   iCalendarAll_->setAccessibleName(QStringLiteral("Calendar of everybody on one day"));
   deCalendarDate_ = new QDateEdit(titleRow);
   deCalendarDate_->setObjectName(QStringLiteral("deCalendarDate"));
-  deCalendarDate_->setCalendarPopup(true);
-  // A calendar pop-up field hit-tests as a combo box, whose edit field Qt's spin box takes for its
-  // down button: without buttons a click into the text steps nothing.
-  deCalendarDate_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  UseCalendarPopup(*deCalendarDate_);
   deCalendarDate_->setDate(CalendarQDate(Today()));
   deCalendarDate_->setMinimumWidth(0);
   rowBox->addWidget(iCalendarPersonal_);
@@ -268,6 +269,7 @@ void TQuillonHomeFrame::lCalendarTitleClick()
   rightLayoutWidthAni_->stop();
   rightLayoutWidthAni_->setStartValue(r);
   rightLayoutWidthAni_->setEndValue(std::max(w - t - 1100 - s, 300));
+  rightWidthWanted_ = rightLayoutWidthAni_->endValue().toInt();
   rightLayoutWidthAni_->start();
 }
 

@@ -24,6 +24,7 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "model/work/INorvaneScheduleRuleItem.h"
 #include "scheduling/NorvaneWorkSchedule.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/MessageService.h"
 #include "widgets/TNorvaneIconStore.h"
 #include "widgets/text/NorvaneTextToTime.h"
@@ -109,10 +110,7 @@ TWorkScheduleLimitedDialog::TWorkScheduleLimitedDialog(QWidget* Parent) : QDialo
     addLabel(Caption, 12);
     Edit = new QDateEdit(body);
     Edit->setObjectName(QLatin1String(Name));
-    Edit->setCalendarPopup(true);
-    // A calendar pop-up field hit-tests as a combo box, whose edit field Qt's spin box takes for its
-    // down button: without buttons a click into the text steps nothing.
-    Edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    UseCalendarPopup(*Edit);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(71, 0, 65, 0);
     row->addWidget(Edit);

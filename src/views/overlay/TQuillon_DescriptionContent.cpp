@@ -196,6 +196,9 @@ TQuillon_SymbolBox* TQuillon_DescriptionContent::AddSymbolBox(int Height)
   symbolBox_->setObjectName(QStringLiteral("SymbolPaintBox"));
   symbolBox_->setGeometry(0, 0, std::max(content_->width(), 1), Height);
   symbolBox_->lower();
+  // The title starts below the symbol, so that the symbol is never drawn across its letters.
+  const QMargins margins = layout_->contentsMargins();
+  layout_->setContentsMargins(margins.left(), std::max(margins.top(), Height), margins.right(), margins.bottom());
   return symbolBox_;
 }
 

@@ -73,10 +73,7 @@ TQuillonWorkScheduleCleanupFrame::TQuillonWorkScheduleCleanupFrame(QWidget* Pare
     column->addWidget(new QLabel(QStringLiteral("Delete entries with dates before:"), body_));
     dateEdit_ = new QDateEdit(body_);
     dateEdit_->setObjectName(QStringLiteral("DateEdit"));
-    dateEdit_->setCalendarPopup(true);
-    // A calendar pop-up field hit-tests as a combo box, whose edit field Qt's spin box takes for its
-    // down button: without buttons a click into the text steps nothing.
-    dateEdit_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    UseCalendarPopup(*dateEdit_);
     UseDisplayDateFormat(*dateEdit_);
     column->addWidget(dateEdit_);
     column->addWidget(new QLabel(QStringLiteral("This will delete"), body_));

@@ -87,15 +87,12 @@ TQuillon_WorkScheduleElement::TQuillon_WorkScheduleElement(QWidget* Parent) : QW
     deDateConditionB_ = new QDateEdit(this);
     deDateConditionB_->setObjectName(QStringLiteral("deDateConditionB"));
     for (QDateEdit* edit : {deDateConditionA_, deDateConditionB_}) {
-        edit->setCalendarPopup(true);
+        UseCalendarPopup(*edit);
         UseDisplayDateFormat(*edit);
         // A typed date is taken when the typing ends (Return, Tab, a click elsewhere), not at
         // every digit: a half-typed day would move the other date and be written back over the
         // typing.
         edit->setKeyboardTracking(false);
-        // A field with a calendar pop-up hit-tests as a combo box, whose edit field Qt's spin box
-        // takes for its down button: without this a click into the text steps the date back.
-        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     }
     lConditionTo_ = new QLabel(QStringLiteral("to"), this);
     lConditionTo_->setAlignment(Qt::AlignCenter);

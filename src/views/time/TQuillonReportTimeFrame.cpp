@@ -230,10 +230,7 @@ void TQuillonReportTimeFrame::BuildForm()
   weekDateEditEnd_ = new QDateEdit(selector);
   weekDateEditEnd_->setObjectName(QStringLiteral("WeekDateEditEnd"));
   for (QDateEdit* edit : {weekDateEditStart_, weekDateEditEnd_}) {
-    edit->setCalendarPopup(true);
-    // A calendar pop-up field hit-tests as a combo box, whose edit field Qt's spin box takes for its
-    // down button: without buttons a click into the text steps nothing.
-    edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    UseCalendarPopup(*edit);
     edit->setFixedWidth(130);
     UseDisplayDateFormat(*edit);
   }

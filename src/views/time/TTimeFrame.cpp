@@ -41,7 +41,11 @@ class TTimeTab : public QWidget {
  public:
   TTimeTab(QWidget* Parent, int Tag, const QString& Text, const QString& Icon) : QWidget(Parent), tag_(Tag), text_(Text)
   {
-    setFixedSize(200, 34);
+    // 200 wide where the top bar has room; a narrow window shortens the text, down to the icon.
+    setFixedHeight(34);
+    setMinimumWidth(44);
+    setMaximumWidth(200);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setObjectName(Tag == 0 ? QStringLiteral("rTabReportTime") : QStringLiteral("rTabActivityReport"));
     setAccessibleName(Text);
@@ -56,6 +60,9 @@ class TTimeTab : public QWidget {
     update();
   }
   bool Stroke() const { return stroke_; }
+  QSize sizeHint() const override { return {200, 34}; }
+  // The text as drawn at the tab's width.
+  QString ShownText() const { return fontMetrics().elidedText(text_, Qt::ElideRight, std::max(0, width() - 44)); }
   std::function<void(int)> OnClick;
 
  protected:
@@ -75,7 +82,7 @@ class TTimeTab : public QWidget {
     p.setPen(stroke_ ? QPen(QColor::fromRgba(0xFF76767Eu), 1) : Qt::NoPen);
     p.drawPath(path);
     p.setPen(Qt::black);
-    p.drawText(QRectF(40, 0, width() - 44, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+    p.drawText(QRectF(40, 0, width() - 44, height()), Qt::AlignVCenter | Qt::AlignLeft, ShownText());
   }
   void mouseReleaseEvent(QMouseEvent* Event) override
   {
@@ -296,6 +303,8 @@ void TTimeFrame::SetActiveTab(int Tab)
     }
     if (reportActStatusFrame_) reportActStatusFrame_->hide();
     textTitle_->setText(QStringLiteral("Report Time"));
+    // The week's columns need their width: a narrower window scrolls them sideways.
+    mainLayout_->setMinimumWidth(kMinimumPageWidth);
   } else if (Tab == 1) {
     rTabReportTime_->SetStroke(false);
     rTabActivityReport_->SetStroke(true);
@@ -305,6 +314,8 @@ void TTimeFrame::SetActiveTab(int Tab)
       if (statusSlot_.Update) statusSlot_.Update(reportActStatusFrame_);
     }
     textTitle_->setText(QStringLiteral("Update Activity Status"));
+    // The activity-status page fits the window's minimum width by itself (its columns give way).
+    mainLayout_->setMinimumWidth(0);
   }
   if (RegisterUIEvent && (Tab == 0 || Tab == 1)) RegisterUIEvent(Tab == 0 ? 14 : 15);
 }

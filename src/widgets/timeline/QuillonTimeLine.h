@@ -57,10 +57,22 @@ void PaintTimeLineBackground(ITimeLineCanvas& Canvas, QPointF Scroll, TimeLineRu
 // Date's column filled and outlined in Colour, from Top to the bottom.
 void PaintTimeLineDayMarker(ITimeLineCanvas& Canvas, QPointF Scroll, uint32_t Colour, int32_t Top, TDateTime StartDate,
                             float PixelsPerDay, TDateTime Date);
+// Where the header writes a month's name.
+enum class MonthLabelPlace : uint8_t {
+  // Centred in the month's whole cell, for each month that begins right of the left edge; a name
+  // runs over the canvas' right edge where its cell does.
+  Cell,
+  // Centred in the part of the month's cell that lies on the canvas, for every month with such a
+  // part, and only where the name fits there whole: nothing is cut at an edge (a plot whose right
+  // edge meets its value axis).
+  Visible,
+};
+
 // Month cells with their names (from Format), the background below y 28, ISO week numbers above
 // 3 pixels a day ("W12" above 7) and Sunday dates from 20 pixels a day.
 void PaintTimeLineHeader(ITimeLineCanvas& Canvas, QPointF Scroll, TimeLineRules Rules, TDateTime StartDate,
-                         float PixelsPerDay, const FormatSettings& Format);
+                         float PixelsPerDay, const FormatSettings& Format,
+                         MonthLabelPlace LabelPlace = MonthLabelPlace::Cell);
 // One person's leave, reserved time, part days, overtime, ruled modifiers, start and end, in detail.
 void PaintPersonScheduleRuleMarks(int32_t PersonId, ITimeLineCanvas& Canvas, QPointF Scroll, TimeLineRules Rules,
                                   float MidY, TDateTime StartDate, float PixelsPerDay);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 
 #include "core/FormatSettings.h"
@@ -149,6 +151,16 @@ QString MonthLabel(const MonthCursor& month, double pixelsPerDay, const FormatSe
                             : QString::fromStdString(format.longMonthNames[index]);
   }
   return month.Month == 1 ? year : QString::fromStdString(format.shortMonthNames[index]);
+}
+
+// The width of Text in the header's Font as the canvases draw it (the application font at the
+// font's pixel size). Main thread.
+double HeaderTextWidth(const QString& Text, TimeLineFont Font) {
+  QFont font;
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(Font.Size))));
+  font.setBold(Font.FontStyle == TimeLineFont::Style::Bold);
+  font.setItalic(Font.FontStyle == TimeLineFont::Style::Italic);
+  return QFontMetricsF(font).horizontalAdvance(Text);
 }
 
 // Which shapes a person's rule of a modifier type paints.
@@ -296,7 +308,7 @@ void PaintTimeLineDayMarker(ITimeLineCanvas& Canvas, QPointF Scroll, uint32_t Co
 }
 
 void PaintTimeLineHeader(ITimeLineCanvas& Canvas, QPointF Scroll, TimeLineRules Rules, TDateTime StartDate,
-                         float PixelsPerDay, const FormatSettings& Format) {
+                         float PixelsPerDay, const FormatSettings& Format, MonthLabelPlace LabelPlace) {
   const Axis axis{Scroll, StartDate, PixelsPerDay};
   if (!axis.Usable()) return;
   const double width = Canvas.Width();
@@ -305,13 +317,23 @@ void PaintTimeLineHeader(ITimeLineCanvas& Canvas, QPointF Scroll, TimeLineRules 
   PaintMonthBands(Canvas, axis, 1, true);
   PaintTimeLineBackground(Canvas, Scroll, Rules, static_cast<int32_t>(kHeaderLabelBottom), StartDate, PixelsPerDay, 0);
 
-  // Month names: from the first month that begins right of the left edge.
+  // Month names: from the first month that begins right of the left edge, or in the visible part
+  // of every month's cell where the name fits there.
   MonthCursor month(axis.LeftEdgeDate());
-  for (month.Advance();; month.Advance()) {
+  if (LabelPlace == MonthLabelPlace::Cell) month.Advance();
+  for (;; month.Advance()) {
     const double x = axis.X(month.First());
     if (x >= width) break;
-    Canvas.DrawText(QRectF(QPointF(x, 1), QPointF(axis.X(month.NextFirst()), kHeaderLabelBottom)),
-                    MonthLabel(month, PixelsPerDay, Format), TimeLineTextAlign::Centre, kHeaderBold, textColour);
+    const QString label = MonthLabel(month, PixelsPerDay, Format);
+    double from = x;
+    double to = axis.X(month.NextFirst());
+    if (LabelPlace == MonthLabelPlace::Visible) {
+      from = std::max(from, 0.0);
+      to = std::min(to, width);
+      if (to - from < HeaderTextWidth(label, kHeaderBold) + 4) continue;
+    }
+    Canvas.DrawText(QRectF(QPointF(from, 1), QPointF(to, kHeaderLabelBottom)), label, TimeLineTextAlign::Centre,
+                    kHeaderBold, textColour);
   }
 
   const TDateTime firstMonday = StartOfWeek(axis.LeftEdgeDate(), Weekday::Monday) + 7;

@@ -5,10 +5,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,6 +310,37 @@ TEST_F(HomeCalendarOverlayShown, SomebodyElsesDayHasNoLabelsAndPetalActionsDoNot
   overlay.ApplyRuleType(12, other, kCalToday);
   HomeLimitedDialogRunner() = nullptr;
   EXPECT_EQ(dialogs, 0);
+}
+
+// Petals 1 to 4 carry their pictograms in 54-point boxes centred on the symbol points, inside
+// white rings of radius 26; the leave pictogram's middle disc shows the style's green at its box
+// centre.
+TEST_F(HomeCalendarOverlayShown, ThePetalsShowTheirPictogramsInsideTheirRings)
+{
+  QWidget host;
+  host.resize(1600, 1000);
+  THomeCalendarOverlay overlay(&host, plan_.Plan.Plan.Store());
+  overlay.Show(me_, 0xFFB8D3B3, false, {}, kCalToday, QPointF(900, 500));
+  overlay.FinishAnimation();
+  const QPointF centre = overlay.Centre();
+  const QPointF points[4] = {{31, -43}, {50.5, 16.2}, {0.2, 53.0}, {-50.4, 16.6}};
+  for (int petal = 1; petal <= 4; ++petal) {
+    ASSERT_TRUE(overlay.HasSymbol(petal)) << petal;
+    const QRectF box = overlay.SymbolBox(petal);
+    EXPECT_EQ(box.size(), QSizeF(54, 54)) << petal;
+    EXPECT_NEAR(box.center().x() - centre.x(), points[petal - 1].x(), 0.1) << petal;
+    EXPECT_NEAR(box.center().y() - centre.y(), points[petal - 1].y(), 0.1) << petal;
+  }
+  const QImage picture = overlay.grab().toImage();
+  GlobalStyleConfig().CheckInit();
+  const QColor green = QColor::fromRgba(GlobalStyleConfig().ColorQZK_Green);
+  const QColor middle = picture.pixelColor(overlay.SymbolBox(2).center().toPoint());
+  EXPECT_LE(std::abs(middle.red() - green.red()) + std::abs(middle.green() - green.green()) +
+                std::abs(middle.blue() - green.blue()),
+            12)
+      << "the leave pictogram's middle disc";
+  const QColor beside = picture.pixelColor((overlay.SymbolBox(2).center() + QPointF(0, 12)).toPoint());
+  EXPECT_EQ(beside, QColor(Qt::white)) << "the ring's white disc around the pictogram";
 }
 
 // --- The limited work-schedule dialog ---

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -106,6 +109,47 @@ TEST(TimeLineHeader, StopsAtTheRightEdge) {
     }
   }
 }
+
+// Month names placed in the visible part of their cells (a plot whose right edge meets its value
+// axis): each lies on the canvas with room for its whole name, the partly shown first month is
+// named where it has the room, and a last month with too little room is left unnamed.
+struct VisibleMonthCase {
+  const char* Name;
+  float Width;
+  const char* First;  // the first month name drawn
+  const char* Last;   // the last month name drawn
+};
+
+class TimeLineHeaderVisibleMonths : public ::testing::TestWithParam<VisibleMonthCase> {};
+
+TEST_P(TimeLineHeaderVisibleMonths, NamesFitTheirVisibleCells) {
+  const VisibleMonthCase& c = GetParam();
+  RecordingTimeLineCanvas canvas(c.Width, 60);
+  // From 2024-12-15 at 8 pixels a day: December shows 17 days (136 pixels), January starts at 136,
+  // February at 384, March at 608 and April at 856.
+  PaintTimeLineHeader(canvas, QPointF(0, 0), {}, EncodeDate(2024, 12, 15), 8, DefaultFormatSettings(),
+                      MonthLabelPlace::Visible);
+  QFont bold;
+  bold.setPixelSize(12);
+  bold.setBold(true);
+  const QFontMetricsF metrics(bold);
+  std::vector<std::string> names;
+  for (const TimeLinePrimitive& p : canvas.OfKind(Kind::Text)) {
+    if (p.Rect.top() != 1 || p.Font.FontStyle != TimeLineFont::Style::Bold) continue;
+    names.push_back(p.Text);
+    EXPECT_GE(p.Rect.left(), 0) << p.Text;
+    EXPECT_LE(p.Rect.right(), c.Width) << p.Text;
+    EXPECT_GE(p.Rect.width(), metrics.horizontalAdvance(QString::fromStdString(p.Text))) << p.Text;
+  }
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), c.First);
+  EXPECT_EQ(names.back(), c.Last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, TimeLineHeaderVisibleMonths,
+                         ::testing::Values(VisibleMonthCase{"AprilHasRoom", 1000, "2024 December", "2025 April"},
+                                           VisibleMonthCase{"AprilTooNarrow", 900, "2024 December", "2025 March"}),
+                         [](const ::testing::TestParamInfo<VisibleMonthCase>& info) { return std::string(info.param.Name); });
 
 struct HolidayCase {
   const char* Name;

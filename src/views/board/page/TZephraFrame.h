@@ -187,6 +187,8 @@ class TZephraFrame final : public TQuillonPageFrame {
   void SetLoading(bool Loading);
   void RefitIfResized();
   void SetHeaderText(const QString& Text);
+  // The header names the shown project from its current row, or says none is selected.
+  void ShowShownProjectHeader();
   void UpdateHeaderElide();
   void TreeDropNodes(const std::shared_ptr<INorvanePTNode>& Source, const std::shared_ptr<INorvanePTNode>& Target);
   bool TreeDragEvent(QEvent* Event);

@@ -268,7 +268,9 @@ void TZephraFrame::RunReload()
           page.canvas_->ShowProject(std::static_pointer_cast<INorvanePTProjectNode>(project), changed);
         else
           page.canvas_->ShowProject(nullptr, changed);
-        if (page.ActiveProject() == nullptr) page.SetHeaderText(QStringLiteral("No Project Selected"));
+        // The header names the project as the fresh rows do (a scenario left or entered, a rename
+        // on another workstation).
+        page.ShowShownProjectHeader();
         LoadSystemConfig(*page.dr_);
         page.RefreshAll(false, false);
         page.UpdateTreeAndSelectThing(rememberedType, rememberedId);
@@ -618,6 +620,12 @@ void TZephraFrame::UpdateTreeAndSelectNode(const std::shared_ptr<INorvanePTNode>
   if (canvas_ != nullptr) canvas_->RefreshCriticalPath();
 }
 
+void TZephraFrame::ShowShownProjectHeader()
+{
+  const auto project = ActiveProject();
+  SetHeaderText(project != nullptr && !ItemDeleted(project) ? ProjectName(project) : QStringLiteral("No Project Selected"));
+}
+
 void TZephraFrame::ShowHeaderFor(const std::shared_ptr<INorvanePTProjectNode>& Project, const QString& Fallback)
 {
   SetHeaderText(Project != nullptr ? ProjectName(Project) : Fallback);
@@ -788,6 +796,16 @@ void TZephraFrame::RefreshAllAsync(bool ReadFuture, bool Reselect)
             if (!state->Error.empty()) LogPrint("Refreshing the planning board failed: " + state->Error, LogPrintLevel_Error);
             auto* scene = page.canvas_->VisualPlanModel();
             for (const auto& node : state->NewNodes) scene->CreateAndShowAThing(node);
+            // A tree built anew (not brought up to date) holds other nodes than the board: the
+            // board shows the project's node of the tree.
+            if (const auto shown = page.ActiveProject(); shown != nullptr) {
+              std::shared_ptr<INorvanePTNode> current;
+              if (page.apTree_->FindChild(shown->GetNodeId(), NPTNODE_PROJECT, current) && current != shown) {
+                bool changed = false;
+                page.canvas_->ShowProject(std::static_pointer_cast<INorvanePTProjectNode>(current), changed);
+              }
+            }
+            page.ShowShownProjectHeader();
             page.RefreshTree();
             if (Reselect) {
               const auto selected = page.SelectedTreeNode();

@@ -218,6 +218,10 @@ void TQuillon_ProgressTimeLinePlot::CopyImageToClippboard(QObject*) {
   });
 }
 
+float TQuillon_ProgressTimeLinePlot::ValueAxisWidth() const {
+  return std::round(rangeVal_) >= 10000 ? 40 : 32;
+}
+
 void TQuillon_ProgressTimeLinePlot::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const float w = static_cast<float>(width());
@@ -230,12 +234,14 @@ void TQuillon_ProgressTimeLinePlot::paintEvent(QPaintEvent*) {
   const float ppd = baseInfo_.PixelsPerDay;
 
   // The date header (the shared painter would shade the whole height: the plot keeps white below).
+  // Its month names stay whole within the days left of the value axis, which is drawn over the
+  // plot's right edge.
   {
     painter.save();
     painter.setClipRect(QRectF(0, 0, w, kProgressPlotHeaderHeight));
-    QPainterTimeLineCanvas canvas(painter, QSizeF(w, h));
+    QPainterTimeLineCanvas canvas(painter, QSizeF(w - ValueAxisWidth(), h));
     PaintTimeLineHeader(canvas, QPointF(baseInfo_.PanOffset, 0), rules_, baseInfo_.StartDate, ppd,
-                        *GetFormatSettings());
+                        *GetFormatSettings(), MonthLabelPlace::Visible);
     painter.restore();
   }
   painter.setRenderHint(QPainter::Antialiasing, false);
@@ -308,7 +314,7 @@ void TQuillon_ProgressTimeLinePlot::paintEvent(QPaintEvent*) {
 
   // The value axis.
   painter.setRenderHint(QPainter::Antialiasing, false);
-  const float axisWidth = std::round(rangeVal_) >= 10000 ? 40 : 32;
+  const float axisWidth = ValueAxisWidth();
   const float axisX = w - axisWidth;
   painter.fillRect(QRectF(axisX, 1, axisWidth, h - 1), Qt::white);
   painter.setPen(QPen(Qt::black, 1));

@@ -98,6 +98,8 @@ class TQuillon_ProgressTimeLinePlot final : public QWidget, public IQuillon_Prog
   float DefaultPixelsPerDay() const;
   // The pan that puts MaxDate at the right edge (before the axis) at that zoom; 0 when it fits.
   float EndPanOffset(float PixelsPerDay) const;
+  // The width of the value axis at the plot's right edge: 40 from 10000 hours on, else 32.
+  float ValueAxisWidth() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -129,7 +129,9 @@ void TQuillonReportActStatusFrame::BuildLeft()
 {
     left_ = new QWidget(splitter_);
     left_->setObjectName(QStringLiteral("rLeftBackground"));
-    left_->setMinimumWidth(400);
+    // The right column keeps its 400 first (the splitter's minimum); the cards' column gives way
+    // down to this on a narrow window.
+    left_->setMinimumWidth(150);
     left_->setAutoFillBackground(true);
     QPalette white = left_->palette();
     white.setColor(QPalette::Window, Qt::white);
