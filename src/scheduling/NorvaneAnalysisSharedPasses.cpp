@@ -45,6 +45,7 @@ void TNorvaneAnalysisPassCheckpoint::Save(const TNorvaneAnalysisScheduler_Schedu
   Mark = Source.CurrentMark;
   const TNorvaneScheduler_ScheduleTree& tree = Source.ScheduleTree;
   Schedulable = tree.Schedulable;
+  HoursOnLastWorkDay = tree.Schedulable_HoursOnLastWorkDay;
   Dependency = tree.Dependency;
   RiskFailed = tree.Schedulable_RiskFailed;
   RiskDayResolved = tree.Schedulable_RiskDayResolved;
@@ -58,6 +59,7 @@ void TNorvaneAnalysisPassCheckpoint::Save(const TNorvaneAnalysisScheduler_Schedu
 void TNorvaneAnalysisPassCheckpoint::RestoreInto(TNorvaneAnalysisScheduler_SchedulerInstance& Target) const {
   TNorvaneScheduler_ScheduleTree& tree = Target.ScheduleTree;
   tree.Schedulable = Schedulable;
+  tree.Schedulable_HoursOnLastWorkDay = HoursOnLastWorkDay;
   tree.Dependency = Dependency;
   tree.Schedulable_RiskFailed = RiskFailed;
   tree.Schedulable_RiskDayResolved = RiskDayResolved;

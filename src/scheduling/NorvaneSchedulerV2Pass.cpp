@@ -484,11 +484,11 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
     const int32_t entry = tree.FreeNodes[static_cast<size_t>(s)];
     if (entry < 0) continue;
-    auto& candidate = ScheduleTree.Schedulable[static_cast<size_t>(entry)];
+    const auto& candidate = ScheduleTree.Schedulable[static_cast<size_t>(entry)];
     if (candidate.NodeType != TNS_ACTIVITY) continue;
     if (filtered && candidate.DevIdx != busiest) {
       // What ComputeWeightSelf gives an activity the filter leaves out.
-      candidate.WeightSelf = 0;
+      EntryWeight[static_cast<size_t>(entry)] = 0;
       continue;
     }
     candidates[candidateCount++] = {entry, false};
@@ -505,7 +505,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
       bool exact = false;
       const float bound = WeightBound(candidates[i].Entry, person, exact);
       if (exact) {
-        ScheduleTree.Schedulable[static_cast<size_t>(candidates[i].Entry)].WeightSelf = bound;
+        EntryWeight[static_cast<size_t>(candidates[i].Entry)] = bound;
         candidates[i].Weighed = true;
       } else if (deferred < 0 || bound < least) {
         deferred = i;
@@ -521,7 +521,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
       ComputeWeightSelf(entry, filter, person);
       walked = true;
     }
-    if (i != deferred) othersBest = std::min(othersBest, tree.Schedulable[static_cast<size_t>(entry)].WeightSelf);
+    if (i != deferred) othersBest = std::min(othersBest, EntryWeight[static_cast<size_t>(entry)]);
   }
   if (deferred >= 0) {
     // The other walks may have summed what it leads to; without any, its bound stands as found.
@@ -529,7 +529,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
     bool exact = false;
     const float bound = walked ? WeightBound(entry, person, exact) : least;
     if (!exact && bound < othersBest) {
-      ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightSelf = bound;
+      EntryWeight[static_cast<size_t>(entry)] = bound;
       return entry;
     }
     ComputeWeightSelf(entry, filter, person);
@@ -540,11 +540,11 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   double bestArbiter = -std::numeric_limits<double>::infinity();
   for (int32_t i = 0; i < candidateCount; ++i) {
     const int32_t entry = candidates[i].Entry;
-    const auto& candidate = tree.Schedulable[static_cast<size_t>(entry)];
-    if (candidate.WeightSelf < bestWeight ||
-        (candidate.WeightSelf == bestWeight && tree.Schedulable_Facts[static_cast<size_t>(entry)].WeightArbiter > bestArbiter)) {
+    const float weight = EntryWeight[static_cast<size_t>(entry)];
+    if (weight < bestWeight ||
+        (weight == bestWeight && tree.Schedulable_Facts[static_cast<size_t>(entry)].WeightArbiter > bestArbiter)) {
       chosen = entry;
-      bestWeight = candidate.WeightSelf;
+      bestWeight = weight;
       bestArbiter = tree.Schedulable_Facts[static_cast<size_t>(entry)].WeightArbiter;
     }
   }
@@ -570,9 +570,9 @@ float TNorvaneScheduler_SchedulerInstance::WeightBound(int32_t Entry, int32_t Pe
 }
 
 void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32_t Filter, int32_t Person) {
-  auto& entry = ScheduleTree.Schedulable[static_cast<size_t>(Entry)];
+  const auto& entry = ScheduleTree.Schedulable[static_cast<size_t>(Entry)];
   if (entry.NodeType != TNS_ACTIVITY) return;
-  entry.WeightSelf = 0;
+  EntryWeight[static_cast<size_t>(Entry)] = 0;
   if (Filter != kNoFilter && entry.DevIdx != Filter) return;
   float weight = kInfinity;
   if (RiskCountInTree <= static_cast<int32_t>(TStackSet::Capacity)) {
@@ -599,7 +599,7 @@ void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32
       weight = std::min(weight, DependentWeight(*p, Person, stack));
     }
   }
-  ScheduleTree.Schedulable[static_cast<size_t>(Entry)].WeightSelf = weight;
+  EntryWeight[static_cast<size_t>(Entry)] = weight;
 }
 
 // The activities of Person that the weight walk from Entry stops at: reachable forward through the
@@ -1185,14 +1185,15 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleNode(int32_t Entry) {
       const float chunk = GetWorkChunk(Entry);
       auto& entry = tree.Schedulable[e];
       // A later chunk goes on from the activity's last day of work.
-      const int32_t start = std::max(EarliestStartDay(Entry), entry.LastWorkDay);
-      float hoursOnDay = start == entry.LastWorkDay ? entry.HoursOnLastWorkDay : 0.0F;
+      const int32_t lastWorkDay = entry.LastWorkDay;
+      const int32_t start = std::max(EarliestStartDay(Entry), lastWorkDay);
+      float hoursOnDay = start == lastWorkDay ? tree.Schedulable_HoursOnLastWorkDay[e] : 0.0F;
       const int32_t day = DevSched->Schedule(chunk, start, entry.DevIdx,
                                              DevSched->StoreFuture ? tree.Schedulable_Facts[e].ActId : 0, hoursOnDay);
       if (day < 0) return false;
       if (chunk > 0) {
-        entry.LastWorkDay = day;
-        entry.HoursOnLastWorkDay = hoursOnDay;
+        entry.LastWorkDay = static_cast<int16_t>(day);
+        tree.Schedulable_HoursOnLastWorkDay[e] = hoursOnDay;
       }
       entry.TimeScheduled += chunk;
       if (entry.TimeToSchedule <= entry.TimeScheduled) {
@@ -1272,7 +1273,7 @@ void TNorvaneScheduler_SchedulerInstance::FreeReadyDependents(int32_t Entry) {
   for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
     const auto& dependency = tree.Dependency[static_cast<size_t>(*p)];
     const int32_t target = dependency.TargetIndex;
-    if (target < 0 || tree.Schedulable[static_cast<size_t>(target)].Mark != CurrentMark) continue;
+    if (target < 0 || EntryMark[static_cast<size_t>(target)] != CurrentMark) continue;
     if (!CanBecomeFree(target)) continue;
     if (dependency.SourceDependencyType == DEPENDENCY_RISKFAILED && !failed()) continue;
     if (dependency.SourceDependencyType == DEPENDENCY_RISKRESOLVED && failed()) continue;
@@ -1348,8 +1349,8 @@ void TNorvaneScheduler_SchedulerInstance::ReserveFutureEntries() {
 int32_t TNorvaneScheduler_SchedulerInstance::FindMarkSumAndAddFreeNodesFor(int32_t Entry) {
   auto& tree = ScheduleTree;
   const auto e = static_cast<size_t>(Entry);
-  if (tree.Schedulable[e].Mark == CurrentMark) return 0;
-  tree.Schedulable[e].Mark = CurrentMark;
+  if (EntryMark[e] == CurrentMark) return 0;
+  EntryMark[e] = CurrentMark;
   const auto& entry = tree.Schedulable[e];
   if (entry.NodeType == TNS_ACTIVITY && entry.DevIdx >= 0) {
     tree.DevTotalWork[static_cast<size_t>(entry.DevIdx)] += entry.ExpectedTime;
@@ -1411,7 +1412,6 @@ void TNorvaneScheduler_SchedulerInstance::BeginPass() {
     for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
       auto& entry = tree.Schedulable[static_cast<size_t>(i)];
       entry.LastWorkDay = -1;
-      entry.HoursOnLastWorkDay = 0;
     }
   }
   WorkDaysResetFor = 0;

@@ -41,7 +41,7 @@ class ArbiterProbe : public SteppedScheduler {
       }
       CheckRememberedSums();
       for (const auto& [entry, weight] : plain) {
-        const float arbiter = ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightSelf;
+        const float arbiter = ArbiterWeight(entry);
         if (entry == chosen && arbiter != weight) {
           EXPECT_GT(arbiter, weight) << "entry " << entry;
           ++Bounded;
