@@ -657,10 +657,19 @@ std::pair<int32_t, int32_t> TNorvaneScheduler_SchedulerInstance::NearestWorkOf(i
   return {first, count};
 }
 
-// The slot of Key in the open-addressed table: its own, or the empty one where it belongs.
+// The slot of Key in the open-addressed table: its own, or the empty one where it belongs. Every
+// bit of the key is mixed into the slot: keys that differ only in their person's epoch (the same
+// entry and person asked about again after a forgetting) must spread over the whole table, or
+// the forgotten slots would gather into long runs that every probe walks.
 size_t TNorvaneScheduler_SchedulerInstance::TerminalSlotOf(int64_t Key) const {
   const size_t mask = TerminalSlots.size() - 1;
-  size_t slot = static_cast<size_t>((static_cast<uint64_t>(Key) * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+  uint64_t mixed = static_cast<uint64_t>(Key);
+  mixed ^= mixed >> 33;
+  mixed *= 0xFF51AFD7ED558CCDULL;
+  mixed ^= mixed >> 33;
+  mixed *= 0xC4CEB9FE1A85EC53ULL;
+  mixed ^= mixed >> 33;
+  size_t slot = static_cast<size_t>(mixed) & mask;
   while (TerminalSlots[slot].Key != Key && TerminalSlots[slot].Key != -1) slot = (slot + 1) & mask;
   return slot;
 }
