@@ -338,6 +338,11 @@ class TNorvaneScheduler_SchedulerInstance {
   // current memo epoch, after bringing the memo up to date as a weight walk does (for tests that
   // check the remembered sums against the plain recursion).
   std::optional<std::pair<float, float>> RememberedPathSum(int32_t Entry);
+  // The activities of Person that the arbiter's weight walk from Entry stops at, as the arbiter
+  // finds them (remembered or walked afresh), and the number of answers the table behind them
+  // holds, forgotten ones included (for tests that check them against a plain walk).
+  std::vector<int32_t> NearestWorkFor(int32_t Entry, int32_t Person);
+  size_t NearestWorkTableAnswers() const { return TerminalUsedSlots; }
 
   // Sorts the first Count columns of every row, knowing the first SortedColumns are sorted already.
   void SortDoneDates(int32_t Count);

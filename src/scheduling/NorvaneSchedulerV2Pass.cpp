@@ -627,9 +627,14 @@ std::pair<int32_t, int32_t> TNorvaneScheduler_SchedulerInstance::NearestWorkOf(i
   }
   const auto first = static_cast<int32_t>(TerminalPool.size());
   size_t queueEnd = 0;
+  EnsureDependentTargets();
+  const int32_t* const targets = DependentTargets.data();
+  const int32_t* const starts = tree.DependentStart.data();
   const auto visit = [&](int32_t From) {
-    for (const int32_t* p = DependentsBegin(From); p != DependentsEnd(From); ++p) {
-      const int32_t target = tree.Dependency[static_cast<size_t>(*p)].TargetIndex;
+    // The dependents' targets in the order of their positions, from the dense copy.
+    const int32_t* const end = targets + starts[From + 1];
+    for (const int32_t* p = targets + starts[From]; p != end; ++p) {
+      const int32_t target = *p;
       if (target < 0 || ReachMark[static_cast<size_t>(target)] == ReachStamp) continue;
       ReachMark[static_cast<size_t>(target)] = ReachStamp;
       const auto& entry = tree.Schedulable[static_cast<size_t>(target)];
@@ -657,6 +662,11 @@ std::pair<int32_t, int32_t> TNorvaneScheduler_SchedulerInstance::NearestWorkOf(i
   return {first, count};
 }
 
+std::vector<int32_t> TNorvaneScheduler_SchedulerInstance::NearestWorkFor(int32_t Entry, int32_t Person) {
+  const auto [first, count] = NearestWork(Entry, Person);
+  return {TerminalPool.begin() + first, TerminalPool.begin() + first + count};
+}
+
 // The slot of Key in the open-addressed table: its own, or the empty one where it belongs. Every
 // bit of the key is mixed into the slot: keys that differ only in their person's epoch (the same
 // entry and person asked about again after a forgetting) must spread over the whole table, or
@@ -674,12 +684,30 @@ size_t TNorvaneScheduler_SchedulerInstance::TerminalSlotOf(int64_t Key) const {
   return slot;
 }
 
+// Makes the table again without the forgotten answers, which no key asked for can meet any more
+// (their person's epoch has risen since), at twice the size when the answers kept would fill more
+// than a quarter of it. Forgotten answers are recognised only where a key's lower half holds entry
+// and person alone (ForgetNearestWorkOf raises epochs only then); otherwise every answer is kept.
 void TNorvaneScheduler_SchedulerInstance::GrowTerminalSlots() {
-  std::vector<TTerminalSlot> old(TerminalSlots.size() * 2);
+  const bool epochsApart =
+      TerminalPersons > 0 && static_cast<uint64_t>(ScheduleTree.UsedSchedulables) * TerminalPersons < (uint64_t{1} << 31);
+  const auto forgotten = [&](int64_t Key) {
+    if (!epochsApart) return false;
+    const auto bits = static_cast<uint64_t>(Key);
+    const auto person = static_cast<size_t>((bits & 0xFFFFFFFFULL) % TerminalPersons);
+    return person >= TerminalEpoch.size() || TerminalEpoch[person] != static_cast<uint32_t>(bits >> 32);
+  };
+  size_t kept = 0;
+  for (const auto& entry : TerminalSlots) {
+    if (entry.Key != -1 && !forgotten(entry.Key)) ++kept;
+  }
+  const size_t size = 4 * (kept + 1) > TerminalSlots.size() ? TerminalSlots.size() * 2 : TerminalSlots.size();
+  std::vector<TTerminalSlot> old(size);
   old.swap(TerminalSlots);
   for (const auto& entry : old) {
-    if (entry.Key != -1) TerminalSlots[TerminalSlotOf(entry.Key)] = entry;
+    if (entry.Key != -1 && !forgotten(entry.Key)) TerminalSlots[TerminalSlotOf(entry.Key)] = entry;
   }
+  TerminalUsedSlots = kept;
 }
 
 void TNorvaneScheduler_SchedulerInstance::ForgetNearestWorkOf(std::initializer_list<int32_t> Persons) {
