@@ -46,7 +46,7 @@ void TNorvaneAnalysisPassCheckpoint::Save(const TNorvaneAnalysisScheduler_Schedu
   const TNorvaneScheduler_ScheduleTree& tree = Source.ScheduleTree;
   Schedulable = tree.Schedulable;
   HoursOnLastWorkDay = tree.Schedulable_HoursOnLastWorkDay;
-  Dependency = tree.Dependency;
+  PossibleStartDay = tree.Dependency_PossibleStartDay;
   RiskFailed = tree.Schedulable_RiskFailed;
   RiskDayResolved = tree.Schedulable_RiskDayResolved;
   if (DevSched) {
@@ -60,7 +60,7 @@ void TNorvaneAnalysisPassCheckpoint::RestoreInto(TNorvaneAnalysisScheduler_Sched
   TNorvaneScheduler_ScheduleTree& tree = Target.ScheduleTree;
   tree.Schedulable = Schedulable;
   tree.Schedulable_HoursOnLastWorkDay = HoursOnLastWorkDay;
-  tree.Dependency = Dependency;
+  tree.Dependency_PossibleStartDay = PossibleStartDay;
   tree.Schedulable_RiskFailed = RiskFailed;
   tree.Schedulable_RiskDayResolved = RiskDayResolved;
   Target.DevSched->CopyPassStateFrom(*DevSched);

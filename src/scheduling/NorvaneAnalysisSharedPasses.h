@@ -68,7 +68,8 @@ struct TNorvaneAnalysisPassCheckpoint {
   int32_t Mark = 0;
   std::vector<TNorvaneScheduler_Schedulable> Schedulable;
   std::vector<float> HoursOnLastWorkDay;
-  std::vector<TNorvaneScheduler_Dependency> Dependency;
+  // The dependencies' days of the pass (their records are the same in every pass).
+  std::vector<int32_t> PossibleStartDay;
   std::vector<uint8_t> RiskFailed;
   std::vector<int32_t> RiskDayResolved;
   std::unique_ptr<TDevSchedInstance> DevSched;

@@ -279,6 +279,7 @@ void TNorvaneScheduler_SchedulerInstance::AllocateScheduleTreeSpace() {
   ActivePersonsValid = false;
   WorkDaysResetFor = 0;
   tree.Dependency.assign(static_cast<size_t>(dependencies + 1), {});
+  tree.Dependency_PossibleStartDay.assign(static_cast<size_t>(dependencies + 1), -1);
   tree.MaxDependencies = dependencies + 1;
   tree.UsedDependencies = 0;
   tree.FreeNodes.assign(static_cast<size_t>(std::min(n, kMaxFreeNodeSlots)), -1);
@@ -339,6 +340,7 @@ void TNorvaneScheduler_SchedulerInstance::EnsureDependencyCapacity(int32_t Count
   if (Count <= tree.MaxDependencies) return;
   const int32_t n = std::max(Count, tree.MaxDependencies * 2);
   tree.Dependency.resize(static_cast<size_t>(n));
+  tree.Dependency_PossibleStartDay.resize(static_cast<size_t>(n), -1);
   tree.MaxDependencies = n;
 }
 
@@ -390,7 +392,6 @@ void TNorvaneScheduler_SchedulerInstance::EnterDependency(const INorvanePTDepend
     record.TargetDependencyType = row->GetTargetType();
     record.SourceOffset = static_cast<float>(row->GetSourceOffset());
     record.TargetOffset = static_cast<float>(row->GetTargetOffset());
-    record.PossibleStartDay = -1;
   }
   INorvanePTDependentNode* source = DependencyNode.SourceNode();
   const INorvaneDataItem* sourceItem = source ? source->GetNodeItem().get() : nullptr;
@@ -449,7 +450,6 @@ void TNorvaneScheduler_SchedulerInstance::EnterDependency(const INorvanePTDepend
   if (record.TargetDependencyType == DEPENDENCY_ACT_START && record.TargetIndex >= 0) {
     record.TargetOffset = std::max(
         0.0F, record.TargetOffset - tree.Schedulable_Time[static_cast<size_t>(record.TargetIndex)].TimeAlreadyDone);
-    if (record.TargetOffset > 0) record.PossibleStartDay = 0;
   }
 }
 

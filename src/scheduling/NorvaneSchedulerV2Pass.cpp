@@ -62,27 +62,25 @@ bool TNorvaneScheduler_SchedulerInstance::OnPath(int32_t Entry, int32_t Position
 
 void TNorvaneScheduler_SchedulerInstance::ResetPossibleStartDays() {
   auto& tree = ScheduleTree;
-  for (int32_t p = 0; p < tree.UsedDependencies; ++p) {
-    auto& dependency = tree.Dependency[static_cast<size_t>(p)];
-    // No day until the source gives one: a target offset lets the target work without any (see
-    // EarliestStartDay), and a day 0 kept here would outlive the source's real day.
-    dependency.PossibleStartDay = -1;
-  }
+  // No day until the source gives one: a target offset lets the target work without any (see
+  // EarliestStartDay), and a day 0 kept here would outlive the source's real day.
+  std::fill_n(tree.Dependency_PossibleStartDay.begin(), std::max(tree.UsedDependencies, 0), -1);
 }
 
 namespace {
 
 // Whether the dependency's source is done (or there is none); records the day the target may start
 // from. Inline: the freeing test runs it for every dependency of every entry it looks at.
-inline bool DependencySatisfied(const TNorvaneScheduler_ScheduleTree& Tree, TNorvaneScheduler_Dependency& Dependency) {
+inline bool DependencySatisfied(const TNorvaneScheduler_ScheduleTree& Tree, const TNorvaneScheduler_Dependency& Dependency,
+                                int32_t& PossibleStartDay) {
   const int32_t source = Dependency.SourceIndex;
   if (source < 0) {
-    Dependency.PossibleStartDay = 0;
+    PossibleStartDay = 0;
     return true;
   }
   const int32_t done = Tree.Schedulable[static_cast<size_t>(source)].DayCompleted;
   if (done < 0) return false;
-  Dependency.PossibleStartDay = Dependency.PossibleStartDay < 0 ? done : std::min(Dependency.PossibleStartDay, done);
+  PossibleStartDay = PossibleStartDay < 0 ? done : std::min(PossibleStartDay, done);
   return true;
 }
 
@@ -164,7 +162,7 @@ bool TNorvaneScheduler_SchedulerInstance::CanBecomeFree(int32_t Entry) {
   const int32_t first = entry.DependencyIndex;
   const int32_t end = first < 0 ? first : first + entry.DependencyCount;
   for (int32_t p = first; p < end; ++p) {
-    auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
     if (risk) {
       const TNorvaneDependencyType type = dependency.TargetDependencyType;
       const bool counted = (type == DEPENDENCY_RISK && decided < 0) ||
@@ -172,7 +170,7 @@ bool TNorvaneScheduler_SchedulerInstance::CanBecomeFree(int32_t Entry) {
       if (!counted) continue;
     }
     // The satisfied-test runs for every counted dependency (it records the possible start day).
-    if (DependencySatisfied(tree, dependency)) continue;
+    if (DependencySatisfied(tree, dependency, tree.Dependency_PossibleStartDay[static_cast<size_t>(p)])) continue;
     if (free && DependencyBlocks(tree, dependency)) free = false;
   }
   return free;
@@ -1131,7 +1129,8 @@ int32_t TNorvaneScheduler_SchedulerInstance::EarliestStartDay(int32_t Entry) con
   bool ownPersonDay = false;
   for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
     const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
-    if (dependency.SourceIndex < 0 || dependency.PossibleStartDay < 0) continue;
+    const int32_t possible = tree.Dependency_PossibleStartDay[static_cast<size_t>(p)];
+    if (dependency.SourceIndex < 0 || possible < 0) continue;
     // Work that the target's own offset allows waits for no day of the source.
     if (entry.NodeType == TNS_ACTIVITY && TargetSideLetsWork(tree, dependency)) continue;
     // A hand-over between people, or from a milestone, risk or external activity, costs a day; the
@@ -1141,8 +1140,8 @@ int32_t TNorvaneScheduler_SchedulerInstance::EarliestStartDay(int32_t Entry) con
                            tree.Schedulable[static_cast<size_t>(dependency.SourceIndex)].DevIdx != entry.DevIdx);
     // When the person's own work gave this day first, the person goes on that day, even though
     // another source is also done on it.
-    if (handOver && ownPersonDay && dependency.PossibleStartDay == day) continue;
-    const int32_t candidate = dependency.PossibleStartDay + (handOver ? 1 : 0);
+    if (handOver && ownPersonDay && possible == day) continue;
+    const int32_t candidate = possible + (handOver ? 1 : 0);
     if (candidate <= day) continue;
     day = candidate;
     ownPersonDay = !handOver;
@@ -1160,44 +1159,44 @@ void TNorvaneScheduler_SchedulerInstance::UpdatePossibleStartDays(int32_t Entry,
   // from the entry).
   const float done = open ? entry.TimeScheduled + tree.Schedulable_Time[e].TimeAlreadyDone : 0.0F;
   for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
-    auto& dependency = tree.Dependency[static_cast<size_t>(*p)];
+    const auto& dependency = tree.Dependency[static_cast<size_t>(*p)];
+    int32_t& possible = tree.Dependency_PossibleStartDay[static_cast<size_t>(*p)];
     const TNorvaneDependencyType type = dependency.SourceDependencyType;
     if (open) {
       if (type == DEPENDENCY_RISKFAILED) {
-        if (dependency.PossibleStartDay < 0) dependency.PossibleStartDay = tree.Schedulable_RiskDayResolved[e];
+        if (possible < 0) possible = tree.Schedulable_RiskDayResolved[e];
       } else if (type == DEPENDENCY_ACT_START) {
         // The target goes on from the day after the piece that meets the condition: the piece that
         // reaches an offset (the next one frees the target), or without an offset the source's
         // first piece, which need not come first in calendar order.
         const bool met = dependency.SourceOffset > 0 ? done >= dependency.SourceOffset : done > dependency.SourceOffset;
-        if (met && (dependency.PossibleStartDay == -1 || dependency.PossibleStartDay > Day)) {
-          dependency.PossibleStartDay = Day + 1;
-        }
+        if (met && (possible == -1 || possible > Day)) possible = Day + 1;
       } else if (type == DEPENDENCY_ACT_COMPLETE) {
         if (dependency.SourceOffset > 0 && dependency.SourceOffset >= remaining &&
-            (dependency.PossibleStartDay == -1 || dependency.PossibleStartDay > Day)) {
-          dependency.PossibleStartDay = Day + 1;
+            (possible == -1 || possible > Day)) {
+          possible = Day + 1;
         }
       }
       continue;
     }
-    if (dependency.PossibleStartDay >= 0) continue;
+    if (possible >= 0) continue;
     // Work the target's offset allows does not wait for this day (EarliestStartDay), so the day
     // holds for the rest of the target's work.
     if (type == DEPENDENCY_ACT_COMPLETE && entry.TimeToSchedule - dependency.SourceOffset >= entry.TimeScheduled) {
-      dependency.PossibleStartDay = Day;
+      possible = Day;
     } else if (type == DEPENDENCY_ACT_START && dependency.SourceOffset <= entry.TimeScheduled) {
-      dependency.PossibleStartDay = Day;
+      possible = Day;
     } else if (type != DEPENDENCY_RISKFAILED) {
-      dependency.PossibleStartDay = entry.DayCompleted;
+      possible = entry.DayCompleted;
     }
   }
   if (!open) return;
   for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
-    auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    int32_t& possible = tree.Dependency_PossibleStartDay[static_cast<size_t>(p)];
     const int32_t source = dependency.SourceIndex;
     if (source < 0) {
-      dependency.PossibleStartDay = 0;
+      possible = 0;
       continue;
     }
     // An open source has no day to give yet: the day it gives when done (or when its offset is
@@ -1205,9 +1204,9 @@ void TNorvaneScheduler_SchedulerInstance::UpdatePossibleStartDays(int32_t Entry,
     const int32_t sourceDay = tree.Schedulable[static_cast<size_t>(source)].DayCompleted;
     if (sourceDay < 0) continue;
     if (dependency.TargetDependencyType == DEPENDENCY_ACT_START && dependency.TargetOffset <= done) {
-      dependency.PossibleStartDay = sourceDay;
+      possible = sourceDay;
     } else if (dependency.TargetDependencyType == DEPENDENCY_ACT_COMPLETE && remaining <= dependency.TargetOffset) {
-      dependency.PossibleStartDay = sourceDay;
+      possible = sourceDay;
     }
   }
 }
@@ -1402,9 +1401,9 @@ int32_t TNorvaneScheduler_SchedulerInstance::FindMarkSumAndAddFreeNodesFor(int32
   const auto walk = [&](bool Any, TNorvaneDependencyType Type) {
     bool free = true;
     for (int32_t p = first; p >= 0 && p < last; ++p) {
-      auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+      const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
       if (!Any && dependency.TargetDependencyType != Type) continue;
-      if (DependencySatisfied(tree, dependency)) continue;
+      if (DependencySatisfied(tree, dependency, tree.Dependency_PossibleStartDay[static_cast<size_t>(p)])) continue;
       added += FindMarkSumAndAddFreeNodesFor(dependency.SourceIndex);
       if (free && DependencyBlocks(tree, dependency)) free = false;
     }

@@ -85,16 +85,16 @@ struct TNorvaneScheduler_Schedulable_Time {
   int32_t Schedulable_GroupIndex = -1;  // index in Groups, -1 when none
 };
 
+// A dependency as the tree holds it: the same in every pass (what a pass finds of it, the day its
+// target may start from, lies in the tree's Dependency_PossibleStartDay).
 struct TNorvaneScheduler_Dependency {
   // Schedulable index of the source; -1 when the source needs no scheduling (never blocks).
   int32_t SourceIndex = -1;
   int32_t TargetIndex = -1;
-  TNorvaneDependencyType SourceDependencyType = DEPENDENCY_NONE;
   float SourceOffset = 0;  // hours
-  TNorvaneDependencyType TargetDependencyType = DEPENDENCY_NONE;
   float TargetOffset = 0;  // hours
-  // Earliest day the target may use through this dependency; -1 until known.
-  int32_t PossibleStartDay = -1;
+  TNorvaneDependencyType SourceDependencyType = DEPENDENCY_NONE;
+  TNorvaneDependencyType TargetDependencyType = DEPENDENCY_NONE;
 };
 
 // An activity group whose activities draw correlated durations.
@@ -159,6 +159,9 @@ struct TNorvaneScheduler_ScheduleTree {
 
   // All dependencies, grouped per target (MaxDependencies long, UsedDependencies used).
   std::vector<TNorvaneScheduler_Dependency> Dependency;
+  // Per dependency, beside its record: the earliest day its target may use through it in the
+  // current pass; -1 until known (every pass starts with -1).
+  std::vector<int32_t> Dependency_PossibleStartDay;
   int32_t MaxDependencies = 0;
   int32_t UsedDependencies = 0;
 
