@@ -45,7 +45,8 @@ void TNorvaneAnalysisPassCheckpoint::Save(const TNorvaneAnalysisScheduler_Schedu
   Mark = Source.CurrentMark;
   const TNorvaneScheduler_ScheduleTree& tree = Source.ScheduleTree;
   Schedulable = tree.Schedulable;
-  Dependency = tree.Dependency;
+  HoursOnLastWorkDay = tree.Schedulable_HoursOnLastWorkDay;
+  PossibleStartDay = tree.Dependency_PossibleStartDay;
   RiskFailed = tree.Schedulable_RiskFailed;
   RiskDayResolved = tree.Schedulable_RiskDayResolved;
   if (DevSched) {
@@ -58,7 +59,8 @@ void TNorvaneAnalysisPassCheckpoint::Save(const TNorvaneAnalysisScheduler_Schedu
 void TNorvaneAnalysisPassCheckpoint::RestoreInto(TNorvaneAnalysisScheduler_SchedulerInstance& Target) const {
   TNorvaneScheduler_ScheduleTree& tree = Target.ScheduleTree;
   tree.Schedulable = Schedulable;
-  tree.Dependency = Dependency;
+  tree.Schedulable_HoursOnLastWorkDay = HoursOnLastWorkDay;
+  tree.Dependency_PossibleStartDay = PossibleStartDay;
   tree.Schedulable_RiskFailed = RiskFailed;
   tree.Schedulable_RiskDayResolved = RiskDayResolved;
   Target.DevSched->CopyPassStateFrom(*DevSched);

@@ -63,10 +63,13 @@ enum class TNorvaneAnalysisChange : uint8_t { Delay, NewPerson, MoreCapacity };
 struct TNorvaneAnalysisPassCheckpoint {
   // The next priority point to schedule.
   int32_t Point = 0;
-  // The instance's visit mark after the earlier priority points: every entry's mark is at most this.
+  // The instance's visit mark after the earlier priority points: every entry's mark is at most this
+  // (the marks themselves need no keeping, see the instance's EntryMark).
   int32_t Mark = 0;
   std::vector<TNorvaneScheduler_Schedulable> Schedulable;
-  std::vector<TNorvaneScheduler_Dependency> Dependency;
+  std::vector<float> HoursOnLastWorkDay;
+  // The dependencies' days of the pass (their records are the same in every pass).
+  std::vector<int32_t> PossibleStartDay;
   std::vector<uint8_t> RiskFailed;
   std::vector<int32_t> RiskDayResolved;
   std::unique_ptr<TDevSchedInstance> DevSched;

@@ -29,7 +29,8 @@ std::atomic<int32_t>& ScheduleLengthCell() {
 }
 
 constexpr int32_t kShortPlanDays = 1024;
-constexpr int32_t kLongPlanDays = 2048;
+constexpr int32_t kLongPlanDays = kNorvaneScheduler_MaxPlanDays;
+static_assert(kLongPlanDays <= INT16_MAX, "an entry's last work day must fit its record");
 constexpr int32_t kMaxFreeNodeSlots = 128;
 constexpr int32_t kPrioPointGrowth = 10;
 constexpr int32_t kGroupGrowth = 10;
@@ -59,7 +60,9 @@ std::string LowerCase(std::string text) {
 }  // namespace
 
 int32_t NorvaneScheduler_GetScheduleLength() { return ScheduleLengthCell().load(); }
-void NorvaneScheduler_SetScheduleLength(int32_t Days) { ScheduleLengthCell().store(Days); }
+void NorvaneScheduler_SetScheduleLength(int32_t Days) {
+  ScheduleLengthCell().store(std::min(Days, kNorvaneScheduler_MaxPlanDays));
+}
 
 // --- Lifecycle ---
 
@@ -268,6 +271,7 @@ void TNorvaneScheduler_SchedulerInstance::AllocateScheduleTreeSpace() {
   tree.Schedulable_Errors.assign(static_cast<size_t>(n), 0);
   tree.Schedulable_Facts.assign(static_cast<size_t>(n), {});
   tree.Schedulable_Rows.assign(static_cast<size_t>(n), {});
+  tree.Schedulable_HoursOnLastWorkDay.assign(static_cast<size_t>(n), 0.0F);
   tree.MaxSchedulables = n;
   tree.UsedSchedulables = 0;
   tree.DevTotalWork.assign(static_cast<size_t>(DevSched->GetDevCount()), 0.0F);
@@ -275,6 +279,7 @@ void TNorvaneScheduler_SchedulerInstance::AllocateScheduleTreeSpace() {
   ActivePersonsValid = false;
   WorkDaysResetFor = 0;
   tree.Dependency.assign(static_cast<size_t>(dependencies + 1), {});
+  tree.Dependency_PossibleStartDay.assign(static_cast<size_t>(dependencies + 1), -1);
   tree.MaxDependencies = dependencies + 1;
   tree.UsedDependencies = 0;
   tree.FreeNodes.assign(static_cast<size_t>(std::min(n, kMaxFreeNodeSlots)), -1);
@@ -313,11 +318,14 @@ void TNorvaneScheduler_SchedulerInstance::EnsureSchedulableCapacity(int32_t Coun
     tree.Schedulable_Errors.resize(static_cast<size_t>(n), 0);
     tree.Schedulable_Facts.resize(static_cast<size_t>(n));
     tree.Schedulable_Rows.resize(static_cast<size_t>(n));
+    tree.Schedulable_HoursOnLastWorkDay.resize(static_cast<size_t>(n), 0.0F);
     tree.MaxSchedulables = n;
   }
   const auto size = static_cast<size_t>(tree.MaxSchedulables);
   if (FreeSlotOf.size() < size) {
     FreeSlotOf.resize(size, 0);
+    EntryMark.resize(size, 0);
+    EntryWeight.resize(size, 0);
     PathMemo.resize(size);
     ForgetQueue.resize(size, 0);
     WeightStamp.resize(size, 0);
@@ -332,6 +340,7 @@ void TNorvaneScheduler_SchedulerInstance::EnsureDependencyCapacity(int32_t Count
   if (Count <= tree.MaxDependencies) return;
   const int32_t n = std::max(Count, tree.MaxDependencies * 2);
   tree.Dependency.resize(static_cast<size_t>(n));
+  tree.Dependency_PossibleStartDay.resize(static_cast<size_t>(n), -1);
   tree.MaxDependencies = n;
 }
 
@@ -383,7 +392,6 @@ void TNorvaneScheduler_SchedulerInstance::EnterDependency(const INorvanePTDepend
     record.TargetDependencyType = row->GetTargetType();
     record.SourceOffset = static_cast<float>(row->GetSourceOffset());
     record.TargetOffset = static_cast<float>(row->GetTargetOffset());
-    record.PossibleStartDay = -1;
   }
   INorvanePTDependentNode* source = DependencyNode.SourceNode();
   const INorvaneDataItem* sourceItem = source ? source->GetNodeItem().get() : nullptr;
@@ -442,7 +450,6 @@ void TNorvaneScheduler_SchedulerInstance::EnterDependency(const INorvanePTDepend
   if (record.TargetDependencyType == DEPENDENCY_ACT_START && record.TargetIndex >= 0) {
     record.TargetOffset = std::max(
         0.0F, record.TargetOffset - tree.Schedulable_Time[static_cast<size_t>(record.TargetIndex)].TimeAlreadyDone);
-    if (record.TargetOffset > 0) record.PossibleStartDay = 0;
   }
 }
 
@@ -731,7 +738,6 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToExpected() {
     const auto& time = tree.Schedulable_Time[u];
     entry.TimeScheduled = 0;
     entry.LastWorkDay = -1;
-    entry.HoursOnLastWorkDay = 0;
     if (entry.NodeType != TNS_STARTPOINT) entry.DayCompleted = -1;
     switch (entry.NodeType) {
       case TNS_ACTIVITY:
@@ -774,7 +780,6 @@ void TNorvaneScheduler_SchedulerInstance::SetAllTimeToScheduleToRandom() {
     const auto& time = tree.Schedulable_Time[u];
     entry.TimeScheduled = 0;
     entry.LastWorkDay = -1;
-    entry.HoursOnLastWorkDay = 0;
     if (entry.NodeType != TNS_STARTPOINT) entry.DayCompleted = -1;
     switch (entry.NodeType) {
       case TNS_ACTIVITY: {

@@ -269,11 +269,13 @@ class TNorvaneScheduler_SchedulerInstance {
   int32_t BusiestIdlePerson();
   int32_t CountFreeActivitiesOf(int32_t Person) const;
   void ComputeWeightSelf(int32_t Entry, int32_t Filter, int32_t Person);
+  // The weight the arbiter's last step gave Entry, one of its candidates (smaller wins).
+  float ArbiterWeight(int32_t Entry) const { return EntryWeight[static_cast<size_t>(Entry)]; }
   // An upper bound of the weight ComputeWeightSelf would give Entry (filter passed), from the
   // remembered and the forgotten sums of the current memo epoch (see SumsOnlyShrink): infinite
   // where a sum has neither. Exact is set when every sum was remembered.
   float WeightBound(int32_t Entry, int32_t Person, bool& Exact);
-  // The arbiter's candidates of one step (Weighed: WeightSelf already set from remembered sums).
+  // The arbiter's candidates of one step (Weighed: its weight already set from remembered sums).
   struct TCandidate {
     int32_t Entry;
     bool Weighed;
@@ -336,6 +338,11 @@ class TNorvaneScheduler_SchedulerInstance {
   // current memo epoch, after bringing the memo up to date as a weight walk does (for tests that
   // check the remembered sums against the plain recursion).
   std::optional<std::pair<float, float>> RememberedPathSum(int32_t Entry);
+  // The activities of Person that the arbiter's weight walk from Entry stops at, as the arbiter
+  // finds them (remembered or walked afresh), and the number of answers the table behind them
+  // holds, forgotten ones included (for tests that check them against a plain walk).
+  std::vector<int32_t> NearestWorkFor(int32_t Entry, int32_t Person);
+  size_t NearestWorkTableAnswers() const { return TerminalUsedSlots; }
 
   // Sorts the first Count columns of every row, knowing the first SortedColumns are sorted already.
   void SortDoneDates(int32_t Count);
@@ -397,11 +404,19 @@ class TNorvaneScheduler_SchedulerInstance {
 
   // --- Pass scratch (sized with the tree; nothing allocates during a pass) ---
   // The duration setters started the first WorkDaysResetFor entries' work days afresh (LastWorkDay
-  // -1, HoursOnLastWorkDay 0) and no pass has run since: the next pass need not sweep the entries
+  // -1) and no pass has run since: the next pass need not sweep the entries
   // once more for that. 0 otherwise; every pass sets it to 0 when it starts.
   int32_t WorkDaysResetFor = 0;
   // Per entry: its slot in the free-node set (ScheduleTree.FreeNodes) plus one; 0 when not free.
   std::vector<int32_t> FreeSlotOf;
+  // Per entry: the last visit mark of the marking walk. Read only as equal to CurrentMark or not,
+  // and CurrentMark rises before every walk, so a copy of the pass state (a worker's copy, a saved
+  // state of the analyses) need not carry the marks: the next priority point's mark is new to every
+  // entry either way.
+  std::vector<int32_t> EntryMark;
+  // Per entry: the arbiter's weight of the current step (smaller wins), set for the step's
+  // candidates only.
+  std::vector<float> EntryWeight;
   std::vector<int32_t> FreeActivitiesPerDev;
   int32_t FreeNonActivityCount = 0;
   int32_t FreeActivityCount = 0;

@@ -62,27 +62,25 @@ bool TNorvaneScheduler_SchedulerInstance::OnPath(int32_t Entry, int32_t Position
 
 void TNorvaneScheduler_SchedulerInstance::ResetPossibleStartDays() {
   auto& tree = ScheduleTree;
-  for (int32_t p = 0; p < tree.UsedDependencies; ++p) {
-    auto& dependency = tree.Dependency[static_cast<size_t>(p)];
-    // No day until the source gives one: a target offset lets the target work without any (see
-    // EarliestStartDay), and a day 0 kept here would outlive the source's real day.
-    dependency.PossibleStartDay = -1;
-  }
+  // No day until the source gives one: a target offset lets the target work without any (see
+  // EarliestStartDay), and a day 0 kept here would outlive the source's real day.
+  std::fill_n(tree.Dependency_PossibleStartDay.begin(), std::max(tree.UsedDependencies, 0), -1);
 }
 
 namespace {
 
 // Whether the dependency's source is done (or there is none); records the day the target may start
 // from. Inline: the freeing test runs it for every dependency of every entry it looks at.
-inline bool DependencySatisfied(const TNorvaneScheduler_ScheduleTree& Tree, TNorvaneScheduler_Dependency& Dependency) {
+inline bool DependencySatisfied(const TNorvaneScheduler_ScheduleTree& Tree, const TNorvaneScheduler_Dependency& Dependency,
+                                int32_t& PossibleStartDay) {
   const int32_t source = Dependency.SourceIndex;
   if (source < 0) {
-    Dependency.PossibleStartDay = 0;
+    PossibleStartDay = 0;
     return true;
   }
   const int32_t done = Tree.Schedulable[static_cast<size_t>(source)].DayCompleted;
   if (done < 0) return false;
-  Dependency.PossibleStartDay = Dependency.PossibleStartDay < 0 ? done : std::min(Dependency.PossibleStartDay, done);
+  PossibleStartDay = PossibleStartDay < 0 ? done : std::min(PossibleStartDay, done);
   return true;
 }
 
@@ -164,7 +162,7 @@ bool TNorvaneScheduler_SchedulerInstance::CanBecomeFree(int32_t Entry) {
   const int32_t first = entry.DependencyIndex;
   const int32_t end = first < 0 ? first : first + entry.DependencyCount;
   for (int32_t p = first; p < end; ++p) {
-    auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
     if (risk) {
       const TNorvaneDependencyType type = dependency.TargetDependencyType;
       const bool counted = (type == DEPENDENCY_RISK && decided < 0) ||
@@ -172,7 +170,7 @@ bool TNorvaneScheduler_SchedulerInstance::CanBecomeFree(int32_t Entry) {
       if (!counted) continue;
     }
     // The satisfied-test runs for every counted dependency (it records the possible start day).
-    if (DependencySatisfied(tree, dependency)) continue;
+    if (DependencySatisfied(tree, dependency, tree.Dependency_PossibleStartDay[static_cast<size_t>(p)])) continue;
     if (free && DependencyBlocks(tree, dependency)) free = false;
   }
   return free;
@@ -484,11 +482,11 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   for (int32_t s = 0; s < tree.UsedFreeNodes; ++s) {
     const int32_t entry = tree.FreeNodes[static_cast<size_t>(s)];
     if (entry < 0) continue;
-    auto& candidate = ScheduleTree.Schedulable[static_cast<size_t>(entry)];
+    const auto& candidate = ScheduleTree.Schedulable[static_cast<size_t>(entry)];
     if (candidate.NodeType != TNS_ACTIVITY) continue;
     if (filtered && candidate.DevIdx != busiest) {
       // What ComputeWeightSelf gives an activity the filter leaves out.
-      candidate.WeightSelf = 0;
+      EntryWeight[static_cast<size_t>(entry)] = 0;
       continue;
     }
     candidates[candidateCount++] = {entry, false};
@@ -505,7 +503,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
       bool exact = false;
       const float bound = WeightBound(candidates[i].Entry, person, exact);
       if (exact) {
-        ScheduleTree.Schedulable[static_cast<size_t>(candidates[i].Entry)].WeightSelf = bound;
+        EntryWeight[static_cast<size_t>(candidates[i].Entry)] = bound;
         candidates[i].Weighed = true;
       } else if (deferred < 0 || bound < least) {
         deferred = i;
@@ -521,7 +519,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
       ComputeWeightSelf(entry, filter, person);
       walked = true;
     }
-    if (i != deferred) othersBest = std::min(othersBest, tree.Schedulable[static_cast<size_t>(entry)].WeightSelf);
+    if (i != deferred) othersBest = std::min(othersBest, EntryWeight[static_cast<size_t>(entry)]);
   }
   if (deferred >= 0) {
     // The other walks may have summed what it leads to; without any, its bound stands as found.
@@ -529,7 +527,7 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
     bool exact = false;
     const float bound = walked ? WeightBound(entry, person, exact) : least;
     if (!exact && bound < othersBest) {
-      ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightSelf = bound;
+      EntryWeight[static_cast<size_t>(entry)] = bound;
       return entry;
     }
     ComputeWeightSelf(entry, filter, person);
@@ -540,11 +538,11 @@ int32_t TNorvaneScheduler_SchedulerInstance::ChooseNextActivity() {
   double bestArbiter = -std::numeric_limits<double>::infinity();
   for (int32_t i = 0; i < candidateCount; ++i) {
     const int32_t entry = candidates[i].Entry;
-    const auto& candidate = tree.Schedulable[static_cast<size_t>(entry)];
-    if (candidate.WeightSelf < bestWeight ||
-        (candidate.WeightSelf == bestWeight && tree.Schedulable_Facts[static_cast<size_t>(entry)].WeightArbiter > bestArbiter)) {
+    const float weight = EntryWeight[static_cast<size_t>(entry)];
+    if (weight < bestWeight ||
+        (weight == bestWeight && tree.Schedulable_Facts[static_cast<size_t>(entry)].WeightArbiter > bestArbiter)) {
       chosen = entry;
-      bestWeight = candidate.WeightSelf;
+      bestWeight = weight;
       bestArbiter = tree.Schedulable_Facts[static_cast<size_t>(entry)].WeightArbiter;
     }
   }
@@ -570,9 +568,9 @@ float TNorvaneScheduler_SchedulerInstance::WeightBound(int32_t Entry, int32_t Pe
 }
 
 void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32_t Filter, int32_t Person) {
-  auto& entry = ScheduleTree.Schedulable[static_cast<size_t>(Entry)];
+  const auto& entry = ScheduleTree.Schedulable[static_cast<size_t>(Entry)];
   if (entry.NodeType != TNS_ACTIVITY) return;
-  entry.WeightSelf = 0;
+  EntryWeight[static_cast<size_t>(Entry)] = 0;
   if (Filter != kNoFilter && entry.DevIdx != Filter) return;
   float weight = kInfinity;
   if (RiskCountInTree <= static_cast<int32_t>(TStackSet::Capacity)) {
@@ -599,7 +597,7 @@ void TNorvaneScheduler_SchedulerInstance::ComputeWeightSelf(int32_t Entry, int32
       weight = std::min(weight, DependentWeight(*p, Person, stack));
     }
   }
-  ScheduleTree.Schedulable[static_cast<size_t>(Entry)].WeightSelf = weight;
+  EntryWeight[static_cast<size_t>(Entry)] = weight;
 }
 
 // The activities of Person that the weight walk from Entry stops at: reachable forward through the
@@ -627,9 +625,14 @@ std::pair<int32_t, int32_t> TNorvaneScheduler_SchedulerInstance::NearestWorkOf(i
   }
   const auto first = static_cast<int32_t>(TerminalPool.size());
   size_t queueEnd = 0;
+  EnsureDependentTargets();
+  const int32_t* const targets = DependentTargets.data();
+  const int32_t* const starts = tree.DependentStart.data();
   const auto visit = [&](int32_t From) {
-    for (const int32_t* p = DependentsBegin(From); p != DependentsEnd(From); ++p) {
-      const int32_t target = tree.Dependency[static_cast<size_t>(*p)].TargetIndex;
+    // The dependents' targets in the order of their positions, from the dense copy.
+    const int32_t* const end = targets + starts[From + 1];
+    for (const int32_t* p = targets + starts[From]; p != end; ++p) {
+      const int32_t target = *p;
       if (target < 0 || ReachMark[static_cast<size_t>(target)] == ReachStamp) continue;
       ReachMark[static_cast<size_t>(target)] = ReachStamp;
       const auto& entry = tree.Schedulable[static_cast<size_t>(target)];
@@ -657,20 +660,52 @@ std::pair<int32_t, int32_t> TNorvaneScheduler_SchedulerInstance::NearestWorkOf(i
   return {first, count};
 }
 
-// The slot of Key in the open-addressed table: its own, or the empty one where it belongs.
+std::vector<int32_t> TNorvaneScheduler_SchedulerInstance::NearestWorkFor(int32_t Entry, int32_t Person) {
+  const auto [first, count] = NearestWork(Entry, Person);
+  return {TerminalPool.begin() + first, TerminalPool.begin() + first + count};
+}
+
+// The slot of Key in the open-addressed table: its own, or the empty one where it belongs. Every
+// bit of the key is mixed into the slot: keys that differ only in their person's epoch (the same
+// entry and person asked about again after a forgetting) must spread over the whole table, or
+// the forgotten slots would gather into long runs that every probe walks.
 size_t TNorvaneScheduler_SchedulerInstance::TerminalSlotOf(int64_t Key) const {
   const size_t mask = TerminalSlots.size() - 1;
-  size_t slot = static_cast<size_t>((static_cast<uint64_t>(Key) * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+  uint64_t mixed = static_cast<uint64_t>(Key);
+  mixed ^= mixed >> 33;
+  mixed *= 0xFF51AFD7ED558CCDULL;
+  mixed ^= mixed >> 33;
+  mixed *= 0xC4CEB9FE1A85EC53ULL;
+  mixed ^= mixed >> 33;
+  size_t slot = static_cast<size_t>(mixed) & mask;
   while (TerminalSlots[slot].Key != Key && TerminalSlots[slot].Key != -1) slot = (slot + 1) & mask;
   return slot;
 }
 
+// Makes the table again without the forgotten answers, which no key asked for can meet any more
+// (their person's epoch has risen since), at twice the size when the answers kept would fill more
+// than a quarter of it. Forgotten answers are recognised only where a key's lower half holds entry
+// and person alone (ForgetNearestWorkOf raises epochs only then); otherwise every answer is kept.
 void TNorvaneScheduler_SchedulerInstance::GrowTerminalSlots() {
-  std::vector<TTerminalSlot> old(TerminalSlots.size() * 2);
+  const bool epochsApart =
+      TerminalPersons > 0 && static_cast<uint64_t>(ScheduleTree.UsedSchedulables) * TerminalPersons < (uint64_t{1} << 31);
+  const auto forgotten = [&](int64_t Key) {
+    if (!epochsApart) return false;
+    const auto bits = static_cast<uint64_t>(Key);
+    const auto person = static_cast<size_t>((bits & 0xFFFFFFFFULL) % TerminalPersons);
+    return person >= TerminalEpoch.size() || TerminalEpoch[person] != static_cast<uint32_t>(bits >> 32);
+  };
+  size_t kept = 0;
+  for (const auto& entry : TerminalSlots) {
+    if (entry.Key != -1 && !forgotten(entry.Key)) ++kept;
+  }
+  const size_t size = 4 * (kept + 1) > TerminalSlots.size() ? TerminalSlots.size() * 2 : TerminalSlots.size();
+  std::vector<TTerminalSlot> old(size);
   old.swap(TerminalSlots);
   for (const auto& entry : old) {
-    if (entry.Key != -1) TerminalSlots[TerminalSlotOf(entry.Key)] = entry;
+    if (entry.Key != -1 && !forgotten(entry.Key)) TerminalSlots[TerminalSlotOf(entry.Key)] = entry;
   }
+  TerminalUsedSlots = kept;
 }
 
 void TNorvaneScheduler_SchedulerInstance::ForgetNearestWorkOf(std::initializer_list<int32_t> Persons) {
@@ -1094,7 +1129,8 @@ int32_t TNorvaneScheduler_SchedulerInstance::EarliestStartDay(int32_t Entry) con
   bool ownPersonDay = false;
   for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
     const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
-    if (dependency.SourceIndex < 0 || dependency.PossibleStartDay < 0) continue;
+    const int32_t possible = tree.Dependency_PossibleStartDay[static_cast<size_t>(p)];
+    if (dependency.SourceIndex < 0 || possible < 0) continue;
     // Work that the target's own offset allows waits for no day of the source.
     if (entry.NodeType == TNS_ACTIVITY && TargetSideLetsWork(tree, dependency)) continue;
     // A hand-over between people, or from a milestone, risk or external activity, costs a day; the
@@ -1104,8 +1140,8 @@ int32_t TNorvaneScheduler_SchedulerInstance::EarliestStartDay(int32_t Entry) con
                            tree.Schedulable[static_cast<size_t>(dependency.SourceIndex)].DevIdx != entry.DevIdx);
     // When the person's own work gave this day first, the person goes on that day, even though
     // another source is also done on it.
-    if (handOver && ownPersonDay && dependency.PossibleStartDay == day) continue;
-    const int32_t candidate = dependency.PossibleStartDay + (handOver ? 1 : 0);
+    if (handOver && ownPersonDay && possible == day) continue;
+    const int32_t candidate = possible + (handOver ? 1 : 0);
     if (candidate <= day) continue;
     day = candidate;
     ownPersonDay = !handOver;
@@ -1123,44 +1159,44 @@ void TNorvaneScheduler_SchedulerInstance::UpdatePossibleStartDays(int32_t Entry,
   // from the entry).
   const float done = open ? entry.TimeScheduled + tree.Schedulable_Time[e].TimeAlreadyDone : 0.0F;
   for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
-    auto& dependency = tree.Dependency[static_cast<size_t>(*p)];
+    const auto& dependency = tree.Dependency[static_cast<size_t>(*p)];
+    int32_t& possible = tree.Dependency_PossibleStartDay[static_cast<size_t>(*p)];
     const TNorvaneDependencyType type = dependency.SourceDependencyType;
     if (open) {
       if (type == DEPENDENCY_RISKFAILED) {
-        if (dependency.PossibleStartDay < 0) dependency.PossibleStartDay = tree.Schedulable_RiskDayResolved[e];
+        if (possible < 0) possible = tree.Schedulable_RiskDayResolved[e];
       } else if (type == DEPENDENCY_ACT_START) {
         // The target goes on from the day after the piece that meets the condition: the piece that
         // reaches an offset (the next one frees the target), or without an offset the source's
         // first piece, which need not come first in calendar order.
         const bool met = dependency.SourceOffset > 0 ? done >= dependency.SourceOffset : done > dependency.SourceOffset;
-        if (met && (dependency.PossibleStartDay == -1 || dependency.PossibleStartDay > Day)) {
-          dependency.PossibleStartDay = Day + 1;
-        }
+        if (met && (possible == -1 || possible > Day)) possible = Day + 1;
       } else if (type == DEPENDENCY_ACT_COMPLETE) {
         if (dependency.SourceOffset > 0 && dependency.SourceOffset >= remaining &&
-            (dependency.PossibleStartDay == -1 || dependency.PossibleStartDay > Day)) {
-          dependency.PossibleStartDay = Day + 1;
+            (possible == -1 || possible > Day)) {
+          possible = Day + 1;
         }
       }
       continue;
     }
-    if (dependency.PossibleStartDay >= 0) continue;
+    if (possible >= 0) continue;
     // Work the target's offset allows does not wait for this day (EarliestStartDay), so the day
     // holds for the rest of the target's work.
     if (type == DEPENDENCY_ACT_COMPLETE && entry.TimeToSchedule - dependency.SourceOffset >= entry.TimeScheduled) {
-      dependency.PossibleStartDay = Day;
+      possible = Day;
     } else if (type == DEPENDENCY_ACT_START && dependency.SourceOffset <= entry.TimeScheduled) {
-      dependency.PossibleStartDay = Day;
+      possible = Day;
     } else if (type != DEPENDENCY_RISKFAILED) {
-      dependency.PossibleStartDay = entry.DayCompleted;
+      possible = entry.DayCompleted;
     }
   }
   if (!open) return;
   for (int32_t p = entry.DependencyIndex; p >= 0 && p < entry.DependencyIndex + entry.DependencyCount; ++p) {
-    auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+    int32_t& possible = tree.Dependency_PossibleStartDay[static_cast<size_t>(p)];
     const int32_t source = dependency.SourceIndex;
     if (source < 0) {
-      dependency.PossibleStartDay = 0;
+      possible = 0;
       continue;
     }
     // An open source has no day to give yet: the day it gives when done (or when its offset is
@@ -1168,9 +1204,9 @@ void TNorvaneScheduler_SchedulerInstance::UpdatePossibleStartDays(int32_t Entry,
     const int32_t sourceDay = tree.Schedulable[static_cast<size_t>(source)].DayCompleted;
     if (sourceDay < 0) continue;
     if (dependency.TargetDependencyType == DEPENDENCY_ACT_START && dependency.TargetOffset <= done) {
-      dependency.PossibleStartDay = sourceDay;
+      possible = sourceDay;
     } else if (dependency.TargetDependencyType == DEPENDENCY_ACT_COMPLETE && remaining <= dependency.TargetOffset) {
-      dependency.PossibleStartDay = sourceDay;
+      possible = sourceDay;
     }
   }
 }
@@ -1185,14 +1221,15 @@ bool TNorvaneScheduler_SchedulerInstance::ScheduleNode(int32_t Entry) {
       const float chunk = GetWorkChunk(Entry);
       auto& entry = tree.Schedulable[e];
       // A later chunk goes on from the activity's last day of work.
-      const int32_t start = std::max(EarliestStartDay(Entry), entry.LastWorkDay);
-      float hoursOnDay = start == entry.LastWorkDay ? entry.HoursOnLastWorkDay : 0.0F;
+      const int32_t lastWorkDay = entry.LastWorkDay;
+      const int32_t start = std::max(EarliestStartDay(Entry), lastWorkDay);
+      float hoursOnDay = start == lastWorkDay ? tree.Schedulable_HoursOnLastWorkDay[e] : 0.0F;
       const int32_t day = DevSched->Schedule(chunk, start, entry.DevIdx,
                                              DevSched->StoreFuture ? tree.Schedulable_Facts[e].ActId : 0, hoursOnDay);
       if (day < 0) return false;
       if (chunk > 0) {
-        entry.LastWorkDay = day;
-        entry.HoursOnLastWorkDay = hoursOnDay;
+        entry.LastWorkDay = static_cast<int16_t>(day);
+        tree.Schedulable_HoursOnLastWorkDay[e] = hoursOnDay;
       }
       entry.TimeScheduled += chunk;
       if (entry.TimeToSchedule <= entry.TimeScheduled) {
@@ -1272,7 +1309,7 @@ void TNorvaneScheduler_SchedulerInstance::FreeReadyDependents(int32_t Entry) {
   for (const int32_t* p = DependentsBegin(Entry); p != DependentsEnd(Entry); ++p) {
     const auto& dependency = tree.Dependency[static_cast<size_t>(*p)];
     const int32_t target = dependency.TargetIndex;
-    if (target < 0 || tree.Schedulable[static_cast<size_t>(target)].Mark != CurrentMark) continue;
+    if (target < 0 || EntryMark[static_cast<size_t>(target)] != CurrentMark) continue;
     if (!CanBecomeFree(target)) continue;
     if (dependency.SourceDependencyType == DEPENDENCY_RISKFAILED && !failed()) continue;
     if (dependency.SourceDependencyType == DEPENDENCY_RISKRESOLVED && failed()) continue;
@@ -1348,8 +1385,8 @@ void TNorvaneScheduler_SchedulerInstance::ReserveFutureEntries() {
 int32_t TNorvaneScheduler_SchedulerInstance::FindMarkSumAndAddFreeNodesFor(int32_t Entry) {
   auto& tree = ScheduleTree;
   const auto e = static_cast<size_t>(Entry);
-  if (tree.Schedulable[e].Mark == CurrentMark) return 0;
-  tree.Schedulable[e].Mark = CurrentMark;
+  if (EntryMark[e] == CurrentMark) return 0;
+  EntryMark[e] = CurrentMark;
   const auto& entry = tree.Schedulable[e];
   if (entry.NodeType == TNS_ACTIVITY && entry.DevIdx >= 0) {
     tree.DevTotalWork[static_cast<size_t>(entry.DevIdx)] += entry.ExpectedTime;
@@ -1364,9 +1401,9 @@ int32_t TNorvaneScheduler_SchedulerInstance::FindMarkSumAndAddFreeNodesFor(int32
   const auto walk = [&](bool Any, TNorvaneDependencyType Type) {
     bool free = true;
     for (int32_t p = first; p >= 0 && p < last; ++p) {
-      auto& dependency = tree.Dependency[static_cast<size_t>(p)];
+      const auto& dependency = tree.Dependency[static_cast<size_t>(p)];
       if (!Any && dependency.TargetDependencyType != Type) continue;
-      if (DependencySatisfied(tree, dependency)) continue;
+      if (DependencySatisfied(tree, dependency, tree.Dependency_PossibleStartDay[static_cast<size_t>(p)])) continue;
       added += FindMarkSumAndAddFreeNodesFor(dependency.SourceIndex);
       if (free && DependencyBlocks(tree, dependency)) free = false;
     }
@@ -1411,7 +1448,6 @@ void TNorvaneScheduler_SchedulerInstance::BeginPass() {
     for (int32_t i = 0; i < tree.UsedSchedulables; ++i) {
       auto& entry = tree.Schedulable[static_cast<size_t>(i)];
       entry.LastWorkDay = -1;
-      entry.HoursOnLastWorkDay = 0;
     }
   }
   WorkDaysResetFor = 0;

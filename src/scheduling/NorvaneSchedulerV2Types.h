@@ -44,34 +44,38 @@ enum class TNorvaneScheduler_DiskRiskPath : uint8_t {
 };
 using enum TNorvaneScheduler_DiskRiskPath;
 
-// One entry of the tree.
-struct TNorvaneScheduler_Schedulable {
+// One entry of the tree: what the passes read of it all the time, 32 bytes on a 32-byte boundary,
+// so that every record lies within one cache line (two records a line). What a pass reads of an
+// entry less often lies in arrays beside it (the tree's Schedulable_... arrays, and the instance's
+// pass scratch: the visit marks and the arbiter's weights).
+struct alignas(32) TNorvaneScheduler_Schedulable {
   TNorvaneScheduler_SchedulableTypes NodeType = TNS_ACTIVITY;
+  // Activities: the last day with placed work in this pass (-1: none yet; days lie below the
+  // longest plan, kNorvaneScheduler_MaxPlanDays); the activity's hours on it are in
+  // Schedulable_HoursOnLastWorkDay. A later chunk goes on from there, so the work of one activity
+  // never runs backwards or overlaps itself, and its completion day is its last day of work.
+  int16_t LastWorkDay = -1;
   // Hours to place in this pass; for an external activity with a fixed ready day: minus that day.
   float TimeToSchedule = 0;
   // Hours placed so far in this pass.
   float TimeScheduled = 0;
-  // Activities: the last day with placed work in this pass (-1: none yet) and the activity's hours
-  // on it. A later chunk goes on from there, so the work of one activity never runs backwards or
-  // overlaps itself, and its completion day is its last day of work.
-  int32_t LastWorkDay = -1;
-  float HoursOnLastWorkDay = 0;
   // Expected remaining hours; for an external activity with a known ready date: minus its day.
   float ExpectedTime = 0;
   // -1 open; else the day the entry was done; 100000 on a priority point's milestone whose priority
   // point failed in this pass.
   int32_t DayCompleted = -1;
-  // Selection weight of the arbiter (smaller wins).
-  float WeightSelf = 0;
   // Person index in the capacity, -1 when none. Whoever changes it on a built tree calls the
   // instance's ForgetNearestWork.
   int32_t DevIdx = -1;
-  // Last visit mark of the marking walk.
-  int32_t Mark = 0;
   // The entry's block in Dependency: the dependencies whose target it is.
   int32_t DependencyIndex = -1;
   int32_t DependencyCount = 0;
 };
+static_assert(sizeof(TNorvaneScheduler_Schedulable) == 32);
+
+// The longest plan in days (the long plan): every day of a pass lies below it, so that an entry's
+// last work day fits its record.
+inline constexpr int32_t kNorvaneScheduler_MaxPlanDays = 2048;
 
 // The estimate of an entry.
 struct TNorvaneScheduler_Schedulable_Time {
@@ -81,16 +85,16 @@ struct TNorvaneScheduler_Schedulable_Time {
   int32_t Schedulable_GroupIndex = -1;  // index in Groups, -1 when none
 };
 
+// A dependency as the tree holds it: the same in every pass (what a pass finds of it, the day its
+// target may start from, lies in the tree's Dependency_PossibleStartDay).
 struct TNorvaneScheduler_Dependency {
   // Schedulable index of the source; -1 when the source needs no scheduling (never blocks).
   int32_t SourceIndex = -1;
   int32_t TargetIndex = -1;
-  TNorvaneDependencyType SourceDependencyType = DEPENDENCY_NONE;
   float SourceOffset = 0;  // hours
-  TNorvaneDependencyType TargetDependencyType = DEPENDENCY_NONE;
   float TargetOffset = 0;  // hours
-  // Earliest day the target may use through this dependency; -1 until known.
-  int32_t PossibleStartDay = -1;
+  TNorvaneDependencyType SourceDependencyType = DEPENDENCY_NONE;
+  TNorvaneDependencyType TargetDependencyType = DEPENDENCY_NONE;
 };
 
 // An activity group whose activities draw correlated durations.
@@ -147,11 +151,17 @@ struct TNorvaneScheduler_ScheduleTree {
   std::vector<int32_t> Schedulable_Errors;
   std::vector<TNorvaneScheduler_Schedulable_Facts> Schedulable_Facts;
   std::vector<TNorvaneScheduler_Schedulable_Row> Schedulable_Rows;
+  // Activities: the hours on the entry's LastWorkDay in this pass, read only while that day is set
+  // (0 and above), and written with it.
+  std::vector<float> Schedulable_HoursOnLastWorkDay;
   int32_t MaxSchedulables = 0;
   int32_t UsedSchedulables = 0;
 
   // All dependencies, grouped per target (MaxDependencies long, UsedDependencies used).
   std::vector<TNorvaneScheduler_Dependency> Dependency;
+  // Per dependency, beside its record: the earliest day its target may use through it in the
+  // current pass; -1 until known (every pass starts with -1).
+  std::vector<int32_t> Dependency_PossibleStartDay;
   int32_t MaxDependencies = 0;
   int32_t UsedDependencies = 0;
 

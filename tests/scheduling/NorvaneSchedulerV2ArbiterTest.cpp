@@ -41,7 +41,7 @@ class ArbiterProbe : public SteppedScheduler {
       }
       CheckRememberedSums();
       for (const auto& [entry, weight] : plain) {
-        const float arbiter = ScheduleTree.Schedulable[static_cast<size_t>(entry)].WeightSelf;
+        const float arbiter = ArbiterWeight(entry);
         if (entry == chosen && arbiter != weight) {
           EXPECT_GT(arbiter, weight) << "entry " << entry;
           ++Bounded;
@@ -73,6 +73,56 @@ class ArbiterProbe : public SteppedScheduler {
       EXPECT_EQ(remembered->second, own) << "entry " << e;
       ++RememberedChecked;
     }
+  }
+
+  // Asks for the nearest work of every entry towards every person (and towards the unassigned
+  // activities), forgetting the answers about two persons at random between the rounds as a
+  // bottleneck run does between its items, so that the table fills with forgotten answers and is
+  // made again without them; every answer must be the plain walk's. Returns the answers compared.
+  int32_t CompareNearestWorkWhileForgetting(uint32_t Seed, int32_t Rounds) {
+    std::mt19937 random(Seed);
+    PrepareForPasses();
+    const int32_t persons = DevSched->GetDevCount();
+    int32_t compared = 0;
+    for (int32_t round = 0; round < Rounds; ++round) {
+      for (int32_t e = 0; e < ScheduleTree.UsedSchedulables; ++e) {
+        for (int32_t person = -1; person < persons; ++person) {
+          std::vector<int32_t> found = NearestWorkFor(e, person);
+          std::sort(found.begin(), found.end());
+          if (found != PlainNearestWork(e, person)) {
+            ADD_FAILURE() << "entry " << e << ", person " << person << ", round " << round;
+            return compared;
+          }
+          ++compared;
+        }
+      }
+      const auto person = [&] { return static_cast<int32_t>(random() % static_cast<uint32_t>(persons + 1)) - 1; };
+      ForgetNearestWorkOf({person(), person()});
+    }
+    return compared;
+  }
+
+  // The activities of Person reachable forward from Entry through the dependents without passing
+  // another such activity, ascending.
+  std::vector<int32_t> PlainNearestWork(int32_t Entry, int32_t Person) const {
+    std::vector<int32_t> found;
+    std::vector<bool> seen(static_cast<size_t>(ScheduleTree.UsedSchedulables), false);
+    std::vector<int32_t> queue{Entry};
+    for (size_t next = 0; next < queue.size(); ++next) {
+      for (const int32_t* p = DependentsBegin(queue[next]); p != DependentsEnd(queue[next]); ++p) {
+        const int32_t target = ScheduleTree.Dependency[static_cast<size_t>(*p)].TargetIndex;
+        if (target < 0 || seen[static_cast<size_t>(target)]) continue;
+        seen[static_cast<size_t>(target)] = true;
+        const auto& entry = ScheduleTree.Schedulable[static_cast<size_t>(target)];
+        if (entry.NodeType == TNS_ACTIVITY && entry.DevIdx == Person) {
+          found.push_back(target);
+        } else {
+          queue.push_back(target);
+        }
+      }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
   }
 
   // Adds and removes entries of the free-node set at random, comparing its slots after every change
@@ -365,6 +415,13 @@ TEST(SchedulerArbiterBoundTest, PlansWithoutRisksAreChosenByBounds) {
     total += bounded;
   }
   EXPECT_GT(total, 0);
+}
+
+TEST(SchedulerNearestWorkTest, AnswersEqualThePlainWalkWhileThePersonsAnswersAreForgotten) {
+  for (const ArbiterCase& plan : {ArbiterCase{30, Risks::None}, ArbiterCase{31, Risks::Few}}) {
+    ProbedPlan probed(plan);
+    EXPECT_GT(probed.Probe->CompareNearestWorkWhileForgetting(plan.Seed, 40), 1000) << "seed " << plan.Seed;
+  }
 }
 
 TEST(SchedulerFreeNodeSetTest, FillsTheLowestHoleFirst) {
