@@ -1,0 +1,28 @@
+#pragma once
+
+// The soft white glow around a highlighted control: the outline's stroke blurred (a Gaussian of
+// the given sigma, approximated by three box blurs at half resolution) with the stroke itself cut
+// out, so that only the outer halo remains. Made for each frame of a pulsing highlight; its cost
+// grows with the outline's bounding box, not with the host.
+//
+// Pure functions; any thread (images only, no widget).
+
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+
+namespace quillon {
+
+struct TWuboGlow {
+  QImage Image;     // premultiplied ARGB in logical points times DevicePixelRatio
+  QPointF Origin;   // where the image's top left sits, in points
+};
+
+TWuboGlow WuboOuterGlow(const QPainterPath& Outline, QColor Colour, double StrokeWidth, double Sigma,
+                        double DevicePixelRatio);
+
+// Blurs a premultiplied ARGB image in place with Passes box blurs of the given radius along each
+// axis (three passes approximate a Gaussian of sigma about Radius).
+void WuboBoxBlur(QImage& Image, int Radius, int Passes);
+
+}  // namespace quillon
