@@ -1,0 +1,177 @@
+// The guided tour in the started demo, from a fresh data folder: the first home page shows the
+// welcome, "continue ..." clicked as a user clicks it walks through the navigation chapter, a tour
+// left half way is resumed by the next start from its state file, and the page and tab changes
+// reach the tour.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/Clock.h"
+#include "core/GlobalStates.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "demo/QuillonDemo.h"
+#include "demo/sampledb/SamplePortfolioBuilder.h"
+#include "demo/tour/TWuboOverlay.h"
+#include "demo/tour/TWuboTourDriver.h"
+#include "shell/TMainTabSelect.h"
+#include "shell/TQuillonMainForm.h"
+#include "views/priority/TPrioFrame.h"
+#include "support/SampleDatabase.h"
+#include "widgets/MessageService.h"
+#include "widgets/QtMainThreadDispatcher.h"
+#include "core/MainThreadDispatcher.h"
+
+namespace quillon::test {
+namespace {
+
+using enum TWubo_MainState;
+
+class DemoTour : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallQtMainThreadDispatcher();
+    SetClock(std::make_shared<FixedClock>(IncDay(sample::SampleBaseDate(), 2) + 0.4));
+    places_.TemplateFile = QString::fromStdString((folder_.Path() / "TheQuillonDemo.db").string());
+    std::filesystem::copy_file(SampleTemplate(), folder_.Path() / "TheQuillonDemo.db");
+    places_.PersonalFolder = QString::fromStdString((folder_.Path() / "data" / "TheQuillon").string());
+    places_.HomeFolder = QString::fromStdString((folder_.Path() / "home").string());
+  }
+  void TearDown() override {
+    window_.reset();
+    form_.reset();
+    SetCurrentUser(nullptr);
+    ClearCurrentLogin();
+    SetClock(nullptr);
+    MainThreadDispatcher::Install(nullptr);
+  }
+
+  // Starts the demo as a user does and shows its window; the guide's clock is stopped so that the
+  // test steps it.
+  void Start() {
+    window_.reset();
+    form_ = std::make_unique<TForm1>(places_, QStringList{});
+    QObject::connect(form_.get(), &TForm1::Started, form_.get(), [this](TQuillonMainForm* w) { window_.reset(w); });
+    form_->show();
+    form_->bStartClick();
+    ASSERT_TRUE(window_);
+    Driver()->Overlay()->StopClock();
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    Driver()->Overlay()->StopClock();
+  }
+
+  // Selects the page as its button does, once the page before has finished loading (the bar ignores
+  // clicks meanwhile).
+  void SelectTab(TMainTabEnum Tab) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+    window_->MainTabSelect()->SetSelectedTab(Tab);
+  }
+
+  TWuboTourDriver* Driver() const { return window_->findChild<TWuboTourDriver*>(QStringLiteral("WuboTourDriver")); }
+  int ShownStep() const {
+    const TWuboStep* step = Driver()->StateRecord().ActiveStep();
+    return step ? step->id : -1;
+  }
+  // Lets the guide finish growing in or morphing, so the dialog stands with its text.
+  void Settle() {
+    Driver()->Overlay()->StopClock();
+    Driver()->Overlay()->StepFrame(1);
+    Driver()->Overlay()->StepFrame(0.4);
+    Driver()->Overlay()->StepFrame(0.1);
+  }
+  // Clicks the dialog's button line whose text contains Text.
+  void ClickDialogButton(const QString& Text) {
+    Settle();
+    QScrollArea* panel = Driver()->Overlay()->Panel();
+    ASSERT_TRUE(panel->isVisible());
+    QLabel* button = nullptr;
+    for (QLabel* label : panel->widget()->findChildren<QLabel*>())
+      if (label->text().contains(Text)) button = label;
+    ASSERT_NE(button, nullptr) << Text.toStdString() << " in step " << ShownStep();
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  TempFolder folder_;
+  TQuillonDemoPlaces places_;
+  std::shared_ptr<TScriptedMessageService> messages_ = std::make_shared<TScriptedMessageService>();
+  TMessageServiceGuard messageGuard_{messages_};
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<TQuillonMainForm> window_;
+};
+
+TEST_F(DemoTour, FreshStartWelcomesThenWalksNavigationAndResumesAfterARestart) {
+  Start();
+  ASSERT_NE(Driver(), nullptr);
+  ASSERT_TRUE(Driver()->HasDefinition());
+  EXPECT_EQ(Driver()->Tutorial()->ErrorMsg(), "");
+  // The first home event started the welcome by itself, over the window's overlay layer.
+  EXPECT_EQ(ShownStep(), 101);
+  EXPECT_EQ(Driver()->Overlay()->parentWidget(), window_->OverlayLayout());
+  const std::string stateFile = Driver()->StateRecord().FileName();
+  EXPECT_EQ(std::filesystem::path(stateFile).filename(), "DemoTutorial.json");
+  EXPECT_TRUE(std::filesystem::exists(stateFile));
+  Settle();
+  EXPECT_EQ(Driver()->Overlay()->geometry(), window_->OverlayLayout()->rect());
+
+  ClickDialogButton(QStringLiteral("Yes, continue"));
+  EXPECT_EQ(ShownStep(), 102);
+  for (const int next : {104, 106, 108}) {
+    ClickDialogButton(QStringLiteral("continue ..."));
+    EXPECT_EQ(ShownStep(), next);
+  }
+  // Left half way: the chapter is paused at the step after the one shown.
+  Settle();
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);
+  EXPECT_EQ(Driver()->StateRecord().MainState, WUBO_MS_IDLE);
+
+  // A new start reads the state file: the guide waves for the paused chapter, a click resumes it.
+  Start();
+  EXPECT_EQ(Driver()->StateRecord().MainState, WUBO_MS_WAVING);
+  Settle();
+  QTest::mouseClick(Driver()->Overlay(), Qt::LeftButton, {}, QPoint(25, 25));
+  EXPECT_EQ(ShownStep(), 110);
+  for (const int next : {112, 114, 116, 118, 120, 122}) {
+    ClickDialogButton(QStringLiteral("continue ..."));
+    EXPECT_EQ(ShownStep(), next);
+  }
+  // The last step of the navigation leads to the planning board: the guide rests until the board
+  // is opened, which then starts the next chapter by itself.
+  ClickDialogButton(QStringLiteral("continue ..."));
+  EXPECT_EQ(Driver()->StateRecord().MainState, WUBO_MS_IDLE);
+  SelectTab(QZK_TAB_ZEPHRA);
+  EXPECT_EQ(ShownStep(), 201);
+}
+
+TEST_F(DemoTour, PageAndTabChangesReachTheTour) {
+  Start();
+  TWuboStateRecord& record = Driver()->StateRecord();
+  struct Case {
+    TMainTabEnum tab;
+    int page;
+  };
+  for (const Case& c : {Case{QZK_TAB_TIME, 7}, Case{QZK_TAB_KALENDAR, 8}, Case{QZK_TAB_ZEPHRA, 9},
+                        Case{QZK_TAB_LUMIO, 10}, Case{QZK_TAB_PRIO, 11}, Case{QZK_TAB_DATA, 12},
+                        Case{QZK_TAB_SETTINGS, 13}, Case{QZK_TAB_HOME, 6}}) {
+    SelectTab(c.tab);
+    EXPECT_EQ(record.ActivePage(), c.page) << c.page;
+    EXPECT_NE(record.EventLogUsageMask & (uint64_t{1} << c.page), 0u) << c.page;
+  }
+  // The time page reports its first tab.
+  EXPECT_NE(record.EventLogUsageMask & (uint64_t{1} << 14), 0u);
+  // The priority page's tabs.
+  SelectTab(QZK_TAB_PRIO);
+  ASSERT_NE(window_->PrioFrame(), nullptr);
+  window_->PrioFrame()->TabClick(PrioFramTabs_Availability);
+  EXPECT_EQ(record.ActiveSubTab(), 27);
+  window_->PrioFrame()->TabClick(PrioFramTabs_Dates);
+  EXPECT_EQ(record.ActiveSubTab(), 26);
+}
+
+}  // namespace
+}  // namespace quillon::test
