@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
@@ -19,6 +20,8 @@
 #include "demo/sampledb/SamplePortfolioBuilder.h"
 #include "demo/tour/TWuboOverlay.h"
 #include "demo/tour/TWuboTourDriver.h"
+#include "demo/tour/WuboOverlayGeometry.h"
+#include "shell/TMainTabButton.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
 #include "views/priority/TPrioFrame.h"
@@ -171,6 +174,40 @@ TEST_F(DemoTour, PageAndTabChangesReachTheTour) {
   EXPECT_EQ(record.ActiveSubTab(), 27);
   window_->PrioFrame()->TabClick(PrioFramTabs_Dates);
   EXPECT_EQ(record.ActiveSubTab(), 26);
+}
+
+// Each step that points at a control of the window circles that control's centre at the window's
+// default size, so a change of the window's layout that moves the control shows here.
+TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
+  Start();
+  window_->resize(TQuillonMainForm::kClientWidth, TQuillonMainForm::kClientHeight);
+  QCoreApplication::processEvents();  // the layouts follow the size
+  QWidget* layer = window_->OverlayLayout();
+  ASSERT_EQ(layer->size(), QSize(1300, 700));
+  struct Case {
+    int step;
+    QWidget* control;
+  };
+  const auto button = [&](TMainTabEnum tab) -> QWidget* { return window_->MainTabSelect()->TabButton(tab); };
+  const std::vector<Case> cases = {
+      {104, button(QZK_TAB_HOME)},     {106, button(QZK_TAB_TIME)},  {108, button(QZK_TAB_KALENDAR)},
+      {110, button(QZK_TAB_ZEPHRA)},   {112, button(QZK_TAB_LUMIO)}, {114, button(QZK_TAB_PRIO)},
+      {116, button(QZK_TAB_DATA)},     {118, button(QZK_TAB_SETTINGS)}, {120, window_->HelpButton()},
+      {122, button(QZK_TAB_ZEPHRA)},   {296, button(QZK_TAB_LUMIO)}, {334, button(QZK_TAB_PRIO)},
+      {512, button(QZK_TAB_TIME)},     {638, button(QZK_TAB_HOME)},  {720, button(QZK_TAB_DATA)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    ASSERT_NE(c.control, nullptr);
+    const TWuboStep* step = nullptr;
+    for (const auto& s : Driver()->Tutorial()->InstructionSteps())
+      if (s->id == c.step) step = s.get();
+    ASSERT_NE(step, nullptr);
+    const std::optional<QPainterPath> outline = WuboHighlightOutline(QSizeF(layer->size()), *step, 0);
+    ASSERT_TRUE(outline);
+    const QPoint centre = c.control->mapTo(window_.get(), c.control->rect().center());
+    EXPECT_TRUE(outline->contains(layer->mapFrom(window_.get(), centre))) << centre.x() << "," << centre.y();
+  }
 }
 
 }  // namespace
