@@ -28,10 +28,10 @@ constexpr QRgb kHighlight = 0xFFCA68E8;
 constexpr QRgb kGlow = 0xE6FFFFFF;
 constexpr QRgb kBubble = 0xF4FFFFFF;
 constexpr double kGlowSigma = 8;
-// Frame intervals in milliseconds: a shown step and the transitions run smoothly; the waving guide
-// in its small corner needs far less.
+// Frame intervals in milliseconds: a shown step and the transitions run smoothly; the waving guide,
+// 42 points tall in its corner, moves smoothly enough at 12.5 frames a second.
 constexpr int kFrameMs = 16;
-constexpr int kRestingFrameMs = 40;
+constexpr int kRestingFrameMs = 80;
 
 const char* const kSystemFont = "/usr/share/fonts/opentype/kaushanscript/KaushanScript-Regular.otf";
 
@@ -288,6 +288,29 @@ void TWuboOverlay::PaintHint(QPainter& Painter) {
   Painter.strokePath(arrow_, pen);
 }
 
+TWuboGlow TWuboOverlay::HighlightGlow(const TWuboOverlayFrame& Frame) {
+  const TWuboStep* step = machine_->ActiveStep();
+  const double ratio = devicePixelRatioF();
+  if (Frame.HighlightPulse < 0 || !step)
+    return WuboOuterGlow(*Frame.Highlight, QColor::fromRgba(kGlow), 5, kGlowSigma, ratio);
+  const QSize host = host_ ? host_->size() : size();
+  if (step->id != glowStepId_ || host != glowHost_) {
+    glows_.clear();
+    glowStepId_ = step->id;
+    glowHost_ = host;
+  }
+  constexpr int kLevels = 16;
+  const int level = static_cast<int>(std::lround(Frame.HighlightPulse * kLevels));
+  auto found = glows_.find(level);
+  if (found == glows_.end()) {
+    const std::optional<QPainterPath> outline =
+        WuboHighlightOutline(QSizeF(host), *step, static_cast<double>(level) / kLevels);
+    found = glows_.emplace(level, outline ? WuboOuterGlow(*outline, QColor::fromRgba(kGlow), 5, kGlowSigma, ratio)
+                                          : TWuboGlow{}).first;
+  }
+  return found->second;
+}
+
 const QImage& TWuboOverlay::RenderLayer() {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * ratio).toSize();
@@ -311,11 +334,13 @@ const QImage& TWuboOverlay::RenderLayer() {
     if (f.Highlight) backdrop = backdrop.subtracted(*f.Highlight);
     painter.fillPath(backdrop, QColor::fromRgba(kBackdrop));
     if (f.Highlight) {
-      // Over the darkened area only: the hole around the control stays clear.
+      // Over the darkened area only: the hole around the control stays clear. The ring is drawn over
+      // its glow, so the glow shows outside the ring only.
       painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+      const TWuboGlow glow = HighlightGlow(f);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawImage(glow.Rect, glow.Image);
       painter.strokePath(*f.Highlight, QPen(QColor::fromRgba(kHighlight), 5));
-      const TWuboGlow glow = WuboOuterGlow(*f.Highlight, QColor::fromRgba(kGlow), 5, kGlowSigma, ratio);
-      painter.drawImage(glow.Origin, glow.Image);
       painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     if (machine_->ActiveStep() && machine_->ActiveStep()->Has(TWuboElement::WUBO_DIALOG)) {

@@ -14,7 +14,7 @@
 // backdrop only, never inside the hole), the bubble, the hint's handwritten caption and self-drawing
 // arrow, the guide; the layer is then drawn onto the widget. At rest only the 50 by 50 corner is
 // painted, and only while the guide moves: a resting guide does not repaint at all, a waving one at
-// 25 frames a second.
+// 12.5 frames a second.
 //
 // Commands: every click becomes a command text for the tour driver: "click" on the overlay or on the
 // panel outside its buttons, "exit" and "menu" from the two buttons, and the dialog's button lines
@@ -24,6 +24,7 @@
 // of them; the overlay itself is a child of its host and goes with it.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@
 
 #include "demo/tour/IWuboOverlay.h"
 #include "demo/tour/TWuboOverlayMachine.h"
+#include "demo/tour/WuboGlow.h"
 
 class QScrollArea;
 class QTimer;
@@ -94,6 +96,9 @@ class TWuboOverlay final : public QWidget, public IWuboOverlay {
   void Tick();
   void PaintGuide(QPainter& Painter) const;
   void PaintHint(QPainter& Painter);
+  // The highlight's glow: while a step stands, one per step of its pulse in sixteenths, kept until the
+  // step changes (the blur is the frame's dearest part); while morphing, made for the frame.
+  TWuboGlow HighlightGlow(const TWuboOverlayFrame& Frame);
 
   QPointer<QWidget> host_;
   const TWuboTutorial* tutorial_ = nullptr;
@@ -113,6 +118,9 @@ class TWuboOverlay final : public QWidget, public IWuboOverlay {
   int arrowStepId_ = -1;
   QPainterPath arrow_;
   double arrowLength_ = 0;
+  int glowStepId_ = -1;
+  QSize glowHost_;
+  std::map<int, TWuboGlow> glows_;
 };
 
 }  // namespace quillon

@@ -149,6 +149,7 @@ void TWuboOverlayMachine::OverlayFrame(double P, QSizeF Host) {
   f.Dim = 0;
   f.Backdrop = false;
   f.Highlight.reset();
+  f.HighlightPulse = -1;
   f.ExitVisible = false;
   f.MenuVisible = false;
   f.Hint = false;
@@ -199,6 +200,7 @@ void TWuboOverlayMachine::ActiveFrame(double P, QSizeF Host) {
   f.Panel = panel;
   f.Backdrop = true;
   f.Highlight = WuboHighlightOutline(Host, *step_, pulse);
+  f.HighlightPulse = pulse;
   f.PanelVisible = step_->Has(TWuboElement::WUBO_DIALOG);
   if (step_->DialogText != lastHtmlText_) {
     lastHtmlText_ = step_->DialogText;

@@ -50,8 +50,10 @@ struct TWuboOverlayFrame {
   QRectF Panel;
   bool PanelVisible = false;
   double PanelOpacity = 0;
-  // The highlight outline (shown steps with a highlight).
+  // The highlight outline (shown steps with a highlight) and, while the step stands, its pulse
+  // factor (0..1; -1 while morphing, when the outline is a blend).
   std::optional<QPainterPath> Highlight;
+  double HighlightPulse = -1;
   bool ExitVisible = false;
   bool MenuVisible = false;
   // The hint is drawn (active only), its arrow drawn in up to HintDrawIn (0..1).

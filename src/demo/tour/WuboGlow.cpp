@@ -51,36 +51,21 @@ TWuboGlow WuboOuterGlow(const QPainterPath& Outline, QColor Colour, double Strok
                         double DevicePixelRatio) {
   TWuboGlow glow;
   if (Outline.isEmpty()) return glow;
-  // The blur runs at half the device resolution: a quarter of the pixels, the halo looks the same.
-  const double scale = DevicePixelRatio / 2;
+  const double scale = DevicePixelRatio / 4;
   const double margin = 3 * Sigma + StrokeWidth;
-  const QRectF bounds = Outline.boundingRect().adjusted(-margin, -margin, margin, margin);
-  const QSize size(std::max(1, static_cast<int>(std::ceil(bounds.width() * scale))),
-                   std::max(1, static_cast<int>(std::ceil(bounds.height() * scale))));
-  QImage small(size, QImage::Format_ARGB32_Premultiplied);
-  small.fill(Qt::transparent);
-  QPen pen(Colour, StrokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  glow.Rect = Outline.boundingRect().adjusted(-margin, -margin, margin, margin);
+  const QSize size(std::max(1, static_cast<int>(std::ceil(glow.Rect.width() * scale))),
+                   std::max(1, static_cast<int>(std::ceil(glow.Rect.height() * scale))));
+  glow.Image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  glow.Image.fill(Qt::transparent);
   {
-    QPainter painter(&small);
+    QPainter painter(&glow.Image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(scale, scale);
-    painter.translate(-bounds.topLeft());
-    painter.strokePath(Outline, pen);
+    painter.translate(-glow.Rect.topLeft());
+    painter.strokePath(Outline, QPen(Colour, StrokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   }
-  WuboBoxBlur(small, std::max(1, static_cast<int>(std::lround(Sigma * scale))), 3);
-
-  glow.Image = QImage((bounds.size() * DevicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-  glow.Image.fill(Qt::transparent);
-  glow.Image.setDevicePixelRatio(DevicePixelRatio);
-  glow.Origin = bounds.topLeft();
-  QPainter painter(&glow.Image);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRectF(QPointF(0, 0), bounds.size()), small);
-  // Only the halo outside the stroke stays.
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-  painter.translate(-bounds.topLeft());
-  painter.strokePath(Outline, pen);
+  WuboBoxBlur(glow.Image, std::max(1, static_cast<int>(std::lround(Sigma * scale))), 3);
   return glow;
 }
 
