@@ -9,14 +9,18 @@
 //     time per iteration.
 //
 //   guide_tour [Google Benchmark options]
+//   guide_tour --render FOLDER      (shown steps at 1300 x 700 over a grey window as PNG files, to
+//                                    look at the tour's drawing and compare two builds' pictures)
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPalette>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -114,11 +118,39 @@ BENCHMARK(BM_StepFrameCircledPageButton)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestingGuide)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_WavingGuide)->Iterations(1)->Unit(benchmark::kSecond);
 
+// Each step of the list stood for a while over a plain grey window, and the table of contents.
+int Render(const QString& folder) {
+  QWidget host;
+  host.resize(1300, 700);
+  QPalette palette = host.palette();
+  palette.setColor(QPalette::Window, QColor(0xEC, 0xEE, 0xF2));
+  host.setPalette(palette);
+  host.setAutoFillBackground(true);
+  auto* overlay = new TWuboOverlay(&host);
+  overlay->Setup(&host, &ShippedTutorial(), TWuboOverlayStatus::WUBO_IDLE, {});
+  host.show();
+  for (const int id : {101, 120, 122, 202, 210, 284, 402, 604, 720, 806, 900}) {
+    const TWuboStep* step = StepById(id);
+    if (!step) continue;
+    overlay->Activate(step);
+    overlay->StopClock();
+    overlay->StepFrame(1);
+    overlay->StepFrame(0.4);
+    overlay->StepFrame(0.75);
+    QCoreApplication::processEvents();
+    QPixmap picture(host.size());
+    host.render(&picture);
+    picture.save(folder + QStringLiteral("/step%1.png").arg(id));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  if (argc == 3 && std::string(argv[1]) == "--render") return Render(QString::fromLocal8Bit(argv[2]));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -254,11 +254,11 @@ step(300, "Lumio", (-1, -1, 460, 250), "Resource View",
 step(302, "Timeline", (200, 360, 440, 220), "The Timeline",
      ["Time runs from left to right, today at the left edge. Each row is a person or a project, "
       "depending on the view type."],
-     highlight=rect(380, 60, -10, 50, 6), hint=("WhiteBoardArrowR", "Weeks", 700, 110, 80, 60))
+     highlight=rect(380, 60, -10, 50, 6), hint=("WhiteBoardArrowL", "Weeks", 700, 110, 80, 60))
 step(304, "Timeline area", (200, 360, 440, 220), "Planned Work",
      ["The bars are the planned work. Sofia's row is full until long after the beta: the firmware, the "
       "field trial and its fixes."],
-     highlight=rect(380, 110, -10, -10, 6), hint=("WhiteBoardArrowR", "Planned work", 800, 200, 80, 80))
+     highlight=rect(380, 110, -10, 260, 6), hint=("WhiteBoardArrowL", "Planned work", 800, 200, 80, 80))
 step(306, "TreeView", (420, 120, 420, 220), "The Rows",
      ["On the left, the rows: people, or projects with their groups. Open a row to see its "
       "activities."],
@@ -273,11 +273,11 @@ step(310, "Continue?", (-1, -1, 420, 220), "Continue?",
 # --- 8 Timeline symbols ---------------------------------------------------------------------------
 step(320, "Timeline Activity", (-1, -1, 460, 250), "Timeline Symbols",
      ["Let us look closer at what the timeline draws."],
-     highlight=rect(380, 110, -10, -10, 6))
+     highlight=rect(380, 110, -10, 260, 6))
 step(322, "Milestones", (200, 380, 440, 200), "Milestones",
      ["A milestone is drawn where it is forecast, with its deadline as a line. The beta of Sensor "
       "Platform 3.0 sits behind its line: late."],
-     highlight=rect(380, 110, -10, -10, 6), hint=("WhiteBoardArrowR", "Beta release", 700, 160, 90, 70))
+     highlight=rect(380, 110, -10, 260, 6), hint=("WhiteBoardArrowL", "Beta release", 700, 160, 90, 70))
 step(324, "Boxplots for activities", (200, 380, 440, 220), "Box Plots",
      ["The box around a finish date shows its spread: half of the simulated futures end inside the box, "
       "nearly all within the whiskers."],
@@ -285,15 +285,15 @@ step(324, "Boxplots for activities", (200, 380, 440, 220), "Box Plots",
 step(326, "Cumulative probability distribution", (200, 380, 460, 220), "Probability Curve",
      ["The curve is the chance to be done by each date. Read where it crosses 50 % and 90 %: those are "
       "the dates to promise."],
-     highlight=rect(380, 110, -10, -10, 6), hint=("WhiteBoardArrowR", "Chance to be done", 820, 260, 80, 70))
+     highlight=rect(380, 110, -10, 260, 6), hint=("WhiteBoardArrowL", "Chance to be done", 820, 260, 80, 70))
 step(328, "Random simulations", (200, 380, 440, 220), "Simulations",
      ["Every forecast comes from a thousand simulated runs of the whole portfolio, each with other "
       "durations drawn from the ranges."],
-     (NEXT, TRY), highlight=rect(380, 110, -10, -10, 6))
+     (NEXT, TRY), highlight=rect(380, 110, -10, 260, 6))
 step(330, "Plots for persons", (200, 380, 440, 220), "Plots for Persons",
      ["In the persons view each row shows how busy a person is, week by week. Red means more work than "
       "time."],
-     highlight=rect(380, 110, -10, -10, 6), hint=("WhiteBoardArrowR", "Busy", 700, 180, 100, 70))
+     highlight=rect(380, 110, -10, 260, 6), hint=("WhiteBoardArrowR", "Busy", 700, 180, 100, 70))
 step(332, "Plots for Projects", (200, 380, 440, 220), "Plots for Projects",
      ["In the projects view each row shows a project's work left and its milestones. The portal's go "
       "live carries a warning: its consultant leaves before the DNS switch."],
@@ -309,7 +309,7 @@ step(400, "Priority List", (-1, -1, 460, 250), "Milestone Priority List",
 step(402, "The PrioPoint list", (420, 100, 440, 240), "Priority Points",
      ["Each row is a priority point, top first: the beta of Sensor Platform 3.0, the trade fair, the "
       "portal going live. Drag a row up or down and the scheduler plans again."],
-     highlight=rect(66, 60, 340, -10, 6), hint=("WhiteBoardArrowL", "Drag to reorder", 340, 200, 100, 100))
+     highlight=rect(66, 60, 340, -10, 6), hint=("WhiteBoardArrowR", "Drag to reorder", 340, 200, 100, 100))
 step(404, "Timeline Area", (200, 380, 440, 220), "Forecasts",
      ["Right of each row its forecast: the box plot of its finish date against its deadline. Try moving "
       "the trade fair above the beta and watch both move."],
@@ -322,7 +322,7 @@ step(406, "Try and Continue", (-1, -1, 420, 220), "Try it!",
 step(410, "The Availability Tab", (420, 120, 460, 260), "Availability",
      ["The availability tab shows each person's free time after the scheduler placed all planned work. "
       "Sofia Berg has none before the fair; the firmware engineer to be hired would."],
-     highlight=rect(66, 60, -10, -10, 6))
+     highlight=rect(66, 60, -10, 300, 6))
 step(412, "Next", (-1, -1, 420, 220), "Next",
      ["That is the priority list. The work schedule comes next."],
      (NEXT, TRY))
@@ -333,15 +333,15 @@ step(500, "Work Schedule", (-1, -1, 460, 250), "Work Schedule",
      (YES, LATER, AWAY))
 step(502, "Timeline", (200, 380, 440, 200), "The Year",
      ["Each row is a person, each column a day. Weekends, public holidays and vacations are shaded."],
-     highlight=rect(380, 60, -10, -10, 6), hint=("WhiteBoardArrowR", "Days", 700, 100, 100, 70))
+     highlight=rect(380, 60, -10, 280, 6), hint=("WhiteBoardArrowR", "Days", 700, 100, 100, 70))
 step(504, "Work Schedule Entries", (200, 380, 440, 220), "Entries",
      ["Entries are vacations, courses, part-time work, parental leave. Maria's frontend work on the "
       "portal runs at 80 %."],
-     highlight=rect(380, 60, -10, -10, 6), hint=("WhiteBoardArrowR", "Entries", 760, 200, 100, 70))
+     highlight=rect(380, 60, -10, 280, 6), hint=("WhiteBoardArrowR", "Entries", 760, 200, 100, 70))
 step(506, "Add New Entry", (420, 120, 420, 220), "New Entry",
      ["Select days of a person and press the plus button to add an entry: vacation, course, reserved "
       "time."],
-     highlight=rect(66, 60, 300, -10, 6), hint=("WhiteBoardArrowL", "New entry", 300, 150, 100, 80))
+     highlight=rect(66, 60, 300, -10, 6), hint=("WhiteBoardArrowR", "New entry", 300, 150, 100, 80))
 step(508, "The General Ruleset", (420, 120, 440, 240), "General Rules",
      ["General rules apply to everybody: the public holidays of three years, the working week, the "
       "overtime during the trade fair."],
@@ -363,7 +363,7 @@ step(602, "Week Overview", (420, 160, 440, 200), "The Week",
      highlight=rect(66, 50, -10, 90, 6), hint=("WhiteBoardArrowL", "Week", 600, 140, -80, 80), maxx=TIME_MAX)
 step(604, "Work Entry List", (420, 160, 440, 220), "Work Entries",
      ["Below the week, the entries of the chosen day: activity, hours and comment."],
-     highlight=rect(380, 150, -10, -10, 6), hint=("WhiteBoardArrowL", "Entries", 800, 260, -80, 80), maxx=TIME_MAX)
+     highlight=rect(380, 150, -10, 250, 6), hint=("WhiteBoardArrowL", "Entries", 800, 260, -80, 80), maxx=TIME_MAX)
 step(606, "Project Tree View", (420, 160, 440, 220), "Your Activities",
      ["On the left the activities you can report on, by project: the portal's backend and frontend, the "
       "ERP data clean-up."],
@@ -381,7 +381,7 @@ step(612, "Reporting Time B", (420, 160, 440, 220), "Reporting, Part 2",
      highlight=rect(380, 150, -10, 160, 6), hint=("WhiteBoardArrowL", "Hours", 700, 230, -90, 80), maxx=TIME_MAX)
 step(614, "Reporting Time C", (420, 160, 440, 220), "Reporting, Part 3",
      ["Press Enter: the entry joins the day, and the activity's work done grows."],
-     highlight=rect(380, 150, -10, -10, 6), hint=("WhiteBoardArrowL", "Done", 800, 300, -90, 80), maxx=TIME_MAX)
+     highlight=rect(380, 150, -10, 250, 6), hint=("WhiteBoardArrowL", "Done", 800, 300, -90, 80), maxx=TIME_MAX)
 step(616, "Report Unknown Activity", (420, 160, 440, 220), "Unplanned Work",
      ["Work that is in no plan still counts: report it on the project itself or on a general activity."],
      highlight=rect(66, 150, 300, -10, 6), maxx=TIME_MAX)
@@ -424,7 +424,7 @@ step(635, "Changing week", (420, 160, 440, 220), "Other Weeks",
      highlight=rect(66, 50, -10, 90, 6), hint=("WhiteBoardArrowL", "Weeks", 500, 140, -90, 80), maxx=TIME_MAX)
 step(636, "Mark as Favourite", (420, 160, 440, 220), "Favourites",
      ["Star the activities you report on most; they stay at the top of the tree."],
-     highlight=rect(66, 150, 300, -10, 6), hint=("WhiteBoardArrowL", "Favourites", 300, 240, 100, 80),
+     highlight=rect(66, 150, 300, -10, 6), hint=("WhiteBoardArrowR", "Favourites", 300, 240, 100, 80),
      maxx=TIME_MAX)
 step(638, "Next Step", (220, 300, 440, 220), "Next Step",
      ["Back <b>home</b>: your desk collects all of this."],
@@ -436,7 +436,7 @@ step(650, "Update Activity Status", (-1, -1, 460, 250), "Update Activity Status"
      (YES, LATER, AWAY))
 step(652, "Your Activities", (420, 160, 440, 220), "Your Activities",
      ["The list holds the running activities you are responsible for."],
-     highlight=rect(66, 60, 340, -10, 6), hint=("WhiteBoardArrowL", "Your activities", 300, 200, 100, 80))
+     highlight=rect(66, 60, 340, -10, 6), hint=("WhiteBoardArrowR", "Your activities", 300, 200, 100, 80))
 step(654, "Activity Details", (420, 160, 440, 220), "Details",
      ["Select one to see its estimate, work done and forecast."],
      highlight=rect(420, 60, -10, 200, 6), hint=("WhiteBoardArrowL", "Details", 800, 200, -90, 80))
@@ -526,7 +526,7 @@ step(826, "DoneByFrom", (420, 160, 440, 220), "By Whom and When",
      maxx=DATA_MAX)
 step(828, "The Data Area", (420, 160, 440, 220), "The Data",
      ["The area on the right shows the chosen work in three tabs."],
-     highlight=rect(380, 100, -3, -10, 6), hint=("WhiteBoardArrowL", "Data", 800, 300, -90, 80), maxx=DATA_MAX)
+     highlight=rect(380, 100, -3, 260, 6), hint=("WhiteBoardArrowL", "Data", 800, 300, -90, 80), maxx=DATA_MAX)
 step(830, "Reports and Updates", (420, 160, 440, 220), "Reports and Updates",
      ["Every report and status update of the selection, in order."],
      highlight=rect(380, 100, -3, -10, 6), hint=("WhiteBoardArrowL", "Updates", 900, 300, -90, 80), maxx=DATA_MAX)
@@ -554,10 +554,10 @@ step(856, "Additional rows", (420, 160, 440, 220), "More Rows",
      highlight=rect(66, 270, 300, 120, 6), hint=("WhiteBoardArrowL", "Extra rows", 300, 330, 100, 80))
 step(858, "The Grid Area", (420, 160, 440, 220), "The Grid",
      ["The grid itself: click a cell to see the entries behind it."],
-     highlight=rect(380, 110, -10, -10, 6), hint=("WhiteBoardArrowL", "Click a cell", 800, 300, -90, 80))
+     highlight=rect(380, 110, -10, 240, 6), hint=("WhiteBoardArrowL", "Click a cell", 800, 300, -90, 80))
 step(860, "Copy to Clipboard", (420, 160, 440, 220), "Copy",
      ["Copy the grid for a spreadsheet with Ctrl+C."],
-     highlight=rect(380, 110, -10, -10, 6))
+     highlight=rect(380, 110, -10, 260, 6))
 step(862, "Show as Cost", (420, 160, 440, 220), "Cost",
      ["Show money instead of hours, with the hour costs of the settings."],
      highlight=rect(66, 50, -10, 60, 6), hint=("WhiteBoardArrowL", "Cost", 900, 110, -90, 80))
@@ -578,7 +578,7 @@ step(900, "Settings", (420, 120, 480, 320), "Settings",
       ("https://www.thequillon.example/help/users", "Users and rights"),
       ("https://www.thequillon.example/help/demo", "About the demo"),
       ("exit", "OK, thanks!")),
-     highlight=rect(66, 50, -10, -10, 6), hint=("WhiteBoardArrowL", "Settings", 600, 200, -90, 80))
+     highlight=rect(66, 50, -10, 200, 6), hint=("WhiteBoardArrowL", "Settings", 600, 200, -90, 80))
 
 
 # Fewer pictures where the words say enough: on these steps the hint's arrow would only repeat the

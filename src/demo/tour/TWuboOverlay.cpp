@@ -181,6 +181,8 @@ void TWuboOverlay::ApplyFrame() {
   if (machine_->TakeTextChanged() && machine_->ActiveStep()) RenderText();
   if (f.PanelVisible) {
     panel_->setGeometry(f.Panel.toAlignedRect());
+    // The effect renders the panel through an offscreen picture: only while it fades.
+    panelOpacity_->setEnabled(f.PanelOpacity < 1);
     panelOpacity_->setOpacity(f.PanelOpacity);
   }
   panel_->setVisible(f.PanelVisible);

@@ -46,7 +46,7 @@ TWuboTourDriver::~TWuboTourDriver() = default;
 
 std::function<void(int)> TWuboTourDriver::UIEventHook() {
   return [self = QPointer<TWuboTourDriver>(this)](int Code) {
-    if (!self || self->withoutDefinition_ || Code < 0 || Code > kHighestUIEvent) return;
+    if (!self || self->withoutDefinition_ || self->OverlayGone() || Code < 0 || Code > kHighestUIEvent) return;
     self->record_.RegisterUIEvent(static_cast<TQuillonUIEvent>(Code));
   };
 }
@@ -89,7 +89,10 @@ bool TWuboTourDriver::Init(QWidget* Host, std::function<void()> AfterCommand, TN
   return true;
 }
 
+bool TWuboTourDriver::OverlayGone() const { return tutorial_ && !overlay_; }
+
 void TWuboTourDriver::WuboCommand(const std::string& Command) {
+  if (OverlayGone()) return;
   if (Command == "next" || Command == "click") {
     record_.RegisterInteraction(WUBO_UI_NEXT);
   } else if (Command == "exit" || Command == "suspend") {
@@ -115,6 +118,7 @@ void TWuboTourDriver::WuboCommand(const std::string& Command) {
 }
 
 void TWuboTourDriver::WuboEnabledClick() {
+  if (OverlayGone()) return;
   if (record_.MainState == WUBO_MS_HIDE) {
     record_.RegisterInteraction(WUBO_UI_LATER);
     record_.MainState = WUBO_MS_IDLE;
@@ -127,6 +131,7 @@ void TWuboTourDriver::WuboEnabledClick() {
 }
 
 void TWuboTourDriver::ResetHistory() {
+  if (OverlayGone()) return;
   record_.ResetStateHistory();
   RefreshSettingsGroup();
 }

@@ -86,6 +86,9 @@ class TWuboTourDriver final : public QObject {
   std::function<void(const QUrl&)> OpenUrl;
 
  private:
+  // The overlay went with its host (the window is closing): the record must not reach it any more.
+  bool OverlayGone() const;
+
   std::unique_ptr<TWuboTutorial> tutorial_;
   TWuboStateRecord record_;
   QPointer<TWuboOverlay> overlay_;

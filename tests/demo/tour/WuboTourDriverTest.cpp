@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -102,6 +103,16 @@ TEST_F(WuboTourDriverTest, MenuAtRestShowsTheContentsWithoutChangingTheState) {
   EXPECT_EQ(driver.StateRecord().MainState, WUBO_MS_ACTIVE);
 }
 
+TEST_F(WuboTourDriverTest, OnceTheOverlayIsGoneEventsAndCommandsDoNothing) {
+  delete driver.Overlay();
+  driver.UIEventHook()(6);
+  driver.WuboCommand("click");
+  driver.WuboEnabledClick();
+  EXPECT_EQ(driver.StateRecord().ActiveStep(), nullptr);
+  EXPECT_EQ(driver.StateRecord().MainState, WUBO_MS_NEW);
+  EXPECT_EQ(reported, 0);
+}
+
 TEST_F(WuboTourDriverTest, OnlyWholeSecureAddressesOpen) {
   for (const char* command : {"https://www.thequillon.example/help/settings", "https:nohost", "http://www.example.org/",
                               "javascript:alert(1)"})
@@ -141,6 +152,21 @@ TEST_F(WuboTourDriverTest, SettingsGroupSwitchesTheGuideAndResetsTheHistory) {
   QTest::mouseClick(group->ResetButton(), Qt::LeftButton);
   EXPECT_EQ(group->StatsLabel()->text(), QStringLiteral("0 % Completed"));
   EXPECT_TRUE(driver.StateRecord().ChapterStates.empty());
+}
+
+TEST(WuboTourDeveloperSourceTest, WithoutTheFileBesideTheProgramTheTourHasNoDefinitionAndHearsNothing) {
+  ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(WuboDeveloperDefinitionPath())));
+  QWidget host;
+  QTemporaryDir folder;
+  TWuboTourDriver driver;
+  EXPECT_FALSE(driver.Init(&host, {}, nullptr, QDir(folder.path()).filePath("DemoTutorial.json").toStdString(),
+                           TWuboDefinitionSource::DeveloperFile));
+  EXPECT_FALSE(driver.HasDefinition());
+  driver.UIEventHook()(6);
+  driver.WuboCommand("click");
+  EXPECT_EQ(driver.StateRecord().EventLogUsageMask, 0u);
+  EXPECT_EQ(driver.StateRecord().ActiveStep(), nullptr);
+  EXPECT_EQ(driver.MakeSettingsGroup(&host), nullptr);
 }
 
 TEST(WuboJumpTargetTest, ReadsTheNumberFromTheSixthCharacter) {
