@@ -129,7 +129,7 @@ int Render(const QString& folder) {
   auto* overlay = new TWuboOverlay(&host);
   overlay->Setup(&host, &ShippedTutorial(), TWuboOverlayStatus::WUBO_IDLE, {});
   host.show();
-  for (const int id : {101, 120, 122, 202, 210, 284, 402, 604, 720, 806, 900}) {
+  for (const int id : {101, 120, 122, 201, 202, 210, 250, 284, 402, 604, 720, 806, 900}) {
     const TWuboStep* step = StepById(id);
     if (!step) continue;
     overlay->Activate(step);

@@ -60,9 +60,8 @@ def step(id, note, dialog, title, paragraphs, buttons=(NEXT,), highlight=None, h
 
 # --- 1 Welcome ------------------------------------------------------------------------------------
 step(101, "Welcome", (-1, -1, 400, 250), "Welcome!",
-     ["Hi, I am your guide through The Quillon. This demo holds the portfolio of Halvorsen Marine "
-      "Instruments: a dozen people, ten projects and one firmware engineer everybody needs.",
-      "Shall I show you around?"],
+     ["Hi, I am your guide. This demo holds the projects of Halvorsen Marine Instruments, and one "
+      "firmware engineer everybody needs. Shall I show you around?"],
      (YES, LATER, AWAY), hint=("WhiteBoardArrowR", "", 0, 0, 0, 0), hint_shown=False, idle="Welcome")
 
 # --- 2 Navigation ---------------------------------------------------------------------------------
