@@ -374,8 +374,9 @@ TEST_F(ShippedWuboDefinitionTest, StepsAreCountedByKindAsDesigned) {
   for (const auto& step : Tutorial().InstructionSteps()) {
     ++kinds[step->VisualElements];
     if (!step->Hint.HintStyle.empty()) ++styles[step->Hint.HintStyle];
-    if (step->Has(TWuboElement::WUBO_HINT))
+    if (step->Has(TWuboElement::WUBO_HINT)) {
       EXPECT_TRUE(step->Hint.HintStyle == "WhiteBoardArrowR" || step->Hint.HintStyle == "WhiteBoardArrowL") << step->id;
+    }
     ++maxX[step->MaxX];
     EXPECT_EQ(step->MaxY, 0);
     const bool timePage = (step->id >= 600 && step->id <= 638) || step->id == 720;
@@ -386,8 +387,11 @@ TEST_F(ShippedWuboDefinitionTest, StepsAreCountedByKindAsDesigned) {
     EXPECT_GE(step->Dialog.height, 150) << step->id;
     EXPECT_LE(step->Dialog.height, 550) << step->id;
     EXPECT_TRUE(step->Dialog.shown);
-    if (step->Dialog.WuboIdle == "Welcome") ++welcomeIdle;
-    else EXPECT_EQ(step->Dialog.WuboIdle, "DialogDefault") << step->id;
+    if (step->Dialog.WuboIdle == "Welcome") {
+      ++welcomeIdle;
+    } else {
+      EXPECT_EQ(step->Dialog.WuboIdle, "DialogDefault") << step->id;
+    }
   }
   EXPECT_EQ(kinds, (std::map<int, int>{{1, 29}, {3, 46}, {5, 3}, {7, 56}}));
   EXPECT_EQ(styles, (std::map<std::string, int>{{"WhiteBoardArrowL", 27}, {"WhiteBoardArrowR", 34}}));
