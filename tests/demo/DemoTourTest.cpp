@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
@@ -174,6 +176,38 @@ TEST_F(DemoTour, PageAndTabChangesReachTheTour) {
   EXPECT_EQ(record.ActiveSubTab(), 27);
   window_->PrioFrame()->TabClick(PrioFramTabs_Dates);
   EXPECT_EQ(record.ActiveSubTab(), 26);
+}
+
+// The settings page carries the tour's group among its launcher links: unticked it sends the guide
+// away, ticked it brings it back, the reset empties the history.
+TEST_F(DemoTour, SettingsPageSwitchesTheGuideAndResetsItsHistory) {
+  Start();
+  Settle();
+  ASSERT_TRUE(Driver()->Overlay()->ExitButton()->isVisible());
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
+  SelectTab(QZK_TAB_SETTINGS);
+  QWidget* launchers = window_->findChild<QWidget*>(QStringLiteral("ConditionalLayout"));
+  ASSERT_NE(launchers, nullptr);
+  auto* enabled = launchers->findChild<QCheckBox*>(QStringLiteral("cbWuboEnabled"));
+  auto* reset = launchers->findChild<QPushButton*>(QStringLiteral("bWuboReset"));
+  auto* stats = launchers->findChild<QLabel*>(QStringLiteral("lWuboStats"));
+  ASSERT_TRUE(enabled && reset && stats);
+  EXPECT_TRUE(enabled->isChecked());
+  EXPECT_EQ(stats->text(), QStringLiteral("6 % Completed"));
+
+  QTest::mouseClick(enabled, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Driver()->StateRecord().MainState, WUBO_MS_HIDE);
+  EXPECT_FALSE(enabled->isChecked());
+  EXPECT_FALSE(reset->isEnabled());
+  EXPECT_FALSE(Driver()->Overlay()->isVisible());
+
+  QTest::mouseClick(enabled, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Driver()->StateRecord().MainState, WUBO_MS_IDLE);
+  EXPECT_TRUE(enabled->isChecked());
+  QTest::mouseClick(reset, Qt::LeftButton);
+  EXPECT_EQ(stats->text(), QStringLiteral("0 % Completed"));
 }
 
 // Each step that points at a control of the window circles that control's centre at the window's
