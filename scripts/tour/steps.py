@@ -190,11 +190,11 @@ step(266, "Open a project", (380, 120, 420, 200), "Open a Project",
 step(268, "New project", (380, 120, 420, 220), "New Project",
      ["The plus button of the tree makes a new project, empty or from a template, in the category you "
       "choose."],
-     highlight=rect(66, 60, 300, 80, 6), hint=("WhiteBoardArrowL", "New", 200, 100, 180, 120))
+     highlight=circle(77.5, 24.5, 44, 5), hint=("WhiteBoardArrowL", "New", 200, 100, 180, 120))
 step(270, "Clone Project", (380, 120, 420, 200), "Clone a Project",
      ["A project can be cloned with its activities, estimates and people, to start the next one from "
       "what worked."],
-     highlight=rect(66, 140, 300, 300, 6))
+     highlight=circle(116.5, 24.5, 44, 5))
 step(272, "Edit Project", (380, 120, 420, 220), "Edit a Project",
      ["The project's header holds its name, status, category and responsible person. The ERP Migration, "
       "for example, is Anna Lindqvist's."],
@@ -215,7 +215,7 @@ step(280, "More Zephra?", (-1, -1, 440, 220), "More?",
 step(282, "Scenario Mode", (-1, -1, 480, 260), "Scenario Mode",
      ["A scenario is a what-if copy of the plan. The scenario <b>Second firmware engineer</b> moves work "
       "from Sofia Berg to the firmware engineer still to be hired: see how much earlier the beta gets."],
-     highlight=rect(520, 6, -380, 54, 6))
+     highlight=circle(266.5, 24.5, 44, 5))
 step(284, "Estimate", (380, 160, 460, 300), "Estimates",
      ["Every activity has a best and a worst case instead of one number. The forecast uses the whole "
       "range, so a project with wide ranges gets a wide forecast.",
@@ -253,11 +253,11 @@ step(300, "Lumio", (-1, -1, 460, 250), "Resource View",
 step(302, "Timeline", (200, 360, 440, 220), "The Timeline",
      ["Time runs from left to right, today at the left edge. Each row is a person or a project, "
       "depending on the view type."],
-     highlight=rect(380, 60, -10, 50, 6), hint=("WhiteBoardArrowL", "Weeks", 700, 110, 80, 60))
+     highlight=rect(505, 98, -10, 50, 6), hint=("WhiteBoardArrowL", "Weeks", 700, 110, 80, 60))
 step(304, "Timeline area", (200, 360, 440, 220), "Planned Work",
      ["The bars are the planned work. Sofia's row is full until long after the beta: the firmware, the "
       "field trial and its fixes."],
-     highlight=rect(380, 110, -10, 260, 6), hint=("WhiteBoardArrowL", "Planned work", 800, 200, 80, 80))
+     highlight=rect(505, 147, -10, 300, 6), hint=("WhiteBoardArrowL", "Planned work", 800, 200, 80, 80))
 step(306, "TreeView", (420, 120, 420, 220), "The Rows",
      ["On the left, the rows: people, or projects with their groups. Open a row to see its "
       "activities."],
@@ -272,31 +272,31 @@ step(310, "Continue?", (-1, -1, 420, 220), "Continue?",
 # --- 8 Timeline symbols ---------------------------------------------------------------------------
 step(320, "Timeline Activity", (-1, -1, 460, 250), "Timeline Symbols",
      ["Let us look closer at what the timeline draws."],
-     highlight=rect(380, 110, -10, 260, 6))
+     highlight=rect(505, 147, -10, 300, 6))
 step(322, "Milestones", (200, 380, 440, 200), "Milestones",
      ["A milestone is drawn where it is forecast, with its deadline as a line. The beta of Sensor "
       "Platform 3.0 sits behind its line: late."],
-     highlight=rect(380, 110, -10, 260, 6), hint=("WhiteBoardArrowL", "Beta release", 700, 160, 90, 70))
+     highlight=rect(505, 147, -10, 300, 6), hint=("WhiteBoardArrowL", "Beta release", 700, 160, 90, 70))
 step(324, "Boxplots for activities", (200, 380, 440, 220), "Box Plots",
      ["The box around a finish date shows its spread: half of the simulated futures end inside the box, "
       "nearly all within the whiskers."],
-     highlight=rect(380, 110, -10, -10, 6), hint=("WhiteBoardArrowR", "Spread", 760, 220, 90, 70))
+     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowR", "Spread", 760, 220, 90, 70))
 step(326, "Cumulative probability distribution", (200, 380, 460, 220), "Probability Curve",
      ["The curve is the chance to be done by each date. Read where it crosses 50 % and 90 %: those are "
       "the dates to promise."],
-     highlight=rect(380, 110, -10, 260, 6), hint=("WhiteBoardArrowL", "Chance to be done", 820, 260, 80, 70))
+     highlight=rect(505, 147, -10, 300, 6), hint=("WhiteBoardArrowL", "Chance to be done", 820, 260, 80, 70))
 step(328, "Random simulations", (200, 380, 440, 220), "Simulations",
      ["Every forecast comes from a thousand simulated runs of the whole portfolio, each with other "
       "durations drawn from the ranges."],
-     (NEXT, TRY), highlight=rect(380, 110, -10, 260, 6))
+     (NEXT, TRY), highlight=rect(505, 147, -10, 300, 6))
 step(330, "Plots for persons", (200, 380, 440, 220), "Plots for Persons",
      ["In the persons view each row shows how busy a person is, week by week. Red means more work than "
       "time."],
-     highlight=rect(380, 110, -10, 260, 6), hint=("WhiteBoardArrowR", "Busy", 700, 180, 100, 70))
+     highlight=rect(505, 147, -10, 300, 6), hint=("WhiteBoardArrowR", "Busy", 700, 180, 100, 70))
 step(332, "Plots for Projects", (200, 380, 440, 220), "Plots for Projects",
      ["In the projects view each row shows a project's work left and its milestones. The portal's go "
       "live carries a warning: its consultant leaves before the DNS switch."],
-     highlight=rect(380, 110, -10, -10, 6), hint=("WhiteBoardArrowR", "Projects", 760, 240, 100, 70))
+     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowR", "Projects", 760, 240, 100, 70))
 step(334, "Next Step", (220, 300, 440, 220), "Next Step",
      ["Who comes first when people are short? Open the <b>priority list</b>."],
      highlight=page_button("priority"), hint=page_hint("priority", "Click here"))
@@ -332,11 +332,11 @@ step(500, "Work Schedule", (-1, -1, 460, 250), "Work Schedule",
      (YES, LATER, AWAY))
 step(502, "Timeline", (200, 380, 440, 200), "The Year",
      ["Each row is a person, each column a day. Weekends, public holidays and vacations are shaded."],
-     highlight=rect(380, 60, -10, 280, 6), hint=("WhiteBoardArrowR", "Days", 700, 100, 100, 70))
+     highlight=rect(760, 50, -10, 420, 6), hint=("WhiteBoardArrowR", "Days", 700, 100, 100, 70))
 step(504, "Work Schedule Entries", (200, 380, 440, 220), "Entries",
      ["Entries are vacations, courses, part-time work, parental leave. Maria's frontend work on the "
       "portal runs at 80 %."],
-     highlight=rect(380, 60, -10, 280, 6), hint=("WhiteBoardArrowR", "Entries", 760, 200, 100, 70))
+     highlight=rect(760, 50, -10, 420, 6), hint=("WhiteBoardArrowR", "Entries", 760, 200, 100, 70))
 step(506, "Add New Entry", (420, 120, 420, 220), "New Entry",
      ["Select days of a person and press the plus button to add an entry: vacation, course, reserved "
       "time."],
@@ -370,7 +370,7 @@ step(606, "Project Tree View", (420, 160, 440, 220), "Your Activities",
      maxx=TIME_MAX)
 step(608, "Activity Information Area", (420, 160, 440, 220), "Activity Details",
      ["Choose an activity to see its estimate, the hours reported so far and who else works on it."],
-     highlight=rect(380, 150, -10, 160, 6), hint=("WhiteBoardArrowL", "Details", 700, 230, -80, 80),
+     highlight=rect(314, 48, -3, 64, 6), hint=("WhiteBoardArrowL", "Details", 700, 230, -80, 80),
      maxx=TIME_MAX)
 step(610, "Reporting Time A", (420, 160, 440, 220), "Reporting, Part 1",
      ["To report, pick the day in the week row, then the activity in the tree."],
@@ -455,28 +455,28 @@ step(700, "Home", (-1, -1, 460, 250), "Home",
      (YES, LATER, AWAY))
 step(702, "Calendar Overview", (380, 100, 440, 220), "Your Calendar",
      ["On the right your calendar: the activities you are planned on, day by day."],
-     highlight=rect(-330, 50, 320, -200, 6), hint=("WhiteBoardArrowR", "Calendar", -330, 200, -140, -60))
+     highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowR", "Calendar", -330, 200, -140, -60))
 step(704, "Calendar Team Overview", (380, 100, 440, 220), "The Team",
      ["Switch to all people to see who of the team is away, and who is busy with what."],
-     highlight=rect(-330, 50, 320, 50, 6), hint=("WhiteBoardArrowR", "Everybody", -330, 75, -140, 60))
+     highlight=rect(-304, 80, 308, 44, 6), hint=("WhiteBoardArrowR", "Everybody", -330, 75, -140, 60))
 step(706, "Reported Time Overview", (-560, 100, 440, 220), "Reported Time",
      ["The time you reported in the last weeks, with the days still missing."],
-     highlight=rect(66, 200, 300, 300, 6), hint=("WhiteBoardArrowL", "Reported", 300, 300, 100, 80))
+     highlight=rect(63, 80, 646, 46, 6), hint=("WhiteBoardArrowL", "Reported", 300, 300, 100, 80))
 step(708, "Attention", (-560, 100, 440, 220), "Attention",
      ["What needs you: late activities, risks to review, the portal's warning about its consultant."],
-     (NEXT, TRY), highlight=rect(380, 200, 300, 300, 6), hint=("WhiteBoardArrowL", "Attention", 600, 300, 100, 80))
+     (NEXT, TRY), highlight=rect(63, 131, 321, -3, 6), hint=("WhiteBoardArrowL", "Attention", 600, 300, 100, 80))
 step(710, "Latest Updates", (-560, 100, 440, 220), "Latest Updates",
      ["The newest status updates and reports of the projects you follow."],
-     highlight=rect(690, 200, 260, 300, 6))
+     highlight=rect(388, 131, 321, -3, 6))
 step(712, "Shared ToDo-Notes", (380, 100, 440, 220), "Notes",
      ["Notes for yourself or the team, with check boxes. Everybody sees the shared ones."],
-     highlight=rect(-330, -190, 320, 180, 6), hint=("WhiteBoardArrowR", "Notes", -330, -100, -140, -60))
+     highlight=rect(713, 80, 285, -3, 6), hint=("WhiteBoardArrowR", "Notes", -330, -100, -140, -60))
 step(716, "Date overlay", (380, 100, 440, 220), "A Day",
      ["Click a day in the calendar to see everything planned on it."],
-     highlight=rect(-330, 50, 320, -200, 6), hint=("WhiteBoardArrowR", "A day", -250, 300, -200, -100))
+     highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowR", "A day", -250, 300, -200, -100))
 step(718, "DateHome", (380, 100, 440, 220), "Today",
      ["The date field brings the calendar back to today."],
-     highlight=rect(-330, 50, 320, 50, 6), hint=("WhiteBoardArrowR", "Today", -100, 75, -300, 80))
+     highlight=rect(-304, 80, 308, 44, 6), hint=("WhiteBoardArrowR", "Today", -100, 75, -300, 80))
 step(720, "Next Step", (220, 380, 440, 220), "Next Step",
      ["The <b>data</b> page holds the reports. Let us go there."],
      highlight=page_button("data"), hint=page_hint("data", "Click here"), maxx=TIME_MAX)
@@ -577,7 +577,7 @@ step(900, "Settings", (420, 120, 480, 320), "Settings",
       ("https://www.thequillon.example/help/users", "Users and rights"),
       ("https://www.thequillon.example/help/demo", "About the demo"),
       ("exit", "OK, thanks!")),
-     highlight=rect(66, 50, -10, 200, 6), hint=("WhiteBoardArrowL", "Settings", 600, 200, -90, 80))
+     highlight=rect(126, 294, 538, 60, 6), hint=("WhiteBoardArrowL", "Settings", 600, 200, -90, 80))
 
 
 # Fewer pictures where the words say enough: on these steps the hint's arrow would only repeat the

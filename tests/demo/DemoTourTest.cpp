@@ -210,37 +210,82 @@ TEST_F(DemoTour, SettingsPageSwitchesTheGuideAndResetsItsHistory) {
   EXPECT_EQ(stats->text(), QStringLiteral("0 % Completed"));
 }
 
-// Each step that points at a control of the window circles that control's centre at the window's
-// default size, so a change of the window's layout that moves the control shows here.
+// Each step that points at a control of the window covers that control's centre at the window's
+// default size, so a change of the window's layout that moves the control shows here. The page
+// buttons and the help button are checked from the start; the controls inside a page once that
+// page is open.
 TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
   Start();
+  Settle();
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
   window_->resize(TQuillonMainForm::kClientWidth, TQuillonMainForm::kClientHeight);
   QCoreApplication::processEvents();  // the layouts follow the size
   QWidget* layer = window_->OverlayLayout();
   ASSERT_EQ(layer->size(), QSize(1300, 700));
-  struct Case {
+  const auto covers = [&](int stepId, QWidget* control) {
+    SCOPED_TRACE(stepId);
+    ASSERT_NE(control, nullptr);
+    const TWuboStep* step = nullptr;
+    for (const auto& s : Driver()->Tutorial()->InstructionSteps())
+      if (s->id == stepId) step = s.get();
+    ASSERT_NE(step, nullptr);
+    const std::optional<QPainterPath> outline = WuboHighlightOutline(QSizeF(layer->size()), *step, 0);
+    ASSERT_TRUE(outline);
+    const QPoint centre = control->mapTo(window_.get(), control->rect().center());
+    EXPECT_TRUE(outline->contains(layer->mapFrom(window_.get(), centre)))
+        << control->objectName().toStdString() << " at " << centre.x() << "," << centre.y();
+  };
+
+  struct ButtonCase {
     int step;
     QWidget* control;
   };
   const auto button = [&](TMainTabEnum tab) -> QWidget* { return window_->MainTabSelect()->TabButton(tab); };
-  const std::vector<Case> cases = {
+  const std::vector<ButtonCase> buttons = {
       {104, button(QZK_TAB_HOME)},     {106, button(QZK_TAB_TIME)},  {108, button(QZK_TAB_KALENDAR)},
       {110, button(QZK_TAB_ZEPHRA)},   {112, button(QZK_TAB_LUMIO)}, {114, button(QZK_TAB_PRIO)},
       {116, button(QZK_TAB_DATA)},     {118, button(QZK_TAB_SETTINGS)}, {120, window_->HelpButton()},
       {122, button(QZK_TAB_ZEPHRA)},   {296, button(QZK_TAB_LUMIO)}, {334, button(QZK_TAB_PRIO)},
       {512, button(QZK_TAB_TIME)},     {638, button(QZK_TAB_HOME)},  {720, button(QZK_TAB_DATA)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.step);
-    ASSERT_NE(c.control, nullptr);
-    const TWuboStep* step = nullptr;
-    for (const auto& s : Driver()->Tutorial()->InstructionSteps())
-      if (s->id == c.step) step = s.get();
-    ASSERT_NE(step, nullptr);
-    const std::optional<QPainterPath> outline = WuboHighlightOutline(QSizeF(layer->size()), *step, 0);
-    ASSERT_TRUE(outline);
-    const QPoint centre = c.control->mapTo(window_.get(), c.control->rect().center());
-    EXPECT_TRUE(outline->contains(layer->mapFrom(window_.get(), centre))) << centre.x() << "," << centre.y();
+  for (const ButtonCase& c : buttons) covers(c.step, c.control);
+
+  // The control a step explains, by its object name on the page the step's chapter runs on.
+  struct PageCase {
+    int step;
+    TMainTabEnum page;
+    const char* control;
+  };
+  const std::vector<PageCase> inPage = {
+      {202, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {210, QZK_TAB_ZEPHRA, "VisualPlanHost"},
+      {218, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {252, QZK_TAB_ZEPHRA, "RightButtonsFlowLayout"},
+      {262, QZK_TAB_ZEPHRA, "tvProjects"},           {266, QZK_TAB_ZEPHRA, "tvProjects"},
+      {268, QZK_TAB_ZEPHRA, "Image1"},               {270, QZK_TAB_ZEPHRA, "Image2"},
+      {282, QZK_TAB_ZEPHRA, "Image6"},
+      {284, QZK_TAB_ZEPHRA, "VisualPlanHost"},
+      {302, QZK_TAB_LUMIO, "TimelineHeaderScrollBox"}, {304, QZK_TAB_LUMIO, "TimelineScrollBox"},
+      {306, QZK_TAB_LUMIO, "LumioElementScrollBox"}, {308, QZK_TAB_LUMIO, "iTypePerson"},
+      {402, QZK_TAB_PRIO, "PrioListScrollBox"},
+      {404, QZK_TAB_PRIO, "TimelineScrollBox"},      {502, QZK_TAB_KALENDAR, "TimelineHeaderScrollBox"},
+      {504, QZK_TAB_KALENDAR, "TimelineScrollBox"},  {506, QZK_TAB_KALENDAR, "RuleListScrollBox"},
+      {510, QZK_TAB_KALENDAR, "RuleListHeaderScrollBox"}, {602, QZK_TAB_TIME, "WeekSelectorLayout"},
+      {604, QZK_TAB_TIME, "WeeksScrollBox"},         {606, QZK_TAB_TIME, "tvProjects"},
+      {608, QZK_TAB_TIME, "rInfoBackground"},
+      {702, QZK_TAB_HOME, "CalendarScrollBox"},      {704, QZK_TAB_HOME, "cbCalendarPerson"},
+      {706, QZK_TAB_HOME, "rReportedTime"},          {708, QZK_TAB_HOME, "rAttention"},
+      {710, QZK_TAB_HOME, "rProjects"},              {712, QZK_TAB_HOME, "Memo1"},
+      {718, QZK_TAB_HOME, "cbCalendarPerson"},       {802, QZK_TAB_DATA, "tvProjects"},
+      {804, QZK_TAB_DATA, "ReportsScrollBox"},       {806, QZK_TAB_DATA, "EditScrollBox"},
+      {900, QZK_TAB_SETTINGS, "WuboSettingsGroup"},
+  };
+  for (const PageCase& c : inPage) {
+    SelectTab(c.page);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+    QCoreApplication::processEvents();
+    QWidget* control = nullptr;
+    for (QWidget* w : window_->WorkspaceLayout()->findChildren<QWidget*>(QString::fromLatin1(c.control)))
+      if (!control && w->isVisible()) control = w;
+    covers(c.step, control);
   }
 }
 
