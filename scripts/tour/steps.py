@@ -65,7 +65,7 @@ step(101, "Welcome", (-1, -1, 400, 250), "Welcome!",
      (YES, LATER, AWAY), hint=("WhiteBoardArrowR", "", 0, 0, 0, 0), hint_shown=False, idle="Welcome")
 
 # --- 2 Navigation ---------------------------------------------------------------------------------
-step(102, "Navigation", (200, 120, 420, 220), "Navigation",
+step(102, "Navigation", (200, 120, 420, 270), "Navigation",
      ["The bar on the left leads to the eight pages of The Quillon. Each button opens one page; "
       "Ctrl+1 to Ctrl+8 do the same from the keyboard.",
       "Let me show you what each page is for."],

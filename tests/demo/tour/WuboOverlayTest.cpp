@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -16,6 +18,7 @@
 #include "demo/tour/TWuboOverlay.h"
 #include "demo/tour/TWuboOverlayMachine.h"
 #include "demo/tour/TWuboTutorial.h"
+#include "demo/tour/WuboDefinitionSource.h"
 #include "demo/tour/WuboOverlayGeometry.h"
 #include "support/SmallTourDefinition.h"
 
@@ -377,6 +380,36 @@ TEST_F(WuboOverlayWidgetTest, TheLayerDimsAroundTheHolesAndRingsTheHighlightOuts
   const QRgb ring = layer.pixel(QPoint(800, 98) * layer.devicePixelRatio());
   EXPECT_GT(qRed(ring), qGreen(ring));
   EXPECT_EQ(alphaAt(800, 103), 0);          // but not inside the hole
+}
+
+// Every dialog of the shipped tour shows its words and buttons whole in its bubble, at the main
+// window's default size, so no reader has to scroll a dialog to find its answers.
+TEST(ShippedWuboDialogsTest, EveryDialogsWordsFitItsBubble) {
+  TWuboTutorial tutorial(WuboEmbeddedDefinition());
+  ASSERT_EQ(tutorial.ErrorMsg(), "");
+  QWidget host;
+  host.resize(1300, 700);
+  auto* overlay = new TWuboOverlay(&host);
+  overlay->Setup(&host, &tutorial, WUBO_IDLE, [](const std::string&) {});
+  overlay->StopClock();
+  host.show();
+  ASSERT_FALSE(tutorial.InstructionSteps().empty());
+  for (const auto& step : tutorial.InstructionSteps()) {
+    SCOPED_TRACE(step->id);
+    overlay->Activate(step.get());
+    overlay->StopClock();
+    overlay->StepFrame(1);
+    overlay->StepFrame(0.4);
+    overlay->StepFrame(0.1);
+    QScrollArea* panel = overlay->Panel();
+    ASSERT_TRUE(panel->isVisible());
+    QWidget* content = panel->widget();
+    ASSERT_NE(content, nullptr);
+    QCoreApplication::processEvents();  // the panel lays out its words
+    EXPECT_EQ(panel->verticalScrollBar()->maximum(), 0)
+        << "the words need " << content->heightForWidth(panel->viewport()->width()) << " of " << panel->height();
+    EXPECT_TRUE(host.rect().contains(panel->geometry())) << "the bubble leaves the window";
+  }
 }
 
 }  // namespace
