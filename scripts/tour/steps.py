@@ -113,38 +113,39 @@ step(122, "Next Step", (220, 200, 440, 220), "Next Step",
      highlight=page_button("board"), hint=page_hint("board", "Click here"))
 
 # --- 3 Project Plans (planning board) -------------------------------------------------------------
-step(201, "Zephra", (-1, -1, 480, 260), "Project Plans",
-     ["This is the planning board. It shows one project at a time; right now <b>Sensor Platform 3.0</b>, "
-      "the next sensor generation of Halvorsen Marine Instruments.",
+step(201, "Zephra", (-1, -1, 480, 290), "Project Plans",
+     ["This is the planning board. It shows one project at a time, the one picked in the tree. Pick "
+      "<b>Sensor Platform 3.0</b> under Product development to follow its story: the next sensor "
+      "generation of Halvorsen Marine Instruments.",
       "Shall I explain how to read a plan?"],
      (YES, LATER, AWAY))
 step(202, "Zephra intro", (120, 120, 360, 300), "The Plan",
      ["Everything right of the tree is the plan: groups of activities laid out from left to right in "
       "the order they depend on each other.",
-      "Its beta release is late, and you will soon see why."],
+      "The beta release of Sensor Platform 3.0 is late, and you will soon see why."],
      highlight=circle(520, 50, -4, 0))
 step(210, "Zephra Activity symbol", (120, 300, 420, 240), "Activities",
      ["Each box is an activity. Its estimate is a range: the best and the worst case. The bar inside "
       "shows the work done so far, the colour its person.",
       "Most of the firmware boxes carry Sofia Berg's colour."],
-     highlight=rect(520, 60, -10, -10, 6), hint=("WhiteBoardArrowL", "Activities", 600, 140, -60, 160))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Activities", 600, 140, -60, 160))
 step(212, "Milestones", (120, 300, 420, 220), "Milestones",
      ["Diamonds are milestones. <b>Beta release</b> and <b>Product launch</b> are priority points: the "
       "scheduler plans towards them and forecasts their dates."],
-     highlight=rect(520, 60, -10, -10, 6), hint=("WhiteBoardArrowL", "Milestones", 700, 200, -80, 120))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Milestones", 700, 200, -80, 120))
 step(214, "Ext DiskRisk and start", (120, 300, 440, 260), "External Work, Risks and Start Points",
      ["A disc is a risk: <i>Sensor accuracy below target</i> may send the front-end back to the lab. "
       "External work, such as the enclosure tooling from the supplier, takes calendar time but nobody's "
       "hours. A start point holds work until a date."],
-     highlight=rect(520, 60, -10, -10, 6), hint=("WhiteBoardArrowL", "Risks", 760, 260, -90, 100))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Risks", 760, 260, -90, 100))
 step(216, "Dependencies", (120, 300, 420, 220), "Dependencies",
      ["The lines are dependencies: finish to start, start to start with an offset, finish together. "
       "The field trial waits for the firmware, which waits for Sofia."],
-     highlight=rect(520, 60, -10, -10, 6), hint=("WhiteBoardArrowL", "Dependencies", 820, 180, -100, 150))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Dependencies", 820, 180, -100, 150))
 step(218, "Creating Activities", (120, 260, 440, 240), "Creating Activities",
      ["Double-click an empty place of the plan to add an activity, drag from one box to another to link "
       "them. The scheduler plans the change as soon as you let go."],
-     highlight=rect(520, 60, -10, -10, 6))
+     highlight=rect(520, 60, -52, -10, 6))
 step(220, "Try or Continue", (-1, -1, 420, 220), "Try it!",
      ["Play with the plan: this is your own copy of the demo data, nothing can break.",
       "When you are ready, I will show you the main interactions of the pages."],
@@ -175,7 +176,7 @@ step(260, "Left side buttons", (200, 120, 400, 200), "Left Side Buttons",
 step(258, "Live view", (-1, -1, 460, 250), "Project Creation",
      ["Let us look at how projects are found, opened and made. The plan you see is live: it follows "
       "every change and every forecast."],
-     highlight=rect(520, 60, -10, -10, 6))
+     highlight=rect(520, 60, -52, -10, 6))
 step(262, "Tree view", (380, 90, 420, 220), "The Project Tree",
      ["The tree on the left lists the portfolio by category: product development, digital services, "
       "IT and infrastructure, marketing, compliance, operations."],
@@ -202,11 +203,11 @@ step(272, "Edit Project", (380, 120, 420, 220), "Edit a Project",
 step(274, "Groups", (380, 220, 420, 220), "Groups",
      ["Activities sit in groups, and groups in groups: hardware, mechanics, firmware, verification. A "
       "group can be folded to see the big picture."],
-     highlight=rect(520, 60, -10, -10, 6), hint=("WhiteBoardArrowR", "Groups", 600, 200, 100, 80))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowR", "Groups", 600, 200, 100, 80))
 step(276, "Drag and Drop", (380, 220, 420, 220), "Drag and Drop",
      ["Drag an activity into another group, or drag a person from the resource rows onto an activity to "
       "make it theirs."],
-     highlight=rect(520, 60, -10, -10, 6))
+     highlight=rect(520, 60, -52, -10, 6))
 step(280, "More Zephra?", (-1, -1, 440, 220), "More?",
      ["There is more to the planning board: scenarios, estimates and analyses. Shall I go on?"],
      (NEXT, TRY))
@@ -221,7 +222,7 @@ step(284, "Estimate", (380, 160, 460, 300), "Estimates",
       "range, so a project with wide ranges gets a wide forecast.",
       "Why ranges beat single numbers: <i>read the article</i>."],
      (NEXT, ("https://www.thequillon.example/articles/estimating-with-ranges", "Read the article on estimating")),
-     highlight=rect(520, 60, -10, -10, 6), hint=("WhiteBoardArrowL", "Best and worst case", 900, 300, -60, 120))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Best and worst case", 900, 300, -60, 120))
 step(286, "Views", (380, 160, 420, 220), "Views",
      ["The plan can be drawn by dependencies or on a calendar. The buttons at the top right switch the "
       "view."],
@@ -232,15 +233,15 @@ step(288, "Color", (380, 160, 420, 220), "Colours",
 step(290, "Critical Path", (380, 160, 420, 240), "Critical Path",
      ["The criticality analysis shows which activities most often decide the finish date across the "
       "simulated futures. For the beta it is the firmware, all of it."],
-     highlight=rect(520, 60, -10, -10, 6), hint=("WhiteBoardArrowL", "Critical", 800, 240, -70, 150))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Critical", 800, 240, -70, 150))
 step(292, "Key Person Analysis", (380, 160, 440, 240), "Key Person Analysis",
      ["Who holds the portfolio up? The key person analysis answers: Sofia Berg. The trade fair, the "
       "maintenance release and the autopilot module wait for her too."],
-     (NEXT, TRY), highlight=rect(520, 60, -10, -10, 6), hint=("WhiteBoardArrowL", "Sofia", 760, 300, -60, 120))
+     (NEXT, TRY), highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Sofia", 760, 300, -60, 120))
 step(294, "Cost Uncertainty", (380, 160, 420, 220), "Cost Uncertainty",
      ["The cost analysis turns the ranges and the hour costs into the spread of what the project will "
       "cost."],
-     highlight=rect(520, 60, -10, -10, 6))
+     highlight=rect(520, 60, -52, -10, 6))
 step(296, "Next Step", (220, 240, 440, 220), "Next Step",
      ["Now to the people: open the <b>resource view</b> to see who works on what, and when."],
      highlight=page_button("resources"), hint=page_hint("resources", "Click here"))
