@@ -159,14 +159,14 @@ step(250, "Main Interactions", (-1, -1, 460, 250), "Main Interactions",
 step(252, "Reload", (-560, 90, 420, 200), "Reload",
      ["Ctrl+R reloads the data. In the full edition many people plan in one database, and a reload "
       "brings in what the others changed."],
-     highlight=rect(-360, 6, 340, 48, 6), hint=("WhiteBoardArrowL", "Reload", -250, 54, -60, 60))
+     highlight=rect(-198, 4, 194, 44, 6), hint=("WhiteBoardArrowL", "Reload", -250, 54, -60, 60))
 step(254, "Run scheduler", (-560, 90, 420, 220), "The Scheduler",
      ["Every change runs the scheduler: it places the remaining work of every project by priority, then "
       "simulates a thousand possible futures to forecast the finish dates. The ring shows it working."],
-     highlight=rect(-360, 6, 340, 48, 6), hint=("WhiteBoardArrowL", "Forecast", -150, 54, -60, 80))
+     highlight=rect(-198, 4, 194, 44, 6), hint=("WhiteBoardArrowL", "Forecast", -150, 54, -60, 80))
 step(256, "Print and copy", (-560, 90, 420, 200), "Print and Copy",
      ["Ctrl+P prints the page you see, Ctrl+C copies it as a picture for your slides."],
-     (NEXT, TRY), highlight=rect(-360, 6, 340, 48, 6))
+     (NEXT, TRY), highlight=rect(-198, 4, 194, 44, 6))
 step(260, "Left side buttons", (200, 120, 400, 200), "Left Side Buttons",
      ["The buttons on the left side of the bar switch the pages; the one you are on is marked."],
      (CLOSE,), highlight=rect(6, 45, 50, 565, 4), hint=("WhiteBoardArrowR", "Pages", 56, 300, 100, 30),
@@ -224,12 +224,13 @@ step(284, "Estimate", (380, 160, 460, 300), "Estimates",
      (NEXT, ("https://www.thequillon.example/articles/estimating-with-ranges", "Read the article on estimating")),
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Best and worst case", 900, 300, -60, 120))
 step(286, "Views", (380, 160, 420, 220), "Views",
-     ["The plan can be drawn by dependencies or on a calendar. The buttons at the top right switch the "
-      "view."],
-     highlight=rect(-360, 6, 340, 48, 6), hint=("WhiteBoardArrowL", "Views", -200, 54, -80, 90))
+     ["The plan can be drawn by dependencies or on a calendar. The buttons under <b>View</b> "
+      "on the right switch the view."],
+     highlight=rect(-50, 56, 46, 232, 6), hint=("WhiteBoardArrowL", "Views", -200, 54, -80, 90))
 step(288, "Color", (380, 160, 420, 220), "Colours",
-     ["Colour the boxes by group, by person or by date, or show the criticality of each activity."],
-     highlight=rect(-360, 6, 340, 48, 6), hint=("WhiteBoardArrowL", "Colours", -120, 54, -90, 110))
+     ["The buttons under <b>Colour</b> on the right colour the boxes by group, by person or by date, "
+      "or show the criticality of each activity."],
+     highlight=rect(-50, 306, 46, 196, 6), hint=("WhiteBoardArrowL", "Colours", -120, 54, -90, 110))
 step(290, "Critical Path", (380, 160, 420, 240), "Critical Path",
      ["The criticality analysis shows which activities most often decide the finish date across the "
       "simulated futures. For the beta it is the firmware, all of it."],

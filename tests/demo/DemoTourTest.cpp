@@ -259,6 +259,8 @@ TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
   const std::vector<PageCase> inPage = {
       {202, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {210, QZK_TAB_ZEPHRA, "VisualPlanHost"},
       {218, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {252, QZK_TAB_ZEPHRA, "RightButtonsFlowLayout"},
+      {286, QZK_TAB_ZEPHRA, "iViewButtonEdit"},       {286, QZK_TAB_ZEPHRA, "iViewButton6"},
+      {288, QZK_TAB_ZEPHRA, "iColorButton1"},
       {262, QZK_TAB_ZEPHRA, "tvProjects"},           {266, QZK_TAB_ZEPHRA, "tvProjects"},
       {268, QZK_TAB_ZEPHRA, "Image1"},               {270, QZK_TAB_ZEPHRA, "Image2"},
       {282, QZK_TAB_ZEPHRA, "Image6"},
