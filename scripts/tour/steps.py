@@ -180,14 +180,14 @@ step(258, "Live view", (-1, -1, 460, 250), "Project Creation",
 step(262, "Tree view", (380, 90, 420, 220), "The Project Tree",
      ["The tree on the left lists the portfolio by category: product development, digital services, "
       "IT and infrastructure, marketing, compliance, operations."],
-     highlight=rect(66, 60, 300, -10, 6), hint=("WhiteBoardArrowL", "Projects", 300, 200, 80, 120))
+     highlight=rect(63, 48, 250, -6, 6), hint=("WhiteBoardArrowR", "Projects", 300, 200, 80, 120))
 step(264, "Search and filter", (380, 90, 420, 220), "Search and Filter",
      ["Type into the search field to find a project or an activity by name. The filter shows only the "
       "projects of the statuses you choose: active, planned, done."],
-     highlight=rect(66, 60, 300, 80, 6), hint=("WhiteBoardArrowL", "Search", 320, 100, 80, 110))
+     highlight=rect(63, 48, 250, 24, 6), hint=("WhiteBoardArrowL", "Search", 320, 100, 80, 110))
 step(266, "Open a project", (380, 120, 420, 200), "Open a Project",
      ["Click <b>Customer Portal Relaunch</b> in the tree: that is the project you run as the Demo User."],
-     highlight=rect(66, 140, 300, 300, 6), hint=("WhiteBoardArrowL", "Click a project", 300, 260, 90, 100))
+     highlight=rect(63, 70, 250, -6, 6), hint=("WhiteBoardArrowR", "Click a project", 300, 260, 90, 100))
 step(268, "New project", (380, 120, 420, 220), "New Project",
      ["The plus button of the tree makes a new project, empty or from a template, in the category you "
       "choose."],
@@ -203,7 +203,7 @@ step(272, "Edit Project", (380, 120, 420, 220), "Edit a Project",
 step(274, "Groups", (380, 220, 420, 220), "Groups",
      ["Activities sit in groups, and groups in groups: hardware, mechanics, firmware, verification. A "
       "group can be folded to see the big picture."],
-     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowR", "Groups", 600, 200, 100, 80))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Groups", 600, 200, 100, 80))
 step(276, "Drag and Drop", (380, 220, 420, 220), "Drag and Drop",
      ["Drag an activity into another group, or drag a person from the resource rows onto an activity to "
       "make it theirs."],
@@ -282,7 +282,7 @@ step(322, "Milestones", (200, 380, 440, 200), "Milestones",
 step(324, "Boxplots for activities", (200, 380, 440, 220), "Box Plots",
      ["The box around a finish date shows its spread: half of the simulated futures end inside the box, "
       "nearly all within the whiskers."],
-     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowR", "Spread", 760, 220, 90, 70))
+     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowL", "Spread", 760, 220, 90, 70))
 step(326, "Cumulative probability distribution", (200, 380, 460, 220), "Probability Curve",
      ["The curve is the chance to be done by each date. Read where it crosses 50 % and 90 %: those are "
       "the dates to promise."],
@@ -298,7 +298,7 @@ step(330, "Plots for persons", (200, 380, 440, 220), "Plots for Persons",
 step(332, "Plots for Projects", (200, 380, 440, 220), "Plots for Projects",
      ["In the projects view each row shows a project's work left and its milestones. The portal's go "
       "live carries a warning: its consultant leaves before the DNS switch."],
-     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowR", "Projects", 760, 240, 100, 70))
+     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowL", "Projects", 760, 240, 100, 70))
 step(334, "Next Step", (220, 300, 440, 220), "Next Step",
      ["Who comes first when people are short? Open the <b>priority list</b>."],
      highlight=page_button("priority"), hint=page_hint("priority", "Click here"))
@@ -368,7 +368,7 @@ step(604, "Work Entry List", (420, 160, 440, 220), "Work Entries",
 step(606, "Project Tree View", (420, 160, 440, 220), "Your Activities",
      ["On the left the activities you can report on, by project: the portal's backend and frontend, the "
       "ERP data clean-up."],
-     highlight=rect(66, 150, 300, -10, 6), hint=("WhiteBoardArrowL", "Activities", 300, 260, 100, 80),
+     highlight=rect(63, 68, 250, -6, 6), hint=("WhiteBoardArrowL", "Activities", 300, 260, 100, 80),
      maxx=TIME_MAX)
 step(608, "Activity Information Area", (420, 160, 440, 220), "Activity Details",
      ["Choose an activity to see its estimate, the hours reported so far and who else works on it."],
@@ -385,10 +385,10 @@ step(614, "Reporting Time C", (420, 160, 440, 220), "Reporting, Part 3",
      highlight=rect(380, 150, -10, 250, 6), hint=("WhiteBoardArrowL", "Done", 800, 300, -90, 80), maxx=TIME_MAX)
 step(616, "Report Unknown Activity", (420, 160, 440, 220), "Unplanned Work",
      ["Work that is in no plan still counts: report it on the project itself or on a general activity."],
-     highlight=rect(66, 150, 300, -10, 6), maxx=TIME_MAX)
+     highlight=rect(63, 68, 250, -6, 6), maxx=TIME_MAX)
 step(618, "Report Unknown Activity B", (420, 160, 440, 220), "Unplanned Work, Continued",
      ["The project manager sees these hours and can move them to the right activity later."],
-     highlight=rect(66, 150, 300, -10, 6), maxx=TIME_MAX)
+     highlight=rect(63, 68, 250, -6, 6), maxx=TIME_MAX)
 step(620, "Time Report Entries", (420, 160, 440, 220), "Your Entries",
      ["All your entries of the week, with their sums per day and per activity."],
      (NEXT, TRY), highlight=rect(380, 150, -10, -10, 6),
@@ -425,7 +425,7 @@ step(635, "Changing week", (420, 160, 440, 220), "Other Weeks",
      highlight=rect(66, 50, -10, 90, 6), hint=("WhiteBoardArrowL", "Weeks", 500, 140, -90, 80), maxx=TIME_MAX)
 step(636, "Mark as Favourite", (420, 160, 440, 220), "Favourites",
      ["Star the activities you report on most; they stay at the top of the tree."],
-     highlight=rect(66, 150, 300, -10, 6), hint=("WhiteBoardArrowR", "Favourites", 300, 240, 100, 80),
+     highlight=rect(63, 68, 250, -6, 6), hint=("WhiteBoardArrowR", "Favourites", 300, 240, 100, 80),
      maxx=TIME_MAX)
 step(638, "Next Step", (220, 300, 440, 220), "Next Step",
      ["Back <b>home</b>: your desk collects all of this."],
@@ -490,7 +490,7 @@ step(800, "Reports", (-1, -1, 460, 250), "Project Reports",
      (YES, LATER, AWAY), maxx=DATA_MAX)
 step(802, "Select Project", (420, 160, 440, 220), "Choose a Project",
      ["Choose the project in the tree: try the Customer Portal Relaunch."],
-     highlight=rect(66, 100, 300, -10, 6), hint=("WhiteBoardArrowL", "Projects", 300, 250, 100, 80), maxx=DATA_MAX)
+     highlight=rect(63, 102, 250, -6, 6), hint=("WhiteBoardArrowR", "Projects", 300, 250, 100, 80), maxx=DATA_MAX)
 step(804, "Project Report List", (420, 160, 440, 220), "Its Reports",
      ["Its reports, newest first, with their traffic lights."],
      highlight=rect(380, 100, 300, -10, 6), hint=("WhiteBoardArrowL", "Reports", 600, 250, 100, 80), maxx=DATA_MAX)
