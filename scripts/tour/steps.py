@@ -40,10 +40,14 @@ def page_hint(page, caption):
     return ("WhiteBoardArrowR", caption, x + 26, y, 110, 30)
 
 
-def html(title, paragraphs, buttons):
+def html(title, paragraphs, buttons, picture=None):
     out = "<h1>%s</h1>" % title
     for p in paragraphs:
         out += "<p>%s</p>" % p
+    if picture:
+        # A picture of the application (resources/demo/tour/pictures, made by make-tour-pictures),
+        # embedded beside the definition, 400 by 140 points.
+        out += '<img src="#demo/tour/pictures/%s.png" width="400" height="140">' % picture
     for command, label in buttons:
         out += '<h3 OnClick="%s" style="%s">%s</h3>' % (command, BUTTON_STYLE, label)
     return out
@@ -53,8 +57,8 @@ STEPS = []
 
 
 def step(id, note, dialog, title, paragraphs, buttons=(NEXT,), highlight=None, hint=None, hint_shown=True, maxx=0,
-         idle="DialogDefault"):
-    STEPS.append(dict(id=id, note=note, dialog=dialog, text=html(title, paragraphs, buttons), highlight=highlight,
+         idle="DialogDefault", picture=None):
+    STEPS.append(dict(id=id, note=note, dialog=dialog, text=html(title, paragraphs, buttons, picture), highlight=highlight,
                       hint=hint, hint_shown=hint_shown, maxx=maxx, idle=idle))
 
 
@@ -118,7 +122,7 @@ step(201, "Zephra", (-1, -1, 480, 290), "Project Plans",
       "<b>Sensor Platform 3.0</b> under Product development to follow its story: the next sensor "
       "generation of Halvorsen Marine Instruments.",
       "Shall I explain how to read a plan?"],
-     (YES, LATER, AWAY))
+     (YES, LATER, AWAY), picture="board")
 step(202, "Zephra intro", (120, 120, 360, 300), "The Plan",
      ["Everything right of the tree is the plan: groups of activities laid out from left to right in "
       "the order they depend on each other.",
@@ -251,7 +255,7 @@ step(296, "Next Step", (220, 240, 440, 220), "Next Step",
 step(300, "Lumio", (-1, -1, 460, 250), "Resource View",
      ["The resource view shows the whole portfolio on one timeline: every person, every project.",
       "Shall I walk you through it?"],
-     (YES, LATER, AWAY))
+     (YES, LATER, AWAY), picture="resources")
 step(302, "Timeline", (200, 360, 440, 220), "The Timeline",
      ["Time runs from left to right, today at the left edge. Each row is a person or a project, "
       "depending on the view type."],
@@ -306,7 +310,7 @@ step(334, "Next Step", (220, 300, 440, 220), "Next Step",
 # --- 9 Milestone Priority List --------------------------------------------------------------------
 step(400, "Priority List", (-1, -1, 460, 250), "Milestone Priority List",
      ["The priority list decides who gets the people first. Shall I explain it?"],
-     (YES, LATER, AWAY))
+     (YES, LATER, AWAY), picture="priority")
 step(402, "The PrioPoint list", (420, 100, 440, 240), "Priority Points",
      ["Each row is a priority point, top first: the beta of Sensor Platform 3.0, the trade fair, the "
       "portal going live. Drag a row up or down and the scheduler plans again."],

@@ -382,8 +382,8 @@ TEST_F(WuboOverlayWidgetTest, TheLayerDimsAroundTheHolesAndRingsTheHighlightOuts
   EXPECT_EQ(alphaAt(800, 103), 0);          // but not inside the hole
 }
 
-// Every dialog of the shipped tour shows its words and buttons whole in its bubble, at the main
-// window's default size, so no reader has to scroll a dialog to find its answers.
+// Every dialog of the shipped tour shows its words, pictures and buttons whole in its bubble, at the
+// main window's default size, so no reader has to scroll a dialog to find its answers.
 TEST(ShippedWuboDialogsTest, EveryDialogsWordsFitItsBubble) {
   TWuboTutorial tutorial(WuboEmbeddedDefinition());
   ASSERT_EQ(tutorial.ErrorMsg(), "");
@@ -409,6 +409,9 @@ TEST(ShippedWuboDialogsTest, EveryDialogsWordsFitItsBubble) {
     EXPECT_EQ(panel->verticalScrollBar()->maximum(), 0)
         << "the words need " << content->heightForWidth(panel->viewport()->width()) << " of " << panel->height();
     EXPECT_TRUE(host.rect().contains(panel->geometry())) << "the bubble leaves the window";
+    // Every picture of the application a dialog names is embedded and shown.
+    const auto pictures = QString::fromStdString(step->DialogText).count(QStringLiteral("<img"));
+    EXPECT_EQ(content->findChildren<QWidget*>(QStringLiteral("HtmlPicture")).size(), pictures);
   }
 }
 
