@@ -577,7 +577,8 @@ step(866, "Conclusion", (-1, -1, 440, 240), "That's All!",
 # --- 18 Settings ----------------------------------------------------------------------------------
 step(900, "Settings", (420, 120, 480, 320), "Settings",
      ["Here the organisation is set up: users, categories, work types, hour costs. The tour's own "
-      "switch is here too.",
+      "switch is the one lit here: untick it to send me away, <b>Reset History</b> to start the tour "
+      "anew.",
       "More in the manuals:"],
      (("https://www.thequillon.example/help/settings", "Settings manual"),
       ("https://www.thequillon.example/help/users", "Users and rights"),
