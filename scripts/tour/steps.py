@@ -464,12 +464,13 @@ step(702, "Calendar Overview", (380, 100, 440, 220), "Your Calendar",
      highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowR", "Calendar", -330, 200, -140, -60))
 step(704, "Calendar Team Overview", (380, 100, 440, 220), "The Team",
      ["Switch to all people to see who of the team is away, and who is busy with what."],
-     highlight=rect(-304, 80, 308, 44, 6), hint=("WhiteBoardArrowR", "Everybody", -330, 75, -140, 60))
+     highlight=rect(-304, 80, 300, 44, 6), hint=("WhiteBoardArrowR", "Everybody", -330, 75, -140, 60))
 step(706, "Reported Time Overview", (-560, 100, 440, 220), "Reported Time",
      ["The time you reported in the last weeks, with the days still missing."],
      highlight=rect(63, 80, 646, 46, 6), hint=("WhiteBoardArrowL", "Reported", 300, 300, 100, 80))
 step(708, "Attention", (-560, 100, 440, 220), "Attention",
-     ["What needs you: late activities, risks to review, the portal's warning about its consultant."],
+     ["What needs you: the milestones of your projects and how likely they are met in time, here "
+      "<b>Portal live</b> of the Customer Portal Relaunch."],
      (NEXT, TRY), highlight=rect(63, 131, 321, -3, 6), hint=("WhiteBoardArrowL", "Attention", 600, 300, 100, 80))
 step(710, "Latest Updates", (-560, 100, 440, 220), "Latest Updates",
      ["The newest status updates and reports of the projects you follow."],
@@ -482,7 +483,7 @@ step(716, "Date overlay", (380, 100, 440, 220), "A Day",
      highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowR", "A day", -250, 300, -200, -100))
 step(718, "DateHome", (380, 100, 440, 220), "Today",
      ["The date field brings the calendar back to today."],
-     highlight=rect(-304, 80, 308, 44, 6), hint=("WhiteBoardArrowR", "Today", -100, 75, -300, 80))
+     highlight=rect(-304, 80, 300, 44, 6), hint=("WhiteBoardArrowR", "Today", -100, 75, -300, 80))
 step(720, "Next Step", (220, 380, 440, 220), "Next Step",
      ["The <b>data</b> page holds the reports. Let us go there."],
      highlight=page_button("data"), hint=page_hint("data", "Click here"), maxx=TIME_MAX)
