@@ -482,7 +482,8 @@ step(716, "Date overlay", (380, 100, 440, 220), "A Day",
      ["Click a day in the calendar to see everything planned on it."],
      highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowR", "A day", -250, 300, -200, -100))
 step(718, "DateHome", (380, 100, 440, 220), "Today",
-     ["The date field brings the calendar back to today."],
+     ["The calendar starts at today. Pick a person in the list to see their days, or the icon "
+      "on the right to see everybody on one day."],
      highlight=rect(-304, 80, 300, 44, 6), hint=("WhiteBoardArrowR", "Today", -100, 75, -300, 80))
 step(720, "Next Step", (220, 380, 440, 220), "Next Step",
      ["The <b>data</b> page holds the reports. Let us go there."],
