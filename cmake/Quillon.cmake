@@ -118,12 +118,12 @@ function(quillon_add_qt_test name)
                        ENVIRONMENT "TZ=UTC;LC_ALL=C;QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# quillon_add_ui_library(<name> <folder> DEPS <targets...> [EXCLUDE <regex>])
+# quillon_add_ui_library(<name> <folder> DEPS <targets...> [EXCLUDE <regex>] [RESOURCE_EXCLUDE <regex>])
 # One library of the user interface: every .cpp below src/<folder> (but the paths EXCLUDE matches),
-# moc on, and the Qt resources found below resources/<folder> (notes about the resources, *.md, stay
-# out) under the prefix ":/<folder>/".
+# moc on, and the Qt resources found below resources/<folder> (notes about the resources, *.md, and
+# the paths RESOURCE_EXCLUDE matches stay out) under the prefix ":/<folder>/".
 function(quillon_add_ui_library name folder)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE;RESOURCE_EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp
        ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
   if(ARG_EXCLUDE AND sources)
@@ -152,6 +152,9 @@ function(quillon_add_ui_library name folder)
   set(resource_root ${PROJECT_SOURCE_DIR}/resources/${folder})
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${resource_root}/*)
   list(FILTER resources EXCLUDE REGEX "\\.md$")
+  if(ARG_RESOURCE_EXCLUDE AND resources)
+    list(FILTER resources EXCLUDE REGEX "${ARG_RESOURCE_EXCLUDE}")
+  endif()
   if(resources)
     set(aliases)
     foreach(file ${resources})

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -30,6 +31,8 @@
 #include "core/db/Connection.h"
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "demo/QuillonDemoInit.h"
+#include "demo/tour/TWuboStateRecord.h"
+#include "demo/tour/TWuboTourDriver.h"
 #include "shell/TQuillonMainForm.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "widgets/MessageService.h"
@@ -306,7 +309,14 @@ void TForm1::bStartClick() {
     return;
   }
   auto window = std::make_unique<TQuillonMainForm>();
-  window->SetDemoEdition([](int) {});  // the guided tour hears the page changes (not built yet)
+  // The guided tour: it hears the pages' usage events from the start and shows its group on the
+  // settings page; it is laid over the window once the demo user is logged in.
+  auto* tour = new TWuboTourDriver(window.get());
+  tour->setObjectName(QStringLiteral("WuboTourDriver"));
+  window->SetDemoEdition(tour->UIEventHook());
+  window->SetTourSettingsGroup([tour = QPointer<TWuboTourDriver>(tour)](QWidget* Parent) {
+    return tour ? tour->MakeSettingsGroup(Parent) : nullptr;
+  });
   // The window's news and help agent, its child: help, F1 and the news ask the demo's product.
   auto* newsAgent = new TNorvaniaGetNewsAgent(places_.WebService, window.get());
   newsAgent->Product = TNorvaniaGetNewsAgent::kProductDemo;
@@ -351,6 +361,10 @@ void TForm1::bStartClick() {
     Fail(QStringLiteral("Error in Demo database file."));
     return;
   }
+  // The tour's command refreshes the settings page's group, so the switch and the share follow it.
+  tour->Init(window->OverlayLayout(), [tour = QPointer<TWuboTourDriver>(tour)] {
+    if (tour) tour->RefreshSettingsGroup();
+  }, newsAgent, localConfig_ ? WuboStateFilePath(*localConfig_) : std::string());
   LogPrint("*** bStartClick complete ***", LogPrintLevel_Verbose);
   hide();
   emit Started(window.release());

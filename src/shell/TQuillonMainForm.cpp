@@ -591,6 +591,11 @@ void TQuillonMainForm::RegisterNamedEvents()
         else
             w.OpenHelp(QString(), QString());
     });
+    add("JumpToUserTab", [](TQuillonMainForm& w, int32_t) {
+        w.SelectPage(QZK_TAB_SETTINGS);
+        if (w.settingsFrame_ != nullptr)
+            w.settingsFrame_->SelectTab(TQuillonSettingsFrame::TTab::Users);
+    });
     // The demo edition answers neither of these.
     if (demoEdition_)
         return;

@@ -140,6 +140,9 @@ public:
     // reported (its usage event code) to the guided tour, and neither "ActCompleted" nor
     // "OpenCoOpWindow" is answered. Before Init step three.
     void SetDemoEdition(std::function<void(int Code)> RegisterUIEvent);
+    // Demo edition: makes the guided tour's group of the settings page (in its launcher column), once,
+    // when the settings page is first made. Before that page is first selected.
+    void SetTourSettingsGroup(std::function<QWidget*(QWidget* Parent)> Make) { tourSettingsGroup_ = std::move(Make); }
     // The per-user settings object the login form made (its screenshot counter); not owned.
     void SetLocalConfig(TNorvaneLocalConfig* Config) { localConfig_ = Config; }
     // The login form's sealing of remembered passwords (not owned; outlives the window), so that
@@ -336,6 +339,7 @@ private:
     QPointer<TDescriptionOverlay> descriptionOverlay_;
     std::function<void(int32_t)> coOpWindowHandler_;
     std::function<void(int)> registerUIEvent_;
+    std::function<QWidget*(QWidget*)> tourSettingsGroup_;
     TNorvaneLocalConfig* localConfig_ = nullptr;
     TNorvaneUserEncrypt* storedPasswords_ = nullptr;
 };

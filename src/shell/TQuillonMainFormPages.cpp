@@ -386,6 +386,8 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
                                                                                : TPrioDragReorder::NeedsRight));
             prioFrame_->SetOnShowDescription(
                 [](int32_t MilestoneId, QPoint At) { ShowDescriptionOverlayForMilestone(MilestoneId, {}, At); });
+            if (demoEdition_)
+                prioFrame_->SetRegisterUIEvent(registerUIEvent_);
         } else
             prioFrame_->show();
         prioFrame_->Init(scheduler, DR, APTree);
@@ -410,6 +412,7 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
             TSettingsPageServices services = SettingsDefaultServices();
             services.DemoEdition = demoEdition_;
             services.LocalConfig = localConfig_;
+            services.TourSettingsGroup = tourSettingsGroup_;
             services.DatabaseIdentity = [this] { return TemplateDatabaseIdentity(demoEdition_, *ADM); };
             // The users page's web-client login link, from the web-service settings file; without
             // all of its parts the link is not offered.

@@ -18,6 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include <QBrush>
+#include <QPen>
+
 #include "demo/tour/WuboDefinitionTypes.h"
 
 namespace quillon {
@@ -28,6 +31,13 @@ struct TWuboPoseCommon {
   float StrokeWidth = 3;
   uint32_t Color = 0xFF000000;  // ARGB
   bool Fill = false;
+};
+
+// How the guide's outline is painted: no pen when the poses are not stroked, no brush when they are
+// not filled.
+struct TWuboPaint {
+  QPen Pen;
+  QBrush Brush;
 };
 
 class TWuboTutorial final {
@@ -63,6 +73,16 @@ class TWuboTutorial final {
   // In file order: the order the chapters are offered in.
   const std::vector<std::unique_ptr<TWuboChapter>>& Chapters() const { return chapters_; }
   const std::string& ErrorMsg() const { return errorMsg_; }
+
+  // The whole definition as JSON in the layout it is read from: pure ASCII (characters above 127 as
+  // \u escapes, the slash escaped), singles written as the decimal of their double value. Reading
+  // the text again gives an equal tutorial.
+  std::string GetDef() const;
+  // Anti-aliased by the painter; the pen is StrokeWidth wide in Color.
+  TWuboPaint GetSkPaint() const;
+  // The pose names in list order.
+  std::vector<std::string> GetPoseNames() const;
+  void AddPoseNames(std::vector<std::string>& Names) const;
 
  private:
   TWuboPoseCommon poseCommon_;

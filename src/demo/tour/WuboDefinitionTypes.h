@@ -22,6 +22,8 @@ struct TWuboPose {
 
   // The path text without its comment lines: every other line preceded by one blank, in order.
   std::string GetPathData() const;
+
+  bool operator==(const TWuboPose&) const = default;
 };
 
 // One key frame of a transition: the pose reached at RelativeTime (0..1) within the transition.
@@ -29,12 +31,16 @@ struct TWuboTransitionStep {
   std::string ToPose;
   float RelativeTime = 1.0f;
   TWuboEasing Easing = TWuboEasing::WUBO_LINEAR;
+
+  bool operator==(const TWuboTransitionStep&) const = default;
 };
 
 // Key frames in file order (never sorted).
 struct TWuboTransition {
   std::string Name;
   std::vector<TWuboTransitionStep> Steps;
+
+  bool operator==(const TWuboTransition&) const = default;
 };
 
 // Entries played one per time slot: a transition name, "" (a pause), or a whole number k as text
@@ -42,6 +48,8 @@ struct TWuboTransition {
 struct TWuboAnimation {
   std::string Name;
   std::vector<std::string> Transitions;
+
+  bool operator==(const TWuboAnimation&) const = default;
 };
 
 // The parts of a step that are shown, as bits: dialog 1, highlight 2, hint 4.
@@ -52,6 +60,8 @@ struct TWuboDialogData {
   float left = 0, top = 0, witdth = 0, height = 0;
   // The animation the guide plays while the step is shown.
   std::string WuboIdle;
+
+  bool operator==(const TWuboDialogData&) const = default;
 };
 
 struct TWuboHighlightData {
@@ -59,11 +69,15 @@ struct TWuboHighlightData {
   float CenterX = 0, CenterY = 0, Diameter = 0;
   float left = 0, top = 0, witdth = 0, height = 0;
   float pulse = 0;
+
+  bool operator==(const TWuboHighlightData&) const = default;
 };
 
 struct TWuboHintData {
   std::string HintText, HintStyle;
   float left = 0, top = 0, witdth = 0, height = 0;
+
+  bool operator==(const TWuboHintData&) const = default;
 };
 
 // One instruction step of the tour.
@@ -79,6 +93,8 @@ struct TWuboStep {
   int MaxX = 0, MaxY = 0;
 
   bool Has(TWuboElement Element) const { return (VisualElements & static_cast<uint8_t>(Element)) != 0; }
+
+  bool operator==(const TWuboStep&) const = default;
 };
 
 // When a chapter may start (applied by TWuboStateRecord).
@@ -94,6 +110,8 @@ struct TWuboChapterTrigger {
   bool TriggerAutoStart = false;
   bool TriggerAutoStartIfNext = false;
   float AutoStartDelay = 0;  // kept and written back, not used
+
+  bool operator==(const TWuboChapterTrigger&) const = default;
 };
 
 struct TWuboChapter {

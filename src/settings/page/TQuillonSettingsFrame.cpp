@@ -213,8 +213,11 @@ void TQuillonSettingsFrame::BuildLaunchers() {
                                                             QString::fromLatin1(kQuillonSupportMail)));
                                  },
                                  &lSupport));
-  // In the demo program the demo launcher is left out.
+  // In the demo program the demo launcher is left out, and the guided tour's group joins the links.
   demoLink_->setVisible(!services_.DemoEdition);
+  if (services_.TourSettingsGroup) {
+    if (QWidget* group = services_.TourSettingsGroup(conditionalLayout_)) layout->addWidget(group);
+  }
   about_->AboutLayout()->insertWidget(3, conditionalLayout_);
 }
 

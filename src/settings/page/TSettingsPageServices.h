@@ -7,8 +7,8 @@
 // the hooks that would block in a modal dialog or leave the process.
 //
 // Slots filled by other parts of the program:
-// - TourSettingsGroup: the demo edition's guided-tour settings group. When set, the System
-//   Settings tab asks it once for a widget and shows it below the user preferences.
+// - TourSettingsGroup: the demo edition's guided-tour settings group. When set, the page asks it
+//   once, when it is made, for a widget and shows it among the About column's launcher links.
 // - WebClientHost and WebClientKeyMaterial: the web client's address and the sealing keys of the
 //   database identity. Both empty by default: then no web-client login link is offered.
 //

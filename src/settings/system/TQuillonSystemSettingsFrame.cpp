@@ -182,10 +182,6 @@ void TQuillonSystemSettingsFrame::Populate(std::shared_ptr<INorvaneDataStore> DR
   } else {
     for (auto* row : preferenceRows_) row->Update();
   }
-  if (!tourGroupAdded_ && services_.TourSettingsGroup) {
-    tourGroupAdded_ = true;
-    if (QWidget* group = services_.TourSettingsGroup(preferenceContent_)) preferenceLayout_->addWidget(group);
-  }
 }
 
 }  // namespace quillon

@@ -47,7 +47,6 @@ class TQuillonSystemSettingsFrame final : public QWidget {
   QVBoxLayout* systemLayout_ = nullptr;
   QWidget* preferenceContent_ = nullptr;
   QVBoxLayout* preferenceLayout_ = nullptr;
-  bool tourGroupAdded_ = false;
 };
 
 }  // namespace quillon

@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStringList>
@@ -96,6 +97,7 @@ struct TNorvaniaGetNewsAgent::TVersionParts {
 TNorvaniaGetNewsAgent::TNorvaniaGetNewsAgent(TQuillonWebServiceSettings settings, QObject* parent)
     : QObject(parent),
       AppVersion(QString::fromStdString(GetAppVersion())),
+      RunNumber(static_cast<int>(QRandomGenerator::global()->bounded(2147483647u))),
       OpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }),
       settings_(std::move(settings)),
       network_(new QNetworkAccessManager(this)) {}
@@ -188,6 +190,31 @@ QUrl TNorvaniaGetNewsAgent::MakeHelpRequestString(const QString& TabName, const 
   query.Add("UserType", UserTypeFlags());
   AddUsage(query);
   return WithQuery(base, query);
+}
+
+QUrl TNorvaniaGetNewsAgent::MakeWuboMetricsRequestString(const QString& Action, int StepId) const {
+  if (settings_.NewsToken.isEmpty()) return {};
+  const QUrl base = settings_.PageUrl(QStringLiteral("/NorvaniaGetNews/wubo.php"));
+  if (!base.isValid()) return {};
+  QueryBuilder query;
+  query.Add("magic", settings_.NewsToken);
+  query.Add("snr", RunNumber);
+  const QStringList version = VersionParts().parts;
+  if (version.size() > 3) query.Add("build", version[3]);
+  query.Add("db", DatabaseKey);
+  query.Add("action", Action);
+  query.Add("stepid", StepId);
+  return WithQuery(base, query);
+}
+
+void TNorvaniaGetNewsAgent::WuboMetricsLog(const QString& Action, int StepId) {
+  const QUrl url = MakeWuboMetricsRequestString(Action, StepId);
+  if (!url.isValid()) return;
+  QNetworkRequest request(url);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+  request.setTransferTimeout(30000);
+  QNetworkReply* reply = network_->get(request);
+  connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
 void TNorvaniaGetNewsAgent::Send(const QUrl& url, bool help) {

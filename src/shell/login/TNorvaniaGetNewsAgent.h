@@ -60,7 +60,13 @@ class TNorvaniaGetNewsAgent final : public QObject {
   QUrl MakeReleaseRequestString(int DBVersion) const;
   QUrl MakeHelpRequestString(const QString& TabName, const QString& Topic) const;
 
+  // The guided tour's report of one command and the step it left shown; empty unless the settings
+  // name both a host and the news token.
+  QUrl MakeWuboMetricsRequestString(const QString& Action, int StepId) const;
+
   void GetNews(TResponseCallback ResponseCallback, bool FirstRequest);
+  // Sends the tour's report; the answer is not read and failures are not reported.
+  void WuboMetricsLog(const QString& Action, int StepId);
   void GetCompatibleVersion(int DBVersion, TResponseCallback ResponseCallback);
   void OpenHelpInBrowser(const QString& TabName, const QString& Topic);
 
@@ -79,6 +85,8 @@ class TNorvaniaGetNewsAgent final : public QObject {
   QPointer<QWidget> MainWindow;
   // Identifies the database installation, the same for every user of it (ReadDatabaseIdentityKey).
   QString DatabaseKey;
+  // Drawn once when the agent is made (0 to 2147483646): tells one run's tour reports apart.
+  const int RunNumber;
   TUrlOpener OpenUrl;
 
   // Installation facts (PrepareInformation).

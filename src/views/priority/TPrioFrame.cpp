@@ -442,6 +442,11 @@ void TPrioFrame::TabClick(TPrioFramTabs Tab)
         LogUIEvent(TQuillonUIEvent::QVUIE_TabPrioAvailability);
         break;
     }
+    if (registerUIEvent_) {
+        registerUIEvent_(int(Tab == PrioFramTabs_TimeLine ? TQuillonUIEvent::QVUIE_TabPrioTime
+                             : Tab == PrioFramTabs_Dates  ? TQuillonUIEvent::QVUIE_TabPrioDate
+                                                          : TQuillonUIEvent::QVUIE_TabPrioAvailability));
+    }
     PlaceTopBar();
     update();
     RepaintTimeline(true);

@@ -83,6 +83,9 @@ public:
     void SetOnOpenPresentation(std::function<void(int Page)> Open);
     // The description overlay of a row's milestone (a right click); unset: nothing opens.
     void SetOnShowDescription(std::function<void(int32_t MilestoneId, QPoint GlobalPosition)> Show);
+    // Demo edition: each tab click is reported with its usage event code (25, 26, 27) to the
+    // guided tour; unset: only the usage log hears it.
+    void SetRegisterUIEvent(std::function<void(int Code)> Register) { registerUIEvent_ = std::move(Register); }
 
     TPrioPageController* Controller() const { return controller_; }
     TQuillon_PrioListPopulation* PrioList() const { return prioList_; }
@@ -141,6 +144,7 @@ private:
     bool reloading_ = false;
     std::function<void(int Page)> openPresentation_;
     std::function<void(int32_t MilestoneId, QPoint GlobalPosition)> showDescription_;
+    std::function<void(int Code)> registerUIEvent_;
 
     struct TBackgroundKey {
         QSize Size;

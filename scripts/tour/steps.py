@@ -1,0 +1,604 @@
+"""The tour's 134 instruction steps, written about the demo's sample portfolio (Halvorsen Marine
+Instruments: Sensor Platform 3.0 with its late beta waiting on Sofia Berg, the only firmware
+engineer; the Customer Portal Relaunch that the Demo User runs; the ERP Migration held by its start
+point; the trade fair in Hamburg whose opening day does not move; the scenario "Second firmware
+engineer").
+
+Each step: id, note, dialog (left, top, width, height), the dialog's title, paragraphs and buttons,
+and optionally a highlight (circle or rounded rectangle) and a hint (style, caption, the arrow's
+point and the vector from it to the caption). A hint given with shown=False is kept in the data but
+not drawn (its step has no hint element).
+"""
+
+from layout import HELP_BUTTON_CENTRE, page_button_centre
+
+BUTTON_STYLE = "color:#FF000040; text-align: right; text-decoration:underline"
+NEXT = ("next", "continue ...")
+YES = ("next", "Yes, continue ...")
+LATER = ("suspend", "No, maybe later.")
+AWAY = ("quit", "No, go away!")
+TRY = ("exit", "Let me try it myself first.")
+CLOSE = ("exit", "Close the tour for now.")
+
+
+def circle(cx, cy, d, pulse=0):
+    return dict(IsCircle=True, CenterX=cx, CenterY=cy, Diameter=d, left=0, top=0, witdth=0, height=0, pulse=pulse)
+
+
+def rect(left, top, width, height, pulse=6):
+    return dict(IsCircle=False, CenterX=0, CenterY=0, Diameter=0, left=left, top=top, witdth=width, height=height,
+                pulse=pulse)
+
+
+def page_button(page):
+    x, y = page_button_centre(page)
+    return circle(x, y, 48, 5)
+
+
+def page_hint(page, caption):
+    x, y = page_button_centre(page)
+    return ("WhiteBoardArrowR", caption, x + 26, y, 110, 30)
+
+
+def html(title, paragraphs, buttons, picture=None):
+    out = "<h1>%s</h1>" % title
+    for p in paragraphs:
+        out += "<p>%s</p>" % p
+    if picture:
+        # A picture of the application (resources/demo/tour/pictures, made by make-tour-pictures),
+        # embedded beside the definition, 400 by 140 points.
+        out += '<img src="#demo/tour/pictures/%s.png" width="400" height="140">' % picture
+    for command, label in buttons:
+        out += '<h3 OnClick="%s" style="%s">%s</h3>' % (command, BUTTON_STYLE, label)
+    return out
+
+
+STEPS = []
+
+
+def step(id, note, dialog, title, paragraphs, buttons=(NEXT,), highlight=None, hint=None, hint_shown=True, maxx=0,
+         idle="DialogDefault", picture=None):
+    STEPS.append(dict(id=id, note=note, dialog=dialog, text=html(title, paragraphs, buttons, picture), highlight=highlight,
+                      hint=hint, hint_shown=hint_shown, maxx=maxx, idle=idle))
+
+
+# --- 1 Welcome ------------------------------------------------------------------------------------
+step(101, "Welcome", (-1, -1, 400, 250), "Welcome!",
+     ["Hi, I am your guide. This demo holds the projects of Halvorsen Marine Instruments, and one "
+      "firmware engineer everybody needs. Shall I show you around?"],
+     (YES, LATER, AWAY), hint=("WhiteBoardArrowR", "", 0, 0, 0, 0), hint_shown=False, idle="Welcome")
+
+# --- 2 Navigation ---------------------------------------------------------------------------------
+step(102, "Navigation", (200, 120, 420, 270), "Navigation",
+     ["The bar on the left leads to the eight pages of The Quillon. Each button opens one page; "
+      "Ctrl+1 to Ctrl+8 do the same from the keyboard.",
+      "Let me show you what each page is for."],
+     (YES, LATER, AWAY), highlight=rect(6, 45, 50, 565, 4))
+step(104, "Home", (200, 40, 420, 200), "Home",
+     ["<b>Home</b> is your desk: your calendar, the time you reported, what needs your attention and the "
+      "latest updates of the projects you follow."],
+     highlight=page_button("home"), hint=page_hint("home", "Home"))
+step(106, "Report Time", (200, 110, 420, 200), "Report Time",
+     ["On the <b>time</b> page you report the hours you worked and update the status of your activities. "
+      "The Demo User has a few hours on the Customer Portal Relaunch still to report."],
+     highlight=page_button("time"), hint=page_hint("time", "Time"))
+step(108, "Work Schedule", (200, 180, 420, 200), "Work Schedule",
+     ["The <b>work schedule</b> says who works when: part time, holidays, vacations, courses. The "
+      "scheduler plans every activity around it."],
+     highlight=page_button("schedule"), hint=page_hint("schedule", "Work schedule"))
+step(110, "Zephra", (200, 250, 420, 200), "Planning Board",
+     ["The <b>planning board</b> shows one project as a plan: activities with ranged estimates, "
+      "milestones, risks and their dependencies."],
+     highlight=page_button("board"), hint=page_hint("board", "Plans"))
+step(112, "Lumio", (200, 320, 420, 200), "Resource View",
+     ["The <b>resource view</b> puts every person and project on one timeline, with the forecast "
+      "spread of each finish date."],
+     highlight=page_button("resources"), hint=page_hint("resources", "Resources"))
+step(114, "Priority", (200, 390, 420, 200), "Priority List",
+     ["The <b>priority list</b> orders the milestones that matter. The scheduler serves them from the "
+      "top: the beta of Sensor Platform 3.0 comes first."],
+     highlight=page_button("priority"), hint=page_hint("priority", "Priorities"))
+step(116, "Reports", (200, 400, 420, 200), "Data",
+     ["The <b>data</b> page holds the project reports, the follow-up of every project and a grid to "
+      "explore all reported and planned hours."],
+     highlight=page_button("data"), hint=page_hint("data", "Data"))
+step(118, "Settings", (200, 420, 420, 220), "Settings",
+     ["<b>Settings</b> holds the users, categories, work types and hour costs of the organisation, and "
+      "this tour's own switch."],
+     highlight=page_button("settings"), hint=page_hint("settings", "Settings"))
+step(120, "Help", (200, -260, 420, 200), "Help",
+     ["The question mark opens the help of the page you are on, when a help site is set up. F1 does "
+      "the same."],
+     highlight=circle(HELP_BUTTON_CENTRE[0], HELP_BUTTON_CENTRE[1], 30, 18),
+     hint=("WhiteBoardArrowR", "Help", 48, -23, 110, -40))
+step(122, "Next Step", (220, 200, 440, 220), "Next Step",
+     ["That was the tour of the bar. Next, open the <b>planning board</b> and I will show you the "
+      "plan of Sensor Platform 3.0."],
+     highlight=page_button("board"), hint=page_hint("board", "Click here"))
+
+# --- 3 Project Plans (planning board) -------------------------------------------------------------
+step(201, "Zephra", (-1, -1, 480, 290), "Project Plans",
+     ["This is the planning board. It shows one project at a time, the one picked in the tree. Pick "
+      "<b>Sensor Platform 3.0</b> under Product development to follow its story: the next sensor "
+      "generation of Halvorsen Marine Instruments.",
+      "Shall I explain how to read a plan?"],
+     (YES, LATER, AWAY), picture="board")
+step(202, "Zephra intro", (120, 120, 360, 300), "The Plan",
+     ["Everything right of the tree is the plan: groups of activities laid out from left to right in "
+      "the order they depend on each other.",
+      "The beta release of Sensor Platform 3.0 is late, and you will soon see why."],
+     highlight=circle(520, 50, -4, 0))
+step(210, "Zephra Activity symbol", (120, 300, 420, 240), "Activities",
+     ["Each box is an activity. Its estimate is a range: the best and the worst case. The bar inside "
+      "shows the work done so far, the colour its person.",
+      "Most of the firmware boxes carry Sofia Berg's colour."],
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Activities", 600, 140, -60, 160))
+step(212, "Milestones", (120, 300, 420, 220), "Milestones",
+     ["Diamonds are milestones. <b>Beta release</b> and <b>Product launch</b> are priority points: the "
+      "scheduler plans towards them and forecasts their dates."],
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Milestones", 700, 200, -80, 120))
+step(214, "Ext DiskRisk and start", (120, 300, 440, 260), "External Work, Risks and Start Points",
+     ["A disc is a risk: <i>Sensor accuracy below target</i> may send the front-end back to the lab. "
+      "External work, such as the enclosure tooling from the supplier, takes calendar time but nobody's "
+      "hours. A start point holds work until a date."],
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Risks", 760, 260, -90, 100))
+step(216, "Dependencies", (120, 300, 420, 220), "Dependencies",
+     ["The lines are dependencies: finish to start, start to start with an offset, finish together. "
+      "The field trial waits for the firmware, which waits for Sofia."],
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Dependencies", 820, 180, -100, 150))
+step(218, "Creating Activities", (120, 260, 440, 240), "Creating Activities",
+     ["Double-click an empty place of the plan to add an activity, drag from one box to another to link "
+      "them. The scheduler plans the change as soon as you let go."],
+     highlight=rect(520, 60, -52, -10, 6))
+step(220, "Try or Continue", (-1, -1, 420, 220), "Try it!",
+     ["Play with the plan: this is your own copy of the demo data, nothing can break.",
+      "When you are ready, I will show you the main interactions of the pages."],
+     (NEXT, TRY))
+
+# --- 4 Main Interactions --------------------------------------------------------------------------
+step(250, "Main Interactions", (-1, -1, 460, 250), "Main Interactions",
+     ["A few buttons work the same on the planning board, the resource view, the work schedule and the "
+      "priority list. Shall I show them to you?"],
+     (YES, LATER, AWAY))
+step(252, "Reload", (-560, 90, 420, 200), "Reload",
+     ["Ctrl+R reloads the data. In the full edition many people plan in one database, and a reload "
+      "brings in what the others changed."],
+     highlight=rect(-198, 4, 194, 44, 6), hint=("WhiteBoardArrowL", "Reload", -250, 54, -60, 60))
+step(254, "Run scheduler", (-560, 90, 420, 220), "The Scheduler",
+     ["Every change runs the scheduler: it places the remaining work of every project by priority, then "
+      "simulates a thousand possible futures to forecast the finish dates. The ring shows it working."],
+     highlight=rect(-198, 4, 194, 44, 6), hint=("WhiteBoardArrowL", "Forecast", -150, 54, -60, 80))
+step(256, "Print and copy", (-560, 90, 420, 200), "Print and Copy",
+     ["Ctrl+P prints the page you see, Ctrl+C copies it as a picture for your slides."],
+     (NEXT, TRY), highlight=rect(-198, 4, 194, 44, 6))
+step(260, "Left side buttons", (200, 120, 400, 200), "Left Side Buttons",
+     ["The buttons on the left side of the bar switch the pages; the one you are on is marked."],
+     (CLOSE,), highlight=rect(6, 45, 50, 565, 4), hint=("WhiteBoardArrowR", "Pages", 56, 300, 100, 30),
+     hint_shown=False)
+
+# --- 5 Project Creation ---------------------------------------------------------------------------
+step(258, "Live view", (-1, -1, 460, 250), "Project Creation",
+     ["Let us look at how projects are found, opened and made. The plan you see is live: it follows "
+      "every change and every forecast."],
+     highlight=rect(520, 60, -52, -10, 6))
+step(262, "Tree view", (380, 90, 420, 220), "The Project Tree",
+     ["The tree on the left lists the portfolio by category: product development, digital services, "
+      "IT and infrastructure, marketing, compliance, operations."],
+     highlight=rect(63, 48, 250, -6, 6), hint=("WhiteBoardArrowR", "Projects", 300, 200, 80, 120))
+step(264, "Search and filter", (380, 90, 420, 220), "Search and Filter",
+     ["Type into the search field to find a project or an activity by name. The filter shows only the "
+      "projects of the statuses you choose: active, planned, done."],
+     highlight=rect(63, 48, 250, 24, 6), hint=("WhiteBoardArrowL", "Search", 320, 100, 80, 110))
+step(266, "Open a project", (380, 120, 420, 200), "Open a Project",
+     ["Click <b>Customer Portal Relaunch</b> in the tree: that is the project you run as the Demo User."],
+     highlight=rect(63, 70, 250, -6, 6), hint=("WhiteBoardArrowR", "Click a project", 300, 260, 90, 100))
+step(268, "New project", (380, 120, 420, 220), "New Project",
+     ["The plus button of the tree makes a new project, empty or from a template, in the category you "
+      "choose."],
+     highlight=circle(77.5, 24.5, 44, 5), hint=("WhiteBoardArrowL", "New", 200, 100, 180, 120))
+step(270, "Clone Project", (380, 120, 420, 200), "Clone a Project",
+     ["A project can be cloned with its activities, estimates and people, to start the next one from "
+      "what worked."],
+     highlight=circle(116.5, 24.5, 44, 5))
+step(272, "Edit Project", (380, 120, 420, 220), "Edit a Project",
+     ["The project's header holds its name, status, category and responsible person. The ERP Migration, "
+      "for example, is Anna Lindqvist's."],
+     highlight=rect(520, 6, -380, 54, 6), hint=("WhiteBoardArrowR", "Project header", 700, 60, 90, 60))
+step(274, "Groups", (380, 220, 420, 220), "Groups",
+     ["Activities sit in groups, and groups in groups: hardware, mechanics, firmware, verification. A "
+      "group can be folded to see the big picture."],
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Groups", 600, 200, 100, 80))
+step(276, "Drag and Drop", (380, 220, 420, 220), "Drag and Drop",
+     ["Drag an activity into another group, or drag a person from the resource rows onto an activity to "
+      "make it theirs."],
+     highlight=rect(520, 60, -52, -10, 6))
+step(280, "More Zephra?", (-1, -1, 440, 220), "More?",
+     ["There is more to the planning board: scenarios, estimates and analyses. Shall I go on?"],
+     (NEXT, TRY))
+
+# --- 6 More on Project plans ----------------------------------------------------------------------
+step(282, "Scenario Mode", (-1, -1, 480, 260), "Scenario Mode",
+     ["A scenario is a what-if copy of the plan. The scenario <b>Second firmware engineer</b> moves work "
+      "from Sofia Berg to the firmware engineer still to be hired: see how much earlier the beta gets."],
+     highlight=circle(266.5, 24.5, 44, 5))
+step(284, "Estimate", (380, 160, 460, 300), "Estimates",
+     ["Every activity has a best and a worst case instead of one number. The forecast uses the whole "
+      "range, so a project with wide ranges gets a wide forecast.",
+      "Why ranges beat single numbers: <i>read the article</i>."],
+     (NEXT, ("https://www.thequillon.example/articles/estimating-with-ranges", "Read the article on estimating")),
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Best and worst case", 900, 300, -60, 120))
+step(286, "Views", (380, 160, 420, 220), "Views",
+     ["The plan can be drawn by dependencies or on a calendar. The buttons under <b>View</b> "
+      "on the right switch the view."],
+     highlight=rect(-50, 56, 46, 232, 6), hint=("WhiteBoardArrowL", "Views", -200, 54, -80, 90))
+step(288, "Color", (380, 160, 420, 220), "Colours",
+     ["The buttons under <b>Colour</b> on the right colour the boxes by group, by person or by date, "
+      "or show the criticality of each activity."],
+     highlight=rect(-50, 306, 46, 196, 6), hint=("WhiteBoardArrowL", "Colours", -120, 54, -90, 110))
+step(290, "Critical Path", (380, 160, 420, 240), "Critical Path",
+     ["The criticality analysis shows which activities most often decide the finish date across the "
+      "simulated futures. For the beta it is the firmware, all of it."],
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Critical", 800, 240, -70, 150))
+step(292, "Key Person Analysis", (380, 160, 440, 240), "Key Person Analysis",
+     ["Who holds the portfolio up? The key person analysis answers: Sofia Berg. The trade fair, the "
+      "maintenance release and the autopilot module wait for her too."],
+     (NEXT, TRY), highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Sofia", 760, 300, -60, 120))
+step(294, "Cost Uncertainty", (380, 160, 420, 220), "Cost Uncertainty",
+     ["The cost analysis turns the ranges and the hour costs into the spread of what the project will "
+      "cost."],
+     highlight=rect(520, 60, -52, -10, 6))
+step(296, "Next Step", (220, 240, 440, 220), "Next Step",
+     ["Now to the people: open the <b>resource view</b> to see who works on what, and when."],
+     highlight=page_button("resources"), hint=page_hint("resources", "Click here"))
+
+# --- 7 Lumio timeline view ------------------------------------------------------------------------
+step(300, "Lumio", (-1, -1, 460, 250), "Resource View",
+     ["The resource view shows the whole portfolio on one timeline: every person, every project.",
+      "Shall I walk you through it?"],
+     (YES, LATER, AWAY), picture="resources")
+step(302, "Timeline", (200, 360, 440, 220), "The Timeline",
+     ["Time runs from left to right, today at the left edge. Each row is a person or a project, "
+      "depending on the view type."],
+     highlight=rect(505, 98, -10, 50, 6), hint=("WhiteBoardArrowL", "Weeks", 700, 110, 80, 60))
+step(304, "Timeline area", (200, 360, 440, 220), "Planned Work",
+     ["The bars are the planned work. Sofia's row is full until long after the beta: the firmware, the "
+      "field trial and its fixes."],
+     highlight=rect(505, 147, -10, 300, 6), hint=("WhiteBoardArrowL", "Planned work", 800, 200, 80, 80))
+step(306, "TreeView", (420, 120, 420, 220), "The Rows",
+     ["On the left, the rows: people, or projects with their groups. Open a row to see its "
+      "activities."],
+     highlight=rect(66, 110, 300, -10, 6), hint=("WhiteBoardArrowL", "Rows", 300, 200, 100, 80))
+step(308, "View Type", (420, 120, 420, 220), "View Type",
+     ["Switch between persons, projects and priority points with the buttons above the rows."],
+     highlight=rect(66, 60, 300, 50, 6), hint=("WhiteBoardArrowL", "View type", 300, 85, 100, 60))
+step(310, "Continue?", (-1, -1, 420, 220), "Continue?",
+     ["Next I can explain the symbols on the timeline: milestones, box plots and the forecast curves."],
+     (NEXT, TRY))
+
+# --- 8 Timeline symbols ---------------------------------------------------------------------------
+step(320, "Timeline Activity", (-1, -1, 460, 250), "Timeline Symbols",
+     ["Let us look closer at what the timeline draws."],
+     highlight=rect(505, 147, -10, 300, 6))
+step(322, "Milestones", (200, 380, 440, 200), "Milestones",
+     ["A milestone is drawn where it is forecast, with its deadline as a line. The beta of Sensor "
+      "Platform 3.0 sits behind its line: late."],
+     highlight=rect(505, 147, -10, 300, 6), hint=("WhiteBoardArrowL", "Beta release", 700, 160, 90, 70))
+step(324, "Boxplots for activities", (200, 380, 440, 220), "Box Plots",
+     ["The box around a finish date shows its spread: half of the simulated futures end inside the box, "
+      "nearly all within the whiskers."],
+     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowL", "Spread", 760, 220, 90, 70))
+step(326, "Cumulative probability distribution", (200, 380, 460, 220), "Probability Curve",
+     ["The curve is the chance to be done by each date. Read where it crosses 50 % and 90 %: those are "
+      "the dates to promise."],
+     highlight=rect(505, 147, -10, 300, 6), hint=("WhiteBoardArrowL", "Chance to be done", 820, 260, 80, 70))
+step(328, "Random simulations", (200, 380, 440, 220), "Simulations",
+     ["Every forecast comes from a thousand simulated runs of the whole portfolio, each with other "
+      "durations drawn from the ranges."],
+     (NEXT, TRY), highlight=rect(505, 147, -10, 300, 6))
+step(330, "Plots for persons", (200, 380, 440, 220), "Plots for Persons",
+     ["In the persons view each row shows how busy a person is, week by week. Red means more work than "
+      "time."],
+     highlight=rect(505, 147, -10, 300, 6), hint=("WhiteBoardArrowR", "Busy", 700, 180, 100, 70))
+step(332, "Plots for Projects", (200, 380, 440, 220), "Plots for Projects",
+     ["In the projects view each row shows a project's work left and its milestones. The portal's go "
+      "live carries a warning: its consultant leaves before the DNS switch."],
+     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowL", "Projects", 760, 240, 100, 70))
+step(334, "Next Step", (220, 300, 440, 220), "Next Step",
+     ["Who comes first when people are short? Open the <b>priority list</b>."],
+     highlight=page_button("priority"), hint=page_hint("priority", "Click here"))
+
+# --- 9 Milestone Priority List --------------------------------------------------------------------
+step(400, "Priority List", (-1, -1, 460, 250), "Milestone Priority List",
+     ["The priority list decides who gets the people first. Shall I explain it?"],
+     (YES, LATER, AWAY), picture="priority")
+step(402, "The PrioPoint list", (420, 100, 440, 240), "Priority Points",
+     ["Each row is a priority point, top first: the beta of Sensor Platform 3.0, the trade fair, the "
+      "portal going live. Drag a row up or down and the scheduler plans again."],
+     highlight=rect(66, 60, 340, -10, 6), hint=("WhiteBoardArrowR", "Drag to reorder", 340, 200, 100, 100))
+step(404, "Timeline Area", (200, 380, 440, 220), "Forecasts",
+     ["Right of each row its forecast: the box plot of its finish date against its deadline. Try moving "
+      "the trade fair above the beta and watch both move."],
+     highlight=rect(420, 60, -10, -10, 6), hint=("WhiteBoardArrowR", "Finish dates", 700, 160, 100, 70))
+step(406, "Try and Continue", (-1, -1, 420, 220), "Try it!",
+     ["Reorder the list and see who wins. The availability tab shows who is free and when."],
+     (NEXT, TRY))
+
+# --- 10 The Availability Tab ----------------------------------------------------------------------
+step(410, "The Availability Tab", (420, 120, 460, 260), "Availability",
+     ["The availability tab shows each person's free time after the scheduler placed all planned work. "
+      "Sofia Berg has none before the fair; the firmware engineer to be hired would."],
+     highlight=rect(66, 60, -10, 300, 6))
+step(412, "Next", (-1, -1, 420, 220), "Next",
+     ["That is the priority list. The work schedule comes next."],
+     (NEXT, TRY))
+
+# --- 11 Work Schedule -----------------------------------------------------------------------------
+step(500, "Work Schedule", (-1, -1, 460, 250), "Work Schedule",
+     ["The work schedule tells the scheduler who works when. Shall I show you?"],
+     (YES, LATER, AWAY))
+step(502, "Timeline", (200, 380, 440, 200), "The Year",
+     ["Each row is a person, each column a day. Weekends, public holidays and vacations are shaded."],
+     highlight=rect(760, 50, -10, 420, 6), hint=("WhiteBoardArrowR", "Days", 700, 100, 100, 70))
+step(504, "Work Schedule Entries", (200, 380, 440, 220), "Entries",
+     ["Entries are vacations, courses, part-time work, parental leave. Maria's frontend work on the "
+      "portal runs at 80 %."],
+     highlight=rect(760, 50, -10, 420, 6), hint=("WhiteBoardArrowR", "Entries", 760, 200, 100, 70))
+step(506, "Add New Entry", (420, 120, 420, 220), "New Entry",
+     ["Select days of a person and press the plus button to add an entry: vacation, course, reserved "
+      "time."],
+     highlight=rect(66, 60, 300, -10, 6), hint=("WhiteBoardArrowR", "New entry", 300, 150, 100, 80))
+step(508, "The General Ruleset", (420, 120, 440, 240), "General Rules",
+     ["General rules apply to everybody: the public holidays of three years, the working week, the "
+      "overtime during the trade fair."],
+     (NEXT, TRY), highlight=rect(66, 60, 300, -10, 6), hint=("WhiteBoardArrowL", "Rules", 300, 220, 100, 80))
+step(510, "Import Holiday Calendar", (420, 120, 440, 220), "Holiday Calendars",
+     ["Public holidays can be imported from a calendar file, so nobody types them in."],
+     highlight=rect(66, 60, 300, 60, 6), hint=("WhiteBoardArrowL", "Import", 300, 90, 100, 80))
+step(512, "Next Step", (220, 100, 440, 220), "Next Step",
+     ["Now your own time: open the <b>time</b> page to report it."],
+     highlight=page_button("time"), hint=page_hint("time", "Click here"))
+
+# --- 12 Report Time -------------------------------------------------------------------------------
+TIME_MAX = 1560
+step(600, "Report Time", (-1, -1, 460, 250), "Report Time",
+     ["Reporting time tells the forecast what is done. Shall I show you how?"],
+     (YES, LATER, AWAY), maxx=TIME_MAX)
+step(602, "Week Overview", (420, 160, 440, 200), "The Week",
+     ["The top row shows your week, day by day, with the hours reported so far."],
+     highlight=rect(66, 50, -10, 90, 6), hint=("WhiteBoardArrowL", "Week", 600, 140, -80, 80), maxx=TIME_MAX)
+step(604, "Work Entry List", (420, 160, 440, 220), "Work Entries",
+     ["Below the week, the entries of the chosen day: activity, hours and comment."],
+     highlight=rect(380, 150, -10, 250, 6), hint=("WhiteBoardArrowL", "Entries", 800, 260, -80, 80), maxx=TIME_MAX)
+step(606, "Project Tree View", (420, 160, 440, 220), "Your Activities",
+     ["On the left the activities you can report on, by project: the portal's backend and frontend, the "
+      "ERP data clean-up."],
+     highlight=rect(63, 68, 250, -6, 6), hint=("WhiteBoardArrowL", "Activities", 300, 260, 100, 80),
+     maxx=TIME_MAX)
+step(608, "Activity Information Area", (420, 160, 440, 220), "Activity Details",
+     ["Choose an activity to see its estimate, the hours reported so far and who else works on it."],
+     highlight=rect(314, 48, -3, 64, 6), hint=("WhiteBoardArrowL", "Details", 700, 230, -80, 80),
+     maxx=TIME_MAX)
+step(610, "Reporting Time A", (420, 160, 440, 220), "Reporting, Part 1",
+     ["To report, pick the day in the week row, then the activity in the tree."],
+     highlight=rect(66, 50, -10, 90, 6), hint=("WhiteBoardArrowL", "Pick a day", 700, 140, -90, 80), maxx=TIME_MAX)
+step(612, "Reporting Time B", (420, 160, 440, 220), "Reporting, Part 2",
+     ["Type the hours, or a range such as 9-11:30, and a comment if you like."],
+     highlight=rect(380, 150, -10, 160, 6), hint=("WhiteBoardArrowL", "Hours", 700, 230, -90, 80), maxx=TIME_MAX)
+step(614, "Reporting Time C", (420, 160, 440, 220), "Reporting, Part 3",
+     ["Press Enter: the entry joins the day, and the activity's work done grows."],
+     highlight=rect(380, 150, -10, 250, 6), hint=("WhiteBoardArrowL", "Done", 800, 300, -90, 80), maxx=TIME_MAX)
+step(616, "Report Unknown Activity", (420, 160, 440, 220), "Unplanned Work",
+     ["Work that is in no plan still counts: report it on the project itself or on a general activity."],
+     highlight=rect(63, 68, 250, -6, 6), maxx=TIME_MAX)
+step(618, "Report Unknown Activity B", (420, 160, 440, 220), "Unplanned Work, Continued",
+     ["The project manager sees these hours and can move them to the right activity later."],
+     highlight=rect(63, 68, 250, -6, 6), maxx=TIME_MAX)
+step(620, "Time Report Entries", (420, 160, 440, 220), "Your Entries",
+     ["All your entries of the week, with their sums per day and per activity."],
+     (NEXT, TRY), highlight=rect(380, 150, -10, -10, 6),
+     hint=("WhiteBoardArrowL", "Sums", 900, 300, -90, 80), maxx=TIME_MAX)
+
+# --- 13 Time Report Details -----------------------------------------------------------------------
+step(622, "Entering Time", (420, 160, 440, 220), "Entering Time",
+     ["A few more details of time reporting, for those who report every day."],
+     highlight=rect(380, 150, -10, 160, 6), maxx=TIME_MAX)
+step(624, "The Timer", (420, 160, 440, 220), "The Stopwatch",
+     ["Start the stopwatch when you begin, stop it when you are done: it fills the hours in for you. "
+      "The time button on the left shows a seconds hand while it runs."],
+     highlight=rect(380, 150, -10, 160, 6), hint=("WhiteBoardArrowL", "Stopwatch", 800, 200, -90, 80),
+     maxx=TIME_MAX)
+step(625, "Mark as Billable", (420, 160, 440, 220), "Billable",
+     ["Mark an entry as billable when a customer pays for it."],
+     highlight=rect(380, 150, -10, 160, 6), hint=("WhiteBoardArrowL", "Billable", 900, 220, -90, 80), maxx=TIME_MAX)
+step(626, "Work Type", (420, 160, 440, 220), "Work Type",
+     ["Each entry has a work type: development, firmware, testing, support. The reports sum by them."],
+     highlight=rect(380, 150, -10, 160, 6), hint=("WhiteBoardArrowL", "Work type", 1000, 240, -90, 80),
+     maxx=TIME_MAX)
+step(628, "Delete and Copy", (420, 160, 440, 220), "Delete and Copy",
+     ["Delete an entry with its cross; copy last week's entries when this week looks the same."],
+     highlight=rect(380, 150, -10, -10, 6), hint=("WhiteBoardArrowL", "Copy", 1000, 320, -90, 80), maxx=TIME_MAX)
+step(630, "Commiting Reports", (420, 160, 440, 220), "Committing",
+     ["Commit the week when it is complete; committed hours are fixed for the reports."],
+     highlight=rect(66, 50, -10, 90, 6), hint=("WhiteBoardArrowL", "Commit", 1000, 140, -90, 80), maxx=TIME_MAX)
+step(634, "Active Day", (420, 160, 440, 220), "The Active Day",
+     ["The active day is marked in the week row; the entries below belong to it."],
+     highlight=rect(66, 50, -10, 90, 6), hint=("WhiteBoardArrowL", "Active day", 700, 140, -90, 80),
+     maxx=TIME_MAX)
+step(635, "Changing week", (420, 160, 440, 220), "Other Weeks",
+     ["The arrows beside the week move to the week before or after."],
+     highlight=rect(66, 50, -10, 90, 6), hint=("WhiteBoardArrowL", "Weeks", 500, 140, -90, 80), maxx=TIME_MAX)
+step(636, "Mark as Favourite", (420, 160, 440, 220), "Favourites",
+     ["Star the activities you report on most; they stay at the top of the tree."],
+     highlight=rect(63, 68, 250, -6, 6), hint=("WhiteBoardArrowR", "Favourites", 300, 240, 100, 80),
+     maxx=TIME_MAX)
+step(638, "Next Step", (220, 300, 440, 220), "Next Step",
+     ["Back <b>home</b>: your desk collects all of this."],
+     highlight=page_button("home"), hint=page_hint("home", "Click here"), maxx=TIME_MAX)
+
+# --- 19 Update Activity Status --------------------------------------------------------------------
+step(650, "Update Activity Status", (-1, -1, 460, 250), "Update Activity Status",
+     ["Here you tell how your activities are going. Shall I explain?"],
+     (YES, LATER, AWAY))
+step(652, "Your Activities", (420, 160, 440, 220), "Your Activities",
+     ["The list holds the running activities you are responsible for."],
+     highlight=rect(66, 60, 340, -10, 6), hint=("WhiteBoardArrowR", "Your activities", 300, 200, 100, 80))
+step(654, "Activity Details", (420, 160, 440, 220), "Details",
+     ["Select one to see its estimate, work done and forecast."],
+     highlight=rect(420, 60, -10, 200, 6), hint=("WhiteBoardArrowL", "Details", 800, 200, -90, 80))
+step(656, "Activity History", (420, 160, 440, 220), "History",
+     ["Its history lists every status update so far."],
+     highlight=rect(420, 260, -10, -10, 6), hint=("WhiteBoardArrowL", "History", 800, 360, -90, 80))
+step(658, "The Update Dialog", (420, 160, 440, 220), "The Update",
+     ["Update the work left and the status. The forecast takes it at once."],
+     highlight=rect(420, 60, -10, 200, 6))
+step(660, "Activity Status", (420, 160, 440, 220), "Status",
+     ["Set an activity done when it is done: the plan moves on without it."],
+     (NEXT, TRY), highlight=rect(420, 60, -10, 200, 6))
+
+# --- 14 Home --------------------------------------------------------------------------------------
+step(700, "Home", (-1, -1, 460, 250), "Home",
+     ["This is your desk. Shall I show you around?"],
+     (YES, LATER, AWAY))
+step(702, "Calendar Overview", (380, 100, 440, 220), "Your Calendar",
+     ["On the right your calendar: the activities you are planned on, day by day."],
+     highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowR", "Calendar", -330, 200, -140, -60))
+step(704, "Calendar Team Overview", (380, 100, 440, 220), "The Team",
+     ["Switch to all people to see who of the team is away, and who is busy with what."],
+     highlight=rect(-304, 80, 300, 44, 6), hint=("WhiteBoardArrowR", "Everybody", -330, 75, -140, 60))
+step(706, "Reported Time Overview", (-560, 100, 440, 220), "Reported Time",
+     ["The time you reported in the last weeks, with the days still missing."],
+     highlight=rect(63, 80, 646, 46, 6), hint=("WhiteBoardArrowL", "Reported", 300, 300, 100, 80))
+step(708, "Attention", (-560, 100, 440, 220), "Attention",
+     ["What needs you: the milestones of your projects and how likely they are met in time, here "
+      "<b>Portal live</b> of the Customer Portal Relaunch."],
+     (NEXT, TRY), highlight=rect(63, 131, 321, -3, 6), hint=("WhiteBoardArrowL", "Attention", 600, 300, 100, 80))
+step(710, "Latest Updates", (-560, 100, 440, 220), "Latest Updates",
+     ["The newest status updates and reports of the projects you follow."],
+     highlight=rect(388, 131, 321, -3, 6))
+step(712, "Shared ToDo-Notes", (380, 100, 440, 220), "Notes",
+     ["Notes for yourself or the team, with check boxes. Everybody sees the shared ones."],
+     highlight=rect(713, 80, 285, -3, 6), hint=("WhiteBoardArrowR", "Notes", -330, -100, -140, -60))
+step(716, "Date overlay", (380, 100, 440, 220), "A Day",
+     ["Click a day in the calendar to see everything planned on it."],
+     highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowR", "A day", -250, 300, -200, -100))
+step(718, "DateHome", (380, 100, 440, 220), "Today",
+     ["The calendar starts at today. Pick a person in the list to see their days, or the icon "
+      "on the right to see everybody on one day."],
+     highlight=rect(-304, 80, 300, 44, 6), hint=("WhiteBoardArrowR", "Today", -100, 75, -300, 80))
+step(720, "Next Step", (220, 380, 440, 220), "Next Step",
+     ["The <b>data</b> page holds the reports. Let us go there."],
+     highlight=page_button("data"), hint=page_hint("data", "Click here"), maxx=TIME_MAX)
+
+# --- 15 Reports -----------------------------------------------------------------------------------
+DATA_MAX = 1300
+step(800, "Reports", (-1, -1, 460, 250), "Project Reports",
+     ["Project reports tell how a project is going, every four weeks. Shall I show you?"],
+     (YES, LATER, AWAY), maxx=DATA_MAX)
+step(802, "Select Project", (420, 160, 440, 220), "Choose a Project",
+     ["Choose the project in the tree: try the Customer Portal Relaunch."],
+     highlight=rect(63, 102, 250, -6, 6), hint=("WhiteBoardArrowR", "Projects", 300, 250, 100, 80), maxx=DATA_MAX)
+step(804, "Project Report List", (420, 160, 440, 220), "Its Reports",
+     ["Its reports, newest first, with their traffic lights."],
+     highlight=rect(380, 100, 300, -10, 6), hint=("WhiteBoardArrowL", "Reports", 600, 250, 100, 80), maxx=DATA_MAX)
+step(806, "Read a report", (420, 160, 440, 220), "Reading",
+     ["Open a report to read its summary, milestones and progress."],
+     highlight=rect(700, 100, -3, -10, 6), hint=("WhiteBoardArrowL", "Open", 900, 250, -90, 80), maxx=DATA_MAX)
+step(808, "Report Elements", (420, 160, 440, 220), "Elements",
+     ["A report is made of elements: text, milestones, progress, risks."],
+     highlight=rect(700, 100, -3, -10, 6), hint=("WhiteBoardArrowL", "Elements", 1000, 300, -90, 80),
+     maxx=DATA_MAX)
+step(810, "Edit Reports", (420, 160, 440, 220), "Writing",
+     ["A new report starts from the last one; edit what changed and publish it."],
+     highlight=rect(700, 100, -3, -10, 6), maxx=DATA_MAX)
+step(811, "Presentation View", (420, 160, 440, 220), "Presenting",
+     ["Show a report full screen for the steering meeting."],
+     highlight=rect(700, 100, -3, -10, 6))
+step(812, "Next", (-1, -1, 420, 220), "Next",
+     ["The follow-up tab compares plan and reality."],
+     (NEXT, TRY), maxx=DATA_MAX)
+
+# --- 16 Follow Up ---------------------------------------------------------------------------------
+step(820, "Follow Up", (-1, -1, 460, 250), "Follow Up",
+     ["Follow up how the work went: reports, timelines and diagrams."],
+     maxx=DATA_MAX)
+step(822, "Data Selection", (420, 160, 440, 220), "Selection",
+     ["Choose what to follow: projects, people, a time range."],
+     highlight=rect(66, 100, 300, 120, 6), hint=("WhiteBoardArrowL", "Select", 300, 160, 100, 80), maxx=DATA_MAX)
+step(824, "Data Selection Tree", (420, 160, 440, 220), "The Tree",
+     ["Tick the projects and groups in the tree."],
+     highlight=rect(66, 220, 300, -10, 6), hint=("WhiteBoardArrowL", "Tick", 300, 350, 100, 80), maxx=DATA_MAX)
+step(826, "DoneByFrom", (420, 160, 440, 220), "By Whom and When",
+     ["Limit the view to the work of some people, or to a period."],
+     highlight=rect(66, 100, 300, 120, 6), hint=("WhiteBoardArrowL", "Who and when", 300, 180, 100, 80),
+     maxx=DATA_MAX)
+step(828, "The Data Area", (420, 160, 440, 220), "The Data",
+     ["The area on the right shows the chosen work in three tabs."],
+     highlight=rect(380, 100, -3, 260, 6), hint=("WhiteBoardArrowL", "Data", 800, 300, -90, 80), maxx=DATA_MAX)
+step(830, "Reports and Updates", (420, 160, 440, 220), "Reports and Updates",
+     ["Every report and status update of the selection, in order."],
+     highlight=rect(380, 100, -3, -10, 6), hint=("WhiteBoardArrowL", "Updates", 900, 300, -90, 80), maxx=DATA_MAX)
+step(832, "Timeline", (420, 160, 440, 220), "Timeline",
+     ["How the forecast of each milestone moved over time."],
+     highlight=rect(380, 100, -3, -10, 6), hint=("WhiteBoardArrowL", "Timeline", 1000, 300, -90, 80), maxx=DATA_MAX)
+step(834, "Diagrams", (420, 160, 440, 220), "Diagrams",
+     ["Hours by week, work type and person, as charts."],
+     highlight=rect(380, 100, -3, -10, 6), hint=("WhiteBoardArrowL", "Charts", 1100, 300, -90, 80), maxx=DATA_MAX)
+step(836, "Next", (-1, -1, 420, 220), "Next",
+     ["Last, the explore tab: all the data in one grid."],
+     (NEXT, TRY), maxx=DATA_MAX)
+
+# --- 17 Explore Data ------------------------------------------------------------------------------
+step(850, "Explore", (-1, -1, 460, 250), "Explore Data",
+     ["The explore tab puts all reported and planned hours into one grid."])
+step(852, "Global Selection Filter", (420, 160, 440, 220), "The Filter",
+     ["The filter limits everything below to some projects, people or weeks."],
+     highlight=rect(66, 50, -10, 60, 6), hint=("WhiteBoardArrowL", "Filter", 600, 110, -90, 80))
+step(854, "Rows and Columns", (420, 160, 440, 220), "Rows and Columns",
+     ["Choose what the rows are, and what the columns: projects by month, people by work type."],
+     highlight=rect(66, 110, 300, 160, 6), hint=("WhiteBoardArrowL", "Rows", 300, 190, 100, 80))
+step(856, "Additional rows", (420, 160, 440, 220), "More Rows",
+     ["Add sums, the plan, the forecast as extra rows."],
+     highlight=rect(66, 270, 300, 120, 6), hint=("WhiteBoardArrowL", "Extra rows", 300, 330, 100, 80))
+step(858, "The Grid Area", (420, 160, 440, 220), "The Grid",
+     ["The grid itself: click a cell to see the entries behind it."],
+     highlight=rect(380, 110, -10, 240, 6), hint=("WhiteBoardArrowL", "Click a cell", 800, 300, -90, 80))
+step(860, "Copy to Clipboard", (420, 160, 440, 220), "Copy",
+     ["Copy the grid for a spreadsheet with Ctrl+C."],
+     highlight=rect(380, 110, -10, 260, 6))
+step(862, "Show as Cost", (420, 160, 440, 220), "Cost",
+     ["Show money instead of hours, with the hour costs of the settings."],
+     highlight=rect(66, 50, -10, 60, 6), hint=("WhiteBoardArrowL", "Cost", 900, 110, -90, 80))
+step(864, "Plots", (420, 160, 440, 220), "Plots",
+     ["The grid as a chart, one line or bar per row."],
+     highlight=rect(380, 110, -10, -10, 6), hint=("WhiteBoardArrowL", "Plot", 1000, 300, -90, 80))
+step(866, "Conclusion", (-1, -1, 440, 240), "That's All!",
+     ["You have seen the whole of The Quillon. The table of contents (the three bars above each "
+      "dialog) leads back to any chapter."],
+     (NEXT, TRY))
+
+# --- 18 Settings ----------------------------------------------------------------------------------
+step(900, "Settings", (420, 120, 480, 320), "Settings",
+     ["Here the organisation is set up: users, categories, work types, hour costs. The tour's own "
+      "switch is the one lit here: untick it to send me away, <b>Reset History</b> to start the tour "
+      "anew.",
+      "More in the manuals:"],
+     (("https://www.thequillon.example/help/settings", "Settings manual"),
+      ("https://www.thequillon.example/help/users", "Users and rights"),
+      ("https://www.thequillon.example/help/demo", "About the demo"),
+      ("exit", "OK, thanks!")),
+     highlight=rect(126, 294, 538, 60, 6), hint=("WhiteBoardArrowL", "Settings", 600, 200, -90, 80))
+
+
+# Fewer pictures where the words say enough: on these steps the hint's arrow would only repeat the
+# highlight, and on the last group neither is needed (the dialog alone explains the page).
+_WITHOUT_HINT = {268, 286, 288, 308, 510, 604, 606, 608, 612, 614, 620, 625, 626, 628, 630, 634, 654, 656, 708, 806,
+                 808, 824, 826, 828, 830, 832, 834, 852, 854, 856, 862, 864, 900}
+_WITHOUT_HIGHLIGHT = {620, 626, 628, 630, 808, 830, 832, 834, 864,
+                      # the arrow alone points the way
+                      272, 324, 332}
+
+for _s in STEPS:
+    if _s["id"] in _WITHOUT_HINT:
+        _s["hint"] = None
+    if _s["id"] in _WITHOUT_HIGHLIGHT:
+        _s["highlight"] = None

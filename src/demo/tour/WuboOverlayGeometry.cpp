@@ -1,0 +1,134 @@
+#include "demo/tour/WuboOverlayGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QString>
+#include <QTransform>
+
+#include "demo/tour/WuboShapePaths.h"
+#include "widgets/SvgPathData.h"
+
+namespace quillon {
+namespace {
+
+constexpr double kBubbleMargin = 6;
+constexpr double kBubbleRadius = 15;
+constexpr double kHighlightRadius = 15;
+constexpr double kButtonSize = 20;
+
+// Exactly -1 centres, below -1 counts from the far edge.
+double Place(double value, double extent, double size) {
+  if (value == -1) return (extent - size) / 2;
+  if (value < -1) return extent + value;
+  return value;
+}
+
+// A negative value counts from the far edge.
+double FromEdge(double value, double extent) { return value < 0 ? extent + value : value; }
+
+}  // namespace
+
+QSizeF WuboHostArea(QSizeF Host, const TWuboStep& Step) {
+  const double w = Step.MaxX > 0 ? std::min(Host.width(), static_cast<double>(Step.MaxX)) : Host.width();
+  const double h = Step.MaxY > 0 ? std::min(Host.height(), static_cast<double>(Step.MaxY)) : Host.height();
+  return {w, h};
+}
+
+QRectF WuboDialogRect(QSizeF Host, const TWuboStep& Step, bool Activating) {
+  const QSizeF area = WuboHostArea(Host, Step);
+  const double w = Activating ? 100 : Step.Dialog.witdth;
+  const double h = Activating ? 50 : Step.Dialog.height;
+  // The place is measured with the step's own size, so the small panel grows in where the dialog
+  // will stand.
+  const double x = Place(Step.Dialog.left, area.width(), Step.Dialog.witdth);
+  const double y = Place(Step.Dialog.top, area.height(), Step.Dialog.height);
+  return {x, y, w, h};
+}
+
+std::optional<QPainterPath> WuboHighlightOutline(QSizeF Host, const TWuboStep& Step, double F) {
+  if (!Step.Has(TWuboElement::WUBO_HIGHLIGHT)) return std::nullopt;
+  const QSizeF area = WuboHostArea(Host, Step);
+  const TWuboHighlightData& h = Step.HighLight;
+  if (h.IsCircle) {
+    // The circle measures its negative diameter against the whole host, as the board step expects.
+    return WuboCirclePath(Host, FromEdge(h.CenterX, area.width()), FromEdge(h.CenterY, area.height()),
+                          h.Diameter + h.pulse * F);
+  }
+  // The pulse grows the rectangle by g on every axis. A size measured from the far edge is resolved
+  // first: grown as a negative number it would turn positive and mean a tiny rectangle instead.
+  const double g = h.pulse * F;
+  const double left = FromEdge(h.left, area.width());
+  const double top = FromEdge(h.top, area.height());
+  const double width = h.witdth < 0 ? area.width() - left + h.witdth : h.witdth;
+  const double height = h.height < 0 ? area.height() - top + h.height : h.height;
+  return WuboRoundedRectPath(Host, Step.MaxX, Step.MaxY, left - g / 2, top - g / 2, width + g, height + g,
+                             kHighlightRadius);
+}
+
+QPainterPath WuboBubblePath(const QRectF& Panel) {
+  return WuboRoundedRectPath(QSizeF(), 0, 0, Panel.x() - kBubbleMargin, Panel.y() - kBubbleMargin,
+                             Panel.width() + 2 * kBubbleMargin, Panel.height() + 2 * kBubbleMargin, kBubbleRadius);
+}
+
+QPainterPath WuboBubblePointer(const QRectF& Panel) {
+  QPainterPath pointer;
+  pointer.moveTo(Panel.x() - 38, Panel.y());
+  pointer.lineTo(Panel.x() - 10, Panel.y() + 5);
+  pointer.lineTo(Panel.x() - 10, Panel.y() + 30);
+  pointer.closeSubpath();
+  return pointer;
+}
+
+QRectF WuboExitButtonRect(const QRectF& Panel) {
+  return {Panel.right() - kButtonSize + 2, Panel.y() - 2, kButtonSize, kButtonSize};
+}
+
+QRectF WuboMenuButtonRect(const QRectF& Panel) {
+  return {Panel.right() - 2 * kButtonSize - 2, Panel.y() - 2, kButtonSize, kButtonSize};
+}
+
+TWuboHintPlacement WuboHintPlacement(QSizeF Host, const TWuboStep& Step) {
+  TWuboHintPlacement placement;
+  if (Step.Hint.HintStyle == "WhiteBoardArrowR") placement.Side = TWuboHintSide::Right;
+  else if (Step.Hint.HintStyle == "WhiteBoardArrowL") placement.Side = TWuboHintSide::Left;
+  else return placement;
+  const QSizeF area = WuboHostArea(Host, Step);
+  const double left = Step.Hint.left < -1 ? area.width() + Step.Hint.left : Step.Hint.left;
+  const double top = Step.Hint.top < -1 ? area.height() + Step.Hint.top : Step.Hint.top;
+  placement.Point = {left, top};
+  placement.Vector = {Step.Hint.witdth, Step.Hint.height};
+  placement.CaptionX = left + Step.Hint.witdth;
+  placement.CaptionTop = top + Step.Hint.height;
+  return placement;
+}
+
+QPainterPath WuboHintArrowPath(double Left, double Top, double Width, double Height, double D) {
+  static const QPainterPath head =
+      SvgPathToPainterPath(u"M0,0 c10,-5 20,-20 20,-20 c-5,20 -5,20 0,40 c0,-5 -15,-15 -18,-16");
+  const double angle = std::atan2(Height, (Width - D) / 2);
+  const double length = std::hypot(Width, Height);
+  const double s = length < 60 ? length / 60 : 1;
+
+  QPainterPath arrow;
+  const QPointF start(Left + Width - D, Top + Height);
+  arrow.moveTo(start);
+  arrow.cubicTo(start + QPointF((D - Width) / 2, 0), start + QPointF((D - Width) * 0.7, 0),
+                start + QPointF(D - Width, -Height));
+
+  QTransform place;
+  place.translate(Left, Top);
+  place.rotateRadians(angle);
+  place.scale(s, s);
+  const QPainterPath turned = place.map(head);
+  // The head without its first move: it goes on from the tail's end, which is its first point.
+  for (int i = 1; i + 2 < turned.elementCount(); i += 3) {
+    const QPainterPath::Element c1 = turned.elementAt(i);
+    const QPainterPath::Element c2 = turned.elementAt(i + 1);
+    const QPainterPath::Element end = turned.elementAt(i + 2);
+    arrow.cubicTo(QPointF(c1.x, c1.y), QPointF(c2.x, c2.y), QPointF(end.x, end.y));
+  }
+  return arrow;
+}
+
+}  // namespace quillon

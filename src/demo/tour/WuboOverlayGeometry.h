@@ -1,0 +1,63 @@
+#pragma once
+
+// Where the guide overlay puts a step's parts: the dialog panel, the highlight outline, the hint's
+// caption and hand-drawn arrow, the exit and menu buttons and the backdrop's holes. Positions are
+// in points of the host (the main window's overlay layer). The host area of a step is the host's
+// size with the width capped by the step's MaxX and the height by its MaxY when those are above 0
+// (pages whose content stops growing at that width); negative positions count from that area's right
+// or bottom edge.
+//
+// Pure functions; any thread. Painting is TWuboOverlay's (TWuboOverlay.h).
+
+#include <optional>
+
+#include <QPainterPath>
+#include <QRectF>
+#include <QSizeF>
+
+#include "demo/tour/WuboDefinitionTypes.h"
+
+namespace quillon {
+
+// The host size with MaxX and MaxY applied.
+QSizeF WuboHostArea(QSizeF Host, const TWuboStep& Step);
+
+// The panel's rectangle: the step's dialog size (100 by 50 while the guide grows in), at its left
+// and top, where exactly -1 centres it in the host area and below -1 counts from the right (bottom)
+// edge.
+QRectF WuboDialogRect(QSizeF Host, const TWuboStep& Step, bool Activating);
+
+// The step's highlight outline with the pulse factor F (0..1): a circle or a rounded rectangle
+// (radius 15) grown by the step's pulse times F. nullopt when the step has no highlight.
+std::optional<QPainterPath> WuboHighlightOutline(QSizeF Host, const TWuboStep& Step, double F);
+
+// The bubble around the panel (6 points of margin, radius 15) and its pointer towards the guide.
+QPainterPath WuboBubblePath(const QRectF& Panel);
+QPainterPath WuboBubblePointer(const QRectF& Panel);
+
+// The exit and menu buttons' places at the panel's top right corner (both 20 by 20).
+QRectF WuboExitButtonRect(const QRectF& Panel);
+QRectF WuboMenuButtonRect(const QRectF& Panel);
+
+enum class TWuboHintSide : uint8_t { None, Right, Left };
+
+// A hint as drawn: the arrow's point, the vector from it to the caption's end of the tail, and on
+// which side of that end the caption sits ("WhiteBoardArrowR": starting there; "WhiteBoardArrowL":
+// ending there). Side None: the style draws nothing.
+struct TWuboHintPlacement {
+  TWuboHintSide Side = TWuboHintSide::None;
+  QPointF Point;
+  QSizeF Vector;
+  // Where the caption starts (Right) or ends (Left), and its baseline before half its measured
+  // height is added.
+  double CaptionX = 0;
+  double CaptionTop = 0;
+};
+TWuboHintPlacement WuboHintPlacement(QSizeF Host, const TWuboStep& Step);
+
+// The hand-drawn arrow: a curved tail from the caption end (Point + Vector, moved back by D) to the
+// point, then a head drawn from the point, turned along the tail's end and shrunk for short arrows.
+// D is 10 for a right-hand caption and -10 for a left-hand one.
+QPainterPath WuboHintArrowPath(double Left, double Top, double Width, double Height, double D);
+
+}  // namespace quillon

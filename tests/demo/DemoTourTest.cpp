@@ -1,0 +1,295 @@
+// The guided tour in the started demo, from a fresh data folder: the first home page shows the
+// welcome, "continue ..." clicked as a user clicks it walks through the navigation chapter, a tour
+// left half way is resumed by the next start from its state file, and the page and tab changes
+// reach the tour.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/Clock.h"
+#include "core/GlobalStates.h"
+#include "core/accounts/NorvaneCurrentUser.h"
+#include "demo/QuillonDemo.h"
+#include "demo/sampledb/SamplePortfolioBuilder.h"
+#include "demo/tour/TWuboOverlay.h"
+#include "demo/tour/TWuboTourDriver.h"
+#include "demo/tour/WuboOverlayGeometry.h"
+#include "shell/TMainTabButton.h"
+#include "shell/TMainTabSelect.h"
+#include "shell/TQuillonMainForm.h"
+#include "views/priority/TPrioFrame.h"
+#include "support/SampleDatabase.h"
+#include "widgets/MessageService.h"
+#include "widgets/QtMainThreadDispatcher.h"
+#include "core/MainThreadDispatcher.h"
+
+namespace quillon::test {
+namespace {
+
+using enum TWubo_MainState;
+
+class DemoTour : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallQtMainThreadDispatcher();
+    SetClock(std::make_shared<FixedClock>(IncDay(sample::SampleBaseDate(), 2) + 0.4));
+    places_.TemplateFile = QString::fromStdString((folder_.Path() / "TheQuillonDemo.db").string());
+    std::filesystem::copy_file(SampleTemplate(), folder_.Path() / "TheQuillonDemo.db");
+    places_.PersonalFolder = QString::fromStdString((folder_.Path() / "data" / "TheQuillon").string());
+    places_.HomeFolder = QString::fromStdString((folder_.Path() / "home").string());
+  }
+  void TearDown() override {
+    window_.reset();
+    form_.reset();
+    SetCurrentUser(nullptr);
+    ClearCurrentLogin();
+    SetClock(nullptr);
+    MainThreadDispatcher::Install(nullptr);
+  }
+
+  // Starts the demo as a user does and shows its window; the guide's clock is stopped so that the
+  // test steps it.
+  void Start() {
+    window_.reset();
+    form_ = std::make_unique<TForm1>(places_, QStringList{});
+    QObject::connect(form_.get(), &TForm1::Started, form_.get(), [this](TQuillonMainForm* w) { window_.reset(w); });
+    form_->show();
+    form_->bStartClick();
+    ASSERT_TRUE(window_);
+    Driver()->Overlay()->StopClock();
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    Driver()->Overlay()->StopClock();
+  }
+
+  // Selects the page as its button does, once the page before has finished loading (the bar ignores
+  // clicks meanwhile).
+  void SelectTab(TMainTabEnum Tab) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+    window_->MainTabSelect()->SetSelectedTab(Tab);
+  }
+
+  TWuboTourDriver* Driver() const { return window_->findChild<TWuboTourDriver*>(QStringLiteral("WuboTourDriver")); }
+  int ShownStep() const {
+    const TWuboStep* step = Driver()->StateRecord().ActiveStep();
+    return step ? step->id : -1;
+  }
+  // Lets the guide finish growing in or morphing, so the dialog stands with its text.
+  void Settle() {
+    Driver()->Overlay()->StopClock();
+    Driver()->Overlay()->StepFrame(1);
+    Driver()->Overlay()->StepFrame(0.4);
+    Driver()->Overlay()->StepFrame(0.1);
+  }
+  // Clicks the dialog's button line whose text contains Text.
+  void ClickDialogButton(const QString& Text) {
+    Settle();
+    QScrollArea* panel = Driver()->Overlay()->Panel();
+    ASSERT_TRUE(panel->isVisible());
+    QLabel* button = nullptr;
+    for (QLabel* label : panel->widget()->findChildren<QLabel*>())
+      if (label->text().contains(Text)) button = label;
+    ASSERT_NE(button, nullptr) << Text.toStdString() << " in step " << ShownStep();
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  TempFolder folder_;
+  TQuillonDemoPlaces places_;
+  std::shared_ptr<TScriptedMessageService> messages_ = std::make_shared<TScriptedMessageService>();
+  TMessageServiceGuard messageGuard_{messages_};
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<TQuillonMainForm> window_;
+};
+
+TEST_F(DemoTour, FreshStartWelcomesThenWalksNavigationAndResumesAfterARestart) {
+  Start();
+  ASSERT_NE(Driver(), nullptr);
+  ASSERT_TRUE(Driver()->HasDefinition());
+  EXPECT_EQ(Driver()->Tutorial()->ErrorMsg(), "");
+  // The first home event started the welcome by itself, over the window's overlay layer.
+  EXPECT_EQ(ShownStep(), 101);
+  EXPECT_EQ(Driver()->Overlay()->parentWidget(), window_->OverlayLayout());
+  const std::string stateFile = Driver()->StateRecord().FileName();
+  EXPECT_EQ(std::filesystem::path(stateFile).filename(), "DemoTutorial.json");
+  EXPECT_TRUE(std::filesystem::exists(stateFile));
+  Settle();
+  EXPECT_EQ(Driver()->Overlay()->geometry(), window_->OverlayLayout()->rect());
+
+  ClickDialogButton(QStringLiteral("Yes, continue"));
+  EXPECT_EQ(ShownStep(), 102);
+  for (const int next : {104, 106, 108}) {
+    ClickDialogButton(QStringLiteral("continue ..."));
+    EXPECT_EQ(ShownStep(), next);
+  }
+  // Left half way: the chapter is paused at the step after the one shown.
+  Settle();
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);
+  EXPECT_EQ(Driver()->StateRecord().MainState, WUBO_MS_IDLE);
+
+  // A new start reads the state file: the guide waves for the paused chapter, a click resumes it.
+  Start();
+  EXPECT_EQ(Driver()->StateRecord().MainState, WUBO_MS_WAVING);
+  Settle();
+  QTest::mouseClick(Driver()->Overlay(), Qt::LeftButton, {}, QPoint(25, 25));
+  EXPECT_EQ(ShownStep(), 110);
+  for (const int next : {112, 114, 116, 118, 120, 122}) {
+    ClickDialogButton(QStringLiteral("continue ..."));
+    EXPECT_EQ(ShownStep(), next);
+  }
+  // The last step of the navigation leads to the planning board: the guide rests until the board
+  // is opened, which then starts the next chapter by itself.
+  ClickDialogButton(QStringLiteral("continue ..."));
+  EXPECT_EQ(Driver()->StateRecord().MainState, WUBO_MS_IDLE);
+  SelectTab(QZK_TAB_ZEPHRA);
+  EXPECT_EQ(ShownStep(), 201);
+}
+
+TEST_F(DemoTour, PageAndTabChangesReachTheTour) {
+  Start();
+  TWuboStateRecord& record = Driver()->StateRecord();
+  struct Case {
+    TMainTabEnum tab;
+    int page;
+  };
+  for (const Case& c : {Case{QZK_TAB_TIME, 7}, Case{QZK_TAB_KALENDAR, 8}, Case{QZK_TAB_ZEPHRA, 9},
+                        Case{QZK_TAB_LUMIO, 10}, Case{QZK_TAB_PRIO, 11}, Case{QZK_TAB_DATA, 12},
+                        Case{QZK_TAB_SETTINGS, 13}, Case{QZK_TAB_HOME, 6}}) {
+    SelectTab(c.tab);
+    EXPECT_EQ(record.ActivePage(), c.page) << c.page;
+    EXPECT_NE(record.EventLogUsageMask & (uint64_t{1} << c.page), 0u) << c.page;
+  }
+  // The time page reports its first tab.
+  EXPECT_NE(record.EventLogUsageMask & (uint64_t{1} << 14), 0u);
+  // The priority page's tabs.
+  SelectTab(QZK_TAB_PRIO);
+  ASSERT_NE(window_->PrioFrame(), nullptr);
+  window_->PrioFrame()->TabClick(PrioFramTabs_Availability);
+  EXPECT_EQ(record.ActiveSubTab(), 27);
+  window_->PrioFrame()->TabClick(PrioFramTabs_Dates);
+  EXPECT_EQ(record.ActiveSubTab(), 26);
+}
+
+// The settings page carries the tour's group among its launcher links: unticked it sends the guide
+// away, ticked it brings it back, the reset empties the history.
+TEST_F(DemoTour, SettingsPageSwitchesTheGuideAndResetsItsHistory) {
+  Start();
+  Settle();
+  ASSERT_TRUE(Driver()->Overlay()->ExitButton()->isVisible());
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
+  SelectTab(QZK_TAB_SETTINGS);
+  QWidget* launchers = window_->findChild<QWidget*>(QStringLiteral("ConditionalLayout"));
+  ASSERT_NE(launchers, nullptr);
+  auto* enabled = launchers->findChild<QCheckBox*>(QStringLiteral("cbWuboEnabled"));
+  auto* reset = launchers->findChild<QPushButton*>(QStringLiteral("bWuboReset"));
+  auto* stats = launchers->findChild<QLabel*>(QStringLiteral("lWuboStats"));
+  ASSERT_TRUE(enabled && reset && stats);
+  EXPECT_TRUE(enabled->isChecked());
+  EXPECT_EQ(stats->text(), QStringLiteral("6 % Completed"));
+
+  QTest::mouseClick(enabled, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Driver()->StateRecord().MainState, WUBO_MS_HIDE);
+  EXPECT_FALSE(enabled->isChecked());
+  EXPECT_FALSE(reset->isEnabled());
+  EXPECT_FALSE(Driver()->Overlay()->isVisible());
+
+  QTest::mouseClick(enabled, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Driver()->StateRecord().MainState, WUBO_MS_IDLE);
+  EXPECT_TRUE(enabled->isChecked());
+  QTest::mouseClick(reset, Qt::LeftButton);
+  EXPECT_EQ(stats->text(), QStringLiteral("0 % Completed"));
+}
+
+// Each step that points at a control of the window covers that control's centre at the window's
+// default size, so a change of the window's layout that moves the control shows here. The page
+// buttons and the help button are checked from the start; the controls inside a page once that
+// page is open.
+TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
+  Start();
+  Settle();
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
+  window_->resize(TQuillonMainForm::kClientWidth, TQuillonMainForm::kClientHeight);
+  QCoreApplication::processEvents();  // the layouts follow the size
+  QWidget* layer = window_->OverlayLayout();
+  ASSERT_EQ(layer->size(), QSize(1300, 700));
+  const auto covers = [&](int stepId, QWidget* control) {
+    SCOPED_TRACE(stepId);
+    ASSERT_NE(control, nullptr);
+    const TWuboStep* step = nullptr;
+    for (const auto& s : Driver()->Tutorial()->InstructionSteps())
+      if (s->id == stepId) step = s.get();
+    ASSERT_NE(step, nullptr);
+    const std::optional<QPainterPath> outline = WuboHighlightOutline(QSizeF(layer->size()), *step, 0);
+    ASSERT_TRUE(outline);
+    const QPoint centre = control->mapTo(window_.get(), control->rect().center());
+    EXPECT_TRUE(outline->contains(layer->mapFrom(window_.get(), centre)))
+        << control->objectName().toStdString() << " at " << centre.x() << "," << centre.y();
+  };
+
+  struct ButtonCase {
+    int step;
+    QWidget* control;
+  };
+  const auto button = [&](TMainTabEnum tab) -> QWidget* { return window_->MainTabSelect()->TabButton(tab); };
+  const std::vector<ButtonCase> buttons = {
+      {104, button(QZK_TAB_HOME)},     {106, button(QZK_TAB_TIME)},  {108, button(QZK_TAB_KALENDAR)},
+      {110, button(QZK_TAB_ZEPHRA)},   {112, button(QZK_TAB_LUMIO)}, {114, button(QZK_TAB_PRIO)},
+      {116, button(QZK_TAB_DATA)},     {118, button(QZK_TAB_SETTINGS)}, {120, window_->HelpButton()},
+      {122, button(QZK_TAB_ZEPHRA)},   {296, button(QZK_TAB_LUMIO)}, {334, button(QZK_TAB_PRIO)},
+      {512, button(QZK_TAB_TIME)},     {638, button(QZK_TAB_HOME)},  {720, button(QZK_TAB_DATA)},
+  };
+  for (const ButtonCase& c : buttons) covers(c.step, c.control);
+
+  // The control a step explains, by its object name on the page the step's chapter runs on.
+  struct PageCase {
+    int step;
+    TMainTabEnum page;
+    const char* control;
+  };
+  const std::vector<PageCase> inPage = {
+      {202, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {210, QZK_TAB_ZEPHRA, "VisualPlanHost"},
+      {218, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {252, QZK_TAB_ZEPHRA, "RightButtonsFlowLayout"},
+      {286, QZK_TAB_ZEPHRA, "iViewButtonEdit"},       {286, QZK_TAB_ZEPHRA, "iViewButton6"},
+      {288, QZK_TAB_ZEPHRA, "iColorButton1"},
+      {262, QZK_TAB_ZEPHRA, "tvProjects"},           {266, QZK_TAB_ZEPHRA, "tvProjects"},
+      {268, QZK_TAB_ZEPHRA, "Image1"},               {270, QZK_TAB_ZEPHRA, "Image2"},
+      {282, QZK_TAB_ZEPHRA, "Image6"},
+      {284, QZK_TAB_ZEPHRA, "VisualPlanHost"},
+      {302, QZK_TAB_LUMIO, "TimelineHeaderScrollBox"}, {304, QZK_TAB_LUMIO, "TimelineScrollBox"},
+      {306, QZK_TAB_LUMIO, "LumioElementScrollBox"}, {308, QZK_TAB_LUMIO, "iTypePerson"},
+      {402, QZK_TAB_PRIO, "PrioListScrollBox"},
+      {404, QZK_TAB_PRIO, "TimelineScrollBox"},      {502, QZK_TAB_KALENDAR, "TimelineHeaderScrollBox"},
+      {504, QZK_TAB_KALENDAR, "TimelineScrollBox"},  {506, QZK_TAB_KALENDAR, "RuleListScrollBox"},
+      {510, QZK_TAB_KALENDAR, "RuleListHeaderScrollBox"}, {602, QZK_TAB_TIME, "WeekSelectorLayout"},
+      {604, QZK_TAB_TIME, "WeeksScrollBox"},         {606, QZK_TAB_TIME, "tvProjects"},
+      {608, QZK_TAB_TIME, "rInfoBackground"},
+      {702, QZK_TAB_HOME, "CalendarScrollBox"},      {704, QZK_TAB_HOME, "cbCalendarPerson"},
+      {706, QZK_TAB_HOME, "rReportedTime"},          {708, QZK_TAB_HOME, "rAttention"},
+      {710, QZK_TAB_HOME, "rProjects"},              {712, QZK_TAB_HOME, "Memo1"},
+      {718, QZK_TAB_HOME, "cbCalendarPerson"},       {802, QZK_TAB_DATA, "tvProjects"},
+      {804, QZK_TAB_DATA, "ReportsScrollBox"},       {806, QZK_TAB_DATA, "EditScrollBox"},
+      {900, QZK_TAB_SETTINGS, "WuboSettingsGroup"},
+  };
+  for (const PageCase& c : inPage) {
+    SelectTab(c.page);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+    QCoreApplication::processEvents();
+    QWidget* control = nullptr;
+    for (QWidget* w : window_->WorkspaceLayout()->findChildren<QWidget*>(QString::fromLatin1(c.control)))
+      if (!control && w->isVisible()) control = w;
+    covers(c.step, control);
+  }
+}
+
+}  // namespace
+}  // namespace quillon::test
