@@ -46,7 +46,7 @@ using DataPageInMainWindow = SampleMainWindowFixture;
 
 TQuillonDataFrame* OpenDataPage(TQuillonMainForm& Window)
 {
-  QTest::keyClick(&Window, Qt::Key_7, Qt::ControlModifier);
+  PressPageKey(Window, Qt::Key_7);
   return Window.DataFrame();
 }
 

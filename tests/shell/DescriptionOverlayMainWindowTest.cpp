@@ -56,7 +56,7 @@ TEST_F(DescriptionOverlayInMainWindow, OpensFromTheBoardAndSavesAnEditedDescript
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay, MainDescriptionOverlay());
   EXPECT_EQ(overlay->parentWidget(), window->OverlayLayout());
-  QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+  PressPageKey(*window, Qt::Key_4);
   QApplication::processEvents();
   TZephraFrame* board = window->ZephraFrame();
   ASSERT_NE(board, nullptr);
@@ -120,7 +120,7 @@ TEST_F(DescriptionOverlayInMainWindow, OpensFromThePriorityListAndJumpsToTheBoar
   OpenWindow();
   TDescriptionOverlay* overlay = window->DescriptionOverlay();
   ASSERT_NE(overlay, nullptr);
-  QTest::keyClick(window.get(), Qt::Key_6, Qt::ControlModifier);
+  PressPageKey(*window, Qt::Key_6);
   TPrioFrame* page = window->PrioFrame();
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->PrioList(), nullptr);
@@ -144,7 +144,7 @@ TEST_F(DescriptionOverlayInMainWindow, OpensFromThePriorityListAndJumpsToTheBoar
 TEST_F(DescriptionOverlayInMainWindow, TheResourceRowsAreWiredToTheOverlay)
 {
   OpenWindow();
-  QTest::keyClick(window.get(), Qt::Key_5, Qt::ControlModifier);
+  PressPageKey(*window, Qt::Key_5);
   ASSERT_NE(window->LumioFrame(), nullptr);
   ASSERT_TRUE(static_cast<bool>(window->LumioFrame()->OnShowDescription));
   const auto milestone = window->Registry()->GetMilestonesList().front();

@@ -1261,7 +1261,7 @@ TEST_F(EditAfterReloadOnPostgreSQL, AChangeFoundByTheNewDataCheckIsReloadedAndEd
 
     // Going to Report Time checks for new data: the other workstation's save is found.
     const int checks = window->CompletedChecks();
-    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_2);
     ASSERT_TRUE(WaitForChecks(checks + 1));
     EXPECT_TRUE(GetGlobalState(NorvaneGlobalState_RELOAD)) << "the new-data check asks for a reload";
     std::shared_ptr<INorvanePTNode> node;
@@ -1278,7 +1278,7 @@ TEST_F(EditAfterReloadOnPostgreSQL, AChangeFoundByTheNewDataCheckIsReloadedAndEd
     EXPECT_EQ(node->GetNodeItem(), std::static_pointer_cast<INorvaneDataItem>(window->Registry()->GetActItem(actId)));
 
     // Renamed through its dialog on the board.
-    QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_4);
     QApplication::processEvents();
     TZephraFrame* board = window->ZephraFrame();
     ASSERT_NE(board, nullptr);

@@ -54,7 +54,7 @@ class FollowUpInMainWindow : public SampleMainWindowFixture {
   {
     OpenWindow();
     if (!window) return nullptr;
-    QTest::keyClick(window.get(), Qt::Key_7, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_7);
     TQuillonDataFrame* page = window->DataFrame();
     if (page == nullptr) return nullptr;
     page_ = page;

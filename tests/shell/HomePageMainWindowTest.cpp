@@ -49,9 +49,9 @@ TEST_F(HomePageInMainWindow, CtrlOneShowsItRefreshedAndASchedulerRunRefreshesItA
     EXPECT_GT(page->ReportedTimeBodyScrollBox()->RowCount(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->CalendarScrollBox()->RowCount() > 0; }, 10000));
 
-    QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_4);
     EXPECT_FALSE(page->isVisible());
-    QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_1);
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(window->CurrentPage(), page);
 

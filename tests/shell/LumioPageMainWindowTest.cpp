@@ -42,7 +42,7 @@ TEST_F(LumioPageInMainWindow, ShowsEveryGroupingRunsTheSchedulerAndShowsARandomS
 {
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_5, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_5);
     TLumioFrame* page = window->LumioFrame();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -134,7 +134,7 @@ TEST_F(LumioPageInMainWindow, AvailabilityIsOfferedForPeopleOnlyAndGroupColourin
 {
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_5, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_5);
     TLumioFrame* page = window->LumioFrame();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return RowsPlaced(*page); }, 60000));
@@ -160,7 +160,7 @@ TEST_F(LumioPageInMainWindow, AnalysisButtonsOpenTheSelectedPrioPointsDialogOrAs
     NorvaneAnalysis_FinalizeStore();
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_5, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_5);
     TLumioFrame* page = window->LumioFrame();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return RowsPlaced(*page); }, 60000));
@@ -207,7 +207,7 @@ TEST_F(LumioPageInMainWindow, TheDateHintBubbleLocksOnARightClickMovesByKeysAndG
 {
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_5, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_5);
     TLumioFrame* page = window->LumioFrame();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return RowsPlaced(*page); }, 60000));

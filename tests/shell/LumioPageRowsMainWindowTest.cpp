@@ -68,7 +68,7 @@ public:
     TLumioFrame* OpenPage()
     {
         OpenWindow();
-        QTest::keyClick(window.get(), Qt::Key_5, Qt::ControlModifier);
+        PressPageKey(*window, Qt::Key_5);
         TLumioFrame* page = window->LumioFrame();
         if (page == nullptr || !QTest::qWaitForWindowExposed(window.get()) ||
             !QTest::qWaitFor([&] { return LumioRowsPlaced(*page); }, 60000))
@@ -311,13 +311,13 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         CurvePathCase{"ARunOnTheBoardWhileAway", true,
                       [](LumioRowsInMainWindow& Test, TLumioFrame&) {
-                          QTest::keyClick(Test.window.get(), Qt::Key_4, Qt::ControlModifier);
+                          PressPageKey(*Test.window, Qt::Key_4);
                           TZephraFrame* board = Test.window->ZephraFrame();
                           ASSERT_NE(board, nullptr);
                           LumioCurvePaths::RunAndWait(
                               Test, [&] { QTest::keyClick(Test.window.get(), Qt::Key_S, Qt::ControlModifier); },
                               [&] { return board->Controller()->LastProgress(); }, kZephraRunComplete);
-                          QTest::keyClick(Test.window.get(), Qt::Key_5, Qt::ControlModifier);
+                          PressPageKey(*Test.window, Qt::Key_5);
                       }},
         CurvePathCase{"ARandomSchedule", false,
                       [](LumioRowsInMainWindow& Test, TLumioFrame& Page) {

@@ -30,7 +30,7 @@ TEST_F(PrioPageInMainWindow, OpensWithCtrl6ShowsTheSubPagesRunsTheSchedulerAndSt
 {
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_6, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_6);
     TPrioFrame* page = window->PrioFrame();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -108,7 +108,7 @@ TEST_F(PrioPageInMainWindow, ARightClickSelectsTheRowWithItsProjectAndPeople)
 {
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_6, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_6);
     TPrioFrame* page = window->PrioFrame();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

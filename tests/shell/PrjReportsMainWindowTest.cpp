@@ -27,7 +27,7 @@ TEST_F(PrjReportsInMainWindow, CtrlSevenOpensTheDataPageOnTheReportListOfActiveP
 {
   OpenWindow();
   ASSERT_TRUE(window);
-  QTest::keyClick(window.get(), Qt::Key_7, Qt::ControlModifier);
+  PressPageKey(*window, Qt::Key_7);
   TQuillonDataFrame* page = window->DataFrame();
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->ActiveTab(), DataFrameTabs_PrjReports);

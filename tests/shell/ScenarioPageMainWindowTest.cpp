@@ -48,7 +48,7 @@ class ScenarioFromMainWindow : public SampleMainWindowFixture {
   TZephraFrame* OpenBoard()
   {
     OpenWindow();
-    QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_4);
     QApplication::processEvents();
     return window->ZephraFrame();
   }
@@ -76,7 +76,7 @@ TEST_F(ScenarioFromMainWindow, TheBoardButtonCreatesAScenarioAndTabZeroShowsItsP
   // Entering scenario mode reloads in the background; the tab bar takes no page change meanwhile,
   // and a user's key waits for that as well.
   ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
-  QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+  PressPageKey(*window, Qt::Key_1);
   QApplication::processEvents();
   TScenarioModeScenarioFrame* page = window->ScenarioFrame();
   ASSERT_NE(page, nullptr);
@@ -116,7 +116,7 @@ TEST_P(ScenarioButtonOnTheBoard, IsOfferedToManagersOutsideTheDemoEditionOnly)
         break;
       }
   }
-  QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+  PressPageKey(*window, Qt::Key_4);
   QApplication::processEvents();
   TZephraFrame* board = window->ZephraFrame();
   ASSERT_NE(board, nullptr);
@@ -164,7 +164,7 @@ TEST_F(ScenarioFromMainWindow, CtrlROnTheScenarioPageKeepsTheTreesNodesAndTheBoa
   OpenWindow();
   SetScenarioLevel(window->Registry()->GetTempScenarioList().front()->GetTempScenarioId());
   ASSERT_TRUE(window->Registry()->UpdateFromStorage(false));
-  QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+  PressPageKey(*window, Qt::Key_4);
   QApplication::processEvents();
   TZephraFrame* board = window->ZephraFrame();
   ASSERT_NE(board, nullptr);
@@ -179,7 +179,7 @@ TEST_F(ScenarioFromMainWindow, CtrlROnTheScenarioPageKeepsTheTreesNodesAndTheBoa
   board->UpdateTreeAndSelectThing(NPTNODE_ACT, actId);
   ASSERT_TRUE(board->SelectedTreeNode() != nullptr && board->SelectedTreeNode()->IsSame(held));
 
-  QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+  PressPageKey(*window, Qt::Key_1);
   QApplication::processEvents();
   TScenarioModeScenarioFrame* page = window->ScenarioFrame();
   ASSERT_NE(page, nullptr);
@@ -196,7 +196,7 @@ TEST_F(ScenarioFromMainWindow, CtrlROnTheScenarioPageKeepsTheTreesNodesAndTheBoa
   EXPECT_EQ(found, held) << "the tree kept its node";
   EXPECT_EQ(held->GetNodeItem(), std::static_pointer_cast<INorvaneDataItem>(window->Registry()->GetActItem(actId)))
       << "the node holds the registry's new row";
-  QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+  PressPageKey(*window, Qt::Key_4);
   QApplication::processEvents();
   ASSERT_NE(board->SelectedTreeNode(), nullptr);
   EXPECT_TRUE(board->SelectedTreeNode()->IsSame(held)) << "the board's tree kept its selection";

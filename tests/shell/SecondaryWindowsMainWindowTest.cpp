@@ -32,7 +32,7 @@ namespace {
 // The Explore grid of every project by every person since 2000, shown.
 TQuillonDataExploreFrame* OpenExplore(TQuillonMainForm& Window)
 {
-  QTest::keyClick(&Window, Qt::Key_7, Qt::ControlModifier);
+  PressPageKey(Window, Qt::Key_7);
   TQuillonDataFrame* page = Window.DataFrame();
   if (page == nullptr) return nullptr;
   page->ShowTab(DataFrameTabs_Explore);
@@ -68,7 +68,7 @@ QWidget* OpenCellEntries(TQuillonMainForm& Window)
 
 QWidget* OpenReportChart(TQuillonMainForm& Window)
 {
-  QTest::keyClick(&Window, Qt::Key_7, Qt::ControlModifier);
+  PressPageKey(Window, Qt::Key_7);
   TQuillonDataFrame* page = Window.DataFrame();
   if (page == nullptr) return nullptr;
   std::shared_ptr<INorvaneProjectReportElementItem> progress;

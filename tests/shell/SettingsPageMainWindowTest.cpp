@@ -37,7 +37,7 @@ TEST_F(SettingsPageInMainWindow, OpensWithCtrl8ShowsEveryTabStoresARenameAndRelo
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     // The sample's user is a manager; the settings are changed by an administrator.
     GetCurrentUser()->SetAdmin(true);
-    QTest::keyClick(window.get(), Qt::Key_8, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_8);
     TQuillonSettingsFrame* page = window->SettingsFrame();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->isVisible());

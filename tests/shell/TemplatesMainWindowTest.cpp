@@ -24,7 +24,7 @@ class TemplatesFromMainWindow : public SampleMainWindowFixture {
  protected:
   TZephraFrame* OpenBoard() {
     OpenWindow();
-    QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_4);
     QApplication::processEvents();
     return window->ZephraFrame();
   }

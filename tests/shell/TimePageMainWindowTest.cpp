@@ -58,7 +58,7 @@ TEST_F(TimePageInMainWindow, TheSecondTabIsTheActivityStatusPageWhoseRightClickO
 {
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_2);
     TTimeFrame* page = window->TimeFrame();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->isVisible());
@@ -83,7 +83,7 @@ TEST_F(TimePageInMainWindow, AReloadLeavesThePersonsMarkedChangedForTheNextSched
 {
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_2);
     TTimeFrame* page = window->TimeFrame();
     ASSERT_NE(page, nullptr);
     SetGlobalState(NorvaneGlobalState_PERSONCHANGED, false);
@@ -101,7 +101,7 @@ TEST_F(TimePageInMainWindow, TheTitleIsThePageHeadingAndStaysWholeAtTheMinimumWi
 {
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_2);
     TTimeFrame* page = window->TimeFrame();
     ASSERT_NE(page, nullptr);
     auto* title = page->findChild<QLabel*>(QStringLiteral("Text_Title"));
@@ -129,7 +129,7 @@ TEST_F(TimePageInMainWindow, AClickIntoTheWeekDateFieldLeavesTheWeek)
 {
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_2);
     ASSERT_NE(window->TimeFrame(), nullptr);
     TQuillonReportTimeFrame* page = window->TimeFrame()->ReportTimeFrame();
     ASSERT_NE(page, nullptr);
@@ -146,7 +146,7 @@ TEST_F(TimePageInMainWindow, TheInfoHeaderKeepsTheNameApartFromItsPath)
 {
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_2);
     TQuillonReportTimeFrame* page = window->TimeFrame()->ReportTimeFrame();
     ASSERT_NE(page, nullptr);
     std::shared_ptr<INorvanePTNode> node;
@@ -160,19 +160,6 @@ TEST_F(TimePageInMainWindow, TheInfoHeaderKeepsTheNameApartFromItsPath)
     const QRect name = page->InfoHeader()->geometry();
     const QRect path = page->InfoSubHeader()->geometry();
     EXPECT_GE(path.left() - name.right(), 6) << "a gap between the name and the path";
-}
-
-// Ctrl+digit as a user presses it: to the focused control of the active main window, once the tab
-// bar takes page changes. The bar ignores them while a page loads (the home page's refresh after
-// it was shown holds the loading signal through its steps), as a user sees and waits for.
-void PressPageKey(TQuillonMainForm& Window, Qt::Key Key)
-{
-    EXPECT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000))
-        << "the page's load ends";
-    Window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, 10000));
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused != nullptr ? focused : &Window, Key, Qt::ControlModifier);
 }
 
 // The report-time page of the window, opened with Ctrl+2.
@@ -454,7 +441,7 @@ TEST_F(TimePageInMainWindow, TheInfoHeaderShowsTheHelpCursorForASelectedItem)
 {
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_2);
     TQuillonReportTimeFrame* page = window->TimeFrame()->ReportTimeFrame();
     ASSERT_NE(page, nullptr);
     QTest::mouseMove(page->InfoHeader(), QPoint(2, 2));
@@ -474,7 +461,7 @@ TEST_F(TimePageInMainWindow, TheInformationPlotUnfoldsOverTheHeaderWhileTheMouse
 {
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_2);
     TQuillonReportTimeFrame* page = window->TimeFrame()->ReportTimeFrame();
     ASSERT_NE(page, nullptr);
     for (const auto& act : window->Registry()->GetActList()) {

@@ -33,7 +33,7 @@ TEST_F(WorkSchedulePageInMainWindow, CtrlThreeOpensThePageAndLeavingItSavesAnEdi
 {
     OpenWindow();
     ASSERT_TRUE(window);
-    QTest::keyClick(window.get(), Qt::Key_3, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_3);
     TWorkScheduleFrame* page = window->WorkScheduleFrame();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->isVisible());
@@ -76,7 +76,7 @@ TEST_F(WorkSchedulePageInMainWindow, TypedDatesOfARuleLandWhereTheyWereTyped)
     ASSERT_TRUE(window);
     // The sample's user is a manager; other persons' schedules are changed by an administrator.
     GetCurrentUser()->SetAdmin(true);
-    QTest::keyClick(window.get(), Qt::Key_3, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_3);
     TWorkScheduleFrame* page = window->WorkScheduleFrame();
     ASSERT_NE(page, nullptr);
     // A rule with a from-date and a to-date (a vacation) of somebody.

@@ -55,7 +55,7 @@ class BoardGestures : public SampleMainWindowFixture {
   TNVisualPlanModel* OpenBoardInEditMode()
   {
     OpenWindow();
-    QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_4);
     QApplication::processEvents();
     board = window->ZephraFrame();
     if (board == nullptr) return nullptr;

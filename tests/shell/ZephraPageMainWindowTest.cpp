@@ -51,7 +51,7 @@ class ZephraPageFromMainWindow : public SampleMainWindowFixture {
   TZephraFrame* OpenBoard()
   {
     OpenWindow();
-    QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_4);
     QApplication::processEvents();
     return window->ZephraFrame();
   }

@@ -55,7 +55,7 @@ class ZephraTreeInMainWindow : public SampleMainWindowFixture {
   TZephraFrame* OpenBoard()
   {
     OpenWindow();
-    QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_4);
     QApplication::processEvents();
     return window->ZephraFrame();
   }
