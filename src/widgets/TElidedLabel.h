@@ -2,7 +2,8 @@
 
 // A one-line label that shows a text too long for its width with an ellipsis at the end instead of
 // cutting it off mid-letter at its edge; text() stays the whole text, and the label never asks its
-// layout for more width than a few letters. Plain text only. Main thread.
+// layout for more width than a few letters. Plain text only. Switched to word wrap, it wraps as a
+// plain label does. Main thread.
 
 #include <QLabel>
 

@@ -1,5 +1,7 @@
 #include "views/home/HomeWidgets.h"
 
+#include "widgets/TElidedLabel.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -32,13 +34,13 @@ QFont HomeFont(THomeTextStyle Style, bool Bold)
 
 QLabel* HomeLabel(QWidget* Parent, const QString& Text, THomeTextStyle Style, uint32_t Colour, Qt::Alignment Alignment)
 {
-  auto* label = new QLabel(Parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = new TElidedLabel(Parent);
   label->setText(Text);
   label->setFont(HomeFont(Style));
   label->setAlignment(Alignment);
   label->setWordWrap(false);
-  // A long text is cut at the label's edge; it never widens its column over its neighbours.
+  // A long text ends in an ellipsis at the label's edge; it never widens its column over its
+  // neighbours.
   label->setMinimumWidth(1);
   if (Colour != 0) SetLabelColour(label, Colour);
   return label;

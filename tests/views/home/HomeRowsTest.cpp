@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "views/home/rules/HomeLatestUpdatesRules.h"
 #include "views/home/TQuillonHomeServices.h"
 #include "views/home/TQuillon_HomeAttentionRow.h"
+#include "widgets/TElidedLabel.h"
 
 namespace quillon {
 namespace {
@@ -205,6 +207,19 @@ TEST_P(HomeAttentionMilestoneRowView, DeadlinesSayLateOrTheirChance)
   EXPECT_EQ(row.Pair(1).first->text(), QLatin1String(c.Caption));
   EXPECT_EQ(row.Pair(1).second->text(), QLatin1String(c.Value));
   EXPECT_EQ(row.Pair(2).first->text(), QStringLiteral("Scheduled date"));
+  // In the row's narrow columns a caption longer than its column ends in an ellipsis instead of
+  // losing letters at both edges.
+  row.resize(420, 60);
+  row.show();
+  QApplication::processEvents();
+  for (int i = 0; i < 3; ++i) {
+    auto* caption = qobject_cast<TElidedLabel*>(row.Pair(i).first);
+    ASSERT_NE(caption, nullptr);
+    if (!caption->isVisible()) continue;
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->ShownText()), caption->contentsRect().width())
+        << caption->text().toStdString();
+    if (caption->ShownText() != caption->text()) EXPECT_TRUE(caption->ShownText().endsWith(QChar(0x2026)));
+  }
 }
 
 const TMilestoneRowCase kMilestoneRowCases[] = {
