@@ -1,10 +1,12 @@
 #include "views/time/status/TQuillonReportActCardFrame.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "core/config/TQuillon_StyleConfig.h"
+#include "widgets/TElidedLabel.h"
 
 namespace quillon {
 
@@ -13,8 +15,9 @@ namespace {
 QLabel* MakeCardLabel(QWidget* Parent, const QString& Text, QRect Geometry, int PointSize, bool Bold,
                       Qt::Alignment Align = Qt::AlignLeft | Qt::AlignVCenter, qreal Opacity = 1)
 {
-    auto* label = new QLabel(Text, Parent);
-    label->setTextFormat(Qt::PlainText);
+    // A text longer than its place ends in an ellipsis rather than losing letters at the edge.
+    auto* label = new TElidedLabel(Parent);
+    label->setText(Text);
     label->setGeometry(Geometry);
     label->setAlignment(Align);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -53,6 +56,13 @@ TQuillonReportActCardFrame::TQuillonReportActCardFrame(QWidget* Parent) : QWidge
     auto* certainty = MakeCardLabel(this, QStringLiteral("with reasonable certainty"), QRect(231, 98, 46, 50), 7,
                                     false, Qt::AlignCenter, 0.5);
     certainty->setWordWrap(true);
+    // Its longest word fits the narrow column beside the circle: the font steps down until it does,
+    // instead of losing the word's last letters at the card's edge.
+    QFont small = certainty->font();
+    const int room = certainty->contentsRect().width();
+    while (small.pointSizeF() > 5 && QFontMetrics(small).horizontalAdvance(QStringLiteral("reasonable")) > room)
+        small.setPointSizeF(small.pointSizeF() - 0.5);
+    certainty->setFont(small);
     lValPostReportWork = MakeCardLabel(this, QString(), QRect(4, 154, 30, 22), 0, true, Qt::AlignRight | Qt::AlignVCenter);
     MakeCardLabel(this, QStringLiteral("hours of work reported since last update"), QRect(38, 154, 238, 22), 0, false);
 }

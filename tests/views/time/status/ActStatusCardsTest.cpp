@@ -24,11 +24,13 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "views/support/GlobalEventLog.h"
 #include "views/time/status/ActStatusCardLogic.h"
+#include "views/time/status/TQuillonReportActCardFrame.h"
 #include "views/time/status/TQuillonReportActStatusFrame.h"
 #include "views/time/status/TQuillon_ReportActStatusCard.h"
 #include "views/time/status/TQuillon_ReportActStatusCardAnimaton.h"
 #include "views/time/status/TQuillon_ReportActStatusCardPopulation.h"
 #include "core/GlobalCallbacks.h"
+#include "widgets/TElidedLabel.h"
 #include <QCoreApplication>
 #include <QSequentialAnimationGroup>
 
@@ -230,6 +232,29 @@ TEST_F(ActStatusFixture, ThePageShowsTheFirstCardsActivityAndItsNumbers)
     page.Deselect();
     EXPECT_TRUE(page.IsCovered());
     EXPECT_EQ(page.SelectedActNode(), nullptr);
+}
+
+// The card's texts stay whole or end in an ellipsis: "Unscheduled ongoing work" in bold lost its
+// last letters at the status line's end, and "reasonable" its last at the card's edge.
+TEST(ActStatusCardTexts, EveryTextFitsItsPlaceOnTheCard)
+{
+    TQuillonReportActCardFrame card(nullptr);
+    card.lName->setText(QStringLiteral("Integration of the payment provider's sandbox"));
+    card.lPath->setText(QStringLiteral("Customer Portal Relaunch - Payment - Provider"));
+    card.lStatusVal->setText(QStringLiteral("Unscheduled ongoing work"));
+    card.lDate->setText(QStringLiteral("17 Dec 2026"));
+    card.show();
+    for (QLabel* label : card.findChildren<QLabel*>()) {
+        const int room = label->contentsRect().width();
+        if (label->wordWrap()) {
+            for (const QString& word : label->text().split(QLatin1Char(' ')))
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(word), room) << word.toStdString();
+            continue;
+        }
+        auto* elided = qobject_cast<TElidedLabel*>(label);
+        ASSERT_NE(elided, nullptr) << label->text().toStdString();
+        EXPECT_LE(elided->fontMetrics().horizontalAdvance(elided->ShownText()), room) << label->text().toStdString();
+    }
 }
 
 // Used to read "since last update 30 Dec 1899": a date of 0 is no date.
