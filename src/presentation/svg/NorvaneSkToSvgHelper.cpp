@@ -1,0 +1,149 @@
+#include "presentation/svg/NorvaneSkToSvgHelper.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <numbers>
+
+namespace quillon {
+namespace {
+
+// QString::number is locale-independent: always a point.
+QString Fixed(double Value, int Decimals) { return QString::number(Value, 'f', Decimals); }
+QString F2(double Value) { return Fixed(Value, 2); }
+
+QString Shortest(double Value) {
+  if (Value == 0) return QStringLiteral("0");
+  return QString::number(Value, 'g', 9);
+}
+
+QString Hex(std::uint32_t Color) {
+  return QStringLiteral("#%1%2%3")
+      .arg((Color >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((Color >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg(Color & 0xFF, 2, 16, QLatin1Char('0'))
+      .toUpper();
+}
+
+}  // namespace
+
+QString SvgHeader(const QSizeF& Size) {
+  return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">")
+      .arg(Fixed(Size.width(), 0), Fixed(Size.height(), 0));
+}
+
+QString SvgPaintStyle(const TPresentationPaint& Paint) {
+  const QString Color = Hex(Paint.Color);
+  QStringList Parts;
+  if (Paint.Style == TPresentationPaintStyle::Stroke) {
+    Parts << QStringLiteral("fill:none");
+  } else {
+    Parts << QStringLiteral("fill:") + Color;
+  }
+  if (Paint.Style != TPresentationPaintStyle::Fill) {
+    Parts << QStringLiteral("stroke:") + Color << QStringLiteral("stroke-width:") + F2(Paint.StrokeWidth);
+  }
+  const std::uint32_t Alpha = Paint.Color >> 24;
+  if (Alpha < 255) Parts << QStringLiteral("opacity:") + F2(Alpha / 255.0);
+  switch (Paint.Cap) {
+    case TPresentationStrokeCap::Butt: Parts << QStringLiteral("stroke-linecap:butt"); break;
+    case TPresentationStrokeCap::Round: Parts << QStringLiteral("stroke-linecap:round"); break;
+    case TPresentationStrokeCap::Square: Parts << QStringLiteral("stroke-linecap:square"); break;
+  }
+  switch (Paint.Join) {
+    case TPresentationStrokeJoin::Miter: Parts << QStringLiteral("stroke-linejoin:miter"); break;
+    case TPresentationStrokeJoin::Round: Parts << QStringLiteral("stroke-linejoin:round"); break;
+    case TPresentationStrokeJoin::Bevel: Parts << QStringLiteral("stroke-linejoin:bevel"); break;
+  }
+  return Parts.join(QStringLiteral("; "));
+}
+
+QString SvgFillRule(const TPresentationPath& Path) {
+  return Path.IsEvenOdd() ? QStringLiteral(" fill-rule=\"evenodd\"") : QString();
+}
+
+QString SvgPathData(const QPainterPath& Path) {
+  QString Data;
+  const int Count = Path.elementCount();
+  bool Open = false;
+  QPointF SubpathStart;
+  for (int I = 0; I < Count; ++I) {
+    const QPainterPath::Element E = Path.elementAt(I);
+    auto Point = [](const QPainterPath::Element& P) { return Shortest(P.x) + QLatin1Char(' ') + Shortest(P.y); };
+    switch (E.type) {
+      case QPainterPath::MoveToElement:
+        Data += QLatin1Char('M') + Point(E);
+        SubpathStart = QPointF(E.x, E.y);
+        Open = true;
+        break;
+      case QPainterPath::LineToElement:
+        Data += QLatin1Char('L') + Point(E);
+        break;
+      case QPainterPath::CurveToElement:
+        if (I + 2 < Count) {
+          Data += QLatin1Char('C') + Point(E) + QLatin1Char(' ') + Point(Path.elementAt(I + 1)) + QLatin1Char(' ') +
+                  Point(Path.elementAt(I + 2));
+          I += 2;
+        }
+        break;
+      case QPainterPath::CurveToDataElement:
+        break;
+    }
+    // QPainterPath closes a figure by a line back to its start; written as Z.
+    if (Open && E.type == QPainterPath::LineToElement && I > 0 && QPointF(E.x, E.y) == SubpathStart &&
+        (I + 1 == Count || Path.elementAt(I + 1).type == QPainterPath::MoveToElement)) {
+      Data.chop(Point(E).size() + 1);
+      Data += QLatin1Char('Z');
+      Open = false;
+    }
+  }
+  return Data;
+}
+
+QString SvgPathElement(const TPresentationPath& Path, const TPresentationPaint& Paint) {
+  return QStringLiteral("<path d=\"%1\" style=\"%2\" %3 />")
+      .arg(SvgPathData(Path.Path), SvgPaintStyle(Paint), SvgFillRule(Path));
+}
+
+QString SvgArcElement(const QRectF& Oval, bool UseCenter, const TPresentationPaint& Paint, double StartAngle,
+                      double SweepAngle) {
+  const double Cx = Oval.center().x();
+  const double Cy = Oval.center().y();
+  const double Rx = Oval.width() / 2;
+  const double Ry = Oval.height() / 2;
+  auto At = [&](double Degrees) {
+    const double A = Degrees * std::numbers::pi / 180;
+    return QPointF(Cx + Rx * std::cos(A), Cy + Ry * std::sin(A));
+  };
+  const QPointF P1 = At(StartAngle);
+  const int Sweep = SweepAngle >= 0 ? 1 : 0;
+  QString Data;
+  if (std::abs(SweepAngle) >= 360) {
+    const QPointF Half = At(StartAngle + (SweepAngle >= 0 ? 180 : -180));
+    const QString Radii = F2(Rx) + QLatin1Char(' ') + F2(Ry);
+    const QString Arcs = QStringLiteral("A %1 0 0 %2 %3 %4 A %1 0 0 %2 %5 %6")
+                             .arg(Radii)
+                             .arg(Sweep)
+                             .arg(F2(Half.x()), F2(Half.y()), F2(P1.x()), F2(P1.y()));
+    Data = UseCenter ? QStringLiteral("M %1 %2 L %3 %4 %5 Z").arg(F2(Cx), F2(Cy), F2(P1.x()), F2(P1.y()), Arcs)
+                     : QStringLiteral("M %1 %2 %3").arg(F2(P1.x()), F2(P1.y()), Arcs);
+  } else {
+    const QPointF P2 = At(StartAngle + SweepAngle);
+    const int Large = std::abs(SweepAngle) > 180 ? 1 : 0;
+    const QString Arc = QStringLiteral("A %1 %2 0 %3 %4 %5 %6")
+                            .arg(F2(Rx), F2(Ry))
+                            .arg(Large)
+                            .arg(Sweep)
+                            .arg(F2(P2.x()), F2(P2.y()));
+    Data = UseCenter ? QStringLiteral("M %1 %2 L %3 %4 %5 Z").arg(F2(Cx), F2(Cy), F2(P1.x()), F2(P1.y()), Arc)
+                     : QStringLiteral("M %1 %2 %3").arg(F2(P1.x()), F2(P1.y()), Arc);
+  }
+  return QStringLiteral("<path d=\"%1\" style=\"%2\" />").arg(Data, SvgPaintStyle(Paint));
+}
+
+QString SvgLineElement(const QPointF& P1, const QPointF& P2, const TPresentationPaint& Paint) {
+  return QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" style=\"%5\" />")
+      .arg(F2(P1.x()), F2(P1.y()), F2(P2.x()), F2(P2.y()), SvgPaintStyle(Paint));
+}
+
+}  // namespace quillon
