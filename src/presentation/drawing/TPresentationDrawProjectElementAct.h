@@ -1,0 +1,75 @@
+#pragma once
+
+// An activity in the project drawing: on the board a circle whose size and filling follow the board
+// mode (normal, size, uncertainty, work left, pie), with its status mark and name; on the timeline a
+// bar over the days its remaining work is planned on, and its circle and name in the name column.
+// See TPresentationDrawProjectElement for ownership and threads.
+
+#include <vector>
+
+#include "model/plan/INorvaneActItem.h"
+#include "presentation/drawing/PresentationLabelCache.h"
+#include "presentation/drawing/TPresentationDrawProjectElement.h"
+
+namespace quillon {
+
+class INorvanePersonsItem;
+
+class TPresentationDrawProjectElementAct final : public TPresentationDrawProjectElement {
+ public:
+  TPresentationDrawProjectElementAct(std::shared_ptr<INorvanePTActNode> Node, INorvaneModelStore& Store,
+                                     const TPresentationDrawProject_StyleSettings& StyleSetting);
+
+  TDateTime GetNodeExpReadyDate() const override;
+  QPointF GetPosition() const override;
+  bool HitCheckZephra(double X, double Y) const override;
+  void UpdateZephra(TPresentationDrawProject_ZephraMode ZephraMode, TPresentationDrawProject_ColorMode ColorMode,
+                    const QTransform& Transformation, const TNVisualPlanModelStyle& VisualStyle) override;
+  void UpdateLumio(TPresentationDrawProject_ColorMode ColorMode, const TPresentationDrawTimeline& Timeline,
+                   const QTransform& Transformation, const TNVisualPlanModelStyle& VisualStyle) override;
+  void DrawElement(TPresentationDrawProject_Mode Mode, QPainter& Canvas, double Progress) const override;
+  void AddSvg(TPresentationDrawProject_Mode Mode, QStringList& SvgText) const override;
+
+  // The circle's diameter in board units for a mode, from the row's hours (ReferenceHours: the
+  // hours drawn at BaseDiameter).
+  static double Diameter(TPresentationDrawProject_ZephraMode Mode, TNorvaneActStatus Status, double WorkDone,
+                         double TimeLeft, double TimeLeftP90, double BaseDiameter, double ReferenceHours);
+  // Degrees of the remaining-work wedge in the pie mode; 0 (no wedge) when there is nothing at all.
+  static double PieSweep(double WorkDone, double TimeLeft);
+
+  const std::vector<int>& ScheduledDays() const { return ScheduledDays_; }
+  const TPresentationPath& LumioBaseShape() const { return LumioBaseShape_; }
+  const TPresentationPaint& ZephraBasePaint() const { return ZephraBasePaint_; }
+  double PieSweepAngle() const { return PieSweepAngle_; }
+
+ private:
+  TPresentationPaint Highlighted(const TPresentationPaint& Paint) const;
+  void DrawWedge(QPainter& Canvas, const QPointF& Shift) const;
+
+  std::shared_ptr<INorvaneActItem> ActItem;
+  std::uint32_t BaseColor = 0;
+  TPresentationPaint ZephraBasePaint_;
+  TPresentationPaint ZephraTextPaint_;
+  std::optional<TPresentationPath> ZephraSymbolShape_;
+  TPresentationPaint ZephraSymbolPaint_;
+  QRectF ZephraPieRect_;
+  double PieSweepAngle_ = 0;
+  TPresentationPaint ZephraPiePaint_;
+  TPresentationPath ZephraName_;
+  TPresentationLabelCache ZephraLabel_;
+  int FutureVersion_ = 0;
+  std::vector<int> ScheduledDays_;
+  QPointF DayZero_;
+  double DayScale_ = 0;
+  double LineHeight_ = 0;
+  TPresentationPath LumioBaseShape_;
+  TPresentationPaint LumioBasePaint_;
+  TPresentationPaint LumioDayPaint_;
+  TPresentationPath LumioName_;
+  TPresentationLabelCache LumioLabel_;
+  TPresentationPath LumioBaseSymbol_;
+  TPresentationPaint LumioBaseSymbolPaint_;
+  TPresentationPaint LumioHelplinePaint_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,132 @@
+#include "presentation/drawing/TPresentationDrawProjectSymbolElement.h"
+
+#include <cmath>
+
+#include "presentation/drawing/PresentationDrawRoutines.h"
+#include "presentation/drawing/TPresentationDrawTimeline.h"
+#include "presentation/svg/NorvaneSkToSvgHelper.h"
+#include "widgets/SvgPathData.h"
+#include "widgets/symbols/NorvaneZephraSymbolHelper.h"
+#include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
+
+namespace quillon {
+
+bool TPresentationDrawProjectSymbolElement::HitCheckZephra(double X, double Y) const {
+  if (ZephraBaseShape_.IsEmpty()) return false;
+  return std::hypot(X - Centre_.x(), Y - Centre_.y()) <= HitDiameter_ / 2;
+}
+
+void TPresentationDrawProjectSymbolElement::UpdateZephra(TPresentationDrawProject_ZephraMode ZephraMode,
+                                                         TPresentationDrawProject_ColorMode ColorMode,
+                                                         const QTransform& Transformation,
+                                                         const TNVisualPlanModelStyle& VisualStyle) {
+  TPresentationDrawProjectElement::UpdateZephra(ZephraMode, ColorMode, Transformation, VisualStyle);
+  const TSymbol S = Symbol(VisualStyle);
+  const QPointF Position = GetPosition();
+  const QTransform Place = QTransform::fromTranslate(-0.5, -0.5) * QTransform::fromScale(S.Width, S.Height) *
+                           QTransform::fromTranslate(Position.x(), Position.y());
+  UnitShape_ = Place.map(NorvaneZephraSymbolHelper_PathFromSvg(S.Shape));
+  ZephraBaseShape_ = {Transformation.map(UnitShape_), TPresentationFillType::EvenOdd};
+  BasePaint_ = TPresentationPaint{};
+  BasePaint_.Color = S.Color;
+  BasePaint_.Style = S.UseStroke ? TPresentationPaintStyle::StrokeAndFill : TPresentationPaintStyle::Fill;
+  BasePaint_.StrokeWidth = static_cast<float>(MatrixScaleX(Transformation));
+  TextPaint_ = TPresentationPaint{};
+  TextPaint_.Color = StyleSetting.TextColor;
+  MarkPaint_ = TextPaint_;
+  Mark_.reset();
+  if (!S.Mark.empty()) {
+    Mark_ = TPresentationPath{(Place * Transformation).map(NorvaneZephraSymbolHelper_PathFromSvg(S.Mark)),
+                              TPresentationFillType::EvenOdd};
+  }
+  TPresentationTextStyle Label;
+  Label.Family = QString::fromStdString(VisualStyle.FontFamily);
+  Label.PixelSize = VisualStyle.FontSize;
+  Label.Weight = 500;
+  Label.MaxLines = 3;
+  ZephraName_ = ZephraLabel_.Centred(Name(), Label, VisualStyle.TextWidth, Transformation, Position.x(),
+                                     Position.y() + S.TextOffsetY);
+  Centre_ = Transformation.map(Position);
+  HitDiameter_ = std::max(S.Width, S.Height) * 0.7 * MatrixScaleX(Transformation);
+}
+
+void TPresentationDrawProjectSymbolElement::UpdateLumio(TPresentationDrawProject_ColorMode,
+                                                        const TPresentationDrawTimeline& Timeline,
+                                                        const QTransform& Transformation,
+                                                        const TNVisualPlanModelStyle& VisualStyle) {
+  const double H = Timeline.BaseLineHeight;
+  const double S = Timeline.TextScale;
+  const int N = LumioLineNumber;
+  const QPointF Position = GetPosition();
+  const double RowCentre = (N + 2.5) * H * S + Timeline.Offset.y();
+  // The board symbol brought back to board units around its own position, then shrunk.
+  const QTransform Unboard = QTransform::fromTranslate(-Position.x(), -Position.y()) * QTransform::fromScale(0.4 * S, 0.4 * S);
+  SymbolToColumn_ = Transformation.inverted() * Unboard * QTransform::fromTranslate(H * 0.5 * S + 6, RowCentre);
+  const double Day = std::nearbyint(TimelineDate() - Timeline.StartDate);
+  if (Day < -100 || TimelineDate() <= 0) {
+    SymbolToCalender_ = SymbolToColumn_;
+  } else {
+    const double X = (Day + 0.5) * Timeline.PixelsPerDay() + Timeline.ColumnWidth + Timeline.Offset.x();
+    SymbolToCalender_ = Transformation.inverted() * Unboard * QTransform::fromTranslate(X, RowCentre);
+  }
+  LumioShape_ = {SymbolToCalender_.map(ZephraBaseShape_.Path), TPresentationFillType::EvenOdd};
+  TPresentationTextStyle Label;
+  Label.Family = QString::fromStdString(VisualStyle.FontFamily);
+  Label.PixelSize = 14 * S;
+  Label.Weight = 500;
+  Label.Align = Qt::AlignLeft;
+  const double Line = H * S;
+  LumioName_ = LumioLabel_.At(Name(), Label, std::max(1.0, Timeline.ColumnWidth - 2.4 * Line),
+                              QPointF(1.2 * Line + 6, Line * (N + 2) + Timeline.Offset.y() + S));
+}
+
+TPresentationPaint TPresentationDrawProjectSymbolElement::Highlighted(const TPresentationPaint& Paint) const {
+  TPresentationPaint Result = Paint;
+  Result.Color = ZephraSymbolHighlight().CheckForHighlight(Item(), Paint.Color);
+  return Result;
+}
+
+void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject_Mode Mode, QPainter& Canvas,
+                                                        double Progress) const {
+  const double Eased = EaseInOutCubic(Progress);
+  switch (Mode) {
+    case TPresentationDrawProject_Mode::pdpZephra:
+    case TPresentationDrawProject_Mode::pdpZephraAnimate: {
+      Canvas.save();
+      if (Mode == TPresentationDrawProject_Mode::pdpZephraAnimate && ZephraLastMode == ZephraCurrentMode) {
+        Canvas.translate(UpdateDeltaPos_ * (1 - Eased));
+      }
+      DrawPath(Canvas, ZephraBaseShape_, Highlighted(BasePaint_));
+      if (Mark_) DrawPath(Canvas, *Mark_, MarkPaint_);
+      DrawPath(Canvas, ZephraName_, TextPaint_);
+      Canvas.restore();
+      break;
+    }
+    case TPresentationDrawProject_Mode::pdpLumio:
+      DrawPath(Canvas, LumioShape_, BasePaint_);
+      if (Mark_) DrawPath(Canvas, {SymbolToCalender_.map(Mark_->Path), TPresentationFillType::EvenOdd}, MarkPaint_);
+      break;
+    case TPresentationDrawProject_Mode::pdpToZephra:
+    case TPresentationDrawProject_Mode::pdpToLumio: {
+      const double Weight = Mode == TPresentationDrawProject_Mode::pdpToZephra ? Eased : 1 - Eased;
+      if (const auto Blend = InterpolatePaths(LumioShape_.Path, ZephraBaseShape_.Path, Weight)) {
+        DrawPath(Canvas, {*Blend, TPresentationFillType::EvenOdd}, BasePaint_);
+      }
+      break;
+    }
+    case TPresentationDrawProject_Mode::pdpLumioColumn:
+      DrawPath(Canvas, {SymbolToColumn_.map(ZephraBaseShape_.Path), TPresentationFillType::EvenOdd},
+               Highlighted(BasePaint_));
+      DrawPath(Canvas, LumioName_, TextPaint_);
+      break;
+  }
+}
+
+void TPresentationDrawProjectSymbolElement::AddSvg(TPresentationDrawProject_Mode Mode, QStringList& SvgText) const {
+  if (Mode != TPresentationDrawProject_Mode::pdpZephra) return;
+  SvgText << SvgPathElement(ZephraBaseShape_, Highlighted(BasePaint_));
+  if (Mark_) SvgText << SvgPathElement(*Mark_, MarkPaint_);
+  SvgText << SvgPathElement(ZephraName_, TextPaint_);
+}
+
+}  // namespace quillon

@@ -1,0 +1,70 @@
+#pragma once
+
+// What the milestone, external activity and discrete risk elements share: a fixed-size symbol from
+// the plan style's shapes at the board position with its name below it, hit within the symbol; on
+// the timeline the symbol (shrunk) at the item's date in its row, or in the name column when that
+// date lies far before the axis; the name in the name column. Each kind says which shape, colour,
+// size and date. See TPresentationDrawProjectElement for ownership and threads.
+
+#include "presentation/drawing/PresentationLabelCache.h"
+#include "presentation/drawing/TPresentationDrawProjectElement.h"
+
+namespace quillon {
+
+class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectElement {
+ public:
+  using TPresentationDrawProjectElement::TPresentationDrawProjectElement;
+
+  bool HitCheckZephra(double X, double Y) const override;
+  void UpdateZephra(TPresentationDrawProject_ZephraMode ZephraMode, TPresentationDrawProject_ColorMode ColorMode,
+                    const QTransform& Transformation, const TNVisualPlanModelStyle& VisualStyle) override;
+  void UpdateLumio(TPresentationDrawProject_ColorMode ColorMode, const TPresentationDrawTimeline& Timeline,
+                   const QTransform& Transformation, const TNVisualPlanModelStyle& VisualStyle) override;
+  void DrawElement(TPresentationDrawProject_Mode Mode, QPainter& Canvas, double Progress) const override;
+  void AddSvg(TPresentationDrawProject_Mode Mode, QStringList& SvgText) const override;
+
+  const TPresentationPath& LumioShape() const { return LumioShape_; }
+  // Where the symbol sits in its timeline row (its date) or the name column.
+  const QTransform& SymbolToCalenderMatrix() const { return SymbolToCalender_; }
+
+ protected:
+  struct TSymbol {
+    // SVG path data in the unit box; a second part joined to it where the style splits a shape.
+    std::string Shape;
+    std::uint32_t Color = 0;
+    bool UseStroke = false;
+    // Board units.
+    double Width = 50;
+    double Height = 50;
+    // Below the position, board units.
+    double TextOffsetY = 0;
+    // Drawn inside the symbol in the text colour; may be empty.
+    std::string Mark;
+  };
+  virtual TSymbol Symbol(const TNVisualPlanModelStyle& VisualStyle) const = 0;
+  virtual QString Name() const = 0;
+  // The date the symbol stands at on the timeline.
+  virtual TDateTime TimelineDate() const = 0;
+  // The row the highlight reads.
+  virtual const INorvaneDataItem* Item() const = 0;
+
+ private:
+  TPresentationPaint Highlighted(const TPresentationPaint& Paint) const;
+
+  QPainterPath UnitShape_;
+  std::optional<TPresentationPath> Mark_;
+  TPresentationPaint BasePaint_;
+  TPresentationPaint MarkPaint_;
+  TPresentationPaint TextPaint_;
+  TPresentationPath ZephraName_;
+  TPresentationLabelCache ZephraLabel_;
+  QPointF Centre_;
+  double HitDiameter_ = 0;
+  QTransform SymbolToCalender_;
+  QTransform SymbolToColumn_;
+  TPresentationPath LumioShape_;
+  TPresentationPath LumioName_;
+  TPresentationLabelCache LumioLabel_;
+};
+
+}  // namespace quillon
