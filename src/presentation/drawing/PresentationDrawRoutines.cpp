@@ -99,7 +99,10 @@ TPresentationPath MakeRoundRectPath(const QTransform& Matrix, TPresentationFillT
   Corner(P + QPointF(0, R), QPointF(-R, R));
   P += QPointF(2 * R - W, 0);
   AddLine(Path, M(P));
-  Corner(P + QPointF(-R, 0), QPointF(-R, -R));
+  // The last corner ends exactly where the figure began (a sum of steps may miss it by a rounding
+  // error, which would make the close add a line and the outline blend with no circle).
+  const QPointF Start(X, Y + R);
+  AddCubic(Path, M(P), M(P + QPointF(-R, 0)), M(Start));
   Path.closeSubpath();
   return Result;
 }

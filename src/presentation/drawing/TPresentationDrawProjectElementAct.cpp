@@ -1,6 +1,7 @@
 #include "presentation/drawing/TPresentationDrawProjectElementAct.h"
 
 #include <cmath>
+#include <map>
 
 #include "core/data/INorvanePersonsItem.h"
 #include "model/plan/INorvaneActGroupsItem.h"
@@ -17,6 +18,25 @@ namespace {
 
 constexpr char kCrossShape[] = "M-0.5,-0.5 L0.5,0.5 M-0.5,0.5 L0.5,-0.5";
 constexpr char kTriangleShape[] = "M0,-0.5 L0.4330127,0.25 -0.4330127,0.25 Z";
+
+// The unit symbols, parsed once (main thread only, as all drawing).
+const QPainterPath& UnitShape(const char* Data) {
+  static std::map<const char*, QPainterPath> Parsed;
+  auto It = Parsed.find(Data);
+  if (It == Parsed.end()) It = Parsed.emplace(Data, SvgPathToPainterPath(QString::fromLatin1(Data))).first;
+  return It->second;
+}
+
+// The plan style's ongoing mark, parsed again only when the style's text changes.
+const QPainterPath& OngoingShape(const std::string& Data) {
+  static std::string Text;
+  static QPainterPath Path;
+  if (Data != Text || Path.isEmpty()) {
+    Text = Data;
+    Path = SvgPathToPainterPath(QString::fromStdString(Data));
+  }
+  return Path;
+}
 
 // The colour of the node's activity group, or Fallback outside a group.
 std::uint32_t GroupColour(const INorvanePTNode& Node, std::uint32_t Fallback) {
@@ -155,23 +175,24 @@ void TPresentationDrawProjectElementAct::UpdateZephra(TPresentationDrawProject_Z
   Label.MaxLines = 3;
   ZephraName_ = ZephraLabel_.Centred(QString::fromStdString(ActItem->GetActName()), Label, VisualStyle.TextWidth,
                                      Transformation, Position.x(), Position.y());
+  ZephraNameKey_ = LabelShapeKey(ZephraLabel_.Generation(), Transformation);
   ZephraTextPaint_ = TPresentationPaint{};
   ZephraTextPaint_.Color = StyleSetting.TextColor;
 
   const float SymbolWidth = static_cast<float>(3 * Scale);
   if (Status == ACTSTATUS_NORMAL && !ActItem->GetIsConnectedToBeScheduled()) {
-    ZephraSymbolShape_ = PlaceSymbol(SvgPathToPainterPath(QString::fromLatin1(kCrossShape)), QTransform::fromScale(D, D),
+    ZephraSymbolShape_ = PlaceSymbol(UnitShape(kCrossShape), QTransform::fromScale(D, D),
                                      Position, Transformation);
     ZephraSymbolPaint_ = StrokePaint(C, SymbolWidth);
   } else if (Status == ACTSTATUS_ONGOING) {
-    ZephraSymbolShape_ = PlaceSymbol(SvgPathToPainterPath(QString::fromStdString(VisualStyle.OngoingShape)),
+    ZephraSymbolShape_ = PlaceSymbol(OngoingShape(VisualStyle.OngoingShape),
                                      QTransform::fromTranslate(-0.5, -0.5) * QTransform::fromScale(0.7 * D, 0.7 * D),
                                      Position, Transformation);
     ZephraSymbolPaint_ = StrokePaint(C, SymbolWidth);
   } else if (Status == ACTSTATUS_COMPLEBUTRISK) {
     const bool Uncertain = ZephraMode == TPresentationDrawProject_ZephraMode::pdpUNCERTAINTY;
     const double Size = Uncertain ? 0.63 * D : D;
-    ZephraSymbolShape_ = PlaceSymbol(SvgPathToPainterPath(QString::fromLatin1(kTriangleShape)),
+    ZephraSymbolShape_ = PlaceSymbol(UnitShape(kTriangleShape),
                                      QTransform::fromScale(Size, Size), Position, Transformation);
     ZephraSymbolPaint_ = TPresentationPaint{};
     ZephraSymbolPaint_.Color = (C & 0x00FFFFFFu) | 0x50000000u;
@@ -225,6 +246,7 @@ void TPresentationDrawProjectElementAct::UpdateLumio(TPresentationDrawProject_Co
   LumioName_ = LumioLabel_.At(QString::fromStdString(ActItem->GetActName()), Label,
                               std::max(1.0, Timeline.ColumnWidth - 2.4 * LineHeight_),
                               QPointF(1.2 * LineHeight_ + 6, LineHeight_ * (N + 2) + Timeline.Offset.y() + S));
+  LumioNameKey_ = LabelShapeKey(LumioLabel_.Generation(), QTransform());
 }
 
 TPresentationPaint TPresentationDrawProjectElementAct::Highlighted(const TPresentationPaint& Paint) const {
@@ -253,7 +275,7 @@ void TPresentationDrawProjectElementAct::DrawElement(TPresentationDrawProject_Mo
       DrawPath(Canvas, ZephraBaseShape_, Highlighted(ZephraBasePaint_));
       if (ZephraSymbolShape_) DrawPath(Canvas, *ZephraSymbolShape_, ZephraSymbolPaint_);
       DrawWedge(Canvas, {});
-      DrawPath(Canvas, ZephraName_, ZephraTextPaint_);
+      ZephraNameRaster_.Draw(Canvas, ZephraName_.Path, QColor::fromRgba(ZephraTextPaint_.Color), ZephraNameKey_);
       break;
     case TPresentationDrawProject_Mode::pdpZephraAnimate: {
       const QPointF Shift = UpdateDeltaPos_ * (1 - Eased);
@@ -263,14 +285,14 @@ void TPresentationDrawProjectElementAct::DrawElement(TPresentationDrawProject_Mo
         DrawPath(Canvas, *Morph, ZephraBasePaint_);
       }
       if (ZephraLastMode != ZephraCurrentMode) {
-        DrawPath(Canvas, ZephraName_, ZephraTextPaint_);
+        ZephraNameRaster_.Draw(Canvas, ZephraName_.Path, QColor::fromRgba(ZephraTextPaint_.Color), ZephraNameKey_);
         break;
       }
       Canvas.save();
       Canvas.translate(Shift);
       if (ZephraSymbolShape_) DrawPath(Canvas, *ZephraSymbolShape_, ZephraSymbolPaint_);
       DrawWedge(Canvas, {});
-      DrawPath(Canvas, ZephraName_, ZephraTextPaint_);
+      ZephraNameRaster_.Draw(Canvas, ZephraName_.Path, QColor::fromRgba(ZephraTextPaint_.Color), ZephraNameKey_);
       Canvas.restore();
       break;
     }
@@ -300,7 +322,7 @@ void TPresentationDrawProjectElementAct::DrawElement(TPresentationDrawProject_Mo
     }
     case TPresentationDrawProject_Mode::pdpLumioColumn:
       DrawPath(Canvas, LumioBaseSymbol_, Highlighted(LumioBaseSymbolPaint_));
-      DrawPath(Canvas, LumioName_, ZephraTextPaint_);
+      LumioNameRaster_.Draw(Canvas, LumioName_.Path, QColor::fromRgba(ZephraTextPaint_.Color), LumioNameKey_);
       break;
   }
 }

@@ -67,6 +67,10 @@ class TPresentationDrawProjectElementAct final : public TPresentationDrawProject
   TPresentationPaint LumioDayPaint_;
   TPresentationPath LumioName_;
   TPresentationLabelCache LumioLabel_;
+  TPresentationLabelRaster ZephraNameRaster_;
+  TPresentationLabelRaster LumioNameRaster_;
+  std::uint64_t ZephraNameKey_ = 0;
+  std::uint64_t LumioNameKey_ = 0;
   TPresentationPath LumioBaseSymbol_;
   TPresentationPaint LumioBaseSymbolPaint_;
   TPresentationPaint LumioHelplinePaint_;

@@ -46,6 +46,7 @@ void TPresentationDrawProjectSymbolElement::UpdateZephra(TPresentationDrawProjec
   Label.MaxLines = 3;
   ZephraName_ = ZephraLabel_.Centred(Name(), Label, VisualStyle.TextWidth, Transformation, Position.x(),
                                      Position.y() + S.TextOffsetY);
+  ZephraNameKey_ = LabelShapeKey(ZephraLabel_.Generation(), Transformation);
   Centre_ = Transformation.map(Position);
   HitDiameter_ = std::max(S.Width, S.Height) * 0.7 * MatrixScaleX(Transformation);
 }
@@ -78,6 +79,7 @@ void TPresentationDrawProjectSymbolElement::UpdateLumio(TPresentationDrawProject
   const double Line = H * S;
   LumioName_ = LumioLabel_.At(Name(), Label, std::max(1.0, Timeline.ColumnWidth - 2.4 * Line),
                               QPointF(1.2 * Line + 6, Line * (N + 2) + Timeline.Offset.y() + S));
+  LumioNameKey_ = LabelShapeKey(LumioLabel_.Generation(), QTransform());
 }
 
 TPresentationPaint TPresentationDrawProjectSymbolElement::Highlighted(const TPresentationPaint& Paint) const {
@@ -98,7 +100,7 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
       }
       DrawPath(Canvas, ZephraBaseShape_, Highlighted(BasePaint_));
       if (Mark_) DrawPath(Canvas, *Mark_, MarkPaint_);
-      DrawPath(Canvas, ZephraName_, TextPaint_);
+      ZephraNameRaster_.Draw(Canvas, ZephraName_.Path, QColor::fromRgba(TextPaint_.Color), ZephraNameKey_);
       Canvas.restore();
       break;
     }
@@ -117,7 +119,7 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
     case TPresentationDrawProject_Mode::pdpLumioColumn:
       DrawPath(Canvas, {SymbolToColumn_.map(ZephraBaseShape_.Path), TPresentationFillType::EvenOdd},
                Highlighted(BasePaint_));
-      DrawPath(Canvas, LumioName_, TextPaint_);
+      LumioNameRaster_.Draw(Canvas, LumioName_.Path, QColor::fromRgba(TextPaint_.Color), LumioNameKey_);
       break;
   }
 }

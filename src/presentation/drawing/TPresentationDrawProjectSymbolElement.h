@@ -65,6 +65,10 @@ class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectEle
   TPresentationPath LumioShape_;
   TPresentationPath LumioName_;
   TPresentationLabelCache LumioLabel_;
+  TPresentationLabelRaster ZephraNameRaster_;
+  TPresentationLabelRaster LumioNameRaster_;
+  std::uint64_t ZephraNameKey_ = 0;
+  std::uint64_t LumioNameKey_ = 0;
 };
 
 }  // namespace quillon

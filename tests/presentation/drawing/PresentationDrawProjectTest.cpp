@@ -43,6 +43,12 @@ TEST(PresentationDrawRoutines, EasingAndShapes) {
   EXPECT_TRUE(ArePathsInterpolatable(Circle.Path, MakeCirclePathAt(0, 0, 1, 0.3).Path));
   EXPECT_TRUE(ArePathsInterpolatable(MakeRoundRectPathAt(0, 0, 10, 4, 0).Path, MakeRoundRectPathAt(5, 5, 100, 40, 3).Path));
   EXPECT_EQ(MakeRoundRectPathAt(0, 0, 10, 4, 0).Path.boundingRect(), QRectF(0, 0, 10, 4));
+  // A board circle morphs into a timeline bar and back: same elements, whatever the sizes.
+  for (const double W : {0.1, 3.3, 17.7, 123.456}) {
+    EXPECT_TRUE(ArePathsInterpolatable(MakeCirclePathAt(1.1, 2.2, 33.3, 0).Path,
+                                       MakeRoundRectPathAt(254.7, 66.1, W, 17.6, W * 0.3).Path))
+        << W;
+  }
 
   EXPECT_FALSE(MakeDiamondPath(QTransform(), 0, 0, 0, 10, 1));
   EXPECT_FALSE(MakeDiamondPath(QTransform(), 0, 0, 10, 0, 1));
