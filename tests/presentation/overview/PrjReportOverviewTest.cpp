@@ -15,6 +15,8 @@
 #include "model/plan/TNorvaneProjectsTypes.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "presentation/elements/TNorvanePresentationStyledRoundCheckBox.h"
+#include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/frame/TPresentationMode_Frame.h"
 #include "presentation/overview/TPresentationMode_FilterSettingsPanel.h"
 #include "presentation/overview/TPresentationMode_PrjReportOverview.h"
