@@ -16,6 +16,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
+
+#include <string_view>
 
 #include <memory>
 
@@ -89,8 +92,12 @@ void BM_ProjectFrame(benchmark::State& State) {
   QImage Image(kHost.toSize(), QImage::Format_ARGB32_Premultiplied);
   double Progress = 0;
   for (auto _ : State) {
-    Image.fill(Qt::black);
     QPainter Painter(&Image);
+    // As the window's background under the page: a plain fill (QImage::fill would hand a full
+    // image to helper threads, which no window paint does).
+    Painter.setCompositionMode(QPainter::CompositionMode_Source);
+    Painter.fillRect(Image.rect(), Qt::black);
+    Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     P.Drawing->DrawProject(Mode, Painter, Progress, kHost, QPen(Qt::gray));
     Progress = Progress >= 1 ? 0 : Progress + 0.05;
   }
@@ -152,6 +159,14 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   GlobalStyleConfig().CheckInit();
+  // "--single-thread-painting": Qt's raster engine without its helper threads, to compare.
+  for (int I = 1; I < argc; ++I) {
+    if (std::string_view(argv[I]) == "--single-thread-painting") {
+      QThreadPool::globalInstance()->setMaxThreadCount(1);
+      argv[I] = argv[--argc];
+      break;
+    }
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

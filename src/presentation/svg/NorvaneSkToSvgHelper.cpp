@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <numbers>
 
 namespace quillon {
@@ -11,11 +13,6 @@ namespace {
 // QString::number is locale-independent: always a point.
 QString Fixed(double Value, int Decimals) { return QString::number(Value, 'f', Decimals); }
 QString F2(double Value) { return Fixed(Value, 2); }
-
-QString Shortest(double Value) {
-  if (Value == 0) return QStringLiteral("0");
-  return QString::number(Value, 'g', 9);
-}
 
 QString Hex(std::uint32_t Color) {
   return QStringLiteral("#%1%2%3")
@@ -63,41 +60,60 @@ QString SvgFillRule(const TPresentationPath& Path) {
 }
 
 QString SvgPathData(const QPainterPath& Path) {
-  QString Data;
+  // Written into one byte buffer with std::to_chars (locale-independent, shortest form): a label
+  // path holds thousands of numbers.
+  std::string Data;
+  Data.reserve(static_cast<std::size_t>(Path.elementCount()) * 24);
+  char Number[32];
+  auto Put = [&](double Value) {
+    if (Value == 0) Value = 0;  // no "-0"
+    const float Rounded = static_cast<float>(Value);
+    const auto End = std::to_chars(Number, Number + sizeof Number, Rounded).ptr;
+    Data.append(Number, End);
+  };
+  auto Point = [&](const QPainterPath::Element& P) {
+    Put(P.x);
+    Data += ' ';
+    Put(P.y);
+  };
   const int Count = Path.elementCount();
-  bool Open = false;
   QPointF SubpathStart;
   for (int I = 0; I < Count; ++I) {
     const QPainterPath::Element E = Path.elementAt(I);
-    auto Point = [](const QPainterPath::Element& P) { return Shortest(P.x) + QLatin1Char(' ') + Shortest(P.y); };
     switch (E.type) {
       case QPainterPath::MoveToElement:
-        Data += QLatin1Char('M') + Point(E);
+        Data += 'M';
+        Point(E);
         SubpathStart = QPointF(E.x, E.y);
-        Open = true;
         break;
-      case QPainterPath::LineToElement:
-        Data += QLatin1Char('L') + Point(E);
+      case QPainterPath::LineToElement: {
+        // QPainterPath closes a figure by a line back to its start; written as Z.
+        const bool Closing = QPointF(E.x, E.y) == SubpathStart &&
+                             (I + 1 == Count || Path.elementAt(I + 1).type == QPainterPath::MoveToElement);
+        if (Closing) {
+          Data += 'Z';
+        } else {
+          Data += 'L';
+          Point(E);
+        }
         break;
+      }
       case QPainterPath::CurveToElement:
         if (I + 2 < Count) {
-          Data += QLatin1Char('C') + Point(E) + QLatin1Char(' ') + Point(Path.elementAt(I + 1)) + QLatin1Char(' ') +
-                  Point(Path.elementAt(I + 2));
+          Data += 'C';
+          Point(E);
+          Data += ' ';
+          Point(Path.elementAt(I + 1));
+          Data += ' ';
+          Point(Path.elementAt(I + 2));
           I += 2;
         }
         break;
       case QPainterPath::CurveToDataElement:
         break;
     }
-    // QPainterPath closes a figure by a line back to its start; written as Z.
-    if (Open && E.type == QPainterPath::LineToElement && I > 0 && QPointF(E.x, E.y) == SubpathStart &&
-        (I + 1 == Count || Path.elementAt(I + 1).type == QPainterPath::MoveToElement)) {
-      Data.chop(Point(E).size() + 1);
-      Data += QLatin1Char('Z');
-      Open = false;
-    }
   }
-  return Data;
+  return QString::fromLatin1(Data);
 }
 
 QString SvgPathElement(const TPresentationPath& Path, const TPresentationPaint& Paint) {
