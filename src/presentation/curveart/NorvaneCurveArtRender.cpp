@@ -68,6 +68,63 @@ void BoxLine(const quint32* Source, quint32* Target, int Count, int Stride, int 
   }
 }
 
+// One vertical box pass of Radius over the whole image, row by row (a running sum per column and
+// channel), so memory is read in order; rows outside the image count as transparent.
+void BoxColumns(const quint32* Source, quint32* Target, int W, int H, int Stride, int Radius) {
+  if (Radius <= 0) {
+    for (int Y = 0; Y < H; ++Y) std::copy_n(Source + Y * Stride, W, Target + Y * Stride);
+    return;
+  }
+  const int Width = 2 * Radius + 1;
+  std::vector<int> Sum(static_cast<std::size_t>(W) * 4, 0);
+  auto AddRow = [&](int Y, int Sign) {
+    if (Y < 0 || Y >= H) return;
+    const quint32* Row = Source + Y * Stride;
+    int* S = Sum.data();
+    for (int X = 0; X < W; ++X, S += 4) {
+      const quint32 P = Row[X];
+      S[0] += Sign * static_cast<int>(P >> 24);
+      S[1] += Sign * static_cast<int>((P >> 16) & 0xFF);
+      S[2] += Sign * static_cast<int>((P >> 8) & 0xFF);
+      S[3] += Sign * static_cast<int>(P & 0xFF);
+    }
+  };
+  for (int Y = -Radius; Y <= Radius; ++Y) AddRow(Y, 1);
+  for (int Y = 0; Y < H; ++Y) {
+    quint32* Out = Target + Y * Stride;
+    const int* S = Sum.data();
+    for (int X = 0; X < W; ++X, S += 4) {
+      auto Channel = [&](int V) { return static_cast<quint32>((V + Width / 2) / Width); };
+      Out[X] = (Channel(S[0]) << 24) | (Channel(S[1]) << 16) | (Channel(S[2]) << 8) | Channel(S[3]);
+    }
+    AddRow(Y + Radius + 1, 1);
+    AddRow(Y - Radius, -1);
+  }
+}
+
+// Half the size, each pixel the mean of a 2 x 2 block (premultiplied, so the mean is exact).
+QImage HalfSize(const QImage& Image) {
+  const int W = Image.width() / 2;
+  const int H = Image.height() / 2;
+  QImage Half(std::max(1, W), std::max(1, H), QImage::Format_ARGB32_Premultiplied);
+  for (int Y = 0; Y < H; ++Y) {
+    const auto* A = reinterpret_cast<const quint32*>(Image.constScanLine(2 * Y));
+    const auto* B = reinterpret_cast<const quint32*>(Image.constScanLine(2 * Y + 1));
+    auto* Out = reinterpret_cast<quint32*>(Half.scanLine(Y));
+    for (int X = 0; X < W; ++X) {
+      const quint32 P[4] = {A[2 * X], A[2 * X + 1], B[2 * X], B[2 * X + 1]};
+      quint32 Result = 0;
+      for (int Shift = 0; Shift < 32; Shift += 8) {
+        const quint32 Sum = ((P[0] >> Shift) & 0xFF) + ((P[1] >> Shift) & 0xFF) + ((P[2] >> Shift) & 0xFF) +
+                            ((P[3] >> Shift) & 0xFF);
+        Result |= ((Sum + 2) / 4) << Shift;
+      }
+      Out[X] = Result;
+    }
+  }
+  return Half;
+}
+
 }  // namespace
 
 TNorvaneBlendMode BlendModeFromName(const QString& Name) {
@@ -178,7 +235,7 @@ void BlurImage(QImage& Image, double Sigma) {
   for (const int Box : BoxesForGauss(Sigma)) {
     const int Radius = (Box - 1) / 2;
     for (int Y = 0; Y < H; ++Y) BoxLine(Pixels + Y * Stride, Scratch.data() + Y * Stride, W, 1, Radius);
-    for (int X = 0; X < W; ++X) BoxLine(Scratch.data() + X, Pixels + X, H, Stride, Radius);
+    BoxColumns(Scratch.data(), Pixels, W, H, Stride, Radius);
   }
 }
 
@@ -235,8 +292,19 @@ void DrawCurveArt(QPainter& Painter, const QRectF& Target, const TNorvaneCurveAr
   if (Settings.UseFilter) {
     QImage Glow = Surface;
     HighContrastGrey(Glow);
-    BlurImage(Glow, Margin);
-    Painter.drawImage(Origin, Glow);
+    if (Margin >= 4) {
+      // A wide blur loses nothing at half the resolution: a quarter of the pixels, half the sigma,
+      // drawn back at full size.
+      QImage Half = HalfSize(Glow);
+      BlurImage(Half, Margin / 2);
+      Painter.save();
+      Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      Painter.drawImage(QRectF(Origin, QSizeF(Surface.size())), Half);
+      Painter.restore();
+    } else {
+      BlurImage(Glow, Margin);
+      Painter.drawImage(Origin, Glow);
+    }
     Painter.setCompositionMode(ToCompositionMode(Settings.BlendMode));
     Painter.setOpacity(qAlpha(Settings.LineColor) / 255.0);
   }
