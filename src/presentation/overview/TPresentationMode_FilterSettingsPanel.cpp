@@ -10,6 +10,7 @@
 #include "model/plan/TNorvaneProjectsTypes.h"
 #include "presentation/elements/TNorvanePresentationStyledPathIcon.h"
 #include "presentation/elements/TNorvanePresentationStyledRoundCheckBox.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 #include "widgets/NorvaneIcons.h"
 
 namespace quillon {

@@ -5,8 +5,10 @@
 #include <QVBoxLayout>
 
 #include "core/Clock.h"
+#include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "presentation/background/TNorvaneShaderBackground.h"
+#include "presentation/curveart/TNorvaneSvgBackgroundArt.h"
 #include "presentation/frame/TPresentationMode_Frame.h"
 #include "presentation/overview/TPresentationMode_PrjReportOverview.h"
 #include "presentation/style/NorvaneStoredPresentationStyle.h"

@@ -16,6 +16,10 @@
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/style/TNorvanePresentationStyleRegistry.h"
 
+namespace quillon {
+class TPresentationMode_PrjReportOverview;
+}
+
 namespace quillon::test {
 
 class PresentationProjectView;
@@ -44,7 +48,7 @@ class PresentationTestWindow final : public QWidget, public IPresentationViewCtr
   void SetAnimationEndCallback(std::function<void()>) override {}
 
   TNorvanePresentationStyleRegistry& Registry() const { return *Registry_; }
-  class TPresentationMode_PrjReportOverview* Overview() const { return Overview_; }
+  TPresentationMode_PrjReportOverview* Overview() const { return Overview_; }
   TPresentationDrawProject* Drawing() const;
   QWidget* ProjectView() const;
   // The style the window opened with ("" for the built-in default).
@@ -62,7 +66,7 @@ class PresentationTestWindow final : public QWidget, public IPresentationViewCtr
   std::unique_ptr<TNorvanePresentationStyleRegistry> Registry_;
   TNorvaneShaderBackground* Background_ = nullptr;
   TPresentationMode_Frame* Frame_ = nullptr;
-  class TPresentationMode_PrjReportOverview* Overview_ = nullptr;
+  TPresentationMode_PrjReportOverview* Overview_ = nullptr;
   PresentationProjectView* View_ = nullptr;
   std::shared_ptr<INorvanePTNode> Shown_;
   TNorvaneTimeDataReferenceArray Future_;
