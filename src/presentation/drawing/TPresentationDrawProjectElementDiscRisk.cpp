@@ -15,6 +15,8 @@ TPresentationDrawProjectSymbolElement::TSymbol TPresentationDrawProjectElementDi
   S.Height = Style.DiscRiskHeigth;
   S.UseStroke = Style.DiscRiskUseStroke;
   S.TextOffsetY = Style.DiscRiskTextOffsetY;
+  S.Outline = Style.DiscRiskBorderShape;
+  S.OutlineColor = Style.DiscRiskBorderColor;
   if (Row->GetRiskResolved()) {
     S.Color = Style.DiscRiskDoneColor;
     S.Shape = Style.DiscRiskDoneShape;

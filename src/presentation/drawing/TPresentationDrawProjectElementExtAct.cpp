@@ -21,11 +21,16 @@ TPresentationDrawProjectSymbolElement::TSymbol TPresentationDrawProjectElementEx
   if (Row->GetReady()) {
     S.Color = Style.ExtActShapeDoneColor;
     S.Shape = Style.ExtActShapeDone;
+    S.Outline = Style.ExtActShapeDone3;
     S.Mark = Style.ExtActShapeDone4;
   } else {
     S.Shape = Style.ExtActShape;
+    S.Outline = Started ? Style.ExtActShapeStarted3 : Style.ExtActShape3;
     S.Mark = Started ? Style.ExtActShapeStarted4 : Style.ExtActShape4;
   }
+  // The ring in the symbol's colour at a quarter of its alpha; a late start in its own colour.
+  S.OutlineColor = (S.Color & 0x00FFFFFFu) | 0x40000000u;
+  if (Started && !Row->GetReady() && Row->GetDateDone_Exp() < Now()) S.OutlineColor = Style.ExtActShapeStartedColor3;
   return S;
 }
 

@@ -34,6 +34,13 @@ void TPresentationDrawProjectSymbolElement::UpdateZephra(TPresentationDrawProjec
   TextPaint_ = TPresentationPaint{};
   TextPaint_.Color = StyleSetting.TextColor;
   MarkPaint_ = TextPaint_;
+  Outline_.reset();
+  if (!S.Outline.empty()) {
+    Outline_ = TPresentationPath{(Place * Transformation).map(NorvaneZephraSymbolHelper_PathFromSvg(S.Outline)),
+                                 TPresentationFillType::EvenOdd};
+    OutlinePaint_ = TPresentationPaint{};
+    OutlinePaint_.Color = S.OutlineColor;
+  }
   Mark_.reset();
   if (!S.Mark.empty()) {
     Mark_ = TPresentationPath{(Place * Transformation).map(NorvaneZephraSymbolHelper_PathFromSvg(S.Mark)),
@@ -99,6 +106,7 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
         Canvas.translate(UpdateDeltaPos_ * (1 - Eased));
       }
       DrawPath(Canvas, ZephraBaseShape_, Highlighted(BasePaint_));
+      if (Outline_) DrawPath(Canvas, *Outline_, OutlinePaint_);
       if (Mark_) DrawPath(Canvas, *Mark_, MarkPaint_);
       ZephraNameRaster_.Draw(Canvas, ZephraName_.Path, QColor::fromRgba(TextPaint_.Color), ZephraNameKey_);
       Canvas.restore();
@@ -106,6 +114,9 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
     }
     case TPresentationDrawProject_Mode::pdpLumio:
       DrawPath(Canvas, LumioShape_, BasePaint_);
+      if (Outline_) {
+        DrawPath(Canvas, {SymbolToCalender_.map(Outline_->Path), TPresentationFillType::EvenOdd}, OutlinePaint_);
+      }
       if (Mark_) DrawPath(Canvas, {SymbolToCalender_.map(Mark_->Path), TPresentationFillType::EvenOdd}, MarkPaint_);
       break;
     case TPresentationDrawProject_Mode::pdpToZephra:
@@ -119,6 +130,9 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
     case TPresentationDrawProject_Mode::pdpLumioColumn:
       DrawPath(Canvas, {SymbolToColumn_.map(ZephraBaseShape_.Path), TPresentationFillType::EvenOdd},
                Highlighted(BasePaint_));
+      if (Outline_) {
+        DrawPath(Canvas, {SymbolToColumn_.map(Outline_->Path), TPresentationFillType::EvenOdd}, OutlinePaint_);
+      }
       LumioNameRaster_.Draw(Canvas, LumioName_.Path, QColor::fromRgba(TextPaint_.Color), LumioNameKey_);
       break;
   }
@@ -127,6 +141,7 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
 void TPresentationDrawProjectSymbolElement::AddSvg(TPresentationDrawProject_Mode Mode, QStringList& SvgText) const {
   if (Mode != TPresentationDrawProject_Mode::pdpZephra) return;
   SvgText << SvgPathElement(ZephraBaseShape_, Highlighted(BasePaint_));
+  if (Outline_) SvgText << SvgPathElement(*Outline_, OutlinePaint_);
   if (Mark_) SvgText << SvgPathElement(*Mark_, MarkPaint_);
   SvgText << SvgPathElement(ZephraName_, TextPaint_);
 }

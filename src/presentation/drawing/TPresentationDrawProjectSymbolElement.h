@@ -40,6 +40,9 @@ class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectEle
     double TextOffsetY = 0;
     // Drawn inside the symbol in the text colour; may be empty.
     std::string Mark;
+    // An outline ring drawn over the symbol, filled in its own colour; may be empty.
+    std::string Outline;
+    std::uint32_t OutlineColor = 0;
   };
   virtual TSymbol Symbol(const TNVisualPlanModelStyle& VisualStyle) const = 0;
   virtual QString Name() const = 0;
@@ -53,6 +56,8 @@ class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectEle
 
   QPainterPath UnitShape_;
   std::optional<TPresentationPath> Mark_;
+  std::optional<TPresentationPath> Outline_;
+  TPresentationPaint OutlinePaint_;
   TPresentationPaint BasePaint_;
   TPresentationPaint MarkPaint_;
   TPresentationPaint TextPaint_;

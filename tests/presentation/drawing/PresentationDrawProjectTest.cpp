@@ -343,6 +343,23 @@ TEST_F(PresentationDrawProjectTest, TimelineRowsFollowThePlannedDays) {
   EXPECT_LT(Unplanned.LumioBaseShape().Path.boundingRect().right(), Drawing->Timeline().ColumnWidth);
 }
 
+TEST_F(PresentationDrawProjectTest, SymbolsOfTheOtherKindsCarryTheirOutlines) {
+  Plan.AddDiscRisk({.Project = PrjId, .Name = "Risk", .Probability = 30, .X = 0, .Y = 0});
+  Plan.AddExtAct({.Project = PrjId, .Name = "Supplier", .X = 300, .Y = 0});
+  Plan.AddMilestone({.Project = PrjId, .Name = "Gate", .X = 600, .Y = 0});
+  auto Drawing = Make();
+  QStringList Svg;
+  Drawing->MakeSVG(TPresentationDrawProject_Mode::pdpZephra, Svg, QSizeF(1600, 1000));
+  // Header and closing tag; risk: shape, outline, name; external activity: shape, outline, mark,
+  // name; milestone: shape, name.
+  EXPECT_EQ(Svg.size(), 2 + 3 + 4 + 2) << Svg.join('\n').left(2000).toStdString();
+  // Every symbol is hit within its circle and named by its node.
+  for (const auto& Element : Drawing->Elements()) {
+    const QPointF Centre = Drawing->ZephraMatrix().map(Element->GetPosition());
+    EXPECT_EQ(Drawing->GetZephraNodeAt(Centre.x(), Centre.y()), Element->GetNode());
+  }
+}
+
 TEST_F(PresentationDrawProjectTest, SvgOfTheBoardRendersInRsvg) {
   auto A = Plan.AddAct({.Project = PrjId, .Name = "Design", .X = 0, .Y = 0});
   auto B = Plan.AddAct({.Project = PrjId, .Name = "Build", .Status = ACTSTATUS_ONGOING, .X = 300, .Y = 100});
