@@ -227,6 +227,12 @@ void TPresentationDrawProjectElementAct::UpdateLumio(TPresentationDrawProject_Co
     LumioBaseShape_ = MakeRoundRectPathAt(DayZero_.x() + PerDay * First, DayZero_.y(), PerDay * (Last - First + 1),
                                           S * (H - 4), PerDay * 0.3);
   }
+  LumioWhiskersPoints_.clear();
+  for (const TDateTime Date : {ActItem->GetDateDone_P10(), ActItem->GetDateDone_P25(), ActItem->GetDateDone_P50(),
+                               ActItem->GetDateDone_P75(), ActItem->GetDateDone_P90()}) {
+    LumioWhiskersPoints_.push_back(static_cast<int>(std::nearbyint(Date - Timeline.StartDate)));
+  }
+  if (!(ActItem->GetScheduled() && ActItem->GetStatisticsValid())) LumioWhiskersPoints_.back() = -1;
   LumioBasePaint_ = StrokePaint(BaseColor, static_cast<float>(2 * S));
   LumioBasePaint_.Cap = TPresentationStrokeCap::Butt;
   LumioDayPaint_ = LumioBasePaint_;
@@ -309,6 +315,12 @@ void TPresentationDrawProjectElementAct::DrawElement(TPresentationDrawProject_Mo
         const double Y = DayZero_.y() + 0.40909 * LineHeight_;
         Canvas.setPen(QPen(QColor::fromRgba(LumioHelplinePaint_.Color), LumioHelplinePaint_.StrokeWidth));
         Canvas.drawLine(QPointF(DayZero_.x(), Y), QPointF(DayZero_.x() + ScheduledDays_.front() * DayScale_, Y));
+      }
+      // The spread of finish dates of the highlighted activity.
+      if (LumioWhiskersPoints_.size() == 5 && LumioWhiskersPoints_.back() >= 0 &&
+          ZephraSymbolHighlight().IsHighlighted(ActItem.get())) {
+        DrawBoxPlot(Canvas, DayZero_, LumioWhiskersPoints_,
+                    QPen(QColor::fromRgba(LumioBasePaint_.Color), LumioBasePaint_.StrokeWidth), DayScale_, LineHeight_);
       }
       break;
     }

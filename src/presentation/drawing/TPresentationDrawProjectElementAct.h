@@ -41,6 +41,8 @@ class TPresentationDrawProjectElementAct final : public TPresentationDrawProject
   const TPresentationPath& LumioBaseShape() const { return LumioBaseShape_; }
   const TPresentationPaint& ZephraBasePaint() const { return ZephraBasePaint_; }
   double PieSweepAngle() const { return PieSweepAngle_; }
+  // Day indices of the 10, 25, 50, 75 and 90 % finish dates; the last is −1 without statistics.
+  const std::vector<int>& LumioWhiskersPoints() const { return LumioWhiskersPoints_; }
 
  private:
   TPresentationPaint Highlighted(const TPresentationPaint& Paint) const;
@@ -74,6 +76,7 @@ class TPresentationDrawProjectElementAct final : public TPresentationDrawProject
   TPresentationPath LumioBaseSymbol_;
   TPresentationPaint LumioBaseSymbolPaint_;
   TPresentationPaint LumioHelplinePaint_;
+  std::vector<int> LumioWhiskersPoints_;
 };
 
 }  // namespace quillon

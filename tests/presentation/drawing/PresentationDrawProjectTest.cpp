@@ -327,8 +327,16 @@ TEST_F(PresentationDrawProjectTest, RebuildAnimatesFromTheOldElements) {
 
 TEST_F(PresentationDrawProjectTest, TimelineRowsFollowThePlannedDays) {
   auto A = Plan.AddAct({.Project = PrjId, .Name = "Planned"});
-  Plan.AddAct({.Project = PrjId, .Name = "Unplanned", .X = 10});
+  auto U = Plan.AddAct({.Project = PrjId, .Name = "Unplanned", .X = 10});
+  U->SetScheduled(true);
+  int Offset = 1;
+  for (auto Set : {&INorvaneActItem::SetDateDone_P10, &INorvaneActItem::SetDateDone_P25, &INorvaneActItem::SetDateDone_P50,
+                   &INorvaneActItem::SetDateDone_P75, &INorvaneActItem::SetDateDone_P90}) {
+    ((*U).*Set)(kToday + Offset++ + 0.4);
+  }
   A->SetDateDone_Exp(kToday + 4);
+  A->SetDateDone_P90(kToday + 9);
+  A->SetStatisticsValid(false);
   Future = {{kToday + 2, 1, PrjId, A->GetActId()}, {kToday + 4, 1, PrjId, A->GetActId()},
             {kToday + 3, 1, PrjId + 1, A->GetActId()}};
   auto Drawing = Make();
@@ -338,7 +346,11 @@ TEST_F(PresentationDrawProjectTest, TimelineRowsFollowThePlannedDays) {
   const double PerDay = Drawing->LumioScale();
   EXPECT_NEAR(Bar.left(), Drawing->Timeline().ColumnWidth + 2 * PerDay, 1e-3);
   EXPECT_NEAR(Bar.width(), 3 * PerDay, 1e-3);
+  // Finish-date spread in days from the axis start; no statistics, no box plot.
+  EXPECT_EQ(Planned.LumioWhiskersPoints().size(), 5u);
+  EXPECT_EQ(Planned.LumioWhiskersPoints().back(), -1);
   const auto& Unplanned = static_cast<const TPresentationDrawProjectElementAct&>(*Drawing->Elements()[0]);
+  EXPECT_EQ(Unplanned.LumioWhiskersPoints(), (std::vector<int>{1, 2, 3, 4, 5}));
   // No planned day: a circle in the name column.
   EXPECT_LT(Unplanned.LumioBaseShape().Path.boundingRect().right(), Drawing->Timeline().ColumnWidth);
 }
