@@ -1,8 +1,10 @@
 #pragma once
 
-// A dependency in the project drawing: a line on the board from its source item to its target item,
-// under the symbols. It has no timeline row and is never hit. See TPresentationDrawProjectElement
-// for ownership and threads.
+// A dependency in the project drawing: a line on the board between the connection points of its
+// source and target (the plan style's ends), in the resolved colour once the source is done, shaded
+// towards the offset colours where an end has an offset. It has no timeline row and is never hit;
+// after a rebuild it moves from its old place, or grows out of its middle when it is new. See
+// TPresentationDrawProjectElement for ownership and threads.
 
 #include "presentation/drawing/TPresentationDrawProjectElement.h"
 
@@ -18,22 +20,30 @@ class TPresentationDrawProjectElementDependency final : public TPresentationDraw
                                             const TPresentationDrawProject_StyleSettings& StyleSetting);
 
   TDateTime GetNodeExpReadyDate() const override { return 0; }
-  // The source's position.
-  QPointF GetPosition() const override;
+  QPointF GetPosition() const override { return {}; }
   void UpdateZephra(TPresentationDrawProject_ZephraMode ZephraMode, TPresentationDrawProject_ColorMode ColorMode,
                     const QTransform& Transformation, const TNVisualPlanModelStyle& VisualStyle) override;
   void UpdateLumio(TPresentationDrawProject_ColorMode, const TPresentationDrawTimeline&, const QTransform&,
-                   const TNVisualPlanModelStyle&) override {}
+                   const TNVisualPlanModelStyle&) override {
+    DoAnimate = false;
+  }
+  void UseAsLastBaseShape(const TPresentationDrawProjectElement* Old) override;
   void DrawElement(TPresentationDrawProject_Mode Mode, QPainter& Canvas, double Progress) const override;
   void AddSvg(TPresentationDrawProject_Mode Mode, QStringList& SvgText) const override;
 
-  QLineF Line() const { return Line_; }
+  QLineF Line() const { return {ZephraDepStart, ZephraDepEnd}; }
+  QLineF LastLine() const { return {LastZephraDepStart, LastZephraDepEnd}; }
+  // Empty until the first update with both ends present.
+  const std::optional<TPresentationPaint>& Paint() const { return ZephraDepPaint; }
 
  private:
   std::shared_ptr<INorvanePTDependencyNode> DependencyNode;
-  QLineF Line_;
-  QLineF LastLine_;
-  TPresentationPaint Paint_;
+  QPointF ZephraDepStart;
+  QPointF ZephraDepEnd;
+  std::optional<TPresentationPaint> ZephraDepPaint;
+  bool DoAnimate = false;
+  QPointF LastZephraDepStart;
+  QPointF LastZephraDepEnd;
 };
 
 }  // namespace quillon

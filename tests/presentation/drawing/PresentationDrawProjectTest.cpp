@@ -19,6 +19,7 @@
 #include "presentation/drawing/PresentationDrawRoutines.h"
 #include "presentation/drawing/TPresentationDrawProject.h"
 #include "presentation/drawing/TPresentationDrawProjectElementAct.h"
+#include "presentation/drawing/TPresentationDrawProjectElementDependency.h"
 #include "presentation/drawing/TPresentationDrawTimeline.h"
 #include "widgets/SvgPathData.h"
 
@@ -369,6 +370,31 @@ TEST_F(PresentationDrawProjectTest, SymbolsOfTheOtherKindsCarryTheirOutlines) {
   for (const auto& Element : Drawing->Elements()) {
     const QPointF Centre = Drawing->ZephraMatrix().map(Element->GetPosition());
     EXPECT_EQ(Drawing->GetZephraNodeAt(Centre.x(), Centre.y()), Element->GetNode());
+  }
+}
+
+TEST_F(PresentationDrawProjectTest, DependencyLinesColourAndGrow) {
+  auto A = Plan.AddAct({.Project = PrjId, .Name = "A", .X = 0, .Y = 0});
+  auto B = Plan.AddAct({.Project = PrjId, .Name = "B", .X = 400, .Y = 0});
+  auto C = Plan.AddAct({.Project = PrjId, .Name = "C", .Status = ACTSTATUS_COMPLETED, .X = 0, .Y = 300});
+  Plan.AddDependency(A, B);
+  Plan.AddDependency(C, B);
+  Style.DependencyColor = 0x00FF0000;          // alpha 0: the plan style's colour
+  Style.DependencyResolvedColor = 0xFF00FF00;  // used for a done source
+  auto Drawing = Make();
+  ASSERT_EQ(Drawing->DependencyElements().size(), 2u);
+  for (const auto& Element : Drawing->DependencyElements()) {
+    const auto& Line = static_cast<const TPresentationDrawProjectElementDependency&>(*Element);
+    ASSERT_TRUE(Line.Paint());
+    const bool FromC = std::abs(Line.Line().p1().y() - Drawing->ZephraMatrix().map(QPointF(0, 300)).y()) < 100;
+    EXPECT_EQ(Line.Paint()->Color, FromC ? 0xFF00FF00u : Visual.LineNormalColor);
+  }
+  // After a rebuild a new line grows out of its middle; a kept one moves from where it was.
+  Drawing->SetZephraViewMode(Drawing->ZephraMode);
+  Drawing->RecreateElements();
+  for (const auto& Element : Drawing->DependencyElements()) {
+    const auto& Line = static_cast<const TPresentationDrawProjectElementDependency&>(*Element);
+    EXPECT_EQ(Line.LastLine(), Line.Line());
   }
 }
 
