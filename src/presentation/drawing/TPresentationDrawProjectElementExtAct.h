@@ -22,9 +22,20 @@ class TPresentationDrawProjectElementExtAct final : public TPresentationDrawProj
   QString Name() const override;
   TDateTime TimelineDate() const override;
   const INorvaneDataItem* Item() const override { return Row.get(); }
+  void UpdateLumioExtras(const TPresentationDrawTimeline& Timeline) override;
+  void DrawLumioExtras(QPainter& Canvas) const override;
+
+ public:
+  // Row points of the start (after the latest predecessor) and of the expected ready date.
+  QPointF LumioStart() const { return Start_; }
+  QPointF LumioDone() const { return Done_; }
 
  private:
   std::shared_ptr<INorvaneExtActivityItem> Row;
+  QPointF Start_;
+  QPointF Done_;
+  std::uint32_t LineColor_ = 0;
+  std::uint32_t HelpColor_ = 0;
 };
 
 }  // namespace quillon

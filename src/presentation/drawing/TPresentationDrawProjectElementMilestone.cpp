@@ -1,6 +1,10 @@
 #include "presentation/drawing/TPresentationDrawProjectElementMilestone.h"
 
 #include "core/Clock.h"
+#include "presentation/drawing/TPresentationDrawTimeline.h"
+#include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
+
+#include <QPainter>
 
 namespace quillon {
 
@@ -51,6 +55,43 @@ TPresentationDrawProjectSymbolElement::TSymbol TPresentationDrawProjectElementMi
   }
   S.TextOffsetY = Style.MilestoneTextOffsetY;
   return S;
+}
+
+void TPresentationDrawProjectElementMilestone::UpdateLumioExtras(const TPresentationDrawTimeline& Timeline) {
+  const TDateTime Dates[7] = {Row->GetDeadlineDate(), Row->GetDateDone_Exp(), Row->GetDateDone_P10(),
+                              Row->GetDateDone_P25(), Row->GetDateDone_P50(), Row->GetDateDone_P75(),
+                              Row->GetDateDone_P90()};
+  for (std::size_t I = 0; I < Points_.size(); ++I) Points_[I] = RowPoint(Dates[I], Timeline.StartDate);
+  HelpColor_ = (StyleSetting.TextColor & 0x00FFFFFFu) | 0x10000000u;
+  LineColor_ = (StyleSetting.MilestoneColor & 0x00FFFFFFu) | 0x80000000u;
+}
+
+void TPresentationDrawProjectElementMilestone::DrawLumioExtras(QPainter& Canvas) const {
+  const double Half = DayScale_ / 2;
+  const double Q = 0.2 * LineHeight_;
+  const auto& [Deadline, Expected, P10, P25, P50, P75, P90] = Points_;
+  Canvas.save();
+  if (Row->GetStartpoint()) {
+    if (Deadline.x() > 0) {
+      Canvas.setPen(Pen(HelpColor_, 2 * TextScale_));
+      Canvas.drawLine(QPointF(DayZero_.x(), Deadline.y()), QPointF(Deadline.x() - Half, Deadline.y()));
+    }
+  } else if (Row->GetScheduled() && !Row->GetMilestoneReached()) {
+    const QPen Line = Pen(ZephraSymbolHighlight().CheckForHighlight(Row.get(), LineColor_), 2 * TextScale_);
+    Canvas.setPen(Line);
+    Canvas.drawLine(Expected + QPointF(-Half, -Q), Expected + QPointF(Half, Q));
+    Canvas.drawLine(Expected + QPointF(-Half, Q), Expected + QPointF(Half, -Q));
+    Canvas.setBrush(QColor::fromRgba(LineColor_));
+    Canvas.drawRect(QRectF(QPointF(P25.x(), P25.y() - Q), QPointF(P75.x(), P75.y() + Q)));
+    Canvas.drawLine(QPointF(P50.x(), P50.y() - LineHeight_ / 2), QPointF(P50.x(), P50.y() + LineHeight_ / 2));
+    Canvas.drawLine(P10, P25);
+    Canvas.drawLine(P90, P75);
+    Canvas.drawLine(P10 + QPointF(0, -Q), P10 + QPointF(0, Q));
+    Canvas.drawLine(P90 + QPointF(0, -Q), P90 + QPointF(0, Q));
+    Canvas.setPen(Pen(HelpColor_, 2 * TextScale_));
+    Canvas.drawLine(QPointF(DayZero_.x(), P10.y()), P10);
+  }
+  Canvas.restore();
 }
 
 }  // namespace quillon

@@ -6,6 +6,8 @@
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "presentation/drawing/TPresentationDrawProjectSymbolElement.h"
 
+#include <array>
+
 namespace quillon {
 
 class TPresentationDrawProjectElementMilestone final : public TPresentationDrawProjectSymbolElement {
@@ -22,9 +24,18 @@ class TPresentationDrawProjectElementMilestone final : public TPresentationDrawP
   QString Name() const override;
   TDateTime TimelineDate() const override;
   const INorvaneDataItem* Item() const override { return Row.get(); }
+  void UpdateLumioExtras(const TPresentationDrawTimeline& Timeline) override;
+  void DrawLumioExtras(QPainter& Canvas) const override;
+
+ public:
+  // Row points of the deadline, the expected date and the 10 … 90 % dates, in that order.
+  const std::array<QPointF, 7>& LumioPoints() const { return Points_; }
 
  private:
   std::shared_ptr<INorvaneMilestonesItem> Row;
+  std::array<QPointF, 7> Points_{};
+  std::uint32_t LineColor_ = 0;
+  std::uint32_t HelpColor_ = 0;
 };
 
 }  // namespace quillon

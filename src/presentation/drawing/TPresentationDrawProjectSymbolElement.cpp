@@ -66,6 +66,11 @@ void TPresentationDrawProjectSymbolElement::UpdateLumio(TPresentationDrawProject
   const double S = Timeline.TextScale;
   const int N = LumioLineNumber;
   const QPointF Position = GetPosition();
+  DayZero_ = QPointF(Timeline.ColumnWidth + Timeline.Offset.x(), (N + 2) * H * S + Timeline.Offset.y() + 2 * S);
+  DayScale_ = Timeline.PixelsPerDay();
+  LineHeight_ = H * S;
+  TextScale_ = S;
+  UpdateLumioExtras(Timeline);
   const double RowCentre = (N + 2.5) * H * S + Timeline.Offset.y();
   // The board symbol brought back to board units around its own position, then shrunk.
   const QTransform Unboard = QTransform::fromTranslate(-Position.x(), -Position.y()) * QTransform::fromScale(0.4 * S, 0.4 * S);
@@ -87,6 +92,17 @@ void TPresentationDrawProjectSymbolElement::UpdateLumio(TPresentationDrawProject
   LumioName_ = LumioLabel_.At(Name(), Label, std::max(1.0, Timeline.ColumnWidth - 2.4 * Line),
                               QPointF(1.2 * Line + 6, Line * (N + 2) + Timeline.Offset.y() + S));
   LumioNameKey_ = LabelShapeKey(LumioLabel_.Generation(), QTransform());
+}
+
+QPointF TPresentationDrawProjectSymbolElement::RowPoint(TDateTime Date, TDateTime StartDate) const {
+  const double Day = std::nearbyint(Date - StartDate);
+  return {(Day + 0.5) * DayScale_ + DayZero_.x(), 0.40909 * LineHeight_ + DayZero_.y()};
+}
+
+QPen TPresentationDrawProjectSymbolElement::Pen(std::uint32_t Color, double Width) {
+  QPen Result(QColor::fromRgba(Color), Width);
+  Result.setCapStyle(Qt::RoundCap);
+  return Result;
 }
 
 TPresentationPaint TPresentationDrawProjectSymbolElement::Highlighted(const TPresentationPaint& Paint) const {
@@ -113,6 +129,7 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
       break;
     }
     case TPresentationDrawProject_Mode::pdpLumio:
+      DrawLumioExtras(Canvas);
       DrawPath(Canvas, LumioShape_, BasePaint_);
       if (Outline_) {
         DrawPath(Canvas, {SymbolToCalender_.map(Outline_->Path), TPresentationFillType::EvenOdd}, OutlinePaint_);

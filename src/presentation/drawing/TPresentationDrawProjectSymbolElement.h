@@ -50,6 +50,20 @@ class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectEle
   virtual TDateTime TimelineDate() const = 0;
   // The row the highlight reads.
   virtual const INorvaneDataItem* Item() const = 0;
+  // The kind's own timeline geometry (lines, box plots), after the row's origin is set; none by
+  // default.
+  virtual void UpdateLumioExtras(const TPresentationDrawTimeline&) {}
+  // Drawn under the symbol in the timeline.
+  virtual void DrawLumioExtras(QPainter&) const {}
+  // The point of a date in the row: the middle of its day, at the row's line.
+  QPointF RowPoint(TDateTime Date, TDateTime StartDate) const;
+  // An anti-aliased stroke paint as QPen.
+  static QPen Pen(std::uint32_t Color, double Width);
+
+  QPointF DayZero_;
+  double DayScale_ = 0;
+  double LineHeight_ = 0;
+  double TextScale_ = 1;
 
  private:
   TPresentationPaint Highlighted(const TPresentationPaint& Paint) const;

@@ -20,6 +20,8 @@
 #include "presentation/drawing/TPresentationDrawProject.h"
 #include "presentation/drawing/TPresentationDrawProjectElementAct.h"
 #include "presentation/drawing/TPresentationDrawProjectElementDependency.h"
+#include "presentation/drawing/TPresentationDrawProjectElementExtAct.h"
+#include "presentation/drawing/TPresentationDrawProjectElementMilestone.h"
 #include "presentation/drawing/TPresentationDrawTimeline.h"
 #include "widgets/SvgPathData.h"
 
@@ -395,6 +397,45 @@ TEST_F(PresentationDrawProjectTest, DependencyLinesColourAndGrow) {
   for (const auto& Element : Drawing->DependencyElements()) {
     const auto& Line = static_cast<const TPresentationDrawProjectElementDependency&>(*Element);
     EXPECT_EQ(Line.LastLine(), Line.Line());
+  }
+}
+
+TEST_F(PresentationDrawProjectTest, TimelineRowsOfMilestonesAndExternalActivities) {
+  auto Gate = Plan.AddMilestone({.Project = PrjId, .Name = "Gate", .Deadline = true, .DeadlineDate = kToday + 10});
+  Gate->SetDateDone_Exp(kToday + 6);
+  Gate->SetDateDone_P10(kToday + 4);
+  Gate->SetDateDone_P90(kToday + 8);
+  auto Old = Plan.AddExtAct({.Project = PrjId, .Name = "Old", .X = 100});
+  Old->SetDateDone_Exp(kToday - 30);
+  auto Early = Plan.AddExtAct({.Project = PrjId, .Name = "Early", .X = 200});
+  Early->SetDateDone_Exp(kToday - 5);
+  auto Before = Plan.AddAct({.Project = PrjId, .Name = "Before", .X = 300});
+  Before->SetDateDone_Exp(kToday + 3);
+  Plan.AddDependency(Before, Early);
+  auto Drawing = Make();
+  const double PerDay = Drawing->LumioScale();
+  const double Column = Drawing->Timeline().ColumnWidth;
+  for (const auto& Element : Drawing->Elements()) {
+    const auto Kind = Element->GetNode()->GetNodeType();
+    if (Kind == NPTNODE_ACT) continue;
+    if (Kind == NPTNODE_MILESTONE) {
+      const auto& Points = static_cast<const TPresentationDrawProjectElementMilestone&>(*Element).LumioPoints();
+      EXPECT_NEAR(Points[0].x(), Column + 10.5 * PerDay, 1e-6);  // deadline
+      EXPECT_NEAR(Points[1].x(), Column + 6.5 * PerDay, 1e-6);   // expected
+      EXPECT_NEAR(Points[2].x(), Column + 4.5 * PerDay, 1e-6);   // 10 %
+      EXPECT_NEAR(Points[6].x(), Column + 8.5 * PerDay, 1e-6);   // 90 %
+      continue;
+    }
+    const auto& Ext = static_cast<const TPresentationDrawProjectElementExtAct&>(*Element);
+    if (Element->GetNode()->GetNodeId() == Old->GetExtActId()) {
+      // More than 20 days before the axis: both ends at x 0, under the name column.
+      EXPECT_EQ(Ext.LumioStart().x(), 0);
+      EXPECT_EQ(Ext.LumioDone().x(), 0);
+    } else {
+      // Expected before its start day (the day after its predecessor): the line ends at the start.
+      EXPECT_NEAR(Ext.LumioStart().x(), Column + 4.5 * PerDay, 1e-6);
+      EXPECT_EQ(Ext.LumioDone().x(), Ext.LumioStart().x());
+    }
   }
 }
 
