@@ -60,6 +60,34 @@ void TPresentationLabelRaster::Draw(QPainter& Canvas, const QPainterPath& Path, 
   Canvas.drawImage(Bounds.topLeft() - QPointF(1 / Scale, 1 / Scale), Image_);
 }
 
+void TPresentationShapeRaster::Draw(QPainter& Canvas, const QRectF& Bounds, std::uint64_t Key,
+                                    const std::function<void(QPainter&)>& Paint) const {
+  if (Bounds.isEmpty()) return;
+  const qreal Scale = std::max<qreal>(1, Canvas.deviceTransform().m11());
+  if (Key != Key_ || Scale != Scale_ || Image_.isNull()) {
+    const QSize Pixels(static_cast<int>(std::ceil(Bounds.width() * Scale)) + 2,
+                       static_cast<int>(std::ceil(Bounds.height() * Scale)) + 2);
+    Image_ = QImage(Pixels, QImage::Format_ARGB32_Premultiplied);
+    Image_.fill(Qt::transparent);
+    QPainter Raster(&Image_);
+    Raster.setRenderHint(QPainter::Antialiasing);
+    Raster.scale(Scale, Scale);
+    Raster.translate(-Bounds.topLeft() + QPointF(1 / Scale, 1 / Scale));
+    Paint(Raster);
+    Raster.end();
+    Image_.setDevicePixelRatio(Scale);
+    Key_ = Key;
+    Scale_ = Scale;
+  }
+  Canvas.drawImage(Bounds.topLeft() - QPointF(1 / Scale, 1 / Scale), Image_);
+}
+
+std::uint64_t MixKey(std::uint64_t Key, double Value) {
+  std::uint64_t Bits = 0;
+  std::memcpy(&Bits, &Value, sizeof Bits);
+  return Key ^ (Bits + 0x9E3779B97F4A7C15ull + (Key << 6) + (Key >> 2));
+}
+
 std::uint64_t LabelShapeKey(std::uint64_t Generation, const QTransform& Matrix) {
   auto Bits = [](double Value) {
     std::uint64_t Result = 0;

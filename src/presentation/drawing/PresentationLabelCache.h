@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <cstdint>
+#include <functional>
 #include <QString>
 
 #include "presentation/drawing/PresentationDrawRoutines.h"
@@ -55,6 +56,22 @@ class TPresentationLabelRaster final {
   mutable QRgb Color_ = 0;
   mutable qreal Scale_ = 0;
 };
+
+// Any drawing kept as a raster while its key stays the same: Paint draws it in canvas coordinates
+// within Bounds; later calls with the same key (the drawing only moved) draw the raster at the new
+// Bounds. Main thread only.
+class TPresentationShapeRaster final {
+ public:
+  void Draw(QPainter& Canvas, const QRectF& Bounds, std::uint64_t Key, const std::function<void(QPainter&)>& Paint) const;
+
+ private:
+  mutable QImage Image_;
+  mutable std::uint64_t Key_ = ~std::uint64_t{0};
+  mutable qreal Scale_ = 0;
+};
+
+// Mixes Value into Key.
+std::uint64_t MixKey(std::uint64_t Key, double Value);
 
 // A shape key from a layout generation and the matrix's scale.
 std::uint64_t LabelShapeKey(std::uint64_t Generation, const QTransform& Matrix);

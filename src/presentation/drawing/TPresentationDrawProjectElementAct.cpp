@@ -203,6 +203,21 @@ void TPresentationDrawProjectElementAct::UpdateZephra(TPresentationDrawProject_Z
       ZephraSymbolPaint_.Style = TPresentationPaintStyle::Stroke;
     }
   }
+  // Everything the body's pixels depend on except its place.
+  const QRectF Shape = ZephraBaseShape_.Path.boundingRect();
+  const double Margin = ZephraBasePaint_.StrokeWidth + 2;
+  BodyBounds_ = Shape.adjusted(-Margin, -Margin, Margin, Margin);
+  if (ZephraSymbolShape_) BodyBounds_ |= ZephraSymbolShape_->Path.boundingRect().adjusted(-Margin, -Margin, Margin, Margin);
+  std::uint64_t Key = 0;
+  for (const double Value : {Shape.width(), Shape.height(), BodyBounds_.width(), BodyBounds_.height(),
+                             Shape.left() - BodyBounds_.left(), Shape.top() - BodyBounds_.top(),
+                             static_cast<double>(ZephraBasePaint_.Color), static_cast<double>(ZephraBasePaint_.Style),
+                             static_cast<double>(ZephraBasePaint_.StrokeWidth), PieSweepAngle_,
+                             static_cast<double>(Status), static_cast<double>(ZephraMode),
+                             ZephraSymbolShape_ ? 1.0 : 0.0, static_cast<double>(ZephraSymbolPaint_.Color)}) {
+    Key = MixKey(Key, Value);
+  }
+  BodyKey_ = Key;
 }
 
 void TPresentationDrawProjectElementAct::UpdateLumio(TPresentationDrawProject_ColorMode, const TPresentationDrawTimeline& Timeline,
@@ -273,14 +288,21 @@ void TPresentationDrawProjectElementAct::DrawWedge(QPainter& Canvas, const QPoin
   DrawPath(Canvas, {Wedge, TPresentationFillType::Winding}, ZephraPiePaint_);
 }
 
+void TPresentationDrawProjectElementAct::DrawBody(QPainter& Canvas) const {
+  const TPresentationPaint Paint = Highlighted(ZephraBasePaint_);
+  BodyRaster_.Draw(Canvas, BodyBounds_, MixKey(BodyKey_, Paint.Color), [&](QPainter& Raster) {
+    DrawPath(Raster, ZephraBaseShape_, Paint);
+    if (ZephraSymbolShape_) DrawPath(Raster, *ZephraSymbolShape_, ZephraSymbolPaint_);
+    DrawWedge(Raster, {});
+  });
+}
+
 void TPresentationDrawProjectElementAct::DrawElement(TPresentationDrawProject_Mode Mode, QPainter& Canvas,
                                                      double Progress) const {
   const double Eased = EaseInOutCubic(Progress);
   switch (Mode) {
     case TPresentationDrawProject_Mode::pdpZephra:
-      DrawPath(Canvas, ZephraBaseShape_, Highlighted(ZephraBasePaint_));
-      if (ZephraSymbolShape_) DrawPath(Canvas, *ZephraSymbolShape_, ZephraSymbolPaint_);
-      DrawWedge(Canvas, {});
+      DrawBody(Canvas);
       ZephraNameRaster_.Draw(Canvas, ZephraName_.Path, QColor::fromRgba(ZephraTextPaint_.Color), ZephraNameKey_);
       break;
     case TPresentationDrawProject_Mode::pdpZephraAnimate: {

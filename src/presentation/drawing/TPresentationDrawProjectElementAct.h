@@ -47,6 +47,7 @@ class TPresentationDrawProjectElementAct final : public TPresentationDrawProject
  private:
   TPresentationPaint Highlighted(const TPresentationPaint& Paint) const;
   void DrawWedge(QPainter& Canvas, const QPointF& Shift) const;
+  void DrawBody(QPainter& Canvas) const;
 
   std::shared_ptr<INorvaneActItem> ActItem;
   std::uint32_t BaseColor = 0;
@@ -70,6 +71,10 @@ class TPresentationDrawProjectElementAct final : public TPresentationDrawProject
   TPresentationPath LumioName_;
   TPresentationLabelCache LumioLabel_;
   TPresentationLabelRaster ZephraNameRaster_;
+  // The circle, mark and wedge as one raster while only their place changes.
+  TPresentationShapeRaster BodyRaster_;
+  std::uint64_t BodyKey_ = 0;
+  QRectF BodyBounds_;
   TPresentationLabelRaster LumioNameRaster_;
   std::uint64_t ZephraNameKey_ = 0;
   std::uint64_t LumioNameKey_ = 0;
