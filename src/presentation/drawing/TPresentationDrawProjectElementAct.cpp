@@ -11,6 +11,7 @@
 #include "presentation/svg/NorvaneSkToSvgHelper.h"
 #include "widgets/SvgPathData.h"
 #include "widgets/logic/NorvaneColours.h"
+#include "widgets/symbols/NorvaneZephraSymbolHelper.h"
 #include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
 
 namespace quillon {
@@ -220,7 +221,8 @@ void TPresentationDrawProjectElementAct::UpdateZephra(TPresentationDrawProject_Z
   BodyKey_ = Key;
 }
 
-void TPresentationDrawProjectElementAct::UpdateLumio(TPresentationDrawProject_ColorMode, const TPresentationDrawTimeline& Timeline,
+void TPresentationDrawProjectElementAct::UpdateLumio(TPresentationDrawProject_ColorMode ColorMode,
+                                                     const TPresentationDrawTimeline& Timeline,
                                                      const QTransform&, const TNVisualPlanModelStyle& VisualStyle) {
   if (FutureVersion_ < Timeline.FutureVersion) {
     ScheduledDays_ = Timeline.BuildSheduledDaysArray(ActItem->GetPrjId(), ActItem->GetActId());
@@ -259,6 +261,28 @@ void TPresentationDrawProjectElementAct::UpdateLumio(TPresentationDrawProject_Co
   LumioBaseSymbolPaint_.StrokeWidth = static_cast<float>(1.5 * S);
   LumioBaseSymbolPaint_.Color = GroupColour(*Node, StyleSetting.ActColor);
   LumioHelplinePaint_ = StrokePaint((StyleSetting.TextColor & 0x00FFFFFFu) | 0x10000000u, static_cast<float>(2 * S));
+  PersonSymbolShape_.reset();
+  PersonText_.reset();
+  if (ColorMode == TPresentationDrawProject_ColorMode::pdpColorUSER) {
+    const auto Person = Store.GetPersonsItem(ActItem->GetDeveloperId());
+    if (const auto Symbol = NorvaneZephraSymbolHelper_PersonPath(Person.get())) {
+      const QTransform Place = QTransform::fromScale(H * S, H * S) *
+                               QTransform::fromTranslate(Timeline.ColumnWidth - 0.6 * H * S, ColumnCentre.y());
+      PersonSymbolShape_ = TPresentationPath{Place.map(*Symbol), TPresentationFillType::EvenOdd};
+      PersonSymbolPaint_ = TPresentationPaint{};
+      PersonSymbolPaint_.Color = Person->GetImaginary() ? VisualStyle.GreyColor
+                                                        : NorvaneZephraSymbolHelper_PersonColour(*Person);
+      if (!Person->GetImaginary() && !Person->GetVacant()) {
+        TPresentationTextStyle Small;
+        Small.Family = QString::fromStdString(VisualStyle.FontFamily);
+        Small.PixelSize = 8 * S;
+        Small.Ellipsis = false;
+        PersonText_ = PersonLabel_.At(QString::fromStdString(Person->GetInitials()), Small, 1.2 * LineHeight_,
+                                      QPointF(Timeline.ColumnWidth - 1.2 * LineHeight_,
+                                              LineHeight_ * (N + 2) + Timeline.Offset.y() + 10 * S));
+      }
+    }
+  }
   TPresentationTextStyle Label;
   Label.Family = QString::fromStdString(VisualStyle.FontFamily);
   Label.PixelSize = 14 * S;
@@ -356,6 +380,8 @@ void TPresentationDrawProjectElementAct::DrawElement(TPresentationDrawProject_Mo
     }
     case TPresentationDrawProject_Mode::pdpLumioColumn:
       DrawPath(Canvas, LumioBaseSymbol_, Highlighted(LumioBaseSymbolPaint_));
+      if (PersonSymbolShape_) DrawPath(Canvas, *PersonSymbolShape_, PersonSymbolPaint_);
+      if (PersonText_) DrawPath(Canvas, *PersonText_, ZephraTextPaint_);
       LumioNameRaster_.Draw(Canvas, LumioName_.Path, QColor::fromRgba(ZephraTextPaint_.Color), LumioNameKey_);
       break;
   }

@@ -43,6 +43,8 @@ class TPresentationDrawProjectElementAct final : public TPresentationDrawProject
   double PieSweepAngle() const { return PieSweepAngle_; }
   // Day indices of the 10, 25, 50, 75 and 90 % finish dates; the last is −1 without statistics.
   const std::vector<int>& LumioWhiskersPoints() const { return LumioWhiskersPoints_; }
+  const std::optional<TPresentationPath>& PersonSymbolShape() const { return PersonSymbolShape_; }
+  const std::optional<TPresentationPath>& PersonText() const { return PersonText_; }
 
  private:
   TPresentationPaint Highlighted(const TPresentationPaint& Paint) const;
@@ -82,6 +84,11 @@ class TPresentationDrawProjectElementAct final : public TPresentationDrawProject
   TPresentationPaint LumioBaseSymbolPaint_;
   TPresentationPaint LumioHelplinePaint_;
   std::vector<int> LumioWhiskersPoints_;
+  // The responsible person in the name column (colouring by person only).
+  std::optional<TPresentationPath> PersonSymbolShape_;
+  TPresentationPaint PersonSymbolPaint_;
+  std::optional<TPresentationPath> PersonText_;
+  TPresentationLabelCache PersonLabel_;
 };
 
 }  // namespace quillon

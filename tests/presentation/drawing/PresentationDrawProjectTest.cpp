@@ -439,6 +439,32 @@ TEST_F(PresentationDrawProjectTest, TimelineRowsOfMilestonesAndExternalActivitie
   }
 }
 
+TEST_F(PresentationDrawProjectTest, ColouringByPersonShowsThePersonInTheNameColumn) {
+  const auto Real = Plan.AddPerson({.Initials = "AB"});
+  const auto Imagined = Plan.AddPerson({.Initials = "XX"});
+  Imagined->SetImaginary(true);
+  Plan.AddAct({.Project = PrjId, .Name = "Real", .Developer = Real->GetPersonID()});
+  Plan.AddAct({.Project = PrjId, .Name = "Imagined", .Developer = Imagined->GetPersonID(), .X = 100});
+  Plan.AddAct({.Project = PrjId, .Name = "Nobody", .Developer = 999, .X = 200});
+  auto Drawing = Make();
+  Drawing->ColorMode = TPresentationDrawProject_ColorMode::pdpColorUSER;
+  Drawing->Update(false);
+  for (const auto& Element : Drawing->Elements()) {
+    const auto& Act = static_cast<const TPresentationDrawProjectElementAct&>(*Element);
+    const std::string Name = static_cast<const INorvanePTActNode&>(*Element->GetNode()).GetActItem()->GetActName();
+    SCOPED_TRACE(Name);
+    EXPECT_EQ(Act.PersonSymbolShape().has_value(), Name != "Nobody");
+    EXPECT_EQ(Act.PersonText().has_value(), Name == "Real");
+    // Grey on the board without a real person.
+    EXPECT_EQ(Act.ZephraBasePaint().Color == Visual.GreyColor, Name != "Real");
+  }
+  Drawing->ColorMode = TPresentationDrawProject_ColorMode::pdpColorNORMAL;
+  Drawing->Update(false);
+  for (const auto& Element : Drawing->Elements()) {
+    EXPECT_FALSE(static_cast<const TPresentationDrawProjectElementAct&>(*Element).PersonSymbolShape());
+  }
+}
+
 TEST_F(PresentationDrawProjectTest, SvgOfTheBoardRendersInRsvg) {
   auto A = Plan.AddAct({.Project = PrjId, .Name = "Design", .X = 0, .Y = 0});
   auto B = Plan.AddAct({.Project = PrjId, .Name = "Build", .Status = ACTSTATUS_ONGOING, .X = 300, .Y = 100});
