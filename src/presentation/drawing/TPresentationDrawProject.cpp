@@ -18,6 +18,7 @@
 #include "presentation/drawing/TPresentationDrawProjectElementExtAct.h"
 #include "presentation/drawing/TPresentationDrawProjectElementMilestone.h"
 #include "presentation/svg/NorvaneSkToSvgHelper.h"
+#include "widgets/symbols/NorvaneZephraSymbolHelper.h"
 
 namespace quillon {
 namespace {
@@ -152,6 +153,14 @@ void TPresentationDrawProject::Update(bool Lazy) {
   T.PrepareBackground(Store.GetScheduleRulesList());
   const bool Board_ = !Lazy || ViewMode == TPresentationDrawProject_Mode::pdpZephra;
   const bool Lumio = !Lazy || ViewMode == TPresentationDrawProject_Mode::pdpLumio;
+  if (Board_) {
+    // Each risk's stem reaches down to the items it resolves.
+    for (const auto& Element : Elements_) {
+      if (auto* Risk = dynamic_cast<INorvanePTDiscRiskNode*>(Element->GetNode().get())) {
+        NorvaneZephraSymbolHelper_CalcDiscRiskStemLength(*Risk, VisualStyleSettings);
+      }
+    }
+  }
   for (const auto& Element : Elements_) {
     if (Board_) Element->UpdateZephra(ZephraMode, ColorMode, Board, VisualStyleSettings);
     if (Lumio) Element->UpdateLumio(ColorMode, T, Board, VisualStyleSettings);

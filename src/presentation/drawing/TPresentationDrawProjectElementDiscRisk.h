@@ -12,7 +12,7 @@ class TPresentationDrawProjectElementDiscRisk final : public TPresentationDrawPr
  public:
   TPresentationDrawProjectElementDiscRisk(std::shared_ptr<INorvanePTDiscRiskNode> Node, INorvaneModelStore& Store,
      const TPresentationDrawProject_StyleSettings& StyleSetting)
-      : TPresentationDrawProjectSymbolElement(Node, Store, StyleSetting), Row(Node->GetDiscRiskItem()) {}
+      : TPresentationDrawProjectSymbolElement(Node, Store, StyleSetting), Row(Node->GetDiscRiskItem()), DiscRiskNode(Node) {}
 
   TDateTime GetNodeExpReadyDate() const override;
   QPointF GetPosition() const override { return {static_cast<float>(Row->GetPositionX()), static_cast<float>(Row->GetPositionY())}; }
@@ -25,6 +25,7 @@ class TPresentationDrawProjectElementDiscRisk final : public TPresentationDrawPr
 
  private:
   std::shared_ptr<INorvaneDiscRiskItem> Row;
+  std::shared_ptr<INorvanePTDiscRiskNode> DiscRiskNode;
 };
 
 }  // namespace quillon

@@ -23,9 +23,13 @@ void TPresentationDrawProjectSymbolElement::UpdateZephra(TPresentationDrawProjec
   TPresentationDrawProjectElement::UpdateZephra(ZephraMode, ColorMode, Transformation, VisualStyle);
   const TSymbol S = Symbol(VisualStyle);
   const QPointF Position = GetPosition();
+  // The style's shapes fill the unit box; a centred base shape is already around its origin.
   const QTransform Place = QTransform::fromTranslate(-0.5, -0.5) * QTransform::fromScale(S.Width, S.Height) *
                            QTransform::fromTranslate(Position.x(), Position.y());
-  UnitShape_ = Place.map(NorvaneZephraSymbolHelper_PathFromSvg(S.Shape));
+  const QTransform PlaceBase = S.Centred ? QTransform::fromScale(S.Width, S.Height) *
+                                               QTransform::fromTranslate(Position.x(), Position.y())
+                                         : Place;
+  UnitShape_ = PlaceBase.map(NorvaneZephraSymbolHelper_PathFromSvg(S.Shape));
   ZephraBaseShape_ = {Transformation.map(UnitShape_), TPresentationFillType::EvenOdd};
   BasePaint_ = TPresentationPaint{};
   BasePaint_.Color = S.Color;
@@ -41,6 +45,29 @@ void TPresentationDrawProjectSymbolElement::UpdateZephra(TPresentationDrawProjec
     OutlinePaint_ = TPresentationPaint{};
     OutlinePaint_.Color = S.OutlineColor;
   }
+  Layers_.clear();
+  for (const auto& [Shape, Color] : S.Layers) {
+    if (Shape.empty()) continue;
+    TPresentationPaint Paint;
+    Paint.Color = Color;
+    Layers_.emplace_back(TPresentationPath{(Place * Transformation).map(NorvaneZephraSymbolHelper_PathFromSvg(Shape)),
+                                           TPresentationFillType::EvenOdd},
+                         Paint);
+  }
+  Text_.reset();
+  if (!S.Text.isEmpty()) {
+    Text_ = MakeTextPath(S.Text, S.TextStyle, Transformation, S.TextWidth, Position.x() + S.TextOffset.x(),
+                         Position.y() + S.TextOffset.y());
+    TextLayerPaint_ = TPresentationPaint{};
+    TextLayerPaint_.Color = S.TextColor;
+  }
+  Stem_ = S.StemLength > 0 ? QLineF(Transformation.map(Position + QPointF(0, 25)),
+                                    Transformation.map(Position + QPointF(0, 25 + S.StemLength)))
+                           : QLineF();
+  StemPaint_ = TPresentationPaint{};
+  StemPaint_.Color = S.OutlineColor;
+  StemPaint_.Style = TPresentationPaintStyle::Stroke;
+  StemPaint_.StrokeWidth = static_cast<float>(3 * MatrixScaleX(Transformation));
   Mark_.reset();
   if (!S.Mark.empty()) {
     Mark_ = TPresentationPath{(Place * Transformation).map(NorvaneZephraSymbolHelper_PathFromSvg(S.Mark)),
@@ -122,7 +149,15 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
         Canvas.translate(UpdateDeltaPos_ * (1 - Eased));
       }
       DrawPath(Canvas, ZephraBaseShape_, Highlighted(BasePaint_));
+      if (!Stem_.isNull()) {
+        QPainterPath Stem;
+        Stem.moveTo(Stem_.p1());
+        Stem.lineTo(Stem_.p2());
+        DrawPath(Canvas, {Stem, TPresentationFillType::Winding}, StemPaint_);
+      }
       if (Outline_) DrawPath(Canvas, *Outline_, OutlinePaint_);
+      for (const auto& [Layer, Paint] : Layers_) DrawPath(Canvas, Layer, Paint);
+      if (Text_) DrawPath(Canvas, *Text_, TextLayerPaint_);
       if (Mark_) DrawPath(Canvas, *Mark_, MarkPaint_);
       ZephraNameRaster_.Draw(Canvas, ZephraName_.Path, QColor::fromRgba(TextPaint_.Color), ZephraNameKey_);
       Canvas.restore();
@@ -158,7 +193,10 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
 void TPresentationDrawProjectSymbolElement::AddSvg(TPresentationDrawProject_Mode Mode, QStringList& SvgText) const {
   if (Mode != TPresentationDrawProject_Mode::pdpZephra) return;
   SvgText << SvgPathElement(ZephraBaseShape_, Highlighted(BasePaint_));
+  if (!Stem_.isNull()) SvgText << SvgLineElement(Stem_.p1(), Stem_.p2(), StemPaint_);
   if (Outline_) SvgText << SvgPathElement(*Outline_, OutlinePaint_);
+  for (const auto& [Layer, Paint] : Layers_) SvgText << SvgPathElement(Layer, Paint);
+  if (Text_) SvgText << SvgPathElement(*Text_, TextLayerPaint_);
   if (Mark_) SvgText << SvgPathElement(*Mark_, MarkPaint_);
   SvgText << SvgPathElement(ZephraName_, TextPaint_);
 }

@@ -6,6 +6,11 @@
 // date lies far before the axis; the name in the name column. Each kind says which shape, colour,
 // size and date. See TPresentationDrawProjectElement for ownership and threads.
 
+#include <QLineF>
+
+#include <utility>
+#include <vector>
+
 #include "presentation/drawing/PresentationLabelCache.h"
 #include "presentation/drawing/TPresentationDrawProjectElement.h"
 
@@ -24,6 +29,8 @@ class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectEle
   void AddSvg(TPresentationDrawProject_Mode Mode, QStringList& SvgText) const override;
 
   const TPresentationPath& LumioShape() const { return LumioShape_; }
+  const std::optional<TPresentationPath>& TextLayer() const { return Text_; }
+  QLineF Stem() const { return Stem_; }
   // Where the symbol sits in its timeline row (its date) or the name column.
   const QTransform& SymbolToCalenderMatrix() const { return SymbolToCalender_; }
 
@@ -43,6 +50,19 @@ class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectEle
     // An outline ring drawn over the symbol, filled in its own colour; may be empty.
     std::string Outline;
     std::uint32_t OutlineColor = 0;
+    // The unit box is centred on the position already (no half-size shift before scaling).
+    bool Centred = false;
+    // Further layers over the outline, in drawing order: shape and fill colour.
+    std::vector<std::pair<std::string, std::uint32_t>> Layers;
+    // A text drawn over the layers (a risk's probability): text, style, layout width, and its centre
+    // in board units from the position.
+    QString Text;
+    TPresentationTextStyle TextStyle;
+    double TextWidth = 0;
+    QPointF TextOffset;
+    std::uint32_t TextColor = 0;
+    // A stem hanging from the position's point 25 below, this long in board units (0: none).
+    double StemLength = 0;
   };
   virtual TSymbol Symbol(const TNVisualPlanModelStyle& VisualStyle) const = 0;
   virtual QString Name() const = 0;
@@ -72,6 +92,11 @@ class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectEle
   std::optional<TPresentationPath> Mark_;
   std::optional<TPresentationPath> Outline_;
   TPresentationPaint OutlinePaint_;
+  std::vector<std::pair<TPresentationPath, TPresentationPaint>> Layers_;
+  std::optional<TPresentationPath> Text_;
+  TPresentationPaint TextLayerPaint_;
+  QLineF Stem_;
+  TPresentationPaint StemPaint_;
   TPresentationPaint BasePaint_;
   TPresentationPaint MarkPaint_;
   TPresentationPaint TextPaint_;

@@ -365,9 +365,17 @@ TEST_F(PresentationDrawProjectTest, SymbolsOfTheOtherKindsCarryTheirOutlines) {
   auto Drawing = Make();
   QStringList Svg;
   Drawing->MakeSVG(TPresentationDrawProject_Mode::pdpZephra, Svg, QSizeF(1600, 1000));
-  // Header and closing tag; risk: shape, outline, name; external activity: shape, outline, mark,
-  // name; milestone: shape, name.
-  EXPECT_EQ(Svg.size(), 2 + 3 + 4 + 2) << Svg.join('\n').left(2000).toStdString();
+  // Header and closing tag; risk: shape, outline, three layers, its probability, name; external
+  // activity: shape, outline, mark, name; milestone: shape, name.
+  EXPECT_EQ(Svg.size(), 2 + 7 + 4 + 2) << Svg.join('\n').left(2000).toStdString();
+  for (const auto& Element : Drawing->Elements()) {
+    if (Element->GetNode()->GetNodeType() != NPTNODE_DISCRISK) continue;
+    const auto& Risk = static_cast<const TPresentationDrawProjectSymbolElement&>(*Element);
+    ASSERT_TRUE(Risk.TextLayer());
+    // "30 %" laid out around the risk's text point, and no stem without dependents.
+    EXPECT_FALSE(Risk.TextLayer()->IsEmpty());
+    EXPECT_TRUE(Risk.Stem().isNull());
+  }
   // Every symbol is hit within its circle and named by its node.
   for (const auto& Element : Drawing->Elements()) {
     const QPointF Centre = Drawing->ZephraMatrix().map(Element->GetPosition());
