@@ -124,6 +124,8 @@ void TPresentationDrawProjectElementAct::UpdateZephra(TPresentationDrawProject_Z
   }
   BaseColor = C;
   const double Scale = MatrixScaleX(Transformation);
+  if (HasBasePaint_) ZephraLastBasePaint_ = ZephraBasePaint_;
+  HasBasePaint_ = true;
   ZephraBasePaint_ = TPresentationPaint{};
   ZephraBasePaint_.Color = C;
   ZephraBasePaint_.Style = (Status == ACTSTATUS_NORMAL || Status == ACTSTATUS_ONGOING) ? TPresentationPaintStyle::Fill
@@ -331,7 +333,23 @@ void TPresentationDrawProjectElementAct::DrawElement(TPresentationDrawProject_Mo
       break;
     case TPresentationDrawProject_Mode::pdpZephraAnimate: {
       const QPointF Shift = UpdateDeltaPos_ * (1 - Eased);
-      if (ZephraLastBaseShape_.IsEmpty()) {
+      using enum TPresentationDrawProject_ZephraMode;
+      const bool FromUncertainty = ZephraLastMode == pdpUNCERTAINTY && ZephraCurrentMode != pdpUNCERTAINTY;
+      const bool ToUncertainty = ZephraLastMode != pdpUNCERTAINTY && ZephraCurrentMode == pdpUNCERTAINTY;
+      auto Alpha = [](const TPresentationPaint& Paint) { return (Paint.Color >> 24) / 255.0; };
+      if ((FromUncertainty || ToUncertainty) && ZephraLastBasePaint_ && !ZephraLastBaseShape_.IsEmpty()) {
+        // The fading gradient: out of the uncertainty mode the old paint fades to the new one's
+        // opacity, into it the new paint rises from the old one's.
+        const TPresentationPaint& Paint = FromUncertainty ? *ZephraLastBasePaint_ : ZephraBasePaint_;
+        const double A = FromUncertainty ? Alpha(ZephraBasePaint_) : Alpha(*ZephraLastBasePaint_);
+        const double Opacity = FromUncertainty ? A + (1 - Progress) * (1 - A) : A + Progress * (1 - A);
+        if (const auto Morph = MorphFromLast(Eased)) {
+          Canvas.save();
+          Canvas.setOpacity(Canvas.opacity() * Opacity);
+          DrawPath(Canvas, *Morph, Paint);
+          Canvas.restore();
+        }
+      } else if (ZephraLastBaseShape_.IsEmpty()) {
         DrawPath(Canvas, ZephraBaseShape_, ZephraBasePaint_);
       } else if (const auto Morph = MorphFromLast(Eased)) {
         DrawPath(Canvas, *Morph, ZephraBasePaint_);

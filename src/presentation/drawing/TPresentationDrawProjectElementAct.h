@@ -54,6 +54,9 @@ class TPresentationDrawProjectElementAct final : public TPresentationDrawProject
   std::shared_ptr<INorvaneActItem> ActItem;
   std::uint32_t BaseColor = 0;
   TPresentationPaint ZephraBasePaint_;
+  // The board paint of the update before, for the morph out of and into the uncertainty mode.
+  std::optional<TPresentationPaint> ZephraLastBasePaint_;
+  bool HasBasePaint_ = false;
   TPresentationPaint ZephraTextPaint_;
   std::optional<TPresentationPath> ZephraSymbolShape_;
   TPresentationPaint ZephraSymbolPaint_;
