@@ -333,6 +333,13 @@ void TPresentationDrawProjectElementAct::DrawElement(TPresentationDrawProject_Mo
       break;
     case TPresentationDrawProject_Mode::pdpZephraAnimate: {
       const QPointF Shift = UpdateDeltaPos_ * (1 - Eased);
+      if (ZephraLastMode == ZephraCurrentMode && UpdateDeltaPos_.isNull() &&
+          ZephraLastBaseShape_.Path == ZephraBaseShape_.Path) {
+        // Unchanged by the rebuild: drawn as a still frame draws it.
+        DrawBody(Canvas);
+        ZephraNameRaster_.Draw(Canvas, ZephraName_.Path, QColor::fromRgba(ZephraTextPaint_.Color), ZephraNameKey_);
+        break;
+      }
       using enum TPresentationDrawProject_ZephraMode;
       const bool FromUncertainty = ZephraLastMode == pdpUNCERTAINTY && ZephraCurrentMode != pdpUNCERTAINTY;
       const bool ToUncertainty = ZephraLastMode != pdpUNCERTAINTY && ZephraCurrentMode == pdpUNCERTAINTY;
