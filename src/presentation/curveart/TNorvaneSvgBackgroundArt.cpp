@@ -15,8 +15,6 @@ namespace {
 
 constexpr char kFlowStartPath[] = "M0,82 c15,10 -12,-92 40,-25 s-19,20 29,26 s18,-10 31,-58";
 constexpr char kFlowEndPath[] = "M0,36 c20,10 30,-20 40,-30 s20,20 30,47 s10,-10 30,-1";
-// Decoding a picture may use at most this many megabytes.
-constexpr int kPictureAllocationLimitMb = 1024;
 
 QChar UserDecimalSeparator() {
   const std::string& Separator = GetFormatSettings()->decimalSeparator;
@@ -84,10 +82,14 @@ void TNorvaneSvgBackgroundArt::ApplyPresentationSvgArtDef(const QJsonObject& Cur
 bool TNorvaneSvgBackgroundArt::SelectAndUseBGImageFile(const QString& FileName) {
   const QFileInfo Info(FileName);
   if (!Info.isFile() || Info.size() > kMaxPictureFileBytes) return false;
-  QImageReader::setAllocationLimit(kPictureAllocationLimitMb);
+  // The reader's header gives the size before anything is decoded; Qt's own allocation limit (the
+  // process-wide setting, left as it is) stops a reader that reports no size.
   QImageReader Reader(FileName);
   const QSize Size = Reader.size();
-  if (Size.isValid() && (Size.width() > kMaxPictureSide || Size.height() > kMaxPictureSide)) return false;
+  if (Size.isValid() && (Size.width() > kMaxPictureSide || Size.height() > kMaxPictureSide ||
+                         static_cast<qint64>(Size.width()) * Size.height() * 4 > kMaxPictureBytes)) {
+    return false;
+  }
   const QImage Picture = Reader.read();
   if (Picture.isNull() || Picture.width() > kMaxPictureSide || Picture.height() > kMaxPictureSide) return false;
   std::lock_guard Lock(Mutex_);

@@ -35,8 +35,10 @@ class TNorvaneSvgBackgroundArt final : public INorvanePresentationStyle {
 
   // Files larger than this are not read as pictures.
   static constexpr qint64 kMaxPictureFileBytes = 64LL * 1024 * 1024;
-  // Pictures larger than this on either side are not decoded.
+  // Pictures larger than this on either side, or whose decoded pixels would take more bytes, are
+  // not decoded.
   static constexpr int kMaxPictureSide = 16384;
+  static constexpr qint64 kMaxPictureBytes = 256LL * 1024 * 1024;
 
   // The "Flow" curves and the default colours; starts the worker unless Mode is None (then no
   // thread runs and tests draw with RenderNow). Receiver must outlive the art: its owner.
@@ -59,8 +61,8 @@ class TNorvaneSvgBackgroundArt final : public INorvanePresentationStyle {
   void ApplyPresentationSvgArtDef(const QJsonObject& CurveDef, const QJsonObject& GlobalDefines);
 
   // Takes the picture of FileName and turns picture mode on. A missing file, one larger than
-  // kMaxPictureFileBytes, one whose picture is too large or does not decode changes nothing and gives
-  // false. Does not redraw.
+  // kMaxPictureFileBytes, one whose picture is too large (kMaxPictureSide, kMaxPictureBytes) or does
+  // not decode changes nothing and gives false. Does not redraw.
   bool SelectAndUseBGImageFile(const QString& FileName);
 
   // Stores the target size (points) and display scale, recomputes the interpolation count and wakes

@@ -147,26 +147,31 @@ TEST(CurveArtPicture, FilesAreCheckedBeforeTheyAreTaken) {
   EXPECT_TRUE(Art.IsPictureMode());
   EXPECT_EQ(Art.PictureFile(), Good);
 
-  // A picture claiming sides beyond the limit is refused before it is decoded.
-  QFile Huge(Folder.filePath("huge.bmp"));
-  ASSERT_TRUE(Huge.open(QIODevice::WriteOnly));
-  QByteArray Header(54, '\0');
-  Header[0] = 'B';
-  Header[1] = 'M';
-  auto Put32 = [&](int At, quint32 Value) {
-    for (int I = 0; I < 4; ++I) Header[At + I] = static_cast<char>((Value >> (8 * I)) & 0xFF);
+  // A picture claiming sides or pixel bytes beyond the limits is refused before it is decoded.
+  auto WriteBmpHeader = [&](const QString& Name, quint32 Width, quint32 Height) {
+    QFile Huge(Folder.filePath(Name));
+    EXPECT_TRUE(Huge.open(QIODevice::WriteOnly));
+    QByteArray Header(54, '\0');
+    Header[0] = 'B';
+    Header[1] = 'M';
+    auto Put32 = [&](int At, quint32 Value) {
+      for (int I = 0; I < 4; ++I) Header[At + I] = static_cast<char>((Value >> (8 * I)) & 0xFF);
+    };
+    Put32(2, 54);
+    Put32(10, 54);
+    Put32(14, 40);
+    Put32(18, Width);
+    Put32(22, Height);
+    Header[26] = 1;
+    Header[28] = 24;
+    Huge.write(Header);
+    return Huge.fileName();
   };
-  Put32(2, 54);
-  Put32(10, 54);
-  Put32(14, 40);
-  Put32(18, 100000);
-  Put32(22, 100000);
-  Header[26] = 1;
-  Header[28] = 24;
-  Huge.write(Header);
-  Huge.close();
-  EXPECT_FALSE(Art.SelectAndUseBGImageFile(Huge.fileName()));
-  EXPECT_EQ(Art.PictureFile(), Good);
+  for (const auto& [Width, Height] : {std::pair<quint32, quint32>{100000, 100000}, {12000, 12000}, {16000, 100}}) {
+    SCOPED_TRACE(Width);
+    EXPECT_FALSE(Art.SelectAndUseBGImageFile(WriteBmpHeader(QStringLiteral("huge.bmp"), Width, Height)));
+    EXPECT_EQ(Art.PictureFile(), Good);
+  }
 
   // The picture covers the target, cut on its long side.
   Art.UpdateImage(160, 160, 1);
