@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <cmath>
@@ -98,6 +99,14 @@ TEST_F(PresentationModeFrameTest, TextIconsStepAndReset) {
   EXPECT_FLOAT_EQ(Engine.TextScale(), 1.0f);
   QTest::mouseClick(TheFrame.TextSmallerIcon(), Qt::LeftButton);
   EXPECT_FLOAT_EQ(Engine.TextScale(), 0.9f);
+  // The wheel over the reset icon steps too: down smaller, up larger.
+  for (const auto& [Delta, Expected] : {std::pair{-120, 0.81f}, std::pair{120, 0.9f}}) {
+    const QPoint Centre = TheFrame.TextResetIcon()->rect().center();
+    QWheelEvent Wheel(Centre, TheFrame.TextResetIcon()->mapToGlobal(Centre), QPoint(), QPoint(0, Delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(TheFrame.TextResetIcon(), &Wheel);
+    EXPECT_NEAR(Engine.TextScale(), Expected, 1e-5);
+  }
 }
 
 TEST_F(PresentationModeFrameTest, PKeyOpensTheSettingsPanelAndKeepsItInFront) {
