@@ -220,6 +220,7 @@ void TPresentationMode_PrjReportOverview::AddHeader(const std::shared_ptr<INorva
   const auto DR = VC.GetDR();
   auto* Header = new TPresentationMode_PrjReportOverviewHeaderElement(
       Column_, VC.GetPresentationStyle(), Report, DR ? DR->GetProjectsItem(Report->GetPrjId()) : nullptr, SingleReport);
+  Header->SetStyleClass(QStringLiteral("PrjReportOverview"));
   Header->SetShown(!Filter_.ExcludedProjects.contains(Report->GetPrjId()));
   if (DR) Header->UpdateTexts(*DR);
   Header->OnReportClick = [this](const std::shared_ptr<INorvaneProjectReportItem>& Clicked) {

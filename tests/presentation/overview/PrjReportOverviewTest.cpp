@@ -168,7 +168,14 @@ TEST_F(PrjReportOverviewTest, ListsTheLatestReportPerProjectInPriorityOrder) {
   }
   EXPECT_EQ(Names, (QStringList{"One", "Two", "Late", "Five", "Zero"}));
   EXPECT_EQ(Overview.PrjReportList()[2], Latest);
-  EXPECT_EQ(RowsOf<TPresentationMode_PrjReportOverviewHeaderElement>().size(), 5);
+  const auto Headers = RowsOf<TPresentationMode_PrjReportOverviewHeaderElement>();
+  ASSERT_EQ(Headers.size(), 5);
+  // The style's header entry: project names at size 18, and the text scale on top.
+  EXPECT_DOUBLE_EQ(Headers[0]->NameFontSize(), 18);
+  EXPECT_EQ(Headers[0]->ProjectNameText(), "One");
+  Engine.SetTextScale(2);
+  EXPECT_EQ(Headers[0]->minimumHeight(), 92);
+  Engine.SetTextScale(1);
 
   // "Idea" ticked in the filter panel lists that project too.
   QTest::mouseClick(Overview.FilterSettingsPanel()->StateBoxes()[0], Qt::LeftButton);
