@@ -445,8 +445,13 @@ void TPresentationMode_PrjReportOverview::ApplyPresentationStyle(const QJsonObje
                                                                  const QJsonObject& GlobalDefines) {
   TNorvanePresentationStyledFrameRectangle::ApplyPresentationStyle(TypeEntry, GlobalDefines);
   if (!ScrollBoxBarIndicator_) return;
-  // The indicator keeps its colour from construction; the style's width and colour are read for
-  // the next indicator made.
+  // The indicator takes its colour and width when made: a new one in the style's.
+  const std::uint32_t Border = ReadStyleColor(QStringLiteral("BorderColor"), TypeEntry, GlobalDefines, 0xFFCA68E8);
+  QColor Color = QColor::fromRgba(ReadStyleColor(QStringLiteral("ScrollBarColor"), TypeEntry, GlobalDefines, Border));
+  Color.setAlphaF(Color.alphaF() * std::clamp(ReadStyleNumber(QStringLiteral("ScrollBarOpacity"), TypeEntry, 1), 0.0, 1.0));
+  const int Width = static_cast<int>(ReadStyleNumber(QStringLiteral("ScrollBarWidth"), TypeEntry, BorderThickness()));
+  delete ScrollBoxBarIndicator_;
+  ScrollBoxBarIndicator_ = new TVertScrollBoxBarIndicator(ScrollBox_, Color, 1, std::max(1, Width));
   ScrollBoxBarIndicator_->Update();
 }
 
