@@ -44,6 +44,7 @@
 #include "model/registry/TNorvaneRowsReplacedNotice.h"
 #include "shell/TMainTabEnum.h"
 #include "shell/TRestartQuestionThrottle.h"
+#include "presentation/window/TPresentationViewTab.h"
 
 class QAction;
 class QLabel;
@@ -196,6 +197,9 @@ public:
     bool FormKeyDown(QKeyEvent* Event);
     // The help button: the help of the current page.
     void iHelpClick();
+    // Opens the presentation window (the one of this process) on a page, over this window's
+    // scheduler, registry and tree; the priority page's and the data page's presentation buttons.
+    void OpenPresentationWindow(TPresentationViewTab Page);
     // Chooses the project the planning board shows first.
     void ShowMostInterestingThingInZephra();
 

@@ -34,6 +34,7 @@
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "presentation/window/PresentationViewCtrl_OpenWindow.h"
 #include "settings/NorvaneExportTemplateDialog.h"
 #include "settings/TImportTemplateDialog.h"
 #include "shell/QuillonCommandLine.h"
@@ -386,6 +387,10 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
                                                                                : TPrioDragReorder::NeedsRight));
             prioFrame_->SetOnShowDescription(
                 [](int32_t MilestoneId, QPoint At) { ShowDescriptionOverlayForMilestone(MilestoneId, {}, At); });
+            // Page 3 (the team overview) from the availability sub-page, the priority list otherwise.
+            prioFrame_->SetOnOpenPresentation([this](int Page) {
+                OpenPresentationWindow(Page == 3 ? pvtTeamOverview : pvtPrioPoints);
+            });
         } else
             prioFrame_->show();
         prioFrame_->Init(scheduler, DR, APTree);
@@ -393,8 +398,8 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
     case QZK_TAB_DATA:
         if (dataFrame_ == nullptr) {
             dataFrame_ = AddPage(new TQuillonDataFrame(workspaceLayout_));
-            // The presentation window is not part of this program yet: the page hides its button.
             TQuillonDataPageServices services;
+            services.OpenPresentation = [this] { OpenPresentationWindow(pvtPrjReports); };
             if (demoEdition_)
                 services.RegisterUIEvent = registerUIEvent_;
             services.StatusAndReports = DataStatusAndReportsSubFrameHooks();
@@ -641,6 +646,11 @@ void TQuillonMainForm::ShowMostInterestingThingInZephra()
         zephraFrame_->ShowProjectAndThing(NPTNODE_PROJECT, chosen->GetPrjId());
     else
         zephraFrame_->ShowProjectAndThing(NPTNODE_CATEGORY, 0);
+}
+
+void TQuillonMainForm::OpenPresentationWindow(TPresentationViewTab Page)
+{
+    PresentationViewCtrl_OpenWindow(this, localConfig_, schedulerInstance_.get(), DR, RootNode(), Page);
 }
 
 }  // namespace quillon

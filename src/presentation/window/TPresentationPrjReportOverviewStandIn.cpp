@@ -1,0 +1,16 @@
+#include "presentation/window/TPresentationPrjReportOverviewStandIn.h"
+
+#include "presentation/window/IPresentationFrameLayouts.h"
+
+namespace quillon {
+
+TPresentationPrjReportOverviewStandIn::TPresentationPrjReportOverviewStandIn(IPresentationViewCtrlInterface& VC,
+                                                                             TDescriptionOverlay_ShowNodeCallback)
+    : TNorvanePresentationStyledFrameRectangle(VC.GetFrameLayouts()->LayoutRight(), VC.GetPresentationStyle()) {
+  setObjectName(QStringLiteral("PrjReportOverview"));
+  VC.GetFrameLayouts()->PlaceInRight(this);
+  SetStyleClass(QStringLiteral("FramePanel"));
+  show();
+}
+
+}  // namespace quillon
