@@ -200,6 +200,9 @@ public:
     // Opens the presentation window (the one of this process) on a page, over this window's
     // scheduler, registry and tree; the priority page's and the data page's presentation buttons.
     void OpenPresentationWindow(TPresentationViewTab Page);
+    // "OpenCoOpWindow": the live project window for a project the current user may see (full
+    // edition); false when nothing opens.
+    bool OpenLiveProjectWindow(int32_t ProjectId);
     // Chooses the project the planning board shows first.
     void ShowMostInterestingThingInZephra();
 

@@ -35,6 +35,7 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "presentation/window/PresentationViewCtrl_OpenWindow.h"
+#include "presentation/window/TCoOpViewCtrl_Form.h"
 #include "settings/NorvaneExportTemplateDialog.h"
 #include "settings/TImportTemplateDialog.h"
 #include "shell/QuillonCommandLine.h"
@@ -651,6 +652,19 @@ void TQuillonMainForm::ShowMostInterestingThingInZephra()
 void TQuillonMainForm::OpenPresentationWindow(TPresentationViewTab Page)
 {
     PresentationViewCtrl_OpenWindow(this, localConfig_, schedulerInstance_.get(), DR, RootNode(), Page);
+}
+
+bool TQuillonMainForm::OpenLiveProjectWindow(int32_t ProjectId)
+{
+    // Only a project the user may see: the event can name any id.
+    std::shared_ptr<INorvanePTNode> node;
+    if (demoEdition_ || !APTree || !APTree->FindChild(ProjectId, NPTNODE_PROJECT, node) || !node ||
+        node->GetNodeType() != NPTNODE_PROJECT)
+        return false;
+    if (!static_cast<const INorvanePTProjectNode&>(*node).IsVisibleTo(GetCurrentUser().get()))
+        return false;
+    CoOpViewCtrl_CreateNewWindow(this, localConfig_, ADM, ProjectId);
+    return true;
 }
 
 }  // namespace quillon

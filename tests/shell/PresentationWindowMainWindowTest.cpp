@@ -14,6 +14,9 @@
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioList.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioList.h"
 #include "presentation/window/PresentationViewCtrl_OpenWindow.h"
+#include "presentation/window/TCoOpViewCtrl_Form.h"
+#include "model/tree/NorvaneProjectTree.h"
+#include "model/registry/TNorvaneDataRegistry.h"
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationPrjReportOverviewStandIn.h"
 #include "presentation/window/TPresentationStandInFrame.h"
@@ -142,6 +145,27 @@ TEST_F(PresentationWindowInMainWindow, AStoredStyleIsTheOneANewWindowOpensWith) 
   EXPECT_EQ(config.PresentationViewStyle, "Red");
   EXPECT_EQ(config.PresentationViewBackground, "Aurora Night");
   EXPECT_TRUE(config.PresentationViewAnimated);
+}
+
+TEST_F(PresentationWindowInMainWindow, TheLiveWindowOpensOnlyForAProjectTheUserMaySee) {
+  OpenWithSettings();
+  EXPECT_FALSE(window->OpenLiveProjectWindow(987654));
+  EXPECT_EQ(CoOpViewCtrl_Window(), nullptr);
+  std::shared_ptr<INorvanePTNode> project;
+  for (const auto& category : *window->ProjectTree()->Children())
+    for (const auto& node : *category->Children())
+      if (!project && node->GetNodeType() == NPTNODE_PROJECT) project = node;
+  ASSERT_NE(project, nullptr);
+  ASSERT_TRUE(window->OpenLiveProjectWindow(project->GetNodeId()));
+  TCoOpViewCtrl_Form* live = CoOpViewCtrl_Window();
+  ASSERT_NE(live, nullptr);
+  for (int i = 0; i < 600 && live->LoadsDone == 0; ++i) QTest::qWait(50);
+  ASSERT_EQ(live->LoadsDone, 1);
+  EXPECT_EQ(live->ActiveProjectId, project->GetNodeId());
+  ASSERT_NE(live->ActiveProjectNode, nullptr);
+  EXPECT_EQ(live->Ctrl().GetShownProjectNode(), live->ActiveProjectNode);
+  // Its own data: not the main window's rows.
+  EXPECT_NE(live->DR, window->Registry());
 }
 
 }  // namespace
