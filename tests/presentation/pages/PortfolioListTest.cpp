@@ -27,6 +27,7 @@
 #include "presentation/support/PresentationWindowFixture.h"
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
+#include "views/overlay/TDescriptionOverlay.h"
 
 namespace quillon::test {
 namespace {
@@ -214,6 +215,18 @@ TEST_F(PortfolioList, HoveringARowMarksItsProjectInTheAvailabilityPlot) {
   QCoreApplication::sendEvent(Row, &Leave);
   EXPECT_EQ(List.HighlightedProjectId(), 0);
   EXPECT_EQ(Ctrl().ShowAvailabilityFrame()->HighlightPrjId(), 0);
+}
+
+TEST_F(PortfolioList, ARightClickOpensTheProjectsDescriptionCard) {
+  auto& List = Page();
+  auto* Row = List.ProjectRows().front();
+  QTest::mouseClick(Row, Qt::RightButton, {}, QPoint(100, 10));
+  TDescriptionOverlay* Card = Ctrl().LocalDescriptionOverlay();
+  ASSERT_NE(Card, nullptr);
+  EXPECT_TRUE(Card->isVisible());
+  EXPECT_EQ(Card->ActiveNode(), Row->Node());
+  // A right click is no selection.
+  EXPECT_EQ(List.SelectedElement(), nullptr);
 }
 
 // The band's stops against the reference value.

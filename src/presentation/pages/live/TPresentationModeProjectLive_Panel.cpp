@@ -17,6 +17,7 @@
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/pages/live/TPresentationModeProjectLiveItem.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
+#include "widgets/TVertScrollBoxBarIndicator.h"
 
 namespace quillon {
 namespace {
@@ -81,6 +82,8 @@ TPresentationModeProjectLive_Panel::TPresentationModeProjectLive_Panel(IPresenta
   column_->addStretch(1);
   ScrollBox->setWidget(Content);
   Column->addWidget(ScrollBox, 1);
+  // A thin bar beside the list shows the part in view (the list has no scroll bars).
+  new TVertScrollBoxBarIndicator(ScrollBox, QColor::fromRgba(0x90FFFFFF), 1, 4);
   VC.GetFrameLayouts()->PlaceInLeft(this, kPanelWidth);
   SetStyleClass(QStringLiteral("FramePanel"));
 

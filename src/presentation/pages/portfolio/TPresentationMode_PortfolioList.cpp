@@ -21,6 +21,7 @@
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
+#include "widgets/TVertScrollBoxBarIndicator.h"
 #include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
 
 namespace quillon {
@@ -105,6 +106,8 @@ TPresentationMode_PortfolioList::TPresentationMode_PortfolioList(IPresentationVi
   column_->addStretch(1);
   ScrollBox_->setWidget(content_);
   Column->addWidget(ScrollBox_, 1);
+  // A thin bar beside the list shows the part in view (the list has no scroll bars).
+  new TVertScrollBoxBarIndicator(ScrollBox_, QColor::fromRgba(0x90FFFFFF), 1, 4);
 
   Frame.PlaceInLeft(this, kListWidth);
   VC.ShowProject(nullptr);

@@ -15,6 +15,7 @@
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
+#include "widgets/TVertScrollBoxBarIndicator.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
 
@@ -68,6 +69,8 @@ TPresentationMode_PrioList::TPresentationMode_PrioList(IPresentationViewCtrlInte
   column_->addStretch(1);
   ScrollBox_->setWidget(content_);
   Column->addWidget(ScrollBox_, 1);
+  // A thin bar beside the list shows the part in view (the list has no scroll bars).
+  new TVertScrollBoxBarIndicator(ScrollBox_, QColor::fromRgba(0x90FFFFFF), 1, 4);
 
   VC.GetFrameLayouts()->PlaceInLeft(this, kListWidth);
   // A page is shown as it is made.
