@@ -8,6 +8,7 @@
 
 #include "core/Clock.h"
 #include "fixture/PlanFixture.h"
+#include "model/plan/TNorvaneMilestonesItem.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "presentation/pages/availability/TPresentationModeDrawAvailability.h"
 #include "presentation/pages/availability/TPresentationModeShowAvailability.h"
@@ -149,6 +150,49 @@ TEST_F(AvailabilityPlot, ThePanStaysWithinTheRows) {
   EXPECT_DOUBLE_EQ(plot->LumioPan.y(), -4 * Line);
 }
 
+struct HighlightCase {
+  const char* Name;
+  TNorvaneProjectStatus Status;
+  bool PrioPoints;
+  bool BoxPlot;
+};
+
+class AvailabilityHighlight : public AvailabilityRows, public ::testing::WithParamInterface<HighlightCase> {};
+
+TEST_P(AvailabilityHighlight, ShowsTheLatestPriorityPointOfAnActiveOrOngoingProject) {
+  auto category = plan->AddCategory({});
+  auto project = plan->AddProject({.Name = "P", .Category = category->GetCategoryId(), .Status = GetParam().Status});
+  std::shared_ptr<TNorvaneMilestonesItem> latest;
+  for (double P90 : {Start + 30, Start + 50, Start + 40, 0.0}) {
+    auto milestone = plan->AddMilestone({.Project = project->GetPrjID(), .Name = "M", .Priopoint = GetParam().PrioPoints});
+    milestone->SetDateDone_P90(P90);
+    if (P90 == Start + 50) latest = milestone;
+  }
+  const int32_t Id = project->GetPrjID();
+  TNorvaneTimeDataReferenceArray future{{Start + 1, worker->GetPersonID(), Id}};
+  TPresentationAvailabilityStyle style;
+  TPresentationModeDrawAvailability plot(plan, scheduler.get(), [&] { return future; }, &style);
+  plot.PrepareHighlight(Id);
+  EXPECT_EQ(plot.HighlightMilestoneItem() != nullptr, GetParam().BoxPlot);
+  if (GetParam().BoxPlot) EXPECT_EQ(plot.HighlightMilestoneItem(), latest);
+  // Its people are marked whatever the state.
+  for (const auto& row : plot.Elements())
+    EXPECT_EQ(row->GetPersonHighLight(), row->GetPersonItem()->GetPersonID() == worker->GetPersonID());
+  // The same project again prepares nothing.
+  const int made = plot.HighlightPreparations();
+  plot.PrepareHighlight(Id);
+  EXPECT_EQ(plot.HighlightPreparations(), made);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AvailabilityHighlight,
+                         ::testing::Values(HighlightCase{"Active", PRJSTATUS_ACTIVE, true, true},
+                                           HighlightCase{"Ongoing", PRJSTATUS_ONGOING, true, true},
+                                           HighlightCase{"Paused", PRJSTATUS_PAUSED, true, false},
+                                           HighlightCase{"Done", PRJSTATUS_DONE, true, false},
+                                           HighlightCase{"Idea", PRJSTATUS_IDEA, true, false},
+                                           HighlightCase{"ActiveWithoutPriorityPoints", PRJSTATUS_ACTIVE, false, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 using AvailabilityPage = PresentationWindowFixture;
 
 TEST_F(AvailabilityPage, PansByKeysNotWithShiftAndThreeTimesWithCtrl) {
@@ -186,6 +230,9 @@ TEST_F(AvailabilityPage, HoveringAPersonsDayHighlightsItsProject) {
   page.HandleMouseOverTimer();
   EXPECT_EQ(page.HighlightPrjId(), plot.GetProjectOn(row, day));
   EXPECT_FALSE(page.MouseOverTimer()->isActive());
+  // Panned down by a line, the band above the rows is painted too.
+  plot.LumioPan = QPointF(0, plot.GetLumoLineHeight());
+  EXPECT_FALSE(page.grab().isNull());
   // Over the header the highlight goes.
   QTest::mouseMove(&page, QPoint(static_cast<int>(X), 10));
   page.HandleMouseOverTimer();

@@ -53,6 +53,8 @@ TEST_F(PrioList, ARowClickShowsItsProjectAndASecondClickTheTimeline) {
   EXPECT_TRUE(page.PrioListTimeLine()->isVisible());
   auto* a = page.PrioListElements()[0];
   auto* b = page.PrioListElements()[1];
+  EXPECT_FALSE(page.PrioListTimeLine()->grab().isNull());
+  EXPECT_FALSE(page.grab().isNull());
   QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(100, 10));
   EXPECT_TRUE(a->IsSelected());
   EXPECT_FALSE(page.PrioListTimeLine()->isVisible());

@@ -131,6 +131,34 @@ void TPresentationModeDrawAvailability::PrepareHighlight(std::int32_t Id) {
   }
 }
 
+void TPresentationModeDrawAvailability::DrawMilestoneBoxPlot(QPainter& Painter, double Progress) const {
+  if (!HighlightMilestone || Progress <= 0.3) return;
+  const double TS = Style->TextScale;
+  const QPointF Pan = LumioPan + LumioDelta;
+  const auto X = [&](TDateTime Date) {
+    return (std::nearbyint(Date - StartDate_) + 0.5) * PixelsPerDay + Pan.x() + ColumnWidth();
+  };
+  const double Y = (Pan.y() + 40) * TS + 1;
+  const double P10 = X(HighlightMilestone->GetDateDone_P10());
+  const double P25 = X(HighlightMilestone->GetDateDone_P25());
+  const double P75 = X(HighlightMilestone->GetDateDone_P75());
+  const double P90 = X(HighlightMilestone->GetDateDone_P90());
+  const double P50 = X(HighlightMilestone->GetDateDone_P50());
+  QColor Color = Style->MilestoneColor;
+  Color.setAlphaF(static_cast<float>(Progress * Progress));
+  Painter.save();
+  Painter.setRenderHint(QPainter::Antialiasing);
+  Painter.setPen(QPen(Color, 1.2));
+  const double U = 4 * TS;
+  Painter.drawLine(QPointF(P10, Y), QPointF(P25, Y));
+  Painter.drawLine(QPointF(P75, Y), QPointF(P90, Y));
+  for (double At : {P10, P25, P75, P90}) Painter.drawLine(QPointF(At, Y - U), QPointF(At, Y + U));
+  Painter.drawLine(QPointF(P25, Y - U), QPointF(P75, Y - U));
+  Painter.drawLine(QPointF(P25, Y + U), QPointF(P75, Y + U));
+  Painter.drawLine(QPointF(P50, Y - 2 * U), QPointF(P50, Y + 2 * U));
+  Painter.restore();
+}
+
 void TPresentationModeDrawAvailability::DrawAvailability(QPainter& Painter, std::int32_t HighlightPrjId, QSizeF Size,
                                                          double Progress) {
   PrepareHighlight(HighlightPrjId);
@@ -155,10 +183,19 @@ void TPresentationModeDrawAvailability::DrawAvailability(QPainter& Painter, std:
     if (PixelsPerDay >= 3) Painter.drawText(QPointF(X + 2, Header - 8), QString::number(QDate(1899, 12, 30).addDays(static_cast<qint64>(Date)).day()));
   }
   Painter.setClipRect(QRectF(Column, Header, Size.width() - Column, Size.height() - Header));
+  // The highlighted project's latest priority point, in the band the view shows when panned down.
+  if (Pan.y() > 0) DrawMilestoneBoxPlot(Painter, Progress);
   for (const auto& Row : Elements_)
     Row->DrawElementTimeline(Painter, Pan, Size, HighlightPrjId, Progress, PixelsPerDay, *Style);
   Painter.setClipRect(QRectF(0, Header, Column, Size.height() - Header));
   for (const auto& Row : Elements_) Row->DrawElementColumn(Painter, Pan, Progress, *Style);
+  if (HighlightMilestone && Progress > 0.3 && Pan.y() > 0) {
+    QColor Text = Style->TextColor;
+    Text.setAlphaF(static_cast<float>(Progress * Progress));
+    Painter.setPen(Text);
+    Painter.drawText(QRectF(0, (Pan.y() + 8) * TS, 162 * TS, 32 * TS), Qt::AlignRight | Qt::AlignVCenter,
+                     QString::fromStdString(HighlightMilestone->GetMilestoneName()));
+  }
   Painter.restore();
 }
 

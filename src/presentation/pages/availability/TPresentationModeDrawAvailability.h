@@ -57,6 +57,8 @@ class TPresentationModeDrawAvailability {
   // Prepares the highlight of the project (0: none); nothing when it is the one prepared last.
   void PrepareHighlight(std::int32_t HighlightPrjId);
   void DrawAvailability(QPainter& Painter, std::int32_t HighlightPrjId, QSizeF Size, double Progress);
+  // The highlighted milestone's completion box plot above the rows (10 … 90 %, median tick).
+  void DrawMilestoneBoxPlot(QPainter& Painter, double Progress) const;
 
   const std::vector<std::unique_ptr<TPresentationModeDrawAvailabilityElement>>& Elements() const { return Elements_; }
   const std::shared_ptr<INorvaneMilestonesItem>& HighlightMilestoneItem() const { return HighlightMilestone; }
