@@ -16,6 +16,7 @@
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/support/PresentationWindowFixture.h"
 #include "presentation/window/TPresentationMode_Form.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/window/TPresentationPrjReportOverviewStandIn.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
 #include "presentation/window/PresentationViewCtrl_OpenWindow.h"
@@ -133,6 +134,19 @@ TEST_F(PresentationViewCtrl, ThePlannedWorkIsReadOnceUntilAReloadIsAskedFor) {
   EXPECT_EQ(Ctrl().GetFutureArray(false).size(), first.size());
   EXPECT_EQ(&Ctrl().GetFutureArray(false), &Ctrl().GetFutureArray(false));
   EXPECT_EQ(Ctrl().GetFutureArray(true).size(), first.size() + 1);
+}
+
+TEST_F(PresentationViewCtrl, TheFramesTextSizeKeysScaleEveryPage) {
+  Open(pvtPrioPoints);
+  TNorvanePresentationStyle& style = *Ctrl().GetPresentationStyle();
+  ASSERT_FLOAT_EQ(style.TextScale(), 1.0f);
+  QTest::keyClick(Window(), Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_GT(style.TextScale(), 1.0f);
+  QTest::keyClick(Window(), Qt::Key_Minus, Qt::ControlModifier);
+  QTest::keyClick(Window(), Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_LT(style.TextScale(), 1.0f);
+  QTest::keyClick(Window(), Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_FLOAT_EQ(style.TextScale(), 1.0f);
 }
 
 struct StoredNames {
