@@ -23,6 +23,7 @@
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "views/overlay/TDescriptionOverlay.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 
 namespace quillon {
 namespace {

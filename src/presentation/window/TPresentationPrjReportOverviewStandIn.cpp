@@ -1,6 +1,7 @@
 #include "presentation/window/TPresentationPrjReportOverviewStandIn.h"
 
 #include "presentation/window/IPresentationFrameLayouts.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 
 namespace quillon {
 

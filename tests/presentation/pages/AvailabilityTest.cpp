@@ -12,6 +12,7 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "presentation/pages/availability/TPresentationModeDrawAvailability.h"
 #include "presentation/pages/availability/TPresentationModeShowAvailability.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/support/PresentationWindowFixture.h"
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
@@ -174,7 +175,9 @@ TEST_P(AvailabilityHighlight, ShowsTheLatestPriorityPointOfAnActiveOrOngoingProj
   TPresentationModeDrawAvailability plot(plan, scheduler.get(), [&] { return future; }, &style);
   plot.PrepareHighlight(Id);
   EXPECT_EQ(plot.HighlightMilestoneItem() != nullptr, GetParam().BoxPlot);
-  if (GetParam().BoxPlot) EXPECT_EQ(plot.HighlightMilestoneItem(), latest);
+  if (GetParam().BoxPlot) {
+    EXPECT_EQ(plot.HighlightMilestoneItem(), latest);
+  }
   // Its people are marked whatever the state.
   for (const auto& row : plot.Elements())
     EXPECT_EQ(row->GetPersonHighLight(), row->GetPersonItem()->GetPersonID() == worker->GetPersonID());

@@ -38,9 +38,10 @@ TEST_F(LivePanel, ListsTheTotalThenPeopleThenTopGroupsWithTheirWorkLeft) {
                 QString::number(static_cast<double>(PresentationSumExpectedWorkLeft(*node, 0)), 'f', 0) + " h");
       for (size_t i = 2; i < rows.size(); ++i) EXPECT_GE(rows[i - 1]->LegendType, rows[i]->LegendType) << i;
       for (const auto* row : rows)
-        if (row->LegendType == PVPLT_Person)
+        if (row->LegendType == PVPLT_Person) {
           EXPECT_EQ(row->ValueLabel()->text(),
                     QString::number(static_cast<double>(PresentationSumExpectedWorkLeft(*node, row->PersonItem->GetPersonID())), 'f', 0) + " h");
+        }
     }
   EXPECT_GT(projects, 0);
   // Nothing shown for something that is no project.

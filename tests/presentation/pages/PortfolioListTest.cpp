@@ -4,6 +4,7 @@
 // colour band against the largest 95 % value, and the row selection that swaps the availability
 // page for the project page.
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioListPrjElement.h"
 #include "presentation/pages/portfolio/TPresentationMode_PrjFilterSettingsPanel.h"
 #include "presentation/pages/project/TPresentationModeShowProject.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/support/PresentationWindowFixture.h"
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
@@ -149,7 +151,9 @@ TEST_F(PortfolioList, SeededFiguresRepeatAndTheLargestBandEndsAtTheRowsEnd) {
   EXPECT_GE(Stops.back().first, 1.0);
   EXPECT_LT(Stops.back().first, 1.01);
   for (auto* Row : List.ProjectRows())
-    if (!Row->BandStops().isEmpty()) EXPECT_LE(Row->BandStops()[20].first, Stops.back().first);
+    if (!Row->BandStops().isEmpty()) {
+      EXPECT_LE(Row->BandStops()[20].first, Stops.back().first);
+    }
 }
 
 TEST_F(PortfolioList, CollapsingACategoryKeepsItsRowsAndTheirFigures) {

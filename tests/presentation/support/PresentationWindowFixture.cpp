@@ -11,6 +11,9 @@
 
 namespace quillon::test {
 
+PresentationWindowFixture::PresentationWindowFixture() = default;
+PresentationWindowFixture::~PresentationWindowFixture() = default;
+
 void PresentationWindowFixture::SetUp() {
   sample = std::make_unique<SampleDataWorkstation>();
   scheduler = std::make_unique<TNorvaneScheduler_SchedulerInstance>(sample->Station->Registry, sample->Tree(),

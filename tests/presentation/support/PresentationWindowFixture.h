@@ -25,6 +25,8 @@ namespace quillon::test {
 
 class PresentationWindowFixture : public ::testing::Test {
  protected:
+  PresentationWindowFixture();
+  ~PresentationWindowFixture() override;
   void SetUp() override;
   void TearDown() override;
 

@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "model/tree/NorvaneProjectTree.h"
 #include "model/work/TNorvaneFutureData.h"
 #include "presentation/pages/availability/TPresentationModeShowAvailability.h"
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioList.h"

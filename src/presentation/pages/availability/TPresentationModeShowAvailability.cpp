@@ -14,6 +14,7 @@
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
 #include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 
 namespace quillon {
 

@@ -18,6 +18,7 @@
 #include "presentation/pages/live/TPresentationModeProjectLiveItem.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
 #include "widgets/TVertScrollBoxBarIndicator.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 
 namespace quillon {
 namespace {

@@ -13,6 +13,7 @@
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/style/NorvanePresentationStyleReaders.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 
 namespace quillon {
 

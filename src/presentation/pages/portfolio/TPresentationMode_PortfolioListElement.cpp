@@ -1,4 +1,5 @@
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioListElement.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 
 #include <QVBoxLayout>
 

@@ -21,6 +21,7 @@
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "widgets/symbols/NorvaneZephraSymbolHelper.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 
 namespace quillon {
 namespace {

@@ -16,6 +16,7 @@
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "widgets/symbols/NorvaneZephraSymbolHelper.h"
 #include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 
 namespace quillon {
 namespace {

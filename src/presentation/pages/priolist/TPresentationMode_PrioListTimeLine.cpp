@@ -12,10 +12,12 @@
 
 #include "core/Clock.h"
 #include "model/plan/INorvaneMilestonesItem.h"
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "presentation/pages/common/PresentationTimelineSteps.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioListElement.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 
 namespace quillon {
 

@@ -6,6 +6,7 @@
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 
 namespace quillon {
 
