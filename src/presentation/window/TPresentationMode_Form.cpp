@@ -28,7 +28,8 @@ TPresentationMode_Form::~TPresentationMode_Form() {
 }
 
 void TPresentationMode_Form::FormResize() {
-  if (!GraphicsSwitches().VulkanSwitch) return;
+  // The nudge's own two resizes start nothing: otherwise the window would nudge itself forever.
+  if (!GraphicsSwitches().VulkanSwitch || nudging_) return;
   ResizeTimer->stop();
   ResizeTimer->start();
 }
@@ -50,8 +51,10 @@ void TPresentationMode_Form::FormKeyUp(int Key, QChar KeyChar, Qt::KeyboardModif
 void TPresentationMode_Form::ResizeTimerTimer() {
   ResizeTimer->stop();
   if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  nudging_ = true;
   resize(width() + 1, height());
   resize(width() - 1, height());
+  nudging_ = false;
 }
 
 void TPresentationMode_Form::resizeEvent(QResizeEvent* Event) {

@@ -52,6 +52,9 @@ class TPresentationMode_Form : public QWidget {
   void hideEvent(QHideEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
+
+ private:
+  bool nudging_ = false;
 };
 
 }  // namespace quillon

@@ -17,6 +17,7 @@
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/support/PresentationWindowFixture.h"
 #include "presentation/window/TPresentationMode_Form.h"
+#include "widgets/PlatformQuirks.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/window/TPresentationPrjReportOverviewStandIn.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
@@ -148,6 +149,27 @@ TEST_F(PresentationViewCtrl, TheFramesTextSizeKeysScaleEveryPage) {
   EXPECT_LT(style.TextScale(), 1.0f);
   QTest::keyClick(Window(), Qt::Key_Home, Qt::ControlModifier);
   EXPECT_FLOAT_EQ(style.TextScale(), 1.0f);
+}
+
+// Only with "-yesvulkan" does a resize start the re-layout timer, and a maximised window is not
+// nudged by it.
+TEST_F(PresentationViewCtrl, ResizesRelayOutOnlyWithTheVulkanSwitch) {
+  Open(pvtPrioPoints);
+  const TGraphicsSwitches before = GraphicsSwitches();
+  TPresentationMode_Form& window = *Window();
+  window.resize(900, 700);
+  EXPECT_FALSE(window.ResizeTimer->isActive());
+  SetGraphicsSwitches({.RasterSwitch = false, .VulkanSwitch = true});
+  window.resize(920, 700);
+  EXPECT_TRUE(window.ResizeTimer->isActive());
+  window.ResizeTimerTimer();
+  EXPECT_FALSE(window.ResizeTimer->isActive());
+  EXPECT_EQ(window.width(), 920);
+  window.showMaximized();
+  const QSize maximised = window.size();
+  window.ResizeTimerTimer();
+  EXPECT_EQ(window.size(), maximised);
+  SetGraphicsSwitches(before);
 }
 
 struct StoredNames {
