@@ -24,6 +24,7 @@
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
 #include "scheduling/NorvaneSchedulerV2.h"
+#include "views/overlay/TDescriptionOverlay.h"
 
 namespace quillon::test {
 namespace {
@@ -73,6 +74,16 @@ TEST_F(PrioList, ARowClickShowsItsProjectAndASecondClickTheTimeline) {
   QTest::keyClick(Window(), Qt::Key_Escape);
   EXPECT_FALSE(a->IsSelected());
   EXPECT_TRUE(page.PrioListTimeLine()->isVisible());
+}
+
+TEST_F(PrioList, ARightClickOpensTheMilestonesDescriptionCard) {
+  Open(pvtPrioPoints);
+  auto* row = Ctrl().PrioList()->PrioListElements().front();
+  QTest::mouseClick(row, Qt::RightButton, {}, QPoint(100, 10));
+  ASSERT_NE(Ctrl().LocalDescriptionOverlay(), nullptr);
+  EXPECT_TRUE(Ctrl().LocalDescriptionOverlay()->isVisible());
+  EXPECT_EQ(Ctrl().LocalDescriptionOverlay()->ActiveNode(), row->MilestoneNode());
+  EXPECT_FALSE(row->IsSelected());
 }
 
 TEST_F(PrioList, ShowingThePageStopsARunningSchedulerRun) {

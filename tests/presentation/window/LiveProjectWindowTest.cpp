@@ -2,6 +2,7 @@
 // the project, reloads it when another workstation saves, opens its listener again after the
 // server dropped the session, and stops following once closed.
 
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -42,13 +43,19 @@ class LiveProjectWindow : public ::testing::Test {
     auto& r = *planner->Registry;
     ASSERT_TRUE(r.UpdateFromStorage(true));
     auto person = r.NewPersonsItem("LV");
+    auto category = r.NewCategoryItem("Coast");
     auto project = r.NewProjectsItem(person);
     project->SetPrjName("Lighthouse");
+    project->SetCategory(category->GetCategoryId());
     act = r.NewActItem(project, "Lamp", person, r.GetWorkTypeItem(1), nullptr);
     ASSERT_TRUE(act);
+    auto other = r.NewProjectsItem(person);
+    other->SetPrjName("Breakwater");
+    other->SetCategory(category->GetCategoryId());
     ASSERT_TRUE(r.SaveToStorage());
     planner->WaitForBackgroundWork();
     projectId = project->GetPrjID();
+    otherProjectId = other->GetPrjID();
     viewer = std::make_unique<RegistryTestWorkstation>(database->Params(), TSchema::Existing, 2);
     owner = std::make_unique<QWidget>();
     owner->setGeometry(20, 20, 1200, 800);
@@ -78,6 +85,7 @@ class LiveProjectWindow : public ::testing::Test {
   std::unique_ptr<QWidget> owner;
   std::shared_ptr<INorvaneActItem> act;
   int32_t projectId = 0;
+  int32_t otherProjectId = 0;
 };
 
 TEST_F(LiveProjectWindow, FollowsAnotherWorkstationsSavesAndItsListenerSurvivesALostSession) {
@@ -91,6 +99,9 @@ TEST_F(LiveProjectWindow, FollowsAnotherWorkstationsSavesAndItsListenerSurvivesA
   EXPECT_TRUE(live->DR->Tables().NorvaneWriteLogData->HasNotifyCallback());
   ASSERT_NE(live->Ctrl().LiveLeftPanel, nullptr);
   EXPECT_EQ(ShownActName(*live), "Lamp");
+  ASSERT_NE(live->ActiveProjectNode, nullptr);
+  EXPECT_EQ(live->Ctrl().GetShownProjectNode(), live->ActiveProjectNode);
+  EXPECT_EQ(live->Ctrl().LiveLeftPanel->ProjectName()->text(), QStringLiteral("Lighthouse"));
 
   // A save elsewhere reloads the project once.
   PlannerSaves("Lamp, brighter");
@@ -137,6 +148,20 @@ TEST_F(LiveProjectWindow, FollowsAnotherWorkstationsSavesAndItsListenerSurvivesA
   EXPECT_FALSE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, projectId));
   EXPECT_EQ(CoOpViewCtrl_Window(), live);
   EXPECT_TRUE(live->DR->Tables().NorvaneWriteLogData->HasNotifyCallback());
+
+  // Another project: a full load, the scheduler of the first load kept; a project that does not
+  // exist clears the one shown.
+  auto* scheduler = live->Ctrl().GetSchedulerInstance();
+  EXPECT_FALSE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, otherProjectId));
+  ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 2; }));
+  EXPECT_EQ(live->ActiveProjectId, otherProjectId);
+  ASSERT_NE(live->ActiveProjectNode, nullptr);
+  EXPECT_EQ(live->ActiveProjectNode->GetNodeId(), otherProjectId);
+  EXPECT_EQ(live->Ctrl().GetSchedulerInstance(), scheduler);
+  EXPECT_FALSE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, otherProjectId + 1000));
+  ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 3; }));
+  EXPECT_EQ(live->ActiveProjectNode, nullptr);
+  EXPECT_EQ(live->Ctrl().GetShownProjectNode(), nullptr);
 }
 
 }  // namespace
