@@ -8,6 +8,7 @@
 #include "presentation/background/AuroraShaderStarData.h"
 #include "presentation/background/NorvaneAuroraShader.h"
 #include "presentation/background/NorvaneWeaveShader.h"
+#include "presentation/curveart/TNorvaneSvgBackgroundArt.h"
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 
 namespace quillon {
@@ -35,11 +36,29 @@ TNorvaneShaderBackground::TNorvaneShaderBackground(QWidget* Owner, Clock Now)
   StillImage_.fill(Qt::black);
   FrameTimer_.setInterval(kFrameIntervalMs);
   connect(&FrameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+  Art_ = std::make_unique<TNorvaneSvgBackgroundArt>(this, [this](const QImage& Image) { SetStillImage(Image); });
+  UpdateStillImageSize();
 }
+
+TNorvaneShaderBackground::~TNorvaneShaderBackground() = default;
+
+void TNorvaneShaderBackground::SetSvgArt(const std::optional<QJsonObject>& CurveDef) {
+  if (CurveDef) Art_->ApplyPresentationSvgArtDef(*CurveDef, QJsonObject());
+  StopAnimation();
+  ShowImage_ = true;
+  update();
+}
+
+void TNorvaneShaderBackground::UpdateStillImageSize() { Art_->UpdateImage(width(), height(), devicePixelRatioF()); }
+
+void TNorvaneShaderBackground::resizeEvent(QResizeEvent*) { UpdateStillImageSize(); }
 
 void TNorvaneShaderBackground::ApplyPresentationStyle(const QJsonObject& TypeEntry, const QJsonObject& GlobalDefines) {
   LastTypeEntry_ = TypeEntry;
   LastGlobalDefines_ = GlobalDefines;
+  Art_->SetStyleClass(StyleClass_);
+  Art_->ApplyPresentationStyle(TypeEntry, GlobalDefines);
+  UpdateStillImageSize();
   bool Rewritten = false;
   for (const QString& Name : ShaderMarkerNames(ShaderText_)) {
     if (ReadStyleString(Name, TypeEntry, GlobalDefines, {}).isEmpty()) continue;

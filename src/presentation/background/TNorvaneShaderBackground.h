@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "presentation/background/NorvaneShaderText.h"
@@ -25,6 +26,7 @@
 namespace quillon {
 
 class TNorvanePresentationStyle;
+class TNorvaneSvgBackgroundArt;
 
 // What a frame showed.
 enum class TNorvaneBackgroundFrame { Shader, Blocked, StillImage };
@@ -41,6 +43,8 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   static constexpr qint64 kTooSlowFrameMs = 101;
   // The shader is evaluated at this fraction of the control's size.
   static constexpr double kEvaluationScale = 0.125;
+  // The animation's length; the shader sees the seconds since it began.
+  static constexpr double kAnimationDurationSeconds = 100000000.0;
   // Colour of a marked constant whose style value is no colour.
   static constexpr std::uint32_t kDefaultShaderColor = 0xFF1A43D0;
 
@@ -48,6 +52,7 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   // to a monotonic clock. Owner must be a window (the presentation window it fills); otherwise
   // throws std::invalid_argument "Owner must be TForm".
   explicit TNorvaneShaderBackground(QWidget* Owner, Clock Now = {});
+  ~TNorvaneShaderBackground() override;
 
   // Recolours the marked constants of the shader text that the entry names, and recompiles when one
   // changed.
@@ -63,14 +68,24 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   void RestartAnimation();
   void StopAnimation();
   bool IsAnimationRunning() const { return Running_; }
+  // How far the animation has come, 0 … 1 of its 100,000,000 seconds.
+  double AnimationProgress() const { return static_cast<double>(AnimationSeconds()) / kAnimationDurationSeconds; }
   // Takes the text as the current shader, re-applies the last style to it and runs it.
   bool SetShaderDefSkSL(const QString& ShaderText, bool Animate);
   // "" is the built-in shader; else the named resource ("aurora_sksl"). False for an empty resource.
   // Throws TNorvanePresentationResourceNotFound for an unknown name.
   bool LoadShaderResource(const QString& ResourceName, bool Animate);
 
+  // The curve art (or picture file) rendered as the still image; owned, ends with the background.
+  TNorvaneSvgBackgroundArt& CurveArt() const { return *Art_; }
+  // With a definition, gives it to the curve art; then pauses the animation and shows the still image.
+  void SetSvgArt(const std::optional<QJsonObject>& CurveDef);
+  // Asks the curve art for an image of the control's current size (what a resize does).
+  void UpdateStillImageSize();
+
   // The picture shown instead of the shader (the curve art or a picture file).
   void SetStillImage(const QImage& Image);
+  const QImage& StillImage() const { return StillImage_; }
   // Shows the still image from the next frame on.
   void ShowStillImage();
   bool IsShowingImage() const { return ShowImage_; }
@@ -88,6 +103,7 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   float AnimationSeconds() const;
@@ -111,6 +127,8 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   float StoppedSeconds_ = 0;
   // Asks for the next frame while the animation runs.
   QTimer FrameTimer_;
+  // Declared last: its worker is joined before anything it delivers to goes.
+  std::unique_ptr<TNorvaneSvgBackgroundArt> Art_;
 };
 
 }  // namespace quillon

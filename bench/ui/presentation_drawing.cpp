@@ -1,0 +1,175 @@
+// Times the presentation window's drawing work, each figure one frame or one action:
+//   BM_ProjectFrame/0..3      a 500-activity project (with dependencies and planned days) painted
+//                             into a 1600 x 1000 image: 0 board, 1 timeline, 2 board morph after a
+//                             rebuild, 3 the change from board to timeline (goal: ≤ 8 ms a frame)
+//   BM_ProjectDragUpdate      one drag step on the board: the delta set and Update(true) (goal ≤ 4 ms)
+//   BM_ProjectMakeSVG         the board as SVG lines (goal ≤ 50 ms)
+//   BM_CurveArt               the curve-art background at 2400 x 1600 pixels (goal ≤ 250 ms)
+//   BM_ShaderFrameCpp/0..1    one background shader frame evaluated in C++ at the background's
+//                             reduced size of a 1600 x 1000 window: 0 weave, 1 aurora (reported;
+//                             the OpenGL path needs a display and is not timed here)
+//
+//   presentation_drawing [Google Benchmark options]
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QThreadPool>
+
+#include <string_view>
+
+#include <memory>
+
+#include "core/Clock.h"
+#include "core/DateTime.h"
+#include "core/config/TQuillon_StyleConfig.h"
+#include "fixture/PlanFixture.h"
+#include "model/tree/NorvaneProjectTree.h"
+#include "presentation/background/NorvaneAuroraShader.h"
+#include "presentation/background/NorvaneWeaveShader.h"
+#include "presentation/curveart/NorvaneCurveArtRender.h"
+#include "presentation/drawing/TPresentationDrawProject.h"
+#include "widgets/SvgPathData.h"
+
+namespace {
+
+using namespace quillon;
+
+constexpr int kActivities = 500;
+const TDateTime kToday = EncodeDate(2026, 3, 2);
+const QSizeF kHost(1600, 1000);
+
+struct Project {
+  TPlanFixture Plan;
+  std::shared_ptr<TNorvaneProjectTree> Tree;
+  TNVisualPlanModelStyle Visual;
+  TPresentationDrawProject_StyleSettings Style;
+  TNorvaneTimeDataReferenceArray Future;
+  std::unique_ptr<TPresentationDrawProject> Drawing;
+
+  Project() {
+    SetClock(std::make_shared<FixedClock>(kToday + 0.5));
+    Visual.ReadDefaults();
+    Visual.ReadStyle("Wide");
+    const auto Category = Plan.AddCategory({.Name = "Products"});
+    const auto Prj = Plan.AddProject({.Name = "Large", .Category = Category->GetCategoryId()});
+    std::shared_ptr<TNorvaneActItem> Previous;
+    for (int I = 0; I < kActivities; ++I) {
+      auto Act = Plan.AddAct({.Project = Prj->GetPrjID(), .Name = "Activity number " + std::to_string(I),
+                              .X = (I % 25) * 120.0, .Y = (I / 25) * 110.0});
+      Act->SetDateDone_Exp(kToday + 5 + I % 200);
+      for (int Day = 0; Day < 5; ++Day) Future.push_back({kToday + I % 200 + Day, 1, Prj->GetPrjID(), Act->GetActId()});
+      if (Previous && I % 3 != 0) Plan.AddDependency(Previous, Act);
+      Previous = Act;
+    }
+    Tree = TNorvaneProjectTree::Create(Plan.Store());
+    Tree->BuildFullTree();
+    std::shared_ptr<INorvanePTNode> Node;
+    NorvaneProjectTree_Find(Prj->GetPrjID(), NPTNODE_PROJECT, Tree.get(), Node);
+    Drawing = std::make_unique<TPresentationDrawProject>(std::dynamic_pointer_cast<INorvanePTProjectNode>(Node),
+                                                         *Plan.Store(), Style, kHost, Visual,
+                                                         [this] { return Future; }, kToday);
+    Drawing->ZoomToShowAll(true);
+  }
+};
+
+Project& Shared() {
+  static Project Instance;
+  return Instance;
+}
+
+void BM_ProjectFrame(benchmark::State& State) {
+  Project& P = Shared();
+  const auto Mode = std::array{TPresentationDrawProject_Mode::pdpZephra, TPresentationDrawProject_Mode::pdpLumio,
+                               TPresentationDrawProject_Mode::pdpZephraAnimate,
+                               TPresentationDrawProject_Mode::pdpToLumio}[static_cast<std::size_t>(State.range(0))];
+  if (Mode == TPresentationDrawProject_Mode::pdpZephraAnimate) {
+    P.Drawing->SetZephraViewMode(P.Drawing->ZephraMode);
+    P.Drawing->RecreateElements();
+  }
+  QImage Image(kHost.toSize(), QImage::Format_ARGB32_Premultiplied);
+  double Progress = 0;
+  for (auto _ : State) {
+    QPainter Painter(&Image);
+    // As the window's background under the page: a plain fill (QImage::fill would hand a full
+    // image to helper threads, which no window paint does).
+    Painter.setCompositionMode(QPainter::CompositionMode_Source);
+    Painter.fillRect(Image.rect(), Qt::black);
+    Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    P.Drawing->DrawProject(Mode, Painter, Progress, kHost, QPen(Qt::gray));
+    Progress = Progress >= 1 ? 0 : Progress + 0.05;
+  }
+  P.Drawing->ViewMode = TPresentationDrawProject_Mode::pdpZephra;
+}
+BENCHMARK(BM_ProjectFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_ProjectDragUpdate(benchmark::State& State) {
+  Project& P = Shared();
+  P.Drawing->ViewMode = TPresentationDrawProject_Mode::pdpZephra;
+  int Step = 0;
+  for (auto _ : State) {
+    P.Drawing->ZephraDelta = QPointF(Step % 40, Step % 25);
+    P.Drawing->Update(true);
+    ++Step;
+  }
+  P.Drawing->ZephraDelta = QPointF();
+}
+BENCHMARK(BM_ProjectDragUpdate)->Unit(benchmark::kMillisecond);
+
+void BM_ProjectMakeSVG(benchmark::State& State) {
+  Project& P = Shared();
+  for (auto _ : State) {
+    QStringList Svg;
+    P.Drawing->MakeSVG(TPresentationDrawProject_Mode::pdpZephra, Svg, kHost);
+    benchmark::DoNotOptimize(Svg.size());
+  }
+}
+BENCHMARK(BM_ProjectMakeSVG)->Unit(benchmark::kMillisecond);
+
+void BM_CurveArt(benchmark::State& State) {
+  TNorvaneCurveArtSettings Settings;
+  Settings.StartPath = SvgPathToPainterPath(QStringLiteral("M0,82 c15,10 -12,-92 40,-25 s-19,20 29,26 s18,-10 31,-58"));
+  Settings.EndPath = SvgPathToPainterPath(QStringLiteral("M0,36 c20,10 30,-20 40,-30 s20,20 30,47 s10,-10 30,-1"));
+  Settings.InterpolationCount = CurveInterpolationCount(Settings.InterpolationCountRatio, 800, 8, 128);
+  for (auto _ : State) {
+    const QImage Image = RenderCurveArt(Settings, QSize(2400, 1600));
+    benchmark::DoNotOptimize(Image.constBits());
+  }
+}
+BENCHMARK(BM_CurveArt)->Unit(benchmark::kMillisecond);
+
+void BM_ShaderFrameCpp(benchmark::State& State) {
+  const QSize Reduced(200, 125);
+  const std::array<float, 4> Color{0.1015625f, 0.26171875f, 0.8125f, 0.99609375f};
+  float Seconds = 0;
+  for (auto _ : State) {
+    const QImage Frame = State.range(0) == 0 ? RenderWeaveShader(Reduced, Seconds, Color)
+                                             : RenderAuroraShader(Reduced, Seconds, Color);
+    benchmark::DoNotOptimize(Frame.constBits());
+    Seconds += 0.033f;
+  }
+}
+BENCHMARK(BM_ShaderFrameCpp)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  GlobalStyleConfig().CheckInit();
+  // "--single-thread-painting": Qt's raster engine without its helper threads, to compare.
+  for (int I = 1; I < argc; ++I) {
+    if (std::string_view(argv[I]) == "--single-thread-painting") {
+      QThreadPool::globalInstance()->setMaxThreadCount(1);
+      argv[I] = argv[--argc];
+      break;
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// The laid-out glyph outlines of one label, kept while the text and font stay the same so that a
+// drag or zoom only maps the cached outline through the new matrix. One per element and label.
+// Main thread only.
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstdint>
+#include <functional>
+#include <QString>
+
+#include "presentation/drawing/PresentationDrawRoutines.h"
+
+namespace quillon {
+
+class TPresentationLabelCache final {
+ public:
+  // The label laid out to Width, at (X − Width / 2, Y − height / 2), then through Matrix.
+  TPresentationPath Centred(const QString& Text, const TPresentationTextStyle& Style, double Width,
+                            const QTransform& Matrix, double X, double Y);
+  // The label laid out to Width with its top left at TopLeft.
+  TPresentationPath At(const QString& Text, const TPresentationTextStyle& Style, double Width, const QPointF& TopLeft);
+  // Rises with every new layout: equal numbers mean the same glyph outlines.
+  std::uint64_t Generation() const { return Generation_; }
+
+ private:
+  const QPainterPath& Laid(const QString& Text, const TPresentationTextStyle& Style, double Width);
+
+  QString Text_;
+  QString Family_;
+  double PixelSize_ = -1;
+  int Weight_ = 0;
+  int MaxLines_ = 0;
+  int Align_ = 0;
+  bool Ellipsis_ = false;
+  double Width_ = -1;
+  QPainterPath Path_;
+  double Height_ = 0;
+  std::uint64_t Generation_ = 0;
+};
+
+// A label drawn from a raster of its glyph outlines, made again only when its shape key, colour or
+// the device scale changes: moving a label (a drag, a scroll) draws the same raster elsewhere, which
+// costs a fraction of filling the outlines anew. Main thread only.
+class TPresentationLabelRaster final {
+ public:
+  // Fills Path in Color; Key names the outline's shape up to a translation.
+  void Draw(QPainter& Canvas, const QPainterPath& Path, const QColor& Color, std::uint64_t Key) const;
+
+ private:
+  mutable QImage Image_;
+  mutable std::uint64_t Key_ = ~std::uint64_t{0};
+  mutable QRgb Color_ = 0;
+  mutable qreal Scale_ = 0;
+};
+
+// Any drawing kept as a raster while its key stays the same: Paint draws it in canvas coordinates
+// within Bounds; later calls with the same key (the drawing only moved) draw the raster at the new
+// Bounds. Main thread only.
+class TPresentationShapeRaster final {
+ public:
+  void Draw(QPainter& Canvas, const QRectF& Bounds, std::uint64_t Key, const std::function<void(QPainter&)>& Paint) const;
+
+ private:
+  mutable QImage Image_;
+  mutable std::uint64_t Key_ = ~std::uint64_t{0};
+  mutable qreal Scale_ = 0;
+};
+
+// Mixes Value into Key.
+std::uint64_t MixKey(std::uint64_t Key, double Value);
+
+// A shape key from a layout generation and the matrix's scale.
+std::uint64_t LabelShapeKey(std::uint64_t Generation, const QTransform& Matrix);
+
+}  // namespace quillon

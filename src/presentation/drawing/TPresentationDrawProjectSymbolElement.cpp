@@ -1,0 +1,204 @@
+#include "presentation/drawing/TPresentationDrawProjectSymbolElement.h"
+
+#include <cmath>
+
+#include "presentation/drawing/PresentationDrawRoutines.h"
+#include "presentation/drawing/TPresentationDrawTimeline.h"
+#include "presentation/svg/NorvaneSkToSvgHelper.h"
+#include "widgets/SvgPathData.h"
+#include "widgets/symbols/NorvaneZephraSymbolHelper.h"
+#include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
+
+namespace quillon {
+
+bool TPresentationDrawProjectSymbolElement::HitCheckZephra(double X, double Y) const {
+  if (ZephraBaseShape_.IsEmpty()) return false;
+  return std::hypot(X - Centre_.x(), Y - Centre_.y()) <= HitDiameter_ / 2;
+}
+
+void TPresentationDrawProjectSymbolElement::UpdateZephra(TPresentationDrawProject_ZephraMode ZephraMode,
+                                                         TPresentationDrawProject_ColorMode ColorMode,
+                                                         const QTransform& Transformation,
+                                                         const TNVisualPlanModelStyle& VisualStyle) {
+  TPresentationDrawProjectElement::UpdateZephra(ZephraMode, ColorMode, Transformation, VisualStyle);
+  const TSymbol S = Symbol(VisualStyle);
+  const QPointF Position = GetPosition();
+  // The style's shapes fill the unit box; a centred base shape is already around its origin.
+  const QTransform Place = QTransform::fromTranslate(-0.5, -0.5) * QTransform::fromScale(S.Width, S.Height) *
+                           QTransform::fromTranslate(Position.x(), Position.y());
+  const QTransform PlaceBase = S.Centred ? QTransform::fromScale(S.Width, S.Height) *
+                                               QTransform::fromTranslate(Position.x(), Position.y())
+                                         : Place;
+  UnitShape_ = PlaceBase.map(NorvaneZephraSymbolHelper_PathFromSvg(S.Shape));
+  ZephraBaseShape_ = {Transformation.map(UnitShape_), TPresentationFillType::EvenOdd};
+  BasePaint_ = TPresentationPaint{};
+  BasePaint_.Color = S.Color;
+  BasePaint_.Style = S.UseStroke ? TPresentationPaintStyle::StrokeAndFill : TPresentationPaintStyle::Fill;
+  BasePaint_.StrokeWidth = static_cast<float>(MatrixScaleX(Transformation));
+  TextPaint_ = TPresentationPaint{};
+  TextPaint_.Color = StyleSetting.TextColor;
+  MarkPaint_ = TextPaint_;
+  Outline_.reset();
+  if (!S.Outline.empty()) {
+    Outline_ = TPresentationPath{(Place * Transformation).map(NorvaneZephraSymbolHelper_PathFromSvg(S.Outline)),
+                                 TPresentationFillType::EvenOdd};
+    OutlinePaint_ = TPresentationPaint{};
+    OutlinePaint_.Color = S.OutlineColor;
+  }
+  Layers_.clear();
+  for (const auto& [Shape, Color] : S.Layers) {
+    if (Shape.empty()) continue;
+    TPresentationPaint Paint;
+    Paint.Color = Color;
+    Layers_.emplace_back(TPresentationPath{(Place * Transformation).map(NorvaneZephraSymbolHelper_PathFromSvg(Shape)),
+                                           TPresentationFillType::EvenOdd},
+                         Paint);
+  }
+  Text_.reset();
+  if (!S.Text.isEmpty()) {
+    Text_ = MakeTextPath(S.Text, S.TextStyle, Transformation, S.TextWidth, Position.x() + S.TextOffset.x(),
+                         Position.y() + S.TextOffset.y());
+    TextLayerPaint_ = TPresentationPaint{};
+    TextLayerPaint_.Color = S.TextColor;
+  }
+  Stem_ = S.StemLength > 0 ? QLineF(Transformation.map(Position + QPointF(0, 25)),
+                                    Transformation.map(Position + QPointF(0, 25 + S.StemLength)))
+                           : QLineF();
+  StemPaint_ = TPresentationPaint{};
+  StemPaint_.Color = S.OutlineColor;
+  StemPaint_.Style = TPresentationPaintStyle::Stroke;
+  StemPaint_.StrokeWidth = static_cast<float>(3 * MatrixScaleX(Transformation));
+  Mark_.reset();
+  if (!S.Mark.empty()) {
+    Mark_ = TPresentationPath{(Place * Transformation).map(NorvaneZephraSymbolHelper_PathFromSvg(S.Mark)),
+                              TPresentationFillType::EvenOdd};
+  }
+  TPresentationTextStyle Label;
+  Label.Family = QString::fromStdString(VisualStyle.FontFamily);
+  Label.PixelSize = VisualStyle.FontSize;
+  Label.Weight = 500;
+  Label.MaxLines = 3;
+  ZephraName_ = ZephraLabel_.Centred(Name(), Label, VisualStyle.TextWidth, Transformation, Position.x(),
+                                     Position.y() + S.TextOffsetY);
+  ZephraNameKey_ = LabelShapeKey(ZephraLabel_.Generation(), Transformation);
+  Centre_ = Transformation.map(Position);
+  HitDiameter_ = std::max(S.Width, S.Height) * 0.7 * MatrixScaleX(Transformation);
+}
+
+void TPresentationDrawProjectSymbolElement::UpdateLumio(TPresentationDrawProject_ColorMode,
+                                                        const TPresentationDrawTimeline& Timeline,
+                                                        const QTransform& Transformation,
+                                                        const TNVisualPlanModelStyle& VisualStyle) {
+  const double H = Timeline.BaseLineHeight;
+  const double S = Timeline.TextScale;
+  const int N = LumioLineNumber;
+  const QPointF Position = GetPosition();
+  DayZero_ = QPointF(Timeline.ColumnWidth + Timeline.Offset.x(), (N + 2) * H * S + Timeline.Offset.y() + 2 * S);
+  DayScale_ = Timeline.PixelsPerDay();
+  LineHeight_ = H * S;
+  TextScale_ = S;
+  UpdateLumioExtras(Timeline);
+  const double RowCentre = (N + 2.5) * H * S + Timeline.Offset.y();
+  // The board symbol brought back to board units around its own position, then shrunk.
+  const QTransform Unboard = QTransform::fromTranslate(-Position.x(), -Position.y()) * QTransform::fromScale(0.4 * S, 0.4 * S);
+  SymbolToColumn_ = Transformation.inverted() * Unboard * QTransform::fromTranslate(H * 0.5 * S + 6, RowCentre);
+  const double Day = std::nearbyint(TimelineDate() - Timeline.StartDate);
+  if (Day < -100 || TimelineDate() <= 0) {
+    SymbolToCalender_ = SymbolToColumn_;
+  } else {
+    const double X = (Day + 0.5) * Timeline.PixelsPerDay() + Timeline.ColumnWidth + Timeline.Offset.x();
+    SymbolToCalender_ = Transformation.inverted() * Unboard * QTransform::fromTranslate(X, RowCentre);
+  }
+  LumioShape_ = {SymbolToCalender_.map(ZephraBaseShape_.Path), TPresentationFillType::EvenOdd};
+  TPresentationTextStyle Label;
+  Label.Family = QString::fromStdString(VisualStyle.FontFamily);
+  Label.PixelSize = 14 * S;
+  Label.Weight = 500;
+  Label.Align = Qt::AlignLeft;
+  const double Line = H * S;
+  LumioName_ = LumioLabel_.At(Name(), Label, std::max(1.0, Timeline.ColumnWidth - 2.4 * Line),
+                              QPointF(1.2 * Line + 6, Line * (N + 2) + Timeline.Offset.y() + S));
+  LumioNameKey_ = LabelShapeKey(LumioLabel_.Generation(), QTransform());
+}
+
+QPointF TPresentationDrawProjectSymbolElement::RowPoint(TDateTime Date, TDateTime StartDate) const {
+  const double Day = std::nearbyint(Date - StartDate);
+  return {(Day + 0.5) * DayScale_ + DayZero_.x(), 0.40909 * LineHeight_ + DayZero_.y()};
+}
+
+QPen TPresentationDrawProjectSymbolElement::Pen(std::uint32_t Color, double Width) {
+  QPen Result(QColor::fromRgba(Color), Width);
+  Result.setCapStyle(Qt::RoundCap);
+  return Result;
+}
+
+TPresentationPaint TPresentationDrawProjectSymbolElement::Highlighted(const TPresentationPaint& Paint) const {
+  TPresentationPaint Result = Paint;
+  Result.Color = ZephraSymbolHighlight().CheckForHighlight(Item(), Paint.Color);
+  return Result;
+}
+
+void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject_Mode Mode, QPainter& Canvas,
+                                                        double Progress) const {
+  const double Eased = EaseInOutCubic(Progress);
+  switch (Mode) {
+    case TPresentationDrawProject_Mode::pdpZephra:
+    case TPresentationDrawProject_Mode::pdpZephraAnimate: {
+      Canvas.save();
+      if (Mode == TPresentationDrawProject_Mode::pdpZephraAnimate && ZephraLastMode == ZephraCurrentMode) {
+        Canvas.translate(UpdateDeltaPos_ * (1 - Eased));
+      }
+      DrawPath(Canvas, ZephraBaseShape_, Highlighted(BasePaint_));
+      if (!Stem_.isNull()) {
+        QPainterPath Stem;
+        Stem.moveTo(Stem_.p1());
+        Stem.lineTo(Stem_.p2());
+        DrawPath(Canvas, {Stem, TPresentationFillType::Winding}, StemPaint_);
+      }
+      if (Outline_) DrawPath(Canvas, *Outline_, OutlinePaint_);
+      for (const auto& [Layer, Paint] : Layers_) DrawPath(Canvas, Layer, Paint);
+      if (Text_) DrawPath(Canvas, *Text_, TextLayerPaint_);
+      if (Mark_) DrawPath(Canvas, *Mark_, MarkPaint_);
+      ZephraNameRaster_.Draw(Canvas, ZephraName_.Path, QColor::fromRgba(TextPaint_.Color), ZephraNameKey_);
+      Canvas.restore();
+      break;
+    }
+    case TPresentationDrawProject_Mode::pdpLumio:
+      DrawLumioExtras(Canvas);
+      DrawPath(Canvas, LumioShape_, BasePaint_);
+      if (Outline_) {
+        DrawPath(Canvas, {SymbolToCalender_.map(Outline_->Path), TPresentationFillType::EvenOdd}, OutlinePaint_);
+      }
+      if (Mark_) DrawPath(Canvas, {SymbolToCalender_.map(Mark_->Path), TPresentationFillType::EvenOdd}, MarkPaint_);
+      break;
+    case TPresentationDrawProject_Mode::pdpToZephra:
+    case TPresentationDrawProject_Mode::pdpToLumio: {
+      const double Weight = Mode == TPresentationDrawProject_Mode::pdpToZephra ? Eased : 1 - Eased;
+      if (const auto Blend = InterpolatePaths(LumioShape_.Path, ZephraBaseShape_.Path, Weight)) {
+        DrawPath(Canvas, {*Blend, TPresentationFillType::EvenOdd}, BasePaint_);
+      }
+      break;
+    }
+    case TPresentationDrawProject_Mode::pdpLumioColumn:
+      DrawPath(Canvas, {SymbolToColumn_.map(ZephraBaseShape_.Path), TPresentationFillType::EvenOdd},
+               Highlighted(BasePaint_));
+      if (Outline_) {
+        DrawPath(Canvas, {SymbolToColumn_.map(Outline_->Path), TPresentationFillType::EvenOdd}, OutlinePaint_);
+      }
+      LumioNameRaster_.Draw(Canvas, LumioName_.Path, QColor::fromRgba(TextPaint_.Color), LumioNameKey_);
+      break;
+  }
+}
+
+void TPresentationDrawProjectSymbolElement::AddSvg(TPresentationDrawProject_Mode Mode, QStringList& SvgText) const {
+  if (Mode != TPresentationDrawProject_Mode::pdpZephra) return;
+  SvgText << SvgPathElement(ZephraBaseShape_, Highlighted(BasePaint_));
+  if (!Stem_.isNull()) SvgText << SvgLineElement(Stem_.p1(), Stem_.p2(), StemPaint_);
+  if (Outline_) SvgText << SvgPathElement(*Outline_, OutlinePaint_);
+  for (const auto& [Layer, Paint] : Layers_) SvgText << SvgPathElement(Layer, Paint);
+  if (Text_) SvgText << SvgPathElement(*Text_, TextLayerPaint_);
+  if (Mark_) SvgText << SvgPathElement(*Mark_, MarkPaint_);
+  SvgText << SvgPathElement(ZephraName_, TextPaint_);
+}
+
+}  // namespace quillon
