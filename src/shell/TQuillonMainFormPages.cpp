@@ -651,6 +651,11 @@ void TQuillonMainForm::ShowMostInterestingThingInZephra()
 
 void TQuillonMainForm::OpenPresentationWindow(TPresentationViewTab Page)
 {
+    // The presentation windows' help icons open their topic as every other help icon does.
+    PresentationView_SetHelpOpener([self = QPointer<TQuillonMainForm>(this)](const QString& Topic) {
+        if (self)
+            self->OpenHelp(Topic, QString());
+    });
     PresentationViewCtrl_OpenWindow(this, localConfig_, schedulerInstance_.get(), DR, RootNode(), Page);
 }
 

@@ -18,8 +18,11 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "presentation/window/TPresentationMode_Form.h"
-#include "presentation/window/TPresentationPrjReportOverviewStandIn.h"
-#include "presentation/window/TPresentationStandInFrame.h"
+#include "presentation/elements/TNorvanePresentationStyledPathIcon.h"
+#include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
+#include "presentation/frame/TPresentationMode_Frame.h"
+#include "presentation/overview/TPresentationMode_PrjReportOverview.h"
+#include "presentation/window/TPresentationModeFrameLayouts.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
 #include "shell/support/SampleMainWindow.h"
 #include "views/data/TQuillonDataFrame.h"
@@ -68,9 +71,13 @@ TEST_F(PresentationWindowInMainWindow, BothButtonsOpenTheirPageOfTheOneWindowWhi
   ASSERT_NE(ctrl->PrioList(), nullptr);
   EXPECT_TRUE(ctrl->PrioList()->isVisible());
   EXPECT_EQ(ctrl->PrjReportOverview(), nullptr);
-  auto* frame = dynamic_cast<TPresentationStandInFrame*>(ctrl->GetFrameLayouts());
+  auto* frame = dynamic_cast<TPresentationModeFrameLayouts*>(ctrl->GetFrameLayouts());
   ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->Frame(), ctrl->GetPresentationModeFrame());
   EXPECT_EQ(frame->SelectedPageIcon(), 0);
+  auto pageIcon = [&](TPresentationModeFrame_Pages page) { return frame->Frame()->PageIcon(page); };
+  EXPECT_TRUE(pageIcon(TPresentationModeFrame_Pages::PMFP_PrioList)->IsSelected());
+  EXPECT_FALSE(pageIcon(TPresentationModeFrame_Pages::PMFP_PrjReport)->IsSelected());
 
   // The data page's button: the same window, on the project reports.
   window->activateWindow();
@@ -84,6 +91,8 @@ TEST_F(PresentationWindowInMainWindow, BothButtonsOpenTheirPageOfTheOneWindowWhi
   EXPECT_TRUE(ctrl->PrjReportOverview()->isVisible());
   EXPECT_FALSE(ctrl->PrioList()->isVisible());
   EXPECT_EQ(frame->SelectedPageIcon(), 1);
+  EXPECT_TRUE(pageIcon(TPresentationModeFrame_Pages::PMFP_PrjReport)->IsSelected());
+  EXPECT_FALSE(pageIcon(TPresentationModeFrame_Pages::PMFP_PrioList)->IsSelected());
 
   // Closing hides; the priority page's button from its availability sub-page brings it back on the
   // team overview, with the pages made before.
@@ -105,9 +114,12 @@ TEST_F(PresentationWindowInMainWindow, BothButtonsOpenTheirPageOfTheOneWindowWhi
   EXPECT_EQ(frame->SelectedPageIcon(), 2);
 
   // The window's own page buttons switch as well.
-  QTest::mouseClick(frame->PageSelectIconPrioList(), Qt::LeftButton);
+  QTest::mouseClick(pageIcon(TPresentationModeFrame_Pages::PMFP_PrioList), Qt::LeftButton);
   EXPECT_TRUE(ctrl->PrioList()->isVisible());
   EXPECT_FALSE(ctrl->PortfolioList()->isVisible());
+  QTest::mouseClick(pageIcon(TPresentationModeFrame_Pages::PMFP_PrjReport), Qt::LeftButton);
+  EXPECT_TRUE(ctrl->PrjReportOverview()->isVisible());
+  EXPECT_FALSE(ctrl->PrioList()->isVisible());
 }
 
 TEST_F(PresentationWindowInMainWindow, EscapeLeavesFullScreenAndIsStillPassedOn) {
@@ -120,17 +132,28 @@ TEST_F(PresentationWindowInMainWindow, EscapeLeavesFullScreenAndIsStillPassedOn)
   ASSERT_NE(presentation->ViewCtrl->PrjReportOverview(), nullptr);
   EXPECT_TRUE(presentation->ViewCtrl->PrjReportOverview()->isVisible());
 
+  TPresentationMode_Frame* frame = presentation->ViewCtrl->GetPresentationModeFrame();
+  ASSERT_NE(frame, nullptr);
+  // The window acts on the released key once.
   QTest::keyClick(presentation, Qt::Key_F11);
   EXPECT_TRUE(presentation->isFullScreen());
+  EXPECT_TRUE(frame->FullScreenIcon()->GetAltMode());
   QTest::keyClick(presentation, Qt::Key_Escape);
   EXPECT_FALSE(presentation->isFullScreen());
-  auto* frame = dynamic_cast<TPresentationStandInFrame*>(presentation->ViewCtrl->GetFrameLayouts());
-  ASSERT_NE(frame, nullptr);
-  EXPECT_FALSE(frame->FullscreenToolIcon()->isChecked());
+  EXPECT_FALSE(frame->FullScreenIcon()->GetAltMode());
   // Escape outside full-screen mode changes nothing.
   QTest::keyClick(presentation, Qt::Key_Escape);
   EXPECT_FALSE(presentation->isFullScreen());
   EXPECT_TRUE(presentation->isVisible());
+  // The frame's keys: help opens its topic, P the settings panel.
+  QStringList topics;
+  PresentationView_SetHelpOpener([&topics](const QString& topic) { topics << topic; });
+  QTest::keyClick(presentation, Qt::Key_F1);
+  PresentationView_SetHelpOpener({});
+  EXPECT_EQ(topics, QStringList{QStringLiteral("PresentationMode")});
+  QTest::keyClick(presentation, Qt::Key_P);
+  ASSERT_NE(frame->SettingsPanel(), nullptr);
+  EXPECT_TRUE(frame->SettingsPanel()->isVisible());
   // A later opening with the default page keeps the page shown.
   presentation->ViewCtrl->ShowPrioPointsPage();
   window->OpenPresentationWindow(pvtDefault);

@@ -2,8 +2,7 @@
 
 // What the pages and the window's controller need of the window's tool frame: the four areas the
 // pages place themselves in, the page buttons' mark, the frame's own keys and its two tool looks.
-// The presentation frame offers these; until it is joined to the window, TPresentationStandInFrame
-// does. Main thread only.
+// TPresentationModeFrameLayouts offers these over the presentation frame. Main thread only.
 
 #include <QChar>
 #include <QWidget>

@@ -1,19 +1,21 @@
 #include "presentation/window/PresentationViewCtrl_OpenWindow.h"
 
+#include <QKeyEvent>
 #include <QPointer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/usage/QuillonUIEventLog.h"
 #include "core/usersettings/TNorvaneLocalConfig.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "presentation/background/TNorvaneShaderBackground.h"
+#include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
+#include "presentation/frame/TPresentationMode_Frame.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/style/TNorvanePresentationStyleRegistry.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
 #include "presentation/window/PresentationBackgroundImageFile.h"
 #include "presentation/window/TPresentationMode_Form.h"
-#include "presentation/window/TPresentationStandInFrame.h"
+#include "presentation/window/TPresentationModeFrameLayouts.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
 #include "views/overlay/TDescriptionOverlay.h"
 
@@ -25,8 +27,23 @@ QPointer<TPresentationMode_Form>& TheWindow() {
   return Window;
 }
 
-constexpr int kAllPageButtons = 7;
 const char kCaption[] = "The Quillon: Presentation View";
+const char kHelpTopic[] = "PresentationMode";
+
+std::function<void(const QString&)>& HelpOpener() {
+  static std::function<void(const QString&)> Opener;
+  return Opener;
+}
+
+// The window acts on a key when it is released (the controller passes it to the frame first); the
+// frame's own handling of pressed keys would act on the same key twice, so presses stop at it.
+class KeyPressesStopAtFrame final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* Event) override { return Event->type() == QEvent::KeyPress; }
+};
 
 void SwitchToPage(TPresentationView_Ctrl& Ctrl, TPresentationViewTab Page) {
   switch (Page) {
@@ -74,13 +91,13 @@ bool PresentationViewCtrl_OpenWindow(QWidget* MainForm, TNorvaneLocalConfig* Set
   Background->setObjectName(QStringLiteral("ShaderBackground"));
   Window->ShaderBackground = Background;
   Ctrl->ShaderBackground = Background;
-  auto* Frame = new TPresentationStandInFrame(Background, Ctrl->GetPresentationStyle(), kAllPageButtons);
-  Frame->SetHostForm(Window);
-  Ctrl->FrameLayouts = Frame;
-  QObject::connect(Frame->PageSelectIconPrioList(), &QToolButton::clicked, Ctrl, [Ctrl] { Ctrl->ShowPrioPointsPage(); });
-  QObject::connect(Frame->PageSelectIconPrjReport(), &QToolButton::clicked, Ctrl, [Ctrl] { Ctrl->ShowPrjReportsPage(); });
-  QObject::connect(Frame->PageSelectIconTeamOverview(), &QToolButton::clicked, Ctrl,
-                   [Ctrl] { Ctrl->ShowTeamOverviewPage(); });
+  TPresentationMode_Frame* Frame = PresentationView_MakeFrame(*Ctrl, *Window, kAllPresentationPages);
+  QObject::connect(Frame->PageIcon(TPresentationModeFrame_Pages::PMFP_PrioList),
+                   &TNorvanePresentationStyledSvgIcon::clicked, Ctrl, [Ctrl] { Ctrl->ShowPrioPointsPage(); });
+  QObject::connect(Frame->PageIcon(TPresentationModeFrame_Pages::PMFP_PrjReport),
+                   &TNorvanePresentationStyledSvgIcon::clicked, Ctrl, [Ctrl] { Ctrl->ShowPrjReportsPage(); });
+  QObject::connect(Frame->PageIcon(TPresentationModeFrame_Pages::PMFP_TeamOverview),
+                   &TNorvanePresentationStyledSvgIcon::clicked, Ctrl, [Ctrl] { Ctrl->ShowTeamOverviewPage(); });
   // The background fills the window.
   auto* Fill = new QVBoxLayout(Window);
   Fill->setContentsMargins(0, 0, 0, 0);
@@ -94,6 +111,31 @@ bool PresentationViewCtrl_OpenWindow(QWidget* MainForm, TNorvaneLocalConfig* Set
   auto* Overlay = new TDescriptionOverlay(Background, Ctrl->GetDR(), Ctrl->GetAPTree());
   Ctrl->LocalDescriptionOverlay_ = Overlay;
   return true;
+}
+
+void PresentationView_SetHelpOpener(std::function<void(const QString& Topic)> Opener) {
+  HelpOpener() = std::move(Opener);
+}
+
+TPresentationMode_Frame* PresentationView_MakeFrame(TPresentationView_Ctrl& Ctrl, QWidget& Window,
+                                                    std::uint8_t Pages) {
+  TNorvaneShaderBackground* Background = Ctrl.GetShaderBackground();
+  auto* Frame = new TPresentationMode_Frame(Background, Ctrl.GetPresentationStyle(), *Ctrl.StyleRegistry(), Background,
+                                            Pages, &Ctrl.Settings());
+  Frame->resize(Window.size());
+  Frame->SetHostForm(&Window);
+  Frame->setFocusPolicy(Qt::NoFocus);
+  Frame->installEventFilter(new KeyPressesStopAtFrame(Frame));
+  Frame->SetHelpHandler([] {
+    if (HelpOpener()) HelpOpener()(QString::fromLatin1(kHelpTopic));
+  });
+  auto* Fill = new QVBoxLayout(Background);
+  Fill->setContentsMargins(0, 0, 0, 0);
+  Fill->addWidget(Frame);
+  Ctrl.PresentationMode_Frame = Frame;
+  Ctrl.OwnedFrameLayouts = std::make_unique<TPresentationModeFrameLayouts>(*Frame);
+  Ctrl.FrameLayouts = Ctrl.OwnedFrameLayouts.get();
+  return Frame;
 }
 
 void PresentationView_RestoreBackground(TPresentationView_Ctrl& Ctrl) {

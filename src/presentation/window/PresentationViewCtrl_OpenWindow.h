@@ -10,6 +10,10 @@
 // The process-wide reference follows the window: it is empty again once the main form that owns the
 // window has freed it (a later call, for a new main form, builds a new window). Main thread only.
 
+#include <QString>
+
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "presentation/window/TPresentationViewTab.h"
@@ -23,6 +27,7 @@ class INorvanePTNode;
 class TNorvaneLocalConfig;
 class TNorvaneScheduler_SchedulerInstance;
 class TPresentationMode_Form;
+class TPresentationMode_Frame;
 class TPresentationView_Ctrl;
 
 // True when this call created the window. MainForm owns the window and gives its size and place;
@@ -34,6 +39,15 @@ bool PresentationViewCtrl_OpenWindow(QWidget* MainForm, TNorvaneLocalConfig* Set
 
 // The window of this process, null before the first opening and after its owner freed it.
 TPresentationMode_Form* PresentationViewCtrl_Window();
+
+// How the windows' help icons open the help page of a topic (the main window sets it; without it
+// help does nothing).
+void PresentationView_SetHelpOpener(std::function<void(const QString& Topic)> Opener);
+
+// Builds the tool frame over the controller's background, filling it, with the pages' icons of the
+// set (TPresentationModeFrame_PageSet bits); hands the frame and its areas to the controller. Window is the one full screen toggles.
+TPresentationMode_Frame* PresentationView_MakeFrame(TPresentationView_Ctrl& Ctrl, QWidget& Window,
+                                                    std::uint8_t Pages);
 
 // Restores the background from the settings (style name, background, animation, picture file);
 // shared with the live project window.

@@ -19,7 +19,6 @@
 #include "presentation/pages/live/TPresentationModeProjectLive_Panel.h"
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/window/PresentationViewCtrl_OpenWindow.h"
-#include "presentation/window/TPresentationStandInFrame.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "views/overlay/TDescriptionOverlay.h"
@@ -204,9 +203,7 @@ bool CoOpViewCtrl_CreateNewWindow(QWidget* MainForm, TNorvaneLocalConfig* Settin
   Window->ShaderBackground = Background;
   Ctrl->ShaderBackground = Background;
   // No page buttons: the live window shows one project.
-  auto* Frame = new TPresentationStandInFrame(Background, Ctrl->GetPresentationStyle(), 0);
-  Frame->SetHostForm(Window);
-  Ctrl->FrameLayouts = Frame;
+  PresentationView_MakeFrame(*Ctrl, *Window, 0);
   auto* Fill = new QVBoxLayout(Window);
   Fill->setContentsMargins(0, 0, 0, 0);
   Fill->addWidget(Background);

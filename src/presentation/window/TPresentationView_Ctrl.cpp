@@ -4,6 +4,8 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "model/work/TNorvaneFutureData.h"
 #include "presentation/background/TNorvaneShaderBackground.h"
+#include "presentation/frame/TPresentationMode_Frame.h"
+#include "presentation/overview/TPresentationMode_PrjReportOverview.h"
 #include "presentation/pages/availability/TPresentationModeShowAvailability.h"
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioList.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioList.h"
@@ -12,7 +14,6 @@
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/style/TNorvanePresentationStyleRegistry.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
-#include "presentation/window/TPresentationPrjReportOverviewStandIn.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "scheduling/NorvaneTimelineFunctions.h"
 #include "views/overlay/TDescriptionOverlay.h"
@@ -42,7 +43,7 @@ TPresentationView_Ctrl::~TPresentationView_Ctrl() = default;
 
 TNorvaneShaderBackground* TPresentationView_Ctrl::GetShaderBackground() const { return ShaderBackground; }
 
-TPresentationPrjReportOverviewStandIn* TPresentationView_Ctrl::PrjReportOverview() const { return PrjReportOverview_; }
+TPresentationMode_PrjReportOverview* TPresentationView_Ctrl::PrjReportOverview() const { return PrjReportOverview_; }
 TPresentationMode_PrioList* TPresentationView_Ctrl::PrioList() const { return PrioList_; }
 TPresentationMode_PortfolioList* TPresentationView_Ctrl::PortfolioList() const { return PortfolioList_; }
 TPresentationModeShowProject* TPresentationView_Ctrl::ShowProjectFrame() const { return ShowProjectFrame_; }
@@ -165,7 +166,10 @@ void TPresentationView_Ctrl::ShowPrjReportsPage() {
     PrjReportOverview_->UpdateContents();
     if (ShowProjectFrame_ && ShowProjectFrame_->isVisible()) ShowProjectFrame_->setVisible(false);
   } else {
-    PrjReportOverview_ = new TPresentationPrjReportOverviewStandIn(*this, ShowNodeCallback());
+    QWidget* Owner = PresentationMode_Frame != nullptr ? static_cast<QWidget*>(PresentationMode_Frame)
+                                                       : FrameLayouts->LayoutLeft();
+    PrjReportOverview_ = new TPresentationMode_PrjReportOverview(Owner, *this, ShowNodeCallback());
+    PrjReportOverview_->setVisible(true);
   }
   if (PrioList_) PrioList_->setVisible(false);
   if (PortfolioList_) PortfolioList_->setVisible(false);

@@ -21,6 +21,7 @@
 #include "core/config/TNVisualPlanModelStyle.h"
 #include "model/work/NorvaneTimelineInterface.h"
 #include "presentation/IPresentationViewCtrlInterface.h"
+#include "presentation/window/IPresentationFrameLayouts.h"
 
 namespace quillon {
 
@@ -32,7 +33,7 @@ class TPresentationMode_PortfolioList;
 class TPresentationMode_PrioList;
 class TPresentationModeShowAvailability;
 class TPresentationModeShowProject;
-class TPresentationPrjReportOverviewStandIn;
+class TPresentationMode_PrjReportOverview;
 
 class TPresentationView_Ctrl : public QObject, public IPresentationViewCtrlInterface {
   Q_OBJECT
@@ -85,7 +86,7 @@ class TPresentationView_Ctrl : public QObject, public IPresentationViewCtrlInter
   TNorvanePresentationStyleRegistry* StyleRegistry() const { return PresentationStyleRegistry; }
 
   // The pages, null until first made.
-  TPresentationPrjReportOverviewStandIn* PrjReportOverview() const;
+  TPresentationMode_PrjReportOverview* PrjReportOverview() const;
   TPresentationMode_PrioList* PrioList() const;
   TPresentationMode_PortfolioList* PortfolioList() const;
   TPresentationModeShowProject* ShowProjectFrame() const;
@@ -98,6 +99,8 @@ class TPresentationView_Ctrl : public QObject, public IPresentationViewCtrlInter
   TNorvaneScheduler_SchedulerInstance* SchedulerInstance = nullptr;
   TPresentationMode_Frame* PresentationMode_Frame = nullptr;
   IPresentationFrameLayouts* FrameLayouts = nullptr;
+  // The frame's areas when the controller made them (FrameLayouts points here then).
+  std::unique_ptr<IPresentationFrameLayouts> OwnedFrameLayouts;
   QPointer<TNorvaneShaderBackground> ShaderBackground;
   QPointer<TDescriptionOverlay> LocalDescriptionOverlay_;
 
@@ -111,7 +114,7 @@ class TPresentationView_Ctrl : public QObject, public IPresentationViewCtrlInter
   bool FutureArrayUpdated = false;
   bool GPU = true;
 
-  QPointer<TPresentationPrjReportOverviewStandIn> PrjReportOverview_;
+  QPointer<TPresentationMode_PrjReportOverview> PrjReportOverview_;
   QPointer<TPresentationMode_PrioList> PrioList_;
   QPointer<TPresentationMode_PortfolioList> PortfolioList_;
   QPointer<TPresentationModeShowProject> ShowProjectFrame_;

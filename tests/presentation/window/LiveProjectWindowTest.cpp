@@ -14,6 +14,7 @@
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "presentation/pages/live/TPresentationModeProjectLive_Panel.h"
 #include "presentation/style/TNorvanePresentationStyle.h"

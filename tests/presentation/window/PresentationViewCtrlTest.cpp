@@ -19,7 +19,7 @@
 #include "presentation/window/TPresentationMode_Form.h"
 #include "widgets/PlatformQuirks.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
-#include "presentation/window/TPresentationPrjReportOverviewStandIn.h"
+#include "presentation/overview/TPresentationMode_PrjReportOverview.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
 #include "presentation/window/PresentationViewCtrl_OpenWindow.h"
 
@@ -69,8 +69,15 @@ TEST_F(PresentationViewCtrl, TheThreePagesExcludeEachOther) {
     EXPECT_EQ(Ctrl().PrjReportOverview()->isVisible(), step.Reports) << int(step.Page);
     EXPECT_EQ(Ctrl().PortfolioList()->isVisible(), step.Portfolio) << int(step.Page);
   }
-  // The project reports are refreshed on every switch after the first.
-  EXPECT_EQ(Ctrl().PrjReportOverview()->UpdateCount(), 2);
+  // The project reports are rebuilt on every switch: a single report shown is left for the overview.
+  auto* reports = Ctrl().PrjReportOverview();
+  ASSERT_FALSE(reports->PrjReportList().empty());
+  const auto first = reports->PrjReportList().front();  // the page relists while it shows it
+  reports->ShowSingleReport(first);
+  ASSERT_TRUE(reports->IsSingleReport());
+  Open(pvtTeamOverview);
+  Open(pvtPrjReports);
+  EXPECT_FALSE(reports->IsSingleReport());
 }
 
 TEST_F(PresentationViewCtrl, TheProjectAndTheAvailabilityPagesExcludeEachOther) {
