@@ -162,9 +162,11 @@ void PresentationView_RestoreBackground(TPresentationView_Ctrl& Ctrl) {
       B->RunBGShader(S.PresentationViewAnimated);
     }
   } else if (Found->Type == QLatin1String("Curves")) {
-    // The curve art is drawn by the presentation frame's background art; until it is joined the
-    // built-in shader stands in.
-    B->RunBGShader(S.PresentationViewAnimated);
+    // The curve art stands still; a definition missing from the registry leaves the shader running.
+    if (Found->CurveDef)
+      B->SetSvgArt(*Found->CurveDef);
+    else
+      B->RunBGShader(S.PresentationViewAnimated);
   } else if (Found->Type == QLatin1String("File")) {
     const QImage Picture = ReadPresentationBackgroundImage(QString::fromStdString(S.PresentationViewImageFile));
     if (!Picture.isNull()) {

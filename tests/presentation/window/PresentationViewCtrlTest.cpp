@@ -11,6 +11,7 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/work/TNorvaneFutureData.h"
+#include "presentation/background/TNorvaneShaderBackground.h"
 #include "presentation/pages/availability/TPresentationModeShowAvailability.h"
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioList.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioList.h"
@@ -186,6 +187,8 @@ struct StoredNames {
   std::string StyleAfter;
   std::string BackgroundAfter;
   bool AnimatedAfter;
+  // Curve art shows as a still picture; a shader (or the built-in one for an unknown name) runs.
+  bool StillPicture;
 };
 
 class PresentationStoredNames : public PresentationWindowFixture, public ::testing::WithParamInterface<StoredNames> {};
@@ -199,14 +202,17 @@ TEST_P(PresentationStoredNames, AreReadAsTheWindowOpens) {
   EXPECT_EQ(config->PresentationViewStyle, names.StyleAfter);
   EXPECT_EQ(config->PresentationViewBackground, names.BackgroundAfter);
   EXPECT_EQ(config->PresentationViewAnimated, names.AnimatedAfter);
+  ASSERT_NE(Ctrl().GetShaderBackground(), nullptr);
+  EXPECT_EQ(Ctrl().GetShaderBackground()->IsShowingImage(), names.StillPicture);
+  if (names.StillPicture) EXPECT_FALSE(Ctrl().GetShaderBackground()->StillImage().isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PresentationStoredNames,
-    ::testing::Values(StoredNames{"NothingStoredGivesGreenAndAnimatedAurora", "", "", "Green", "Aurora Night", true},
-                      StoredNames{"AKnownStyleStays", "Red", "Aurora Night", "Red", "Aurora Night", false},
-                      StoredNames{"AnUnknownStyleIsCleared", "Purple", "Nexus", "", "Nexus", false},
-                      StoredNames{"AnUnknownBackgroundStays", "Dark", "Gone", "Dark", "Gone", false}),
+    ::testing::Values(StoredNames{"NothingStoredGivesGreenAndAnimatedAurora", "", "", "Green", "Aurora Night", true, false},
+                      StoredNames{"AKnownStyleStays", "Red", "Aurora Night", "Red", "Aurora Night", false, false},
+                      StoredNames{"AnUnknownStyleIsCleared", "Purple", "Nexus", "", "Nexus", false, true},
+                      StoredNames{"AnUnknownBackgroundStays", "Dark", "Gone", "Dark", "Gone", false, false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
