@@ -116,10 +116,15 @@ TEST_F(PresentationViewCtrl, TheProjectAndTheAvailabilityPagesExcludeEachOther) 
   ctrl.ShowProject(project);
   EXPECT_EQ(ctrl.ShowProjectFrame(), page);
 
-  // The animation-end callback reaches the project page once it exists.
+  // The animation-end callback reaches the project page once it exists: the fit re-lays the
+  // drawing out, and the callback runs when that has ended.
   int ends = 0;
   ctrl.SetAnimationEndCallback([&ends] { ++ends; });
   ctrl.ProjectZoomToAll();
+  EXPECT_TRUE(ctrl.IsProjectAnimationRunning());
+  EXPECT_EQ(ends, 0);
+  page->FinishAnimation();
+  EXPECT_FALSE(ctrl.IsProjectAnimationRunning());
   EXPECT_EQ(ends, 1);
 }
 

@@ -1,46 +1,100 @@
 #pragma once
 
-// The presentation window's project page: one project shown in the frame's right column, in place
-// of the availability page or the priority list's timeline. Until the project drawing is joined to
-// it, the page shows the project's name and runs no animation; ShowProject, the shown node, the
-// animation-end callback and the zoom call are those the controller and the live window use.
-// Main thread only.
+// The presentation window's project page: one project in the frame's right column, drawn by
+// TPresentationDrawProject as its plan or its timeline, with the morph between the two, five node
+// size modes and two colouring modes of the plan, and a legend of the people or activity groups of
+// the drawn elements. Moving around (fit, wheel zoom, drag and key pans, hover highlight, right-click
+// card) follows PresentationProjectNavigation.h.
+//
+// Data: the drawing reads the controller's registry when the page shows or updates a project; the
+// page keeps no rows of its own. The animation carries the page as its context and goes with it.
+// Owned by the controller through the frame's right column. Main thread only.
+
+#include <QPointF>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 
 #include "presentation/IPresentationViewCtrlInterface.h"
+#include "presentation/drawing/PresentationDrawProjectTypes.h"
 #include "presentation/elements/TNorvanePresentationStyledFrameRectangle.h"
 #include "presentation/pages/IPresentationPage.h"
 
-class QLabel;
+class QVariantAnimation;
 
 namespace quillon {
+
+class TPresentationDrawProject;
+class TPresentationViewProjectLegendPopulation;
 
 class TPresentationModeShowProject final : public TNorvanePresentationStyledFrameRectangle, public IPresentationPage {
   Q_OBJECT
 
  public:
-  TPresentationModeShowProject(IPresentationViewCtrlInterface& VC, TDescriptionOverlay_ShowNodeCallback ShowNode);
+  // Seconds of a re-layout of the plan and of a morph between plan and timeline.
+  static constexpr int kRelayoutMs = 400;
+  static constexpr int kMorphMs = 1000;
 
-  // Shows the project of the node (a project node; other kinds show nothing).
-  void ShowProject(const std::shared_ptr<INorvanePTNode>& ProjectNode);
-  // Rebuilds the shown project from the current data.
+  TPresentationModeShowProject(IPresentationViewCtrlInterface& VC, TDescriptionOverlay_ShowNodeCallback ShowNode);
+  ~TPresentationModeShowProject() override;
+
+  // Shows the project of the node in the view (plan or timeline) fitted to the page; other node
+  // kinds clear the page.
+  void ShowProject(const std::shared_ptr<INorvanePTNode>& ProjectNode,
+                   TPresentationDrawProject_Mode ViewMode = TPresentationDrawProject_Mode::pdpZephra);
+  // Rebuilds the shown project from the current data; the elements glide to their new places.
   void UpdateProject(const std::shared_ptr<INorvanePTNode>& ProjectNode);
   void ZoomToShowAll();
   std::shared_ptr<INorvanePTNode> GetShownProjectNode() const { return projectNode_; }
-  bool IsProjectAnimationRunning() const { return false; }
+  bool IsProjectAnimationRunning() const;
+  // Home fit, 4/5/z views, e/q size modes, c colouring, +/- zoom, arrows or w/a/s/d pans.
   void HandleKeyUp(int Key, QChar KeyChar, Qt::KeyboardModifiers Shift) override;
+  void SetTextScale(float Scale) override;
+
+  // Switches to the plan (pdpZephra) or the timeline (pdpLumio), morphing from the other.
+  void SwitchView(TPresentationDrawProject_Mode Target);
+  // Takes that size mode of the plan (a re-layout when it changed).
+  void SetSizeMode(TPresentationDrawProject_ZephraMode Mode);
+  void SetColorMode(TPresentationDrawProject_ColorMode Mode);
+  // Ends a running animation at once, as its last frame would.
+  void FinishAnimation();
+
+  TPresentationDrawProject* Drawing() const { return drawing_.get(); }
+  TPresentationDrawProject_Mode ProjectDrawMode() const { return mode_; }
+  TPresentationViewProjectLegendPopulation* LegendPopulation() const { return legend_; }
+  QWidget* PaintBox() const { return paintBox_; }
 
   // Runs at the end of every animation of the page; stays set.
   std::function<void()> OnAnimationEndCallback;
   bool ZoomAllOnUpdate = false;
 
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
  private:
+  class PaintBoxWidget;
+  void Paint(QPainter& Painter);
+  void Fit();
+  void StartAnimation(TPresentationDrawProject_Mode Mode, int DurationMs);
+  void AnimationEnded();
+  void UpdateLegend();
+  void Wheel(int Delta);
+  void CommitPan();
+
   IPresentationViewCtrlInterface& VC;
   TDescriptionOverlay_ShowNodeCallback ShowNodeDecriptionCallback;
   std::shared_ptr<INorvanePTNode> projectNode_;
-  QLabel* title_ = nullptr;
+  TPresentationDrawProject_StyleSettings styleSettings_;
+  std::unique_ptr<TPresentationDrawProject> drawing_;
+  TPresentationDrawProject_Mode mode_ = TPresentationDrawProject_Mode::pdpZephra;
+  QWidget* paintBox_ = nullptr;
+  QVariantAnimation* animation_ = nullptr;
+  TPresentationViewProjectLegendPopulation* legend_ = nullptr;
+  QPointF panStart_;
+  QPointF mousePos_;
+  bool panning_ = false;
 };
 
 }  // namespace quillon
