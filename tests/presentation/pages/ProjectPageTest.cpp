@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "presentation/drawing/TPresentationDrawProject.h"
+#include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
+#include "presentation/pages/legend/TPresentationViewProjectLegendItem.h"
 #include "presentation/pages/availability/TPresentationModeShowAvailability.h"
 #include "presentation/pages/legend/TPresentationViewProjectLegendPopulation.h"
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioList.h"
@@ -122,6 +124,45 @@ TEST_F(ProjectPage, ZMorphsToTheTimelineAndBackLeavingUncertaintyAsTotalWork) {
   Key('z');
   page.FinishAnimation();
   EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpZephra);
+}
+
+TEST_F(ProjectPage, TheToolIconsSwitchModesAndTheSizeModesRestInTheTimeline) {
+  TPresentationModeShowProject& page = OpenFromPrioList();
+  ASSERT_NE(page.Drawing(), nullptr);
+  ASSERT_TRUE(page.DisplayModeIcon(0)->isVisible());
+  EXPECT_TRUE(page.PlanIcon()->isVisible());
+  EXPECT_TRUE(page.DisplayModeIcon(0)->IsSelected());
+  EXPECT_TRUE(page.PlanIcon()->IsSelected());
+
+  QTest::mouseClick(page.DisplayModeIcon(3), Qt::LeftButton);
+  EXPECT_EQ(page.Drawing()->ZephraMode, Size::pdpWORKLEFT);
+  EXPECT_TRUE(page.DisplayModeIcon(3)->IsSelected());
+  EXPECT_FALSE(page.DisplayModeIcon(0)->IsSelected());
+  page.FinishAnimation();
+  // Colour by developer: the legend shows people once opened.
+  QTest::mouseClick(page.DisplayModeIcon(6), Qt::LeftButton);
+  EXPECT_EQ(page.Drawing()->ColorMode, TPresentationDrawProject_ColorMode::pdpColorUSER);
+  EXPECT_TRUE(page.DisplayModeIcon(6)->IsSelected());
+  EXPECT_FALSE(page.IsLegendOpen());
+  Key('i');
+  EXPECT_EQ(page.IsLegendOpen(), !page.LegendPopulation()->PeopleLegends().empty());
+  for (auto* card : page.LegendPopulation()->PeopleLegends()) EXPECT_EQ(card->parentWidget(), page.LegendStrip());
+  QTest::mouseClick(page.LegendIcon(), Qt::LeftButton);
+  EXPECT_FALSE(page.IsLegendOpen());
+
+  QTest::mouseClick(page.TimelineIcon(), Qt::LeftButton);
+  EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpToLumio);
+  page.FinishAnimation();
+  EXPECT_TRUE(page.TimelineIcon()->IsSelected());
+  QTest::mouseClick(page.DisplayModeIcon(1), Qt::LeftButton);
+  EXPECT_EQ(page.Drawing()->ZephraMode, Size::pdpWORKLEFT);
+  QTest::mouseClick(page.DisplayModeIcon(5), Qt::LeftButton);
+  EXPECT_EQ(page.Drawing()->ColorMode, TPresentationDrawProject_ColorMode::pdpColorNORMAL);
+
+  // The tools leave with the page.
+  QTest::keyClick(Window(), Qt::Key_Escape);
+  EXPECT_FALSE(page.DisplayModeIcon(0)->isVisible());
+  EXPECT_FALSE(page.PlanIcon()->isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "presentation/drawing/TPresentationDrawProject.h"
+#include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/pages/legend/TPresentationViewProjectLegendPopulation.h"
 #include "presentation/pages/project/PresentationProjectNavigation.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
@@ -24,6 +26,28 @@ namespace {
 using Mode = TPresentationDrawProject_Mode;
 
 bool Settled(Mode M) { return M == Mode::pdpZephra || M == Mode::pdpLumio; }
+
+QByteArray ReadProjectIcon(const char* Name) {
+  QFile File(QStringLiteral(":/presentation/icons/project/%1.svg").arg(QLatin1String(Name)));
+  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+struct TModeIcon {
+  const char* Tag;
+  const char* Hint;
+  const char* Picture;
+  int TopMargin;
+};
+constexpr std::array<TModeIcon, TPresentationModeShowProject::kDisplayModeIcons> kModeIcons{{
+    {"ZephraModeNormal", "Normal", "ModeNormal", 16},
+    {"ZephraModeSize", "Total work", "ModeSize", 4},
+    {"ZephraModeUncertainty", "Uncertainty", "ModeUncertainty", 4},
+    {"ZephraModeWorkLeft", "Work left", "ModeWorkLeft", 4},
+    {"ZephraModePie", "Progress", "ModePie", 4},
+    {"ZephraColorGroup", "Color by Group", "ColorGroup", 32},
+    {"ZephraColorDeveloper", "Color by Developer", "ColorDeveloper", 4},
+}};
+constexpr int kFirstColourIcon = 5;
 
 }  // namespace
 
@@ -60,6 +84,14 @@ TPresentationModeShowProject::TPresentationModeShowProject(IPresentationViewCtrl
   paintBox_ = new PaintBoxWidget(*this);
   paintBox_->installEventFilter(this);
   Column->addWidget(paintBox_, 1);
+  legendStrip_ = new QWidget(this);
+  legendStrip_->setObjectName(QStringLiteral("LegendStrip"));
+  auto* Strip = new QHBoxLayout(legendStrip_);
+  Strip->setContentsMargins(0, 0, 0, 0);
+  Strip->setSpacing(0);
+  Strip->addStretch(1);
+  legendStrip_->setFixedHeight(0);
+  Column->addWidget(legendStrip_);
   animation_ = new QVariantAnimation(this);
   animation_->setStartValue(0.0);
   animation_->setEndValue(1.0);
@@ -71,12 +103,112 @@ TPresentationModeShowProject::TPresentationModeShowProject(IPresentationViewCtrl
   connect(animation_, &QVariantAnimation::finished, this, [this] { AnimationEnded(); });
   VC.GetFrameLayouts()->PlaceInRight(this);
   SetStyleClass(QStringLiteral("FramePanel"));
+  BuildTools();
   hide();
+}
+
+void TPresentationModeShowProject::BuildTools() {
+  IPresentationFrameLayouts& Frame = *VC.GetFrameLayouts();
+  TNorvanePresentationStyle* Style = VC.GetPresentationStyle();
+  auto MakeIcon = [Style](QWidget* Owner, const char* Picture, const char* Tag, const char* Hint) {
+    auto* Icon = new TNorvanePresentationStyledSvgIcon(Owner, ReadProjectIcon(Picture), Style);
+    Icon->setObjectName(QLatin1String(Tag));
+    Icon->setToolTip(QLatin1String(Hint));
+    Icon->setAccessibleName(QLatin1String(Hint));
+    Icon->SetStyleClass(QStringLiteral("ToolIcon"));
+    return Icon;
+  };
+
+  rightTools_ = new QWidget(Frame.LayoutRightTools());
+  rightTools_->setObjectName(QStringLiteral("ProjectTools"));
+  auto* Column = new QVBoxLayout(rightTools_);
+  Column->setContentsMargins(0, 0, 0, 6);
+  Column->setSpacing(0);
+  for (int I = 0; I < kDisplayModeIcons; ++I) {
+    const TModeIcon& Def = kModeIcons[static_cast<std::size_t>(I)];
+    auto* Icon = MakeIcon(rightTools_, Def.Picture, Def.Tag, Def.Hint);
+    Column->addSpacing(Def.TopMargin);
+    Column->addWidget(Icon);
+    displayModeIcons_[static_cast<std::size_t>(I)] = Icon;
+    connect(Icon, &TNorvanePresentationStyledSvgIcon::clicked, this, [this, I] {
+      if (I < kFirstColourIcon)
+        SetSizeMode(static_cast<TPresentationDrawProject_ZephraMode>(I));
+      else
+        SetColorMode(static_cast<TPresentationDrawProject_ColorMode>(I - kFirstColourIcon));
+    });
+  }
+  Column->addStretch(1);
+  legendIcon_ = MakeIcon(rightTools_, "Legend", "ToggleLegend", "Show Legend");
+  Column->addWidget(legendIcon_);
+  connect(legendIcon_, &TNorvanePresentationStyledSvgIcon::clicked, this, [this] { ToggleLegend(); });
+  Frame.PlaceInRightTools(rightTools_);
+  rightTools_->hide();
+
+  topTools_ = new QWidget(Frame.LayoutTop());
+  topTools_->setObjectName(QStringLiteral("ProjectViewTools"));
+  auto* Row = new QHBoxLayout(topTools_);
+  Row->setContentsMargins(10, 0, 0, 0);
+  Row->setSpacing(4);
+  viewIcons_[0] = MakeIcon(topTools_, "Plan", "ShowZephra", "Zephra plan");
+  viewIcons_[1] = MakeIcon(topTools_, "Timeline", "ShowLumio", "Lumio timeline");
+  for (auto* Icon : viewIcons_) Row->addWidget(Icon);
+  connect(viewIcons_[0], &TNorvanePresentationStyledSvgIcon::clicked, this, [this] { SwitchView(Mode::pdpZephra); });
+  connect(viewIcons_[1], &TNorvanePresentationStyledSvgIcon::clicked, this, [this] { SwitchView(Mode::pdpLumio); });
+  Frame.PlaceInTop(topTools_);
+  topTools_->hide();
+}
+
+void TPresentationModeShowProject::setVisible(bool Visible) {
+  TNorvanePresentationStyledFrameRectangle::setVisible(Visible);
+  if (rightTools_) rightTools_->setVisible(Visible);
+  if (topTools_) topTools_->setVisible(Visible);
+}
+
+void TPresentationModeShowProject::MarkTools() {
+  const bool Plan = mode_ == Mode::pdpZephra || mode_ == Mode::pdpZephraAnimate || mode_ == Mode::pdpToZephra;
+  viewIcons_[0]->MarkSelected(Plan);
+  viewIcons_[1]->MarkSelected(!Plan);
+  const int Size = drawing_ ? static_cast<int>(drawing_->ZephraMode) : 0;
+  const int Colour = drawing_ ? static_cast<int>(drawing_->ColorMode) : 0;
+  for (int I = 0; I < kDisplayModeIcons; ++I) {
+    auto* Icon = displayModeIcons_[static_cast<std::size_t>(I)];
+    if (I < kFirstColourIcon) {
+      Icon->MarkSelected(Plan && I == Size);
+      Icon->setAttribute(Qt::WA_TransparentForMouseEvents, !Plan);
+    } else {
+      Icon->MarkSelected(I - kFirstColourIcon == Colour);
+    }
+  }
+}
+
+bool TPresentationModeShowProject::IsLegendOpen() const { return legendStrip_->height() > 0; }
+
+void TPresentationModeShowProject::FillLegendStrip() {
+  if (!legend_) return;
+  const int Kind = drawing_ && drawing_->ColorMode == TPresentationDrawProject_ColorMode::pdpColorUSER
+                       ? TPresentationViewProjectLegendPopulation::kPersons
+                       : TPresentationViewProjectLegendPopulation::kGroups;
+  legend_->AddLegendsToLayout(Kind, *static_cast<QBoxLayout*>(legendStrip_->layout()), width());
+}
+
+void TPresentationModeShowProject::ToggleLegend() {
+  if (IsLegendOpen()) {
+    legendStrip_->setFixedHeight(0);
+    legendIcon_->setToolTip(QStringLiteral("Show Legend"));
+    return;
+  }
+  legendIcon_->setToolTip(QStringLiteral("Hide Legend"));
+  FillLegendStrip();
+  legendStrip_->setFixedHeight(legend_ ? static_cast<int>(legend_->RequiredHeight) : 0);
 }
 
 TPresentationModeShowProject::~TPresentationModeShowProject() {
   animation_->stop();
   ZephraSymbolHighlight().Clear();
+  // The cards sit in the legend strip, which goes with the page's children: the population frees
+  // them first.
+  delete legend_;
+  legend_ = nullptr;
 }
 
 void TPresentationModeShowProject::ShowProject(const std::shared_ptr<INorvanePTNode>& ProjectNode, Mode ViewMode) {
@@ -96,6 +228,9 @@ void TPresentationModeShowProject::ShowProject(const std::shared_ptr<INorvanePTN
     drawing_->ZoomToShowAll(true);
     UpdateLegend();
   }
+  legendStrip_->setFixedHeight(0);
+  legendIcon_->setToolTip(QStringLiteral("Show Legend"));
+  MarkTools();
   ZoomAllOnUpdate = true;
   static_cast<PaintBoxWidget*>(paintBox_)->Progress = 1;
   paintBox_->update();
@@ -112,6 +247,7 @@ void TPresentationModeShowProject::UpdateProject(const std::shared_ptr<INorvaneP
   if (drawing_->ViewMode != Mode::pdpLumio) drawing_->ViewMode = Mode::pdpZephraAnimate;
   StartAnimation(drawing_->ViewMode, kRelayoutMs);
   UpdateLegend();
+  if (IsLegendOpen()) FillLegendStrip();
 }
 
 void TPresentationModeShowProject::ZoomToShowAll() {
@@ -128,6 +264,7 @@ void TPresentationModeShowProject::StartAnimation(Mode NewMode, int DurationMs) 
   mode_ = NewMode;
   animation_->setDuration(DurationMs);
   static_cast<PaintBoxWidget*>(paintBox_)->Progress = 0;
+  MarkTools();
   animation_->start();
   paintBox_->update();
 }
@@ -144,6 +281,7 @@ void TPresentationModeShowProject::AnimationEnded() {
   if (mode_ == Mode::pdpToLumio) mode_ = Mode::pdpLumio;
   if (drawing_) drawing_->ViewMode = mode_;
   static_cast<PaintBoxWidget*>(paintBox_)->Progress = 1;
+  MarkTools();
   paintBox_->update();
   if (OnAnimationEndCallback) OnAnimationEndCallback();
 }
@@ -162,6 +300,7 @@ void TPresentationModeShowProject::SwitchView(Mode Target) {
   if (!Settled(mode_)) {
     // A morph is running: it heads for the new view at once.
     mode_ = Target == Mode::pdpZephra ? Mode::pdpToZephra : Mode::pdpToLumio;
+    MarkTools();
     paintBox_->update();
     return;
   }
@@ -186,6 +325,11 @@ void TPresentationModeShowProject::SetColorMode(TPresentationDrawProject_ColorMo
   drawing_->ColorMode = NewMode;
   drawing_->Update(false);
   UpdateLegend();
+  if (IsLegendOpen()) {
+    FillLegendStrip();
+    legendStrip_->setFixedHeight(static_cast<int>(legend_->RequiredHeight));
+  }
+  MarkTools();
   paintBox_->update();
 }
 
@@ -348,6 +492,8 @@ void TPresentationModeShowProject::HandleKeyUp(int Key, QChar KeyChar, Qt::Keybo
   } else if ((C == u'e' || C == u'q') && mode_ == Mode::pdpZephra) {
     SetSizeMode(static_cast<TPresentationDrawProject_ZephraMode>(
         PresentationNextZephraMode(static_cast<int>(drawing_->ZephraMode), C == u'e' ? 1 : -1)));
+  } else if (C == u'i') {
+    ToggleLegend();
   } else if (C == u'c') {
     using Colour = TPresentationDrawProject_ColorMode;
     SetColorMode(drawing_->ColorMode == Colour::pdpColorNORMAL ? Colour::pdpColorUSER : Colour::pdpColorNORMAL);

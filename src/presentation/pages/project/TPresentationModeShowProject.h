@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,7 @@ class QVariantAnimation;
 
 namespace quillon {
 
+class TNorvanePresentationStyledSvgIcon;
 class TPresentationDrawProject;
 class TPresentationViewProjectLegendPopulation;
 
@@ -59,11 +61,24 @@ class TPresentationModeShowProject final : public TNorvanePresentationStyledFram
   void SetColorMode(TPresentationDrawProject_ColorMode Mode);
   // Ends a running animation at once, as its last frame would.
   void FinishAnimation();
+  // Opens the legend strip under the drawing (the cards of the colouring's kind), or closes it.
+  void ToggleLegend();
+  bool IsLegendOpen() const;
+  // Also shows or hides the page's tools, which live outside it.
+  void setVisible(bool Visible) override;
 
   TPresentationDrawProject* Drawing() const { return drawing_.get(); }
   TPresentationDrawProject_Mode ProjectDrawMode() const { return mode_; }
   TPresentationViewProjectLegendPopulation* LegendPopulation() const { return legend_; }
   QWidget* PaintBox() const { return paintBox_; }
+  // The tools: five size modes and two colourings (tags "ZephraModeNormal" … "ZephraColorDeveloper"
+  // as object names), the legend toggle, and the plan and timeline buttons.
+  static constexpr int kDisplayModeIcons = 7;
+  TNorvanePresentationStyledSvgIcon* DisplayModeIcon(int Index) const { return displayModeIcons_[Index]; }
+  TNorvanePresentationStyledSvgIcon* LegendIcon() const { return legendIcon_; }
+  TNorvanePresentationStyledSvgIcon* PlanIcon() const { return viewIcons_[0]; }
+  TNorvanePresentationStyledSvgIcon* TimelineIcon() const { return viewIcons_[1]; }
+  QWidget* LegendStrip() const { return legendStrip_; }
 
   // Runs at the end of every animation of the page; stays set.
   std::function<void()> OnAnimationEndCallback;
@@ -82,6 +97,11 @@ class TPresentationModeShowProject final : public TNorvanePresentationStyledFram
   void UpdateLegend();
   void Wheel(int Delta);
   void CommitPan();
+  void BuildTools();
+  // Marks the icons of the current view, size mode and colouring; size modes take clicks only in
+  // the plan.
+  void MarkTools();
+  void FillLegendStrip();
 
   IPresentationViewCtrlInterface& VC;
   TDescriptionOverlay_ShowNodeCallback ShowNodeDecriptionCallback;
@@ -95,6 +115,12 @@ class TPresentationModeShowProject final : public TNorvanePresentationStyledFram
   QPointF panStart_;
   QPointF mousePos_;
   bool panning_ = false;
+  QWidget* rightTools_ = nullptr;
+  QWidget* topTools_ = nullptr;
+  QWidget* legendStrip_ = nullptr;
+  std::array<TNorvanePresentationStyledSvgIcon*, kDisplayModeIcons> displayModeIcons_{};
+  std::array<TNorvanePresentationStyledSvgIcon*, 2> viewIcons_{};
+  TNorvanePresentationStyledSvgIcon* legendIcon_ = nullptr;
 };
 
 }  // namespace quillon
