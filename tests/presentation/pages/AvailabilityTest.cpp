@@ -4,6 +4,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include "core/Clock.h"
@@ -149,6 +152,29 @@ TEST_F(AvailabilityPlot, ThePanStaysWithinTheRows) {
   plot->LumioDelta = QPointF(0, -100 * Line);
   plot->ApplyPanDelta();
   EXPECT_DOUBLE_EQ(plot->LumioPan.y(), -4 * Line);
+}
+
+// The date axis is drawn at the plot's scale and pan, right of the name column, so a day's header
+// lies over the day the rows' hit test gives.
+TEST_F(AvailabilityPlot, TheDateAxisLiesOverTheRowsDays) {
+  QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+  struct Case {
+    double pixelsPerDay;
+    double panX;
+  };
+  for (const Case& c : {Case{10, 0}, Case{4, -120}, Case{20, -400}}) {
+    plot->SetPixelsPerDay(c.pixelsPerDay);
+    plot->LumioPan = QPointF(c.panX, 0);
+    {
+      QPainter painter(&image);
+      plot->DrawAvailability(painter, 0, QSizeF(1200, 800), 1);
+    }
+    const TPresentationDrawTimeline& axis = plot->DateAxis();
+    EXPECT_DOUBLE_EQ(axis.PixelsPerDay(), c.pixelsPerDay);
+    const int firstShown = static_cast<int>(-c.panX / c.pixelsPerDay);
+    for (int day : {firstShown + 3, firstShown + 40})
+      EXPECT_EQ(plot->GetDayIndexAt(axis.XOfDate(axis.StartDate + day)), day) << c.pixelsPerDay << " " << day;
+  }
 }
 
 struct HighlightCase {

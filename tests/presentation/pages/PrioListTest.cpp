@@ -13,6 +13,7 @@
 #include "fixture/PlanFixture.h"
 #include "model/plan/TNorvaneMilestonesItem.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "presentation/drawing/TPresentationDrawTimeline.h"
 #include "presentation/pages/common/PresentationTimelineSteps.h"
 #include "presentation/pages/priolist/PrioListRowFigures.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioList.h"
@@ -178,6 +179,28 @@ TEST_F(PrioList, TheTimelineKeysPanAndZoomWithinTheirLimits) {
   line.SetPixelsPerDay(3.5);
   QTest::keyClick(Window(), Qt::Key_Minus, Qt::NoModifier);
   EXPECT_DOUBLE_EQ(line.GetPixelsPerDay(), 2.5);
+}
+
+// The date axis is drawn at the timeline's scale and pan, from today, over the working calendar.
+TEST_F(PrioList, TheTimelinesDateAxisFollowsItsScaleAndPan) {
+  Open(pvtPrioPoints);
+  TPresentationMode_PrioListTimeLine& line = *Ctrl().PrioList()->PrioListTimeLine();
+  struct Case {
+    double pixelsPerDay;
+    double pan;
+    double axisOffset;
+  };
+  for (const Case& c : {Case{10, -500, -500}, Case{2.5, -40, -40}, Case{20, 30, 0}}) {
+    line.SetPixelsPerDay(c.pixelsPerDay);
+    line.LumioPan = QPointF(c.pan, 0);
+    ASSERT_FALSE(line.grab().isNull());
+    const TPresentationDrawTimeline& axis = line.DateAxis();
+    EXPECT_DOUBLE_EQ(axis.PixelsPerDay(), c.pixelsPerDay);
+    EXPECT_DOUBLE_EQ(axis.Offset.x(), c.axisOffset);
+    EXPECT_DOUBLE_EQ(axis.XOfDate(axis.StartDate + 10), c.axisOffset + 10 * c.pixelsPerDay);
+  }
+  EXPECT_EQ(line.DateAxis().StartDate, std::floor(Today()));
+  EXPECT_FALSE(line.DateAxis().DaysBGColorType.empty());
 }
 
 }  // namespace

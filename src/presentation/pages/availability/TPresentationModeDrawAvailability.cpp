@@ -43,6 +43,8 @@ TPresentationModeDrawAvailability::TPresentationModeDrawAvailability(
   StartDate_ = Scheduler != nullptr ? Scheduler->GetStartDate() : std::floor(Today());
   if (StartDate_ <= 0) StartDate_ = std::floor(Today());
   EndDate_ = StartDate_ + std::max(1, NorvaneScheduler_GetScheduleLength());
+  Axis_ = std::make_unique<TPresentationDrawTimeline>(StartDate_, static_cast<int>(EndDate_ - StartDate_));
+  Axis_->PrepareBackground(DR->GetScheduleRulesList());
   CalcMaxReadyDate();
 }
 
@@ -59,6 +61,7 @@ void TPresentationModeDrawAvailability::Update(bool LayoutOnly) {
   if (LayoutOnly) return;
   if (ReadFuture) FutureReferenceArray = ReadFuture();
   for (auto& Row : Elements_) Row->Update(Scheduler, FutureReferenceArray, *DR);
+  Axis_->PrepareBackground(DR->GetScheduleRulesList());
   CalcMaxReadyDate();
   // The highlight is prepared again for the new data.
   PreparedHighLightPrjID = -1;
@@ -167,21 +170,20 @@ void TPresentationModeDrawAvailability::DrawAvailability(QPainter& Painter, std:
   const double Column = ColumnWidth();
   const double Header = 2 * kBaseLineHeight * TS;
   Painter.save();
-  // The date axis: a tick and the day of the month at every week's start.
+  // The date axis right of the name column.
   Painter.setClipRect(QRectF(Column, 0, Size.width() - Column, Size.height()));
-  QFont Font = Painter.font();
-  Font.setPixelSize(static_cast<int>(12 * TS));
-  Painter.setFont(Font);
-  Painter.setPen(Style->TextColor);
-  const int FirstDay = std::max(0, static_cast<int>(std::floor(-Pan.x() / PixelsPerDay)));
-  const int Days = static_cast<int>(std::ceil(Size.width() / PixelsPerDay)) + 1;
-  for (int d = FirstDay; d < FirstDay + Days; ++d) {
-    const TDateTime Date = StartDate_ + d;
-    if (IsoWeekday(Date) != 1) continue;
-    const double X = Column + Pan.x() + d * PixelsPerDay;
-    Painter.drawLine(QPointF(X, Header - 6), QPointF(X, Header));
-    if (PixelsPerDay >= 3) Painter.drawText(QPointF(X + 2, Header - 8), QString::number(QDate(1899, 12, 30).addDays(static_cast<qint64>(Date)).day()));
-  }
+  Axis_->SetPixelsPerDay(static_cast<float>(PixelsPerDay));
+  Axis_->BaseLineHeight = static_cast<float>(kBaseLineHeight);
+  Axis_->TextScale = static_cast<float>(TS);
+  Axis_->FontSize = static_cast<float>(12 * TS);
+  Axis_->TextColor = Style->TextColor;
+  Axis_->ColumnWidth = static_cast<float>(Column);
+  Axis_->ControlSize = Size;
+  Axis_->Offset = QPointF(Pan.x(), 0);
+  Painter.save();
+  Axis_->DrawTimelineBackground(Painter, Size);
+  Axis_->DrawTimelineHeaderText(Painter, Size);
+  Painter.restore();
   Painter.setClipRect(QRectF(Column, Header, Size.width() - Column, Size.height() - Header));
   // The highlighted project's latest priority point, in the band the view shows when panned down.
   if (Pan.y() > 0) DrawMilestoneBoxPlot(Painter, Progress);

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "presentation/drawing/TPresentationDrawTimeline.h"
+
 #include "core/DateTime.h"
 #include "model/work/NorvaneTimelineInterface.h"
 #include "presentation/pages/availability/TPresentationModeDrawAvailabilityElement.h"
@@ -47,6 +49,8 @@ class TPresentationModeDrawAvailability {
   // Clamped to 1 … 20.
   void SetPixelsPerDay(double Value);
   double GetLumoLineHeight() const { return kBaseLineHeight * Style->TextScale; }
+  // The date axis as last drawn: the working calendar's day backgrounds, month lines and headers.
+  const TPresentationDrawTimeline& DateAxis() const { return *Axis_; }
 
   // The row under a point (-1: none; the name column, the header and the gaps between rows hit
   // none), the day under an x (-1 in the name column), and the first project of that row's day.
@@ -90,6 +94,7 @@ class TPresentationModeDrawAvailability {
   TDateTime EndDate_ = 0;
   TDateTime MaxReadyDate_ = 0;
   int preparations_ = 0;
+  std::unique_ptr<TPresentationDrawTimeline> Axis_;
 };
 
 }  // namespace quillon

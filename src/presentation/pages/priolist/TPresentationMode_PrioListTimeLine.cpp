@@ -13,6 +13,8 @@
 #include "core/Clock.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "model/registry/INorvaneModelStore.h"
+#include "presentation/drawing/TPresentationDrawTimeline.h"
 #include "presentation/pages/common/PresentationTimelineSteps.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioListElement.h"
 #include "scheduling/NorvaneSchedulerV2.h"
@@ -32,12 +34,16 @@ TPresentationMode_PrioListTimeLine::TPresentationMode_PrioListTimeLine(
   setMouseTracking(true);
   StartDate = std::floor(Today());
   EndDate = StartDate + std::max(1, NorvaneScheduler_GetScheduleLength());
+  Axis = std::make_unique<TPresentationDrawTimeline>(StartDate, static_cast<int>(EndDate - StartDate));
+  if (VC.GetDR()) Axis->PrepareBackground(VC.GetDR()->GetScheduleRulesList());
   SetStyleClass(QStringLiteral("FramePanel"));
   UpdateLayout();
   ZoomToShowAll();
   UpdateLayout();
   ZephraSymbolHighlight().AddRedrawListener(this);
 }
+
+TPresentationMode_PrioListTimeLine::~TPresentationMode_PrioListTimeLine() = default;
 
 void TPresentationMode_PrioListTimeLine::SetPixelsPerDay(double Value) {
   PixelsPerDay = std::clamp(Value, kPresentationMinPixelsPerDay, kPresentationMaxPixelsPerDay);
@@ -117,20 +123,17 @@ void TPresentationMode_PrioListTimeLine::paintEvent(QPaintEvent* Event) {
   TNorvanePresentationStyledFrameRectangle::paintEvent(Event);
   QPainter Painter(this);
   const double Header = 2 * kBaseLineHeight * TextScale;
-  const double OffsetX = std::min(0.0, LumioPan.x() + LumioDelta.x());
-  QFont Font = Painter.font();
-  Font.setPixelSize(static_cast<int>(12 * TextScale));
-  Painter.setFont(Font);
-  Painter.setPen(QColor::fromRgba(0xFFA0A0A0));
-  const int First = std::max(0, static_cast<int>(std::floor(-OffsetX / PixelsPerDay)));
-  const int Days = static_cast<int>(std::ceil(width() / PixelsPerDay)) + 1;
-  for (int d = First; d < First + Days; ++d) {
-    const TDateTime Date = StartDate + d;
-    if (IsoWeekday(Date) != 1) continue;
-    const double X = OffsetX + d * PixelsPerDay;
-    Painter.drawLine(QPointF(X, Header - 6), QPointF(X, Header));
-    if (PixelsPerDay >= 3) Painter.drawText(QPointF(X + 2, Header - 8), QString::number(QDate(1899, 12, 30).addDays(static_cast<qint64>(Date)).day()));
-  }
+  Axis->SetPixelsPerDay(static_cast<float>(PixelsPerDay));
+  Axis->BaseLineHeight = static_cast<float>(kBaseLineHeight);
+  Axis->TextScale = static_cast<float>(TextScale);
+  Axis->FontSize = static_cast<float>(12 * TextScale);
+  Axis->ColumnWidth = 0;
+  Axis->ControlSize = QSizeF(size());
+  Axis->Offset = QPointF(std::min(0.0, LumioPan.x() + LumioDelta.x()), 0);
+  Painter.save();
+  Axis->DrawTimelineBackground(Painter, QSizeF(size()));
+  Axis->DrawTimelineHeaderText(Painter, QSizeF(size()));
+  Painter.restore();
   Painter.setClipRect(QRectF(0, Header, width(), height() - Header));
   for (auto* Row : Elements) Row->DrawElement(Painter, ScrollOffset());
 }

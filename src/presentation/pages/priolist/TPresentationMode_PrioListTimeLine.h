@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -20,6 +21,7 @@ class QScrollArea;
 
 namespace quillon {
 
+class TPresentationDrawTimeline;
 class TPresentationMode_PrioListElement;
 
 class TPresentationMode_PrioListTimeLine final : public TNorvanePresentationStyledFrameRectangle {
@@ -59,6 +61,11 @@ class TPresentationMode_PrioListTimeLine final : public TNorvanePresentationStyl
   void wheelEvent(QWheelEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
 
+ public:
+  ~TPresentationMode_PrioListTimeLine() override;
+  // The date axis as last drawn.
+  const TPresentationDrawTimeline& DateAxis() const { return *Axis; }
+
  private:
   double ScrollOffset() const;
 
@@ -69,6 +76,8 @@ class TPresentationMode_PrioListTimeLine final : public TNorvanePresentationStyl
   QPointF MousePanningStart;
   double MousePanningStartScrollBoxY = 0;
   bool IsPanningWithMouse = false;
+  // The date axis: day backgrounds of the working calendar, month lines and headers.
+  std::unique_ptr<TPresentationDrawTimeline> Axis;
 };
 
 }  // namespace quillon
