@@ -5,6 +5,7 @@
 
 #include "presentation/elements/TNorvanePresentationStyledPathIcon.h"
 #include "presentation/frame/TPresentationMode_Frame.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 
 namespace quillon {
 namespace {

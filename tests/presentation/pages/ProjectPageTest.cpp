@@ -18,6 +18,7 @@
 #include "presentation/pages/priolist/TPresentationMode_PrioListElement.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioListTimeLine.h"
 #include "presentation/pages/project/TPresentationModeShowProject.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/support/PresentationWindowFixture.h"
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationView_Ctrl.h"

@@ -209,7 +209,9 @@ TEST_P(PresentationStoredNames, AreReadAsTheWindowOpens) {
   EXPECT_EQ(config->PresentationViewAnimated, names.AnimatedAfter);
   ASSERT_NE(Ctrl().GetShaderBackground(), nullptr);
   EXPECT_EQ(Ctrl().GetShaderBackground()->IsShowingImage(), names.StillPicture);
-  if (names.StillPicture) EXPECT_FALSE(Ctrl().GetShaderBackground()->StillImage().isNull());
+  if (names.StillPicture) {
+    EXPECT_FALSE(Ctrl().GetShaderBackground()->StillImage().isNull());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
