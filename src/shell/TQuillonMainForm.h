@@ -269,6 +269,8 @@ private:
     void JumpToZephra(int Kind, int32_t Id);
     // Help of a page and topic through the agent; only logs when no help site is configured.
     void OpenHelp(const QString& Topic, const QString& Subtopic);
+    // Hands the presentation windows' help icons this form's help.
+    void SetPresentationHelp();
     // The help button and the analyses' help follow the agent's web service.
     void ApplyHelpAvailability();
     // The news request (the start-up one records the installation facts first) and its answer.

@@ -649,13 +649,18 @@ void TQuillonMainForm::ShowMostInterestingThingInZephra()
         zephraFrame_->ShowProjectAndThing(NPTNODE_CATEGORY, 0);
 }
 
-void TQuillonMainForm::OpenPresentationWindow(TPresentationViewTab Page)
+void TQuillonMainForm::SetPresentationHelp()
 {
     // The presentation windows' help icons open their topic as every other help icon does.
     PresentationView_SetHelpOpener([self = QPointer<TQuillonMainForm>(this)](const QString& Topic) {
         if (self)
             self->OpenHelp(Topic, QString());
     });
+}
+
+void TQuillonMainForm::OpenPresentationWindow(TPresentationViewTab Page)
+{
+    SetPresentationHelp();
     PresentationViewCtrl_OpenWindow(this, localConfig_, schedulerInstance_.get(), DR, RootNode(), Page);
 }
 
@@ -668,6 +673,7 @@ bool TQuillonMainForm::OpenLiveProjectWindow(int32_t ProjectId)
         return false;
     if (!static_cast<const INorvanePTProjectNode&>(*node).IsVisibleTo(GetCurrentUser().get()))
         return false;
+    SetPresentationHelp();
     CoOpViewCtrl_CreateNewWindow(this, localConfig_, ADM, ProjectId);
     return true;
 }

@@ -3,7 +3,9 @@
 // to the list's right-hand page, e and q cycle the plan's size modes (not in the timeline), z morphs
 // to the timeline and back, and a size mode the timeline cannot keep becomes "Total work".
 
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include "presentation/pages/priolist/TPresentationMode_PrioList.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioListElement.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioListTimeLine.h"
+#include "presentation/pages/project/PresentationProjectNavigation.h"
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/support/PresentationWindowFixture.h"
@@ -125,6 +128,33 @@ TEST_F(ProjectPage, ZMorphsToTheTimelineAndBackLeavingUncertaintyAsTotalWork) {
   Key('z');
   page.FinishAnimation();
   EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpZephra);
+}
+
+// A drag pans the plan by its distance once released; a wheel notch zooms about the pointer and
+// stops the fit from coming back on later updates; Home fits again.
+TEST_F(ProjectPage, DragPansWheelZoomsAndHomeFitsThePlan) {
+  TPresentationModeShowProject& page = OpenFromPrioList();
+  ASSERT_NE(page.Drawing(), nullptr);
+  QWidget* box = page.PaintBox();
+  TPresentationDrawProject& drawing = *page.Drawing();
+  const float panX = drawing.ZephraPanX, panY = drawing.ZephraPanY, zoom = drawing.ZephraZoom;
+  const QPoint from(box->width() / 2, box->height() / 2);
+  QTest::mousePress(box, Qt::LeftButton, {}, from);
+  EXPECT_FALSE(page.ZoomAllOnUpdate);
+  QTest::mouseMove(box, from + QPoint(40, -25));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, from + QPoint(40, -25));
+  EXPECT_FLOAT_EQ(drawing.ZephraPanX, panX + 40);
+  EXPECT_FLOAT_EQ(drawing.ZephraPanY, panY - 25);
+  EXPECT_EQ(drawing.ZephraDelta, QPointF());
+
+  QWheelEvent wheel(QPointF(from), box->mapToGlobal(QPointF(from)), {}, QPoint(0, 120), Qt::NoButton, {},
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(box, &wheel);
+  EXPECT_FLOAT_EQ(drawing.ZephraZoom, static_cast<float>(zoom * kPresentationPlanZoomFactor));
+
+  QTest::keyClick(Window(), Qt::Key_Home);
+  EXPECT_TRUE(page.ZoomAllOnUpdate);
+  EXPECT_FLOAT_EQ(drawing.ZephraZoom, zoom);
 }
 
 TEST_F(ProjectPage, TheToolIconsSwitchModesAndTheSizeModesRestInTheTimeline) {
