@@ -157,6 +157,18 @@ TEST_F(ProjectPage, DragPansWheelZoomsAndHomeFitsThePlan) {
   EXPECT_FLOAT_EQ(drawing.ZephraZoom, zoom);
 }
 
+// The style gives the drawing its dependency colours; the frame's text-size keys scale its text.
+TEST_F(ProjectPage, TheDrawingTakesTheStylesColoursAndTheTextSize) {
+  TPresentationModeShowProject& page = OpenFromPrioList();
+  EXPECT_NE(page.DrawStyle().DependencyColor, 0u);
+  EXPECT_NE(page.DrawStyle().DependencyResolvedColor, 0u);
+  const float before = page.DrawStyle().TextScale;
+  QTest::keyClick(Window(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_GT(page.DrawStyle().TextScale, before);
+  QTest::keyClick(Window(), Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_FLOAT_EQ(page.DrawStyle().TextScale, before);
+}
+
 TEST_F(ProjectPage, TheToolIconsSwitchModesAndTheSizeModesRestInTheTimeline) {
   TPresentationModeShowProject& page = OpenFromPrioList();
   ASSERT_NE(page.Drawing(), nullptr);

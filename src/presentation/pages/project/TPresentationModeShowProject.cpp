@@ -16,6 +16,7 @@
 #include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/pages/legend/TPresentationViewProjectLegendPopulation.h"
 #include "presentation/pages/project/PresentationProjectNavigation.h"
+#include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
 #include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
@@ -366,8 +367,26 @@ void TPresentationModeShowProject::resizeEvent(QResizeEvent* Event) {
   }
 }
 
+void TPresentationModeShowProject::ApplyPresentationStyle(const QJsonObject& TypeEntry,
+                                                          const QJsonObject& GlobalDefines) {
+  TNorvanePresentationStyledFrameRectangle::ApplyPresentationStyle(TypeEntry, GlobalDefines);
+  const std::uint32_t BorderA = ReadStyleColor(QStringLiteral("BorderColor"), TypeEntry, GlobalDefines, 0);
+  const std::uint32_t BorderB = ReadStyleColor(QStringLiteral("BorderColor1"), TypeEntry, GlobalDefines, 0);
+  const std::uint32_t Dependency = ReadStyleColor(QStringLiteral("DependencyColor"), TypeEntry, GlobalDefines, 0);
+  const std::uint32_t Resolved =
+      ReadStyleColor(QStringLiteral("DependencyResolvedColor"), TypeEntry, GlobalDefines, 0);
+  styleSettings_.DependencyColor = Dependency != 0 ? Dependency : BorderA;
+  styleSettings_.DependencyResolvedColor = Resolved != 0 ? Resolved : BorderB;
+  styleSettings_.TextColor = ReadStyleColor(QStringLiteral("FontColor"), TypeEntry, GlobalDefines, 0xFFFFFFFF);
+  if (drawing_) {
+    drawing_->Update(false);
+    paintBox_->update();
+  }
+}
+
 void TPresentationModeShowProject::SetTextScale(float Scale) {
   TNorvanePresentationStyledFrameRectangle::SetTextScale(Scale);
+  styleSettings_.TextScale = Scale;
   if (legend_) legend_->SetTextScale(Scale);
   if (drawing_) {
     drawing_->Update(false);

@@ -53,6 +53,10 @@ class TPresentationModeShowProject final : public TNorvanePresentationStyledFram
   // Home fit, 4/5/z views, e/q size modes, c colouring, +/- zoom, arrows or w/a/s/d pans.
   void HandleKeyUp(int Key, QChar KeyChar, Qt::KeyboardModifiers Shift) override;
   void SetTextScale(float Scale) override;
+  // Also takes the drawing's text and dependency colours from the page's entry ("FontColor",
+  // "DependencyColor" or else "BorderColor", "DependencyResolvedColor" or else "BorderColor1").
+  void ApplyPresentationStyle(const QJsonObject& TypeEntry, const QJsonObject& GlobalDefines) override;
+  const TPresentationDrawProject_StyleSettings& DrawStyle() const { return styleSettings_; }
 
   // Switches to the plan (pdpZephra) or the timeline (pdpLumio), morphing from the other.
   void SwitchView(TPresentationDrawProject_Mode Target);
