@@ -20,6 +20,7 @@ class TNorvaneScheduler_SchedulerInstance;
 class TNorvaneShaderBackground;
 class TNorvanePresentationStyle;
 class TPresentationMode_Frame;
+class IPresentationFrameLayouts;
 
 // Opens the description card of a node at a point of the window (window coordinates); OnChange runs
 // after the card changed the node's data.
@@ -36,6 +37,9 @@ class IPresentationViewCtrlInterface {
   virtual TNorvaneScheduler_SchedulerInstance* GetSchedulerInstance() const = 0;
   // The tool frame; pages place their tool icons in its layouts.
   virtual TPresentationMode_Frame* GetPresentationModeFrame() const = 0;
+  // The frame's areas as the pages place themselves in them (the tool frame, or the window's
+  // stand-in for it); never null once the window is built.
+  virtual IPresentationFrameLayouts* GetFrameLayouts() const = 0;
   virtual TNorvaneShaderBackground* GetShaderBackground() const = 0;
   // The style engine; pages subscribe their styled controls to it.
   virtual TNorvanePresentationStyle* GetPresentationStyle() const = 0;

@@ -216,6 +216,8 @@ TQuillonMainForm::TQuillonMainForm(QWidget* Parent)
 {
     setObjectName(QStringLiteral("TQuillonMainForm"));
     setWindowTitle(QStringLiteral("The Quillon"));
+    // "OpenCoOpWindow" opens the live project window unless a caller sets another handler.
+    coOpWindowHandler_ = [this](int32_t ProjectId) { OpenLiveProjectWindow(ProjectId); };
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kClientWidth, kClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -45,6 +45,7 @@
 #include "model/registry/TNorvaneRowsReplacedNotice.h"
 #include "shell/TMainTabEnum.h"
 #include "shell/TRestartQuestionThrottle.h"
+#include "presentation/window/TPresentationViewTab.h"
 
 class QAction;
 class QLabel;
@@ -200,6 +201,12 @@ public:
     bool FormKeyDown(QKeyEvent* Event);
     // The help button: the help of the current page.
     void iHelpClick();
+    // Opens the presentation window (the one of this process) on a page, over this window's
+    // scheduler, registry and tree; the priority page's and the data page's presentation buttons.
+    void OpenPresentationWindow(TPresentationViewTab Page);
+    // "OpenCoOpWindow": the live project window for a project the current user may see (full
+    // edition); false when nothing opens.
+    bool OpenLiveProjectWindow(int32_t ProjectId);
     // Chooses the project the planning board shows first.
     void ShowMostInterestingThingInZephra();
 
@@ -266,6 +273,8 @@ private:
     void JumpToZephra(int Kind, int32_t Id);
     // Help of a page and topic through the agent; only logs when no help site is configured.
     void OpenHelp(const QString& Topic, const QString& Subtopic);
+    // Hands the presentation windows' help icons this form's help.
+    void SetPresentationHelp();
     // The help button and the analyses' help follow the agent's web service.
     void ApplyHelpAvailability();
     // The news request (the start-up one records the installation facts first) and its answer.

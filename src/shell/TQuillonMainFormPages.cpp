@@ -34,6 +34,8 @@
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "presentation/window/PresentationViewCtrl_OpenWindow.h"
+#include "presentation/window/TCoOpViewCtrl_Form.h"
 #include "settings/NorvaneExportTemplateDialog.h"
 #include "settings/TImportTemplateDialog.h"
 #include "shell/QuillonCommandLine.h"
@@ -386,6 +388,10 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
                                                                                : TPrioDragReorder::NeedsRight));
             prioFrame_->SetOnShowDescription(
                 [](int32_t MilestoneId, QPoint At) { ShowDescriptionOverlayForMilestone(MilestoneId, {}, At); });
+            // Page 3 (the team overview) from the availability sub-page, the priority list otherwise.
+            prioFrame_->SetOnOpenPresentation([this](int Page) {
+                OpenPresentationWindow(Page == 3 ? pvtTeamOverview : pvtPrioPoints);
+            });
             if (demoEdition_)
                 prioFrame_->SetRegisterUIEvent(registerUIEvent_);
         } else
@@ -395,8 +401,8 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
     case QZK_TAB_DATA:
         if (dataFrame_ == nullptr) {
             dataFrame_ = AddPage(new TQuillonDataFrame(workspaceLayout_));
-            // The presentation window is not part of this program yet: the page hides its button.
             TQuillonDataPageServices services;
+            services.OpenPresentation = [this] { OpenPresentationWindow(pvtPrjReports); };
             if (demoEdition_)
                 services.RegisterUIEvent = registerUIEvent_;
             services.StatusAndReports = DataStatusAndReportsSubFrameHooks();
@@ -644,6 +650,35 @@ void TQuillonMainForm::ShowMostInterestingThingInZephra()
         zephraFrame_->ShowProjectAndThing(NPTNODE_PROJECT, chosen->GetPrjId());
     else
         zephraFrame_->ShowProjectAndThing(NPTNODE_CATEGORY, 0);
+}
+
+void TQuillonMainForm::SetPresentationHelp()
+{
+    // The presentation windows' help icons open their topic as every other help icon does.
+    PresentationView_SetHelpOpener([self = QPointer<TQuillonMainForm>(this)](const QString& Topic) {
+        if (self)
+            self->OpenHelp(Topic, QString());
+    });
+}
+
+void TQuillonMainForm::OpenPresentationWindow(TPresentationViewTab Page)
+{
+    SetPresentationHelp();
+    PresentationViewCtrl_OpenWindow(this, localConfig_, schedulerInstance_.get(), DR, RootNode(), Page);
+}
+
+bool TQuillonMainForm::OpenLiveProjectWindow(int32_t ProjectId)
+{
+    // Only a project the user may see: the event can name any id.
+    std::shared_ptr<INorvanePTNode> node;
+    if (demoEdition_ || !APTree || !APTree->FindChild(ProjectId, NPTNODE_PROJECT, node) || !node ||
+        node->GetNodeType() != NPTNODE_PROJECT)
+        return false;
+    if (!static_cast<const INorvanePTProjectNode&>(*node).IsVisibleTo(GetCurrentUser().get()))
+        return false;
+    SetPresentationHelp();
+    CoOpViewCtrl_CreateNewWindow(this, localConfig_, ADM, ProjectId);
+    return true;
 }
 
 }  // namespace quillon

@@ -60,7 +60,7 @@ TEST_F(DataPageInMainWindow, OpensOnProjectReportsAndExploreAddsUpAsTheRegistryD
   EXPECT_EQ(page->ActiveTab(), DataFrameTabs_PrjReports);
   EXPECT_TRUE(page->PrjReportsFrame()->isVisible());
   EXPECT_NE(page->PrjReportsFrame()->Content(), nullptr);
-  EXPECT_FALSE(page->PresentationButton()->isVisible()) << "no presentation window to open";
+  EXPECT_TRUE(page->PresentationButton()->isVisible()) << "the main window hands the page the presentation window";
   EXPECT_EQ(page->GetTopic(), QStringLiteral("DataProjectReports"));
 
   page->ShowTab(DataFrameTabs_FollowUp);

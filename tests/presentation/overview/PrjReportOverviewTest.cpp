@@ -38,6 +38,7 @@ class FakeViewCtrl final : public IPresentationViewCtrlInterface {
   std::shared_ptr<INorvanePTNode> GetAPTree() const override { return nullptr; }
   TNorvaneScheduler_SchedulerInstance* GetSchedulerInstance() const override { return nullptr; }
   TPresentationMode_Frame* GetPresentationModeFrame() const override { return Frame; }
+  IPresentationFrameLayouts* GetFrameLayouts() const override { return nullptr; }
   TNorvaneShaderBackground* GetShaderBackground() const override { return nullptr; }
   TNorvanePresentationStyle* GetPresentationStyle() const override { return Engine; }
   TNVisualPlanModelStyle GetVisualStyleSettings() override { return {}; }

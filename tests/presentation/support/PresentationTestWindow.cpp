@@ -61,6 +61,7 @@ PresentationTestWindow::PresentationTestWindow(std::shared_ptr<INorvaneDataStore
   }
   Frame_ = new TPresentationMode_Frame(this, Engine_.get(), *Registry_, Background_, kAllPresentationPages, &Settings);
   Frame_->SetHostForm(this);
+  FrameLayouts_ = std::make_unique<TPresentationModeFrameLayouts>(*Frame_);
   View_ = new PresentationProjectView(Frame_->LayoutRight);
   auto* Right = new QVBoxLayout(Frame_->LayoutRight);
   Right->setContentsMargins(0, 0, 0, 0);
@@ -100,6 +101,8 @@ void PresentationTestWindow::ShowProject(const std::shared_ptr<INorvanePTNode>& 
 void PresentationTestWindow::ProjectZoomToAll() {
   if (View_->Drawing) View_->Drawing->ZoomToShowAll(true);
 }
+
+IPresentationFrameLayouts* PresentationTestWindow::GetFrameLayouts() const { return FrameLayouts_.get(); }
 
 TPresentationDrawProject* PresentationTestWindow::Drawing() const { return View_->Drawing.get(); }
 

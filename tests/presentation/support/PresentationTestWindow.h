@@ -15,6 +15,7 @@
 #include "presentation/drawing/TPresentationDrawProject.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/style/TNorvanePresentationStyleRegistry.h"
+#include "presentation/window/TPresentationModeFrameLayouts.h"
 
 namespace quillon {
 class TPresentationMode_PrjReportOverview;
@@ -33,6 +34,7 @@ class PresentationTestWindow final : public QWidget, public IPresentationViewCtr
   std::shared_ptr<INorvanePTNode> GetAPTree() const override { return Tree_; }
   TNorvaneScheduler_SchedulerInstance* GetSchedulerInstance() const override { return nullptr; }
   TPresentationMode_Frame* GetPresentationModeFrame() const override { return Frame_; }
+  IPresentationFrameLayouts* GetFrameLayouts() const override;
   TNorvaneShaderBackground* GetShaderBackground() const override { return Background_; }
   TNorvanePresentationStyle* GetPresentationStyle() const override { return Engine_.get(); }
   TNVisualPlanModelStyle GetVisualStyleSettings() override;
@@ -66,6 +68,7 @@ class PresentationTestWindow final : public QWidget, public IPresentationViewCtr
   std::unique_ptr<TNorvanePresentationStyleRegistry> Registry_;
   TNorvaneShaderBackground* Background_ = nullptr;
   TPresentationMode_Frame* Frame_ = nullptr;
+  std::unique_ptr<TPresentationModeFrameLayouts> FrameLayouts_;
   TPresentationMode_PrjReportOverview* Overview_ = nullptr;
   PresentationProjectView* View_ = nullptr;
   std::shared_ptr<INorvanePTNode> Shown_;

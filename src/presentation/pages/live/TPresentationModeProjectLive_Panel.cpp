@@ -1,0 +1,155 @@
+#include "presentation/pages/live/TPresentationModeProjectLive_Panel.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+#include "core/data/INorvanePersonsItem.h"
+#include "model/plan/INorvaneActGroupsItem.h"
+#include "model/plan/INorvaneActItem.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "model/registry/INorvaneModelStore.h"
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "presentation/elements/TNorvanePresentationStyledBaseText.h"
+#include "presentation/pages/live/TPresentationModeProjectLiveItem.h"
+#include "presentation/window/IPresentationFrameLayouts.h"
+#include "widgets/TVertScrollBoxBarIndicator.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
+
+namespace quillon {
+namespace {
+
+// Names compare with the letters a-z folded to capitals, every other character by code unit; on
+// equal prefixes the shorter name first.
+int CompareFoldingAToZ(const std::string& A, const std::string& B) {
+  const QString P = QString::fromStdString(A);
+  const QString Q = QString::fromStdString(B);
+  const auto Fold = [](QChar C) { return C >= u'a' && C <= u'z' ? QChar(C.unicode() - 32) : C; };
+  for (qsizetype i = 0; i < std::min(P.size(), Q.size()); ++i) {
+    const QChar X = Fold(P[i]);
+    const QChar Y = Fold(Q[i]);
+    if (X != Y) return X.unicode() < Y.unicode() ? -1 : 1;
+  }
+  return P.size() == Q.size() ? 0 : P.size() < Q.size() ? -1 : 1;
+}
+
+bool RowOrder(const TPresentationModeProjectLiveItem* A, const TPresentationModeProjectLiveItem* B) {
+  if (A->LegendType != B->LegendType) return A->LegendType > B->LegendType;
+  if (A->LegendType == PVPLT_Person && A->PersonItem && B->PersonItem) {
+    if (int C = CompareFoldingAToZ(A->PersonItem->GetLastName(), B->PersonItem->GetLastName())) return C < 0;
+    if (int C = CompareFoldingAToZ(A->PersonItem->GetFirstName(), B->PersonItem->GetFirstName())) return C < 0;
+    return A->PersonItem->GetPersonID() < B->PersonItem->GetPersonID();
+  }
+  if (A->LegendType == PVPLT_Group && A->ActGroupNode != nullptr && B->ActGroupNode != nullptr) {
+    if (int C = CompareFoldingAToZ(A->ActGroupNode->GetActGroupItem()->GetGrpName(),
+                                   B->ActGroupNode->GetActGroupItem()->GetGrpName()))
+      return C < 0;
+    return A->Node->GetNodeId() < B->Node->GetNodeId();
+  }
+  return false;
+}
+
+}  // namespace
+
+TPresentationModeProjectLive_Panel::TPresentationModeProjectLive_Panel(IPresentationViewCtrlInterface& ViewCtrl,
+                                                                       TDescriptionOverlay_ShowNodeCallback ShowNode)
+    : TNorvanePresentationStyledFrameRectangle(ViewCtrl.GetFrameLayouts()->LayoutLeft(), ViewCtrl.GetPresentationStyle()),
+      VC(ViewCtrl),
+      ShowNodeDecriptionCallback(std::move(ShowNode)) {
+  setObjectName(QStringLiteral("LiveLeftPanel"));
+  auto* Column = new QVBoxLayout(this);
+  Column->setContentsMargins(6, 4, 6, 3);
+  auto* Title = new TNorvanePresentationStyledBaseText(this, VC.GetPresentationStyle());
+  Title->SetStyleClass(QStringLiteral("MilestonePriority"));
+  Title->setText(QStringLiteral("Project Name"));
+  Title->setFixedHeight(40);
+  projectName_ = Title;
+  Column->addWidget(Title);
+  ScrollBox = new QScrollArea(this);
+  ScrollBox->setFrameShape(QFrame::NoFrame);
+  ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollBox->setWidgetResizable(true);
+  ScrollBox->viewport()->setAutoFillBackground(false);
+  auto* Content = new QWidget();
+  Content->setAutoFillBackground(false);
+  column_ = new QVBoxLayout(Content);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(2);
+  column_->addStretch(1);
+  ScrollBox->setWidget(Content);
+  Column->addWidget(ScrollBox, 1);
+  // A thin bar beside the list shows the part in view (the list has no scroll bars).
+  new TVertScrollBoxBarIndicator(ScrollBox, QColor::fromRgba(0x90FFFFFF), 1, 4);
+  VC.GetFrameLayouts()->PlaceInLeft(this, kPanelWidth);
+  SetStyleClass(QStringLiteral("FramePanel"));
+
+  zoomAll_ = new QToolButton(VC.GetFrameLayouts()->LayoutTop());
+  zoomAll_->setObjectName(QStringLiteral("ZoomAllIcon"));
+  zoomAll_->setText(QStringLiteral("[+]"));
+  zoomAll_->setToolTip(QStringLiteral("Zoom to show all [Home]"));
+  zoomAll_->setAccessibleName(QStringLiteral("Zoom to show all [Home]"));
+  zoomAll_->setAutoRaise(true);
+  zoomAll_->setFocusPolicy(Qt::NoFocus);
+  connect(zoomAll_, &QToolButton::clicked, this, [this] { VC.ProjectZoomToAll(); });
+  VC.GetFrameLayouts()->PlaceInTop(zoomAll_);
+}
+
+TPresentationModeProjectLive_Panel::~TPresentationModeProjectLive_Panel() { delete zoomAll_; }
+
+QToolButton* TPresentationModeProjectLive_Panel::ZoomAllIcon() const { return zoomAll_; }
+
+void TPresentationModeProjectLive_Panel::UpdateContents(const std::shared_ptr<INorvanePTNode>& ProjectNode) {
+  for (auto* Row : rows_) delete Row;
+  rows_.clear();
+  // The gaps go too; the closing stretch stays.
+  while (column_->count() > 1) delete column_->takeAt(0);
+  if (!ProjectNode || ProjectNode->GetNodeType() != NPTNODE_PROJECT) return;
+  const auto& Project = static_cast<const INorvanePTProjectNode&>(*ProjectNode).GetProjectItem();
+  projectName_->setText(Project ? QString::fromStdString(Project->GetPrjName()) : QString());
+  const auto DR = VC.GetDR();
+  if (!DR) return;
+  const int32_t Pid = ProjectNode->GetNodeId();
+  std::set<int32_t> Persons;
+  for (const auto& Act : DR->GetActList())
+    if (Act && Act->GetPrjId() == Pid && !Act->GetIsDeleted()) Persons.insert(Act->GetDeveloperId());
+  std::set<int32_t> Groups;
+  for (const auto& Group : DR->GetActGroupsList())
+    if (Group && Group->GetPrjId() == Pid && Group->GetParentId() == 0 && !Group->GetIsDeleted())
+      Groups.insert(Group->GetActGrpId());
+
+  QWidget* Host = column_->parentWidget();
+  auto* Style = VC.GetPresentationStyle();
+  std::vector<TPresentationModeProjectLiveItem*> Sorted;
+  for (int32_t Id : Persons)
+    if (auto Person = DR->GetPersonsItem(Id)) Sorted.push_back(new TPresentationModeProjectLiveItem(Host, Person, Style));
+  for (int32_t Id : Groups) {
+    std::shared_ptr<INorvanePTNode> Node;
+    if (ProjectNode->FindChild(Id, NPTNODE_ACTGROUP, Node) && Node) {
+      auto* Row = new TPresentationModeProjectLiveItem(Host, Node, Style);
+      Row->ShowNodeDecriptionCallback = ShowNodeDecriptionCallback;
+      Sorted.push_back(Row);
+    }
+  }
+  std::stable_sort(Sorted.begin(), Sorted.end(), RowOrder);
+  auto* Total = new TPresentationModeProjectLiveItem(Host, Style);
+  Total->Text()->setText(QStringLiteral("Total expected remaining work:"));
+  rows_.push_back(Total);
+  rows_.insert(rows_.end(), Sorted.begin(), Sorted.end());
+  bool FirstGroup = true;
+  for (auto* Row : rows_) {
+    Row->CalcTime(*ProjectNode);
+    // Half a row of space after the total and before the first group.
+    const bool Gap = (!Sorted.empty() && Row == Sorted.front()) || (Row->LegendType == PVPLT_Group && FirstGroup);
+    if (Row->LegendType == PVPLT_Group) FirstGroup = false;
+    if (Gap && Row != Total) column_->insertSpacing(column_->count() - 1, TPresentationModeProjectLiveItem::kRowHeight / 2);
+    column_->insertWidget(column_->count() - 1, Row);
+    Row->show();
+  }
+}
+
+}  // namespace quillon

@@ -1,0 +1,53 @@
+#pragma once
+
+// The left column of the live project window: a title row with the project's pictogram and name,
+// and below it the expected remaining work in hours — the project's total, then one row per person
+// responsible for an activity of the project, then one row per top-level activity group. The rows
+// are made anew by every UpdateContents (after each load of the project). A button in the window's
+// top bar zooms the project page to show the whole project. Main thread only.
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+#include "presentation/IPresentationViewCtrlInterface.h"
+#include "presentation/elements/TNorvanePresentationStyledFrameRectangle.h"
+
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace quillon {
+
+class TPresentationModeProjectLiveItem;
+
+class TPresentationModeProjectLive_Panel final : public TNorvanePresentationStyledFrameRectangle {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPanelWidth = 300;
+
+  TPresentationModeProjectLive_Panel(IPresentationViewCtrlInterface& VC, TDescriptionOverlay_ShowNodeCallback ShowNode);
+  ~TPresentationModeProjectLive_Panel() override;
+
+  // Shows the project of the node (a project node); the rows are made anew.
+  void UpdateContents(const std::shared_ptr<INorvanePTNode>& ProjectNode);
+
+  // The rows in display order: total, persons, groups.
+  const std::vector<TPresentationModeProjectLiveItem*>& Rows() const { return rows_; }
+  QLabel* ProjectName() const { return projectName_; }
+  QToolButton* ZoomAllIcon() const;
+
+ private:
+  IPresentationViewCtrlInterface& VC;
+  TDescriptionOverlay_ShowNodeCallback ShowNodeDecriptionCallback;
+  QLabel* projectName_ = nullptr;
+  QScrollArea* ScrollBox = nullptr;
+  QVBoxLayout* column_ = nullptr;
+  QPointer<QToolButton> zoomAll_;
+  std::vector<TPresentationModeProjectLiveItem*> rows_;
+};
+
+}  // namespace quillon

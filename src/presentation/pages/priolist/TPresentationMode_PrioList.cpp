@@ -1,0 +1,206 @@
+#include "presentation/pages/priolist/TPresentationMode_PrioList.h"
+
+#include <QEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "model/plan/INorvaneMilestonesItem.h"
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "presentation/elements/TNorvanePresentationStyledBaseText.h"
+#include "presentation/pages/priolist/TPresentationMode_PrioListElement.h"
+#include "presentation/pages/priolist/TPresentationMode_PrioListTimeLine.h"
+#include "presentation/style/NorvanePresentationStyleReaders.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
+#include "presentation/window/IPresentationFrameLayouts.h"
+#include "widgets/TVertScrollBoxBarIndicator.h"
+#include "scheduling/NorvaneSchedulerV2.h"
+#include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
+
+namespace quillon {
+
+TPresentationMode_PrioList::TPresentationMode_PrioList(IPresentationViewCtrlInterface& ViewCtrl,
+                                                       TDescriptionOverlay_ShowNodeCallback ShowNode)
+    : TNorvanePresentationStyledFrameRectangle(ViewCtrl.GetFrameLayouts()->LayoutLeft(), ViewCtrl.GetPresentationStyle()),
+      VC(ViewCtrl),
+      ShowNodeDecriptionCallback(std::move(ShowNode)) {
+  setObjectName(QStringLiteral("PrioList"));
+  hide();
+  auto* Style = VC.GetPresentationStyle();
+  auto* Column = new QVBoxLayout(this);
+  Column->setContentsMargins(0, 0, 0, 0);
+  Column->setSpacing(0);
+  TopLayout_ = new QWidget(this);
+  TopLayout_->setObjectName(QStringLiteral("PrioListHeadings"));
+  TopLayout_->setFixedHeight(kHeadingHeight);
+  TopLayout_->installEventFilter(this);
+  struct Caption {
+    const char* Text;
+    int Left, Right;
+    const char* StyleClass;
+    double Size;
+    bool Bold;
+    Qt::Alignment Align;
+  };
+  for (const Caption& C : {Caption{"Prio", 8, 40, "MilestonePriority", 14, true, Qt::AlignHCenter},
+                           Caption{"Project Name", 52, 280, "MilestonePriority", 14, true, Qt::AlignLeft},
+                           Caption{"Milestone Name", 308, 550, "MilestonePriority", 14, true, Qt::AlignLeft},
+                           Caption{"Scheduled for Milestone", 600, 688, "MilestonePercent", 12, false, Qt::AlignRight},
+                           Caption{"Exp Left Project", 688, 768, "MilestonePercent", 12, false, Qt::AlignRight},
+                           Caption{"Work Done", 768, 828, "MilestonePercent", 12, false, Qt::AlignRight}})
+    TNorvanePresentationStyledBaseText::AddTextLabel(TopLayout_, QRect(C.Left, 0, C.Right - C.Left, kHeadingHeight),
+                                                     QString::fromLatin1(C.Text), QString::fromLatin1(C.StyleClass),
+                                                     Style, C.Size, C.Bold, C.Align);
+  Column->addWidget(TopLayout_);
+  ScrollBox_ = new QScrollArea(this);
+  ScrollBox_->setObjectName(QStringLiteral("PrioListScrollBox"));
+  ScrollBox_->setFrameShape(QFrame::NoFrame);
+  ScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollBox_->setWidgetResizable(true);
+  ScrollBox_->viewport()->setAutoFillBackground(false);
+  content_ = new QWidget();
+  content_->setAutoFillBackground(false);
+  column_ = new QVBoxLayout(content_);
+  column_->setContentsMargins(6, 0, 6, 3);
+  column_->setSpacing(2);
+  column_->addStretch(1);
+  ScrollBox_->setWidget(content_);
+  Column->addWidget(ScrollBox_, 1);
+  // A thin bar beside the list shows the part in view (the list has no scroll bars).
+  new TVertScrollBoxBarIndicator(ScrollBox_, QColor::fromRgba(0x90FFFFFF), 1, 4);
+
+  VC.GetFrameLayouts()->PlaceInLeft(this, kListWidth);
+  // A page is shown as it is made.
+  TNorvanePresentationStyledFrameRectangle::setVisible(true);
+  Update(VC.GetSchedulerInstance());
+  VC.ShowProject(nullptr);
+  SetStyleClass(QStringLiteral("FramePanel"));
+  Style->ApplyTextScale(*this);
+  ZephraSymbolHighlight().AddRedrawListener(ScrollBox_->viewport());
+}
+
+TPresentationMode_PrioList::~TPresentationMode_PrioList() {
+  ZephraSymbolHighlight().RemoveRedrawListener(ScrollBox_->viewport());
+  delete timeline_;
+}
+
+TPresentationMode_PrioListTimeLine* TPresentationMode_PrioList::PrioListTimeLine() const { return timeline_; }
+
+void TPresentationMode_PrioList::Update(TNorvaneScheduler_SchedulerInstance* Scheduler) {
+  ++updates_;
+  const bool TimelineShown = !timeline_ || !timeline_->isHidden();
+  if (Scheduler != nullptr) {
+    // The points cannot be collected while a run works on the instance.
+    Scheduler->AbortRunInBackground();
+    if (const auto Root = VC.GetAPTree()) UpdateMilestonesReached(Root.get(), Root->GetMark() + 1);
+    Scheduler->AddAllActivePrioPoints();
+    Scheduler->SortPrioPoints();
+    Scheduler->RenumberPriorities();
+    Scheduler->AllocateScheduleTreeSpace();
+  }
+  content_->setUpdatesEnabled(false);
+  for (auto* Row : rows_) delete Row;
+  rows_.clear();
+  if (Scheduler != nullptr)
+    for (int i = 0; i < Scheduler->PrioPointCount; ++i) {
+      const auto& Point = Scheduler->PrioPoints[static_cast<size_t>(i)];
+      if (!Point.MilestoneItem) continue;
+      auto* Row = new TPresentationMode_PrioListElement(content_, Point.MilestoneItem, VC, ShowNodeDecriptionCallback, i + 1);
+      Row->ClickCallBack = [this](TPresentationMode_PrioListElement& Clicked) { return HandleElementClick(Clicked); };
+      column_->insertWidget(column_->count() - 1, Row);
+      Row->show();
+      rows_.push_back(Row);
+    }
+  content_->setUpdatesEnabled(true);
+  content_->adjustSize();
+
+  delete timeline_;
+  timeline_ = new TPresentationMode_PrioListTimeLine(VC.GetFrameLayouts()->LayoutRight(), rows_, VC,
+                                                     ShowNodeDecriptionCallback);
+  timeline_->SyncScrollBox = ScrollBox_;
+  timeline_->TextScale = textScale_;
+  VC.GetFrameLayouts()->PlaceInRight(timeline_);
+  timeline_->setVisible(TimelineShown && !isHidden());
+}
+
+bool TPresentationMode_PrioList::HandleElementClick(TPresentationMode_PrioListElement& Row) {
+  const bool WasSelected = Row.IsSelected();
+  for (auto* Each : rows_) Each->SetAsUnselected();
+  if (!timeline_ || (timeline_->isHidden() && WasSelected)) {
+    ShowTimeline();
+    return false;
+  }
+  timeline_->hide();
+  VC.ShowProject(Row.ProjectNode());
+  return true;
+}
+
+void TPresentationMode_PrioList::ShowTimeline() {
+  VC.ShowProject(nullptr);
+  if (timeline_) timeline_->show();
+}
+
+void TPresentationMode_PrioList::setVisible(bool Visible) {
+  TNorvanePresentationStyledFrameRectangle::setVisible(Visible);
+  if (Visible) {
+    VC.ShowProject(nullptr);
+    Update(VC.GetSchedulerInstance());
+    if (timeline_) timeline_->show();
+  } else if (timeline_) {
+    timeline_->hide();
+  }
+}
+
+void TPresentationMode_PrioList::HandleKeyUp(int Key, QChar KeyChar, Qt::KeyboardModifiers Shift) {
+  QScrollBar* Bar = ScrollBox_->verticalScrollBar();
+  const bool Wide = Shift.testFlag(Qt::ShiftModifier) || (timeline_ && !timeline_->isHidden());
+  if (Key == Qt::Key_PageUp || KeyChar == QLatin1Char('W') || (Wide && (Key == Qt::Key_Up || KeyChar == QLatin1Char('w'))))
+    Bar->setValue(Bar->value() - kScrollStep);
+  else if (Key == Qt::Key_PageDown || KeyChar == QLatin1Char('S') ||
+           (Wide && (Key == Qt::Key_Down || KeyChar == QLatin1Char('s'))))
+    Bar->setValue(Bar->value() + kScrollStep);
+  else if (timeline_)
+    timeline_->HandleKeyUp(Key, KeyChar, Shift);
+  if (Shift.testFlag(Qt::ControlModifier) && Key == Qt::Key_R) Update(VC.GetSchedulerInstance());
+  if (Key == Qt::Key_Escape || Key == Qt::Key_Back) {
+    for (auto* Row : rows_) Row->SetAsUnselected();
+    ShowTimeline();
+  }
+}
+
+void TPresentationMode_PrioList::ApplyPresentationStyle(const QJsonObject& TypeEntry, const QJsonObject& GlobalDefines) {
+  TNorvanePresentationStyledFrameRectangle::ApplyPresentationStyle(TypeEntry, GlobalDefines);
+  BorderColorA = QColor::fromRgba(ReadStyleColor(QStringLiteral("BorderColor"), TypeEntry, GlobalDefines, 0));
+  BorderColorB = QColor::fromRgba(ReadStyleColor(QStringLiteral("BorderColor1"), TypeEntry, GlobalDefines, 0));
+  if (timeline_) timeline_->update();
+}
+
+void TPresentationMode_PrioList::SetTextScale(float Scale) {
+  TNorvanePresentationStyledFrameRectangle::SetTextScale(Scale);
+  textScale_ = Scale;
+  if (timeline_) {
+    timeline_->TextScale = Scale;
+    timeline_->UpdateLayout();
+    timeline_->update();
+  }
+}
+
+bool TPresentationMode_PrioList::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == TopLayout_ && Event->type() == QEvent::Paint) {
+    QPainter Painter(TopLayout_);
+    QLinearGradient Gradient(0, 0, width(), height());
+    Gradient.setColorAt(0, BorderColorA);
+    Gradient.setColorAt(1, BorderColorB);
+    const double Thickness = BorderThickness();
+    Painter.setPen(QPen(QBrush(Gradient), Thickness));
+    const double Y = TopLayout_->height() - Thickness;
+    Painter.drawLine(QPointF(0, Y), QPointF(TopLayout_->width(), Y));
+    return false;
+  }
+  return TNorvanePresentationStyledFrameRectangle::eventFilter(Watched, Event);
+}
+
+}  // namespace quillon

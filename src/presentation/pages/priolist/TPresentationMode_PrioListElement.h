@@ -1,0 +1,97 @@
+#pragma once
+
+// One row of the presentation priority list: a priority point with its priority number, project,
+// milestone, deadline status, milestone symbol and three work sums; and the row's completion-date
+// box plot, which the timeline panel asks it to draw at the row's height. A left click asks the
+// list (ClickCallBack) and shows the row selected when it answers true; a right click opens the
+// milestone's description card. Main thread only.
+
+#include <QColor>
+#include <QPainterPath>
+#include <QPointF>
+
+#include <functional>
+#include <memory>
+
+#include "core/DateTime.h"
+#include "core/config/TNVisualPlanModelStyle.h"
+#include "presentation/IPresentationViewCtrlInterface.h"
+#include "presentation/elements/TNorvanePresentationStyledFrameRectangle.h"
+#include "presentation/pages/priolist/PrioListRowFigures.h"
+
+class QLabel;
+
+namespace quillon {
+
+class INorvaneMilestonesItem;
+class INorvaneProjectsItem;
+
+class TPresentationMode_PrioListElement final : public TNorvanePresentationStyledFrameRectangle {
+  Q_OBJECT
+
+ public:
+  static constexpr int kRowHeight = 32;
+
+  TPresentationMode_PrioListElement(QWidget* Owner, std::shared_ptr<INorvaneMilestonesItem> Milestone,
+                                    IPresentationViewCtrlInterface& VC, TDescriptionOverlay_ShowNodeCallback ShowNode,
+                                    int Priority);
+
+  // Recomputes the three work sums from the tree (they keep their values when a node is missing).
+  void CalcStatistics();
+  // The chart positions on the panel's date axis: DayZero x (pixels), pixels per day, the axis start.
+  void UpdateLumio(double DayZeroX, double DayScale, TDateTime AxisStart, double LineHeight);
+  // Draws the box plot and the symbol at the row's height (ScrollOffsetY: the list's scroll).
+  void DrawElement(QPainter& Painter, double ScrollOffsetY) const;
+  void SetAsUnselected();
+  void ApplyPresentationStyle(const QJsonObject& TypeEntry, const QJsonObject& GlobalDefines) override;
+
+  int Priority() const { return Priority_; }
+  bool IsSelected() const { return IsSelected_; }
+  const std::shared_ptr<INorvaneMilestonesItem>& MilestoneItem() const { return Milestone; }
+  const std::shared_ptr<INorvanePTNode>& MilestoneNode() const { return MilestoneNode_; }
+  const std::shared_ptr<INorvanePTNode>& ProjectNode() const { return ProjectNode_; }
+  const TPrioListWorkSums& Sums() const { return Sums_; }
+  // The deadline status label (null without a deadline or with an empty status).
+  QLabel* DeadlineLabel() const { return deadlineLabel_; }
+  QLabel* PriorityLabel() const { return priorityLabel_; }
+  // Panel x of the deadline, the expected date and the 10 … 90 % dates.
+  QPointF pDeadline, pExpected, p10, p25, p50, p75, p90;
+
+  std::function<bool(TPresentationMode_PrioListElement&)> ClickCallBack;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void enterEvent(QEnterEvent* Event) override;
+  void leaveEvent(QEvent* Event) override;
+
+ private:
+  void BuildSymbols(const TNVisualPlanModelStyle& V);
+
+  std::shared_ptr<INorvaneMilestonesItem> Milestone;
+  std::shared_ptr<INorvaneProjectsItem> Project;
+  std::shared_ptr<INorvanePTNode> MilestoneNode_;
+  std::shared_ptr<INorvanePTNode> ProjectNode_;
+  IPresentationViewCtrlInterface& VC;
+  TDescriptionOverlay_ShowNodeCallback ShowNodeDecriptionCallback;
+  int Priority_ = 0;
+  bool IsSelected_ = false;
+  TPrioListWorkSums Sums_;
+  QPainterPath MilestoneBaseShape;
+  QColor MilestoneBaseColor;
+  QPainterPath MilestoneSymbolShape;
+  QColor MilestoneSymbolColor;
+  QColor FontColor = QColor::fromRgba(0xFFFFFFFF);
+  QColor LineColor = QColor::fromRgba(0x80FFFFFF);
+  QColor FillColor_ = QColor::fromRgba(0x40000000);
+  QColor SelectedColor_ = QColor::fromRgba(0x80CA68E8);
+  double DayScale = 20;
+  double DayZeroX = 0;
+  QLabel* priorityLabel_ = nullptr;
+  QLabel* deadlineLabel_ = nullptr;
+  QLabel* scheduledLabel_ = nullptr;
+  QLabel* leftLabel_ = nullptr;
+  QLabel* doneLabel_ = nullptr;
+};
+
+}  // namespace quillon

@@ -1,0 +1,219 @@
+#include "presentation/window/TCoOpViewCtrl_Form.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+
+#include "core/Clock.h"
+#include "core/LogPrint.h"
+#include "core/datamodule/TNorvaneDataModule.h"
+#include "core/usage/QuillonUIEventLog.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/tree/NorvaneProjectTree.h"
+#include "presentation/background/TNorvaneShaderBackground.h"
+#include "presentation/pages/live/TPresentationModeProjectLive_Panel.h"
+#include "presentation/pages/project/TPresentationModeShowProject.h"
+#include "presentation/window/PresentationViewCtrl_OpenWindow.h"
+#include "scheduling/NorvaneCalcTimeDist.h"
+#include "scheduling/NorvaneSchedulerV2.h"
+#include "views/overlay/TDescriptionOverlay.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
+
+namespace quillon {
+namespace {
+
+QPointer<TCoOpViewCtrl_Form>& TheLiveWindow() {
+  static QPointer<TCoOpViewCtrl_Form> Window;
+  return Window;
+}
+
+const char kLiveCaption[] = "The Quillon: Project Live View";
+
+void BuildTree(TNorvaneProjectTree& Tree, TNorvaneDataRegistry& DR) {
+  Tree.BuildFullTree();
+  NorvaneProjectTree_SortTree(&Tree);
+  UpdateConnectedToPrioPoint(&Tree, DR);
+  NorvaneCalcTimeDist_CalcAllProjects(Tree, DR);
+}
+
+}  // namespace
+
+void TCoOpViewCtrl::UpdateProject(const std::shared_ptr<INorvanePTNode>& ProjectNode) {
+  if (ShowProjectFrame() != nullptr) ShowProjectFrame()->UpdateProject(ProjectNode);
+  if (LiveLeftPanel != nullptr) LiveLeftPanel->UpdateContents(ProjectNode);
+}
+
+TCoOpViewCtrl_Form::TCoOpViewCtrl_Form(const std::shared_ptr<TNorvaneDataModule>& Source, QWidget* Owner)
+    : TPresentationMode_Form(Owner) {
+  setObjectName(QStringLiteral("CoOpViewCtrl_Form"));
+  // The module shares the source's connections (and their search path); the tables are its own.
+  ADM = TNorvaneDataModule::Clone(Source);
+  DR = TNorvaneDataRegistry::Create(ADM);
+  APTree = TNorvaneProjectTree::Create(DR);
+  CheckNotifyConnectionTimer = new QTimer(this);
+  CheckNotifyConnectionTimer->setInterval(kCheckIntervalMs);
+  connect(CheckNotifyConnectionTimer, &QTimer::timeout, this, [this] {
+    // A failure is logged by the change log and tried again at the next check.
+    DR->Tables().NorvaneWriteLogData->CheckAndReconnectNotifyConnection();
+  });
+}
+
+TCoOpViewCtrl_Form::~TCoOpViewCtrl_Form() {
+  CheckNotifyConnectionTimer->stop();
+  if (DR) DR->Tables().NorvaneWriteLogData->SetOnNotifyCallback({});
+  // The pages and the controller go before the scheduler and the data they show.
+  delete ShaderBackground;
+  ShaderBackground = nullptr;
+  delete ViewCtrl;
+  ViewCtrl = nullptr;
+  Scheduler.reset();
+}
+
+void TCoOpViewCtrl_Form::FormClose(QCloseEvent* Event) {
+  TPresentationMode_Form::FormClose(Event);
+  DR->Tables().NorvaneWriteLogData->SetOnNotifyCallback({});
+}
+
+std::shared_ptr<INorvanePTNode> TCoOpViewCtrl_Form::FindProject(int32_t ProjectId) const {
+  std::shared_ptr<INorvanePTNode> Node;
+  if (APTree->FindChild(ProjectId, NPTNODE_PROJECT, Node) && Node && Node->GetNodeType() == NPTNODE_PROJECT) return Node;
+  return nullptr;
+}
+
+void TCoOpViewCtrl_Form::LoadAndShow(int32_t ProjectId) {
+  ActiveProjectId = ProjectId;
+  const bool First = Scheduler == nullptr;
+  QPointer<TCoOpViewCtrl_Form> Self(this);
+  // The completion runs on the main thread (the registry queues it), whether the read went or not.
+  DR->UpdateFromStorageNonBlocking(
+      [Self, ProjectId, First](bool) {
+        if (Self) Self->LoadDone(ProjectId, First);
+      },
+      {});
+}
+
+void TCoOpViewCtrl_Form::LoadDone(int32_t ProjectId, bool First) {
+  ++LoadsDone;
+  BuildTree(*APTree, *DR);
+  if (!Scheduler) {
+    Scheduler = std::make_unique<TNorvaneScheduler_SchedulerInstance>(DR, APTree, std::floor(Today()));
+    Ctrl().SchedulerInstance = Scheduler.get();
+  }
+  // A switch to a project that is not found clears the one shown.
+  ActiveProjectNode = FindProject(ProjectId);
+  Ctrl().ShowProject(ActiveProjectNode);
+  if (First) {
+    if (ActiveProjectNode && Ctrl().LiveLeftPanel != nullptr) Ctrl().LiveLeftPanel->UpdateContents(ActiveProjectNode);
+  } else {
+    Ctrl().UpdateProject(ActiveProjectNode);
+  }
+  RegisterHandlers();
+}
+
+void TCoOpViewCtrl_Form::RegisterHandlers() {
+  QPointer<TCoOpViewCtrl_Form> Self(this);
+  Ctrl().SetAnimationEndCallback([Self] {
+    if (Self && Self->UpdateSignalPending) Self->UpdateProjectFromDB(Self->ActiveProjectId);
+  });
+  try {
+    // The listener's thread only queues; the window may be gone when the call arrives.
+    DR->Tables().NorvaneWriteLogData->SetOnNotifyCallback([Self](int32_t) {
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [Self] {
+            if (Self) Self->NotificationArrived();
+          },
+          Qt::QueuedConnection);
+    });
+  } catch (const std::exception& Error) {
+    // The 10 s check opens the listener once the database answers again.
+    LogPrint(std::string("Live view: the change listener could not start: ") + Error.what(),
+             TLogPrintLevel::LogPrintLevel_Error);
+  }
+  CheckNotifyConnectionTimer->start();
+}
+
+void TCoOpViewCtrl_Form::NotificationArrived() {
+  if (!isVisible()) return;
+  if (Ctrl().IsProjectAnimationRunning())
+    UpdateSignalPending = true;
+  else
+    UpdateProjectFromDB(ActiveProjectId);
+}
+
+void TCoOpViewCtrl_Form::UpdateProjectFromDB(int32_t ProjectId) {
+  UpdateSignalPending = false;
+  try {
+    if (LastReadPrjId == ProjectId &&
+        !DR->CheckForNewData({TNorvaneWriteLogCategorie::NWLC_STRUCTURAL, TNorvaneWriteLogCategorie::NWLC_SCHEDULE}))
+      return;
+    if (!DR->UpdateProjectDataFromStorage(ProjectId, true)) {
+      LogPrint("Live view: the project could not be read; the next notification tries again",
+               TLogPrintLevel::LogPrintLevel_Error);
+      return;
+    }
+    APTree->UpdateFrom(*DR, {});
+  } catch (const std::exception& Error) {
+    LogPrint(std::string("Live view: reloading the project failed: ") + Error.what(), TLogPrintLevel::LogPrintLevel_Error);
+    return;
+  }
+  ++ProjectReloads;
+  if (!ActiveProjectNode || ActiveProjectNode->GetNodeId() != ProjectId) {
+    ActiveProjectNode = FindProject(ProjectId);
+    // A project found only now is shown from now on.
+    if (ActiveProjectNode && Ctrl().GetShownProjectNode() == nullptr) Ctrl().ShowProject(ActiveProjectNode);
+  }
+  if (ActiveProjectNode) Ctrl().UpdateProject(ActiveProjectNode);
+  LastReadPrjId = ProjectId;
+}
+
+TCoOpViewCtrl_Form* CoOpViewCtrl_Window() { return TheLiveWindow(); }
+
+bool CoOpViewCtrl_CreateNewWindow(QWidget* MainForm, TNorvaneLocalConfig* Settings,
+                                  const std::shared_ptr<TNorvaneDataModule>& Source, int32_t ProjectId) {
+  LogUIEvent(QVUIE_LiveView);
+  if (TCoOpViewCtrl_Form* Window = TheLiveWindow()) {
+    if (!Window->isVisible() && MainForm != nullptr) Window->setGeometry(MainForm->geometry());
+    Window->show();
+    Window->raise();
+    if (Window->ActiveProjectId == ProjectId) {
+      Window->UpdateProjectFromDB(ProjectId);
+      Window->RegisterHandlers();
+    } else {
+      Window->LoadAndShow(ProjectId);
+    }
+    return false;
+  }
+
+  auto* Window = new TCoOpViewCtrl_Form(Source, MainForm);
+  TheLiveWindow() = Window;
+  Window->setWindowTitle(QString::fromLatin1(kLiveCaption));
+  if (MainForm != nullptr) Window->resize(MainForm->size());
+  auto* Ctrl = new TCoOpViewCtrl(Window, Settings);
+  Window->ViewCtrl = Ctrl;
+  Ctrl->DR = Window->DR;
+  Ctrl->NPTreeRoot = Window->APTree;
+  auto* Background = new TNorvaneShaderBackground(Window);
+  Background->setObjectName(QStringLiteral("ShaderBackground"));
+  Window->ShaderBackground = Background;
+  Ctrl->ShaderBackground = Background;
+  // No page buttons: the live window shows one project.
+  PresentationView_MakeFrame(*Ctrl, *Window, 0);
+  auto* Fill = new QVBoxLayout(Window);
+  Fill->setContentsMargins(0, 0, 0, 0);
+  Fill->addWidget(Background);
+  PresentationView_RestoreBackground(*Ctrl);
+  Window->show();
+  if (MainForm != nullptr) Window->setGeometry(MainForm->geometry());
+  Ctrl->LocalDescriptionOverlay_ = new TDescriptionOverlay(Background, Ctrl->GetDR(), Ctrl->GetAPTree());
+  Ctrl->LiveLeftPanel = new TPresentationModeProjectLive_Panel(*Ctrl, Ctrl->ShowNodeCallback());
+  Window->LoadAndShow(ProjectId);
+  return true;
+}
+
+}  // namespace quillon

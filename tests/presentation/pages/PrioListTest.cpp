@@ -1,0 +1,207 @@
+// The presentation priority list over the sample portfolio: rows numbered 1 … n from the
+// scheduler's priority points (again on Ctrl+R), a row click showing its project in place of the
+// timeline and back, the deadline status texts, the timeline's zoom and pan steps, and a scheduler
+// run in progress stopped when the page is shown.
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/Clock.h"
+#include "fixture/PlanFixture.h"
+#include "model/plan/TNorvaneMilestonesItem.h"
+#include "model/tree/NorvaneProjectTree.h"
+#include "presentation/drawing/TPresentationDrawTimeline.h"
+#include "presentation/pages/common/PresentationTimelineSteps.h"
+#include "presentation/pages/priolist/PrioListRowFigures.h"
+#include "presentation/pages/priolist/TPresentationMode_PrioList.h"
+#include "presentation/pages/priolist/TPresentationMode_PrioListElement.h"
+#include "presentation/pages/priolist/TPresentationMode_PrioListTimeLine.h"
+#include "presentation/pages/project/TPresentationModeShowProject.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
+#include "presentation/support/PresentationWindowFixture.h"
+#include "presentation/window/TPresentationMode_Form.h"
+#include "presentation/window/TPresentationView_Ctrl.h"
+#include "scheduling/NorvaneSchedulerV2.h"
+#include "views/overlay/TDescriptionOverlay.h"
+
+namespace quillon::test {
+namespace {
+
+using PrioList = PresentationWindowFixture;
+
+TEST_F(PrioList, NumbersTheRowsFromOneAndAgainOnCtrlR) {
+  Open(pvtPrioPoints);
+  TPresentationMode_PrioList& page = *Ctrl().PrioList();
+  const auto& rows = page.PrioListElements();
+  ASSERT_EQ(static_cast<int>(rows.size()), scheduler->PrioPointCount);
+  ASSERT_GE(rows.size(), 2u);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]->Priority(), static_cast<int>(i + 1));
+    EXPECT_EQ(rows[i]->PriorityLabel()->text(), QString::number(i + 1));
+  }
+  const int updates = page.UpdateCount();
+  QTest::keyClick(Window(), Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(page.UpdateCount(), updates + 1);
+  for (size_t i = 0; i < page.PrioListElements().size(); ++i)
+    EXPECT_EQ(page.PrioListElements()[i]->Priority(), static_cast<int>(i + 1));
+}
+
+TEST_F(PrioList, ARowClickShowsItsProjectAndASecondClickTheTimeline) {
+  Open(pvtPrioPoints);
+  TPresentationMode_PrioList& page = *Ctrl().PrioList();
+  ASSERT_NE(page.PrioListTimeLine(), nullptr);
+  EXPECT_TRUE(page.PrioListTimeLine()->isVisible());
+  auto* a = page.PrioListElements()[0];
+  auto* b = page.PrioListElements()[1];
+  EXPECT_FALSE(page.PrioListTimeLine()->grab().isNull());
+  EXPECT_FALSE(page.grab().isNull());
+  QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(100, 10));
+  EXPECT_TRUE(a->IsSelected());
+  EXPECT_FALSE(page.PrioListTimeLine()->isVisible());
+  EXPECT_EQ(Ctrl().GetShownProjectNode(), a->ProjectNode());
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(100, 10));
+  EXPECT_FALSE(a->IsSelected());
+  EXPECT_TRUE(b->IsSelected());
+  EXPECT_EQ(Ctrl().GetShownProjectNode(), b->ProjectNode());
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(100, 10));
+  EXPECT_FALSE(b->IsSelected());
+  EXPECT_TRUE(page.PrioListTimeLine()->isVisible());
+  EXPECT_EQ(Ctrl().GetShownProjectNode(), nullptr);
+  // Escape with nothing selected still shows the timeline.
+  QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(100, 10));
+  QTest::keyClick(Window(), Qt::Key_Escape);
+  EXPECT_FALSE(a->IsSelected());
+  EXPECT_TRUE(page.PrioListTimeLine()->isVisible());
+}
+
+TEST_F(PrioList, ARightClickOpensTheMilestonesDescriptionCard) {
+  Open(pvtPrioPoints);
+  auto* row = Ctrl().PrioList()->PrioListElements().front();
+  QTest::mouseClick(row, Qt::RightButton, {}, QPoint(100, 10));
+  ASSERT_NE(Ctrl().LocalDescriptionOverlay(), nullptr);
+  EXPECT_TRUE(Ctrl().LocalDescriptionOverlay()->isVisible());
+  EXPECT_EQ(Ctrl().LocalDescriptionOverlay()->ActiveNode(), row->MilestoneNode());
+  EXPECT_FALSE(row->IsSelected());
+}
+
+TEST_F(PrioList, ShowingThePageStopsARunningSchedulerRun) {
+  scheduler->RunPortfolioInBackground(Today(), 0, [](float) {});
+  Open(pvtPrioPoints);
+  EXPECT_FALSE(scheduler->GetBGJobActive());
+  // Hidden and shown again: rebuilt.
+  const int updates = Ctrl().PrioList()->UpdateCount();
+  Open(pvtTeamOverview);
+  Open(pvtPrioPoints);
+  EXPECT_EQ(Ctrl().PrioList()->UpdateCount(), updates + 1);
+}
+
+// The deadline status of a milestone with a deadline, today being 46000.
+struct StatusCase {
+  const char* Name;
+  double Deadline;
+  float Probability;
+  double Expected;
+  const char* Text;
+};
+
+class PrioListDeadlineStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(PrioListDeadlineStatus, ReadsAsTheRowShowsIt) {
+  const StatusCase& Case = GetParam();
+  auto plan = TPlanFixture::Create();
+  auto milestone = plan->AddMilestone({.Name = "M"});
+  milestone->SetDeadline(true);
+  milestone->SetDeadlineDate(Case.Deadline);
+  milestone->SetDeadlineProbability(Case.Probability);
+  milestone->SetDateDone_Exp(Case.Expected);
+  EXPECT_EQ(PrioListDeadlineStatusText(*milestone, 46000), QString::fromUtf8(Case.Text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrioListDeadlineStatus,
+    ::testing::Values(StatusCase{"BeforeTodayIsLateWhateverTheChance", 45999, 0.9f, 45990, "Late"},
+                      StatusCase{"DueTodayIsNotLate", 46000, 0.5f, 46000, "50 %"},
+                      StatusCase{"CertainShowsAHundred", 46010, 1.0f, 46000, "100 %"},
+                      StatusCase{"WithoutAChanceTheDaysLate", 46010, -1.0f, 46012.4, "+2 d"},
+                      StatusCase{"OnTimeWithoutAChanceShowsNothing", 46010, -1.0f, 46010, ""}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct ZoomCase {
+  const char* Name;
+  double From;
+  int Delta;
+  double To;
+};
+
+class PresentationZoom : public ::testing::TestWithParam<ZoomCase> {};
+
+TEST_P(PresentationZoom, StepsByHalfBelowThreeAndByOneAbove) {
+  EXPECT_DOUBLE_EQ(PresentationZoomStep(GetParam().From, GetParam().Delta), GetParam().To);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PresentationZoom,
+                         ::testing::Values(ZoomCase{"OutFromThreeAndAHalf", 3.5, -1, 2.5},
+                                           ZoomCase{"OutFromThree", 3, -1, 2.5},
+                                           ZoomCase{"InFromTwoAndAHalf", 2.5, 1, 3},
+                                           ZoomCase{"InFromThree", 3, 1, 4},
+                                           ZoomCase{"NeverBelowOne", 1, -1, 1},
+                                           ZoomCase{"NeverAboveTwenty", 20, 1, 20},
+                                           ZoomCase{"NoNotchNoChange", 7, 0, 7}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(PresentationPanSteps, AreAMonthAWeekOrADayAndCtrlTriples) {
+  EXPECT_DOUBLE_EQ(PresentationPanStep(3, false), 90);
+  EXPECT_DOUBLE_EQ(PresentationPanStep(10, false), 70);
+  EXPECT_DOUBLE_EQ(PresentationPanStep(20, false), 20);
+  EXPECT_DOUBLE_EQ(PresentationPanStep(10, true), 210);
+  EXPECT_DOUBLE_EQ(PresentationTextScaleBump(1.0, 2.5), 2.5);
+  EXPECT_DOUBLE_EQ(PresentationTextScaleBump(1.0, 1.2), 1.5);
+  EXPECT_DOUBLE_EQ(PresentationTextScaleBump(3.0, 4.0), 4);
+  EXPECT_DOUBLE_EQ(PresentationTextScaleBump(1.0, 1.0), 1);
+}
+
+TEST_F(PrioList, TheTimelineKeysPanAndZoomWithinTheirLimits) {
+  Open(pvtPrioPoints);
+  TPresentationMode_PrioListTimeLine& line = *Ctrl().PrioList()->PrioListTimeLine();
+  line.SetPixelsPerDay(10);
+  line.LumioPan = QPointF(-500, 0);
+  QTest::keyClick(Window(), Qt::Key_Right);
+  EXPECT_DOUBLE_EQ(line.LumioPan.x(), -430);
+  QTest::keyClick(Window(), Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(line.LumioPan.x(), -640);
+  // Right of today nothing more.
+  line.LumioPan = QPointF(-20, 0);
+  QTest::keyClick(Window(), Qt::Key_Right);
+  EXPECT_DOUBLE_EQ(line.LumioPan.x(), 0);
+  line.SetPixelsPerDay(3.5);
+  QTest::keyClick(Window(), Qt::Key_Minus, Qt::NoModifier);
+  EXPECT_DOUBLE_EQ(line.GetPixelsPerDay(), 2.5);
+}
+
+// The date axis is drawn at the timeline's scale and pan, from today, over the working calendar.
+TEST_F(PrioList, TheTimelinesDateAxisFollowsItsScaleAndPan) {
+  Open(pvtPrioPoints);
+  TPresentationMode_PrioListTimeLine& line = *Ctrl().PrioList()->PrioListTimeLine();
+  struct Case {
+    double pixelsPerDay;
+    double pan;
+    double axisOffset;
+  };
+  for (const Case& c : {Case{10, -500, -500}, Case{2.5, -40, -40}, Case{20, 30, 0}}) {
+    line.SetPixelsPerDay(c.pixelsPerDay);
+    line.LumioPan = QPointF(c.pan, 0);
+    ASSERT_FALSE(line.grab().isNull());
+    const TPresentationDrawTimeline& axis = line.DateAxis();
+    EXPECT_DOUBLE_EQ(axis.PixelsPerDay(), c.pixelsPerDay);
+    EXPECT_DOUBLE_EQ(axis.Offset.x(), c.axisOffset);
+    EXPECT_DOUBLE_EQ(axis.XOfDate(axis.StartDate + 10), c.axisOffset + 10 * c.pixelsPerDay);
+  }
+  EXPECT_EQ(line.DateAxis().StartDate, std::floor(Today()));
+  EXPECT_FALSE(line.DateAxis().DaysBGColorType.empty());
+}
+
+}  // namespace
+}  // namespace quillon::test

@@ -1,0 +1,212 @@
+// The presentation project page over the sample portfolio: a project opened from the priority list
+// and from the portfolio list shows its drawing with a legend of the drawn elements, Escape goes back
+// to the list's right-hand page, e and q cycle the plan's size modes (not in the timeline), z morphs
+// to the timeline and back, and a size mode the timeline cannot keep becomes "Total work".
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "presentation/drawing/TPresentationDrawProject.h"
+#include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
+#include "presentation/pages/legend/TPresentationViewProjectLegendItem.h"
+#include "presentation/pages/availability/TPresentationModeShowAvailability.h"
+#include "presentation/pages/legend/TPresentationViewProjectLegendPopulation.h"
+#include "presentation/pages/portfolio/TPresentationMode_PortfolioList.h"
+#include "presentation/pages/portfolio/TPresentationMode_PortfolioListPrjElement.h"
+#include "presentation/pages/priolist/TPresentationMode_PrioList.h"
+#include "presentation/pages/priolist/TPresentationMode_PrioListElement.h"
+#include "presentation/pages/priolist/TPresentationMode_PrioListTimeLine.h"
+#include "presentation/pages/project/PresentationProjectNavigation.h"
+#include "presentation/pages/project/TPresentationModeShowProject.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
+#include "presentation/support/PresentationWindowFixture.h"
+#include "presentation/window/TPresentationMode_Form.h"
+#include "presentation/window/TPresentationView_Ctrl.h"
+
+namespace quillon::test {
+namespace {
+
+using Mode = TPresentationDrawProject_Mode;
+using Size = TPresentationDrawProject_ZephraMode;
+
+class ProjectPage : public PresentationWindowFixture {
+ protected:
+  // The project page after a click on the first priority row.
+  TPresentationModeShowProject& OpenFromPrioList() {
+    Open(pvtPrioPoints);
+    auto& rows = Ctrl().PrioList()->PrioListElements();
+    EXPECT_FALSE(rows.empty());
+    QTest::mouseClick(rows[0], Qt::LeftButton, {}, QPoint(100, 10));
+    EXPECT_NE(Ctrl().ShowProjectFrame(), nullptr);
+    return *Ctrl().ShowProjectFrame();
+  }
+
+  static void ExpectDrawn(const TPresentationModeShowProject& page, const std::shared_ptr<INorvanePTNode>& node) {
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(page.GetShownProjectNode(), node);
+    ASSERT_NE(page.Drawing(), nullptr);
+    EXPECT_FALSE(page.Drawing()->Elements().empty());
+    ASSERT_NE(page.LegendPopulation(), nullptr);
+    EXPECT_FALSE(page.LegendPopulation()->PeopleLegends().empty() && page.LegendPopulation()->GroupLegends().empty());
+    EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpZephra);
+    EXPECT_FALSE(page.PaintBox()->grab().isNull());
+  }
+
+  void Key(char c) { QTest::keyClick(Window(), c); }
+};
+
+TEST_F(ProjectPage, APriorityRowShowsItsProjectsDrawingUntilEscape) {
+  TPresentationModeShowProject& page = OpenFromPrioList();
+  ExpectDrawn(page, Ctrl().PrioList()->PrioListElements()[0]->ProjectNode());
+  QTest::keyClick(Window(), Qt::Key_Escape);
+  EXPECT_FALSE(page.isVisible());
+  EXPECT_TRUE(Ctrl().PrioList()->PrioListTimeLine()->isVisible());
+}
+
+TEST_F(ProjectPage, APortfolioRowShowsItsProjectsDrawingUntilEscape) {
+  Open(pvtTeamOverview);
+  auto rows = Ctrl().PortfolioList()->ProjectRows();
+  ASSERT_FALSE(rows.empty());
+  QTest::mouseClick(rows[0], Qt::LeftButton, {}, QPoint(100, 10));
+  ASSERT_NE(Ctrl().ShowProjectFrame(), nullptr);
+  ExpectDrawn(*Ctrl().ShowProjectFrame(), rows[0]->Node());
+  QTest::keyClick(Window(), Qt::Key_Escape);
+  EXPECT_FALSE(Ctrl().ShowProjectFrame()->isVisible());
+  EXPECT_TRUE(Ctrl().ShowAvailabilityFrame()->isVisible());
+}
+
+TEST_F(ProjectPage, EAndQCycleTheSizeModesOfThePlanOnly) {
+  TPresentationModeShowProject& page = OpenFromPrioList();
+  ASSERT_NE(page.Drawing(), nullptr);
+  struct Step {
+    char key;
+    Size after;
+  };
+  for (const Step& step : {Step{'e', Size::pdpSIZE}, Step{'e', Size::pdpUNCERTAINTY}, Step{'e', Size::pdpWORKLEFT},
+                           Step{'e', Size::pdpPIE}, Step{'e', Size::pdpNORMAL}, Step{'q', Size::pdpPIE},
+                           Step{'q', Size::pdpWORKLEFT}}) {
+    Key(step.key);
+    EXPECT_EQ(page.Drawing()->ZephraMode, step.after) << step.key;
+    // Another mode re-lays the plan out; keys wait until it has settled.
+    EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpZephraAnimate);
+    Key('e');
+    EXPECT_EQ(page.Drawing()->ZephraMode, step.after);
+    page.FinishAnimation();
+    EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpZephra);
+  }
+}
+
+TEST_F(ProjectPage, ZMorphsToTheTimelineAndBackLeavingUncertaintyAsTotalWork) {
+  TPresentationModeShowProject& page = OpenFromPrioList();
+  ASSERT_NE(page.Drawing(), nullptr);
+  Key('e');
+  Key('e');  // ignored while re-laying out
+  page.FinishAnimation();
+  Key('e');
+  page.FinishAnimation();
+  ASSERT_EQ(page.Drawing()->ZephraMode, Size::pdpUNCERTAINTY);
+  Key('z');
+  EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpToLumio);
+  EXPECT_EQ(page.Drawing()->ZephraMode, Size::pdpSIZE);
+  EXPECT_TRUE(page.IsProjectAnimationRunning());
+  page.FinishAnimation();
+  EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpLumio);
+  EXPECT_FALSE(page.PaintBox()->grab().isNull());
+  // Size modes do nothing in the timeline.
+  Key('e');
+  EXPECT_EQ(page.Drawing()->ZephraMode, Size::pdpSIZE);
+  // A switch asked for during a morph turns it at once.
+  Key('4');
+  EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpToZephra);
+  Key('5');
+  EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpToLumio);
+  page.FinishAnimation();
+  EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpLumio);
+  Key('z');
+  page.FinishAnimation();
+  EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpZephra);
+}
+
+// A drag pans the plan by its distance once released; a wheel notch zooms about the pointer and
+// stops the fit from coming back on later updates; Home fits again.
+TEST_F(ProjectPage, DragPansWheelZoomsAndHomeFitsThePlan) {
+  TPresentationModeShowProject& page = OpenFromPrioList();
+  ASSERT_NE(page.Drawing(), nullptr);
+  QWidget* box = page.PaintBox();
+  TPresentationDrawProject& drawing = *page.Drawing();
+  const float panX = drawing.ZephraPanX, panY = drawing.ZephraPanY, zoom = drawing.ZephraZoom;
+  const QPoint from(box->width() / 2, box->height() / 2);
+  QTest::mousePress(box, Qt::LeftButton, {}, from);
+  EXPECT_FALSE(page.ZoomAllOnUpdate);
+  QTest::mouseMove(box, from + QPoint(40, -25));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, from + QPoint(40, -25));
+  EXPECT_FLOAT_EQ(drawing.ZephraPanX, panX + 40);
+  EXPECT_FLOAT_EQ(drawing.ZephraPanY, panY - 25);
+  EXPECT_EQ(drawing.ZephraDelta, QPointF());
+
+  QWheelEvent wheel(QPointF(from), box->mapToGlobal(QPointF(from)), {}, QPoint(0, 120), Qt::NoButton, {},
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(box, &wheel);
+  EXPECT_FLOAT_EQ(drawing.ZephraZoom, static_cast<float>(zoom * kPresentationPlanZoomFactor));
+
+  QTest::keyClick(Window(), Qt::Key_Home);
+  EXPECT_TRUE(page.ZoomAllOnUpdate);
+  EXPECT_FLOAT_EQ(drawing.ZephraZoom, zoom);
+}
+
+// The style gives the drawing its dependency colours; the frame's text-size keys scale its text.
+TEST_F(ProjectPage, TheDrawingTakesTheStylesColoursAndTheTextSize) {
+  TPresentationModeShowProject& page = OpenFromPrioList();
+  EXPECT_NE(page.DrawStyle().DependencyColor, 0u);
+  EXPECT_NE(page.DrawStyle().DependencyResolvedColor, 0u);
+  const float before = page.DrawStyle().TextScale;
+  QTest::keyClick(Window(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_GT(page.DrawStyle().TextScale, before);
+  QTest::keyClick(Window(), Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_FLOAT_EQ(page.DrawStyle().TextScale, before);
+}
+
+TEST_F(ProjectPage, TheToolIconsSwitchModesAndTheSizeModesRestInTheTimeline) {
+  TPresentationModeShowProject& page = OpenFromPrioList();
+  ASSERT_NE(page.Drawing(), nullptr);
+  ASSERT_TRUE(page.DisplayModeIcon(0)->isVisible());
+  EXPECT_TRUE(page.PlanIcon()->isVisible());
+  EXPECT_TRUE(page.DisplayModeIcon(0)->IsSelected());
+  EXPECT_TRUE(page.PlanIcon()->IsSelected());
+
+  QTest::mouseClick(page.DisplayModeIcon(3), Qt::LeftButton);
+  EXPECT_EQ(page.Drawing()->ZephraMode, Size::pdpWORKLEFT);
+  EXPECT_TRUE(page.DisplayModeIcon(3)->IsSelected());
+  EXPECT_FALSE(page.DisplayModeIcon(0)->IsSelected());
+  page.FinishAnimation();
+  // Colour by developer: the legend shows people once opened.
+  QTest::mouseClick(page.DisplayModeIcon(6), Qt::LeftButton);
+  EXPECT_EQ(page.Drawing()->ColorMode, TPresentationDrawProject_ColorMode::pdpColorUSER);
+  EXPECT_TRUE(page.DisplayModeIcon(6)->IsSelected());
+  EXPECT_FALSE(page.IsLegendOpen());
+  Key('i');
+  EXPECT_EQ(page.IsLegendOpen(), !page.LegendPopulation()->PeopleLegends().empty());
+  for (auto* card : page.LegendPopulation()->PeopleLegends()) EXPECT_EQ(card->parentWidget(), page.LegendStrip());
+  QTest::mouseClick(page.LegendIcon(), Qt::LeftButton);
+  EXPECT_FALSE(page.IsLegendOpen());
+
+  QTest::mouseClick(page.TimelineIcon(), Qt::LeftButton);
+  EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpToLumio);
+  page.FinishAnimation();
+  EXPECT_TRUE(page.TimelineIcon()->IsSelected());
+  QTest::mouseClick(page.DisplayModeIcon(1), Qt::LeftButton);
+  EXPECT_EQ(page.Drawing()->ZephraMode, Size::pdpWORKLEFT);
+  QTest::mouseClick(page.DisplayModeIcon(5), Qt::LeftButton);
+  EXPECT_EQ(page.Drawing()->ColorMode, TPresentationDrawProject_ColorMode::pdpColorNORMAL);
+
+  // The tools leave with the page.
+  QTest::keyClick(Window(), Qt::Key_Escape);
+  EXPECT_FALSE(page.DisplayModeIcon(0)->isVisible());
+  EXPECT_FALSE(page.PlanIcon()->isVisible());
+}
+
+}  // namespace
+}  // namespace quillon::test

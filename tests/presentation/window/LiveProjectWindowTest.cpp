@@ -1,0 +1,169 @@
+// The live project window on the throw-away PostgreSQL: it loads its own copy of the data, shows
+// the project, reloads it when another workstation saves, opens its listener again after the
+// server dropped the session, and stops following once closed.
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "core/datamodule/TNorvaneDataModule.h"
+#include "core/db/Query.h"
+#include "model/plan/INorvaneActItem.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "model/support/RegistryTestWorkstation.h"
+#include "presentation/pages/live/TPresentationModeProjectLive_Panel.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
+#include "presentation/window/TCoOpViewCtrl_Form.h"
+#include "support/TestDatabase.h"
+#include "widgets/QtMainThreadDispatcher.h"
+
+namespace quillon::test {
+namespace {
+
+using TSchema = RegistryTestWorkstation::TSchema;
+
+// Lets the event loop run until Done holds or about thirty seconds went by; the caller asserts.
+template <class Condition>
+bool WaitFor(Condition Done) {
+  for (int i = 0; i < 600 && !Done(); ++i) QTest::qWait(50);
+  return Done();
+}
+
+class LiveProjectWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QUILLON_SKIP_WITHOUT_POSTGRES();
+    InstallQtMainThreadDispatcher();
+    database = std::make_unique<TempPgDatabase>();
+    planner = std::make_unique<RegistryTestWorkstation>(database->Params(), TSchema::Create, 1);
+    auto& r = *planner->Registry;
+    ASSERT_TRUE(r.UpdateFromStorage(true));
+    auto person = r.NewPersonsItem("LV");
+    auto category = r.NewCategoryItem("Coast");
+    auto project = r.NewProjectsItem(person);
+    project->SetPrjName("Lighthouse");
+    project->SetCategory(category->GetCategoryId());
+    act = r.NewActItem(project, "Lamp", person, r.GetWorkTypeItem(1), nullptr);
+    ASSERT_TRUE(act);
+    auto other = r.NewProjectsItem(person);
+    other->SetPrjName("Breakwater");
+    other->SetCategory(category->GetCategoryId());
+    ASSERT_TRUE(r.SaveToStorage());
+    planner->WaitForBackgroundWork();
+    projectId = project->GetPrjID();
+    otherProjectId = other->GetPrjID();
+    viewer = std::make_unique<RegistryTestWorkstation>(database->Params(), TSchema::Existing, 2);
+    owner = std::make_unique<QWidget>();
+    owner->setGeometry(20, 20, 1200, 800);
+  }
+
+  void TearDown() override {
+    owner.reset();
+    viewer.reset();
+    planner.reset();
+  }
+
+  // The planner renames the activity and saves (a stamp, so a notification).
+  void PlannerSaves(const std::string& Name) {
+    act->SetActName(Name);
+    ASSERT_TRUE(planner->Registry->SaveToStorage());
+    planner->WaitForBackgroundWork();
+  }
+
+  std::string ShownActName(TCoOpViewCtrl_Form& Live) const {
+    const auto Row = Live.DR->GetActItem(act->GetActId());
+    return Row ? Row->GetActName() : std::string();
+  }
+
+  std::unique_ptr<TempPgDatabase> database;
+  std::unique_ptr<RegistryTestWorkstation> planner;
+  std::unique_ptr<RegistryTestWorkstation> viewer;
+  std::unique_ptr<QWidget> owner;
+  std::shared_ptr<INorvaneActItem> act;
+  int32_t projectId = 0;
+  int32_t otherProjectId = 0;
+};
+
+TEST_F(LiveProjectWindow, FollowsAnotherWorkstationsSavesAndItsListenerSurvivesALostSession) {
+  ASSERT_TRUE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, projectId));
+  TCoOpViewCtrl_Form* live = CoOpViewCtrl_Window();
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->windowTitle(), QStringLiteral("The Quillon: Project Live View"));
+  ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 1; }));
+  EXPECT_EQ(live->CheckNotifyConnectionTimer->interval(), 10000);
+  EXPECT_TRUE(live->CheckNotifyConnectionTimer->isActive());
+  EXPECT_TRUE(live->DR->Tables().NorvaneWriteLogData->HasNotifyCallback());
+  ASSERT_NE(live->Ctrl().LiveLeftPanel, nullptr);
+  EXPECT_EQ(ShownActName(*live), "Lamp");
+  ASSERT_NE(live->ActiveProjectNode, nullptr);
+  EXPECT_EQ(live->Ctrl().GetShownProjectNode(), live->ActiveProjectNode);
+  EXPECT_EQ(live->Ctrl().LiveLeftPanel->ProjectName()->text(), QStringLiteral("Lighthouse"));
+
+  // A save elsewhere reloads the project once.
+  PlannerSaves("Lamp, brighter");
+  ASSERT_TRUE(WaitFor([&] { return live->ProjectReloads >= 1; }));
+  EXPECT_EQ(ShownActName(*live), "Lamp, brighter");
+  EXPECT_EQ(live->LastReadPrjId, projectId);
+  // The main window's data are not touched.
+  EXPECT_EQ(viewer->Registry->GetActItem(act->GetActId()), nullptr);
+
+  // The server drops the listener's session; the check opens it again and saves reach it.
+  const auto monitor = database->Connect();
+  const auto ListenerPid = [&] {
+    db::Query q(monitor);
+    q.OpenSQL("SELECT pid FROM pg_stat_activity WHERE query ILIKE 'LISTEN%' AND datname = current_database()");
+    return q.Eof() ? 0 : q.Fields(0).AsInteger();
+  };
+  const int32_t lost = ListenerPid();
+  ASSERT_NE(lost, 0);
+  {
+    db::Query q(monitor);
+    q.OpenSQL("SELECT pg_terminate_backend(" + std::to_string(lost) + ")");
+  }
+  // Notifications sent while no session listens are lost: the save waits for the new session.
+  ASSERT_TRUE(WaitFor([&] {
+    live->DR->Tables().NorvaneWriteLogData->CheckAndReconnectNotifyConnection();
+    const int32_t pid = ListenerPid();
+    return pid != 0 && pid != lost;
+  }));
+  EXPECT_EQ(live->DR->Tables().NorvaneWriteLogData->CheckAndReconnectNotifyConnection(), 1);
+  const int before = live->ProjectReloads;
+  PlannerSaves("Lamp, brightest");
+  ASSERT_TRUE(WaitFor([&] { return live->ProjectReloads > before; }));
+  EXPECT_EQ(ShownActName(*live), "Lamp, brightest");
+
+  // Closed: the listener stops, and a notification that was on its way changes nothing.
+  live->close();
+  EXPECT_FALSE(live->isVisible());
+  EXPECT_FALSE(live->DR->Tables().NorvaneWriteLogData->HasNotifyCallback());
+  const int closed = live->ProjectReloads;
+  live->NotificationArrived();
+  EXPECT_EQ(live->ProjectReloads, closed);
+
+  // Opened again for the same project: following again, the same window.
+  EXPECT_FALSE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, projectId));
+  EXPECT_EQ(CoOpViewCtrl_Window(), live);
+  EXPECT_TRUE(live->DR->Tables().NorvaneWriteLogData->HasNotifyCallback());
+
+  // Another project: a full load, the scheduler of the first load kept; a project that does not
+  // exist clears the one shown.
+  auto* scheduler = live->Ctrl().GetSchedulerInstance();
+  EXPECT_FALSE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, otherProjectId));
+  ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 2; }));
+  EXPECT_EQ(live->ActiveProjectId, otherProjectId);
+  ASSERT_NE(live->ActiveProjectNode, nullptr);
+  EXPECT_EQ(live->ActiveProjectNode->GetNodeId(), otherProjectId);
+  EXPECT_EQ(live->Ctrl().GetSchedulerInstance(), scheduler);
+  EXPECT_FALSE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, otherProjectId + 1000));
+  ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 3; }));
+  EXPECT_EQ(live->ActiveProjectNode, nullptr);
+  EXPECT_EQ(live->Ctrl().GetShownProjectNode(), nullptr);
+}
+
+}  // namespace
+}  // namespace quillon::test
