@@ -87,4 +87,15 @@ void TNorvanePresentationStyledFrameRectangle::paintEvent(QPaintEvent*) {
   }
 }
 
+void TNorvanePresentationStyledFrameRectangle::PaintTopStripLine(QWidget& Strip, QColor A, QColor B) const {
+  QPainter Painter(&Strip);
+  QLinearGradient Gradient(0, 0, width(), height());
+  Gradient.setColorAt(0, A);
+  Gradient.setColorAt(1, B);
+  const double Thickness = BorderThickness();
+  Painter.setPen(QPen(QBrush(Gradient), Thickness));
+  const double Y = Strip.height() - Thickness;
+  Painter.drawLine(QPointF(0, Y), QPointF(Strip.width(), Y));
+}
+
 }  // namespace quillon

@@ -47,6 +47,9 @@ class TNorvanePresentationStyledFrameRectangle : public QWidget, public INorvane
  protected:
   void paintEvent(QPaintEvent* Event) override;
   TNorvanePresentationStyle* Engine() const { return Engine_; }
+  // Paints the line under a page's top strip: the border's thickness, from colour A to colour B
+  // across the whole frame, along the strip's bottom edge.
+  void PaintTopStripLine(QWidget& Strip, QColor A, QColor B) const;
   bool ScaleFlag_ = false;
 
  private:

@@ -279,14 +279,7 @@ void TPresentationMode_PortfolioList::ApplyPresentationStyle(const QJsonObject& 
 
 bool TPresentationMode_PortfolioList::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == TopLayout_ && Event->type() == QEvent::Paint) {
-    QPainter Painter(TopLayout_);
-    QLinearGradient Gradient(0, 0, width(), height());
-    Gradient.setColorAt(0, BorderColorA);
-    Gradient.setColorAt(1, BorderColorB);
-    const double Thickness = BorderThickness();
-    Painter.setPen(QPen(QBrush(Gradient), Thickness));
-    const double Y = TopLayout_->height() - Thickness;
-    Painter.drawLine(QPointF(0, Y), QPointF(TopLayout_->width(), Y));
+    PaintTopStripLine(*TopLayout_, BorderColorA, BorderColorB);
     return false;
   }
   return TNorvanePresentationStyledFrameRectangle::eventFilter(Watched, Event);
