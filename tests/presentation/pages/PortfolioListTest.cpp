@@ -94,6 +94,13 @@ TEST_F(PortfolioList, ListsTheActiveProjectsFirstAndFollowsTheStatusCheckBoxes) 
   EXPECT_FALSE(List.FilterSettingsPanel()->isVisible());
 }
 
+TEST_F(PortfolioList, TheListLetsThePanelShowThrough) {
+  auto& List = Page();
+  ASSERT_NE(List.ScrollBox()->widget(), nullptr);
+  EXPECT_FALSE(List.ScrollBox()->widget()->autoFillBackground());
+  EXPECT_FALSE(List.ScrollBox()->viewport()->autoFillBackground());
+}
+
 TEST_F(PortfolioList, DoneProjectsShowNothingLeftAndKeepAPlainFill) {
   auto& List = Page();
   ClickState(List, PRJSTATUS_DONE);

@@ -49,6 +49,16 @@ TEST_F(PrioList, NumbersTheRowsFromOneAndAgainOnCtrlR) {
     EXPECT_EQ(page.PrioListElements()[i]->Priority(), static_cast<int>(i + 1));
 }
 
+// The rows' white text stands on the styled panel; a scroll area fills its content with the
+// window's light ground unless told not to, which made the list unreadable in the program.
+TEST_F(PrioList, TheListLetsThePanelShowThrough) {
+  Open(pvtPrioPoints);
+  TPresentationMode_PrioList& page = *Ctrl().PrioList();
+  ASSERT_NE(page.ScrollBox()->widget(), nullptr);
+  EXPECT_FALSE(page.ScrollBox()->widget()->autoFillBackground());
+  EXPECT_FALSE(page.ScrollBox()->viewport()->autoFillBackground());
+}
+
 TEST_F(PrioList, ARowClickShowsItsProjectAndASecondClickTheTimeline) {
   Open(pvtPrioPoints);
   TPresentationMode_PrioList& page = *Ctrl().PrioList();

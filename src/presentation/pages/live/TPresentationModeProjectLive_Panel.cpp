@@ -82,6 +82,8 @@ TPresentationModeProjectLive_Panel::TPresentationModeProjectLive_Panel(IPresenta
   column_->setSpacing(2);
   column_->addStretch(1);
   ScrollBox->setWidget(Content);
+  // setWidget turns the content's background filling on; the page's styled panel shows through.
+  Content->setAutoFillBackground(false);
   Column->addWidget(ScrollBox, 1);
   // A thin bar beside the list shows the part in view (the list has no scroll bars).
   new TVertScrollBoxBarIndicator(ScrollBox, QColor::fromRgba(0x90FFFFFF), 1, 4);

@@ -105,6 +105,8 @@ TPresentationMode_PortfolioList::TPresentationMode_PortfolioList(IPresentationVi
   column_->setSpacing(2);
   column_->addStretch(1);
   ScrollBox_->setWidget(content_);
+  // setWidget turns the content's background filling on; the page's styled panel shows through.
+  content_->setAutoFillBackground(false);
   Column->addWidget(ScrollBox_, 1);
   // A thin bar beside the list shows the part in view (the list has no scroll bars).
   new TVertScrollBoxBarIndicator(ScrollBox_, QColor::fromRgba(0x90FFFFFF), 1, 4);
