@@ -44,7 +44,7 @@ TPresentationMode_PrioList::TPresentationMode_PrioList(IPresentationViewCtrlInte
     bool Bold;
     Qt::Alignment Align;
   };
-  for (const Caption& C : {Caption{"Prio", 8, 40, "MilestonePriority", 14, true, Qt::AlignHCenter},
+  for (const Caption& C : {Caption{"Prio", 2, 50, "MilestonePriority", 14, true, Qt::AlignHCenter},
                            Caption{"Project Name", 52, 280, "MilestonePriority", 14, true, Qt::AlignLeft},
                            Caption{"Milestone Name", 308, 550, "MilestonePriority", 14, true, Qt::AlignLeft},
                            Caption{"Scheduled for Milestone", 600, 688, "MilestonePercent", 12, false, Qt::AlignRight},
