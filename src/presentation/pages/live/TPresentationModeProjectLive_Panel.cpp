@@ -17,7 +17,7 @@
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/pages/live/TPresentationModeProjectLiveItem.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
-#include "widgets/TVertScrollBoxBarIndicator.h"
+#include "presentation/pages/common/PresentationListScrollBox.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 
 namespace quillon {
@@ -69,24 +69,10 @@ TPresentationModeProjectLive_Panel::TPresentationModeProjectLive_Panel(IPresenta
   Title->setFixedHeight(40);
   projectName_ = Title;
   Column->addWidget(Title);
-  ScrollBox = new QScrollArea(this);
-  ScrollBox->setFrameShape(QFrame::NoFrame);
-  ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ScrollBox->setWidgetResizable(true);
-  ScrollBox->viewport()->setAutoFillBackground(false);
-  auto* Content = new QWidget();
-  Content->setAutoFillBackground(false);
-  column_ = new QVBoxLayout(Content);
-  column_->setContentsMargins(0, 0, 0, 0);
-  column_->setSpacing(2);
-  column_->addStretch(1);
-  ScrollBox->setWidget(Content);
-  // setWidget turns the content's background filling on; the page's styled panel shows through.
-  Content->setAutoFillBackground(false);
+  const TPresentationListScrollBox List = MakePresentationListScrollBox(this);
+  ScrollBox = List.ScrollBox;
+  column_ = List.Column;
   Column->addWidget(ScrollBox, 1);
-  // A thin bar beside the list shows the part in view (the list has no scroll bars).
-  new TVertScrollBoxBarIndicator(ScrollBox, QColor::fromRgba(0x90FFFFFF), 1, 4);
   VC.GetFrameLayouts()->PlaceInLeft(this, kPanelWidth);
   SetStyleClass(QStringLiteral("FramePanel"));
 

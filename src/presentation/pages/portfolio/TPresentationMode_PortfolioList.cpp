@@ -21,7 +21,7 @@
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
-#include "widgets/TVertScrollBoxBarIndicator.h"
+#include "presentation/pages/common/PresentationListScrollBox.h"
 #include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
 
 namespace quillon {
@@ -89,27 +89,13 @@ TPresentationMode_PortfolioList::TPresentationMode_PortfolioList(IPresentationVi
                                                      Style, H.Size, H.Bold, H.Align);
   Column->addWidget(TopLayout_);
 
-  ScrollBox_ = new QScrollArea(this);
-  ScrollBox_->setObjectName(QStringLiteral("PortfolioListScrollBox"));
-  ScrollBox_->setFrameShape(QFrame::NoFrame);
-  ScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ScrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ScrollBox_->setWidgetResizable(true);
-  ScrollBox_->viewport()->setAutoFillBackground(false);
+  const TPresentationListScrollBox List = MakePresentationListScrollBox(this, QStringLiteral("PortfolioListScrollBox"));
+  ScrollBox_ = List.ScrollBox;
   ScrollBox_->setContentsMargins(6, 0, 6, 3);
-  content_ = new QWidget();
+  content_ = List.Content;
   content_->setObjectName(QStringLiteral("PortfolioListContent"));
-  content_->setAutoFillBackground(false);
-  column_ = new QVBoxLayout(content_);
-  column_->setContentsMargins(0, 0, 0, 0);
-  column_->setSpacing(2);
-  column_->addStretch(1);
-  ScrollBox_->setWidget(content_);
-  // setWidget turns the content's background filling on; the page's styled panel shows through.
-  content_->setAutoFillBackground(false);
+  column_ = List.Column;
   Column->addWidget(ScrollBox_, 1);
-  // A thin bar beside the list shows the part in view (the list has no scroll bars).
-  new TVertScrollBoxBarIndicator(ScrollBox_, QColor::fromRgba(0x90FFFFFF), 1, 4);
 
   Frame.PlaceInLeft(this, kListWidth);
   VC.ShowProject(nullptr);

@@ -47,8 +47,9 @@ class TPresentationMode_PortfolioList final : public TNorvanePresentationStyledF
 
   // Makes the rows anew and shows them.
   void Refresh();
-  // The seed of the rows' generators from the next refresh on (none: each thread's own); a row's
-  // seed is this one mixed with its project's id, so a refresh repeats the same figures.
+  // Seeds the rows' random generators from the next refresh on; without a seed every row draws
+  // its own. Each row mixes the seed with its project's id, so a seeded refresh gives the same
+  // numbers again.
   void SetRandomSeed(std::optional<std::uint64_t> Seed) { seed_ = Seed; }
   // Waits for every row's figures and applies them (for callers that need them at once).
   void WaitForFigures();

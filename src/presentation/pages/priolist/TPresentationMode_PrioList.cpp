@@ -15,7 +15,7 @@
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
-#include "widgets/TVertScrollBoxBarIndicator.h"
+#include "presentation/pages/common/PresentationListScrollBox.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
 
@@ -54,25 +54,12 @@ TPresentationMode_PrioList::TPresentationMode_PrioList(IPresentationViewCtrlInte
                                                      QString::fromLatin1(C.Text), QString::fromLatin1(C.StyleClass),
                                                      Style, C.Size, C.Bold, C.Align);
   Column->addWidget(TopLayout_);
-  ScrollBox_ = new QScrollArea(this);
-  ScrollBox_->setObjectName(QStringLiteral("PrioListScrollBox"));
-  ScrollBox_->setFrameShape(QFrame::NoFrame);
-  ScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ScrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ScrollBox_->setWidgetResizable(true);
-  ScrollBox_->viewport()->setAutoFillBackground(false);
-  content_ = new QWidget();
-  content_->setAutoFillBackground(false);
-  column_ = new QVBoxLayout(content_);
+  const TPresentationListScrollBox List = MakePresentationListScrollBox(this, QStringLiteral("PrioListScrollBox"));
+  ScrollBox_ = List.ScrollBox;
+  content_ = List.Content;
+  column_ = List.Column;
   column_->setContentsMargins(6, 0, 6, 3);
-  column_->setSpacing(2);
-  column_->addStretch(1);
-  ScrollBox_->setWidget(content_);
-  // setWidget turns the content's background filling on; the page's styled panel shows through.
-  content_->setAutoFillBackground(false);
   Column->addWidget(ScrollBox_, 1);
-  // A thin bar beside the list shows the part in view (the list has no scroll bars).
-  new TVertScrollBoxBarIndicator(ScrollBox_, QColor::fromRgba(0x90FFFFFF), 1, 4);
 
   VC.GetFrameLayouts()->PlaceInLeft(this, kListWidth);
   // A page is shown as it is made.
