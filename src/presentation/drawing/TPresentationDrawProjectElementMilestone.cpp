@@ -57,7 +57,8 @@ TPresentationDrawProjectSymbolElement::TSymbol TPresentationDrawProjectElementMi
   return S;
 }
 
-void TPresentationDrawProjectElementMilestone::UpdateLumioExtras(const TPresentationDrawTimeline& Timeline) {
+void TPresentationDrawProjectElementMilestone::UpdateLumioExtras(const TPresentationDrawTimeline& Timeline,
+                                                                 const TNVisualPlanModelStyle&) {
   const TDateTime Dates[7] = {Row->GetDeadlineDate(), Row->GetDateDone_Exp(), Row->GetDateDone_P10(),
                               Row->GetDateDone_P25(), Row->GetDateDone_P50(), Row->GetDateDone_P75(),
                               Row->GetDateDone_P90()};

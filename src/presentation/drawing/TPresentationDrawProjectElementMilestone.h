@@ -24,7 +24,7 @@ class TPresentationDrawProjectElementMilestone final : public TPresentationDrawP
   QString Name() const override;
   TDateTime TimelineDate() const override;
   const INorvaneDataItem* Item() const override { return Row.get(); }
-  void UpdateLumioExtras(const TPresentationDrawTimeline& Timeline) override;
+  void UpdateLumioExtras(const TPresentationDrawTimeline& Timeline, const TNVisualPlanModelStyle& VisualStyle) override;
   void DrawLumioExtras(QPainter& Canvas) const override;
 
  public:

@@ -2,14 +2,53 @@
 
 #include <cmath>
 
+#include "core/data/INorvanePersonsItem.h"
+#include "model/plan/INorvaneActGroupsItem.h"
+#include "model/registry/INorvaneModelStore.h"
 #include "presentation/drawing/PresentationDrawRoutines.h"
 #include "presentation/drawing/TPresentationDrawTimeline.h"
 #include "presentation/svg/NorvaneSkToSvgHelper.h"
 #include "widgets/SvgPathData.h"
+#include "widgets/logic/NorvaneColours.h"
 #include "widgets/symbols/NorvaneZephraSymbolHelper.h"
 #include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
 
 namespace quillon {
+
+TPresentationRowFigure TPresentationRowFigure::MakeLine(const QPointF& From, const QPointF& To,
+                                                        const TPresentationPaint& Paint, bool Highlight) {
+  TPresentationRowFigure Figure;
+  Figure.Kind = TKind::Line;
+  Figure.Line = QLineF(From, To);
+  Figure.Path = {QPainterPath(From), TPresentationFillType::Winding};
+  Figure.Path.Path.lineTo(To);
+  Figure.Paint = Paint;
+  Figure.Highlight = Highlight;
+  return Figure;
+}
+
+TPresentationRowFigure TPresentationRowFigure::MakeCircle(const QPointF& Centre, double Radius,
+                                                          const TPresentationPaint& Paint, bool Highlight) {
+  TPresentationRowFigure Figure;
+  Figure.Kind = TKind::Circle;
+  Figure.Centre = Centre;
+  Figure.Radius = Radius;
+  Figure.Path.Fill = TPresentationFillType::Winding;
+  Figure.Path.Path.addEllipse(Centre, Radius, Radius);
+  Figure.Paint = Paint;
+  Figure.Highlight = Highlight;
+  return Figure;
+}
+
+TPresentationRowFigure TPresentationRowFigure::MakePath(TPresentationPath Path, const TPresentationPaint& Paint,
+                                                        bool Highlight) {
+  TPresentationRowFigure Figure;
+  Figure.Kind = TKind::Path;
+  Figure.Path = std::move(Path);
+  Figure.Paint = Paint;
+  Figure.Highlight = Highlight;
+  return Figure;
+}
 
 bool TPresentationDrawProjectSymbolElement::HitCheckZephra(double X, double Y) const {
   if (ZephraBaseShape_.IsEmpty()) return false;
@@ -21,7 +60,9 @@ void TPresentationDrawProjectSymbolElement::UpdateZephra(TPresentationDrawProjec
                                                          const QTransform& Transformation,
                                                          const TNVisualPlanModelStyle& VisualStyle) {
   TPresentationDrawProjectElement::UpdateZephra(ZephraMode, ColorMode, Transformation, VisualStyle);
+  ColorMode_ = ColorMode;
   const TSymbol S = Symbol(VisualStyle);
+  BaseColor_ = S.ItemColor.value_or(S.Color);
   const QPointF Position = GetPosition();
   // The style's shapes fill the unit box; a centred base shape is already around its origin.
   const QTransform Place = QTransform::fromTranslate(-0.5, -0.5) * QTransform::fromScale(S.Width, S.Height) *
@@ -97,10 +138,12 @@ void TPresentationDrawProjectSymbolElement::UpdateLumio(TPresentationDrawProject
   DayScale_ = Timeline.PixelsPerDay();
   LineHeight_ = H * S;
   TextScale_ = S;
-  UpdateLumioExtras(Timeline);
+  LumioFigures_.clear();
+  UpdateLumioExtras(Timeline, VisualStyle);
   const double RowCentre = (N + 2.5) * H * S + Timeline.Offset.y();
   // The board symbol brought back to board units around its own position, then shrunk.
-  const QTransform Unboard = QTransform::fromTranslate(-Position.x(), -Position.y()) * QTransform::fromScale(0.4 * S, 0.4 * S);
+  const double Shrink = ColumnScale() * S;
+  const QTransform Unboard = QTransform::fromTranslate(-Position.x(), -Position.y()) * QTransform::fromScale(Shrink, Shrink);
   SymbolToColumn_ = Transformation.inverted() * Unboard * QTransform::fromTranslate(H * 0.5 * S + 6, RowCentre);
   const double Day = std::nearbyint(TimelineDate() - Timeline.StartDate);
   if (Day < -100 || TimelineDate() <= 0) {
@@ -110,6 +153,18 @@ void TPresentationDrawProjectSymbolElement::UpdateLumio(TPresentationDrawProject
     SymbolToCalender_ = Transformation.inverted() * Unboard * QTransform::fromTranslate(X, RowCentre);
   }
   LumioShape_ = {SymbolToCalender_.map(ZephraBaseShape_.Path), TPresentationFillType::EvenOdd};
+  LumioSymbolBasePaint_ = BasePaint_;
+  if (const auto Colour = ColumnSymbolColour(VisualStyle)) LumioSymbolBasePaint_.Color = *Colour;
+  auto ToColumn = [&](const TPresentationPath& Path) {
+    return TPresentationPath{SymbolToColumn_.map(Path.Path), Path.Fill};
+  };
+  ColumnLayers_.clear();
+  ColumnLayers_.emplace_back(ToColumn(ZephraBaseShape_), LumioSymbolBasePaint_);
+  if (Outline_) ColumnLayers_.emplace_back(ToColumn(*Outline_), OutlinePaint_);
+  for (const auto& [Layer, Paint] : Layers_) ColumnLayers_.emplace_back(ToColumn(Layer), Paint);
+  if (Text_) ColumnLayers_.emplace_back(ToColumn(*Text_), TextLayerPaint_);
+  if (Mark_) ColumnLayers_.emplace_back(ToColumn(*Mark_), MarkPaint_);
+  UpdateMorphEnds(Transformation, VisualStyle);
   TPresentationTextStyle Label;
   Label.Family = QString::fromStdString(VisualStyle.FontFamily);
   Label.PixelSize = 14 * S;
@@ -119,6 +174,49 @@ void TPresentationDrawProjectSymbolElement::UpdateLumio(TPresentationDrawProject
   LumioName_ = LumioLabel_.At(Name(), Label, std::max(1.0, Timeline.ColumnWidth - 2.4 * Line),
                               QPointF(1.2 * Line + 6, Line * (N + 2) + Timeline.Offset.y() + S));
   LumioNameKey_ = LabelShapeKey(LumioLabel_.Generation(), QTransform());
+}
+
+void TPresentationDrawProjectSymbolElement::UpdateMorphEnds(const QTransform&, const TNVisualPlanModelStyle&) {
+  SetMorphEnds(ZephraBaseShape_, SymbolToCalender_);
+}
+
+void TPresentationDrawProjectSymbolElement::SetMorphEnds(const TPresentationPath& Board, const QTransform& Matrix) {
+  const Qt::FillRule Rule = Board.IsEvenOdd() ? Qt::OddEvenFill : Qt::WindingFill;
+  CanMorph_ = !Board.IsEmpty() && NorvaneZephraSymbolHelper_MakeInterpolatablePathPair(
+                                      Board.Path, Matrix, ZephraTransferBaseShape_.Path, LumioBaseShape_.Path, Rule);
+  ZephraTransferBaseShape_.Fill = Board.Fill;
+  LumioBaseShape_.Fill = Board.Fill;
+}
+
+void TPresentationDrawProjectSymbolElement::SetMorphEnds(TPresentationPath Board, TPresentationPath Lumio) {
+  ZephraTransferBaseShape_ = std::move(Board);
+  LumioBaseShape_ = std::move(Lumio);
+  CanMorph_ = !ZephraTransferBaseShape_.IsEmpty() &&
+              ArePathsInterpolatable(LumioBaseShape_.Path, ZephraTransferBaseShape_.Path);
+}
+
+std::optional<TPresentationPath> TPresentationDrawProjectSymbolElement::MorphShape(double BoardWeight) const {
+  if (!CanMorph_) return std::nullopt;
+  auto Blend = InterpolatePaths(LumioBaseShape_.Path, ZephraTransferBaseShape_.Path, BoardWeight);
+  if (!Blend) return std::nullopt;
+  return TPresentationPath{*Blend, TPresentationFillType::EvenOdd};
+}
+
+std::uint32_t TPresentationDrawProjectSymbolElement::ParentGroupColour(std::uint32_t Fallback) const {
+  std::shared_ptr<INorvanePTNode> Parent;
+  if (Node->GetParent(Parent) != NPTNODE_ACTGROUP || !Parent) return Fallback;
+  const auto* Group = dynamic_cast<const INorvanePTActGroupNode*>(Parent.get());
+  if (!Group || !Group->GetActGroupItem()) return Fallback;
+  return static_cast<std::uint32_t>(Group->GetActGroupItem()->GetColour());
+}
+
+std::uint32_t TPresentationDrawProjectSymbolElement::ItemColour(std::int32_t PersonId, std::uint32_t GroupFallback,
+                                                                const TNVisualPlanModelStyle& VisualStyle) const {
+  if (ColorMode_ == TPresentationDrawProject_ColorMode::pdpColorUSER) {
+    const auto Person = Store.GetPersonsItem(PersonId);
+    return Person && !Person->GetImaginary() ? ColorFromIndex(Person->GetColor(), 0, 0.3, 0.5) : VisualStyle.GreyColor;
+  }
+  return ParentGroupColour(GroupFallback);
 }
 
 QPointF TPresentationDrawProjectSymbolElement::RowPoint(TDateTime Date, TDateTime StartDate) const {
@@ -164,7 +262,11 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
       break;
     }
     case TPresentationDrawProject_Mode::pdpLumio:
+      for (const TPresentationRowFigure& Figure : LumioFigures_) {
+        DrawPath(Canvas, Figure.Path, Figure.Highlight ? Highlighted(Figure.Paint) : Figure.Paint);
+      }
       DrawLumioExtras(Canvas);
+      if (!ShowsSymbolInRow()) break;
       DrawPath(Canvas, LumioShape_, BasePaint_);
       if (Outline_) {
         DrawPath(Canvas, {SymbolToCalender_.map(Outline_->Path), TPresentationFillType::EvenOdd}, OutlinePaint_);
@@ -174,16 +276,14 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
     case TPresentationDrawProject_Mode::pdpToZephra:
     case TPresentationDrawProject_Mode::pdpToLumio: {
       const double Weight = Mode == TPresentationDrawProject_Mode::pdpToZephra ? Eased : 1 - Eased;
-      if (const auto Blend = InterpolatePaths(LumioShape_.Path, ZephraBaseShape_.Path, Weight)) {
-        DrawPath(Canvas, {*Blend, TPresentationFillType::EvenOdd}, BasePaint_);
-      }
+      if (const auto Blend = MorphShape(Weight)) DrawPath(Canvas, *Blend, BasePaint_);
       break;
     }
     case TPresentationDrawProject_Mode::pdpLumioColumn:
-      DrawPath(Canvas, {SymbolToColumn_.map(ZephraBaseShape_.Path), TPresentationFillType::EvenOdd},
-               Highlighted(BasePaint_));
-      if (Outline_) {
-        DrawPath(Canvas, {SymbolToColumn_.map(Outline_->Path), TPresentationFillType::EvenOdd}, OutlinePaint_);
+      for (std::size_t I = 0; I < ColumnLayers_.size(); ++I) {
+        const auto& [Layer, Paint] = ColumnLayers_[I];
+        // The symbol's body follows the highlight.
+        DrawPath(Canvas, Layer, I == 0 ? Highlighted(Paint) : Paint);
       }
       LumioNameRaster_.Draw(Canvas, LumioName_.Path, QColor::fromRgba(TextPaint_.Color), LumioNameKey_);
       break;

@@ -141,29 +141,16 @@ uint32_t NorvaneZephraSymbolHelper_PersonColour(const INorvanePersonsItem& Perso
 
 bool NorvaneZephraSymbolHelper_MakeInterpolatablePathPair(const QPainterPath& Path, const QTransform& Matrix,
                                                           QPainterPath& A, QPainterPath& B, Qt::FillRule FillRule) {
-  A = QPainterPath();
-  B = QPainterPath();
+  // Element by element: rebuilding with moveTo/lineTo/cubicTo would drop the lines and curves of
+  // length zero that shapes keep to share one structure, and A would no longer match its source.
+  A = Path;
+  B = Path;
   A.setFillRule(FillRule);
   B.setFillRule(FillRule);
   for (int i = 0; i < Path.elementCount(); ++i) {
     const QPainterPath::Element e = Path.elementAt(i);
-    const QPointF p(e.x, e.y);
-    const QPointF q = Matrix.map(p);
-    if (e.type == QPainterPath::MoveToElement) {
-      A.moveTo(p);
-      B.moveTo(q);
-    } else if (e.type == QPainterPath::LineToElement) {
-      A.lineTo(p);
-      B.lineTo(q);
-    } else if (e.type == QPainterPath::CurveToElement && i + 2 < Path.elementCount()) {
-      const QPainterPath::Element c2 = Path.elementAt(i + 1);
-      const QPainterPath::Element end = Path.elementAt(i + 2);
-      const QPointF p2(c2.x, c2.y);
-      const QPointF p3(end.x, end.y);
-      A.cubicTo(p, p2, p3);
-      B.cubicTo(q, Matrix.map(p2), Matrix.map(p3));
-      i += 2;
-    }
+    const QPointF q = Matrix.map(QPointF(e.x, e.y));
+    B.setElementPositionAt(i, q.x(), q.y());
   }
   return ArePathsInterpolatable(A, B);
 }

@@ -186,6 +186,32 @@ TEST(SymbolHelperPathTest, InterpolatablePairMapsEveryPoint) {
   EXPECT_EQ(b.fillRule(), Qt::OddEvenFill);
 }
 
+// Shapes keep lines and curves of length zero so that every shape of a kind has the same elements;
+// the pair must keep them too, or A no longer matches its source and blends with nothing else.
+TEST(SymbolHelperPathTest, InterpolatablePairKeepsSegmentsOfLengthZero) {
+  QPainterPath path;
+  path.moveTo(0, 0);
+  path.cubicTo(0, -1, 1, -1, 1, 0);
+  // A line to the point the path stands on (lineTo alone would drop it).
+  path.lineTo(2, 0);
+  path.setElementPositionAt(path.elementCount() - 1, 1, 0);
+  path.cubicTo(1, 1, 0, 1, 0, 0);
+  ASSERT_EQ(path.elementCount(), 8);
+  QPainterPath a;
+  QPainterPath b;
+  EXPECT_TRUE(NorvaneZephraSymbolHelper_MakeInterpolatablePathPair(path, QTransform::fromScale(3, 3), a, b,
+                                                                   Qt::WindingFill));
+  ASSERT_EQ(a.elementCount(), path.elementCount());
+  ASSERT_EQ(b.elementCount(), path.elementCount());
+  for (int i = 0; i < path.elementCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a.elementAt(i).type, path.elementAt(i).type);
+    EXPECT_EQ(QPointF(a.elementAt(i)), QPointF(path.elementAt(i)));
+    EXPECT_EQ(QPointF(b.elementAt(i)), QPointF(path.elementAt(i)) * 3);
+  }
+  EXPECT_EQ(a.fillRule(), Qt::WindingFill);
+}
+
 TEST(SymbolHelperPathTest, PathFromSvgUsesEvenOddAndSurvivesBadData) {
   const QPainterPath ring = NorvaneZephraSymbolHelper_PathFromSvg("M0,0 L4,0 L4,4 L0,4 Z M1,1 L3,1 L3,3 L1,3 Z");
   EXPECT_EQ(ring.fillRule(), Qt::OddEvenFill);
