@@ -441,20 +441,22 @@ step(650, "Update Activity Status", (-1, -1, 460, 250), "Update Activity Status"
      ["Here you tell how your activities are going. Shall I explain?"],
      (YES, LATER, AWAY))
 step(652, "Your Activities", (420, 160, 440, 220), "Your Activities",
-     ["The list holds the running activities you are responsible for."],
+     ["The list holds the running activities you are responsible for: here the management review of the "
+      "ISO 27001 certification."],
      highlight=rect(64, 50, 396, -6, 6), hint=("WhiteBoardArrowR", "Your activities", 300, 200, 100, 80))
 step(654, "Activity Details", (420, 160, 440, 220), "Details",
      ["Select one to see its estimate, work done and forecast."],
      highlight=rect(466, 50, -8, 262, 6), hint=("WhiteBoardArrowL", "Details", 800, 200, -90, 80))
 step(656, "Activity History", (420, 160, 440, 220), "History",
-     ["Its history lists every status update so far."],
+     ["Below, the work reported on it and its status updates so far."],
      highlight=rect(466, 316, -8, -14, 6), hint=("WhiteBoardArrowL", "History", 800, 360, -90, 80))
 step(658, "The Update Dialog", (420, 160, 440, 220), "The Update",
      ["Give the hours left, at least and less than, and press <b>Update</b>. The forecast takes them at "
       "once."],
      highlight=rect(466, 186, -8, 90, 6))
 step(660, "Activity Status", (420, 160, 440, 220), "Status",
-     ["Set an activity done when it is done: the plan moves on without it."],
+     ["Its status shows at the top right; <b>Edit</b> sets it done when it is done, and the plan moves on "
+      "without it."],
      (NEXT, TRY), highlight=rect(1070, 50, -8, 56, 6))
 
 # --- 14 Home --------------------------------------------------------------------------------------
@@ -532,7 +534,7 @@ step(824, "Data Selection Tree", (420, 160, 440, 220), "The Tree",
      ["Tick the projects and groups in the tree."],
      highlight=rect(63, 198, 300, -6, 6), hint=("WhiteBoardArrowL", "Tick", 300, 350, 100, 80), maxx=DATA_MAX)
 step(826, "DoneByFrom", (420, 160, 440, 220), "By Whom and When",
-     ["<b>Show work from</b> sets the first day, <b>by</b> the people whose work counts."],
+     ["<b>Show work from</b> sets the first day, <b>by Developer</b> the people whose work counts."],
      highlight=rect(63, 88, 300, 40, 6), hint=("WhiteBoardArrowL", "Who and when", 300, 180, 100, 80),
      maxx=DATA_MAX)
 step(828, "The Data Area", (420, 160, 440, 220), "The Data",
@@ -567,7 +569,7 @@ step(856, "Additional rows", (420, 160, 440, 220), "More Rows",
      highlight=rect(63, 657, 497, -3, 6), hint=("WhiteBoardArrowL", "Extra rows", 300, 330, 100, 80))
 step(858, "The Grid Area", (420, 160, 440, 220), "The Grid",
      ["The grid itself: double-click a cell to see the time reports behind its sum."],
-     highlight=rect(566, 136, -8, -6, 6), hint=("WhiteBoardArrowL", "Click a cell", 800, 300, -90, 80))
+     highlight=rect(566, 136, -8, -6, 6), hint=("WhiteBoardArrowL", "Double-click", 800, 300, -90, 80))
 step(860, "Copy to Clipboard", (420, 160, 440, 220), "Copy",
      ["Copy the grid for a spreadsheet with Ctrl+C."],
      highlight=rect(566, 136, -8, -6, 6))
