@@ -107,8 +107,8 @@ step(118, "Settings", (200, 420, 420, 220), "Settings",
       "this tour's own switch."],
      highlight=page_button("settings"), hint=page_hint("settings", "Settings"))
 step(120, "Help", (200, -260, 420, 200), "Help",
-     ["The question mark opens the help of the page you are on, when a help site is set up. F1 does "
-      "the same."],
+     ["The question mark at the bottom of the bar helps on the page you are on: it opens the page's "
+      "manual where a help site is set up, and otherwise my tours of the page. F1 does the same."],
      highlight=circle(HELP_BUTTON_CENTRE[0], HELP_BUTTON_CENTRE[1], 30, 18),
      hint=("WhiteBoardArrowR", "Help", 48, -23, 110, -40))
 step(122, "Next Step", (220, 200, 440, 220), "Next Step",
@@ -401,15 +401,15 @@ step(620, "Time Report Entries", (420, 160, 440, 220), "Your Entries",
 # --- 13 Time Report Details -----------------------------------------------------------------------
 step(622, "Entering Time", (420, 160, 440, 220), "Entering Time",
      ["A few more details of time reporting, for those who report every day."],
-     highlight=rect(380, 150, -10, 160, 6), maxx=TIME_MAX)
+     highlight=rect(318, 144, -8, 176, 6), maxx=TIME_MAX)
 step(624, "The Timer", (420, 160, 440, 220), "The Stopwatch",
      ["Start the stopwatch when you begin, stop it when you are done: it fills the hours in for you. "
       "The time button on the left shows a seconds hand while it runs."],
-     highlight=rect(380, 150, -10, 160, 6), hint=("WhiteBoardArrowL", "Stopwatch", 800, 200, -90, 80),
+     highlight=rect(674, 186, 26, 132, 4), hint=("WhiteBoardArrowL", "Stopwatch", 800, 200, -90, 80),
      maxx=TIME_MAX)
 step(625, "Mark as Billable", (420, 160, 440, 220), "Billable",
-     ["Mark an entry as billable when a customer pays for it."],
-     highlight=rect(380, 150, -10, 160, 6), hint=("WhiteBoardArrowL", "Billable", 900, 220, -90, 80), maxx=TIME_MAX)
+     ["Mark an entry in the list of the day's entries as billable when a customer pays for it."],
+     highlight=rect(318, 526, -8, -6, 6), hint=("WhiteBoardArrowL", "Billable", 900, 220, -90, 80), maxx=TIME_MAX)
 step(626, "Work Type", (420, 160, 440, 220), "Work Type",
      ["Each entry has a work type: development, firmware, testing, support. The reports sum by them."],
      highlight=rect(380, 150, -10, 160, 6), hint=("WhiteBoardArrowL", "Work type", 1000, 240, -90, 80),
@@ -421,15 +421,16 @@ step(630, "Commiting Reports", (420, 160, 440, 220), "Committing",
      ["Commit the week when it is complete; committed hours are fixed for the reports."],
      highlight=rect(66, 50, -10, 90, 6), hint=("WhiteBoardArrowL", "Commit", 1000, 140, -90, 80), maxx=TIME_MAX)
 step(634, "Active Day", (420, 160, 440, 220), "The Active Day",
-     ["The active day is marked in the week row; the entries below belong to it."],
-     highlight=rect(66, 50, -10, 90, 6), hint=("WhiteBoardArrowL", "Active day", 700, 140, -90, 80),
+     ["The active day is framed in the week's header; the entries below belong to it."],
+     highlight=rect(700, 144, 428, 44, 6), hint=("WhiteBoardArrowL", "Active day", 700, 140, -90, 80),
      maxx=TIME_MAX)
 step(635, "Changing week", (420, 160, 440, 220), "Other Weeks",
-     ["The arrows beside the week move to the week before or after."],
-     highlight=rect(66, 50, -10, 90, 6), hint=("WhiteBoardArrowL", "Weeks", 500, 140, -90, 80), maxx=TIME_MAX)
+     ["The arrows beside the week's dates move to the week before or after."],
+     highlight=rect(928, 112, 344, 30, 6), hint=("WhiteBoardArrowL", "Weeks", 500, 140, -90, 80), maxx=TIME_MAX)
 step(636, "Mark as Favourite", (420, 160, 440, 220), "Favourites",
-     ["Star the activities you report on most; they stay at the top of the tree."],
-     highlight=rect(63, 68, 250, -6, 6), hint=("WhiteBoardArrowR", "Favourites", 300, 240, 100, 80),
+     ["The stars at the left of the week's rows mark your favourite activities, the ones you report on "
+      "most."],
+     highlight=rect(316, 212, 26, 106, 4), hint=("WhiteBoardArrowR", "Favourites", 300, 240, 100, 80),
      maxx=TIME_MAX)
 step(638, "Next Step", (220, 300, 440, 220), "Next Step",
      ["Back <b>home</b>: your desk collects all of this."],
@@ -440,20 +441,23 @@ step(650, "Update Activity Status", (-1, -1, 460, 250), "Update Activity Status"
      ["Here you tell how your activities are going. Shall I explain?"],
      (YES, LATER, AWAY))
 step(652, "Your Activities", (420, 160, 440, 220), "Your Activities",
-     ["The list holds the running activities you are responsible for."],
-     highlight=rect(66, 60, 340, -10, 6), hint=("WhiteBoardArrowR", "Your activities", 300, 200, 100, 80))
+     ["The list holds the running activities you are responsible for: here the management review of the "
+      "ISO 27001 certification."],
+     highlight=rect(64, 50, 396, -6, 6), hint=("WhiteBoardArrowR", "Your activities", 300, 200, 100, 80))
 step(654, "Activity Details", (420, 160, 440, 220), "Details",
      ["Select one to see its estimate, work done and forecast."],
-     highlight=rect(420, 60, -10, 200, 6), hint=("WhiteBoardArrowL", "Details", 800, 200, -90, 80))
+     highlight=rect(466, 50, -8, 262, 6), hint=("WhiteBoardArrowL", "Details", 800, 200, -90, 80))
 step(656, "Activity History", (420, 160, 440, 220), "History",
-     ["Its history lists every status update so far."],
-     highlight=rect(420, 260, -10, -10, 6), hint=("WhiteBoardArrowL", "History", 800, 360, -90, 80))
+     ["Below, the work reported on it and its status updates so far."],
+     highlight=rect(466, 316, -8, -14, 6), hint=("WhiteBoardArrowL", "History", 800, 360, -90, 80))
 step(658, "The Update Dialog", (420, 160, 440, 220), "The Update",
-     ["Update the work left and the status. The forecast takes it at once."],
-     highlight=rect(420, 60, -10, 200, 6))
+     ["Give the hours left, at least and less than, and press <b>Update</b>. The forecast takes them at "
+      "once."],
+     highlight=rect(466, 186, -8, 90, 6))
 step(660, "Activity Status", (420, 160, 440, 220), "Status",
-     ["Set an activity done when it is done: the plan moves on without it."],
-     (NEXT, TRY), highlight=rect(420, 60, -10, 200, 6))
+     ["Its status shows at the top right; <b>Edit</b> sets it done when it is done, and the plan moves on "
+      "without it."],
+     (NEXT, TRY), highlight=rect(1070, 50, -8, 56, 6))
 
 # --- 14 Home --------------------------------------------------------------------------------------
 step(700, "Home", (-1, -1, 460, 250), "Home",
@@ -466,7 +470,8 @@ step(704, "Calendar Team Overview", (380, 100, 440, 220), "The Team",
      ["Switch to all people to see who of the team is away, and who is busy with what."],
      highlight=rect(-304, 80, 300, 44, 6), hint=("WhiteBoardArrowR", "Everybody", -330, 75, -140, 60))
 step(706, "Reported Time Overview", (-560, 100, 440, 220), "Reported Time",
-     ["The time you reported in the last weeks, with the days still missing."],
+     ["The hours you reported in each of the last five weeks, and how many entries are not committed "
+      "yet."],
      highlight=rect(63, 80, 646, 46, 6), hint=("WhiteBoardArrowL", "Reported", 300, 300, 100, 80))
 step(708, "Attention", (-560, 100, 440, 220), "Attention",
      ["What needs you: the milestones of your projects and how likely they are met in time, here "
@@ -498,21 +503,22 @@ step(802, "Select Project", (420, 160, 440, 220), "Choose a Project",
      ["Choose the project in the tree: try the Customer Portal Relaunch."],
      highlight=rect(63, 102, 250, -6, 6), hint=("WhiteBoardArrowR", "Projects", 300, 250, 100, 80), maxx=DATA_MAX)
 step(804, "Project Report List", (420, 160, 440, 220), "Its Reports",
-     ["Its reports, newest first, with their traffic lights."],
-     highlight=rect(380, 100, 300, -10, 6), hint=("WhiteBoardArrowL", "Reports", 600, 250, 100, 80), maxx=DATA_MAX)
+     ["The reports of the projects chosen in the tree, one line each with its date. The arrow at its "
+      "left opens it."],
+     highlight=rect(318, 92, 482, -6, 6), hint=("WhiteBoardArrowL", "Reports", 600, 250, 100, 80), maxx=DATA_MAX)
 step(806, "Read a report", (420, 160, 440, 220), "Reading",
-     ["Open a report to read its summary, milestones and progress."],
-     highlight=rect(700, 100, -3, -10, 6), hint=("WhiteBoardArrowL", "Open", 900, 250, -90, 80), maxx=DATA_MAX)
+     ["An opened report shows on the right: its summary, milestones and progress."],
+     highlight=rect(808, 92, -8, -6, 6), hint=("WhiteBoardArrowL", "Open", 900, 250, -90, 80), maxx=DATA_MAX)
 step(808, "Report Elements", (420, 160, 440, 220), "Elements",
      ["A report is made of elements: text, milestones, progress, risks."],
-     highlight=rect(700, 100, -3, -10, 6), hint=("WhiteBoardArrowL", "Elements", 1000, 300, -90, 80),
+     highlight=rect(808, 92, -8, -6, 6), hint=("WhiteBoardArrowL", "Elements", 1000, 300, -90, 80),
      maxx=DATA_MAX)
 step(810, "Edit Reports", (420, 160, 440, 220), "Writing",
      ["A new report starts from the last one; edit what changed and publish it."],
-     highlight=rect(700, 100, -3, -10, 6), maxx=DATA_MAX)
+     highlight=rect(808, 92, -8, -6, 6), maxx=DATA_MAX)
 step(811, "Presentation View", (420, 160, 440, 220), "Presenting",
-     ["Show a report full screen for the steering meeting."],
-     highlight=rect(700, 100, -3, -10, 6))
+     ["The screen button at the top right shows the reports full screen, for the steering meeting."],
+     highlight=circle(-101, 25, 40, 5))
 step(812, "Next", (-1, -1, 420, 220), "Next",
      ["The follow-up tab compares plan and reality."],
      (NEXT, TRY), maxx=DATA_MAX)
@@ -523,25 +529,26 @@ step(820, "Follow Up", (-1, -1, 460, 250), "Follow Up",
      maxx=DATA_MAX)
 step(822, "Data Selection", (420, 160, 440, 220), "Selection",
      ["Choose what to follow: projects, people, a time range."],
-     highlight=rect(66, 100, 300, 120, 6), hint=("WhiteBoardArrowL", "Select", 300, 160, 100, 80), maxx=DATA_MAX)
+     highlight=rect(63, 88, 298, 108, 6), hint=("WhiteBoardArrowL", "Select", 300, 160, 100, 80), maxx=DATA_MAX)
 step(824, "Data Selection Tree", (420, 160, 440, 220), "The Tree",
      ["Tick the projects and groups in the tree."],
-     highlight=rect(66, 220, 300, -10, 6), hint=("WhiteBoardArrowL", "Tick", 300, 350, 100, 80), maxx=DATA_MAX)
+     highlight=rect(63, 198, 300, -6, 6), hint=("WhiteBoardArrowL", "Tick", 300, 350, 100, 80), maxx=DATA_MAX)
 step(826, "DoneByFrom", (420, 160, 440, 220), "By Whom and When",
-     ["Limit the view to the work of some people, or to a period."],
-     highlight=rect(66, 100, 300, 120, 6), hint=("WhiteBoardArrowL", "Who and when", 300, 180, 100, 80),
+     ["<b>Show work from</b> sets the first day, <b>by Developer</b> the people whose work counts."],
+     highlight=rect(63, 88, 300, 40, 6), hint=("WhiteBoardArrowL", "Who and when", 300, 180, 100, 80),
      maxx=DATA_MAX)
 step(828, "The Data Area", (420, 160, 440, 220), "The Data",
      ["The area on the right shows the chosen work in three tabs."],
-     highlight=rect(380, 100, -3, 260, 6), hint=("WhiteBoardArrowL", "Data", 800, 300, -90, 80), maxx=DATA_MAX)
+     highlight=rect(366, 86, -6, 300, 6), hint=("WhiteBoardArrowL", "Data", 800, 300, -90, 80), maxx=DATA_MAX)
 step(830, "Reports and Updates", (420, 160, 440, 220), "Reports and Updates",
-     ["Every report and status update of the selection, in order."],
+     ["The first tab, <b>Reports and Updates</b>: every report and status update of the selection, by "
+      "date."],
      highlight=rect(380, 100, -3, -10, 6), hint=("WhiteBoardArrowL", "Updates", 900, 300, -90, 80), maxx=DATA_MAX)
 step(832, "Timeline", (420, 160, 440, 220), "Timeline",
-     ["How the forecast of each milestone moved over time."],
+     ["The <b>Timeline</b> tab: how the forecast of each milestone moved over time."],
      highlight=rect(380, 100, -3, -10, 6), hint=("WhiteBoardArrowL", "Timeline", 1000, 300, -90, 80), maxx=DATA_MAX)
 step(834, "Diagrams", (420, 160, 440, 220), "Diagrams",
-     ["Hours by week, work type and person, as charts."],
+     ["The <b>Diagrams</b> tab: hours by week, work type and person, as charts."],
      highlight=rect(380, 100, -3, -10, 6), hint=("WhiteBoardArrowL", "Charts", 1100, 300, -90, 80), maxx=DATA_MAX)
 step(836, "Next", (-1, -1, 420, 220), "Next",
      ["Last, the explore tab: all the data in one grid."],
@@ -551,25 +558,28 @@ step(836, "Next", (-1, -1, 420, 220), "Next",
 step(850, "Explore", (-1, -1, 460, 250), "Explore Data",
      ["The explore tab puts all reported and planned hours into one grid."])
 step(852, "Global Selection Filter", (420, 160, 440, 220), "The Filter",
-     ["The filter limits everything below to some projects, people or weeks."],
-     highlight=rect(66, 50, -10, 60, 6), hint=("WhiteBoardArrowL", "Filter", 600, 110, -90, 80))
+     ["The filter sets the period everything below counts, and under <b>Show filter details</b> the "
+      "projects and people."],
+     highlight=rect(63, 86, 500, 78, 6), hint=("WhiteBoardArrowL", "Filter", 600, 110, -90, 80))
 step(854, "Rows and Columns", (420, 160, 440, 220), "Rows and Columns",
      ["Choose what the rows are, and what the columns: projects by month, people by work type."],
-     highlight=rect(66, 110, 300, 160, 6), hint=("WhiteBoardArrowL", "Rows", 300, 190, 100, 80))
+     highlight=rect(63, 165, 497, 490, 6), hint=("WhiteBoardArrowL", "Rows", 300, 190, 100, 80))
 step(856, "Additional rows", (420, 160, 440, 220), "More Rows",
-     ["Add sums, the plan, the forecast as extra rows."],
-     highlight=rect(66, 270, 300, 120, 6), hint=("WhiteBoardArrowL", "Extra rows", 300, 330, 100, 80))
+     ["<b>Additional rows</b> and <b>Additional columns</b> below the lists add more lines to the grid."],
+     highlight=rect(63, 657, 497, -3, 6), hint=("WhiteBoardArrowL", "Extra rows", 300, 330, 100, 80))
 step(858, "The Grid Area", (420, 160, 440, 220), "The Grid",
-     ["The grid itself: click a cell to see the entries behind it."],
-     highlight=rect(380, 110, -10, 240, 6), hint=("WhiteBoardArrowL", "Click a cell", 800, 300, -90, 80))
+     ["The grid itself: double-click a cell to see the time reports behind its sum."],
+     highlight=rect(566, 136, -8, -6, 6), hint=("WhiteBoardArrowL", "Double-click", 800, 300, -90, 80))
 step(860, "Copy to Clipboard", (420, 160, 440, 220), "Copy",
      ["Copy the grid for a spreadsheet with Ctrl+C."],
-     highlight=rect(380, 110, -10, 260, 6))
+     highlight=rect(566, 136, -8, -6, 6))
 step(862, "Show as Cost", (420, 160, 440, 220), "Cost",
-     ["Show money instead of hours, with the hour costs of the settings."],
-     highlight=rect(66, 50, -10, 60, 6), hint=("WhiteBoardArrowL", "Cost", 900, 110, -90, 80))
+     ["Switch <b>Time or Cost</b> to Cost to see money instead of hours, from the hour costs of the "
+      "settings."],
+     highlight=rect(574, 88, 128, 44, 6), hint=("WhiteBoardArrowL", "Cost", 900, 110, -90, 80))
 step(864, "Plots", (420, 160, 440, 220), "Plots",
-     ["The grid as a chart, one line or bar per row."],
+     ["The buttons under <b>Show Matrix as</b> and <b>Show selected Row as</b> draw the grid, or one row "
+      "or column of it, as a chart."],
      highlight=rect(380, 110, -10, -10, 6), hint=("WhiteBoardArrowL", "Plot", 1000, 300, -90, 80))
 step(866, "Conclusion", (-1, -1, 440, 240), "That's All!",
      ["You have seen the whole of The Quillon. The table of contents (the three bars above each "

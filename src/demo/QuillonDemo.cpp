@@ -321,6 +321,10 @@ void TForm1::bStartClick() {
   auto* newsAgent = new TNorvaniaGetNewsAgent(places_.WebService, window.get());
   newsAgent->Product = TNorvaniaGetNewsAgent::kProductDemo;
   window->SetNewsAgent(newsAgent);
+  // Without a help site the question mark and F1 show the tour's chapters of the page instead.
+  window->SetFallbackHelp([tour = QPointer<TWuboTourDriver>(tour)] {
+    if (tour) tour->ShowToursOfPage();
+  });
   db::ConnectionParams params;
   params.dialect = db::Dialect::SQLite;
   params.file = Std(database);

@@ -345,10 +345,18 @@ bool TQuillonMainForm::IsHelpAvailable() const
     return newsAgent_ && newsAgent_->Settings().PageUrl(QStringLiteral("/help/")).isValid();
 }
 
+void TQuillonMainForm::SetFallbackHelp(std::function<void()> ShowTours)
+{
+    fallbackHelp_ = std::move(ShowTours);
+    ApplyHelpAvailability();
+}
+
 void TQuillonMainForm::ApplyHelpAvailability()
 {
     const bool available = IsHelpAvailable();
-    iHelp->setHidden(!available);
+    iHelp->setHidden(!available && !fallbackHelp_);
+    iHelp->setToolTip(available || !fallbackHelp_ ? QStringLiteral("Open help in web browser [F1]")
+                                                   : QStringLiteral("Show the tours of this page [F1]"));
     QuillonHelp_SetAvailable(available);
     // The analyses' dialogs link their explanations to the same help pages.
     NorvaneAnalysisDialog_SetHelpAddress(available ? newsAgent_->Settings().PageUrl(QStringLiteral("/help/"))
@@ -361,6 +369,10 @@ void TQuillonMainForm::ApplyHelpAvailability()
 void TQuillonMainForm::OpenHelp(const QString& Topic, const QString& Subtopic)
 {
     if (!IsHelpAvailable()) {
+        if (fallbackHelp_) {
+            fallbackHelp_();
+            return;
+        }
         LogPrint("Help " + Topic.toStdString() + " " + Subtopic.toStdString() + ": no help site is configured",
                  LogPrintLevel_Verbose);
         return;

@@ -126,6 +126,10 @@ public:
     // answer) and the settings page (handed the agent). Help is offered only where its web service
     // has a host: otherwise the help button is hidden and F1 does nothing but log.
     void SetNewsAgent(TNorvaniaGetNewsAgent* Agent);
+    // Demo edition: the help the window offers where no help site is set up (the guided tour's
+    // chapters for the page). The help button then shows and it and F1 call ShowTours; with a help
+    // site they open its page as before. Before Init step three.
+    void SetFallbackHelp(std::function<void()> ShowTours);
     TNorvaniaGetNewsAgent* GetNewsAgent() const;
     bool IsHelpAvailable() const;
     void SetDescriptionOverlayHooks(TDescriptionOverlayHooks Hooks) { overlayHooks_ = std::move(Hooks); }
@@ -349,6 +353,7 @@ private:
     std::function<void(int32_t)> coOpWindowHandler_;
     std::function<void(int)> registerUIEvent_;
     std::function<QWidget*(QWidget*)> tourSettingsGroup_;
+    std::function<void()> fallbackHelp_;
     TNorvaneLocalConfig* localConfig_ = nullptr;
     TNorvaneUserEncrypt* storedPasswords_ = nullptr;
 };

@@ -161,7 +161,9 @@ TEST_F(DemoHelp, WithAHelpSiteEveryHelpButtonShowsAndOpensHelpForTheDemo)
     EXPECT_TRUE(messages_->Shown().empty());
 }
 
-TEST_F(DemoHelp, WithoutAHelpSiteNoHelpButtonShowsAndNothingIsSent)
+// Without a help site the main window's question mark stays, for the tour's chapters of the page
+// (the help step of the tour points at it); the other help buttons hide and nothing leaves.
+TEST_F(DemoHelp, WithoutAHelpSiteOnlyTheToursHelpAndNothingIsSent)
 {
     MakeForm(false);
     ASSERT_NE(StartFormHelp(), nullptr);
@@ -172,7 +174,7 @@ TEST_F(DemoHelp, WithoutAHelpSiteNoHelpButtonShowsAndNothingIsSent)
     Start();
     ASSERT_NE(started_->GetNewsAgent(), nullptr);
     EXPECT_FALSE(started_->IsHelpAvailable());
-    EXPECT_FALSE(started_->HelpButton()->isVisible());
+    EXPECT_TRUE(started_->HelpButton()->isVisible());
     started_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(started_.get()));
     QTest::keyClick(started_.get(), Qt::Key_F1);

@@ -10,9 +10,12 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "core/Clock.h"
@@ -26,7 +29,9 @@
 #include "shell/TMainTabButton.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
+#include "views/data/TQuillonDataFrame.h"
 #include "views/priority/TPrioFrame.h"
+#include "views/time/TTimeFrame.h"
 #include "support/SampleDatabase.h"
 #include "widgets/MessageService.h"
 #include "widgets/QtMainThreadDispatcher.h"
@@ -210,6 +215,44 @@ TEST_F(DemoTour, SettingsPageSwitchesTheGuideAndResetsItsHistory) {
   EXPECT_EQ(stats->text(), QStringLiteral("0 % Completed"));
 }
 
+// Without a help site (none is built in) the question mark at the bottom of the bar still shows, as
+// the help step says, and a click on it shows the tours of the page: on the planning board, which
+// offers the most chapters, the table of contents shows them all without scrolling.
+TEST_F(DemoTour, WithoutAHelpSiteTheQuestionMarkShowsThePagesToursWhole) {
+  Start();
+  Settle();
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
+  window_->resize(TQuillonMainForm::kClientWidth, TQuillonMainForm::kClientHeight);
+  SelectTab(QZK_TAB_ZEPHRA);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+  ASSERT_NE(Driver()->StateRecord().MainState, WUBO_MS_ACTIVE);  // the guide rests or waves
+
+  QWidget* help = window_->HelpButton();
+  ASSERT_TRUE(help->isVisible());
+  EXPECT_TRUE(help->toolTip().contains(QStringLiteral("tours")));
+  QTest::mouseClick(help, Qt::LeftButton);
+  Settle();
+  QScrollArea* panel = Driver()->Overlay()->Panel();
+  ASSERT_TRUE(panel->isVisible());
+  QCoreApplication::processEvents();  // the panel lays out its words
+  QStringList titles;
+  for (QLabel* label : panel->widget()->findChildren<QLabel*>()) titles << label->text();
+  const QString text = titles.join(QLatin1Char('\n'));
+  EXPECT_TRUE(text.contains(QStringLiteral("Table of Contents")));
+  for (const char* title : {"Project Plans", "Main Interactions", "Project Creation", "More on Project plans"})
+    EXPECT_TRUE(text.contains(QLatin1String(title))) << title;
+  EXPECT_EQ(panel->verticalScrollBar()->maximum(), 0) << "the table of contents scrolls";
+  EXPECT_TRUE(window_->OverlayLayout()->rect().contains(panel->geometry()));
+
+  // Sent away, the guide comes back for the question mark.
+  ClickDialogButton(QStringLiteral("No more tutorials please!"));
+  ASSERT_EQ(Driver()->StateRecord().MainState, WUBO_MS_HIDE);
+  QTest::mouseClick(help, Qt::LeftButton);
+  EXPECT_EQ(Driver()->StateRecord().MainState, WUBO_MS_IDLE);
+  Settle();
+  EXPECT_TRUE(Driver()->Overlay()->Panel()->isVisible());
+}
+
 // Each step that points at a control of the window covers that control's centre at the window's
 // default size, so a change of the window's layout that moves the control shows here. The page
 // buttons and the help button are checked from the start; the controls inside a page once that
@@ -255,7 +298,11 @@ TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
     int step;
     TMainTabEnum page;
     const char* control;
+    // The tab of the page the step's chapter runs on, where it is not the page's first.
+    std::function<void()> openTab = nullptr;
   };
+  const auto timeTab = [&](int tab) { return [this, tab] { window_->TimeFrame()->SetActiveTab(tab); }; };
+  const auto dataTab = [&](TDataFrameTabs tab) { return [this, tab] { window_->DataFrame()->ShowTab(tab); }; };
   const std::vector<PageCase> inPage = {
       {202, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {210, QZK_TAB_ZEPHRA, "VisualPlanHost"},
       {218, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {252, QZK_TAB_ZEPHRA, "RightButtonsFlowLayout"},
@@ -279,10 +326,40 @@ TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
       {718, QZK_TAB_HOME, "cbCalendarPerson"},       {802, QZK_TAB_DATA, "tvProjects"},
       {804, QZK_TAB_DATA, "ReportsScrollBox"},       {806, QZK_TAB_DATA, "EditScrollBox"},
       {900, QZK_TAB_SETTINGS, "WuboSettingsGroup"},
+      // Time report details and the status of one's activities.
+      {622, QZK_TAB_TIME, "rWeeksHeader", timeTab(0)},      {624, QZK_TAB_TIME, "TimerSymbol", timeTab(0)},
+      {625, QZK_TAB_TIME, "ListScrollBox", timeTab(0)},     {634, QZK_TAB_TIME, "WeekdaysHeaderLayout", timeTab(0)},
+      {635, QZK_TAB_TIME, "iPreviousWeek", timeTab(0)},     {635, QZK_TAB_TIME, "iNextWeek", timeTab(0)},
+      {636, QZK_TAB_TIME, "FavoriteSymbol", timeTab(0)},
+      {652, QZK_TAB_TIME, "LeftScrollBox", timeTab(1)},     {654, QZK_TAB_TIME, "lActInfoDescription", timeTab(1)},
+      {656, QZK_TAB_TIME, "StatusEventListView", timeTab(1)}, {658, QZK_TAB_TIME, "bUpdate", timeTab(1)},
+      {660, QZK_TAB_TIME, "iEditActivity", timeTab(1)},
+      // The data page's project reports, follow-up and explore tabs.
+      {804, QZK_TAB_DATA, "rProjectReports", dataTab(DataFrameTabs_PrjReports)},
+      {806, QZK_TAB_DATA, "rEditReport", dataTab(DataFrameTabs_PrjReports)},
+      {810, QZK_TAB_DATA, "EditScrollBox", dataTab(DataFrameTabs_PrjReports)},
+      {811, QZK_TAB_DATA, "svgPresentationView", dataTab(DataFrameTabs_PrjReports)},
+      {822, QZK_TAB_DATA, "cbDeveloper", dataTab(DataFrameTabs_FollowUp)},
+      {822, QZK_TAB_DATA, "rSelectAllActive", dataTab(DataFrameTabs_FollowUp)},
+      {824, QZK_TAB_DATA, "tvProjects", dataTab(DataFrameTabs_FollowUp)},
+      {826, QZK_TAB_DATA, "deFromDate", dataTab(DataFrameTabs_FollowUp)},
+      {828, QZK_TAB_DATA, "rTabTimeline", dataTab(DataFrameTabs_FollowUp)},
+      {852, QZK_TAB_DATA, "AfterDateEdit", dataTab(DataFrameTabs_Explore)},
+      {852, QZK_TAB_DATA, "GlobalFilterArrow", dataTab(DataFrameTabs_Explore)},
+      {854, QZK_TAB_DATA, "tvRows", dataTab(DataFrameTabs_Explore)},
+      {854, QZK_TAB_DATA, "tvColumns", dataTab(DataFrameTabs_Explore)},
+      {856, QZK_TAB_DATA, "RowsAdditionalScrollBox", dataTab(DataFrameTabs_Explore)},
+      {858, QZK_TAB_DATA, "rExploreHint", dataTab(DataFrameTabs_Explore)},
+      {860, QZK_TAB_DATA, "rExploreHint", dataTab(DataFrameTabs_Explore)},
+      {862, QZK_TAB_DATA, "rTimeOrCost", dataTab(DataFrameTabs_Explore)},
   };
   for (const PageCase& c : inPage) {
     SelectTab(c.page);
     ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+    if (c.openTab) {
+      c.openTab();
+      ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+    }
     QCoreApplication::processEvents();
     QWidget* control = nullptr;
     for (QWidget* w : window_->WorkspaceLayout()->findChildren<QWidget*>(QString::fromLatin1(c.control)))

@@ -6,6 +6,7 @@
 // Threads: main thread only.
 
 #include <cstdint>
+#include <string>
 
 namespace quillon {
 
@@ -34,6 +35,12 @@ class IWuboOverlay {
   // The main window's size in points; the table of contents is sized from it.
   virtual int HostWidth() const = 0;
   virtual int HostHeight() const = 0;
+  // The height a dialog of Width needs to show Html whole; 0 when the overlay cannot tell.
+  virtual int DialogHeight(const std::string& Html, int Width) {
+    (void)Html;
+    (void)Width;
+    return 0;
+  }
 };
 
 }  // namespace quillon

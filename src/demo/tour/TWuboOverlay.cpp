@@ -130,6 +130,17 @@ void TWuboOverlay::Activate(TWuboOverlayStatus Status) {
 int TWuboOverlay::HostWidth() const { return host_ ? host_->width() : width(); }
 int TWuboOverlay::HostHeight() const { return host_ ? host_->height() : height(); }
 
+int TWuboOverlay::DialogHeight(const std::string& Html, int Width) {
+  // A hidden child of the overlay, so it takes the panel's font; gone when this returns.
+  QWidget scratch(this);
+  scratch.hide();
+  auto* layout = new QVBoxLayout(&scratch);
+  layout->setContentsMargins(4, 0, 4, 0);
+  SimpleSkiaHtmlParser_ParseText(QString::fromStdString(Html), &scratch, nullptr, nullptr);
+  const int height = scratch.heightForWidth(Width);
+  return height > 0 ? height : scratch.sizeHint().height();
+}
+
 TWuboOverlayStatus TWuboOverlay::Status() const { return machine_ ? machine_->Status() : WUBO_HIDDEN; }
 
 const TWuboOverlayFrame& TWuboOverlay::Frame() const {

@@ -63,6 +63,8 @@ class TWuboOverlay final : public QWidget, public IWuboOverlay {
   void Activate(TWuboOverlayStatus Status) override;
   int HostWidth() const override;
   int HostHeight() const override;
+  // Renders Html as the panel would, into a hidden scratch panel of Width, and measures it.
+  int DialogHeight(const std::string& Html, int Width) override;
 
   // Moves the clocks on by Seconds and shows that frame. The overlay's own clock calls it with the
   // time since the last frame; a caller that stepped by hand should first stop the clock.

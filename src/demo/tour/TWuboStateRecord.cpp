@@ -403,10 +403,6 @@ const TWuboStep* TWuboStateRecord::CreateTOC() {
     tableOfContents_->Dialog.WuboIdle = "Welcome";
   }
   TWuboStep& toc = *tableOfContents_;
-  if (overlay_) {
-    toc.Dialog.witdth = static_cast<float>(std::min(overlay_->HostWidth() - 200, 500));
-    toc.Dialog.height = static_cast<float>(std::min(overlay_->HostHeight() - 160, 600));
-  }
   std::string list;
   if (tutorial_) {
     for (const auto& chapter : tutorial_->Chapters()) {
@@ -426,6 +422,16 @@ const TWuboStep* TWuboStateRecord::CreateTOC() {
   toc.DialogText = "<h1>Table of Contents</h1><p>These tutorials are available for this tab:</p><br>" + list +
                    "<br><h3 OnClick=\"quit\" style=\"color:#FF000040; text-align: right; "
                    "text-decoration:underline\">No more tutorials please!</h3>";
+  if (overlay_) {
+    const int width = std::min(overlay_->HostWidth() - 200, 500);
+    int height = std::min(overlay_->HostHeight() - 160, 600);
+    // A long list (the planning board offers six chapters) grows the dialog to show it whole, as far
+    // as the window leaves room above it for the guide: a table of contents should not scroll.
+    const int needed = overlay_->DialogHeight(toc.DialogText, width);
+    if (needed > height) height = std::max(height, std::min(needed + 8, overlay_->HostHeight() - 100));
+    toc.Dialog.witdth = static_cast<float>(width);
+    toc.Dialog.height = static_cast<float>(height);
+  }
   return &toc;
 }
 

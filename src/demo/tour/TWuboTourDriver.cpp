@@ -117,6 +117,12 @@ void TWuboTourDriver::WuboCommand(const std::string& Command) {
   }
 }
 
+void TWuboTourDriver::ShowToursOfPage() {
+  if (OverlayGone() || !tutorial_) return;
+  if (record_.MainState == WUBO_MS_HIDE) WuboEnabledClick();
+  WuboCommand("menu");
+}
+
 void TWuboTourDriver::WuboEnabledClick() {
   if (OverlayGone()) return;
   if (record_.MainState == WUBO_MS_HIDE) {

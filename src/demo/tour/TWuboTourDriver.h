@@ -66,6 +66,10 @@ class TWuboTourDriver final : public QObject {
   // The tour's command handler (see above).
   void WuboCommand(const std::string& Command);
 
+  // The window's help where no help site is set up: the table of contents of the page shown (the
+  // chapters it offers), the guide first brought back when it had been sent away.
+  void ShowToursOfPage();
+
   // The settings group's check box: switches the guide off (hidden, a shown chapter paused) or back
   // on (resting); the group refreshes after the click has been handled.
   void WuboEnabledClick();

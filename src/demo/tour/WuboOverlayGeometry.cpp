@@ -50,14 +50,22 @@ std::optional<QPainterPath> WuboHighlightOutline(QSizeF Host, const TWuboStep& S
   if (!Step.Has(TWuboElement::WUBO_HIGHLIGHT)) return std::nullopt;
   const QSizeF area = WuboHostArea(Host, Step);
   const TWuboHighlightData& h = Step.HighLight;
+  const double g = h.pulse * F;
   if (h.IsCircle) {
-    // The circle measures its negative diameter against the whole host, as the board step expects.
-    return WuboCirclePath(Host, FromEdge(h.CenterX, area.width()), FromEdge(h.CenterY, area.height()),
-                          h.Diameter + h.pulse * F);
+    const double cx = FromEdge(h.CenterX, area.width());
+    const double cy = FromEdge(h.CenterY, area.height());
+    // A small negative diameter lights the whole space right of and below the centre, less |d| from
+    // the right and bottom edges (the planning board's plan beside its tree): a circle inside that
+    // space would leave its corners dark and cut the plan's edges.
+    if (h.Diameter < 0 && h.Diameter > -10)
+      return WuboRoundedRectPath(Host, Step.MaxX, Step.MaxY, cx - g / 2, cy - g / 2,
+                                 area.width() - cx + h.Diameter + g, area.height() - cy + h.Diameter + g,
+                                 kHighlightRadius);
+    // The circle measures a larger negative diameter against the whole host.
+    return WuboCirclePath(Host, cx, cy, h.Diameter + g);
   }
   // The pulse grows the rectangle by g on every axis. A size measured from the far edge is resolved
   // first: grown as a negative number it would turn positive and mean a tiny rectangle instead.
-  const double g = h.pulse * F;
   const double left = FromEdge(h.left, area.width());
   const double top = FromEdge(h.top, area.height());
   const double width = h.witdth < 0 ? area.width() - left + h.witdth : h.witdth;

@@ -28,7 +28,9 @@ QSizeF WuboHostArea(QSizeF Host, const TWuboStep& Step);
 QRectF WuboDialogRect(QSizeF Host, const TWuboStep& Step, bool Activating);
 
 // The step's highlight outline with the pulse factor F (0..1): a circle or a rounded rectangle
-// (radius 15) grown by the step's pulse times F. nullopt when the step has no highlight.
+// (radius 15) grown by the step's pulse times F. A circle whose diameter d lies between -10 and 0
+// lights the whole area right of and below its centre instead, ending |d| short of the right and
+// bottom edges (a rounded rectangle). nullopt when the step has no highlight.
 std::optional<QPainterPath> WuboHighlightOutline(QSizeF Host, const TWuboStep& Step, double F);
 
 // The bubble around the panel (6 points of margin, radius 15) and its pointer towards the guide.

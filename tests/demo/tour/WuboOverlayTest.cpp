@@ -97,6 +97,48 @@ TEST(WuboOverlayGeometryTest, HighlightsCountNegativeValuesFromTheEdges) {
   EXPECT_FALSE(WuboHighlightOutline(QSizeF(1600, 1000), DialogStep(3, 0, 0, 300, 200), 0));
 }
 
+// A circle with a diameter between -10 and 0 lights everything right of and below its centre, |d|
+// short of the right and bottom edges, growing with its pulse like a rectangle; from -10 down it
+// stays a circle of |d| in the middle of that space.
+struct FreeSpaceCase {
+  const char* name;
+  QSizeF host;
+  float diameter;
+  float pulse;
+  double f;
+  QRectF lit;
+};
+
+class WuboFreeSpaceHighlightTest : public ::testing::TestWithParam<FreeSpaceCase> {};
+
+TEST_P(WuboFreeSpaceHighlightTest, CoversTheSpaceTowardsTheLowerRight) {
+  const FreeSpaceCase& c = GetParam();
+  TWuboStep step = DialogStep(1, 10, 10, 300, 200);
+  step.VisualElements |= static_cast<uint8_t>(TWuboElement::WUBO_HIGHLIGHT);
+  step.HighLight = {true, 520, 50, c.diameter, 0, 0, 0, 0, c.pulse};
+  const std::optional<QPainterPath> outline = WuboHighlightOutline(c.host, step, c.f);
+  ASSERT_TRUE(outline);
+  const QRectF box = outline->boundingRect();
+  EXPECT_NEAR(box.left(), c.lit.left(), 1e-6);
+  EXPECT_NEAR(box.top(), c.lit.top(), 1e-6);
+  EXPECT_NEAR(box.right(), c.lit.right(), 1e-6);
+  EXPECT_NEAR(box.bottom(), c.lit.bottom(), 1e-6);
+  if (c.diameter > -10) {
+    // The corners of the area are lit, not only a round middle of it.
+    EXPECT_TRUE(outline->contains(c.lit.topRight() + QPointF(-16, 16)));
+    EXPECT_TRUE(outline->contains(c.lit.bottomLeft() + QPointF(16, -16)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Highlights, WuboFreeSpaceHighlightTest,
+    ::testing::Values(FreeSpaceCase{"DefaultWindow", {1300, 700}, -4, 0, 0, QRectF(QPointF(520, 50), QPointF(1296, 696))},
+                      FreeSpaceCase{"WiderWindow", {1600, 1000}, -4, 0, 0, QRectF(QPointF(520, 50), QPointF(1596, 996))},
+                      FreeSpaceCase{"Pulsing", {1300, 700}, -4, 6, 1, QRectF(QPointF(517, 47), QPointF(1299, 699))},
+                      FreeSpaceCase{"LargeNegativeStaysACircle", {1300, 700}, -200, 0, 0,
+                                    QRectF(810, 275, 200, 200)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WuboOverlayGeometryTest, HintsPlaceTheirCaptionAndArrowBySide) {
   TWuboStep step = DialogStep(1, 10, 10, 300, 200);
   step.VisualElements |= static_cast<uint8_t>(TWuboElement::WUBO_HINT);
@@ -413,6 +455,75 @@ TEST(ShippedWuboDialogsTest, EveryDialogsWordsFitItsBubble) {
     const auto pictures = QString::fromStdString(step->DialogText).count(QStringLiteral("<img"));
     EXPECT_EQ(content->findChildren<QWidget*>(QStringLiteral("HtmlPicture")).size(), pictures);
   }
+}
+
+const TWuboStep* ShippedStep(const TWuboTutorial& Tutorial, int Id) {
+  for (const auto& step : Tutorial.InstructionSteps())
+    if (step->id == Id) return step.get();
+  return nullptr;
+}
+
+// Where the shipped steps light the window at its default size: points that must lie in the lit
+// area and points that must stay dark.
+struct LitAreaCase {
+  int step;
+  std::vector<QPointF> lit;
+  std::vector<QPointF> dark;
+};
+
+TEST(ShippedWuboHighlightsTest, LightTheirWholeControlAndNothingBeside) {
+  TWuboTutorial tutorial(WuboEmbeddedDefinition());
+  ASSERT_EQ(tutorial.ErrorMsg(), "");
+  const std::vector<LitAreaCase> cases = {
+      // The plan beside the tree, to its corners; the tree stays dark.
+      {202, {{530, 60}, {1285, 60}, {530, 685}, {1285, 685}, {900, 375}}, {{500, 300}, {300, 400}, {530, 40}}},
+      // The help button at the bottom of the bar.
+      {120, {{30, 677}}, {{30, 600}, {100, 677}}},
+      // The tree's search row, and not the tree below it.
+      {264, {{70, 60}, {300, 60}}, {{188, 90}}},
+  };
+  for (const LitAreaCase& c : cases) {
+    SCOPED_TRACE(c.step);
+    const TWuboStep* step = ShippedStep(tutorial, c.step);
+    ASSERT_NE(step, nullptr);
+    const std::optional<QPainterPath> outline = WuboHighlightOutline(QSizeF(1300, 700), *step, 0);
+    ASSERT_TRUE(outline);
+    for (const QPointF& p : c.lit) EXPECT_TRUE(outline->contains(p)) << p.x() << "," << p.y();
+    for (const QPointF& p : c.dark) EXPECT_FALSE(outline->contains(p)) << p.x() << "," << p.y();
+  }
+}
+
+// Every hint of the shipped tour that points at a highlight ends its arrow at the highlight's edge:
+// the tip touches the outline at its widest and the head stays on the dark backdrop, where its white
+// strokes show (on the lit control they would vanish).
+TEST(ShippedWuboHintsTest, EveryArrowEndsAtItsHighlightsEdge) {
+  TWuboTutorial tutorial(WuboEmbeddedDefinition());
+  ASSERT_EQ(tutorial.ErrorMsg(), "");
+  const QSizeF host(1300, 700);
+  int checked = 0;
+  for (const auto& step : tutorial.InstructionSteps()) {
+    if (!step->Has(TWuboElement::WUBO_HINT) || !step->Has(TWuboElement::WUBO_HIGHLIGHT)) continue;
+    SCOPED_TRACE(step->id);
+    const TWuboHintPlacement hint = WuboHintPlacement(host, *step);
+    ASSERT_NE(hint.Side, TWuboHintSide::None);
+    const QPainterPath widest = *WuboHighlightOutline(host, *step, 1);
+    const QPainterPath resting = *WuboHighlightOutline(host, *step, 0);
+    const QPointF tip = hint.Point;
+    EXPECT_FALSE(resting.contains(tip)) << "the tip lies on the lit control";
+    QPainterPath near;
+    near.addEllipse(tip, 5, 5);
+    EXPECT_TRUE(near.intersects(widest)) << "the tip stops short of the outline";
+    const QPainterPath arrow = WuboHintArrowPath(tip.x(), tip.y(), hint.Vector.width(), hint.Vector.height(),
+                                                 hint.Side == TWuboHintSide::Right ? 10 : -10);
+    // After the move and the tail's curve: the head's three curves.
+    for (int i = 4; i < arrow.elementCount(); ++i) {
+      const QPointF p = arrow.elementAt(i);
+      if (QLineF(p, tip).length() < 6) continue;  // the tip's own stroke may touch the outline
+      EXPECT_FALSE(widest.contains(p)) << "the head reaches " << p.x() << "," << p.y() << " on the lit control";
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 40);
 }
 
 }  // namespace
