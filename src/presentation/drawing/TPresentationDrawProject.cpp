@@ -256,9 +256,12 @@ void TPresentationDrawProject::DrawProject(TPresentationDrawProject_Mode Mode, Q
   switch (Mode) {
     case TPresentationDrawProject_Mode::pdpZephra:
     case TPresentationDrawProject_Mode::pdpZephraAnimate:
-      for (const auto& Dependency : DependencyElements_) Dependency->DrawElement(Mode, Canvas, Progress);
+    {
+      const QTransform Board = ZephraMatrix();
+      DependencyLayer_.Draw(Canvas, Size, DependencyElements_, Mode, Progress, QPointF(Board.dx(), Board.dy()));
       for (const auto& Element : Elements_) Element->DrawElement(Mode, Canvas, Progress);
       break;
+    }
     case TPresentationDrawProject_Mode::pdpLumio: {
       const TPresentationDrawTimeline& T = *DrawTimeline;
       const double Line = T.LineHeight();
