@@ -7,8 +7,9 @@
 //                             main-thread CPU a frame: the "main_cpu_ms" counter)
 //   BM_ProjectDragUpdate      one drag step on the board: the delta set and Update(true) (goal ≤ 4 ms)
 //   BM_ProjectMakeSVG         the board as SVG lines (goal ≤ 50 ms)
-//   BM_CurveArt               the curve-art background at 2400 x 1600 pixels (goal ≤ 250 ms of wall
-//                             time: the worker spreads its passes over helper threads)
+//   BM_CurveArt/0..1          the curve-art background at 2400 x 1600 pixels (goal ≤ 250 ms of wall
+//                             time): 0 its passes spread over helper threads as the worker draws it,
+//                             1 all on one thread, to compare
 //   BM_ShaderFrameCpp/0..1    one background shader frame evaluated in C++ at the background's
 //                             reduced size of a 1600 x 1000 window: 0 weave, 1 aurora (reported;
 //                             the OpenGL path needs a display and is not timed here)
@@ -176,12 +177,12 @@ void BM_CurveArt(benchmark::State& State) {
   Settings.InterpolationCount = CurveInterpolationCount(Settings.InterpolationCountRatio, 800, 8, 128);
   const double Start = ThreadCpuMs();
   for (auto _ : State) {
-    const QImage Image = RenderCurveArt(Settings, QSize(2400, 1600));
+    const QImage Image = RenderCurveArt(Settings, QSize(2400, 1600), static_cast<int>(State.range(0)));
     benchmark::DoNotOptimize(Image.constBits());
   }
   State.counters["main_cpu_ms"] = benchmark::Counter(ThreadCpuMs() - Start, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_CurveArt)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CurveArt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 void BM_ShaderFrameCpp(benchmark::State& State) {
   const QSize Reduced(200, 125);
