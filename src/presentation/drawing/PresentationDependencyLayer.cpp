@@ -93,7 +93,7 @@ void TPresentationDependencyLayer::Draw(QPainter& Canvas, const QSizeF& Size,
   }
 
   const QPointF Whole(std::floor(Translation.x()), std::floor(Translation.y()));
-  std::uint64_t Key = MixKey(0, Scale);
+  std::uint64_t Key = MixKey(MixKey(0, Scale), static_cast<double>(Canvas.renderHints()));
   QRectF Bounds;
   for (const TShownLine& Line : Lines) {
     if (Line.Moving) continue;
