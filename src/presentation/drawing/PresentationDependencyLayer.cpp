@@ -93,33 +93,42 @@ void TPresentationDependencyLayer::Draw(QPainter& Canvas, const QSizeF& Size,
   }
 
   const QPointF Whole(std::floor(Translation.x()), std::floor(Translation.y()));
+  // The raster covers the window and half a window around it (relative to Whole, in steps of half
+  // a window, so a drag keeps it until the window leaves that margin); lines wholly outside are
+  // out of sight and left out, which keeps the raster small when zoomed far in.
+  const double StepX = std::max(1.0, std::floor(Size.width() / 2));
+  const double StepY = std::max(1.0, std::floor(Size.height() / 2));
+  const QPointF Cell(std::floor(-Whole.x() / StepX) * StepX, std::floor(-Whole.y() / StepY) * StepY);
+  const QRectF Region(Cell.x() - StepX, Cell.y() - StepY, Size.width() + 2 * StepX, Size.height() + 2 * StepY);
   std::uint64_t Key = MixKey(MixKey(0, Scale), static_cast<double>(Canvas.renderHints()));
   QRectF Bounds;
+  std::vector<const TDependency*> InRaster;
   for (const TShownLine& Line : Lines) {
     if (Line.Moving) continue;
     const TPresentationPaint& Paint = *Line.Element->Paint();
-    Key = MixPaint(MixPoint(MixPoint(Key, Line.Line.p1() - Whole), Line.Line.p2() - Whole), Paint, Whole);
     const double Margin = Paint.StrokeWidth + 2;
-    Bounds |= QRectF(Line.Line.p1(), Line.Line.p2()).normalized().adjusted(-Margin, -Margin, Margin, Margin);
+    const QRectF Box = QRectF(Line.Line.p1() - Whole, Line.Line.p2() - Whole).normalized().adjusted(-Margin, -Margin, Margin, Margin);
+    if (!Box.intersects(Region)) continue;
+    Key = MixPaint(MixPoint(MixPoint(Key, Line.Line.p1() - Whole), Line.Line.p2() - Whole), Paint, Whole);
+    Bounds |= Box;
+    InRaster.push_back(Line.Element);
   }
+  Bounds &= Region;
   if (!Bounds.isEmpty()) {
-    Bounds.translate(-Whole);
     const QPointF Origin(std::floor(Bounds.left()), std::floor(Bounds.top()));
     const QSize Pixels(static_cast<int>(std::ceil((Bounds.right() - Origin.x()) * Scale)),
                        static_cast<int>(std::ceil((Bounds.bottom() - Origin.y()) * Scale)));
-    // Zoomed far in, the lines reach far beyond the window: not worth a raster.
-    const double Window = Size.width() * Size.height() * Scale * Scale;
-    if (static_cast<double>(Pixels.width()) * Pixels.height() > 4 * std::max(Window, 1.0)) return DrawAll();
-    Key = MixKey(MixKey(Key, Pixels.width()), Pixels.height());
+    Key = MixKey(MixKey(MixKey(MixKey(Key, Origin.x()), Origin.y()), Pixels.width()), Pixels.height());
     if (Key != Key_ || Image_.isNull()) {
       Image_ = QImage(Pixels, QImage::Format_ARGB32_Premultiplied);
+      if (Image_.isNull()) return DrawAll();
       Image_.setDevicePixelRatio(Scale);
       Image_.fill(Qt::transparent);
       QPainter Raster(&Image_);
       Raster.setRenderHints(Canvas.renderHints());
       Raster.translate(-(Whole + Origin));
-      for (const TShownLine& Line : Lines) {
-        if (!Line.Moving) Line.Element->DrawElement(TPresentationDrawProject_Mode::pdpZephra, Raster, 1);
+      for (const TDependency* Element : InRaster) {
+        Element->DrawElement(TPresentationDrawProject_Mode::pdpZephra, Raster, 1);
       }
       Raster.end();
       Key_ = Key;

@@ -3,8 +3,10 @@
 // The dependency lines of a board frame, kept as one raster while they stay where they are relative
 // to the board's pan. Each antialiased line costs the raster engine a stroke and a fill of its own,
 // so a few hundred lines drawn anew made up most of a board frame; a drag moves the whole board by
-// whole pixels, which only moves this raster. The raster is made again when a line, its paint, the
-// zoom, the pan's fraction of a pixel or the device scale changes.
+// whole pixels, which only moves this raster. The raster covers the window and half a window
+// around it (at most four windows of pixels, however far the board is zoomed in). It is made again
+// when a line, its paint, the zoom, the pan's fraction of a pixel or the device scale changes, or
+// when a drag takes the window out of the raster's margin.
 //
 // While a rebuild animates, the lines that move are drawn over the raster of those that stay. When a
 // moving line crosses a still line of another paint (where the order of the two would show), or the

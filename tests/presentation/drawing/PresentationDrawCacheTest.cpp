@@ -130,6 +130,9 @@ TEST_F(PresentationDrawCacheTest, EveryChangeShowsInTheNextFrame) {
   };
   const Case Cases[] = {
       {"zoom", [](TCacheBoard&, TPresentationDrawProject& D) { D.ZephraZoom *= 1.25f; D.Update(false); }, true},
+      {"zoom far in (lines reach far beyond the window)",
+       [](TCacheBoard&, TPresentationDrawProject& D) { D.ZephraZoom *= 6; D.ZephraPanX *= 6; D.ZephraPanY *= 6; D.Update(false); },
+       true},
       {"pan by a fraction of a pixel",
        [](TCacheBoard&, TPresentationDrawProject& D) { D.ZephraPanX += 37.5f; D.ZephraPanY -= 21.25f; D.Update(false); },
        true},
