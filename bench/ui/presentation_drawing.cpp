@@ -16,7 +16,9 @@
 //
 // "Time" is wall time; "CPU" and "main_cpu_ms" are the CPU time of the benchmark's own thread (the
 // window's main thread), without the helper threads Qt's raster engine or the curve art may use.
-// Each frame figure starts after one untimed frame, so the caches a first paint fills are full.
+// Each frame figure starts after one untimed frame, so the caches a first paint fills are full;
+// "layer_renders" counts how often the board's dependency-line raster was made (1: it was reused
+// by every timed frame, the dragged ones included).
 //
 //   presentation_drawing [Google Benchmark options]
 
