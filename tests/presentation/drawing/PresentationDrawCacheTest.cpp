@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 #include <functional>
@@ -205,6 +206,43 @@ TEST_F(PresentationDrawCacheTest, RebuildAnimationDrawsMovingLinesOverTheStillOn
     };
     EXPECT_LE(BlockDifference(Draw(false), Draw(true)), 2);
   }
+}
+
+// A widget's painter reaches the window's pixels through an offset; the raster lands where the lines
+// drawn one by one land.
+TEST_F(PresentationDrawCacheTest, RasterLinesLandInPlaceInAWidget) {
+  class TBoardWidget final : public QWidget {
+   public:
+    explicit TBoardWidget(QWidget* Parent) : QWidget(Parent) {}
+    TPresentationDrawProject* Drawing = nullptr;
+    bool FullClip = false;
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+      QPainter Painter(this);
+      Painter.setCompositionMode(QPainter::CompositionMode_Source);
+      Painter.fillRect(rect(), Qt::black);
+      Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      if (FullClip) Painter.setClipRect(rect());
+      Drawing->DrawProject(TDrawMode::pdpZephra, Painter, 1, kCacheHost);
+    }
+  };
+  TCacheBoard Board;
+  auto Drawing = Board.Make();
+  Drawing->ZoomToShowAll(true);
+  QWidget Window;
+  Window.resize(kCacheHost.toSize() + QSize(40, 30));
+  auto* View = new TBoardWidget(&Window);
+  View->Drawing = Drawing.get();
+  View->setGeometry(QRect(QPoint(13, 7), kCacheHost.toSize()));
+  const QImage Layered = Window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(Drawing->DependencyLayer().Renders(), 1);
+  View->FullClip = true;
+  const QImage Direct = Window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage Empty(Layered.size(), Layered.format());
+  Empty.fill(Qt::black);
+  EXPECT_GT(BlockDifference(Layered, Empty), 60) << "the board must show";
+  EXPECT_LE(BlockDifference(Layered, Direct), 2);
 }
 
 }  // namespace
