@@ -1,13 +1,24 @@
 // Times the presentation window's drawing work, each figure one frame or one action:
-//   BM_ProjectFrame/0..3      a 500-activity project (with dependencies and planned days) painted
+//   BM_ProjectFrame/0..4      a 500-activity project (with dependencies and planned days) painted
 //                             into a 1600 x 1000 image: 0 board, 1 timeline, 2 board morph after a
-//                             rebuild, 3 the change from board to timeline (goal: ≤ 8 ms a frame)
+//                             rebuild, 3 the change from board to timeline, 4 the board while dragged
+//                             (the pan moves before each frame, so nothing of the frame before can be
+//                             reused; the drag update itself is not in this figure) (goal: ≤ 8 ms of
+//                             main-thread CPU a frame: the "main_cpu_ms" counter)
 //   BM_ProjectDragUpdate      one drag step on the board: the delta set and Update(true) (goal ≤ 4 ms)
 //   BM_ProjectMakeSVG         the board as SVG lines (goal ≤ 50 ms)
-//   BM_CurveArt               the curve-art background at 2400 x 1600 pixels (goal ≤ 250 ms)
+//   BM_CurveArt/0..1          the curve-art background at 2400 x 1600 pixels (goal ≤ 250 ms of wall
+//                             time): 0 its passes spread over helper threads as the worker draws it,
+//                             1 all on one thread, to compare
 //   BM_ShaderFrameCpp/0..1    one background shader frame evaluated in C++ at the background's
 //                             reduced size of a 1600 x 1000 window: 0 weave, 1 aurora (reported;
 //                             the OpenGL path needs a display and is not timed here)
+//
+// "Time" is wall time; "CPU" and "main_cpu_ms" are the CPU time of the benchmark's own thread (the
+// window's main thread), without the helper threads Qt's raster engine or the curve art may use.
+// Each frame figure starts after one untimed frame, so the caches a first paint fills are full;
+// "layer_renders" counts how often the board's dependency-line raster was made (1: it was reused
+// by every timed frame, the dragged ones included).
 //
 //   presentation_drawing [Google Benchmark options]
 
@@ -18,6 +29,7 @@
 #include <QPainter>
 #include <QThreadPool>
 
+#include <ctime>
 #include <string_view>
 
 #include <memory>
@@ -75,6 +87,13 @@ struct Project {
   }
 };
 
+// CPU time of the calling thread, milliseconds.
+double ThreadCpuMs() {
+  timespec Now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+  return static_cast<double>(Now.tv_sec) * 1e3 + static_cast<double>(Now.tv_nsec) / 1e6;
+}
+
 Project& Shared() {
   static Project Instance;
   return Instance;
@@ -82,16 +101,18 @@ Project& Shared() {
 
 void BM_ProjectFrame(benchmark::State& State) {
   Project& P = Shared();
+  const bool Dragged = State.range(0) == 4;
   const auto Mode = std::array{TPresentationDrawProject_Mode::pdpZephra, TPresentationDrawProject_Mode::pdpLumio,
                                TPresentationDrawProject_Mode::pdpZephraAnimate,
-                               TPresentationDrawProject_Mode::pdpToLumio}[static_cast<std::size_t>(State.range(0))];
+                               TPresentationDrawProject_Mode::pdpToLumio,
+                               TPresentationDrawProject_Mode::pdpZephra}[static_cast<std::size_t>(State.range(0))];
   if (Mode == TPresentationDrawProject_Mode::pdpZephraAnimate) {
     P.Drawing->SetZephraViewMode(P.Drawing->ZephraMode);
     P.Drawing->RecreateElements();
   }
   QImage Image(kHost.toSize(), QImage::Format_ARGB32_Premultiplied);
   double Progress = 0;
-  for (auto _ : State) {
+  auto Frame = [&] {
     QPainter Painter(&Image);
     // As the window's background under the page: a plain fill (QImage::fill would hand a full
     // image to helper threads, which no window paint does).
@@ -99,21 +120,44 @@ void BM_ProjectFrame(benchmark::State& State) {
     Painter.fillRect(Image.rect(), Qt::black);
     Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     P.Drawing->DrawProject(Mode, Painter, Progress, kHost, QPen(Qt::gray));
+  };
+  Frame();
+  int Step = 0;
+  double MainCpu = 0;
+  for (auto _ : State) {
+    if (Dragged) {
+      State.PauseTiming();
+      P.Drawing->ZephraDelta = QPointF(Step % 40, Step % 25);
+      P.Drawing->Update(true);
+      ++Step;
+      State.ResumeTiming();
+    }
+    const double Start = ThreadCpuMs();
+    Frame();
+    MainCpu += ThreadCpuMs() - Start;
     Progress = Progress >= 1 ? 0 : Progress + 0.05;
+  }
+  State.counters["main_cpu_ms"] = benchmark::Counter(MainCpu, benchmark::Counter::kAvgIterations);
+  State.counters["layer_renders"] = P.Drawing->DependencyLayer().Renders();
+  if (Dragged) {
+    P.Drawing->ZephraDelta = QPointF();
+    P.Drawing->Update(true);
   }
   P.Drawing->ViewMode = TPresentationDrawProject_Mode::pdpZephra;
 }
-BENCHMARK(BM_ProjectFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectDragUpdate(benchmark::State& State) {
   Project& P = Shared();
   P.Drawing->ViewMode = TPresentationDrawProject_Mode::pdpZephra;
   int Step = 0;
+  const double Start = ThreadCpuMs();
   for (auto _ : State) {
     P.Drawing->ZephraDelta = QPointF(Step % 40, Step % 25);
     P.Drawing->Update(true);
     ++Step;
   }
+  State.counters["main_cpu_ms"] = benchmark::Counter(ThreadCpuMs() - Start, benchmark::Counter::kAvgIterations);
   P.Drawing->ZephraDelta = QPointF();
 }
 BENCHMARK(BM_ProjectDragUpdate)->Unit(benchmark::kMillisecond);
@@ -133,12 +177,14 @@ void BM_CurveArt(benchmark::State& State) {
   Settings.StartPath = SvgPathToPainterPath(QStringLiteral("M0,82 c15,10 -12,-92 40,-25 s-19,20 29,26 s18,-10 31,-58"));
   Settings.EndPath = SvgPathToPainterPath(QStringLiteral("M0,36 c20,10 30,-20 40,-30 s20,20 30,47 s10,-10 30,-1"));
   Settings.InterpolationCount = CurveInterpolationCount(Settings.InterpolationCountRatio, 800, 8, 128);
+  const double Start = ThreadCpuMs();
   for (auto _ : State) {
-    const QImage Image = RenderCurveArt(Settings, QSize(2400, 1600));
+    const QImage Image = RenderCurveArt(Settings, QSize(2400, 1600), static_cast<int>(State.range(0)));
     benchmark::DoNotOptimize(Image.constBits());
   }
+  State.counters["main_cpu_ms"] = benchmark::Counter(ThreadCpuMs() - Start, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_CurveArt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveArt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 void BM_ShaderFrameCpp(benchmark::State& State) {
   const QSize Reduced(200, 125);

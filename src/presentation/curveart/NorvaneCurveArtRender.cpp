@@ -2,10 +2,13 @@
 
 #include <QLinearGradient>
 #include <QPen>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 
 #include "widgets/SvgPathData.h"
 
@@ -29,6 +32,45 @@ std::optional<float> ReadUserNumber(const QString& Piece, QChar DecimalSeparator
   const float Value = Plain.toFloat(&Ok);
   if (!Ok) return std::nullopt;
   return Value;
+}
+
+// The parts an image pass is split into: the requested count, or with 0 one a core up to four.
+int PartCount(int Requested) {
+  if (Requested > 0) return Requested;
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+}
+
+// Runs Work(First, End) over [0, Count) in Parts nearly equal ranges and returns when all are
+// done: the last range on the calling thread, the others on Qt's global pool, or here too where the
+// pool has no free thread (so a busy pool never makes this wait). On a pool thread the raster
+// engine fills spans itself instead of handing them to the pool again.
+template <typename F>
+void ForParts(int Count, int Parts, const F& Work) {
+  Parts = std::clamp(Parts, 1, std::max(1, Count));
+  QThreadPool* Pool = QThreadPool::globalInstance();
+  QSemaphore Done;
+  int Started = 0;
+  int First = 0;
+  for (int I = 0; I < Parts; ++I) {
+    const int End = static_cast<int>(static_cast<long long>(Count) * (I + 1) / Parts);
+    if (I + 1 < Parts && Pool && Pool->tryStart([&Work, &Done, First, End] {
+          Work(First, End);
+          Done.release();
+        })) {
+      ++Started;
+    } else {
+      Work(First, End);
+    }
+    First = End;
+  }
+  Done.acquire(Started);
+}
+
+// Rows First .. End − 1 of Image as an image of their own over the same pixels (painting into it
+// paints Image).
+QImage RowsOf(uchar* Bits, const QImage& Image, int First, int End) {
+  return QImage(Bits + static_cast<qsizetype>(First) * Image.bytesPerLine(), Image.width(), End - First,
+                Image.bytesPerLine(), Image.format());
 }
 
 // Box sizes whose three passes approximate a Gaussian of Sigma.
@@ -102,27 +144,149 @@ void BoxColumns(const quint32* Source, quint32* Target, int W, int H, int Stride
   }
 }
 
-// Half the size, each pixel the mean of a 2 x 2 block (premultiplied, so the mean is exact).
-QImage HalfSize(const QImage& Image) {
+// One premultiplied pixel grey and thresholded at half brightness, its alpha kept.
+inline quint32 HighContrastGreyPixel(quint32 P) {
+  const quint32 A = P >> 24;
+  if (A == 0) return P;
+  // Premultiplied: compare the luminance with half the alpha.
+  const double Luma = 0.2126 * ((P >> 16) & 0xFF) + 0.7152 * ((P >> 8) & 0xFF) + 0.0722 * (P & 0xFF);
+  const quint32 V = Luma * 2 > A ? A : 0;
+  return (A << 24) | (V << 16) | (V << 8) | V;
+}
+
+// Half the size, each pixel the mean of a 2 x 2 block (premultiplied, so the mean is exact); with
+// Grey each pixel first goes through HighContrastGreyPixel.
+QImage HalfSize(const QImage& Image, int Parts, bool Grey) {
   const int W = Image.width() / 2;
   const int H = Image.height() / 2;
   QImage Half(std::max(1, W), std::max(1, H), QImage::Format_ARGB32_Premultiplied);
-  for (int Y = 0; Y < H; ++Y) {
-    const auto* A = reinterpret_cast<const quint32*>(Image.constScanLine(2 * Y));
-    const auto* B = reinterpret_cast<const quint32*>(Image.constScanLine(2 * Y + 1));
-    auto* Out = reinterpret_cast<quint32*>(Half.scanLine(Y));
-    for (int X = 0; X < W; ++X) {
-      const quint32 P[4] = {A[2 * X], A[2 * X + 1], B[2 * X], B[2 * X + 1]};
-      quint32 Result = 0;
-      for (int Shift = 0; Shift < 32; Shift += 8) {
-        const quint32 Sum = ((P[0] >> Shift) & 0xFF) + ((P[1] >> Shift) & 0xFF) + ((P[2] >> Shift) & 0xFF) +
-                            ((P[3] >> Shift) & 0xFF);
-        Result |= ((Sum + 2) / 4) << Shift;
+  uchar* Bits = Half.bits();
+  const qsizetype Line = Half.bytesPerLine();
+  ForParts(H, Parts, [&](int FirstRow, int EndRow) {
+    for (int Y = FirstRow; Y < EndRow; ++Y) {
+      const auto* A = reinterpret_cast<const quint32*>(Image.constScanLine(2 * Y));
+      const auto* B = reinterpret_cast<const quint32*>(Image.constScanLine(2 * Y + 1));
+      auto* Out = reinterpret_cast<quint32*>(Bits + Y * Line);
+      for (int X = 0; X < W; ++X) {
+        quint32 P[4] = {A[2 * X], A[2 * X + 1], B[2 * X], B[2 * X + 1]};
+        if (Grey) {
+          for (quint32& Pixel : P) Pixel = HighContrastGreyPixel(Pixel);
+        }
+        quint32 Result = 0;
+        for (int Shift = 0; Shift < 32; Shift += 8) {
+          const quint32 Sum = ((P[0] >> Shift) & 0xFF) + ((P[1] >> Shift) & 0xFF) + ((P[2] >> Shift) & 0xFF) +
+                              ((P[3] >> Shift) & 0xFF);
+          Result |= ((Sum + 2) / 4) << Shift;
+        }
+        Out[X] = Result;
       }
-      Out[X] = Result;
     }
-  }
+  });
   return Half;
+}
+
+// The drawn curve surface and its glow, ready to be put onto a target.
+struct TCurveLayers {
+  QImage Surface;
+  // Empty without the filter; at half the surface's resolution when Half.
+  QImage Glow;
+  bool Half = false;
+  double Margin = 0;
+};
+
+// Draws the gradient and the lines into the surface for a W x H target, and its glow, each pass
+// spread over Parts threads (the lines in bands of rows: every band strokes all lines, clipped to
+// its rows, which gives the same pixels as one pass over the whole surface).
+TCurveLayers MakeCurveLayers(const TNorvaneCurveArtSettings& Settings, double W, double H, int Parts) {
+  TCurveLayers Layers;
+  Layers.Margin = std::max(0.0f, Settings.BlurRadius);
+  QImage& Surface = Layers.Surface;
+  Surface = QImage(CurveArtSurfaceSize(W, H, Layers.Margin), QImage::Format_ARGB32_Premultiplied);
+  if (Surface.isNull()) return Layers;
+  uchar* Bits = Surface.bits();
+  const int Height = Surface.height();
+  const int Width = Surface.width();
+  const bool Dashed =
+      !Settings.DashIntervals.empty() && Settings.DashIntervals.size() % 2 == 0 && Settings.LineThickness > 0;
+  // The raster engine lays dashes out differently where a path leaves the device, so dashed lines
+  // are drawn in one band.
+  ForParts(Height, Dashed ? 1 : Parts, [&](int FirstRow, int EndRow) {
+    QImage Band = RowsOf(Bits, Surface, FirstRow, EndRow);
+    QPainter Lines(&Band);
+    Lines.translate(0, -FirstRow);
+    QLinearGradient Gradient(0, 0, 0, Height);
+    Gradient.setSpread(QGradient::RepeatSpread);
+    Gradient.setColorAt(0, QColor::fromRgba(Settings.BGColorTop));
+    Gradient.setColorAt(0.5, QColor::fromRgba(Settings.BGColorMid));
+    Gradient.setColorAt(1, QColor::fromRgba(Settings.BGColorBottom));
+    Lines.fillRect(QRect(0, FirstRow, Width, EndRow - FirstRow), Gradient);
+
+    QPen Pen(QColor::fromRgba(Settings.LineColor), Settings.LineThickness);
+    Pen.setCapStyle(Qt::RoundCap);
+    if (Dashed) {
+      // QPen measures dashes in pen widths.
+      QList<qreal> Pattern;
+      for (const float Interval : Settings.DashIntervals) Pattern.append(Interval / Settings.LineThickness);
+      Pen.setDashPattern(Pattern);
+    }
+    Lines.setRenderHint(QPainter::Antialiasing);
+    Lines.setCompositionMode(ToCompositionMode(Settings.BlendMode));
+    Lines.setPen(Pen);
+    Lines.setBrush(Qt::NoBrush);
+    // Each band maps the paths itself: a path caches its bounds while drawn, so none is shared.
+    QTransform Unit;
+    Unit.scale(Width / 100.0, Height / 100.0);
+    const QPainterPath Start = Unit.map(Settings.StartPath);
+    const QPainterPath End = Unit.map(Settings.EndPath);
+    const int Count = std::max(1, Settings.InterpolationCount);
+    if (ArePathsInterpolatable(End, Start)) {
+      for (int I = 0; I <= Count; ++I) {
+        // Weight 1 is the start path, 0 the end path.
+        if (const auto Path = InterpolatePaths(End, Start, static_cast<double>(I) / Count)) Lines.drawPath(*Path);
+      }
+    } else {
+      Lines.drawPath(Start);
+    }
+  });
+  if (!Settings.UseFilter) return Layers;
+  if (Layers.Margin >= 4) {
+    // A wide blur loses nothing at half the resolution: a quarter of the pixels, half the sigma,
+    // drawn back at full size. The grey step is taken pixel by pixel on the way down.
+    Layers.Glow = HalfSize(Surface, Parts, true);
+    Layers.Half = true;
+    BlurImage(Layers.Glow, Layers.Margin / 2, Parts);
+  } else {
+    Layers.Glow = Surface.copy();
+    HighContrastGrey(Layers.Glow, Parts);
+    BlurImage(Layers.Glow, Layers.Margin, Parts);
+  }
+  return Layers;
+}
+
+// Puts the layers onto Target of Painter's device: the glow, then the surface with the line paint's
+// blend mode and alpha.
+// OntoEmpty: the target is known to be transparent, so the first layer (which covers all of it) is
+// copied instead of blended, and the target needs no clearing first.
+void DrawCurveLayers(QPainter& Painter, const QRectF& Target, const TCurveLayers& Layers,
+                     const TNorvaneCurveArtSettings& Settings, bool OntoEmpty = false) {
+  const QPointF Origin = Target.topLeft() - QPointF(Layers.Margin, Layers.Margin);
+  Painter.save();
+  Painter.setClipRect(Target, Qt::IntersectClip);
+  if (OntoEmpty) Painter.setCompositionMode(QPainter::CompositionMode_Source);
+  if (Settings.UseFilter) {
+    if (Layers.Half) {
+      Painter.save();
+      Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      Painter.drawImage(QRectF(Origin, QSizeF(Layers.Surface.size())), Layers.Glow);
+      Painter.restore();
+    } else {
+      Painter.drawImage(Origin, Layers.Glow);
+    }
+    Painter.setCompositionMode(ToCompositionMode(Settings.BlendMode));
+    Painter.setOpacity(qAlpha(Settings.LineColor) / 255.0);
+  }
+  Painter.drawImage(Origin, Layers.Surface);
+  Painter.restore();
 }
 
 }  // namespace
@@ -204,29 +368,27 @@ QRectF CoverRect(const QSizeF& PictureSize, const QRectF& Target) {
           Drawn.height()};
 }
 
-void HighContrastGrey(QImage& Image) {
+void HighContrastGrey(QImage& Image, int Parts) {
   if (Image.format() != QImage::Format_ARGB32_Premultiplied) {
     Image = Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
-  for (int Y = 0; Y < Image.height(); ++Y) {
-    auto* Line = reinterpret_cast<quint32*>(Image.scanLine(Y));
-    for (int X = 0; X < Image.width(); ++X) {
-      const quint32 P = Line[X];
-      const quint32 A = P >> 24;
-      if (A == 0) continue;
-      // Premultiplied: compare the luminance with half the alpha.
-      const double Luma = 0.2126 * ((P >> 16) & 0xFF) + 0.7152 * ((P >> 8) & 0xFF) + 0.0722 * (P & 0xFF);
-      const quint32 V = Luma * 2 > A ? A : 0;
-      Line[X] = (A << 24) | (V << 16) | (V << 8) | V;
+  uchar* Bits = Image.bits();
+  const qsizetype Stride = Image.bytesPerLine();
+  const int W = Image.width();
+  ForParts(Image.height(), PartCount(Parts), [&](int FirstRow, int EndRow) {
+    for (int Y = FirstRow; Y < EndRow; ++Y) {
+      auto* Line = reinterpret_cast<quint32*>(Bits + Y * Stride);
+      for (int X = 0; X < W; ++X) Line[X] = HighContrastGreyPixel(Line[X]);
     }
-  }
+  });
 }
 
-void BlurImage(QImage& Image, double Sigma) {
+void BlurImage(QImage& Image, double Sigma, int Parts) {
   if (Sigma <= 0 || Image.isNull()) return;
   if (Image.format() != QImage::Format_ARGB32_Premultiplied) {
     Image = Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
+  Parts = PartCount(Parts);
   const int W = Image.width();
   const int H = Image.height();
   const int Stride = static_cast<int>(Image.bytesPerLine() / 4);
@@ -234,12 +396,17 @@ void BlurImage(QImage& Image, double Sigma) {
   auto* Pixels = reinterpret_cast<quint32*>(Image.bits());
   for (const int Box : BoxesForGauss(Sigma)) {
     const int Radius = (Box - 1) / 2;
-    for (int Y = 0; Y < H; ++Y) BoxLine(Pixels + Y * Stride, Scratch.data() + Y * Stride, W, 1, Radius);
-    BoxColumns(Scratch.data(), Pixels, W, H, Stride, Radius);
+    // Rows are independent of each other, and so are columns: each part takes a range of them.
+    ForParts(H, Parts, [&](int FirstRow, int EndRow) {
+      for (int Y = FirstRow; Y < EndRow; ++Y) BoxLine(Pixels + Y * Stride, Scratch.data() + Y * Stride, W, 1, Radius);
+    });
+    ForParts(W, Parts, [&](int FirstColumn, int EndColumn) {
+      BoxColumns(Scratch.data() + FirstColumn, Pixels + FirstColumn, EndColumn - FirstColumn, H, Stride, Radius);
+    });
   }
 }
 
-void DrawCurveArt(QPainter& Painter, const QRectF& Target, const TNorvaneCurveArtSettings& Settings) {
+void DrawCurveArt(QPainter& Painter, const QRectF& Target, const TNorvaneCurveArtSettings& Settings, int Parts) {
   if (Target.isEmpty()) return;
   if (Settings.PictureMode && !Settings.Picture.isNull()) {
     Painter.save();
@@ -249,75 +416,36 @@ void DrawCurveArt(QPainter& Painter, const QRectF& Target, const TNorvaneCurveAr
     Painter.restore();
     return;
   }
-  const double Margin = std::max(0.0f, Settings.BlurRadius);
-  QImage Surface(CurveArtSurfaceSize(Target.width(), Target.height(), Margin), QImage::Format_ARGB32_Premultiplied);
-  {
-    QPainter Lines(&Surface);
-    QLinearGradient Gradient(0, 0, 0, Surface.height());
-    Gradient.setSpread(QGradient::RepeatSpread);
-    Gradient.setColorAt(0, QColor::fromRgba(Settings.BGColorTop));
-    Gradient.setColorAt(0.5, QColor::fromRgba(Settings.BGColorMid));
-    Gradient.setColorAt(1, QColor::fromRgba(Settings.BGColorBottom));
-    Lines.fillRect(Surface.rect(), Gradient);
-
-    QPen Pen(QColor::fromRgba(Settings.LineColor), Settings.LineThickness);
-    Pen.setCapStyle(Qt::RoundCap);
-    if (!Settings.DashIntervals.empty() && Settings.DashIntervals.size() % 2 == 0 && Settings.LineThickness > 0) {
-      // QPen measures dashes in pen widths.
-      QList<qreal> Pattern;
-      for (const float Interval : Settings.DashIntervals) Pattern.append(Interval / Settings.LineThickness);
-      Pen.setDashPattern(Pattern);
-    }
-    Lines.setRenderHint(QPainter::Antialiasing);
-    Lines.setCompositionMode(ToCompositionMode(Settings.BlendMode));
-    Lines.setPen(Pen);
-    Lines.setBrush(Qt::NoBrush);
-    QTransform Unit;
-    Unit.scale(Surface.width() / 100.0, Surface.height() / 100.0);
-    const QPainterPath Start = Unit.map(Settings.StartPath);
-    const QPainterPath End = Unit.map(Settings.EndPath);
-    const int Count = std::max(1, Settings.InterpolationCount);
-    if (ArePathsInterpolatable(End, Start)) {
-      for (int I = 0; I <= Count; ++I) {
-        // Weight 1 is the start path, 0 the end path.
-        if (const auto Path = InterpolatePaths(End, Start, static_cast<double>(I) / Count)) Lines.drawPath(*Path);
-      }
-    } else {
-      Lines.drawPath(Start);
-    }
-  }
-  const QPointF Origin = Target.topLeft() - QPointF(Margin, Margin);
-  Painter.save();
-  Painter.setClipRect(Target);
-  if (Settings.UseFilter) {
-    QImage Glow = Surface;
-    HighContrastGrey(Glow);
-    if (Margin >= 4) {
-      // A wide blur loses nothing at half the resolution: a quarter of the pixels, half the sigma,
-      // drawn back at full size.
-      QImage Half = HalfSize(Glow);
-      BlurImage(Half, Margin / 2);
-      Painter.save();
-      Painter.setRenderHint(QPainter::SmoothPixmapTransform);
-      Painter.drawImage(QRectF(Origin, QSizeF(Surface.size())), Half);
-      Painter.restore();
-    } else {
-      BlurImage(Glow, Margin);
-      Painter.drawImage(Origin, Glow);
-    }
-    Painter.setCompositionMode(ToCompositionMode(Settings.BlendMode));
-    Painter.setOpacity(qAlpha(Settings.LineColor) / 255.0);
-  }
-  Painter.drawImage(Origin, Surface);
-  Painter.restore();
+  const TCurveLayers Layers = MakeCurveLayers(Settings, Target.width(), Target.height(), PartCount(Parts));
+  if (Layers.Surface.isNull()) return;
+  DrawCurveLayers(Painter, Target, Layers, Settings);
 }
 
-QImage RenderCurveArt(const TNorvaneCurveArtSettings& Settings, QSize Size) {
+QImage RenderCurveArt(const TNorvaneCurveArtSettings& Settings, QSize Size, int Parts) {
   QImage Image(Size, QImage::Format_ARGB32_Premultiplied);
   if (Image.isNull()) return Image;
-  Image.fill(Qt::transparent);
-  QPainter Painter(&Image);
-  DrawCurveArt(Painter, QRectF(QPointF(0, 0), QSizeF(Size)), Settings);
+  const QRectF Target(QPointF(0, 0), QSizeF(Size));
+  if (Settings.PictureMode && !Settings.Picture.isNull()) {
+    Image.fill(Qt::transparent);
+    QPainter Painter(&Image);
+    DrawCurveArt(Painter, Target, Settings, Parts);
+    return Image;
+  }
+  Parts = PartCount(Parts);
+  const TCurveLayers Layers = MakeCurveLayers(Settings, Target.width(), Target.height(), Parts);
+  if (Layers.Surface.isNull()) {
+    Image.fill(Qt::transparent);
+    return Image;
+  }
+  // The layers go onto the image in bands of rows, one painter a band; the first layer covers the
+  // image, so it is not cleared first.
+  uchar* Bits = Image.bits();
+  ForParts(Size.height(), Parts, [&](int FirstRow, int EndRow) {
+    QImage Band = RowsOf(Bits, Image, FirstRow, EndRow);
+    QPainter Painter(&Band);
+    Painter.translate(0, -FirstRow);
+    DrawCurveLayers(Painter, Target, Layers, Settings, true);
+  });
   return Image;
 }
 

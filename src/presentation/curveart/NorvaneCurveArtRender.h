@@ -77,15 +77,20 @@ QSize CurveArtSurfaceSize(double Width, double Height, double Margin);
 // overflow on the long side lies outside Target).
 QRectF CoverRect(const QSizeF& PictureSize, const QRectF& Target);
 
+// The passes below split their rows (or columns) into Parts ranges, each on a thread of its own
+// that the call starts and joins; 0 takes one a core, up to four. The result does not depend on
+// Parts.
+
 // Turns each pixel grey and thresholds it at half brightness (full contrast), keeping its alpha.
-void HighContrastGrey(QImage& Image);
+void HighContrastGrey(QImage& Image, int Parts = 0);
 // Gaussian blur of Sigma pixels in both directions, as three box passes per direction; pixels outside
 // the image count as transparent. Image must be ARGB32 premultiplied.
-void BlurImage(QImage& Image, double Sigma);
+void BlurImage(QImage& Image, double Sigma, int Parts = 0);
 
 // Draws the art into Target of Painter's device (the picture, or the curves and glow).
-void DrawCurveArt(QPainter& Painter, const QRectF& Target, const TNorvaneCurveArtSettings& Settings);
+void DrawCurveArt(QPainter& Painter, const QRectF& Target, const TNorvaneCurveArtSettings& Settings,
+                  int Parts = 0);
 // A fresh image of Size pixels with the art drawn over all of it.
-QImage RenderCurveArt(const TNorvaneCurveArtSettings& Settings, QSize Size);
+QImage RenderCurveArt(const TNorvaneCurveArtSettings& Settings, QSize Size, int Parts = 0);
 
 }  // namespace quillon

@@ -27,8 +27,19 @@ const QPainterPath& TPresentationLabelCache::Laid(const QString& Text, const TPr
 TPresentationPath TPresentationLabelCache::Centred(const QString& Text, const TPresentationTextStyle& Style, double Width,
                                                    const QTransform& Matrix, double X, double Y) {
   const QPainterPath& Path = Laid(Text, Style, Width);
-  return {(QTransform::fromTranslate(X - Width / 2, Y - Height_ / 2) * Matrix).map(Path),
-          TPresentationFillType::Winding};
+  if (Matrix.type() > QTransform::TxShear) {
+    return {(QTransform::fromTranslate(X - Width / 2, Y - Height_ / 2) * Matrix).map(Path),
+            TPresentationFillType::Winding};
+  }
+  // The outline through the matrix's linear part is kept, so a new place costs one translation.
+  const QTransform Linear(Matrix.m11(), Matrix.m12(), Matrix.m21(), Matrix.m22(), 0, 0);
+  if (LinearGeneration_ != Generation_ || Linear != LinearMatrix_ || (Linear_.isEmpty() && !Path.isEmpty())) {
+    Linear_ = Linear.map(Path);
+    LinearMatrix_ = Linear;
+    LinearGeneration_ = Generation_;
+  }
+  const QPointF Shift = Linear.map(QPointF(X - Width / 2, Y - Height_ / 2)) + QPointF(Matrix.dx(), Matrix.dy());
+  return {Linear_.translated(Shift), TPresentationFillType::Winding};
 }
 
 TPresentationPath TPresentationLabelCache::At(const QString& Text, const TPresentationTextStyle& Style, double Width,
@@ -39,7 +50,8 @@ TPresentationPath TPresentationLabelCache::At(const QString& Text, const TPresen
 void TPresentationLabelRaster::Draw(QPainter& Canvas, const QPainterPath& Path, const QColor& Color,
                                     std::uint64_t Key) const {
   if (Path.isEmpty()) return;
-  const QRectF Bounds = Path.boundingRect();
+  const QPointF First = Path.elementAt(0);
+  const QRectF Bounds = Key == Key_ && !Image_.isNull() ? Bounds_.translated(First - First_) : Path.boundingRect();
   const qreal Scale = std::max<qreal>(1, Canvas.deviceTransform().m11());
   if (Key != Key_ || Color.rgba() != Color_ || Scale != Scale_ || Image_.isNull()) {
     const QSize Pixels(static_cast<int>(std::ceil(Bounds.width() * Scale)) + 2,
@@ -56,6 +68,8 @@ void TPresentationLabelRaster::Draw(QPainter& Canvas, const QPainterPath& Path, 
     Key_ = Key;
     Color_ = Color.rgba();
     Scale_ = Scale;
+    Bounds_ = Bounds;
+    First_ = First;
   }
   Canvas.drawImage(Bounds.topLeft() - QPointF(1 / Scale, 1 / Scale), Image_);
 }

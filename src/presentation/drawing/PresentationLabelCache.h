@@ -40,6 +40,10 @@ class TPresentationLabelCache final {
   QPainterPath Path_;
   double Height_ = 0;
   std::uint64_t Generation_ = 0;
+  // Path_ through the linear part of the last matrix (a drag changes only the translation).
+  QPainterPath Linear_;
+  QTransform LinearMatrix_;
+  std::uint64_t LinearGeneration_ = 0;
 };
 
 // A label drawn from a raster of its glyph outlines, made again only when its shape key, colour or
@@ -55,6 +59,10 @@ class TPresentationLabelRaster final {
   mutable std::uint64_t Key_ = ~std::uint64_t{0};
   mutable QRgb Color_ = 0;
   mutable qreal Scale_ = 0;
+  // The outline's bounds and first point when the raster was made: an outline of the same key is
+  // the same shape moved, so its bounds move with its first point instead of being measured again.
+  mutable QRectF Bounds_;
+  mutable QPointF First_;
 };
 
 // Any drawing kept as a raster while its key stays the same: Paint draws it in canvas coordinates

@@ -256,9 +256,12 @@ void TPresentationDrawProject::DrawProject(TPresentationDrawProject_Mode Mode, Q
   switch (Mode) {
     case TPresentationDrawProject_Mode::pdpZephra:
     case TPresentationDrawProject_Mode::pdpZephraAnimate:
-      for (const auto& Dependency : DependencyElements_) Dependency->DrawElement(Mode, Canvas, Progress);
+    {
+      const QTransform Board = ZephraMatrix();
+      DependencyLayer_.Draw(Canvas, Size, DependencyElements_, Mode, Progress, QPointF(Board.dx(), Board.dy()));
       for (const auto& Element : Elements_) Element->DrawElement(Mode, Canvas, Progress);
       break;
+    }
     case TPresentationDrawProject_Mode::pdpLumio: {
       const TPresentationDrawTimeline& T = *DrawTimeline;
       const double Line = T.LineHeight();
@@ -271,13 +274,25 @@ void TPresentationDrawProject::DrawProject(TPresentationDrawProject_Mode Mode, Q
       Canvas.setClipPath(Outside.subtracted(Column));
       T.DrawTimelineBackground(Canvas, Size);
       T.DrawTimelineHeaderText(Canvas, Size);
+      // An activity draws within its own row, so rows beyond the visible ones are left out (each
+      // would cost a stroke and fills that the clip then throws away).
+      const double Top = 2 * Line;
+      const double Bottom = std::min(Size.height(), Top + Control.height());
+      auto Visible = [&](const TPresentationDrawProjectElement& Element) {
+        const auto* Act = dynamic_cast<const TPresentationDrawProjectElementAct*>(&Element);
+        if (!Act || Act->LumioBaseShape().IsEmpty()) return true;
+        const double Y = Act->LumioBaseShape().Path.boundingRect().center().y();
+        return Y + 1.5 * Line >= Top && Y - 1.5 * Line <= Bottom;
+      };
       Canvas.setClipRect(QRectF(T.ColumnWidth, 2 * Line, Control.width(), Control.height()), Qt::IntersectClip);
-      for (const auto& Element : Elements_) Element->DrawElement(Mode, Canvas, Progress);
+      for (const auto& Element : Elements_) {
+        if (Visible(*Element)) Element->DrawElement(Mode, Canvas, Progress);
+      }
       Canvas.restore();
       Canvas.save();
       Canvas.setClipRect(QRectF(0, 2 * Line, T.ColumnWidth, Control.height()));
       for (const auto& Element : Elements_) {
-        Element->DrawElement(TPresentationDrawProject_Mode::pdpLumioColumn, Canvas, Progress);
+        if (Visible(*Element)) Element->DrawElement(TPresentationDrawProject_Mode::pdpLumioColumn, Canvas, Progress);
       }
       Canvas.restore();
       if (LinePaint) {

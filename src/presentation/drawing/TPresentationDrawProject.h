@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+#include "presentation/drawing/PresentationDependencyLayer.h"
 #include "presentation/drawing/TPresentationDrawProjectElement.h"
 #include "presentation/drawing/TPresentationDrawTimeline.h"
 
@@ -70,6 +71,7 @@ class TPresentationDrawProject final {
   const TPresentationDrawProjectElements& DependencyElements() const { return DependencyElements_; }
   TPresentationDrawTimeline& Timeline() const { return *DrawTimeline; }
   TDateTime MaxReadyDate() const { return MaxReadyDate_; }
+  const TPresentationDependencyLayer& DependencyLayer() const { return DependencyLayer_; }
 
   // Page fields.
   float ZephraPanX = 0;
@@ -103,6 +105,7 @@ class TPresentationDrawProject final {
   TPresentationDrawProjectElements Elements_;
   TPresentationDrawProjectElements DependencyElements_;
   TDateTime MaxReadyDate_ = 0;
+  TPresentationDependencyLayer DependencyLayer_;
 };
 
 }  // namespace quillon

@@ -218,7 +218,9 @@ void TPresentationDrawProjectElementAct::UpdateZephra(TPresentationDrawProject_Z
                              static_cast<double>(ZephraBasePaint_.StrokeWidth), PieSweepAngle_,
                              static_cast<double>(Status), static_cast<double>(ZephraMode),
                              ZephraSymbolShape_ ? 1.0 : 0.0, static_cast<double>(ZephraSymbolPaint_.Color)}) {
-    Key = MixKey(Key, Value);
+    // To 1/64 pixel, the raster engine's precision: the same shape reached through another pan
+    // differs in its last bits and must keep its raster.
+    Key = MixKey(Key, std::round(Value * 64));
   }
   BodyKey_ = Key;
 }

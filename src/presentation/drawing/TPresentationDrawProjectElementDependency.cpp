@@ -104,14 +104,16 @@ void TPresentationDrawProjectElementDependency::UseAsLastBaseShape(const TPresen
   DoAnimate = true;
 }
 
+QLineF TPresentationDrawProjectElementDependency::ShownLine(TPresentationDrawProject_Mode Mode, double Progress) const {
+  if (Mode != TPresentationDrawProject_Mode::pdpZephraAnimate || !DoAnimate) return {ZephraDepStart, ZephraDepEnd};
+  const double E = EaseInOutCubic(Progress);
+  return {LerpPoint(LastZephraDepStart, ZephraDepStart, E), LerpPoint(LastZephraDepEnd, ZephraDepEnd, E)};
+}
+
 void TPresentationDrawProjectElementDependency::DrawElement(TPresentationDrawProject_Mode Mode, QPainter& Canvas,
                                                             double Progress) const {
   if (!ZephraDepPaint) return;
-  QLineF Shown(ZephraDepStart, ZephraDepEnd);
-  if (Mode == TPresentationDrawProject_Mode::pdpZephraAnimate && DoAnimate) {
-    const double E = EaseInOutCubic(Progress);
-    Shown = QLineF(LerpPoint(LastZephraDepStart, ZephraDepStart, E), LerpPoint(LastZephraDepEnd, ZephraDepEnd, E));
-  }
+  const QLineF Shown = ShownLine(Mode, Progress);
   QPainterPath Path;
   Path.moveTo(Shown.p1());
   Path.lineTo(Shown.p2());

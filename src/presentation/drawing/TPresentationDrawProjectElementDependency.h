@@ -33,6 +33,9 @@ class TPresentationDrawProjectElementDependency final : public TPresentationDraw
 
   QLineF Line() const { return {ZephraDepStart, ZephraDepEnd}; }
   QLineF LastLine() const { return {LastZephraDepStart, LastZephraDepEnd}; }
+  // The line as a frame of Mode at Progress draws it (between the last and the current line while a
+  // rebuild animates it).
+  QLineF ShownLine(TPresentationDrawProject_Mode Mode, double Progress) const;
   // Empty until the first update with both ends present.
   const std::optional<TPresentationPaint>& Paint() const { return ZephraDepPaint; }
 

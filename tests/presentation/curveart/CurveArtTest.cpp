@@ -14,6 +14,7 @@
 
 #include "presentation/curveart/NorvaneCurveArtRender.h"
 #include "presentation/curveart/TNorvaneSvgBackgroundArt.h"
+#include "widgets/SvgPathData.h"
 
 namespace quillon {
 namespace {
@@ -122,6 +123,52 @@ TEST(CurveArtFilters, BlurSpreadsEvenlyAndFadesAtTheEdges) {
   HighContrastGrey(Grey);
   EXPECT_EQ(Grey.pixel(0, 0), 0xFF000000u);
   EXPECT_EQ(Grey.pixel(1, 0), 0xFFFFFFFFu);
+}
+
+// The passes split their rows and columns over threads; the image must not show where.
+TEST(CurveArtFilters, ThreadsDrawTheSameImageAsOne) {
+  struct Case {
+    const char* Name;
+    bool UseFilter;
+    float BlurRadius;
+    TNorvaneBlendMode Blend;
+    std::vector<float> Dash;
+  };
+  const Case Cases[] = {
+      {"glow at half resolution", true, 6, TNorvaneBlendMode::Plus, {}},
+      {"narrow glow", true, 2, TNorvaneBlendMode::Plus, {}},
+      {"no glow", false, 6, TNorvaneBlendMode::Plus, {}},
+      {"dashed screen lines", true, 5, TNorvaneBlendMode::Screen, {8, 4}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TNorvaneCurveArtSettings Settings;
+    Settings.StartPath = SvgPathToPainterPath(QStringLiteral("M0,82 c15,10 -12,-92 40,-25 s-19,20 29,26 s18,-10 31,-58"));
+    Settings.EndPath = SvgPathToPainterPath(QStringLiteral("M0,36 c20,10 30,-20 40,-30 s20,20 30,47 s10,-10 30,-1"));
+    Settings.InterpolationCount = 20;
+    Settings.UseFilter = C.UseFilter;
+    Settings.BlurRadius = C.BlurRadius;
+    Settings.BlendMode = C.Blend;
+    Settings.DashIntervals = C.Dash;
+    const QSize Size(301, 203);
+    const QImage One = RenderCurveArt(Settings, Size, 1);
+    for (const int Parts : {2, 3, 7}) {
+      const QImage Many = RenderCurveArt(Settings, Size, Parts);
+      ASSERT_EQ(Many.size(), Size);
+      int Worst = 0;
+      for (int Y = 0; Y < Size.height(); ++Y) {
+        for (int X = 0; X < Size.width(); ++X) {
+          const QRgb A = One.pixel(X, Y);
+          const QRgb B = Many.pixel(X, Y);
+          for (const int Shift : {0, 8, 16, 24}) {
+            Worst = std::max(Worst, std::abs(static_cast<int>((A >> Shift) & 0xFF) - static_cast<int>((B >> Shift) & 0xFF)));
+          }
+        }
+      }
+      // Bilinear weights of the half-resolution glow may round one step apart at a band's edge.
+      EXPECT_LE(Worst, 1) << Parts << " parts";
+    }
+  }
 }
 
 TEST(CurveArtPicture, FilesAreCheckedBeforeTheyAreTaken) {
