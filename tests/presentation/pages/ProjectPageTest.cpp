@@ -305,6 +305,9 @@ TEST_F(ProjectPage, TheLegendGrowsOpenAndRefitsTheCardsOnResizeAndTextSize) {
   EXPECT_LT(page.LegendStrip()->height(), required);
   FinishLegend(page);
   EXPECT_EQ(page.LegendStrip()->height(), std::lround(required));
+  // A line sets the open legend off from the drawing.
+  const QImage drawn = page.PaintBox()->grab().toImage();
+  EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() - 1)), 0);
 
   // Narrower: the cards shrink to share the page's width, the strip follows their height.
   const int count = static_cast<int>(cards.size());

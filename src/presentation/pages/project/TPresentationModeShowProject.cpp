@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -384,6 +385,15 @@ void TPresentationModeShowProject::AnimationEnded() {
 void TPresentationModeShowProject::Paint(QPainter& Painter) {
   if (!drawing_) return;
   drawing_->DrawProject(mode_, Painter, static_cast<PaintBoxWidget*>(paintBox_)->Progress, QSizeF(paintBox_->size()));
+  // An open legend is set off from the drawing by a line in the border's colours.
+  if (legendStrip_->height() > Radius()) {
+    QLinearGradient Gradient(0, 0, width(), height());
+    Gradient.setColorAt(0, borderA_);
+    Gradient.setColorAt(1, borderB_);
+    Painter.setPen(QPen(QBrush(Gradient), BorderThickness()));
+    const double Y = paintBox_->height() - 1;
+    Painter.drawLine(QPointF(0, Y), QPointF(paintBox_->width(), Y));
+  }
 }
 
 void TPresentationModeShowProject::SwitchView(Mode Target) {
@@ -481,6 +491,8 @@ void TPresentationModeShowProject::ApplyPresentationStyle(const QJsonObject& Typ
   styleSettings_.DependencyColor = Dependency != 0 ? Dependency : BorderA;
   styleSettings_.DependencyResolvedColor = Resolved != 0 ? Resolved : BorderB;
   styleSettings_.TextColor = ReadStyleColor(QStringLiteral("FontColor"), TypeEntry, GlobalDefines, 0xFFFFFFFF);
+  borderA_ = QColor::fromRgba(BorderA);
+  borderB_ = QColor::fromRgba(BorderB);
   indicatorStroke_ = QColor::fromRgba(BorderB);
   topIndicatorStroke_ = QColor::fromRgba(BorderA);
   topIndicatorThickness_ = ReadStyleNumber(QStringLiteral("BorderThickness"), TypeEntry, 3);

@@ -153,7 +153,9 @@ class TPresentationModeShowProject final : public TNorvanePresentationStyledFram
   TPresentationToolIndicator* colorIndicator_ = nullptr;
   TPresentationToolIndicator* topIndicator_ = nullptr;
   QVariantAnimation* legendHeightAni_ = nullptr;
-  // Marker colours from the page's style entry.
+  // The style's border colours (the line over an open legend) and the markers' colours.
+  QColor borderA_;
+  QColor borderB_;
   QColor indicatorStroke_ = QColor::fromRgba(0xFF808080);
   QColor topIndicatorStroke_ = QColor::fromRgba(0xFF808080);
   QColor indicatorFill_ = Qt::transparent;
