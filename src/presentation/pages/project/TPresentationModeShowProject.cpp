@@ -260,7 +260,10 @@ void TPresentationModeShowProject::FillLegendStrip() {
   // Sized before they are shown, so cards still at their last size cannot widen the page; and
   // again after, should the page's width have changed while they went in.
   legend_->AdjustSize(LegendKind(), width());
-  legend_->AddLegendsToLayout(LegendKind(), *static_cast<QBoxLayout*>(legendStrip_->layout()), width());
+  auto& Strip = *static_cast<QBoxLayout*>(legendStrip_->layout());
+  legend_->AddLegendsToLayout(LegendKind(), Strip, width());
+  // The strip's first item is a stretch; one after the cards centres them.
+  Strip.addStretch(1);
   legend_->AdjustSize(LegendKind(), width());
 }
 
