@@ -10,17 +10,37 @@
 //                                     highlighted (aim: 8 ms)
 //   BM_PresentationPrioSums           the work sums of a priority list of 50 points (aim: 200 ms)
 //
+// and then, on PostgreSQL (run it under pg_virtualenv; a database of its own is made on the server
+// of the PG* variables and dropped again), the live project window following a project of 500
+// activities: another workstation saves a change, and the time runs from the notification's
+// arrival (the other workstation's stamp committed) to the reloaded project's page redrawn (aim:
+// 300 ms). Without a server that figure is skipped with a message.
+//
 //   presentation_pages [Google Benchmark options]
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 #include <vector>
+
+#include "PortfolioWriter.h"
+#include "UiBenchTools.h"
+#include "core/db/DatabaseError.h"
+#include "model/plan/INorvaneActItem.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "presentation/pages/project/TPresentationModeShowProject.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
+#include "presentation/window/TCoOpViewCtrl_Form.h"
+#include "widgets/QtMainThreadDispatcher.h"
 
 #include "core/Clock.h"
 #include "core/config/TQuillon_StyleConfig.h"
@@ -161,6 +181,114 @@ void BM_PresentationPrioSums(benchmark::State& State) {
 }
 BENCHMARK(BM_PresentationPrioSums)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A database of its own on the server of the PG* variables, dropped at the end.
+class BenchDatabase {
+ public:
+  BenchDatabase() {
+    Params.dialect = db::Dialect::PostgreSQL;
+    Params.applicationName = "presentation_pages";
+    Params.connectTimeoutSeconds = 5;
+    Server = Params;
+    Server.database = "postgres";
+    Params.database = "quillon_live_bench_" + std::to_string(::getpid());
+    auto server = db::Connection::Create(Server);
+    server->Open();
+    server->ExecuteScript("CREATE DATABASE " + server->QuoteIdentifier(Params.database) + ";");
+  }
+  ~BenchDatabase() {
+    try {
+      auto server = db::Connection::Create(Server);
+      server->Open();
+      server->ExecuteScript("DROP DATABASE IF EXISTS " + server->QuoteIdentifier(Params.database) + " WITH (FORCE);");
+    } catch (const std::exception&) {
+      // A database left on a throw-away server harms nothing.
+    }
+  }
+  db::ConnectionParams Params;
+  db::ConnectionParams Server;
+};
+
+std::shared_ptr<TNorvaneDataModule> ConnectedModule(const db::ConnectionParams& Params) {
+  auto module = TNorvaneDataModule::Create(Params);
+  module->GetConnectionPool()->SetSetPath([](db::Query& q) { NorvaneTableVersions_SetSearchPath(q); });
+  if (!module->Connect()) throw std::runtime_error("cannot connect: " + module->ConnectionErrorMsg());
+  NorvaneTableVersions_SetSearchPath(module->GetQuery());
+  return module;
+}
+
+// The live window over a project of 500 activities; each round another workstation renames an
+// activity and saves, and the round's time runs from its stamp's commit (the notification is on
+// its way) until the live window has reloaded the project and its page is painted again.
+void MeasureLiveReload() {
+  std::unique_ptr<BenchDatabase> database;
+  try {
+    database = std::make_unique<BenchDatabase>();
+    bench::WritePortfolio(database->Params, {.Projects = 1, .Activities = 500, .Persons = 12, .Chains = 8, .Seed = 7});
+  } catch (const std::exception& e) {
+    std::printf("live reload: no PostgreSQL server to write to (%s); not measured\n", e.what());
+    return;
+  }
+  InstallQtMainThreadDispatcher();
+  auto viewer = ConnectedModule(database->Params);
+  auto writerModule = ConnectedModule(database->Params);
+  auto writer = TNorvaneDataRegistry::Create(writerModule);
+  if (!writer->UpdateFromStorage(true)) {
+    std::printf("live reload: the portfolio could not be read; not measured\n");
+    return;
+  }
+  writer->Tables().NorvaneWriteLogData->PrepareUpdate(2, 12);
+  std::shared_ptr<INorvaneProjectsItem> project;
+  for (const auto& each : writer->GetProjectsList())
+    if (!each->GetIsDeleted() && (!project || each->GetPrjID() > project->GetPrjID())) project = each;
+  std::vector<std::shared_ptr<INorvaneActItem>> acts;
+  for (const auto& act : writer->GetActList())
+    if (project && act->GetPrjId() == project->GetPrjID()) acts.push_back(act);
+  if (!project || acts.size() < 500) {
+    std::printf("live reload: the project of 500 activities is missing; not measured\n");
+    return;
+  }
+
+  QWidget owner;
+  owner.setGeometry(0, 0, 1600, 1000);
+  CoOpViewCtrl_CreateNewWindow(&owner, nullptr, viewer, project->GetPrjID());
+  TCoOpViewCtrl_Form* live = CoOpViewCtrl_Window();
+  double longest = 0;
+  if (!live || !bench::PumpUntil([&] { return live->LoadsDone == 1; }, longest) ||
+      live->Ctrl().ShowProjectFrame() == nullptr) {
+    std::printf("live reload: the live window did not load the project; not measured\n");
+    return;
+  }
+  TPresentationModeShowProject& page = *live->Ctrl().ShowProjectFrame();
+  std::vector<double> rounds, reloads;
+  for (int round = 0; round < 8; ++round) {
+    // The page at rest, so the notification reloads at once.
+    if (!bench::PumpUntil([&] { return !page.IsProjectAnimationRunning(); }, longest)) break;
+    const int before = live->ProjectReloads;
+    acts[static_cast<size_t>(round * 37) % acts.size()]->SetActName("Renamed " + std::to_string(round));
+    if (!writer->SaveToStorage()) break;
+    writerModule->GetConnectionPool()->WaitForBackgroundWork(30000);
+    QElapsedTimer timer;
+    timer.start();
+    if (!bench::PumpUntil([&] { return live->ProjectReloads > before; }, longest, 30000)) break;
+    const double reloaded = bench::Ms(timer);
+    const QImage frame = page.grab().toImage();
+    // The first round also reads the project for the first time; it is not counted.
+    if (round > 0 && !frame.isNull()) {
+      rounds.push_back(bench::Ms(timer));
+      reloads.push_back(reloaded);
+    }
+  }
+  if (rounds.empty()) {
+    std::printf("live reload: no reload arrived; not measured\n");
+  } else {
+    std::printf("live reload, 500 activities, notification to redrawn page: median %.1f ms, worst %.1f ms over %zu "
+                "(aim <= 300); of it rows read, tree, page and panel rebuilt: median %.1f ms\n",
+                bench::Median(rounds), *std::max_element(rounds.begin(), rounds.end()), rounds.size(),
+                bench::Median(reloads));
+  }
+  delete live;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,5 +299,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  MeasureLiveReload();
   return 0;
 }

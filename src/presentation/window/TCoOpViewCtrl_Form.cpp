@@ -122,11 +122,14 @@ void TCoOpViewCtrl_Form::RegisterHandlers() {
   });
   try {
     // The listener's thread only queues; the window may be gone when the call arrives.
-    DR->Tables().NorvaneWriteLogData->SetOnNotifyCallback([Self](int32_t) {
+    DR->Tables().NorvaneWriteLogData->SetOnNotifyCallback([Self](int32_t PersonId) {
       QMetaObject::invokeMethod(
           QCoreApplication::instance(),
-          [Self] {
-            if (Self) Self->NotificationArrived();
+          [Self, PersonId] {
+            if (!Self) return;
+            ++Self->NotificationsHeard;
+            Self->LastHeardPersonId = PersonId;
+            Self->NotificationArrived();
           },
           Qt::QueuedConnection);
     });

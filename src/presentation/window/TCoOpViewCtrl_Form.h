@@ -82,6 +82,9 @@ class TCoOpViewCtrl_Form final : public TPresentationMode_Form {
   // Reloads of the project done by UpdateProjectFromDB, and loads completed.
   int ProjectReloads = 0;
   int LoadsDone = 0;
+  // Notifications handed to this window, and the person id of the last one.
+  int NotificationsHeard = 0;
+  int32_t LastHeardPersonId = -1;
 
  private:
   void LoadDone(int32_t ProjectId, bool First);

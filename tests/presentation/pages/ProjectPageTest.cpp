@@ -5,9 +5,13 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 #include "presentation/drawing/TPresentationDrawProject.h"
 #include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
@@ -56,6 +60,17 @@ class ProjectPage : public PresentationWindowFixture {
   }
 
   void Key(char c) { QTest::keyClick(Window(), c); }
+
+  // Takes an animation to the given share of its length (1: its end, which stops it).
+  static void Step(QVariantAnimation& animation, double share) {
+    animation.setCurrentTime(static_cast<int>(animation.duration() * share));
+  }
+  static void FinishLegend(TPresentationModeShowProject& page) { Step(*page.LegendHeightAni(), 1); }
+
+  // Where a marker belongs beside a tool: centred on it along the marker's axis.
+  static int SpotBeside(const QWidget& tool, const QWidget& marker, bool sideways) {
+    return sideways ? tool.x() + (tool.width() - marker.width()) / 2 : tool.y() + (tool.height() - marker.height()) / 2;
+  }
 };
 
 TEST_F(ProjectPage, APriorityRowShowsItsProjectsDrawingUntilEscape) {
@@ -188,9 +203,11 @@ TEST_F(ProjectPage, TheToolIconsSwitchModesAndTheSizeModesRestInTheTimeline) {
   EXPECT_TRUE(page.DisplayModeIcon(6)->IsSelected());
   EXPECT_FALSE(page.IsLegendOpen());
   Key('i');
+  FinishLegend(page);
   EXPECT_EQ(page.IsLegendOpen(), !page.LegendPopulation()->PeopleLegends().empty());
   for (auto* card : page.LegendPopulation()->PeopleLegends()) EXPECT_EQ(card->parentWidget(), page.LegendStrip());
   QTest::mouseClick(page.LegendIcon(), Qt::LeftButton);
+  FinishLegend(page);
   EXPECT_FALSE(page.IsLegendOpen());
 
   QTest::mouseClick(page.TimelineIcon(), Qt::LeftButton);
@@ -206,6 +223,126 @@ TEST_F(ProjectPage, TheToolIconsSwitchModesAndTheSizeModesRestInTheTimeline) {
   QTest::keyClick(Window(), Qt::Key_Escape);
   EXPECT_FALSE(page.DisplayModeIcon(0)->isVisible());
   EXPECT_FALSE(page.PlanIcon()->isVisible());
+}
+
+// The markers behind the chosen size mode, colouring and view slide to a newly chosen tool: the
+// size and colour markers in 0.3 s, the view tab in 1 s, stepped here through their animations.
+TEST_F(ProjectPage, TheToolMarkersSlideToTheChosenTool) {
+  TPresentationModeShowProject& page = OpenFromPrioList();
+  ASSERT_NE(page.Drawing(), nullptr);
+  struct Marker {
+    const char* what;
+    TPresentationToolIndicator* marker;
+    QWidget* from;
+    QWidget* to;
+    bool sideways;
+    int ms;
+    std::function<void()> choose;
+  };
+  const std::vector<Marker> cases{
+      {"size mode", page.ModeIconIndicator(), page.DisplayModeIcon(0), page.DisplayModeIcon(3), false,
+       TPresentationModeShowProject::kIndicatorMs, [&] { QTest::mouseClick(page.DisplayModeIcon(3), Qt::LeftButton); }},
+      {"colouring", page.ColorIconIndicator(), page.DisplayModeIcon(5), page.DisplayModeIcon(6), false,
+       TPresentationModeShowProject::kIndicatorMs, [&] { Key('c'); }},
+      {"view", page.TopIconIndicator(), page.PlanIcon(), page.TimelineIcon(), true,
+       TPresentationModeShowProject::kTopIndicatorMs, [&] { Key('z'); }},
+  };
+  for (const Marker& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.marker, nullptr);
+    EXPECT_TRUE(c.marker->isVisible());
+    EXPECT_TRUE(c.marker->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const auto at = [&] { return c.sideways ? c.marker->x() : c.marker->y(); };
+    const int start = SpotBeside(*c.from, *c.marker, c.sideways);
+    const int end = SpotBeside(*c.to, *c.marker, c.sideways);
+    ASSERT_NE(start, end);
+    EXPECT_EQ(at(), start);
+    c.choose();
+    EXPECT_EQ(c.marker->Target(), end);
+    EXPECT_EQ(c.marker->Animation()->duration(), c.ms);
+    EXPECT_EQ(c.marker->Animation()->state(), QAbstractAnimation::Running);
+    Step(*c.marker->Animation(), 0.5);
+    EXPECT_GT(std::abs(at() - start), 0);
+    EXPECT_GT(std::abs(at() - end), 0);
+    Step(*c.marker->Animation(), 1);
+    EXPECT_EQ(c.marker->Animation()->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(at(), end);
+    page.FinishAnimation();
+  }
+  // In the timeline the size modes rest and their marker is out of sight; back in the plan it is
+  // beside the size mode again.
+  EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpLumio);
+  EXPECT_FALSE(page.ModeIconIndicator()->isVisible());
+  Key('z');
+  page.FinishAnimation();
+  Step(*page.TopIconIndicator()->Animation(), 1);
+  EXPECT_TRUE(page.ModeIconIndicator()->isVisible());
+  EXPECT_EQ(page.ModeIconIndicator()->y(), SpotBeside(*page.DisplayModeIcon(3), *page.ModeIconIndicator(), false));
+  EXPECT_EQ(page.TopIconIndicator()->x(), SpotBeside(*page.PlanIcon(), *page.TopIconIndicator(), true));
+}
+
+// The legend strip opens and closes over 0.3 s; opened, it takes the cards' new height when the
+// page narrows (the cards shrink to fit one row) and when the text grows.
+TEST_F(ProjectPage, TheLegendGrowsOpenAndRefitsTheCardsOnResizeAndTextSize) {
+  TPresentationModeShowProject& page = OpenFromPrioList();
+  ASSERT_NE(page.LegendPopulation(), nullptr);
+  // The kind with more cards: people when there are more of them.
+  if (page.LegendPopulation()->PeopleLegends().size() > page.LegendPopulation()->GroupLegends().size()) Key('c');
+  const bool people = page.Drawing()->ColorMode == TPresentationDrawProject_ColorMode::pdpColorUSER;
+  const auto& cards = people ? page.LegendPopulation()->PeopleLegends() : page.LegendPopulation()->GroupLegends();
+  ASSERT_GE(cards.size(), 2u);
+  QVariantAnimation& grow = *page.LegendHeightAni();
+  EXPECT_EQ(grow.duration(), TPresentationModeShowProject::kLegendMs);
+
+  Key('i');
+  EXPECT_EQ(page.LegendIcon()->toolTip(), QStringLiteral("Hide Legend"));
+  EXPECT_EQ(page.LegendStrip()->height(), 0);
+  const double required = page.LegendPopulation()->RequiredHeight;
+  ASSERT_GT(required, 0);
+  EXPECT_DOUBLE_EQ(grow.endValue().toDouble(), required);
+  Step(grow, 0.5);
+  EXPECT_GT(page.LegendStrip()->height(), 0);
+  EXPECT_LT(page.LegendStrip()->height(), required);
+  FinishLegend(page);
+  EXPECT_EQ(page.LegendStrip()->height(), std::lround(required));
+  // A line sets the open legend off from the drawing.
+  const QImage drawn = page.PaintBox()->grab().toImage();
+  EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() - 1)), 0);
+
+  // Narrower: the cards shrink to share the page's width, the strip follows their height.
+  const int count = static_cast<int>(cards.size());
+  Window()->showNormal();
+  QApplication::processEvents();
+  const int wideWidth = page.width();
+  const double wideRequired = page.LegendPopulation()->RequiredHeight;
+  EXPECT_EQ(page.LegendStrip()->height(), std::lround(wideRequired));
+  Window()->resize(Window()->width() - wideWidth / 4, Window()->height());
+  QApplication::processEvents();
+  ASSERT_LT(page.width(), wideWidth);
+  const double fit = (std::floor(double(page.width()) / count) - 10) / 106.0;
+  ASSERT_LT(fit, 1.0) << "page width " << page.width();
+  EXPECT_DOUBLE_EQ(page.LegendPopulation()->UsedScale, fit);
+  EXPECT_EQ(cards.front()->width(), std::lround(100 * fit));
+  EXPECT_EQ(page.LegendStrip()->height(), std::lround(page.LegendPopulation()->RequiredHeight));
+  EXPECT_LT(page.LegendPopulation()->RequiredHeight, wideRequired);
+
+  // Wide again (room for every card at full size), then the text grows: the cards grow with it.
+  Window()->resize(Window()->width() - page.width() + 130 * count, Window()->height());
+  QApplication::processEvents();
+  ASSERT_DOUBLE_EQ(page.LegendPopulation()->UsedScale, 1.0);
+  const double wide = page.LegendPopulation()->RequiredHeight;
+  QTest::keyClick(Window(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_GT(page.LegendPopulation()->RequiredHeight, wide);
+  EXPECT_EQ(page.LegendStrip()->height(), std::lround(page.LegendPopulation()->RequiredHeight));
+
+  // Closing shrinks it to nothing over the same time.
+  Key('i');
+  EXPECT_EQ(page.LegendIcon()->toolTip(), QStringLiteral("Show Legend"));
+  EXPECT_DOUBLE_EQ(grow.endValue().toDouble(), 0);
+  Step(grow, 0.5);
+  EXPECT_GT(page.LegendStrip()->height(), 0);
+  FinishLegend(page);
+  EXPECT_FALSE(page.IsLegendOpen());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The live project window on the throw-away PostgreSQL: it loads its own copy of the data, shows
-// the project, reloads it when another workstation saves, opens its listener again after the
-// server dropped the session, and stops following once closed.
+// the project, reloads it when another workstation saves (once per animation of the page however
+// many saves arrive during it; a notification of another form is not heard), opens its listener
+// again after the server dropped the session, and stops following once closed.
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +19,8 @@
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "presentation/pages/live/TPresentationModeProjectLive_Panel.h"
+#include "presentation/pages/project/TPresentationModeShowProject.h"
+#include "presentation/support/ManualAnimationDriver.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/window/TCoOpViewCtrl_Form.h"
 #include "support/TestDatabase.h"
@@ -78,6 +82,14 @@ class LiveProjectWindow : public ::testing::Test {
   std::string ShownActName(TCoOpViewCtrl_Form& Live) const {
     const auto Row = Live.DR->GetActItem(act->GetActId());
     return Row ? Row->GetActName() : std::string();
+  }
+
+  // Sends a notification on the change log's channel from a session of its own.
+  void Notify(const std::shared_ptr<db::Connection>& Session, const std::string& Payload) {
+    db::Query q(Session);
+    q.SetSQL("SELECT pg_notify('writelog_update', :P0)");
+    q.SetParam("P0", db::Value(Payload));
+    q.Open();
   }
 
   std::unique_ptr<TempPgDatabase> database;
@@ -163,6 +175,61 @@ TEST_F(LiveProjectWindow, FollowsAnotherWorkstationsSavesAndItsListenerSurvivesA
   ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 3; }));
   EXPECT_EQ(live->ActiveProjectNode, nullptr);
   EXPECT_EQ(live->Ctrl().GetShownProjectNode(), nullptr);
+}
+
+// Saves that arrive while the page animates wait for the animation's end and then give one reload
+// together; the animations are stepped by hand, so "during" is certain.
+TEST_F(LiveProjectWindow, SavesDuringAnAnimationGiveOneReloadAtItsEnd) {
+  ManualAnimationDriver clock;
+  ASSERT_TRUE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, projectId));
+  TCoOpViewCtrl_Form* live = CoOpViewCtrl_Window();
+  ASSERT_NE(live, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 1; }));
+  TPresentationModeShowProject* page = live->Ctrl().ShowProjectFrame();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Drawing(), nullptr);
+  const auto monitor = database->Connect();
+
+  // Nothing animates: the first save reloads at once, and the page starts gliding to the new data.
+  PlannerSaves("Lamp 1");
+  ASSERT_TRUE(WaitFor([&] { return live->ProjectReloads == 1; }));
+  ASSERT_TRUE(page->IsProjectAnimationRunning());
+
+  // Three saves in quick succession while it glides: each is heard, none reloads yet. The last
+  // notification (sent after the saves committed) shows that every save's has arrived.
+  PlannerSaves("Lamp 2");
+  PlannerSaves("Lamp 3");
+  PlannerSaves("Lamp 4");
+  Notify(monitor, "PersonId=4711");
+  ASSERT_TRUE(WaitFor([&] { return live->LastHeardPersonId == 4711; }));
+  EXPECT_GE(live->NotificationsHeard, 4);
+  EXPECT_EQ(live->ProjectReloads, 1);
+  EXPECT_TRUE(live->UpdateSignalPending);
+  EXPECT_EQ(ShownActName(*live), "Lamp 1");
+
+  // The animation ends: one reload brings the last save, and starts the next glide.
+  clock.Step(TPresentationModeShowProject::kRelayoutMs + 1);
+  EXPECT_FALSE(live->UpdateSignalPending);
+  EXPECT_EQ(live->ProjectReloads, 2);
+  EXPECT_EQ(ShownActName(*live), "Lamp 4");
+  EXPECT_TRUE(page->IsProjectAnimationRunning());
+  // An animation started during a frame takes its first step at the next one.
+  for (int frame = 0; frame < 3 && page->IsProjectAnimationRunning(); ++frame) {
+    QCoreApplication::processEvents();
+    clock.Step(TPresentationModeShowProject::kRelayoutMs + 1);
+  }
+  EXPECT_FALSE(page->IsProjectAnimationRunning());
+  EXPECT_EQ(live->ProjectReloads, 2);
+
+  // Payloads of another form are not heard; the well-formed one sent after them is heard once.
+  const int heard = live->NotificationsHeard;
+  for (const char* foreign : {"Person=5", "PersonId", "PersonId=", "PersonId=-3", "PersonId4=7", "personid=5"})
+    Notify(monitor, foreign);
+  Notify(monitor, "PersonId=815");
+  ASSERT_TRUE(WaitFor([&] { return live->LastHeardPersonId == 815; }));
+  EXPECT_EQ(live->NotificationsHeard, heard + 1);
+  // Only the one heard may reload (the stamps of the last full load are older than the saves).
+  EXPECT_LE(live->ProjectReloads, 3);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "model/plan/INorvaneProjectsItem.h"
@@ -84,9 +86,9 @@ TPresentationMode_PortfolioList::TPresentationMode_PortfolioList(IPresentationVi
                            Heading{"Manager", 380, 458, 14, "MilestonePriority", true, Qt::AlignHCenter},
                            Heading{"Work Left (p70)", 450, 538, 12, "MilestonePercent", false, Qt::AlignRight},
                            Heading{"Work Done (reported)", 538, 618, 12, "MilestonePercent", false, Qt::AlignRight}})
-    TNorvanePresentationStyledBaseText::AddTextLabel(TopLayout_, QRect(H.From, 0, H.To - H.From, kHeadingHeight),
-                                                     QString::fromLatin1(H.Text), QString::fromLatin1(H.StyleClass),
-                                                     Style, H.Size, H.Bold, H.Align);
+    headings_.Add(TNorvanePresentationStyledBaseText::AddTextLabel(
+        TopLayout_, QRect(H.From, 0, H.To - H.From, kHeadingHeight), QString::fromLatin1(H.Text),
+        QString::fromLatin1(H.StyleClass), Style, H.Size, H.Bold, H.Align));
   Column->addWidget(TopLayout_);
 
   const TPresentationListScrollBox List = MakePresentationListScrollBox(this, QStringLiteral("PortfolioListScrollBox"));
@@ -271,6 +273,15 @@ bool TPresentationMode_PortfolioList::eventFilter(QObject* Watched, QEvent* Even
     return false;
   }
   return TNorvanePresentationStyledFrameRectangle::eventFilter(Watched, Event);
+}
+
+void TPresentationMode_PortfolioList::SetTextScale(float Scale) {
+  TNorvanePresentationStyledFrameRectangle::SetTextScale(Scale);
+  TopLayout_->setFixedHeight(static_cast<int>(std::lround(kHeadingHeight * static_cast<double>(Scale))));
+  headings_.Apply(Scale);
+  const QMargins Margins = ScrollBox_->contentsMargins();
+  ScrollBox_->setContentsMargins(static_cast<int>(std::lround(6 * static_cast<double>(Scale))), Margins.top(),
+                                 Margins.right(), Margins.bottom());
 }
 
 }  // namespace quillon

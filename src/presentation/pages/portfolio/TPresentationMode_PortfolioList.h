@@ -21,6 +21,7 @@
 #include "presentation/IPresentationViewCtrlInterface.h"
 #include "presentation/elements/TNorvanePresentationStyledFrameRectangle.h"
 #include "presentation/pages/IPresentationPage.h"
+#include "presentation/pages/common/PresentationScaledLabels.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -57,6 +58,9 @@ class TPresentationMode_PortfolioList final : public TNorvanePresentationStyledF
   void setVisible(bool Visible) override;
   void HandleKeyUp(int Key, QChar KeyChar, Qt::KeyboardModifiers Shift) override;
   void ApplyPresentationStyle(const QJsonObject& TypeEntry, const QJsonObject& GlobalDefines) override;
+  // The headings grow with the scale (the rows follow the style themselves), and so does the
+  // list's left margin.
+  void SetTextScale(float Scale) override;
 
   const std::vector<TPresentationMode_PortfolioListCatElement*>& PortfolioListCatElements() const { return cats_; }
   std::vector<TPresentationMode_PortfolioListPrjElement*> ProjectRows() const;
@@ -89,6 +93,7 @@ class TPresentationMode_PortfolioList final : public TNorvanePresentationStyledF
   QPointer<TNorvanePresentationStyledSvgIcon> FilterProjectsIcon_;
   QPointer<TPresentationMode_PrjFilterSettingsPanel> FilterSettingsPanel_;
   QWidget* TopLayout_ = nullptr;
+  TPresentationScaledLabels headings_;
   QScrollArea* ScrollBox_ = nullptr;
   QWidget* content_ = nullptr;
   QVBoxLayout* column_ = nullptr;

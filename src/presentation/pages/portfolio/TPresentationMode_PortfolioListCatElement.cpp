@@ -23,10 +23,9 @@ TPresentationMode_PortfolioListCatElement::TPresentationMode_PortfolioListCatEle
     : TPresentationMode_PortfolioListElement(Owner, std::move(Node), ViewCtrl, std::move(ShowNode)) {
   setObjectName(QStringLiteral("PortfolioListCatElement"));
   icon_ = new QSvgRenderer(QStringLiteral(":/presentation/CategoryIcon.svg"), this);
-  TNorvanePresentationStyledBaseText::AddTextLabel(this, QRect(2 + 40, 0, 340, kRowHeight),
-                                                   QString::fromStdString(GetNodeDisplayName(Node_.get())),
-                                                   QStringLiteral("MilestonePriority"), VC.GetPresentationStyle(), 14,
-                                                   true, Qt::AlignLeft);
+  Labels_.Add(TNorvanePresentationStyledBaseText::AddTextLabel(
+      this, QRect(2 + 40, 0, 340, kRowHeight), QString::fromStdString(GetNodeDisplayName(Node_.get())),
+      QStringLiteral("MilestonePriority"), VC.GetPresentationStyle(), 14, true, Qt::AlignLeft));
   if (auto* Children = Node_->Children())
     for (const auto& Child : *Children) {
       if (!Child || Child->GetNodeType() != NPTNODE_PROJECT) continue;
@@ -35,6 +34,7 @@ TPresentationMode_PortfolioListCatElement::TPresentationMode_PortfolioListCatEle
       rows_.push_back(MakeRow(Child));
     }
   SetStyleClass(QStringLiteral("ProjectListItem"));
+  FollowTextScale();
 }
 
 void TPresentationMode_PortfolioListCatElement::SetOnHighlight(TPortfolioListHighlight Handler) {
@@ -83,7 +83,8 @@ void TPresentationMode_PortfolioListCatElement::SetOnRowClick(std::function<void
 void TPresentationMode_PortfolioListCatElement::paintEvent(QPaintEvent*) {
   QPainter Painter(this);
   Painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF Band(2, 0, width() - 2, height());
+  const double S = Scale();
+  const QRectF Band(2 * S, 0, width() - 2 * S, height());
   const double Radius = Band.height() / 2;
   QPainterPath Outline;
   Outline.moveTo(Band.right(), Band.top());
@@ -93,7 +94,7 @@ void TPresentationMode_PortfolioListCatElement::paintEvent(QPaintEvent*) {
   Outline.closeSubpath();
   Painter.fillPath(Outline, fill_);
   // The category pictogram: a polygon outline with coloured round nodes, 28 wide.
-  icon_->render(&Painter, QRectF(4, 2, 28, 28));
+  icon_->render(&Painter, QRectF(4 * S, 2 * S, 28 * S, 28 * S));
 }
 
 void TPresentationMode_PortfolioListCatElement::mouseReleaseEvent(QMouseEvent* Event) {

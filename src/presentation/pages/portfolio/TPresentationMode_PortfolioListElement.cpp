@@ -3,6 +3,8 @@
 
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace quillon {
 
 TPresentationMode_PortfolioListElement::TPresentationMode_PortfolioListElement(
@@ -12,9 +14,21 @@ TPresentationMode_PortfolioListElement::TPresentationMode_PortfolioListElement(
       Node_(std::move(Node)),
       VC(ViewCtrl),
       ShowNodeCallback(std::move(ShowNode)) {
+  ScaleFlag_ = true;
   setFixedHeight(kRowHeight);
   setContentsMargins(2, 0, 0, 0);
   hide();
+}
+
+void TPresentationMode_PortfolioListElement::SetTextScale(float Scale) {
+  TNorvanePresentationStyledFrameRectangle::SetTextScale(Scale);
+  setFixedHeight(static_cast<int>(std::lround(kRowHeight * static_cast<double>(Scale))));
+  Labels_.Apply(Scale);
+  update();
+}
+
+void TPresentationMode_PortfolioListElement::FollowTextScale() {
+  if (auto* Style = VC.GetPresentationStyle()) SetTextScale(Style->TextScale());
 }
 
 void TPresentationMode_PortfolioListElement::Place(QVBoxLayout& Column, int& RowCount) {

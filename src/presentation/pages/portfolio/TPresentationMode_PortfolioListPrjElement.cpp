@@ -28,7 +28,7 @@ namespace {
 
 QString Hours(double Value) { return QString::number(Value, 'f', 0); }
 
-QLabel* Label(QWidget* Row, int Left, int Right, const QString& Text, const char* StyleClass,
+TNorvanePresentationStyledBaseText* Label(QWidget* Row, int Left, int Right, const QString& Text, const char* StyleClass,
               TNorvanePresentationStyle* Style, double Size, bool Bold, Qt::Alignment Align) {
   const int Indent = TPresentationMode_PortfolioListPrjElement::kIndent;
   return TNorvanePresentationStyledBaseText::AddTextLabel(
@@ -68,7 +68,9 @@ TPresentationMode_PortfolioListPrjElement::TPresentationMode_PortfolioListPrjEle
     for (const auto& Act : DR->GetActList())
       if (Act && Act->GetPrjId() == PrjItem_->GetPrjID() && !Act->GetIsDeleted()) WorkDone_ += Act->GetWorkDone();
   workDoneLabel_ = Label(this, 514, 590, Hours(WorkDone_), "MilestonePercent", Style, 12, false, Qt::AlignRight);
+  for (auto* Each : {nameLabel_, initialsLabel_, workLeftLabel_, workDoneLabel_}) Labels_.Add(Each);
   SetStyleClass(QStringLiteral("ProjectListItem"));
+  FollowTextScale();
 
   if (hasDistribution_) {
     // Built here from the tree (main thread); only the draws run on the worker.
@@ -139,7 +141,9 @@ void TPresentationMode_PortfolioListPrjElement::paintEvent(QPaintEvent*) {
   QPainter Painter(this);
   Painter.setRenderHint(QPainter::Antialiasing);
   const double Stroke = FSelected ? SelectedBorderThickness : BorderThickness_;
-  const QRectF Band = QRectF(kIndent, 0, width() - kIndent, height()).adjusted(Stroke / 2, Stroke / 2, -Stroke / 2, -Stroke / 2);
+  // Everything but the band's right end grows with the text scale.
+  const double S = Scale();
+  const QRectF Band = QRectF(kIndent * S, 0, width() - kIndent * S, height()).adjusted(Stroke / 2, Stroke / 2, -Stroke / 2, -Stroke / 2);
   // Only the left corners are round.
   const double Radius = Band.height() / 2;
   QPainterPath Outline;
@@ -164,7 +168,8 @@ void TPresentationMode_PortfolioListPrjElement::paintEvent(QPaintEvent*) {
     Painter.setPen(QPen(QBrush(StrokeGradient), Stroke));
     Painter.drawPath(Outline);
   }
-  Painter.translate(kIndent + 4, 0);
+  Painter.translate((kIndent + 4) * S, 0);
+  Painter.scale(S, S);
   Painter.setPen(QPen(iconStroke_, 1));
   Painter.setBrush(iconFill_);
   Painter.drawPath(PresentationProjectPictogram());
@@ -177,8 +182,8 @@ void TPresentationMode_PortfolioListPrjElement::paintEvent(QPaintEvent*) {
   Painter.resetTransform();
   if (person_) {
     if (auto Person = NorvaneZephraSymbolHelper_PersonPath(person_.get())) {
-      Painter.translate(kIndent + 376 + 16, 16);
-      Painter.scale(32, 32);
+      Painter.translate((kIndent + 376 + 16) * S, 16 * S);
+      Painter.scale(32 * S, 32 * S);
       Painter.setPen(Qt::NoPen);
       Painter.setBrush(QColor::fromRgba(personColour_));
       Painter.drawPath(*Person);

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "presentation/pages/portfolio/PortfolioWorkFigures.h"
+#include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioListElement.h"
 #include "presentation/pages/portfolio/TPresentationMode_PrjStatusSet.h"
 
@@ -109,10 +110,10 @@ class TPresentationMode_PortfolioListPrjElement final : public TPresentationMode
   QColor iconFill_ = QColor::fromRgba(0x40CA68E8);
   QColor markStroke_ = QColor::fromRgba(0xFFFFFFFF);
   QColor markFill_ = QColor::fromRgba(0xFFFFFFFF);
-  QLabel* nameLabel_ = nullptr;
-  QLabel* initialsLabel_ = nullptr;
-  QLabel* workLeftLabel_ = nullptr;
-  QLabel* workDoneLabel_ = nullptr;
+  TNorvanePresentationStyledBaseText* nameLabel_ = nullptr;
+  TNorvanePresentationStyledBaseText* initialsLabel_ = nullptr;
+  TNorvanePresentationStyledBaseText* workLeftLabel_ = nullptr;
+  TNorvanePresentationStyledBaseText* workDoneLabel_ = nullptr;
 };
 
 }  // namespace quillon

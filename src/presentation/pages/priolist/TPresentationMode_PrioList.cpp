@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
@@ -50,9 +52,9 @@ TPresentationMode_PrioList::TPresentationMode_PrioList(IPresentationViewCtrlInte
                            Caption{"Scheduled for Milestone", 600, 688, "MilestonePercent", 12, false, Qt::AlignRight},
                            Caption{"Exp Left Project", 688, 768, "MilestonePercent", 12, false, Qt::AlignRight},
                            Caption{"Work Done", 768, 828, "MilestonePercent", 12, false, Qt::AlignRight}})
-    TNorvanePresentationStyledBaseText::AddTextLabel(TopLayout_, QRect(C.Left, 0, C.Right - C.Left, kHeadingHeight),
-                                                     QString::fromLatin1(C.Text), QString::fromLatin1(C.StyleClass),
-                                                     Style, C.Size, C.Bold, C.Align);
+    headings_.Add(TNorvanePresentationStyledBaseText::AddTextLabel(
+        TopLayout_, QRect(C.Left, 0, C.Right - C.Left, kHeadingHeight), QString::fromLatin1(C.Text),
+        QString::fromLatin1(C.StyleClass), Style, C.Size, C.Bold, C.Align));
   Column->addWidget(TopLayout_);
   const TPresentationListScrollBox List = MakePresentationListScrollBox(this, QStringLiteral("PrioListScrollBox"));
   ScrollBox_ = List.ScrollBox;
@@ -170,6 +172,13 @@ void TPresentationMode_PrioList::ApplyPresentationStyle(const QJsonObject& TypeE
 void TPresentationMode_PrioList::SetTextScale(float Scale) {
   TNorvanePresentationStyledFrameRectangle::SetTextScale(Scale);
   textScale_ = Scale;
+  // The headings and the rows (which follow the style themselves) grow alike, so the timeline's
+  // lines stay beside their rows.
+  TopLayout_->setFixedHeight(static_cast<int>(std::lround(kHeadingHeight * static_cast<double>(Scale))));
+  headings_.Apply(Scale);
+  const QMargins Margins = column_->contentsMargins();
+  column_->setContentsMargins(static_cast<int>(std::lround(6 * static_cast<double>(Scale))), Margins.top(),
+                              Margins.right(), Margins.bottom());
   if (timeline_) {
     timeline_->TextScale = Scale;
     timeline_->UpdateLayout();

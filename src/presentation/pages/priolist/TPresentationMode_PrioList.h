@@ -18,6 +18,7 @@
 #include "presentation/IPresentationViewCtrlInterface.h"
 #include "presentation/elements/TNorvanePresentationStyledFrameRectangle.h"
 #include "presentation/pages/IPresentationPage.h"
+#include "presentation/pages/common/PresentationScaledLabels.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -51,6 +52,7 @@ class TPresentationMode_PrioList final : public TNorvanePresentationStyledFrameR
   const std::vector<TPresentationMode_PrioListElement*>& PrioListElements() const { return rows_; }
   TPresentationMode_PrioListTimeLine* PrioListTimeLine() const;
   QScrollArea* ScrollBox() const { return ScrollBox_; }
+  QWidget* TopLayout() const { return TopLayout_; }
   int UpdateCount() const { return updates_; }
 
  protected:
@@ -64,6 +66,7 @@ class TPresentationMode_PrioList final : public TNorvanePresentationStyledFrameR
   std::vector<TPresentationMode_PrioListElement*> rows_;
   QPointer<TPresentationMode_PrioListTimeLine> timeline_;
   QWidget* TopLayout_ = nullptr;
+  TPresentationScaledLabels headings_;
   QScrollArea* ScrollBox_ = nullptr;
   QWidget* content_ = nullptr;
   QVBoxLayout* column_ = nullptr;

@@ -41,6 +41,7 @@ TPresentationMode_PrioListElement::TPresentationMode_PrioListElement(QWidget* Ow
       ShowNodeDecriptionCallback(std::move(ShowNode)),
       Priority_(Priority) {
   setObjectName(QStringLiteral("PrioListElement"));
+  ScaleFlag_ = true;
   setFixedHeight(kRowHeight);
   if (const auto DR = VC.GetDR()) Project = DR->GetProjectsItem(Milestone->GetPrjId());
   if (const auto Root = VC.GetAPTree()) {
@@ -50,8 +51,10 @@ TPresentationMode_PrioListElement::TPresentationMode_PrioListElement(QWidget* Ow
   auto* Style = VC.GetPresentationStyle();
   const auto Label = [&](int Left, int Right, const QString& Text, const char* Class, double Size, bool Bold,
                          Qt::Alignment Align) {
-    return TNorvanePresentationStyledBaseText::AddTextLabel(this, QRect(Left, 0, Right - Left, kRowHeight), Text,
-                                                            QString::fromLatin1(Class), Style, Size, Bold, Align);
+    auto* Made = TNorvanePresentationStyledBaseText::AddTextLabel(this, QRect(Left, 0, Right - Left, kRowHeight), Text,
+                                                                  QString::fromLatin1(Class), Style, Size, Bold, Align);
+    labels_.Add(Made);
+    return Made;
   };
   priorityLabel_ = Label(0, 32, QString::number(Priority_), "MilestonePriority", 14, true, Qt::AlignHCenter);
   Label(44, 280, Project ? QString::fromStdString(Project->GetPrjName()) : QString(), "MilestoneProject", 12, true,
@@ -69,6 +72,14 @@ TPresentationMode_PrioListElement::TPresentationMode_PrioListElement(QWidget* Ow
   leftLabel_ = Label(680, 760, PrioListHoursText(Sums_.PrjExpectedLeft), "MilestonePercent", 12, false, Qt::AlignRight);
   doneLabel_ = Label(760, 820, PrioListHoursText(Sums_.PrjWorkDone), "MilestonePercent", 12, false, Qt::AlignRight);
   SetStyleClass(QStringLiteral("PrioListItem"));
+  if (Style) SetTextScale(Style->TextScale());
+}
+
+void TPresentationMode_PrioListElement::SetTextScale(float Scale) {
+  TNorvanePresentationStyledFrameRectangle::SetTextScale(Scale);
+  setFixedHeight(static_cast<int>(std::lround(kRowHeight * static_cast<double>(Scale))));
+  labels_.Apply(Scale);
+  update();
 }
 
 void TPresentationMode_PrioListElement::CalcStatistics() {
@@ -199,6 +210,8 @@ void TPresentationMode_PrioListElement::paintEvent(QPaintEvent*) {
   // The priority circle and the list symbol between the deadline status and the hours.
   Painter.setPen(QPen(QColor::fromRgba(0xFF8CB884), 2));
   Painter.setBrush(QColor::fromRgba(0x408CB884));
+  const double S = Scale();
+  Painter.scale(S, S);
   Painter.drawEllipse(QRectF(1, 1, 30, 30));
   Painter.translate(575, 16);
   Painter.setPen(Qt::NoPen);

@@ -17,6 +17,7 @@
 #include "core/config/TNVisualPlanModelStyle.h"
 #include "presentation/IPresentationViewCtrlInterface.h"
 #include "presentation/elements/TNorvanePresentationStyledFrameRectangle.h"
+#include "presentation/pages/common/PresentationScaledLabels.h"
 #include "presentation/pages/priolist/PrioListRowFigures.h"
 
 class QLabel;
@@ -44,6 +45,8 @@ class TPresentationMode_PrioListElement final : public TNorvanePresentationStyle
   void DrawElement(QPainter& Painter, double ScrollOffsetY) const;
   void SetAsUnselected();
   void ApplyPresentationStyle(const QJsonObject& TypeEntry, const QJsonObject& GlobalDefines) override;
+  // The row's height, its labels and its pictograms grow with the scale.
+  void SetTextScale(float Scale) override;
 
   int Priority() const { return Priority_; }
   bool IsSelected() const { return IsSelected_; }
@@ -66,6 +69,7 @@ class TPresentationMode_PrioListElement final : public TNorvanePresentationStyle
   void leaveEvent(QEvent* Event) override;
 
  private:
+  TPresentationScaledLabels labels_;
   void BuildSymbols(const TNVisualPlanModelStyle& V);
 
   std::shared_ptr<INorvaneMilestonesItem> Milestone;

@@ -3,11 +3,14 @@
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWheelEvent>
+
+#include <cmath>
 
 #include "core/Clock.h"
 #include "model/registry/INorvaneModelStore.h"
@@ -102,6 +105,14 @@ TPresentationModeShowProject::TPresentationModeShowProject(IPresentationViewCtrl
     paintBox_->update();
   });
   connect(animation_, &QVariantAnimation::finished, this, [this] { AnimationEnded(); });
+  legendHeightAni_ = new QVariantAnimation(this);
+  legendHeightAni_->setDuration(kLegendMs);
+  legendHeightAni_->setEasingCurve(QEasingCurve::InOutCubic);
+  legendHeightAni_->setStartValue(0.0);
+  legendHeightAni_->setEndValue(0.0);
+  connect(legendHeightAni_, &QVariantAnimation::valueChanged, this, [this](const QVariant& Value) {
+    legendStrip_->setFixedHeight(static_cast<int>(std::lround(Value.toDouble())));
+  });
   VC.GetFrameLayouts()->PlaceInRight(this);
   SetStyleClass(QStringLiteral("FramePanel"));
   BuildTools();
@@ -144,6 +155,15 @@ void TPresentationModeShowProject::BuildTools() {
   connect(legendIcon_, &TNorvanePresentationStyledSvgIcon::clicked, this, [this] { ToggleLegend(); });
   Frame.PlaceInRightTools(rightTools_);
   rightTools_->hide();
+  // Out of sight until a project places them.
+  modeIndicator_ = new TPresentationToolIndicator(rightTools_, QSize(30, 30), TPresentationIndicatorSides::All,
+                                                  TPresentationIndicatorAxis::Vertical, kIndicatorMs);
+  modeIndicator_->setObjectName(QStringLiteral("ModeIconIndicator"));
+  modeIndicator_->move(1, -200);
+  colorIndicator_ = new TPresentationToolIndicator(rightTools_, QSize(30, 30), TPresentationIndicatorSides::All,
+                                                   TPresentationIndicatorAxis::Vertical, kIndicatorMs);
+  colorIndicator_->setObjectName(QStringLiteral("ColorIconIndicator"));
+  colorIndicator_->move(1, -200);
 
   topTools_ = new QWidget(Frame.LayoutTop());
   topTools_->setObjectName(QStringLiteral("ProjectViewTools"));
@@ -157,6 +177,47 @@ void TPresentationModeShowProject::BuildTools() {
   connect(viewIcons_[1], &TNorvanePresentationStyledSvgIcon::clicked, this, [this] { SwitchView(Mode::pdpLumio); });
   Frame.PlaceInTop(topTools_);
   topTools_->hide();
+  topIndicator_ = new TPresentationToolIndicator(topTools_, QSize(33, 32), TPresentationIndicatorSides::TopAndSides,
+                                                 TPresentationIndicatorAxis::Horizontal, kTopIndicatorMs);
+  topIndicator_->setObjectName(QStringLiteral("TopIconIndicator"));
+  topIndicator_->move(8, 1);
+  // The layouts place the tools later (and again on every resize): the markers follow them.
+  for (auto* Icon : displayModeIcons_) Icon->installEventFilter(this);
+  for (auto* Icon : viewIcons_) Icon->installEventFilter(this);
+  ColourIndicators();
+}
+
+int TPresentationModeShowProject::ModeIndicatorSpot() const {
+  const auto* Icon = displayModeIcons_[static_cast<std::size_t>(drawing_ ? static_cast<int>(drawing_->ZephraMode) : 0)];
+  return Icon->y() + (Icon->height() - modeIndicator_->height()) / 2;
+}
+
+int TPresentationModeShowProject::ColorIndicatorSpot() const {
+  const int Colour = drawing_ ? static_cast<int>(drawing_->ColorMode) : 0;
+  const auto* Icon = displayModeIcons_[static_cast<std::size_t>(kFirstColourIcon + Colour)];
+  return Icon->y() + (Icon->height() - colorIndicator_->height()) / 2;
+}
+
+int TPresentationModeShowProject::TopIndicatorSpot(bool Plan) const {
+  const auto* Button = viewIcons_[Plan ? 0 : 1];
+  return Button->x() + (Button->width() - topIndicator_->width()) / 2;
+}
+
+void TPresentationModeShowProject::PlaceIndicators(bool Force) {
+  const bool Plan = mode_ == Mode::pdpZephra || mode_ == Mode::pdpZephraAnimate || mode_ == Mode::pdpToZephra;
+  const auto Place = [Force](TPresentationToolIndicator& Marker, int Spot) {
+    if (Force || Marker.Animation()->state() != QAbstractAnimation::Running) Marker.PlaceAt(Spot);
+  };
+  Place(*modeIndicator_, ModeIndicatorSpot());
+  Place(*colorIndicator_, ColorIndicatorSpot());
+  Place(*topIndicator_, TopIndicatorSpot(Plan));
+}
+
+void TPresentationModeShowProject::ColourIndicators() {
+  if (!modeIndicator_) return;
+  modeIndicator_->SetColors(indicatorStroke_, indicatorFill_, 2);
+  colorIndicator_->SetColors(indicatorStroke_, indicatorFill_, 2);
+  topIndicator_->SetColors(topIndicatorStroke_, indicatorFill_, topIndicatorThickness_);
 }
 
 void TPresentationModeShowProject::setVisible(bool Visible) {
@@ -180,31 +241,62 @@ void TPresentationModeShowProject::MarkTools() {
       Icon->MarkSelected(I - kFirstColourIcon == Colour);
     }
   }
+  // The size modes rest in the timeline, and so does their marker.
+  modeIndicator_->setVisible(Plan && drawing_);
+  colorIndicator_->setVisible(drawing_ != nullptr);
+  topIndicator_->setVisible(drawing_ != nullptr);
 }
 
 bool TPresentationModeShowProject::IsLegendOpen() const { return legendStrip_->height() > 0; }
 
+int TPresentationModeShowProject::LegendKind() const {
+  return drawing_ && drawing_->ColorMode == TPresentationDrawProject_ColorMode::pdpColorUSER
+             ? TPresentationViewProjectLegendPopulation::kPersons
+             : TPresentationViewProjectLegendPopulation::kGroups;
+}
+
 void TPresentationModeShowProject::FillLegendStrip() {
   if (!legend_) return;
-  const int Kind = drawing_ && drawing_->ColorMode == TPresentationDrawProject_ColorMode::pdpColorUSER
-                       ? TPresentationViewProjectLegendPopulation::kPersons
-                       : TPresentationViewProjectLegendPopulation::kGroups;
-  legend_->AddLegendsToLayout(Kind, *static_cast<QBoxLayout*>(legendStrip_->layout()), width());
+  // Sized before they are shown, so cards still at their last size cannot widen the page; and
+  // again after, should the page's width have changed while they went in.
+  legend_->AdjustSize(LegendKind(), width());
+  auto& Strip = *static_cast<QBoxLayout*>(legendStrip_->layout());
+  legend_->AddLegendsToLayout(LegendKind(), Strip, width());
+  // The strip's first item is a stretch; one after the cards centres them.
+  Strip.addStretch(1);
+  legend_->AdjustSize(LegendKind(), width());
+}
+
+void TPresentationModeShowProject::AnimateLegendTo(double Height) {
+  legendHeightAni_->stop();
+  legendHeightAni_->setStartValue(static_cast<double>(legendStrip_->height()));
+  legendHeightAni_->setEndValue(Height);
+  legendHeightAni_->start();
+}
+
+void TPresentationModeShowProject::RefitLegend() {
+  if (!legend_) return;
+  legend_->AdjustSize(LegendKind(), width());
+  const double Required = legend_->RequiredHeight;
+  if (IsLegendOpen() && legendHeightAni_->state() != QAbstractAnimation::Running)
+    legendStrip_->setFixedHeight(static_cast<int>(std::lround(Required)));
+  if (legendHeightAni_->endValue().toDouble() > 0) legendHeightAni_->setEndValue(Required);
 }
 
 void TPresentationModeShowProject::ToggleLegend() {
   if (IsLegendOpen()) {
-    legendStrip_->setFixedHeight(0);
     legendIcon_->setToolTip(QStringLiteral("Show Legend"));
+    AnimateLegendTo(0);
     return;
   }
   legendIcon_->setToolTip(QStringLiteral("Hide Legend"));
   FillLegendStrip();
-  legendStrip_->setFixedHeight(legend_ ? static_cast<int>(legend_->RequiredHeight) : 0);
+  AnimateLegendTo(legend_ ? legend_->RequiredHeight : 0);
 }
 
 TPresentationModeShowProject::~TPresentationModeShowProject() {
   animation_->stop();
+  legendHeightAni_->stop();
   ZephraSymbolHighlight().Clear();
   // The cards sit in the legend strip, which goes with the page's children: the population frees
   // them first.
@@ -229,9 +321,12 @@ void TPresentationModeShowProject::ShowProject(const std::shared_ptr<INorvanePTN
     drawing_->ZoomToShowAll(true);
     UpdateLegend();
   }
+  legendHeightAni_->stop();
+  legendHeightAni_->setEndValue(0.0);
   legendStrip_->setFixedHeight(0);
   legendIcon_->setToolTip(QStringLiteral("Show Legend"));
   MarkTools();
+  PlaceIndicators(true);
   ZoomAllOnUpdate = true;
   static_cast<PaintBoxWidget*>(paintBox_)->Progress = 1;
   paintBox_->update();
@@ -248,7 +343,10 @@ void TPresentationModeShowProject::UpdateProject(const std::shared_ptr<INorvaneP
   if (drawing_->ViewMode != Mode::pdpLumio) drawing_->ViewMode = Mode::pdpZephraAnimate;
   StartAnimation(drawing_->ViewMode, kRelayoutMs);
   UpdateLegend();
-  if (IsLegendOpen()) FillLegendStrip();
+  if (IsLegendOpen()) {
+    FillLegendStrip();
+    RefitLegend();
+  }
 }
 
 void TPresentationModeShowProject::ZoomToShowAll() {
@@ -290,35 +388,54 @@ void TPresentationModeShowProject::AnimationEnded() {
 void TPresentationModeShowProject::Paint(QPainter& Painter) {
   if (!drawing_) return;
   drawing_->DrawProject(mode_, Painter, static_cast<PaintBoxWidget*>(paintBox_)->Progress, QSizeF(paintBox_->size()));
+  // An open legend is set off from the drawing by a line in the border's colours.
+  if (legendStrip_->height() > Radius()) {
+    QLinearGradient Gradient(0, 0, width(), height());
+    Gradient.setColorAt(0, borderA_);
+    Gradient.setColorAt(1, borderB_);
+    Painter.setPen(QPen(QBrush(Gradient), BorderThickness()));
+    const double Y = paintBox_->height() - 1;
+    Painter.drawLine(QPointF(0, Y), QPointF(paintBox_->width(), Y));
+  }
 }
 
 void TPresentationModeShowProject::SwitchView(Mode Target) {
   if (!drawing_) return;
+  const bool ToPlan = Target == Mode::pdpZephra;
   if (Target == mode_) {
     paintBox_->update();
+    if (topIndicator_->Animation()->state() != QAbstractAnimation::Running)
+      topIndicator_->PlaceAt(TopIndicatorSpot(ToPlan));
     return;
   }
   if (!Settled(mode_)) {
     // A morph is running: it heads for the new view at once.
-    mode_ = Target == Mode::pdpZephra ? Mode::pdpToZephra : Mode::pdpToLumio;
+    mode_ = ToPlan ? Mode::pdpToZephra : Mode::pdpToLumio;
     MarkTools();
+    topIndicator_->SlideTo(TopIndicatorSpot(ToPlan));
     paintBox_->update();
     return;
   }
   using Z = TPresentationDrawProject_ZephraMode;
-  if (drawing_->ZephraMode == Z::pdpUNCERTAINTY || drawing_->ZephraMode == Z::pdpPIE) drawing_->ZephraMode = Z::pdpSIZE;
+  if (drawing_->ZephraMode == Z::pdpUNCERTAINTY || drawing_->ZephraMode == Z::pdpPIE) {
+    drawing_->ZephraMode = Z::pdpSIZE;
+    modeIndicator_->PlaceAt(ModeIndicatorSpot());
+  }
   drawing_->Update(false);
   StartAnimation(mode_ == Mode::pdpLumio ? Mode::pdpToZephra : Mode::pdpToLumio, kMorphMs);
+  topIndicator_->SlideTo(TopIndicatorSpot(ToPlan));
 }
 
 void TPresentationModeShowProject::SetSizeMode(TPresentationDrawProject_ZephraMode NewMode) {
   if (!drawing_ || mode_ != Mode::pdpZephra) return;
   const auto Old = drawing_->ZephraMode;
   drawing_->SetZephraViewMode(NewMode);
-  if (drawing_->ZephraMode != Old)
+  if (drawing_->ZephraMode != Old) {
     StartAnimation(Mode::pdpZephraAnimate, kRelayoutMs);
-  else
+    modeIndicator_->SlideTo(ModeIndicatorSpot());
+  } else {
     paintBox_->update();
+  }
 }
 
 void TPresentationModeShowProject::SetColorMode(TPresentationDrawProject_ColorMode NewMode) {
@@ -326,11 +443,12 @@ void TPresentationModeShowProject::SetColorMode(TPresentationDrawProject_ColorMo
   drawing_->ColorMode = NewMode;
   drawing_->Update(false);
   UpdateLegend();
-  if (IsLegendOpen()) {
+  if (IsLegendOpen() && legend_) {
     FillLegendStrip();
-    legendStrip_->setFixedHeight(static_cast<int>(legend_->RequiredHeight));
+    if (legendHeightAni_->endValue().toDouble() != legend_->RequiredHeight) AnimateLegendTo(legend_->RequiredHeight);
   }
   MarkTools();
+  colorIndicator_->SlideTo(ColorIndicatorSpot());
   paintBox_->update();
 }
 
@@ -349,22 +467,20 @@ void TPresentationModeShowProject::UpdateLegend() {
 }
 
 void TPresentationModeShowProject::Fit() {
-  if (!drawing_ || !Settled(mode_)) return;
-  drawing_->SetHostSize(QSizeF(paintBox_->size()));
-  drawing_->ZoomToShowAll(true);
-  ZoomAllOnUpdate = true;
-  drawing_->LumioAutoscaleDone = true;
-  paintBox_->update();
-}
-
-void TPresentationModeShowProject::resizeEvent(QResizeEvent* Event) {
-  TNorvanePresentationStyledFrameRectangle::resizeEvent(Event);
   if (drawing_) {
     drawing_->SetHostSize(QSizeF(paintBox_->size()));
     drawing_->ZoomToShowAll(true);
     ZoomAllOnUpdate = true;
     drawing_->LumioAutoscaleDone = true;
+    PlaceIndicators(true);
   }
+  RefitLegend();
+  paintBox_->update();
+}
+
+void TPresentationModeShowProject::resizeEvent(QResizeEvent* Event) {
+  TNorvanePresentationStyledFrameRectangle::resizeEvent(Event);
+  Fit();
 }
 
 void TPresentationModeShowProject::ApplyPresentationStyle(const QJsonObject& TypeEntry,
@@ -378,6 +494,13 @@ void TPresentationModeShowProject::ApplyPresentationStyle(const QJsonObject& Typ
   styleSettings_.DependencyColor = Dependency != 0 ? Dependency : BorderA;
   styleSettings_.DependencyResolvedColor = Resolved != 0 ? Resolved : BorderB;
   styleSettings_.TextColor = ReadStyleColor(QStringLiteral("FontColor"), TypeEntry, GlobalDefines, 0xFFFFFFFF);
+  borderA_ = QColor::fromRgba(BorderA);
+  borderB_ = QColor::fromRgba(BorderB);
+  indicatorStroke_ = QColor::fromRgba(BorderB);
+  topIndicatorStroke_ = QColor::fromRgba(BorderA);
+  topIndicatorThickness_ = ReadStyleNumber(QStringLiteral("BorderThickness"), TypeEntry, 3);
+  indicatorFill_ = QColor::fromRgba(ReadStyleColor(QStringLiteral("FillColor"), TypeEntry, GlobalDefines, 0));
+  ColourIndicators();
   if (drawing_) {
     drawing_->Update(false);
     paintBox_->update();
@@ -387,7 +510,10 @@ void TPresentationModeShowProject::ApplyPresentationStyle(const QJsonObject& Typ
 void TPresentationModeShowProject::SetTextScale(float Scale) {
   TNorvanePresentationStyledFrameRectangle::SetTextScale(Scale);
   styleSettings_.TextScale = Scale;
-  if (legend_) legend_->SetTextScale(Scale);
+  if (legend_) {
+    legend_->SetTextScale(Scale);
+    if (IsLegendOpen()) RefitLegend();
+  }
   if (drawing_) {
     drawing_->Update(false);
     paintBox_->update();
@@ -425,7 +551,11 @@ void TPresentationModeShowProject::CommitPan() {
 }
 
 bool TPresentationModeShowProject::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched != paintBox_) return TNorvanePresentationStyledFrameRectangle::eventFilter(Watched, Event);
+  if (Watched != paintBox_) {
+    // A tool moved (its layout ran): the markers that rest go with their tools.
+    if ((Event->type() == QEvent::Move || Event->type() == QEvent::Resize) && drawing_) PlaceIndicators(false);
+    return TNorvanePresentationStyledFrameRectangle::eventFilter(Watched, Event);
+  }
   switch (Event->type()) {
     case QEvent::MouseButtonPress: {
       auto* Mouse = static_cast<QMouseEvent*>(Event);
@@ -489,6 +619,8 @@ void TPresentationModeShowProject::HandleKeyUp(int Key, QChar KeyChar, Qt::Keybo
   if (!drawing_) return;
   const QChar C = KeyChar;
   if (Key == Qt::Key_Home) {
+    // Not during a transition.
+    if (!Settled(mode_)) return;
     if (mode_ == Mode::pdpLumio) drawing_->LumioAutoscaleDone = false;
     Fit();
     return;

@@ -21,6 +21,7 @@
 #include "presentation/drawing/PresentationDrawProjectTypes.h"
 #include "presentation/elements/TNorvanePresentationStyledFrameRectangle.h"
 #include "presentation/pages/IPresentationPage.h"
+#include "presentation/pages/project/TPresentationToolIndicator.h"
 
 class QVariantAnimation;
 
@@ -83,6 +84,16 @@ class TPresentationModeShowProject final : public TNorvanePresentationStyledFram
   TNorvanePresentationStyledSvgIcon* PlanIcon() const { return viewIcons_[0]; }
   TNorvanePresentationStyledSvgIcon* TimelineIcon() const { return viewIcons_[1]; }
   QWidget* LegendStrip() const { return legendStrip_; }
+  // The markers behind the selected size mode and colouring (sliding up and down in 0.3 s) and
+  // the tab behind the selected view button (sliding sideways in 1 s).
+  static constexpr int kIndicatorMs = 300;
+  static constexpr int kTopIndicatorMs = 1000;
+  TPresentationToolIndicator* ModeIconIndicator() const { return modeIndicator_; }
+  TPresentationToolIndicator* ColorIconIndicator() const { return colorIndicator_; }
+  TPresentationToolIndicator* TopIconIndicator() const { return topIndicator_; }
+  // Opens and closes the legend strip (0.3 s); its end value is the height the strip heads for.
+  static constexpr int kLegendMs = 300;
+  QVariantAnimation* LegendHeightAni() const { return legendHeightAni_; }
 
   // Runs at the end of every animation of the page; stays set.
   std::function<void()> OnAnimationEndCallback;
@@ -106,6 +117,19 @@ class TPresentationModeShowProject final : public TNorvanePresentationStyledFram
   // the plan.
   void MarkTools();
   void FillLegendStrip();
+  int LegendKind() const;
+  // Sizes the legend's cards for the page's width again; an open strip (or one opening) takes
+  // their new height.
+  void RefitLegend();
+  void AnimateLegendTo(double Height);
+  // Where each marker belongs now: the size mode's icon, the colouring's icon, the view's button.
+  int ModeIndicatorSpot() const;
+  int ColorIndicatorSpot() const;
+  int TopIndicatorSpot(bool Plan) const;
+  // Puts the markers in their places at once (after a new project, a fit or a new layout of the
+  // tools); a marker that is sliding is left alone unless Force.
+  void PlaceIndicators(bool Force);
+  void ColourIndicators();
 
   IPresentationViewCtrlInterface& VC;
   TDescriptionOverlay_ShowNodeCallback ShowNodeDecriptionCallback;
@@ -125,6 +149,17 @@ class TPresentationModeShowProject final : public TNorvanePresentationStyledFram
   std::array<TNorvanePresentationStyledSvgIcon*, kDisplayModeIcons> displayModeIcons_{};
   std::array<TNorvanePresentationStyledSvgIcon*, 2> viewIcons_{};
   TNorvanePresentationStyledSvgIcon* legendIcon_ = nullptr;
+  TPresentationToolIndicator* modeIndicator_ = nullptr;
+  TPresentationToolIndicator* colorIndicator_ = nullptr;
+  TPresentationToolIndicator* topIndicator_ = nullptr;
+  QVariantAnimation* legendHeightAni_ = nullptr;
+  // The style's border colours (the line over an open legend) and the markers' colours.
+  QColor borderA_;
+  QColor borderB_;
+  QColor indicatorStroke_ = QColor::fromRgba(0xFF808080);
+  QColor topIndicatorStroke_ = QColor::fromRgba(0xFF808080);
+  QColor indicatorFill_ = Qt::transparent;
+  double topIndicatorThickness_ = 3;
 };
 
 }  // namespace quillon

@@ -1,0 +1,99 @@
+// The presentation window's lists follow the text size the frame's keys set: a step up by Ctrl and
+// keypad plus on the window makes every row, its labels' places and fonts and the headings grow by
+// the step; Ctrl+Home brings them back. The priority list and the portfolio list alike.
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "presentation/elements/TNorvanePresentationStyledBaseText.h"
+#include "presentation/pages/portfolio/TPresentationMode_PortfolioList.h"
+#include "presentation/pages/priolist/TPresentationMode_PrioList.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
+#include "presentation/support/PresentationWindowFixture.h"
+#include "presentation/window/TPresentationMode_Form.h"
+#include "presentation/window/TPresentationView_Ctrl.h"
+
+namespace quillon::test {
+namespace {
+
+struct ListCase {
+  const char* Name;
+  TPresentationViewTab Page;
+  std::vector<QString> RowNames;  // object names of the list's rows
+};
+
+class ListTextScale : public PresentationWindowFixture, public ::testing::WithParamInterface<ListCase> {
+ protected:
+  QWidget& List() const {
+    if (GetParam().Page == pvtPrioPoints) return *Ctrl().PrioList();
+    return *Ctrl().PortfolioList();
+  }
+  QWidget& Headings() const {
+    if (GetParam().Page == pvtPrioPoints) return *Ctrl().PrioList()->TopLayout();
+    return *Ctrl().PortfolioList()->TopLayout();
+  }
+  std::vector<QWidget*> Rows() const {
+    std::vector<QWidget*> Found;
+    for (auto* Each : List().findChildren<QWidget*>())
+      for (const QString& Name : GetParam().RowNames)
+        if (Each->objectName() == Name && !Each->isHidden()) Found.push_back(Each);
+    return Found;
+  }
+  // Every label of the rows and the headings with its place and font size at this moment.
+  std::map<const QWidget*, std::pair<QRect, double>> Labels() const {
+    std::map<const QWidget*, std::pair<QRect, double>> Found;
+    std::vector<QWidget*> Owners = Rows();
+    Owners.push_back(&Headings());
+    for (auto* Owner : Owners)
+      for (auto* Label : Owner->findChildren<TNorvanePresentationStyledBaseText*>(Qt::FindDirectChildrenOnly))
+        Found[Label] = {Label->geometry(), Label->font().pointSizeF()};
+    return Found;
+  }
+};
+
+TEST_P(ListTextScale, RowsLabelsAndHeadingsGrowWithTheTextSizeKeys) {
+  Open(GetParam().Page);
+  ASSERT_FALSE(Rows().empty());
+  TNorvanePresentationStyle& Style = *Ctrl().GetPresentationStyle();
+  ASSERT_FLOAT_EQ(Style.TextScale(), 1.0f);
+  for (auto* Row : Rows()) EXPECT_EQ(Row->height(), 32) << Row->objectName().toStdString();
+  EXPECT_EQ(Headings().height(), 44);
+  const auto Before = Labels();
+  ASSERT_FALSE(Before.empty());
+
+  QTest::keyClick(Window(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+  const double S = Style.TextScale();
+  ASSERT_GT(S, 1.0);
+  const auto Scaled = [S](int Value) { return static_cast<int>(std::lround(Value * S)); };
+  for (auto* Row : Rows()) EXPECT_EQ(Row->height(), Scaled(32)) << Row->objectName().toStdString();
+  EXPECT_EQ(Headings().height(), Scaled(44));
+  for (const auto& [Label, Was] : Before) {
+    const auto& [Place, Font] = Was;
+    EXPECT_EQ(Label->x(), Scaled(Place.x())) << Label->objectName().toStdString();
+    EXPECT_EQ(Label->height(), Scaled(Place.bottom() + 1) - Scaled(Place.y()));
+    EXPECT_NEAR(Label->font().pointSizeF(), Font * S, 0.01);
+  }
+
+  QTest::keyClick(Window(), Qt::Key_Home, Qt::ControlModifier);
+  for (auto* Row : Rows()) EXPECT_EQ(Row->height(), 32);
+  EXPECT_EQ(Headings().height(), 44);
+  for (const auto& [Label, Was] : Before) {
+    EXPECT_EQ(Label->geometry(), Was.first);
+    EXPECT_NEAR(Label->font().pointSizeF(), Was.second, 0.01);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListTextScale,
+    ::testing::Values(ListCase{"PriorityList", pvtPrioPoints, {QStringLiteral("PrioListElement")}},
+                      ListCase{"PortfolioList",
+                               pvtTeamOverview,
+                               {QStringLiteral("PortfolioListPrjElement"), QStringLiteral("PortfolioListCatElement")}}),
+    [](const ::testing::TestParamInfo<ListCase>& Info) { return std::string(Info.param.Name); });
+
+}  // namespace
+}  // namespace quillon::test
