@@ -174,6 +174,12 @@ bool DatabaseRoleExists(db::Query& Q, TNorvaneDataRoles level, std::string_view 
   return PgRoleExists(Q, GetDatabaseRoleName(level, database));
 }
 
+bool DatabaseRolesInstalled(db::Query& Q, std::string_view database) {
+  return DatabaseRoleExists(Q, TNorvaneDataRoles::NDROLE_ADMIN, database) &&
+         LookUp(Q, "SELECT to_regprocedure(:P1) IS NOT NULL AS present;",
+                {"quillon.qzk_create_account(text,integer,text)"}, "present");
+}
+
 bool CanCreateRole(db::Query& Q, const std::string& roleName) {
   RequireRoleName(roleName);
   return LookUp(Q, "SELECT rolcreaterole FROM pg_catalog.pg_roles WHERE rolname = :P0;", {roleName}, "rolcreaterole");

@@ -41,6 +41,10 @@ bool PgRoleExists(db::Query& Q, const std::string& roleName);
 bool DatabaseRoleExists(db::Query& Q, TNorvaneDataRoles level, std::string_view database);
 bool CanCreateRole(db::Query& Q, const std::string& roleName);
 bool HasCreatePrivilege(db::Query& Q, const std::string& account, const std::string& database);
+// Whether the database's group roles and its account functions are in place. Roles belong to the
+// whole server and outlive a database dropped and made again under the same name; the functions
+// live in the database, so both are looked for.
+bool DatabaseRolesInstalled(db::Query& Q, std::string_view database);
 
 // "SET ROLE" to the level's group role on Q's session. The caller must run ResetDatabaseRole before
 // the session is used for anything else or goes back to the pool; TNorvaneDatabaseRoleScope does

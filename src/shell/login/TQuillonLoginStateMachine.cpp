@@ -216,7 +216,7 @@ void TQuillonLoginStateMachine::VerifyRoles() {
   const std::shared_ptr<TNorvaneDataModule> module = host_->LoginDataModule();
   const std::string& database = module->GetConnection()->Params().database;
   try {
-    if (!DatabaseRoleExists(module->GetQuery(), TNorvaneDataRoles::NDROLE_ADMIN, database))
+    if (!DatabaseRolesInstalled(module->GetQuery(), database))
       CreateDatabaseRoles(module->GetQuery(), database, module->GetRegisteredData());
   } catch (const std::exception& e) {
     view_.Print(QStringLiteral("ERROR:"));

@@ -153,6 +153,19 @@ TEST_F(NorvaneRolesServerTest, GroupRolesAreCreatedOnceAndGrantsRepeatWithoutErr
   EXPECT_TRUE(Scalar(*owner_, "SELECT has_table_privilege('" + readonly + "', 'quillon.notes', 'SELECT');"));
 }
 
+// Group roles belong to the server and survive a database dropped and made again under its name;
+// the account functions do not, and the login must install them again.
+TEST_F(NorvaneRolesServerTest, RolesLeftByAnEarlierDatabaseOfTheSameNameAreNotTakenForAnInstall) {
+  EXPECT_FALSE(DatabaseRolesInstalled(*q_, name_));
+  CreateDatabaseRoles(*q_, name_, tables_);
+  EXPECT_TRUE(DatabaseRolesInstalled(*q_, name_));
+  q_->ExecSQL("DROP FUNCTION quillon.qzk_create_account(text, integer, text);");
+  EXPECT_TRUE(DatabaseRoleExists(*q_, NDROLE_ADMIN, name_));
+  EXPECT_FALSE(DatabaseRolesInstalled(*q_, name_));
+  CreateDatabaseRoles(*q_, name_, tables_);
+  EXPECT_TRUE(DatabaseRolesInstalled(*q_, name_));
+}
+
 TEST_F(NorvaneRolesServerTest, AnAccountIsCreatedLeveledRepasswordedAndDropped) {
   CreateDatabaseRoles(*q_, name_, tables_);
   const std::string account = Account("Anna");
