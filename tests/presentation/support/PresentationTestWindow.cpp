@@ -21,12 +21,13 @@ class PresentationProjectView final : public QWidget {
   explicit PresentationProjectView(QWidget* Owner) : QWidget(Owner) {}
   std::unique_ptr<TPresentationDrawProject> Drawing;
   TPresentationDrawProject_StyleSettings Style;
+  TPresentationDrawProject_Mode Mode = TPresentationDrawProject_Mode::pdpZephra;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     if (!Drawing) return;
     QPainter Painter(this);
-    Drawing->DrawProject(TPresentationDrawProject_Mode::pdpZephra, Painter, 1, size());
+    Drawing->DrawProject(Mode, Painter, 1, size(), QPen(QColor(0x80, 0x80, 0x80)));
   }
   void resizeEvent(QResizeEvent*) override {
     if (Drawing) {
@@ -105,6 +106,12 @@ void PresentationTestWindow::ProjectZoomToAll() {
 IPresentationFrameLayouts* PresentationTestWindow::GetFrameLayouts() const { return FrameLayouts_.get(); }
 
 TPresentationDrawProject* PresentationTestWindow::Drawing() const { return View_->Drawing.get(); }
+
+void PresentationTestWindow::SetProjectViewMode(TPresentationDrawProject_Mode Mode) {
+  View_->Mode = Mode;
+  if (View_->Drawing) View_->Drawing->Update(false);
+  View_->update();
+}
 
 QWidget* PresentationTestWindow::ProjectView() const { return View_; }
 
