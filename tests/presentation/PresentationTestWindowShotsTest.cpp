@@ -29,6 +29,7 @@
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "presentation/background/TNorvaneShaderBackground.h"
+#include "presentation/curveart/TNorvaneSvgBackgroundArt.h"
 #include "presentation/elements/TNorvanePresentationStyledPathIcon.h"
 #include "presentation/frame/TPresentationMode_Frame.h"
 #include "presentation/overview/TPresentationMode_PrjReportOverview.h"
@@ -111,7 +112,6 @@ class PresentationTestWindowShots : public ::testing::Test {
     EXPECT_NE(BackgroundBox, nullptr);
     EXPECT_NE(StyleBox, nullptr);
     if (!BackgroundBox || !StyleBox) return false;
-    const qint64 Before = Window->GetShaderBackground()->StillImage().cacheKey();
     QTest::mouseClick(BackgroundBox, Qt::LeftButton);
     if (StyleBox->Disabled()) return false;
     QTest::mouseClick(StyleBox, Qt::LeftButton);
@@ -125,7 +125,9 @@ class PresentationTestWindowShots : public ::testing::Test {
     if (!Still) EXPECT_FALSE(Window->GetShaderBackground()->PreparedShaderText().isEmpty());
     if (Still) {
       EXPECT_TRUE(Window->GetShaderBackground()->IsShowingImage()) << Background.toStdString();
-      (void)QTest::qWaitFor([&] { return Window->GetShaderBackground()->StillImage().cacheKey() != Before; }, 5000);
+      // The worker's last image is drawn from the settings of the last choice: the one drawn here.
+      const QImage Expected = Window->GetShaderBackground()->CurveArt().RenderNow();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Window->GetShaderBackground()->StillImage() == Expected; }, 20000));
     }
     QTest::mouseClick(Panel->CloseIcon(), Qt::LeftButton);
     EXPECT_FALSE(Panel->isVisible());
