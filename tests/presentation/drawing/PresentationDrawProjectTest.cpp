@@ -221,7 +221,8 @@ TEST_F(PresentationDrawProjectTest, FitAllZoomAndEmptyProjects) {
 
   Plan.AddAct({.Project = PrjId, .Name = "B", .X = 3000, .Y = 900});
   auto Large = Make();
-  EXPECT_NEAR(Large->ZephraZoom, std::min(1600.0 / 3100, 1000.0 / 1000), 1e-6);
+  // A margin of half the widest label or risk symbol (150 board units) and 10 more on each side.
+  EXPECT_NEAR(Large->ZephraZoom, std::min(1600.0 / 3170, 1000.0 / 1070), 1e-6);
   // The rectangle's centre lands on the host's centre.
   EXPECT_NEAR(Large->ZephraMatrix().map(QPointF(1500, 450)).x(), 800, 1e-3);
   EXPECT_NEAR(Large->ZephraMatrix().map(QPointF(1500, 450)).y(), 500, 1e-3);
