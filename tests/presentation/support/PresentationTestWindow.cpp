@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "model/work/TNorvaneFutureData.h"
 #include "presentation/background/TNorvaneShaderBackground.h"
 #include "presentation/curveart/TNorvaneSvgBackgroundArt.h"
 #include "presentation/frame/TPresentationMode_Frame.h"
@@ -45,6 +46,8 @@ PresentationTestWindow::PresentationTestWindow(std::shared_ptr<INorvaneDataStore
   auto Tree = TNorvaneProjectTree::Create(DR_);
   Tree->BuildFullTree();
   Tree_ = Tree;
+  // The planned work the timeline shows, as the window reads it from the database.
+  if (const auto Data = DR_->GetFutureData()) Data->GetReferenceArray(DR_->GetScenarioLevel(), Future_);
   Registry_->ReadPresentationStyleRegistryFromResource(QString::fromLatin1(kPresentationStyleRegistryResource));
   OpenedStyle_ =
       LoadStoredPresentationStyle(*Engine_, *Registry_, QString::fromStdString(Settings.PresentationViewStyle));
