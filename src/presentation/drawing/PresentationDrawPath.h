@@ -41,7 +41,7 @@ struct TPresentationPaint {
   float StrokeWidth = 0;
   TPresentationStrokeCap Cap = TPresentationStrokeCap::Butt;
   TPresentationStrokeJoin Join = TPresentationStrokeJoin::Miter;
-  // A gradient replacing the colour where set (the uncertainty circles); the SVG keeps the colour.
+  // A gradient replacing the colour where set (the uncertainty circles); the SVG writes it as a gradient element.
   QBrush Shader;
 
   bool operator==(const TPresentationPaint& Other) const = default;

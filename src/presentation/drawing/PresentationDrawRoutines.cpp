@@ -123,7 +123,9 @@ std::optional<TPresentationPath> MakeDiamondPath(const QTransform& Matrix, doubl
 }
 
 QPainterPath LayoutTextPath(const QString& Text, const TPresentationTextStyle& Style, double Width, double* Height) {
-  QFont Font(Style.Family);
+  // No family named: the application's font, not whatever face the system matches an empty name to.
+  QFont Font;
+  if (!Style.Family.isEmpty()) Font.setFamily(Style.Family);
   Font.setPixelSize(std::max(1, static_cast<int>(std::lround(Style.PixelSize))));
   Font.setWeight(static_cast<QFont::Weight>(Style.Weight));
   const QFontMetricsF Metrics(Font);

@@ -204,9 +204,13 @@ void TPresentationDrawProject::ZoomToShowAll(bool DoUpdate) {
   const TNorvanePTRect R = PrjNode->GetBoundingRect();
   const double Width = static_cast<double>(R.Right) - R.Left;
   const double Height = static_cast<double>(R.Bottom) - R.Top;
+  // Positions are symbol centres: the margin on each side holds half the widest label or risk
+  // symbol (at least 50 board units), so that nothing at the edge is cut.
+  const double Margin =
+      2 * std::max(50.0, std::max(VisualStyleSettings.TextWidth, VisualStyleSettings.DiscRiskWidth) / 2 + 10);
   double Zoom = 1;
   if (Width > 0 && Height > 0) {
-    Zoom = std::min(HostSize.width() / (Width + 100), HostSize.height() / (Height + 100));
+    Zoom = std::min(HostSize.width() / (Width + Margin), HostSize.height() / (Height + Margin));
   }
   Zoom = std::min(Zoom, static_cast<double>(StyleSettings.TextScale));
   ZephraZoom = static_cast<float>(Zoom);

@@ -269,6 +269,8 @@ void TPresentationMode_PrjReportOverview::AddReportElement(const std::shared_ptr
     case 0: {
       auto* Info = new TQuillon_DataPrjReportsInfo(Column_, Element, Report, nullptr, Project);
       Info->setObjectName(QStringLiteral("PrjReportOverviewInfo"));
+      // The figures stand under their project's header without the report editor's caption strip.
+      if (Info->rTitle) Info->rTitle->hide();
       AddRow(Info);
       break;
     }

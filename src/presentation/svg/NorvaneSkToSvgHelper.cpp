@@ -1,5 +1,7 @@
 #include "presentation/svg/NorvaneSkToSvgHelper.h"
 
+#include <QGradient>
+#include <QHash>
 #include <QStringList>
 
 #include <charconv>
@@ -20,6 +22,51 @@ QString Hex(std::uint32_t Color) {
       .arg((Color >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
       .arg(Color & 0xFF, 2, 16, QLatin1Char('0'))
       .toUpper();
+}
+
+// A gradient element for the paint's shader (a linear or radial gradient in the drawing's own
+// coordinates, as the drawing paints it), and the style that fills and strokes with it in place of
+// the colour. The id is made from the element's text, so equal gradients share it harmlessly. No
+// shader, or one of another kind: no element and the colour's style.
+struct TSvgPaint {
+  QString Gradient;
+  QString Style;
+};
+
+TSvgPaint SvgPaint(const TPresentationPaint& Paint) {
+  const QGradient* Shade = Paint.Shader.gradient();
+  if (Shade == nullptr || Paint.Shader.style() == Qt::NoBrush || Shade->stops().isEmpty()) {
+    return {QString(), SvgPaintStyle(Paint)};
+  }
+  QString Stops;
+  for (const QGradientStop& Stop : Shade->stops()) {
+    Stops += QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\" stop-opacity=\"%3\" />")
+                 .arg(Fixed(Stop.first, 4), Hex(Stop.second.rgba()), Fixed(Stop.second.alphaF(), 3));
+  }
+  QString Element;
+  if (Shade->type() == QGradient::LinearGradient) {
+    const auto* Linear = static_cast<const QLinearGradient*>(Shade);
+    Element = QStringLiteral("<linearGradient id=\"%7\" gradientUnits=\"userSpaceOnUse\" x1=\"%1\" y1=\"%2\" x2=\"%3\" "
+                             "y2=\"%4\">%5</linearGradient>")
+                  .arg(F2(Linear->start().x()), F2(Linear->start().y()), F2(Linear->finalStop().x()),
+                       F2(Linear->finalStop().y()), Stops);
+  } else if (Shade->type() == QGradient::RadialGradient) {
+    const auto* Radial = static_cast<const QRadialGradient*>(Shade);
+    Element = QStringLiteral("<radialGradient id=\"%7\" gradientUnits=\"userSpaceOnUse\" cx=\"%1\" cy=\"%2\" r=\"%3\" "
+                             "fx=\"%4\" fy=\"%5\">%6</radialGradient>")
+                  .arg(F2(Radial->center().x()), F2(Radial->center().y()), Fixed(Radial->radius(), 4),
+                       F2(Radial->focalPoint().x()), F2(Radial->focalPoint().y()), Stops);
+  } else {
+    return {QString(), SvgPaintStyle(Paint)};
+  }
+  const QString Id = QStringLiteral("g%1").arg(qHash(Element), 0, 16);
+  Element.replace(QLatin1String("%7"), Id);
+  // The stops carry the alpha, as when painting: the paint's own colour and alpha are not used.
+  TPresentationPaint Opaque = Paint;
+  Opaque.Color = 0xFF000000u;
+  QString Style = SvgPaintStyle(Opaque);
+  Style.replace(Hex(Opaque.Color), QStringLiteral("url(#%1)").arg(Id));
+  return {Element, Style};
 }
 
 }  // namespace
@@ -117,8 +164,9 @@ QString SvgPathData(const QPainterPath& Path) {
 }
 
 QString SvgPathElement(const TPresentationPath& Path, const TPresentationPaint& Paint) {
-  return QStringLiteral("<path d=\"%1\" style=\"%2\" %3 />")
-      .arg(SvgPathData(Path.Path), SvgPaintStyle(Paint), SvgFillRule(Path));
+  const TSvgPaint Written = SvgPaint(Paint);
+  return Written.Gradient + QStringLiteral("<path d=\"%1\" style=\"%2\" %3 />")
+                                .arg(SvgPathData(Path.Path), Written.Style, SvgFillRule(Path));
 }
 
 QString SvgArcElement(const QRectF& Oval, bool UseCenter, const TPresentationPaint& Paint, double StartAngle,
@@ -154,12 +202,14 @@ QString SvgArcElement(const QRectF& Oval, bool UseCenter, const TPresentationPai
     Data = UseCenter ? QStringLiteral("M %1 %2 L %3 %4 %5 Z").arg(F2(Cx), F2(Cy), F2(P1.x()), F2(P1.y()), Arc)
                      : QStringLiteral("M %1 %2 %3").arg(F2(P1.x()), F2(P1.y()), Arc);
   }
-  return QStringLiteral("<path d=\"%1\" style=\"%2\" />").arg(Data, SvgPaintStyle(Paint));
+  const TSvgPaint Written = SvgPaint(Paint);
+  return Written.Gradient + QStringLiteral("<path d=\"%1\" style=\"%2\" />").arg(Data, Written.Style);
 }
 
 QString SvgLineElement(const QPointF& P1, const QPointF& P2, const TPresentationPaint& Paint) {
-  return QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" style=\"%5\" />")
-      .arg(F2(P1.x()), F2(P1.y()), F2(P2.x()), F2(P2.y()), SvgPaintStyle(Paint));
+  const TSvgPaint Written = SvgPaint(Paint);
+  return Written.Gradient + QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" style=\"%5\" />")
+                                .arg(F2(P1.x()), F2(P1.y()), F2(P2.x()), F2(P2.y()), Written.Style);
 }
 
 }  // namespace quillon

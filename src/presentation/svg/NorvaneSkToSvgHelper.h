@@ -2,7 +2,8 @@
 
 // The SVG text of the presented project: one line per element (the header, a path, an arc or pie
 // slice, a line), collected by the caller and closed with "</svg>". Numbers are always written with a
-// point, whatever the user's locale. Pure functions; any thread.
+// point, whatever the user's locale. A paint's linear or radial gradient is written as a gradient
+// element in front of the element it fills, in the same line. Pure functions; any thread.
 
 #include <QPointF>
 #include <QRectF>

@@ -151,10 +151,14 @@ TDescriptionOverlay_ShowNodeCallback TPresentationView_Ctrl::ShowNodeCallback() 
 }
 
 void TPresentationView_Ctrl::ShowPrioPointsPage() {
-  if (PrioList_)
+  if (PrioList_) {
     PrioList_->setVisible(true);
-  else
+    // The left part takes this page's width again: the other list page set its own.
+    if (FrameLayouts != nullptr && FrameLayouts->LayoutLeft() != nullptr)
+      FrameLayouts->LayoutLeft()->setFixedWidth(TPresentationMode_PrioList::kListWidth);
+  } else {
     PrioList_ = new TPresentationMode_PrioList(*this, ShowNodeCallback());
+  }
   if (PrjReportOverview_) PrjReportOverview_->setVisible(false);
   if (PortfolioList_) PortfolioList_->setVisible(false);
   if (FrameLayouts != nullptr) FrameLayouts->MarkSelectPageIcon(0);
@@ -177,7 +181,12 @@ void TPresentationView_Ctrl::ShowPrjReportsPage() {
 }
 
 void TPresentationView_Ctrl::ShowTeamOverviewPage() {
-  if (!PortfolioList_) PortfolioList_ = new TPresentationMode_PortfolioList(*this, ShowNodeCallback());
+  if (PortfolioList_) {
+    if (FrameLayouts != nullptr && FrameLayouts->LayoutLeft() != nullptr)
+      FrameLayouts->LayoutLeft()->setFixedWidth(TPresentationMode_PortfolioList::kListWidth);
+  } else {
+    PortfolioList_ = new TPresentationMode_PortfolioList(*this, ShowNodeCallback());
+  }
   PortfolioList_->setVisible(true);
   if (PrjReportOverview_) PrjReportOverview_->setVisible(false);
   if (PrioList_) PrioList_->setVisible(false);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -81,6 +82,21 @@ TEST(PresentationDrawRoutines, LabelsAreCutToTheirLines) {
   LayoutTextPath(QString(50, QLatin1Char('a')).append(" b c d e f g h i j k l m n o p q r s t u v w"), Style, 60,
                  &Three);
   EXPECT_LE(Three, 3 * Short + 0.5);
+}
+
+// Labels of a style that names no font family are set in the application's font, as the rest of
+// the window is (an empty name is not handed to the system's font matching).
+TEST(PresentationDrawRoutines, LabelsWithoutAFamilyUseTheApplicationsFont) {
+  TPresentationTextStyle Unnamed;
+  Unnamed.PixelSize = 14;
+  TPresentationTextStyle Named = Unnamed;
+  Named.Family = QFont().family();
+  double UnnamedHeight = 0;
+  double NamedHeight = 0;
+  const QString Text = QStringLiteral("Calibration algorithm");
+  EXPECT_EQ(LayoutTextPath(Text, Unnamed, 400, &UnnamedHeight).boundingRect(),
+            LayoutTextPath(Text, Named, 400, &NamedHeight).boundingRect());
+  EXPECT_EQ(UnnamedHeight, NamedHeight);
 }
 
 TEST(PresentationDrawTimeline, DayTypesScaleAndRows) {
@@ -205,7 +221,8 @@ TEST_F(PresentationDrawProjectTest, FitAllZoomAndEmptyProjects) {
 
   Plan.AddAct({.Project = PrjId, .Name = "B", .X = 3000, .Y = 900});
   auto Large = Make();
-  EXPECT_NEAR(Large->ZephraZoom, std::min(1600.0 / 3100, 1000.0 / 1000), 1e-6);
+  // A margin of half the widest label or risk symbol (150 board units) and 10 more on each side.
+  EXPECT_NEAR(Large->ZephraZoom, std::min(1600.0 / 3170, 1000.0 / 1070), 1e-6);
   // The rectangle's centre lands on the host's centre.
   EXPECT_NEAR(Large->ZephraMatrix().map(QPointF(1500, 450)).x(), 800, 1e-3);
   EXPECT_NEAR(Large->ZephraMatrix().map(QPointF(1500, 450)).y(), 500, 1e-3);

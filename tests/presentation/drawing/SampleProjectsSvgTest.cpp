@@ -1,6 +1,8 @@
 // Every project of the demo edition's sample portfolio drawn by the presentation in both views, and
 // its board written as SVG that rsvg-convert renders at the drawing's size (skipped with a message
-// where rsvg-convert is not installed).
+// where rsvg-convert is not installed). The rendered SVG of each board, in every size mode, looks
+// like the drawing: both over black, scaled down, differ in few pixels (with QUILLON_SHOT_DIR naming
+// a folder, both pictures are saved there).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/Clock.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -20,6 +25,52 @@
 
 namespace quillon {
 namespace {
+
+// Renders Svg with rsvg-convert into Base.png and reads it back; a null image when that failed.
+QImage RenderSvg(const QString& Rsvg, const QStringList& Svg, const QString& Base) {
+  QFile File(Base + ".svg");
+  if (!File.open(QIODevice::WriteOnly)) return {};
+  File.write(Svg.join('\n').toUtf8());
+  File.close();
+  QProcess Convert;
+  Convert.start(Rsvg, {QStringLiteral("-o"), Base + ".png", File.fileName()});
+  if (!Convert.waitForFinished(120000) || Convert.exitCode() != 0) {
+    ADD_FAILURE() << Convert.readAllStandardError().toStdString();
+    return {};
+  }
+  return QImage(Base + ".png");
+}
+
+// The picture laid over black and scaled down by Factor, as opaque RGB.
+QImage OverBlackScaled(const QImage& Picture, int Factor) {
+  QImage Flat(Picture.size(), QImage::Format_RGB32);
+  Flat.fill(Qt::black);
+  QPainter Painter(&Flat);
+  Painter.drawImage(0, 0, Picture);
+  Painter.end();
+  return Flat.scaled(Picture.size() / Factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+struct TPictureDifference {
+  double Differing = 0;  // share of pixels whose largest channel difference is over the tolerance
+  double Lit = 0;        // share of pixels of A that are not black
+};
+
+TPictureDifference Compare(const QImage& A, const QImage& B, int Tolerance) {
+  TPictureDifference Result;
+  const double Pixels = static_cast<double>(A.width()) * A.height();
+  for (int Y = 0; Y < A.height(); ++Y) {
+    for (int X = 0; X < A.width(); ++X) {
+      const QRgb P = A.pixel(X, Y);
+      const QRgb Q = B.pixel(X, Y);
+      const int Difference = std::max({std::abs(qRed(P) - qRed(Q)), std::abs(qGreen(P) - qGreen(Q)),
+                                       std::abs(qBlue(P) - qBlue(Q))});
+      if (Difference > Tolerance) Result.Differing += 1 / Pixels;
+      if (qRed(P) + qGreen(P) + qBlue(P) > 30) Result.Lit += 1 / Pixels;
+    }
+  }
+  return Result;
+}
 
 TEST(SampleProjectsSvg, EveryProjectInBothViews) {
   test::SampleDataWorkstation Sample;
@@ -70,6 +121,64 @@ TEST(SampleProjectsSvg, EveryProjectInBothViews) {
   }
   EXPECT_GT(Projects, 0);
   if (Rsvg.isEmpty()) GTEST_SKIP() << "rsvg-convert is not installed (scripts/setup installs librsvg2-bin)";
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(SampleProjectsSvg, TheSvgOfEachBoardLooksLikeTheBoard) {
+  const QString Rsvg = QStandardPaths::findExecutable("rsvg-convert");
+  if (Rsvg.isEmpty()) GTEST_SKIP() << "rsvg-convert is not installed (scripts/setup installs librsvg2-bin)";
+  test::SampleDataWorkstation Sample;
+  TNorvaneTimeDataReferenceArray Future;
+  if (const auto Data = Sample.Registry().GetFutureData()) Data->GetReferenceArray(0, Future);
+  TNVisualPlanModelStyle Visual;
+  Visual.ReadDefaults();
+  Visual.ReadStyle("Wide");
+  TPresentationDrawProject_StyleSettings Style;
+  const QSizeF Size(1600, 1000);
+  QTemporaryDir Folder;
+  const auto SizeModes = {TPresentationDrawProject_ZephraMode::pdpNORMAL, TPresentationDrawProject_ZephraMode::pdpSIZE,
+                          TPresentationDrawProject_ZephraMode::pdpUNCERTAINTY,
+                          TPresentationDrawProject_ZephraMode::pdpWORKLEFT, TPresentationDrawProject_ZephraMode::pdpPIE};
+  int Boards = 0;
+  for (const auto& Row : Sample.Registry().GetProjectsList()) {
+    if (!Row || Row->GetIsDeleted()) continue;
+    std::shared_ptr<INorvanePTNode> Node;
+    if (!NorvaneProjectTree_Find(Row->GetPrjID(), NPTNODE_PROJECT, Sample.Tree().get(), Node)) continue;
+    TPresentationDrawProject Drawing(std::dynamic_pointer_cast<INorvanePTProjectNode>(Node), Sample.Registry(), Style,
+                                     Size, Visual, [&] { return Future; }, Today());
+    Drawing.ZoomToShowAll(true);
+    for (const auto SizeMode : SizeModes) {
+      SCOPED_TRACE(Row->GetPrjName() + " size mode " + std::to_string(static_cast<int>(SizeMode)));
+      Drawing.SetZephraViewMode(SizeMode);
+      QImage Drawn(Size.toSize(), QImage::Format_ARGB32_Premultiplied);
+      Drawn.fill(Qt::transparent);
+      QPainter Painter(&Drawn);
+      Drawing.DrawProject(TPresentationDrawProject_Mode::pdpZephra, Painter, 1, Size);
+      Painter.end();
+      QStringList Svg;
+      Drawing.MakeSVG(TPresentationDrawProject_Mode::pdpZephra, Svg, Size);
+      const QImage Rendered =
+          RenderSvg(Rsvg, Svg, Folder.filePath(QStringLiteral("b%1_%2").arg(Row->GetPrjID()).arg(static_cast<int>(SizeMode))));
+      ASSERT_EQ(Rendered.size(), Size.toSize());
+      const QImage A = OverBlackScaled(Drawn, 4);
+      const QImage B = OverBlackScaled(Rendered, 4);
+      if (const char* Shots = std::getenv("QUILLON_SHOT_DIR"); Shots && *Shots) {
+        const QString Name = QStringLiteral("%1/svg-p%2-mode%3-").arg(QString::fromLocal8Bit(Shots)).arg(Row->GetPrjID()).arg(static_cast<int>(SizeMode));
+        OverBlackScaled(Drawn, 1).save(Name + "drawn.png");
+        OverBlackScaled(Rendered, 1).save(Name + "svg.png");
+      }
+      const TPictureDifference Difference = Compare(A, B, 40);
+      EXPECT_GT(Difference.Lit, 0.002);
+      EXPECT_LT(Difference.Differing, 0.01) << "lit " << Difference.Lit;
+      ++Boards;
+    }
+  }
+  EXPECT_GT(Boards, 0);
 }
 
 }  // namespace

@@ -256,6 +256,8 @@ TEST_F(PrjReportOverviewTest, InfoTextsShowChangesAndPriorities) {
     EXPECT_EQ(Infos[0]->lWorkDoneVal->text(), QString::fromUtf8(Row.Done));
     EXPECT_EQ(Infos[0]->lWorkLeftVal->text(), QString::fromUtf8(Row.Left));
     EXPECT_EQ(Infos[0]->lPrioVal->text(), QString::fromUtf8(Row.Prio));
+    // No caption strip over the figures.
+    EXPECT_TRUE(Infos[0]->rTitle->isHidden());
   }
 }
 

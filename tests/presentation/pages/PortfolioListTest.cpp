@@ -14,8 +14,10 @@
 #include <map>
 
 #include "model/plan/INorvaneProjectsItem.h"
+#include "model/reference/NorvaneCategory.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/elements/TNorvanePresentationStyledRoundCheckBox.h"
 #include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/pages/availability/TPresentationModeShowAvailability.h"
@@ -161,6 +163,18 @@ TEST_F(PortfolioList, SeededFiguresRepeatAndTheLargestBandEndsAtTheRowsEnd) {
     if (!Row->BandStops().isEmpty()) {
       EXPECT_LE(Row->BandStops()[20].first, Stops.back().first);
     }
+}
+
+TEST_F(PortfolioList, ACategoryRowShowsTheCategorysName) {
+  auto& List = Page();
+  ASSERT_FALSE(List.PortfolioListCatElements().empty());
+  for (auto* Cat : List.PortfolioListCatElements()) {
+    const auto Category = std::dynamic_pointer_cast<INorvaneCategoryItem>(Cat->Node()->GetNodeItem());
+    ASSERT_NE(Category, nullptr);
+    QStringList Texts;
+    for (auto* Label : Cat->findChildren<TNorvanePresentationStyledBaseText*>()) Texts << Label->text();
+    EXPECT_EQ(Texts, QStringList{QString::fromStdString(Category->GetCategoryName())});
+  }
 }
 
 TEST_F(PortfolioList, CollapsingACategoryKeepsItsRowsAndTheirFigures) {

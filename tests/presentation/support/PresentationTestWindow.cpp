@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "model/work/TNorvaneFutureData.h"
 #include "presentation/background/TNorvaneShaderBackground.h"
 #include "presentation/curveart/TNorvaneSvgBackgroundArt.h"
 #include "presentation/frame/TPresentationMode_Frame.h"
@@ -21,12 +22,13 @@ class PresentationProjectView final : public QWidget {
   explicit PresentationProjectView(QWidget* Owner) : QWidget(Owner) {}
   std::unique_ptr<TPresentationDrawProject> Drawing;
   TPresentationDrawProject_StyleSettings Style;
+  TPresentationDrawProject_Mode Mode = TPresentationDrawProject_Mode::pdpZephra;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     if (!Drawing) return;
     QPainter Painter(this);
-    Drawing->DrawProject(TPresentationDrawProject_Mode::pdpZephra, Painter, 1, size());
+    Drawing->DrawProject(Mode, Painter, 1, size(), QPen(QColor(0x80, 0x80, 0x80)));
   }
   void resizeEvent(QResizeEvent*) override {
     if (Drawing) {
@@ -44,6 +46,8 @@ PresentationTestWindow::PresentationTestWindow(std::shared_ptr<INorvaneDataStore
   auto Tree = TNorvaneProjectTree::Create(DR_);
   Tree->BuildFullTree();
   Tree_ = Tree;
+  // The planned work the timeline shows, as the window reads it from the database.
+  if (const auto Data = DR_->GetFutureData()) Data->GetReferenceArray(DR_->GetScenarioLevel(), Future_);
   Registry_->ReadPresentationStyleRegistryFromResource(QString::fromLatin1(kPresentationStyleRegistryResource));
   OpenedStyle_ =
       LoadStoredPresentationStyle(*Engine_, *Registry_, QString::fromStdString(Settings.PresentationViewStyle));
@@ -105,6 +109,12 @@ void PresentationTestWindow::ProjectZoomToAll() {
 IPresentationFrameLayouts* PresentationTestWindow::GetFrameLayouts() const { return FrameLayouts_.get(); }
 
 TPresentationDrawProject* PresentationTestWindow::Drawing() const { return View_->Drawing.get(); }
+
+void PresentationTestWindow::SetProjectViewMode(TPresentationDrawProject_Mode Mode) {
+  View_->Mode = Mode;
+  if (View_->Drawing) View_->Drawing->Update(false);
+  View_->update();
+}
 
 QWidget* PresentationTestWindow::ProjectView() const { return View_; }
 

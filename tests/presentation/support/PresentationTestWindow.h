@@ -52,6 +52,8 @@ class PresentationTestWindow final : public QWidget, public IPresentationViewCtr
   TNorvanePresentationStyleRegistry& Registry() const { return *Registry_; }
   TPresentationMode_PrjReportOverview* Overview() const { return Overview_; }
   TPresentationDrawProject* Drawing() const;
+  // The view the project is drawn in: the board (the default) or the timeline.
+  void SetProjectViewMode(TPresentationDrawProject_Mode Mode);
   QWidget* ProjectView() const;
   // The style the window opened with ("" for the built-in default).
   const QString& OpenedStyle() const { return OpenedStyle_; }

@@ -1,10 +1,11 @@
 // The SVG lines of the presented project: header, style attribute, fill rule, path data, arcs with
 // their flags (a full turn as two half arcs) and lines, with points as decimal separators in any
-// locale.
+// locale; a gradient paint as a gradient element that the element's style refers to.
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <clocale>
 
@@ -65,6 +66,49 @@ TEST(SkToSvgHelper, HeaderLineAndFillRules) {
   Path.Fill = TPresentationFillType::Winding;
   EXPECT_EQ(SvgPathElement(Path, Red),
             "<path d=\"M0 0L10 0L10 10Z\" style=\"fill:#FF0000; stroke-linecap:butt; stroke-linejoin:miter\"  />");
+}
+
+TEST(SkToSvgHelper, GradientPaintsWriteTheirGradient) {
+  QRadialGradient Radial(QPointF(50, 60), 20);
+  Radial.setColorAt(0, QColor(0x10, 0x20, 0x30));
+  Radial.setColorAt(0.877193, QColor(0x10, 0x20, 0x30, 0x19));
+  Radial.setColorAt(1, QColor(0x10, 0x20, 0x30, 0));
+  TPresentationPaint Disc = Paint(0xFFFFFFFF, TPresentationPaintStyle::StrokeAndFill, 1, TPresentationStrokeCap::Butt);
+  Disc.Shader = QBrush(Radial);
+  TPresentationPath Path;
+  Path.Path.addEllipse(QPointF(50, 60), 20, 20);
+  Path.Fill = TPresentationFillType::Winding;
+  const QString Written = SvgPathElement(Path, Disc);
+  const QRegularExpressionMatch Id = QRegularExpression(QStringLiteral("^<radialGradient id=\"(g[0-9a-f]+)\"")).match(Written);
+  ASSERT_TRUE(Id.hasMatch()) << Written.toStdString();
+  const QString Url = QStringLiteral("url(#%1)").arg(Id.captured(1));
+  EXPECT_TRUE(Written.contains(QStringLiteral("gradientUnits=\"userSpaceOnUse\" cx=\"50.00\" cy=\"60.00\" r=\"20.0000\" "
+                                              "fx=\"50.00\" fy=\"60.00\">")))
+      << Written.toStdString();
+  EXPECT_TRUE(Written.contains(QStringLiteral("<stop offset=\"0.0000\" stop-color=\"#102030\" stop-opacity=\"1.000\" />"
+                                              "<stop offset=\"0.8772\" stop-color=\"#102030\" stop-opacity=\"0.098\" />"
+                                              "<stop offset=\"1.0000\" stop-color=\"#102030\" stop-opacity=\"0.000\" />"
+                                              "</radialGradient><path ")))
+      << Written.toStdString();
+  // Fill and stroke take the gradient; the white colour of the paint is not written.
+  EXPECT_TRUE(Written.contains(QStringLiteral("style=\"fill:%1; stroke:%1; stroke-width:1.00; stroke-linecap:butt; "
+                                              "stroke-linejoin:miter\"  />").arg(Url)))
+      << Written.right(160).toStdString();
+  EXPECT_FALSE(Written.contains(QStringLiteral("#FFFFFF")));
+
+  QLinearGradient Linear(QPointF(0, 0), QPointF(100, 0));
+  Linear.setColorAt(0, Qt::red);
+  Linear.setColorAt(1, Qt::blue);
+  TPresentationPaint Line = Paint(0x80808080, TPresentationPaintStyle::Stroke, 3, TPresentationStrokeCap::Round);
+  Line.Shader = QBrush(Linear);
+  const QString Dependency = SvgLineElement(QPointF(0, 0), QPointF(100, 0), Line);
+  EXPECT_TRUE(Dependency.startsWith(QStringLiteral("<linearGradient id=\"g"))) << Dependency.toStdString();
+  EXPECT_TRUE(Dependency.contains(QStringLiteral("x1=\"0.00\" y1=\"0.00\" x2=\"100.00\" y2=\"0.00\">")));
+  EXPECT_TRUE(Dependency.contains(QStringLiteral("fill:none; stroke:url(#g")));
+  // The stops carry the alpha: no opacity from the paint's colour.
+  EXPECT_FALSE(Dependency.contains(QStringLiteral("opacity:")));
+  // The same gradient twice gives the same id.
+  EXPECT_EQ(SvgLineElement(QPointF(0, 0), QPointF(100, 0), Line), Dependency);
 }
 
 TEST(SkToSvgHelper, ArcFlags) {

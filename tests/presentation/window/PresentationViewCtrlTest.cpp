@@ -17,6 +17,7 @@
 #include "presentation/pages/priolist/TPresentationMode_PrioList.h"
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/support/PresentationWindowFixture.h"
+#include "presentation/window/IPresentationFrameLayouts.h"
 #include "presentation/window/TPresentationMode_Form.h"
 #include "widgets/PlatformQuirks.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
@@ -69,6 +70,11 @@ TEST_F(PresentationViewCtrl, TheThreePagesExcludeEachOther) {
     EXPECT_EQ(Ctrl().PrioList()->isVisible(), step.Prio) << int(step.Page);
     EXPECT_EQ(Ctrl().PrjReportOverview()->isVisible(), step.Reports) << int(step.Page);
     EXPECT_EQ(Ctrl().PortfolioList()->isVisible(), step.Portfolio) << int(step.Page);
+    // A list page shown again has its own width, not the width the other list page left.
+    if (step.Prio) EXPECT_EQ(Ctrl().GetFrameLayouts()->LayoutLeft()->width(), TPresentationMode_PrioList::kListWidth);
+    if (step.Portfolio) {
+      EXPECT_EQ(Ctrl().GetFrameLayouts()->LayoutLeft()->width(), TPresentationMode_PortfolioList::kListWidth);
+    }
   }
   // The project reports are rebuilt on every switch: a single report shown is left for the overview.
   auto* reports = Ctrl().PrjReportOverview();

@@ -23,8 +23,10 @@ TPresentationMode_PortfolioListCatElement::TPresentationMode_PortfolioListCatEle
     : TPresentationMode_PortfolioListElement(Owner, std::move(Node), ViewCtrl, std::move(ShowNode)) {
   setObjectName(QStringLiteral("PortfolioListCatElement"));
   icon_ = new QSvgRenderer(QStringLiteral(":/presentation/CategoryIcon.svg"), this);
+  const auto Category = std::dynamic_pointer_cast<INorvaneCategoryItem>(Node_->GetNodeItem());
   Labels_.Add(TNorvanePresentationStyledBaseText::AddTextLabel(
-      this, QRect(2 + 40, 0, 340, kRowHeight), QString::fromStdString(GetNodeDisplayName(Node_.get())),
+      this, QRect(2 + 40, 0, 340, kRowHeight),
+      QString::fromStdString(Category ? Category->GetCategoryName() : std::string()),
       QStringLiteral("MilestonePriority"), VC.GetPresentationStyle(), 14, true, Qt::AlignLeft));
   if (auto* Children = Node_->Children())
     for (const auto& Child : *Children) {
