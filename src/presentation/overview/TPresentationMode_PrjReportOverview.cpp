@@ -21,6 +21,7 @@
 #include "presentation/elements/TNorvanePresentationStyledRoundCheckBox.h"
 #include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/frame/TPresentationMode_Frame.h"
+#include "presentation/overview/PresentationReportPartLooks.h"
 #include "presentation/overview/TPresentationMode_FilterSettingsPanel.h"
 #include "presentation/overview/TPresentationMode_PrjReportOverviewHeaderElement.h"
 #include "presentation/style/NorvanePresentationStyleReaders.h"
@@ -233,6 +234,8 @@ void TPresentationMode_PrjReportOverview::AddHeader(const std::shared_ptr<INorva
     }
   };
   Header->OnShowHide = [this](std::int32_t PrjId) { return ToggleExcludeProjects(PrjId); };
+  Header->OnShowDescription = ShowNodeDecriptionCallback_;
+  Header->ProjectTree = VC.GetAPTree();
   Header->OnBack = [this] {
     UpdateContents();
     if (VC.GetShownProjectNode()) VC.ShowProject(nullptr);
@@ -269,6 +272,7 @@ void TPresentationMode_PrjReportOverview::AddReportElement(const std::shared_ptr
     case 0: {
       auto* Info = new TQuillon_DataPrjReportsInfo(Column_, Element, Report, nullptr, Project);
       Info->setObjectName(QStringLiteral("PrjReportOverviewInfo"));
+      PresentationStyleReportInfo(*Info, Engine);
       AddRow(Info);
       break;
     }
@@ -292,11 +296,15 @@ void TPresentationMode_PrjReportOverview::AddReportElement(const std::shared_ptr
       break;
     case 3:
     case 5: {
-      QWidget* Chart = Element->GetElementType() == 3
-                           ? static_cast<QWidget*>(new TQuillon_DataPrjReportsProgress(Column_, Element, Report, nullptr, Project))
-                           : static_cast<QWidget*>(new TQuillon_DataPrjReportsPieDeveloper(Column_, Element, Report, nullptr, Project));
+      const bool Progress = Element->GetElementType() == 3;
+      TQuillon_DataPrjReportsChartPart* Chart =
+          Progress ? static_cast<TQuillon_DataPrjReportsChartPart*>(
+                         new TQuillon_DataPrjReportsProgress(Column_, Element, Report, nullptr, Project))
+                   : static_cast<TQuillon_DataPrjReportsChartPart*>(
+                         new TQuillon_DataPrjReportsPieDeveloper(Column_, Element, Report, nullptr, Project));
       Chart->setObjectName(QStringLiteral("PrjReportOverviewChart"));
-      Chart->setFixedHeight(250);
+      PresentationStyleReportChart(
+          *Chart, Progress ? TPresentationReportChartKind::Progress : TPresentationReportChartKind::PieDeveloper, Engine);
       AddRow(Chart);
       break;
     }
@@ -329,6 +337,7 @@ void TPresentationMode_PrjReportOverview::AddMilestonePanels(const INorvaneProje
     auto* Panel = new TQuillon_DataPrjReportsMilestonePanel(Column_);
     Panel->setObjectName(QStringLiteral("PrjReportOverviewMilestone"));
     Panel->SetMilestoneData(QJsonDocument(Item.toObject()).toJson(QJsonDocument::Compact).toStdString(), Report);
+    PresentationStyleMilestoneRow(*Panel, VC.GetPresentationStyle());
     Panels.push_back(Panel);
   }
   std::stable_sort(Panels.begin(), Panels.end(), [](const auto* A, const auto* B) {

@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QLabel>
+#include <QLegend>
+#include <QStackedBarSeries>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
 #include <memory>
 
+#include "dialogs/support/SampleDataWorkstation.h"
 #include "model/plan/TNorvaneProjectsTypes.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "model/tree/NorvaneProjectTree.h"
@@ -24,6 +31,7 @@
 #include "presentation/style/NorvaneStoredPresentationStyle.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/style/TNorvanePresentationStyleRegistry.h"
+#include "reports/TQuillon_DataPrjReportsCharts.h"
 #include "reports/TQuillon_DataPrjReportsInfo.h"
 #include "reports/TQuillon_DataPrjReportsMilestones.h"
 
@@ -319,6 +327,231 @@ TEST_F(PrjReportOverviewTest, KeysScrollAndEscapeLeavesASingleReport) {
   EXPECT_FALSE(Overview.IsSingleReport());
   EXPECT_FALSE(Ctrl.Shown);
   EXPECT_EQ(Ctrl.ShowCalls, 1);
+}
+
+TEST_F(PrjReportOverviewTest, HeaderPicturesAreStyledDrawingsThatFollowThePointer) {
+  const auto Paused = AddProject("Paused");
+  AddReport(Paused, kOverviewToday, 1)->SetPrjStatus(static_cast<int>(TNorvaneProjectStatus::PRJSTATUS_PAUSED));
+  AddReport(AddProject("Active"), kOverviewToday, 2);
+  auto& Overview = MakePage();
+  const auto Headers = RowsOf<TPresentationMode_PrjReportOverviewHeaderElement>();
+  ASSERT_EQ(Headers.size(), 2);
+  for (auto* Header : Headers) {
+    SCOPED_TRACE(Header->ProjectNameText().toStdString());
+    for (auto* Picture : {Header->ReportIcon(), Header->ShowHideIcon(), Header->PictogramBase(),
+                          Header->PictogramBaseFill(), Header->PictogramState()}) {
+      ASSERT_NE(Picture, nullptr);
+      EXPECT_TRUE(Picture->IsValidDrawing());
+    }
+  }
+  // Only a project that is not active carries a state symbol.
+  EXPECT_FALSE(Headers[0]->PictogramState()->isHidden());
+  EXPECT_TRUE(Headers[1]->PictogramState()->isHidden());
+  EXPECT_EQ(Headers[0]->Pictogram()->toolTip(), "Paused");
+
+  // Blue's header entry: report icon in the border colour, brightening to white under the pointer.
+  auto* Report = Headers[0]->ReportIcon();
+  EXPECT_EQ(Report->PathColor().rgba(), 0xE26186FDu);
+  EXPECT_EQ(Headers[0]->ShowHideIcon()->PathColor().rgba(), 0x40C0C0FFu);
+  QTest::mouseMove(Report);
+  QTRY_COMPARE(Report->PathColor().rgba(), 0xFFFFFFFFu);
+  QTest::mouseMove(Headers[0]->ShowHideIcon());
+  QTRY_COMPARE(Report->PathColor().rgba(), 0xE26186FDu);
+  EXPECT_EQ(Headers[0]->ShowHideIcon()->PathColor().rgba(), 0xFFFFFFFFu);
+
+  // The eye hides the project; with "Show hidden reports" it comes back with the crossed eye.
+  QTest::mouseClick(Headers[0]->ShowHideIcon(), Qt::LeftButton);
+  EXPECT_EQ(Overview.PrjReportList().size(), 1u);
+  QTest::mouseClick(Overview.FilterSettingsPanel()->ShowHiddenBox(), Qt::LeftButton);
+  const auto Again = RowsOf<TPresentationMode_PrjReportOverviewHeaderElement>();
+  ASSERT_EQ(Again.size(), 2);
+  EXPECT_FALSE(Again[0]->Shown());
+  EXPECT_EQ(Again[0]->ShowHideIcon()->toolTip(), "Click to show");
+
+  // A single report has the back arrow and no eye.
+  Overview.ShowSingleReport(Overview.PrjReportList().front());
+  const auto Single = RowsOf<TPresentationMode_PrjReportOverviewHeaderElement>();
+  ASSERT_EQ(Single.size(), 1);
+  EXPECT_EQ(Single[0]->ShowHideIcon(), nullptr);
+  EXPECT_EQ(Single[0]->ReportIcon()->toolTip(), "Back to overview");
+}
+
+TEST_F(PrjReportOverviewTest, ReusedReportPartsTakeTheStyleColoursFontsAndTextScale) {
+  const auto Project = AddProject("Alpha");
+  const auto Report = AddReport(Project, kOverviewToday, 1);
+  AddElement(Report, 0, "", "", 0);
+  AddElement(Report, 3, "",
+             R"([{"Date":"2025-02-01","LastWork":40,"LastEstTotal":100,"LastP90":130},
+                 {"Date":"2025-03-01","LastWork":60,"LastEstTotal":110,"LastP90":140}])",
+             1);
+  AddElement(Report, 5, "", R"([{"Developer":"AB","ScheduledWork":30},{"Developer":"CD","ScheduledWork":12}])", 2);
+  AddElement(Report, 2, "", R"({"Milestones":[{"Name":"Done","MilestoneReached":true,"DeadlineDate":"2025-03-01"}]})", 3);
+  auto& Overview = MakePage();
+  Overview.ShowSingleReport(Report);
+  const auto Infos = RowsOf<TQuillon_DataPrjReportsInfo>();
+  const auto Progress = RowsOf<TQuillon_DataPrjReportsProgress>();
+  const auto Pies = RowsOf<TQuillon_DataPrjReportsPieDeveloper>();
+  const auto Lines = RowsOf<TQuillon_DataPrjReportsMilestonePanel>();
+  ASSERT_EQ(Infos.size(), 1);
+  ASSERT_EQ(Progress.size(), 1);
+  ASSERT_EQ(Pies.size(), 1);
+  ASSERT_EQ(Lines.size(), 1);
+  // The colour a label draws its text in, once its style sheets have been applied.
+  auto TextColor = [](QLabel* Label) {
+    Label->ensurePolished();
+    return Label->palette().color(QPalette::WindowText).rgba();
+  };
+
+  struct Case {
+    const char* Resource;
+    QRgb Value, Desc, WorkDone, Axis, ChartText, Muted;
+    int DoneAlpha;
+  };
+  // Blue is dark with white texts; Plain Bright is white with black ones.
+  const Case Rows[] = {
+      {"DefaultStyle_json", 0xFFFFFFFF, 0x80FFFFFF, 0x40A7EB9B, 0xE26186FD, 0xFFFFFFFF, 0x80FFFFFF, 0xCC},
+      {"PlainStyle_json", 0xFF000000, 0x80000000, 0xFFB8D3B3, 0xFFB8D3B3, 0xFF000000, 0x80000000, 0x6F},
+  };
+  for (const Case& Row : Rows) {
+    SCOPED_TRACE(Row.Resource);
+    Engine.ReadPresentationStyleFromResource(QString::fromLatin1(Row.Resource));
+    Engine.SetTextScale(1);
+    // Info tiles: value and description texts, the tile grounds, sizes in points.
+    auto* Info = Infos[0];
+    EXPECT_EQ(TextColor(Info->lWorkDoneVal), Row.Value);
+    EXPECT_EQ(TextColor(Info->lPrioVal), Row.Value);
+    EXPECT_EQ(TextColor(Info->lWorkDoneDesc), Row.Desc);
+    EXPECT_EQ(Info->lWorkDoneVal->font().pixelSize(), 18);
+    EXPECT_EQ(Info->lWorkDoneDesc->font().pixelSize(), 9);
+    EXPECT_TRUE(Info->WorkDoneLayout->styleSheet().contains(QColor::fromRgba(Row.WorkDone).name(QColor::HexArgb)))
+        << Info->WorkDoneLayout->styleSheet().toStdString();
+    EXPECT_TRUE(Info->rTitle->isHidden());
+    // Progress chart: title, clear ground, axis pens, texts and the three series.
+    auto* Chart = Progress[0];
+    EXPECT_EQ(TextColor(Chart->lTitle), Row.Value);
+    EXPECT_EQ(Chart->lTitle->font().pixelSize(), 16);
+    EXPECT_TRUE(Chart->lTitle->font().bold());
+    // The style's 20, or the title's line when that is higher.
+    EXPECT_EQ(Chart->rTitle->height(), std::max(20, QFontMetrics(Chart->lTitle->font()).height()));
+    EXPECT_TRUE(Chart->ToolBar == nullptr || Chart->ToolBar->isHidden());
+    QChart* Plot = Chart->Chart->chart();
+    EXPECT_FALSE(Plot->isBackgroundVisible());
+    EXPECT_EQ(Plot->legend()->labelColor().rgba(), Row.ChartText);
+    ASSERT_FALSE(Plot->axes().isEmpty());
+    for (QAbstractAxis* Axis : Plot->axes()) {
+      EXPECT_EQ(Axis->gridLinePen().color().rgba(), Row.Axis);
+      EXPECT_EQ(Axis->labelsBrush().color().rgba(), Row.ChartText);
+    }
+    auto* Bars = qobject_cast<QStackedBarSeries*>(Plot->series().front());
+    ASSERT_NE(Bars, nullptr);
+    ASSERT_EQ(Bars->barSets().size(), 3);
+    EXPECT_EQ(Bars->barSets()[0]->color().rgba(), 0xFF608759u);
+    EXPECT_EQ(Bars->barSets()[1]->color().rgba(), 0xA0F0C000u);
+    EXPECT_EQ(Bars->barSets()[2]->color().rgba(), 0x40F0C000u);
+    // The developer pie's labels in the style's text colour.
+    EXPECT_EQ(TextColor(Pies[0]->lTitle), Row.Value);
+    // Milestone line: the text classes and the reached pictogram at its opacity.
+    const auto& Look = Lines[0]->Look();
+    EXPECT_EQ(Look.MainText.rgba(), Row.Value);
+    EXPECT_EQ(Look.LabelText.rgba(), Row.Muted);
+    EXPECT_EQ(Look.Background.alpha(), 0);
+    EXPECT_EQ(Look.DoneFill.rgb(), 0xFF608759u);
+    EXPECT_NEAR(Look.DoneFill.alpha(), Row.DoneAlpha, 1);
+  }
+
+  // The text scale enlarges fonts and the parts with them.
+  Engine.SetTextScale(2);
+  EXPECT_EQ(Infos[0]->lWorkDoneVal->font().pixelSize(), 36);
+  EXPECT_EQ(Progress[0]->height(), 500);
+  EXPECT_EQ(Lines[0]->height(), 120);
+  EXPECT_EQ(Infos[0]->WorkDoneLayout->width(), 300);
+  Engine.SetTextScale(1);
+  EXPECT_EQ(Lines[0]->height(), 60);
+}
+
+TEST_F(PrjReportOverviewTest, EveryStyleLaysTheOverviewOutWithoutOverlapOrCuts) {
+  // A sample report set: three projects, every element kind, milestones in each state.
+  struct Sample {
+    const char* Name;
+    TNorvaneProjectStatus Status;
+    int Priority;
+  };
+  for (const Sample& Row : {Sample{"Harbour Crane Retrofit", TNorvaneProjectStatus::PRJSTATUS_ACTIVE, 1},
+                            Sample{"Customer Portal with a rather long name that must not push the icons out",
+                                   TNorvaneProjectStatus::PRJSTATUS_ACTIVE, 2},
+                            Sample{"Warehouse Robots", TNorvaneProjectStatus::PRJSTATUS_ACTIVE, 3}}) {
+    const auto Project = AddProject(Row.Name, Row.Status);
+    const auto Report = AddReport(Project, kOverviewToday - Row.Priority, Row.Priority);
+    Report->SetReportedWork(120);
+    Report->SetEstimatedTotal(260);
+    Report->SetEstimatedTotal50(250);
+    Report->SetEstimatedTotal75(290);
+    Report->SetEstimatedTotal90(330);
+    if (Row.Priority == 3) Report->SetPrjStatus(static_cast<int>(TNorvaneProjectStatus::PRJSTATUS_PAUSED));
+    AddElement(Report, 4, "", R"({"PlainText":"On track for the spring release"})", 0);
+    AddElement(Report, 0, "", R"({"FromDate":"2025-02-01","LastWork":100,"LastEstTotal":250})", 1);
+    AddElement(Report, 1, "Summary", R"({"PlainText":"The second crane is converted; the third waits for parts."})", 2);
+    AddElement(Report, 2, "", R"({"Milestones":[
+      {"Name":"Design approved","MilestoneReached":true,"ReachedDate":"2025-01-20","DeadlineDate":"2025-01-31"},
+      {"Name":"Pilot line","IsConnectedToBeScheduled":true,"Deadline":true,"DeadlineDate":"2025-06-30",
+       "DeadlineProbability":0.874,"DateDone_P25":"2025-05-20","DateDone_P50":"2025-06-02","DateDone_P75":"2025-06-20",
+       "Priopoint":true,"Priority":2},
+      {"Name":"Handover","IsConnectedToBeScheduled":true,"Tollgate":true,"DateDone_P25":"2025-08-01",
+       "DateDone_P50":"2025-08-12","DateDone_P75":"2025-09-01"},
+      {"Name":"Extension","IsConnectedToBeScheduled":false}]})",
+               3);
+    AddElement(Report, 3, "",
+               R"([{"Date":"2025-01-01","LastWork":40,"LastEstTotal":240,"LastP90":300},
+                   {"Date":"2025-02-01","LastWork":100,"LastEstTotal":250,"LastP90":320},
+                   {"Date":"2025-03-01","LastWork":120,"LastEstTotal":260,"LastP90":330}])",
+               4);
+    AddElement(Report, 5, "", R"([{"Developer":"RP","ScheduledWork":60},{"Developer":"KL","ScheduledWork":45}])", 5);
+  }
+  Window.resize(1000, 1400);
+  Frame->resize(Window.size());
+  auto& Overview = MakePage();
+  for (const char* Kind : {"Headline", "Summary", "Milestones", "Progress", "Scheduled developers"}) {
+    Overview.SetElementTypeShown(QString::fromLatin1(Kind), true);
+  }
+  // Each built-in style, and the engine before any style document (its controls' own defaults).
+  std::vector<QString> Styles{QString()};
+  for (const auto& Source : Registry.StyleSources()) Styles.push_back(Source->Name);
+  ASSERT_EQ(Styles.size(), 6u);
+  for (const QString& Style : Styles) {
+    SCOPED_TRACE(Style.toStdString());
+    if (!Style.isEmpty()) Engine.ReadPresentationStyleFromResource(Registry.GetStyleSource(Style)->Resource);
+    // The window's own ground stands in for the background art: the style's dark or bright colour.
+    QPalette Ground = Window.palette();
+    Ground.setColor(QPalette::Window, Style.isEmpty() ? QColor(Qt::black)
+                                                      : QColor::fromRgba(Registry.GetStyleSource(Style)->IconBackgroundGradient) );
+    Window.setPalette(Ground);
+    Window.setAutoFillBackground(true);
+    QApplication::processEvents();
+    QWidget* Column = Overview.ScrollBox()->widget();
+    const int ColumnWidth = Overview.ScrollBox()->viewport()->width();
+    int Bottom = 0;
+    for (QWidget* Row : Overview.Rows()) {
+      SCOPED_TRACE(Row->metaObject()->className());
+      // Rows follow each other down the column and stay inside its width.
+      EXPECT_GE(Row->y(), Bottom);
+      Bottom = Row->geometry().bottom();
+      EXPECT_LE(Row->geometry().right(), ColumnWidth);
+      // Texts are as high as their lines need.
+      for (QLabel* Label : Row->findChildren<QLabel*>()) {
+        if (Label->isVisibleTo(Row) && !Label->text().isEmpty() && !Label->wordWrap()) {
+          EXPECT_GE(Label->height(), QFontMetrics(Label->font()).height() - 1) << Label->text().toStdString();
+        }
+      }
+      if (auto* Header = qobject_cast<TPresentationMode_PrjReportOverviewHeaderElement*>(Row)) {
+        // A long name gives way: the icons keep their place inside the row.
+        EXPECT_LE(Header->ReportIcon()->geometry().right(), Header->width());
+        EXPECT_GE(Header->ShowHideIcon()->x(), Header->Pictogram()->geometry().right());
+      }
+    }
+    EXPECT_GE(Column->height(), Bottom);
+    test::SaveShotIfAsked(Window, "presentation-overview-" + (Style.isEmpty() ? std::string("no-style")
+                                                                                : Style.toLower().replace(' ', '-').toStdString()));
+  }
 }
 
 TEST_F(PrjReportOverviewTest, TheQueuedRefreshDiesWithThePage) {
