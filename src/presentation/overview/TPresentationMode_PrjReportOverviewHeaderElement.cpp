@@ -144,9 +144,10 @@ bool TPresentationMode_PrjReportOverviewHeaderElement::eventFilter(QObject* Watc
     if (Watched == ReportIcon_) ReportIconHovered_ = Type == QEvent::Enter;
     if (Watched == ShowHide_) ShowHideHovered_ = Type == QEvent::Enter;
     ShowIconColors();
-  } else if (Watched == PrjIconBG_ && Type == QEvent::MouseButtonRelease &&
+  } else if (Watched == PrjIconBG_ && (Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonRelease) &&
              static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
-    ShowDescription();
+    // The press is taken too, so that the release comes back to the pictogram.
+    if (Type == QEvent::MouseButtonRelease) ShowDescription();
     return true;
   }
   return QWidget::eventFilter(Watched, Event);

@@ -43,7 +43,7 @@ const TDateTime kOverviewToday = EncodeDate(2025, 3, 12);
 class FakeViewCtrl final : public IPresentationViewCtrlInterface {
  public:
   std::shared_ptr<INorvaneDataStore> GetDR() const override { return DR; }
-  std::shared_ptr<INorvanePTNode> GetAPTree() const override { return nullptr; }
+  std::shared_ptr<INorvanePTNode> GetAPTree() const override { return Tree; }
   TNorvaneScheduler_SchedulerInstance* GetSchedulerInstance() const override { return nullptr; }
   TPresentationMode_Frame* GetPresentationModeFrame() const override { return Frame; }
   IPresentationFrameLayouts* GetFrameLayouts() const override { return nullptr; }
@@ -68,6 +68,7 @@ class FakeViewCtrl final : public IPresentationViewCtrlInterface {
   TPresentationMode_Frame* Frame = nullptr;
   TNorvanePresentationStyle* Engine = nullptr;
   std::shared_ptr<INorvanePTNode> Shown;
+  std::shared_ptr<INorvanePTNode> Tree;
   int ShowCalls = 0;
   TNorvaneTimeDataReferenceArray Future;
 };
@@ -376,6 +377,34 @@ TEST_F(PrjReportOverviewTest, HeaderPicturesAreStyledDrawingsThatFollowThePointe
   EXPECT_EQ(Single[0]->ReportIcon()->toolTip(), "Back to overview");
 }
 
+TEST_F(PrjReportOverviewTest, ThePictogramOpensTheProjectsDescriptionCard) {
+  const auto Project = AddProject("Alpha");
+  // The tree holds projects under their category.
+  Project->SetCategory(Station->Registry->NewCategoryItem("Products")->GetCategoryId());
+  AddReport(Project, kOverviewToday, 1);
+  auto Tree = TNorvaneProjectTree::Create(Station->Registry);
+  Tree->BuildFullTree();
+  Ctrl.Tree = Tree;
+  std::shared_ptr<INorvanePTNode> InTree;
+  ASSERT_TRUE(NorvaneProjectTree_Find(Project->GetPrjID(), NPTNODE_PROJECT, Tree.get(), InTree));
+  std::shared_ptr<INorvanePTNode> Opened;
+  QPointF At;
+  Page = new TPresentationMode_PrjReportOverview(
+      &Window, Ctrl, [&](const std::shared_ptr<INorvanePTNode>& Node, float X, float Y, std::function<void()>) {
+        Opened = Node;
+        At = QPointF(X, Y);
+      });
+  Window.show();
+  const auto Headers = RowsOf<TPresentationMode_PrjReportOverviewHeaderElement>();
+  ASSERT_EQ(Headers.size(), 1);
+  QWidget* Pictogram = Headers[0]->Pictogram();
+  QTest::mouseClick(Pictogram, Qt::LeftButton);
+  ASSERT_TRUE(Opened);
+  EXPECT_EQ(Opened->GetNodeId(), Project->GetPrjID());
+  // The card opens at the pictogram, in window coordinates.
+  EXPECT_EQ(At, QPointF(Pictogram->mapTo(&Window, QPoint(0, 0))));
+}
+
 TEST_F(PrjReportOverviewTest, ReusedReportPartsTakeTheStyleColoursFontsAndTextScale) {
   const auto Project = AddProject("Alpha");
   const auto Report = AddReport(Project, kOverviewToday, 1);
@@ -509,11 +538,13 @@ TEST_F(PrjReportOverviewTest, EveryStyleLaysTheOverviewOutWithoutOverlapOrCuts) 
   }
   Window.resize(1000, 1400);
   Frame->resize(Window.size());
+  // First without a style document: every control shows its own defaults.
+  Engine.ParsePresentationStyle("{}");
   auto& Overview = MakePage();
   for (const char* Kind : {"Headline", "Summary", "Milestones", "Progress", "Scheduled developers"}) {
     Overview.SetElementTypeShown(QString::fromLatin1(Kind), true);
   }
-  // Each built-in style, and the engine before any style document (its controls' own defaults).
+  // The controls' own defaults, then each built-in style.
   std::vector<QString> Styles{QString()};
   for (const auto& Source : Registry.StyleSources()) Styles.push_back(Source->Name);
   ASSERT_EQ(Styles.size(), 6u);
