@@ -103,6 +103,7 @@ void ApplyInfoLook(TQuillon_DataPrjReportsInfo& Info, const QJsonObject& Entry, 
   StyleTile(Info.PrioLayout, StyleColor("PrioBGColor", Entry, Defines, Record.ColorQZK_BG & 0x40FFFFFFu),
             StyleColor("PrioFrameColor", Entry, Defines, Record.MilestoneShapeColor),
             {{Info.lPrioVal, Value}, {Info.lPrioDesc, Desc}});
+  Info.SetPrioPointSymbolColor(StyleColor("PrioPointSymbolColor", Entry, Defines, Record.MilestoneShapeColor));
   Info.WorkDoneLayout->setFixedWidth(Scaled(150, Scale));
   Info.WorkLeftLayout->setFixedWidth(Scaled(150, Scale));
   Info.StatLayout->setFixedWidth(Scaled(76, Scale));

@@ -433,13 +433,13 @@ TEST_F(PrjReportOverviewTest, ReusedReportPartsTakeTheStyleColoursFontsAndTextSc
 
   struct Case {
     const char* Resource;
-    QRgb Value, Desc, WorkDone, Axis, ChartText, Muted;
+    QRgb Value, Desc, WorkDone, Axis, ChartText, Muted, PrioPoint;
     int DoneAlpha;
   };
   // Blue is dark with white texts; Plain Bright is white with black ones.
   const Case Rows[] = {
-      {"DefaultStyle_json", 0xFFFFFFFF, 0x80FFFFFF, 0x40A7EB9B, 0xE26186FD, 0xFFFFFFFF, 0x80FFFFFF, 0xCC},
-      {"PlainStyle_json", 0xFF000000, 0x80000000, 0xFFB8D3B3, 0xFFB8D3B3, 0xFF000000, 0x80000000, 0x6F},
+      {"DefaultStyle_json", 0xFFFFFFFF, 0x80FFFFFF, 0x40A7EB9B, 0xE26186FD, 0xFFFFFFFF, 0x80FFFFFF, 0xB340A3B0, 0xCC},
+      {"PlainStyle_json", 0xFF000000, 0x80000000, 0xFFB8D3B3, 0xFFB8D3B3, 0xFF000000, 0x80000000, 0xB440A3B0, 0x6F},
   };
   for (const Case& Row : Rows) {
     SCOPED_TRACE(Row.Resource);
@@ -455,6 +455,8 @@ TEST_F(PrjReportOverviewTest, ReusedReportPartsTakeTheStyleColoursFontsAndTextSc
     EXPECT_TRUE(Info->WorkDoneLayout->styleSheet().contains(QColor::fromRgba(Row.WorkDone).name(QColor::HexArgb)))
         << Info->WorkDoneLayout->styleSheet().toStdString();
     EXPECT_TRUE(Info->rTitle->isHidden());
+    // The priority point in the style's milestone colour.
+    EXPECT_EQ(Info->PrioPointSymbolColor().rgba(), Row.PrioPoint);
     // Progress chart: title, clear ground, axis pens, texts and the three series.
     auto* Chart = Progress[0];
     EXPECT_EQ(TextColor(Chart->lTitle), Row.Value);
