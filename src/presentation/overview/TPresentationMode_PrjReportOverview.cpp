@@ -44,6 +44,14 @@ QByteArray ReadOverviewIcon(const char* Name) {
   return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
 }
 
+// What a hidden panel's layout asks for now: the style may have changed its texts' fonts while it
+// was hidden, and nested layouts keep their old answer until told.
+QSize FreshSizeHint(QWidget& Panel) {
+  for (QLayout* Nested : Panel.findChildren<QLayout*>()) Nested->invalidate();
+  Panel.layout()->invalidate();
+  return Panel.layout()->sizeHint();
+}
+
 }  // namespace
 
 TPresentationMode_PrjReportOverview::TPresentationMode_PrjReportOverview(
@@ -72,7 +80,10 @@ TPresentationMode_PrjReportOverview::TPresentationMode_PrjReportOverview(
 
   TPresentationMode_Frame* Frame = VC.GetPresentationModeFrame();
   QWidget* Top = Frame ? Frame->LayoutTop : this;
-  FilterPanel_ = new TPresentationMode_FilterSettingsPanel(Top, VC.GetPresentationStyle(), Filter_);
+  // The panels open over the frame from the top strip down; a child of the strip would be cut to
+  // the strip's height.
+  QWidget* Panels = Frame ? static_cast<QWidget*>(Frame) : this;
+  FilterPanel_ = new TPresentationMode_FilterSettingsPanel(Panels, VC.GetPresentationStyle(), Filter_);
   FilterPanel_->move(34, 0);
   connect(FilterPanel_, &TPresentationMode_FilterSettingsPanel::OnFilterChange, this,
           &TPresentationMode_PrjReportOverview::FilterChanged);
@@ -104,39 +115,65 @@ TPresentationMode_PrjReportOverview::TPresentationMode_PrjReportOverview(
                               Strip->contentsMargins().bottom());
   }
 
-  ShowElementSelector_ = new TNorvanePresentationStyledFrameRectangle(Top, VC.GetPresentationStyle());
+  ShowElementSelector_ = new TNorvanePresentationStyledFrameRectangle(Panels, VC.GetPresentationStyle());
   ShowElementSelector_->setObjectName(QStringLiteral("ShowElementSelector"));
   ShowElementSelector_->hide();
   auto* SelectorColumn = new QVBoxLayout(ShowElementSelector_);
   SelectorColumn->setContentsMargins(12, 4, 6, 6);
   auto* SelectorTop = new QHBoxLayout;
-  auto* SelectorTitle = new QLabel(QStringLiteral("Select elements for overview"), ShowElementSelector_);
+  auto* SelectorIcon = new TNorvanePresentationStyledSvgIcon(ShowElementSelector_, ReadOverviewIcon("Checklist"),
+                                                             VC.GetPresentationStyle());
+  SelectorIcon->setObjectName(QStringLiteral("ElementSelectorIcon"));
+  SelectorIcon->SetStyleClass(QStringLiteral("Icon"));
+  SelectorIcon->MarkSelected(true);
+  connect(SelectorIcon, &TNorvanePresentationStyledSvgIcon::clicked, ShowElementSelector_, &QWidget::hide);
+  // In the style's own text colour: white on the dark panels, black on the bright one.
+  auto* SelectorTitle = new TNorvanePresentationStyledBaseText(ShowElementSelector_, VC.GetPresentationStyle());
+  SelectorTitle->setObjectName(QStringLiteral("ElementSelectorTitle"));
+  SelectorTitle->SetDoScale(false);
+  SelectorTitle->setText(QStringLiteral("Select elements for overview"));
+  SelectorTitle->SetStyleClass(QStringLiteral("ElementSelector"));
   SelectorTitle->setAlignment(Qt::AlignCenter);
-  SelectorTitle->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
   auto* SelectorClose = new TNorvanePresentationStyledPathIcon(ShowElementSelector_, SetCloseIcon, VC.GetPresentationStyle());
   SelectorClose->setObjectName(QStringLiteral("ElementSelectorCloseIcon"));
   SelectorClose->setAccessibleName(QStringLiteral("Close"));
+  SelectorClose->SetStyleClass(QStringLiteral("Icon"));
   SelectorClose->EnableAnimation(false);
+  SelectorTop->addWidget(SelectorIcon);
   SelectorTop->addWidget(SelectorTitle, 1);
   SelectorTop->addWidget(SelectorClose);
   SelectorColumn->addLayout(SelectorTop);
   SelectorColumn->addStretch(1);
+  ShowElementSelector_->SetDefaultFillColor(QColor::fromRgba(0xC0000000));
   ShowElementSelector_->SetStyleClass(QStringLiteral("ElementSelector"));
   connect(SelectorClose, &TNorvanePresentationStyledPathIcon::clicked, ShowElementSelector_, &QWidget::hide);
 
   connect(SelectElements_, &TNorvanePresentationStyledSvgIcon::clicked, this, [this] {
     FilterPanel_->hide();
-    ShowElementSelector_->move(SelectElements_->x(), 0);
+    ShowElementSelector_->resize(std::max(300, FreshSizeHint(*ShowElementSelector_).width()),
+                                 ShowElementSelector_->height());
+    ShowElementSelector_->move(SelectElements_->mapTo(ShowElementSelector_->parentWidget(), QPoint(0, 0)).x(),
+                               SelectElements_->parentWidget()->mapTo(ShowElementSelector_->parentWidget(), QPoint(0, 0)).y());
     ShowElementSelector_->show();
     ShowElementSelector_->raise();
   });
   connect(FilterReports_, &TNorvanePresentationStyledSvgIcon::clicked, this, [this] {
     ShowElementSelector_->hide();
-    FilterPanel_->move(std::max(0, FilterReports_->x() - 6), 0);
+    const QSize Wanted = FreshSizeHint(*FilterPanel_);
+    FilterPanel_->resize(std::max(300, Wanted.width()), std::max(FilterPanel_->height(), Wanted.height()));
+    FilterPanel_->move(std::max(0, FilterReports_->mapTo(FilterPanel_->parentWidget(), QPoint(0, 0)).x() - 6),
+                       FilterReports_->parentWidget()->mapTo(FilterPanel_->parentWidget(), QPoint(0, 0)).y());
     FilterPanel_->show();
     FilterPanel_->raise();
   });
   InitShowElementSelector();
+}
+
+TPresentationMode_PrjReportOverview::~TPresentationMode_PrjReportOverview() {
+  delete FilterPanel_.data();
+  delete ShowElementSelector_.data();
+  delete SelectElements_.data();
+  delete FilterReports_.data();
 }
 
 QList<QWidget*> TPresentationMode_PrjReportOverview::Rows() const {
@@ -419,7 +456,8 @@ void TPresentationMode_PrjReportOverview::InitShowElementSelector() {
     Checkboxes_.push_back(Box);
     Height += Box->height() + 6;
   }
-  ShowElementSelector_->resize(300, Height);
+  // Wide enough for its title in the style's font.
+  ShowElementSelector_->resize(std::max(300, Column->sizeHint().width()), Height);
   ShowElementSelector_->raise();
 }
 

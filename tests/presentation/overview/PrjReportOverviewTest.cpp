@@ -22,6 +22,7 @@
 #include "model/plan/TNorvaneProjectsTypes.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/elements/TNorvanePresentationStyledRoundCheckBox.h"
 #include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/frame/TPresentationMode_Frame.h"
@@ -360,7 +361,8 @@ TEST_F(PrjReportOverviewTest, HeaderPicturesAreStyledDrawingsThatFollowThePointe
   QTRY_COMPARE(Report->PathColor().rgba(), 0xE26186FDu);
   EXPECT_EQ(Headers[0]->ShowHideIcon()->PathColor().rgba(), 0xFFFFFFFFu);
 
-  // The eye hides the project; with "Show hidden reports" it comes back with the crossed eye.
+  // The eye hides the project; with "Show hidden reports" it comes back with the crossed eye, and
+  // "click to unhide all" shows it again.
   QTest::mouseClick(Headers[0]->ShowHideIcon(), Qt::LeftButton);
   EXPECT_EQ(Overview.PrjReportList().size(), 1u);
   QTest::mouseClick(Overview.FilterSettingsPanel()->ShowHiddenBox(), Qt::LeftButton);
@@ -368,6 +370,11 @@ TEST_F(PrjReportOverviewTest, HeaderPicturesAreStyledDrawingsThatFollowThePointe
   ASSERT_EQ(Again.size(), 2);
   EXPECT_FALSE(Again[0]->Shown());
   EXPECT_EQ(Again[0]->ShowHideIcon()->toolTip(), "Click to show");
+  QTest::mouseClick(Overview.FilterSettingsPanel()->ShowHiddenBox(), Qt::LeftButton);
+  EXPECT_EQ(Overview.PrjReportList().size(), 1u);
+  Overview.FilterSettingsPanel()->show();
+  QTest::mouseClick(Overview.FilterSettingsPanel()->UnhideAllText(), Qt::LeftButton);
+  EXPECT_EQ(Overview.PrjReportList().size(), 2u);
 
   // A single report has the back arrow and no eye.
   Overview.ShowSingleReport(Overview.PrjReportList().front());
@@ -582,8 +589,55 @@ TEST_F(PrjReportOverviewTest, EveryStyleLaysTheOverviewOutWithoutOverlapOrCuts) 
       }
     }
     EXPECT_GE(Column->height(), Bottom);
-    test::SaveShotIfAsked(Window, "presentation-overview-" + (Style.isEmpty() ? std::string("no-style")
-                                                                                : Style.toLower().replace(' ', '-').toStdString()));
+    const std::string Name = Style.isEmpty() ? std::string("no-style") : Style.toLower().replace(' ', '-').toStdString();
+    test::SaveShotIfAsked(Window, "presentation-overview-" + Name);
+
+    // The filter panel and the element selector, opened from their tool icons: their texts stand out
+    // from the panel's ground in every style.
+    auto Luma = [](const QColor& C) { return 0.2126 * C.redF() + 0.7152 * C.greenF() + 0.0722 * C.blueF(); };
+    auto Readable = [&](const QColor& Text, const TNorvanePresentationStyledFrameRectangle& Panel) {
+      const QColor Fill = Panel.FillColor();
+      const QColor Under = Ground.color(QPalette::Window);
+      const double A = Fill.alphaF();
+      const QColor Shown = QColor::fromRgbF(Fill.redF() * A + Under.redF() * (1 - A), Fill.greenF() * A + Under.greenF() * (1 - A),
+                                            Fill.blueF() * A + Under.blueF() * (1 - A));
+      return std::abs(Luma(Text) - Luma(Shown)) > 0.4;
+    };
+    QTest::mouseClick(Overview.FilterReportsIcon(), Qt::LeftButton);
+    QApplication::processEvents();
+    auto* Filter = Overview.FilterSettingsPanel();
+    ASSERT_TRUE(Filter->isVisible());
+    for (const auto* Text : {Filter->Title(), Filter->Heading(), Filter->UnhideAllText()}) {
+      EXPECT_TRUE(Readable(Text->FontColor(), *Filter)) << Text->text().toStdString();
+    }
+    EXPECT_TRUE(Filter->UnhideAll()->IsValidDrawing());
+    // Dense enough that the column behind does not show through (the styles' "D0000000" is no colour).
+    EXPECT_GE(Filter->FillColor().alpha(), 0xC0);
+    EXPECT_GE(Overview.ElementSelector()->FillColor().alpha(), 0xC0);
+    // Every check box has its height and lies inside the panel; the title has room for its words.
+    for (auto* Box : Filter->StateBoxes()) {
+      EXPECT_GE(Box->height(), 20);
+      EXPECT_LE(Box->geometry().bottom(), Filter->height());
+    }
+    EXPECT_GE(Filter->Title()->width(), Filter->Title()->sizeHint().width());
+    test::SaveShotIfAsked(Window, "presentation-overview-filter-" + Name);
+    QTest::mouseClick(Overview.SelectElementsIcon(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(Overview.ElementSelector()->isVisible());
+    EXPECT_FALSE(Filter->isVisible());
+    auto* SelectorTitle = Overview.ElementSelector()->findChild<TNorvanePresentationStyledBaseText*>("ElementSelectorTitle");
+    ASSERT_NE(SelectorTitle, nullptr);
+    EXPECT_TRUE(Readable(SelectorTitle->FontColor(), *Overview.ElementSelector()));
+    EXPECT_GE(SelectorTitle->width(), SelectorTitle->sizeHint().width())
+        << Overview.ElementSelector()->width() << " " << Overview.ElementSelector()->layout()->sizeHint().width() << " "
+        << SelectorTitle->font().pointSizeF() << " " << SelectorTitle->font().bold();
+    ASSERT_EQ(Overview.SelectorCheckboxes().size(), 6u);
+    for (auto* Box : Overview.SelectorCheckboxes()) {
+      EXPECT_GE(Box->height(), 20);
+      EXPECT_LE(Box->geometry().bottom(), Overview.ElementSelector()->height());
+    }
+    test::SaveShotIfAsked(Window, "presentation-overview-selector-" + Name);
+    Overview.ElementSelector()->hide();
   }
 }
 
