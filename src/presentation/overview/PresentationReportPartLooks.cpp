@@ -1,6 +1,7 @@
 #include "presentation/overview/PresentationReportPartLooks.h"
 
 #include <QAbstractAxis>
+#include <QBoxLayout>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -104,10 +105,21 @@ void ApplyInfoLook(TQuillon_DataPrjReportsInfo& Info, const QJsonObject& Entry, 
             StyleColor("PrioFrameColor", Entry, Defines, Record.MilestoneShapeColor),
             {{Info.lPrioVal, Value}, {Info.lPrioDesc, Desc}});
   Info.SetPrioPointSymbolColor(StyleColor("PrioPointSymbolColor", Entry, Defines, Record.MilestoneShapeColor));
-  Info.WorkDoneLayout->setFixedWidth(Scaled(150, Scale));
-  Info.WorkLeftLayout->setFixedWidth(Scaled(150, Scale));
-  Info.StatLayout->setFixedWidth(Scaled(76, Scale));
-  Info.PrioLayout->setMinimumWidth(Scaled(106, Scale));
+  // Their widths at most: in a column too narrow at a large text scale the tiles narrow together
+  // (their texts cut at the tile's edge) instead of lying over each other.
+  const std::array<std::pair<QFrame*, int>, 3> Widths{
+      {{Info.WorkDoneLayout, 150}, {Info.WorkLeftLayout, 150}, {Info.StatLayout, 76}}};
+  for (const auto& [Tile, Width] : Widths) {
+    Tile->setMinimumWidth(0);
+    Tile->setMaximumWidth(Scaled(Width, Scale));
+    Tile->setSizePolicy(QSizePolicy::Expanding, Tile->sizePolicy().verticalPolicy());
+  }
+  Info.PrioLayout->setMinimumWidth(std::min(Scaled(106, Scale), Scaled(106, 1)));
+  // Room is shared in proportion to the tiles' widths; the priority tile takes what is left.
+  if (auto* Row = qobject_cast<QBoxLayout*>(Info.MainLayout->layout())) {
+    for (const auto& [Tile, Width] : Widths) Row->setStretchFactor(Tile, Width);
+    Row->setStretchFactor(Info.PrioLayout, 106);
+  }
   // The style's height, or what the texts need when they are larger: a value and its description
   // with the tiles' margins (4 above and below), or three percentile lines below 3.
   const int Texts = std::max(LineHeight(Info.lWorkDoneVal) + LineHeight(Info.lWorkDoneDesc) + 8, 3 * StatLine + 3);
@@ -223,6 +235,8 @@ void PresentationStyleMilestoneRow(TQuillon_DataPrjReportsMilestonePanel& Row, T
           Change(Look, Entry, Defines);
           Look.Scale = Scale;
           Row.SetLook(Look);
+          // The column keeps the page's width; a row too wide for it is cut at its right end.
+          Row.setMinimumWidth(0);
         });
   };
   auto TextProbe = [&](const char* StyleClass, double DefaultSize, QColor TQuillon_DataPrjReportsMilestoneLook::*Color,

@@ -195,8 +195,10 @@ void TPresentationMode_PrjReportOverview::ClearColumn() {
 }
 
 void TPresentationMode_PrjReportOverview::AddRow(QWidget* Row) {
-  // Rows never shrink below their natural height: the column scrolls instead.
-  Row->setSizePolicy(Row->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+  // Rows never shrink below their natural height: the column scrolls instead. Sideways the column
+  // keeps the page's width (it does not scroll that way): a row too wide for it at a large text
+  // scale is cut at its own right edge instead of pushing every other row's end out of sight.
+  Row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
   ColumnLayout_->insertWidget(ColumnLayout_->count() - 1, Row);
 }
 

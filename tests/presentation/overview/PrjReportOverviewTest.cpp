@@ -502,7 +502,7 @@ TEST_F(PrjReportOverviewTest, ReusedReportPartsTakeTheStyleColoursFontsAndTextSc
   EXPECT_EQ(Infos[0]->lWorkDoneVal->font().pixelSize(), 36);
   EXPECT_EQ(Progress[0]->height(), 500);
   EXPECT_EQ(Lines[0]->height(), 120);
-  EXPECT_EQ(Infos[0]->WorkDoneLayout->width(), 300);
+  EXPECT_EQ(Infos[0]->WorkDoneLayout->maximumWidth(), 300);
   Engine.SetTextScale(1);
   EXPECT_EQ(Lines[0]->height(), 60);
 }
@@ -557,38 +557,42 @@ TEST_F(PrjReportOverviewTest, EveryStyleLaysTheOverviewOutWithoutOverlapOrCuts) 
   std::vector<QString> Styles{QString()};
   for (const auto& Source : Registry.StyleSources()) Styles.push_back(Source->Name);
   ASSERT_EQ(Styles.size(), 6u);
-  for (const QString& Style : Styles) {
-    SCOPED_TRACE(Style.toStdString());
-    if (!Style.isEmpty()) Engine.ReadPresentationStyleFromResource(Registry.GetStyleSource(Style)->Resource);
-    // The window's own ground stands in for the background art: the style's dark or bright colour.
-    QPalette Ground = Window.palette();
-    Ground.setColor(QPalette::Window, Style.isEmpty() ? QColor(Qt::black)
-                                                      : QColor::fromRgba(Registry.GetStyleSource(Style)->IconBackgroundGradient) );
-    Window.setPalette(Ground);
-    Window.setAutoFillBackground(true);
+  // Rows follow each other down the column and stay inside its width (at a large text scale a row
+  // too wide is cut at its own end, the others keep theirs); texts are as high as their lines need;
+  // a long name gives way to the header's icons.
+  auto CheckRows = [&] {
     QApplication::processEvents();
     QWidget* Column = Overview.ScrollBox()->widget();
     const int ColumnWidth = Overview.ScrollBox()->viewport()->width();
     int Bottom = 0;
     for (QWidget* Row : Overview.Rows()) {
       SCOPED_TRACE(Row->metaObject()->className());
-      // Rows follow each other down the column and stay inside its width.
       EXPECT_GE(Row->y(), Bottom);
       Bottom = Row->geometry().bottom();
       EXPECT_LE(Row->geometry().right(), ColumnWidth);
-      // Texts are as high as their lines need.
       for (QLabel* Label : Row->findChildren<QLabel*>()) {
         if (Label->isVisibleTo(Row) && !Label->text().isEmpty() && !Label->wordWrap()) {
           EXPECT_GE(Label->height(), QFontMetrics(Label->font()).height() - 1) << Label->text().toStdString();
         }
       }
       if (auto* Header = qobject_cast<TPresentationMode_PrjReportOverviewHeaderElement*>(Row)) {
-        // A long name gives way: the icons keep their place inside the row.
         EXPECT_LE(Header->ReportIcon()->geometry().right(), Header->width());
         EXPECT_GE(Header->ShowHideIcon()->x(), Header->Pictogram()->geometry().right());
       }
     }
     EXPECT_GE(Column->height(), Bottom);
+  };
+  for (const QString& Style : Styles) {
+    SCOPED_TRACE(Style.toStdString());
+    if (!Style.isEmpty()) Engine.ReadPresentationStyleFromResource(Registry.GetStyleSource(Style)->Resource);
+    // The window's own ground stands in for the background art: the style's dark or bright colour.
+    QPalette Ground = Window.palette();
+    Ground.setColor(QPalette::Window, Style.isEmpty() ? QColor(Qt::black)
+                                                      : QColor::fromRgba(Registry.GetStyleSource(Style)->IconBackgroundGradient));
+    Window.setPalette(Ground);
+    Window.setAutoFillBackground(true);
+    QApplication::processEvents();
+    CheckRows();
     const std::string Name = Style.isEmpty() ? std::string("no-style") : Style.toLower().replace(' ', '-').toStdString();
     test::SaveShotIfAsked(Window, "presentation-overview-" + Name);
 
@@ -639,6 +643,12 @@ TEST_F(PrjReportOverviewTest, EveryStyleLaysTheOverviewOutWithoutOverlapOrCuts) 
     test::SaveShotIfAsked(Window, "presentation-overview-selector-" + Name);
     Overview.ElementSelector()->hide();
   }
+
+  // A larger text scale grows the rows with their texts.
+  Engine.SetTextScale(1.6f);
+  CheckRows();
+  test::SaveShotIfAsked(Window, "presentation-overview-text-scale");
+  Engine.SetTextScale(1);
 }
 
 TEST_F(PrjReportOverviewTest, TheQueuedRefreshDiesWithThePage) {
