@@ -45,6 +45,12 @@ QFrame* InfoTile(QWidget* Parent, const QString& Name, uint32_t Fill, uint32_t S
 // The priority-point symbol at the right end of the priority tile.
 class TInfoPrioSymbol final : public QWidget {
  public:
+  void SetColor(const QColor& Color) {
+    color_ = Color;
+    update();
+  }
+  QColor Color() const { return color_; }
+
   explicit TInfoPrioSymbol(QWidget* Parent) : QWidget(Parent) {
     setFixedSize(24, 24);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -145,9 +151,18 @@ TQuillon_DataPrjReportsInfo::TQuillon_DataPrjReportsInfo(QWidget* AOwner,
   row->addWidget(PrioLayout, 1);
   auto* symbol = new TInfoPrioSymbol(PrioLayout);
   symbol->move(4, 2);
+  prioSymbol_ = symbol;
 
   UpdateTexts();
   SetElementHeight(70);
+}
+
+void TQuillon_DataPrjReportsInfo::SetPrioPointSymbolColor(const QColor& Color) {
+  static_cast<TInfoPrioSymbol*>(prioSymbol_)->SetColor(Color);
+}
+
+QColor TQuillon_DataPrjReportsInfo::PrioPointSymbolColor() const {
+  return static_cast<const TInfoPrioSymbol*>(prioSymbol_)->Color();
 }
 
 void TQuillon_DataPrjReportsInfo::UpdateTexts() {

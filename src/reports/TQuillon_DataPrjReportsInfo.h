@@ -39,7 +39,12 @@ class TQuillon_DataPrjReportsInfo final : public TQuillon_DataPrjReportsPart {
   QLabel* lPrioVal = nullptr;
   QLabel* lPrioDesc = nullptr;
 
+  // The priority-point symbol of the priority tile (the style record's colour at first).
+  void SetPrioPointSymbolColor(const QColor& Color);
+  QColor PrioPointSymbolColor() const;
+
  private:
+  QWidget* prioSymbol_ = nullptr;
   void UpdateTexts();
   TDateTime FromDate = 0;
   int32_t LastReportId = 0;

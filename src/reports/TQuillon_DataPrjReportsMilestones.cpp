@@ -81,6 +81,23 @@ TQuillon_DataPrjReportsMilestonePanel::TQuillon_DataPrjReportsMilestonePanel(QWi
   setMinimumWidth(420);
 }
 
+const TQuillon_DataPrjReportsMilestoneSymbols& NorvaneProjectReports_MilestoneSymbols() {
+  static const TQuillon_DataPrjReportsMilestoneSymbols Symbols = [] {
+    const auto& style = GlobalStyleConfig();
+    return TQuillon_DataPrjReportsMilestoneSymbols{StylePath(style.MilestoneShape), StylePath(style.MilestonePrioPointShape),
+                                                   StylePath(style.CircleReachedShape)};
+  }();
+  return Symbols;
+}
+
+void TQuillon_DataPrjReportsMilestonePanel::SetLook(const TQuillon_DataPrjReportsMilestoneLook& Look) {
+  look_ = Look;
+  const double scale = look_.Scale > 0 ? look_.Scale : 1;
+  setFixedHeight(static_cast<int>(std::lround(60 * scale)));
+  setMinimumWidth(static_cast<int>(std::lround(420 * scale)));
+  update();
+}
+
 void TQuillon_DataPrjReportsMilestonePanel::SetMilestoneData(const TQuillon_DataPrjReportsMilestoneData& Data,
                                                              std::shared_ptr<INorvaneProjectReportItem> Report) {
   data_ = Data;
@@ -152,23 +169,36 @@ void TQuillon_DataPrjReportsMilestonePanel::paintEvent(QPaintEvent* /*Event*/) {
   const auto& style = GlobalStyleConfig();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.fillRect(rect(), Qt::white);
-  const QColor text = NorvaneProjectReports_Color(style.ColorQZK_Text);
-  auto drawSymbol = [&](const QPainterPath& path, QColor colour) {
+  p.setRenderHint(QPainter::TextAntialiasing);
+  if (look_.Background.alpha() > 0) p.fillRect(rect(), look_.Background);
+  // Everything below is laid out on a 60-unit-high row.
+  const double scale = look_.Scale > 0 ? look_.Scale : 1;
+  p.scale(scale, scale);
+  auto orStyle = [](const QColor& given, uint32_t fallback) {
+    return given.isValid() ? given : NorvaneProjectReports_Color(fallback);
+  };
+  auto symbolFill = [](const QColor& given, uint32_t fallback) {
+    if (given.isValid()) return given;
+    QColor colour = NorvaneProjectReports_Color(fallback);
+    colour.setAlphaF(colour.alphaF() * 0.5);
+    return colour;
+  };
+  const QColor text = orStyle(look_.MainText, style.ColorQZK_Text);
+  auto drawSymbol = [&](const QPainterPath& path, const QColor& colour) {
     if (path.isEmpty()) return;
     const QRectF box = path.boundingRect();
-    const double scale = 40.0 / std::max(box.width(), box.height());
+    const double size = 40.0 / std::max(box.width(), box.height());
     p.save();
-    p.translate((150 - box.width() * scale) / 2, (60 - box.height() * scale) / 2);
-    p.scale(scale, scale);
+    p.translate((150 - box.width() * size) / 2, (60 - box.height() * size) / 2);
+    p.scale(size, size);
     p.translate(-box.topLeft());
-    colour.setAlphaF(colour.alphaF() * 0.5);
     p.fillPath(path, colour);
     p.restore();
   };
-  auto font = [&](int pixels, bool bold) {
+  auto font = [&](double pixels, bool bold) {
     QFont f = this->font();
-    f.setPixelSize(pixels);
+    // Pixel sizes in row units: the painter's scale enlarges them with the row.
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
     f.setBold(bold);
     p.setFont(f);
   };
@@ -178,17 +208,20 @@ void TQuillon_DataPrjReportsMilestonePanel::paintEvent(QPaintEvent* /*Event*/) {
   const bool reached = data_.MilestoneReached;
   if (symbols_ != nullptr) {
     if (reached) {
-      drawSymbol(symbols_->Checked, NorvaneProjectReports_Color(style.ColorQZK_Green));
+      drawSymbol(symbols_->Checked, symbolFill(look_.DoneFill, style.ColorQZK_Green));
     } else {
-      uint32_t fill = style.ColorQZK_Grey;
-      if (data_.IsConnectedToBeScheduled)
-        fill = data_.Deadline ? style.DeadlineColor : (data_.Tollgate ? style.TollgateColor : style.MilestoneShapeColor);
-      drawSymbol(symbols_->Milestone, NorvaneProjectReports_Color(fill));
-      if (data_.Priopoint) drawSymbol(symbols_->Priopoint, NorvaneProjectReports_Color(style.MilestonePrioPointColor));
+      QColor fill = symbolFill(look_.UnscheduledFill, style.ColorQZK_Grey);
+      if (data_.IsConnectedToBeScheduled) {
+        fill = data_.Deadline   ? symbolFill(look_.DeadlineFill, style.DeadlineColor)
+               : data_.Tollgate ? symbolFill(look_.CheckpointFill, style.TollgateColor)
+                                : symbolFill(look_.RegularFill, style.MilestoneShapeColor);
+      }
+      drawSymbol(symbols_->Milestone, fill);
+      if (data_.Priopoint) drawSymbol(symbols_->Priopoint, symbolFill(look_.PrioPointFill, style.MilestonePrioPointColor));
     }
   }
   p.setPen(text);
-  font(12, true);
+  font(look_.MainSize, true);
   drawText(QRect(4, 4, 142, 52), QString::fromStdString(data_.MilestoneName), Qt::AlignCenter);
   if (reached) {
     if (data_.ReachedDate > 0) drawText(QRect(190, 4, 76, 52), ShortDate(data_.ReachedDate), Qt::AlignCenter);
@@ -207,13 +240,13 @@ void TQuillon_DataPrjReportsMilestonePanel::paintEvent(QPaintEvent* /*Event*/) {
   else if (data_.Tollgate)
     state = data_.TollgatePassed ? QStringLiteral("Checkpoint OK") : QStringLiteral("Checkpoint");
   if (!state.isEmpty()) drawText(QRect(270, 4, 116, 52), state, Qt::AlignCenter);
-  p.setPen(NorvaneProjectReports_Color(style.ColorQZK_Grey));
-  font(9, false);
+  p.setPen(orStyle(look_.LabelText, style.ColorQZK_Grey));
+  font(look_.LabelSize, false);
   drawText(QRect(150, 4, 36, 52), QStringLiteral("median\u00A0"), Qt::AlignRight | Qt::AlignVCenter);
   drawText(QRect(150, 4, 36, 16), QStringLiteral("p25\u00A0"), Qt::AlignRight | Qt::AlignVCenter);
   drawText(QRect(150, 40, 36, 16), QStringLiteral("p75\u00A0"), Qt::AlignRight | Qt::AlignVCenter);
-  p.setPen(text);
-  font(10, false);
+  p.setPen(orStyle(look_.MinorText, style.ColorQZK_Text));
+  font(look_.MinorSize, false);
   drawText(QRect(190, 4, 76, 16), ShortDate(data_.DateDone_P25), Qt::AlignCenter);
   drawText(QRect(190, 40, 76, 16), ShortDate(data_.DateDone_P75), Qt::AlignCenter);
   if (data_.Deadline) {
@@ -223,11 +256,11 @@ void TQuillon_DataPrjReportsMilestonePanel::paintEvent(QPaintEvent* /*Event*/) {
              Qt::AlignCenter);
   }
   if (data_.Priopoint) {
-    p.setPen(QPen(NorvaneProjectReports_Color(style.ColorQZK_Green), 2));
-    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(orStyle(look_.PriorityRing, style.ColorQZK_Green), 2));
+    p.setBrush(look_.PriorityFill);
     p.drawEllipse(QRect(390, 15, 30, 30));
-    p.setPen(text);
-    font(14, true);
+    p.setPen(orStyle(look_.PriorityText, style.ColorQZK_Text));
+    font(look_.PrioritySize, true);
     drawText(QRect(390, 4, 30, 52), QString::number(data_.Priority), Qt::AlignCenter);
   }
 }

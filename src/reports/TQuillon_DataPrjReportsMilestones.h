@@ -11,6 +11,7 @@
 // smaller", "Make area larger" (stored as "Height") and the default edit tools. Exported as a
 // heading and one picture per milestone. Main thread only.
 
+#include <QColor>
 #include <QFrame>
 #include <QPainterPath>
 
@@ -57,7 +58,31 @@ struct TQuillon_DataPrjReportsMilestoneSymbols {
   QPainterPath Checked;
 };
 
-// One painted row, 60 pixels high.
+// How a row paints. The report list keeps the defaults (white ground, the style record's colours);
+// the presentation window hands its own. Invalid colours take the style record's colour (symbols at
+// half strength); sizes are pixels before Scale, which scales the whole row.
+struct TQuillon_DataPrjReportsMilestoneLook {
+  QColor Background = Qt::white;
+  QColor MainText;
+  QColor LabelText;
+  QColor MinorText;
+  QColor PriorityText;
+  double MainSize = 12;
+  double LabelSize = 9;
+  double MinorSize = 10;
+  double PrioritySize = 14;
+  QColor DoneFill;
+  QColor UnscheduledFill;
+  QColor DeadlineFill;
+  QColor CheckpointFill;
+  QColor RegularFill;
+  QColor PrioPointFill;
+  QColor PriorityRing;
+  QColor PriorityFill = Qt::transparent;
+  double Scale = 1;
+};
+
+// One painted row, 60 pixels high (times the look's scale).
 class TQuillon_DataPrjReportsMilestonePanel final : public QFrame {
   Q_OBJECT
 
@@ -66,7 +91,10 @@ class TQuillon_DataPrjReportsMilestonePanel final : public QFrame {
   // Reads one milestone object of the content; Report is the report the row belongs to.
   void SetMilestoneData(const std::string& JsonObject, std::shared_ptr<INorvaneProjectReportItem> Report);
   void SetMilestoneData(const TQuillon_DataPrjReportsMilestoneData& Data, std::shared_ptr<INorvaneProjectReportItem> Report);
+  // Not owned; must outlive the row (the element, or the presentation's shared symbols).
   void SetSymbols(const TQuillon_DataPrjReportsMilestoneSymbols* Symbols) { symbols_ = Symbols; }
+  void SetLook(const TQuillon_DataPrjReportsMilestoneLook& Look);
+  const TQuillon_DataPrjReportsMilestoneLook& Look() const { return look_; }
   const TQuillon_DataPrjReportsMilestoneData& MilestoneData() const { return data_; }
   // The texts the row shows, in painting order (tests read what is drawn).
   QStringList Texts() const;
@@ -78,7 +106,11 @@ class TQuillon_DataPrjReportsMilestonePanel final : public QFrame {
   TQuillon_DataPrjReportsMilestoneData data_;
   std::shared_ptr<INorvaneProjectReportItem> report_;
   const TQuillon_DataPrjReportsMilestoneSymbols* symbols_ = nullptr;
+  TQuillon_DataPrjReportsMilestoneLook look_;
 };
+
+// The symbol outlines of the style record, made once (main thread).
+const TQuillon_DataPrjReportsMilestoneSymbols& NorvaneProjectReports_MilestoneSymbols();
 
 class TQuillon_DataPrjReportsMilestones final : public TQuillon_DataPrjReportsPart {
   Q_OBJECT

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <thread>
 
+#include "presentation/curveart/NorvaneCubicResample.h"
 #include "widgets/SvgPathData.h"
 
 namespace quillon {
@@ -409,10 +410,12 @@ void BlurImage(QImage& Image, double Sigma, int Parts) {
 void DrawCurveArt(QPainter& Painter, const QRectF& Target, const TNorvaneCurveArtSettings& Settings, int Parts) {
   if (Target.isEmpty()) return;
   if (Settings.PictureMode && !Settings.Picture.isNull()) {
+    // Scaled here with the cubic filter to the target's pixels, so the painter only copies it.
+    const QSize Pixels(static_cast<int>(std::ceil(Target.width())), static_cast<int>(std::ceil(Target.height())));
     Painter.save();
     Painter.setClipRect(Target);
     Painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    Painter.drawImage(CoverRect(QSizeF(Settings.Picture.size()), Target), Settings.Picture);
+    Painter.drawImage(QRectF(Target.topLeft(), QSizeF(Pixels)), CubicCoverImage(Settings.Picture, Pixels));
     Painter.restore();
     return;
   }

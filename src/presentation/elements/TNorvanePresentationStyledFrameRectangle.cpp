@@ -42,6 +42,12 @@ TNorvanePresentationStyledFrameRectangle::~TNorvanePresentationStyledFrameRectan
   if (Engine_) Engine_->RemoveStyleSubscriber(*this);
 }
 
+void TNorvanePresentationStyledFrameRectangle::SetDefaultFillColor(const QColor& Color) {
+  DefaultFillColor_ = Color;
+  FillColor_ = Color;
+  update();
+}
+
 void TNorvanePresentationStyledFrameRectangle::ApplyPresentationStyle(const QJsonObject& TypeEntry,
                                                                       const QJsonObject& GlobalDefines) {
   Radius_ = ReadStyleNumber(QStringLiteral("Radius"), TypeEntry, 0.5);
@@ -49,7 +55,7 @@ void TNorvanePresentationStyledFrameRectangle::ApplyPresentationStyle(const QJso
   BorderColor_ = QColor::fromRgba(ReadStyleColor(QStringLiteral("BorderColor"), TypeEntry, GlobalDefines, 0xFFCA68E8));
   BorderColor1_ =
       QColor::fromRgba(ReadStyleColor(QStringLiteral("BorderColor1"), TypeEntry, GlobalDefines, 0x80CA68E8));
-  FillColor_ = QColor::fromRgba(ReadStyleColor(QStringLiteral("FillColor"), TypeEntry, GlobalDefines, 0xA0000000));
+  FillColor_ = QColor::fromRgba(ReadStyleColor(QStringLiteral("FillColor"), TypeEntry, GlobalDefines, DefaultFillColor_.rgba()));
   StyleShadow(*Shadow_,
               QColor::fromRgba(ReadStyleColor(QStringLiteral("ShadowColor"), TypeEntry, GlobalDefines, 0xFF000000)),
               ReadStyleNumber(QStringLiteral("ShadowDistance"), TypeEntry, 3),

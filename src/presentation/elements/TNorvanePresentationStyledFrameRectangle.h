@@ -41,6 +41,9 @@ class TNorvanePresentationStyledFrameRectangle : public QWidget, public INorvane
   QColor BorderColor() const { return BorderColor_; }
   QColor BorderColor1() const { return BorderColor1_; }
   QColor FillColor() const { return FillColor_; }
+  // The fill a style entry without a readable FillColor leaves (the built-in "D0000000" lacks its
+  // "$"); $A0000000 unless the panel's maker wants another, like the denser ground of a pop-up panel.
+  void SetDefaultFillColor(const QColor& Color);
   QGraphicsDropShadowEffect* Shadow() const { return Shadow_; }
   float Scale() const { return Scale_; }
 
@@ -60,6 +63,7 @@ class TNorvanePresentationStyledFrameRectangle : public QWidget, public INorvane
   QColor BorderColor_ = QColor::fromRgba(0xFFCA68E8);
   QColor BorderColor1_ = QColor::fromRgba(0x80CA68E8);
   QColor FillColor_ = QColor::fromRgba(0xA0000000);
+  QColor DefaultFillColor_ = QColor::fromRgba(0xA0000000);
   QGraphicsDropShadowEffect* Shadow_ = nullptr;
   float Scale_ = 1;
 };

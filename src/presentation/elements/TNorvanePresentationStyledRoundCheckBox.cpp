@@ -102,9 +102,19 @@ void TNorvanePresentationStyledRoundCheckBox::SetTextScale(float Scale) {
 
 void TNorvanePresentationStyledRoundCheckBox::Click() { SetChecked(!Checked_); }
 
+QSize TNorvanePresentationStyledRoundCheckBox::sizeHint() const {
+  return {qRound(kCheckBoxWidth * Scale_), qRound(BaseHeight_ * Scale_)};
+}
+
+QSize TNorvanePresentationStyledRoundCheckBox::minimumSizeHint() const {
+  const int Height = qRound(BaseHeight_ * Scale_);
+  return {Height, Height};
+}
+
 void TNorvanePresentationStyledRoundCheckBox::Layout() {
   const int Height = qRound(BaseHeight_ * Scale_);
   resize(qRound(kCheckBoxWidth * Scale_), Height);
+  updateGeometry();
   const int Mark = Height - 2 * kMarkMargin;
   for (TNorvanePathIcon* Icon : {UncheckedMark_, CheckedMark_}) Icon->setGeometry(kMarkMargin, kMarkMargin, Mark, Mark);
   QFont Font = Label_->font();

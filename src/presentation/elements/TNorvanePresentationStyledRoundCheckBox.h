@@ -51,6 +51,12 @@ class TNorvanePresentationStyledRoundCheckBox : public QWidget, public INorvaneP
  signals:
   void Changed(TNorvanePresentationStyledRoundCheckBox* Sender);
 
+ public:
+  // In a layout: as high as its style says (times the text scale when it follows it), at least as
+  // wide as its mark.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  protected:
   // A click toggles Checked.
   virtual void Click();

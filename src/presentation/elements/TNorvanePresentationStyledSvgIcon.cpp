@@ -43,6 +43,20 @@ void TNorvanePresentationStyledSvgIcon::MarkSelected(bool Selected) {
   update();
 }
 
+void TNorvanePresentationStyledSvgIcon::SetOverrideColor(const QColor& Color) {
+  if (Color == OverrideColor_) return;
+  OverrideColor_ = Color;
+  update();
+}
+
+void TNorvanePresentationStyledSvgIcon::SetSvg(const QByteArray& SvgText) {
+  Renderer_->load(SvgText);
+  Renderer_->setAspectRatioMode(Qt::KeepAspectRatio);
+  update();
+}
+
+bool TNorvanePresentationStyledSvgIcon::IsValidDrawing() const { return Renderer_->isValid(); }
+
 void TNorvanePresentationStyledSvgIcon::ApplyPresentationStyle(const QJsonObject& TypeEntry,
                                                                const QJsonObject& GlobalDefines) {
   Resting_ = ReadStyleNumber(QStringLiteral("Opacity"), TypeEntry, 0.5);
@@ -61,7 +75,8 @@ void TNorvanePresentationStyledSvgIcon::paintEvent(QPaintEvent*) {
   const QRectF Target = QRectF(rect()).adjusted(kSvgIconPadding, kSvgIconPadding, -kSvgIconPadding, -kSvgIconPadding);
   QPainter Painter(this);
   Painter.setOpacity(Shown_);
-  if (!PathColor_.isValid()) {
+  const QColor Color = PathColor();
+  if (!Color.isValid()) {
     Renderer_->render(&Painter, Target);
     return;
   }
@@ -74,7 +89,7 @@ void TNorvanePresentationStyledSvgIcon::paintEvent(QPaintEvent*) {
     QPainter LayerPainter(&Layer);
     Renderer_->render(&LayerPainter, QRectF(QPointF(), Target.size()));
     LayerPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    LayerPainter.fillRect(QRectF(QPointF(), Target.size()), PathColor_);
+    LayerPainter.fillRect(QRectF(QPointF(), Target.size()), Color);
   }
   Painter.drawImage(Target.topLeft(), Layer);
 }

@@ -29,6 +29,11 @@ class TNorvanePresentationStyledSvgIcon final : public QWidget, public INorvaneP
   void MarkSelected(bool Selected);
   bool IsSelected() const { return Selected_; }
   void EnableAnimation(bool Enabled) { Animated_ = Enabled; }
+  // A colour its owner decides (from the owner's own style entry, for instance a hover colour); it
+  // wins over the style's PathColor until set back to an invalid colour.
+  void SetOverrideColor(const QColor& Color);
+  // Another drawing in the same place (an eye that becomes a crossed eye).
+  void SetSvg(const QByteArray& SvgText);
 
   void ApplyPresentationStyle(const QJsonObject& TypeEntry, const QJsonObject& GlobalDefines) override;
   QString GetTypeName() const override { return QStringLiteral("TNorvanePresentationStyledSvgIcon"); }
@@ -37,8 +42,10 @@ class TNorvanePresentationStyledSvgIcon final : public QWidget, public INorvaneP
   void SetTextScale(float) override {}
 
   double ShownOpacity() const { return Shown_; }
-  // Invalid when the SVG keeps its own colours.
-  QColor PathColor() const { return PathColor_; }
+  // The colour the drawing is painted in; invalid when the SVG keeps its own colours.
+  QColor PathColor() const { return OverrideColor_.isValid() ? OverrideColor_ : PathColor_; }
+  // Whether the SVG text was read as a drawing.
+  bool IsValidDrawing() const;
 
  signals:
   void clicked();
@@ -56,6 +63,7 @@ class TNorvanePresentationStyledSvgIcon final : public QWidget, public INorvaneP
   QString StyleClass_;
   QSvgRenderer* Renderer_ = nullptr;
   QColor PathColor_;
+  QColor OverrideColor_;
   QVariantAnimation Hover_;
   bool Selected_ = false;
   bool Animated_ = true;

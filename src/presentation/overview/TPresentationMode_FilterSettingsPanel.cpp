@@ -1,15 +1,18 @@
 #include "presentation/overview/TPresentationMode_FilterSettingsPanel.h"
 
 #include <QDateEdit>
-#include <QLabel>
-#include <QPushButton>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "core/Clock.h"
 #include "dialogs/plan/NorvaneProjectDialog.h"
 #include "model/plan/TNorvaneProjectsTypes.h"
+#include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/elements/TNorvanePresentationStyledPathIcon.h"
 #include "presentation/elements/TNorvanePresentationStyledRoundCheckBox.h"
+#include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "widgets/NorvaneIcons.h"
 
@@ -34,15 +37,29 @@ TPresentationMode_FilterSettingsPanel::TPresentationMode_FilterSettingsPanel(QWi
   auto* Column = new QVBoxLayout(this);
   Column->setContentsMargins(12, 4, 6, 6);
   auto* Top = new QHBoxLayout;
-  auto* Title = new QLabel(QStringLiteral("Filter shown reports"), this);
-  Title->setAlignment(Qt::AlignCenter);
-  Title->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
+  // The funnel of the tool strip, at full strength.
+  QFile Funnel(QStringLiteral(":/presentation/icons/Funnel.svg"));
+  auto* Icon = new TNorvanePresentationStyledSvgIcon(
+      this, Funnel.open(QIODevice::ReadOnly) ? Funnel.readAll() : QByteArray(), Engine);
+  Icon->setObjectName(QStringLiteral("FilterIcon"));
+  Icon->SetStyleClass(QStringLiteral("Icon"));
+  Icon->MarkSelected(true);
+  connect(Icon, &TNorvanePresentationStyledSvgIcon::clicked, this, &QWidget::hide);
+  // Texts in the style's own colour: white on the dark panels, black on the bright one.
+  Title_ = new TNorvanePresentationStyledBaseText(this, Engine);
+  Title_->setObjectName(QStringLiteral("FilterTitle"));
+  Title_->SetDoScale(false);
+  Title_->setText(QStringLiteral("Filter shown reports"));
+  Title_->SetStyleClass(QStringLiteral("ElementSelector"));
+  Title_->setAlignment(Qt::AlignCenter);
   auto* Close = new TNorvanePresentationStyledPathIcon(this, SetCloseIcon, Engine);
   Close->setObjectName(QStringLiteral("FilterCloseIcon"));
   Close->setAccessibleName(QStringLiteral("Close"));
+  Close->SetStyleClass(QStringLiteral("Icon"));
   Close->EnableAnimation(false);
   connect(Close, &TNorvanePresentationStyledPathIcon::clicked, this, &QWidget::hide);
-  Top->addWidget(Title, 1);
+  Top->addWidget(Icon);
+  Top->addWidget(Title_, 1);
   Top->addWidget(Close);
   Column->addLayout(Top);
 
@@ -60,20 +77,43 @@ TPresentationMode_FilterSettingsPanel::TPresentationMode_FilterSettingsPanel(QWi
   DateSelector_->setCalendarPopup(true);
   Column->addWidget(DateSelector_);
   ShowHidden_ = MakeBox(QStringLiteral("Show hidden reports"), !Filter_.UseExcludedProjects);
-  UnhideAll_ = new QPushButton(QStringLiteral("click to unhide all"), this);
+  // The crossed eye of a hidden project's header, with its caption beside it.
+  auto* Unhide = new QHBoxLayout;
+  Unhide->setContentsMargins(12, 0, 0, 0);
+  QFile Eye(QStringLiteral(":/presentation/icons/report/EyeCrossed.svg"));
+  UnhideAll_ = new TNorvanePresentationStyledSvgIcon(this, Eye.open(QIODevice::ReadOnly) ? Eye.readAll() : QByteArray(),
+                                                     Engine);
   UnhideAll_->setObjectName(QStringLiteral("UnhideAll"));
-  UnhideAll_->setFlat(true);
-  Column->addWidget(UnhideAll_);
-  auto* Heading = new QLabel(QStringLiteral("Show reports with project state:"), this);
-  Heading->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-  Column->addWidget(Heading);
+  UnhideAll_->setAccessibleName(QStringLiteral("click to unhide all"));
+  UnhideAll_->setCursor(Qt::PointingHandCursor);
+  UnhideAll_->SetStyleClass(QStringLiteral("ElementSelector"));
+  UnhideAllText_ = new TNorvanePresentationStyledBaseText(this, Engine);
+  UnhideAllText_->setObjectName(QStringLiteral("UnhideAllText"));
+  UnhideAllText_->SetDoScale(false);
+  UnhideAllText_->setText(QStringLiteral("click to unhide all"));
+  UnhideAllText_->SetStyleClass(QStringLiteral("TextBody"));
+  UnhideAllText_->setCursor(Qt::PointingHandCursor);
+  UnhideAllText_->installEventFilter(this);
+  Unhide->addWidget(UnhideAll_);
+  Unhide->addWidget(UnhideAllText_, 1);
+  Column->addLayout(Unhide);
+  Heading_ = new TNorvanePresentationStyledBaseText(this, Engine);
+  Heading_->setObjectName(QStringLiteral("FilterStatesHeading"));
+  Heading_->SetDoScale(false);
+  Heading_->setText(QStringLiteral("Show reports with project state:"));
+  Heading_->SetStyleClass(QStringLiteral("ElementSelector"));
+  Heading_->setWordWrap(true);
+  Column->addWidget(Heading_);
   for (int State = 0; State < 7; ++State) {
     States_[static_cast<std::size_t>(State)] =
         MakeBox(NorvaneProjectDialog_ProjectStatusText(static_cast<TNorvaneProjectStatus>(State)),
                 (Filter_.IncludePrjStatus & (1u << State)) != 0);
   }
   Column->addStretch(1);
-  resize(300, std::max(400, Column->sizeHint().height()));
+  // Denser than a page's panel: the column behind must not show through its texts.
+  SetDefaultFillColor(QColor::fromRgba(0xC0000000));
+  SetStyleClass(QStringLiteral("ElementSelector"));
+  resize(std::max(300, Column->sizeHint().width()), std::max(400, Column->sizeHint().height()));
 
   connect(UseDate_, &TNorvanePresentationStyledRoundCheckBox::Changed, this, [this] { DateChanged(); });
   connect(DateSelector_, &QDateEdit::dateChanged, this, [this] { DateChanged(); });
@@ -81,7 +121,7 @@ TPresentationMode_FilterSettingsPanel::TPresentationMode_FilterSettingsPanel(QWi
     Filter_.UseExcludedProjects = !ShowHidden_->Checked();
     emit OnFilterChange();
   });
-  connect(UnhideAll_, &QPushButton::clicked, this, [this] {
+  connect(UnhideAll_, &TNorvanePresentationStyledSvgIcon::clicked, this, [this] {
     Filter_.ExcludedProjects.clear();
     emit OnFilterChange();
   });
@@ -96,6 +136,17 @@ TPresentationMode_FilterSettingsPanel::TPresentationMode_FilterSettingsPanel(QWi
       emit OnFilterChange();
     });
   }
+}
+
+bool TPresentationMode_FilterSettingsPanel::eventFilter(QObject* Watched, QEvent* Event) {
+  const QEvent::Type Type = Event->type();
+  if (Watched == UnhideAllText_ && (Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonRelease) &&
+      static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+    // The caption does what its eye does; it takes the press so that the release comes back to it.
+    if (Type == QEvent::MouseButtonRelease) emit UnhideAll_->clicked();
+    return true;
+  }
+  return TNorvanePresentationStyledFrameRectangle::eventFilter(Watched, Event);
 }
 
 void TPresentationMode_FilterSettingsPanel::DateChanged() {

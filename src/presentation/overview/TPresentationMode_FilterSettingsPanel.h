@@ -11,11 +11,12 @@
 #include "presentation/overview/NorvanePrjReportOverviewList.h"
 
 class QDateEdit;
-class QPushButton;
 
 namespace quillon {
 
+class TNorvanePresentationStyledBaseText;
 class TNorvanePresentationStyledRoundCheckBox;
+class TNorvanePresentationStyledSvgIcon;
 
 class TPresentationMode_FilterSettingsPanel final : public TNorvanePresentationStyledFrameRectangle {
   Q_OBJECT
@@ -27,12 +28,19 @@ class TPresentationMode_FilterSettingsPanel final : public TNorvanePresentationS
   TNorvanePresentationStyledRoundCheckBox* UseDateBox() const { return UseDate_; }
   TNorvanePresentationStyledRoundCheckBox* ShowHiddenBox() const { return ShowHidden_; }
   QDateEdit* DateSelector() const { return DateSelector_; }
-  QPushButton* UnhideAll() const { return UnhideAll_; }
+  // The crossed eye that shows every hidden project again, and its caption (a click on either).
+  TNorvanePresentationStyledSvgIcon* UnhideAll() const { return UnhideAll_; }
+  TNorvanePresentationStyledBaseText* UnhideAllText() const { return UnhideAllText_; }
+  TNorvanePresentationStyledBaseText* Title() const { return Title_; }
+  TNorvanePresentationStyledBaseText* Heading() const { return Heading_; }
   // One box per project state, Idea … Closed.
   const std::array<TNorvanePresentationStyledRoundCheckBox*, 7>& StateBoxes() const { return States_; }
 
  signals:
   void OnFilterChange();
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   void DateChanged();
@@ -41,7 +49,10 @@ class TPresentationMode_FilterSettingsPanel final : public TNorvanePresentationS
   TNorvanePresentationStyledRoundCheckBox* UseDate_ = nullptr;
   TNorvanePresentationStyledRoundCheckBox* ShowHidden_ = nullptr;
   QDateEdit* DateSelector_ = nullptr;
-  QPushButton* UnhideAll_ = nullptr;
+  TNorvanePresentationStyledSvgIcon* UnhideAll_ = nullptr;
+  TNorvanePresentationStyledBaseText* UnhideAllText_ = nullptr;
+  TNorvanePresentationStyledBaseText* Title_ = nullptr;
+  TNorvanePresentationStyledBaseText* Heading_ = nullptr;
   std::array<TNorvanePresentationStyledRoundCheckBox*, 7> States_{};
 };
 

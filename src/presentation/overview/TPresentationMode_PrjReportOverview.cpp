@@ -21,6 +21,7 @@
 #include "presentation/elements/TNorvanePresentationStyledRoundCheckBox.h"
 #include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/frame/TPresentationMode_Frame.h"
+#include "presentation/overview/PresentationReportPartLooks.h"
 #include "presentation/overview/TPresentationMode_FilterSettingsPanel.h"
 #include "presentation/overview/TPresentationMode_PrjReportOverviewHeaderElement.h"
 #include "presentation/style/NorvanePresentationStyleReaders.h"
@@ -41,6 +42,14 @@ constexpr int kRefreshDelayMs = 10;
 QByteArray ReadOverviewIcon(const char* Name) {
   QFile File(QStringLiteral(":/presentation/icons/%1.svg").arg(QLatin1String(Name)));
   return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+// What a hidden panel's layout asks for now: the style may have changed its texts' fonts while it
+// was hidden, and nested layouts keep their old answer until told.
+QSize FreshSizeHint(QWidget& Panel) {
+  for (QLayout* Nested : Panel.findChildren<QLayout*>()) Nested->invalidate();
+  Panel.layout()->invalidate();
+  return Panel.layout()->sizeHint();
 }
 
 }  // namespace
@@ -71,7 +80,10 @@ TPresentationMode_PrjReportOverview::TPresentationMode_PrjReportOverview(
 
   TPresentationMode_Frame* Frame = VC.GetPresentationModeFrame();
   QWidget* Top = Frame ? Frame->LayoutTop : this;
-  FilterPanel_ = new TPresentationMode_FilterSettingsPanel(Top, VC.GetPresentationStyle(), Filter_);
+  // The panels open over the frame from the top strip down; a child of the strip would be cut to
+  // the strip's height.
+  QWidget* Panels = Frame ? static_cast<QWidget*>(Frame) : this;
+  FilterPanel_ = new TPresentationMode_FilterSettingsPanel(Panels, VC.GetPresentationStyle(), Filter_);
   FilterPanel_->move(34, 0);
   connect(FilterPanel_, &TPresentationMode_FilterSettingsPanel::OnFilterChange, this,
           &TPresentationMode_PrjReportOverview::FilterChanged);
@@ -103,39 +115,65 @@ TPresentationMode_PrjReportOverview::TPresentationMode_PrjReportOverview(
                               Strip->contentsMargins().bottom());
   }
 
-  ShowElementSelector_ = new TNorvanePresentationStyledFrameRectangle(Top, VC.GetPresentationStyle());
+  ShowElementSelector_ = new TNorvanePresentationStyledFrameRectangle(Panels, VC.GetPresentationStyle());
   ShowElementSelector_->setObjectName(QStringLiteral("ShowElementSelector"));
   ShowElementSelector_->hide();
   auto* SelectorColumn = new QVBoxLayout(ShowElementSelector_);
   SelectorColumn->setContentsMargins(12, 4, 6, 6);
   auto* SelectorTop = new QHBoxLayout;
-  auto* SelectorTitle = new QLabel(QStringLiteral("Select elements for overview"), ShowElementSelector_);
+  auto* SelectorIcon = new TNorvanePresentationStyledSvgIcon(ShowElementSelector_, ReadOverviewIcon("Checklist"),
+                                                             VC.GetPresentationStyle());
+  SelectorIcon->setObjectName(QStringLiteral("ElementSelectorIcon"));
+  SelectorIcon->SetStyleClass(QStringLiteral("Icon"));
+  SelectorIcon->MarkSelected(true);
+  connect(SelectorIcon, &TNorvanePresentationStyledSvgIcon::clicked, ShowElementSelector_, &QWidget::hide);
+  // In the style's own text colour: white on the dark panels, black on the bright one.
+  auto* SelectorTitle = new TNorvanePresentationStyledBaseText(ShowElementSelector_, VC.GetPresentationStyle());
+  SelectorTitle->setObjectName(QStringLiteral("ElementSelectorTitle"));
+  SelectorTitle->SetDoScale(false);
+  SelectorTitle->setText(QStringLiteral("Select elements for overview"));
+  SelectorTitle->SetStyleClass(QStringLiteral("ElementSelector"));
   SelectorTitle->setAlignment(Qt::AlignCenter);
-  SelectorTitle->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
   auto* SelectorClose = new TNorvanePresentationStyledPathIcon(ShowElementSelector_, SetCloseIcon, VC.GetPresentationStyle());
   SelectorClose->setObjectName(QStringLiteral("ElementSelectorCloseIcon"));
   SelectorClose->setAccessibleName(QStringLiteral("Close"));
+  SelectorClose->SetStyleClass(QStringLiteral("Icon"));
   SelectorClose->EnableAnimation(false);
+  SelectorTop->addWidget(SelectorIcon);
   SelectorTop->addWidget(SelectorTitle, 1);
   SelectorTop->addWidget(SelectorClose);
   SelectorColumn->addLayout(SelectorTop);
   SelectorColumn->addStretch(1);
+  ShowElementSelector_->SetDefaultFillColor(QColor::fromRgba(0xC0000000));
   ShowElementSelector_->SetStyleClass(QStringLiteral("ElementSelector"));
   connect(SelectorClose, &TNorvanePresentationStyledPathIcon::clicked, ShowElementSelector_, &QWidget::hide);
 
   connect(SelectElements_, &TNorvanePresentationStyledSvgIcon::clicked, this, [this] {
     FilterPanel_->hide();
-    ShowElementSelector_->move(SelectElements_->x(), 0);
+    ShowElementSelector_->resize(std::max(300, FreshSizeHint(*ShowElementSelector_).width()),
+                                 ShowElementSelector_->height());
+    ShowElementSelector_->move(SelectElements_->mapTo(ShowElementSelector_->parentWidget(), QPoint(0, 0)).x(),
+                               SelectElements_->parentWidget()->mapTo(ShowElementSelector_->parentWidget(), QPoint(0, 0)).y());
     ShowElementSelector_->show();
     ShowElementSelector_->raise();
   });
   connect(FilterReports_, &TNorvanePresentationStyledSvgIcon::clicked, this, [this] {
     ShowElementSelector_->hide();
-    FilterPanel_->move(std::max(0, FilterReports_->x() - 6), 0);
+    const QSize Wanted = FreshSizeHint(*FilterPanel_);
+    FilterPanel_->resize(std::max(300, Wanted.width()), std::max(FilterPanel_->height(), Wanted.height()));
+    FilterPanel_->move(std::max(0, FilterReports_->mapTo(FilterPanel_->parentWidget(), QPoint(0, 0)).x() - 6),
+                       FilterReports_->parentWidget()->mapTo(FilterPanel_->parentWidget(), QPoint(0, 0)).y());
     FilterPanel_->show();
     FilterPanel_->raise();
   });
   InitShowElementSelector();
+}
+
+TPresentationMode_PrjReportOverview::~TPresentationMode_PrjReportOverview() {
+  delete FilterPanel_.data();
+  delete ShowElementSelector_.data();
+  delete SelectElements_.data();
+  delete FilterReports_.data();
 }
 
 QList<QWidget*> TPresentationMode_PrjReportOverview::Rows() const {
@@ -157,8 +195,10 @@ void TPresentationMode_PrjReportOverview::ClearColumn() {
 }
 
 void TPresentationMode_PrjReportOverview::AddRow(QWidget* Row) {
-  // Rows never shrink below their natural height: the column scrolls instead.
-  Row->setSizePolicy(Row->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+  // Rows never shrink below their natural height: the column scrolls instead. Sideways the column
+  // keeps the page's width (it does not scroll that way): a row too wide for it at a large text
+  // scale is cut at its own right edge instead of pushing every other row's end out of sight.
+  Row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
   ColumnLayout_->insertWidget(ColumnLayout_->count() - 1, Row);
 }
 
@@ -233,6 +273,8 @@ void TPresentationMode_PrjReportOverview::AddHeader(const std::shared_ptr<INorva
     }
   };
   Header->OnShowHide = [this](std::int32_t PrjId) { return ToggleExcludeProjects(PrjId); };
+  Header->OnShowDescription = ShowNodeDecriptionCallback_;
+  Header->ProjectTree = VC.GetAPTree();
   Header->OnBack = [this] {
     UpdateContents();
     if (VC.GetShownProjectNode()) VC.ShowProject(nullptr);
@@ -271,6 +313,7 @@ void TPresentationMode_PrjReportOverview::AddReportElement(const std::shared_ptr
       Info->setObjectName(QStringLiteral("PrjReportOverviewInfo"));
       // The figures stand under their project's header without the report editor's caption strip.
       if (Info->rTitle) Info->rTitle->hide();
+      PresentationStyleReportInfo(*Info, Engine);
       AddRow(Info);
       break;
     }
@@ -294,11 +337,15 @@ void TPresentationMode_PrjReportOverview::AddReportElement(const std::shared_ptr
       break;
     case 3:
     case 5: {
-      QWidget* Chart = Element->GetElementType() == 3
-                           ? static_cast<QWidget*>(new TQuillon_DataPrjReportsProgress(Column_, Element, Report, nullptr, Project))
-                           : static_cast<QWidget*>(new TQuillon_DataPrjReportsPieDeveloper(Column_, Element, Report, nullptr, Project));
+      const bool Progress = Element->GetElementType() == 3;
+      TQuillon_DataPrjReportsChartPart* Chart =
+          Progress ? static_cast<TQuillon_DataPrjReportsChartPart*>(
+                         new TQuillon_DataPrjReportsProgress(Column_, Element, Report, nullptr, Project))
+                   : static_cast<TQuillon_DataPrjReportsChartPart*>(
+                         new TQuillon_DataPrjReportsPieDeveloper(Column_, Element, Report, nullptr, Project));
       Chart->setObjectName(QStringLiteral("PrjReportOverviewChart"));
-      Chart->setFixedHeight(250);
+      PresentationStyleReportChart(
+          *Chart, Progress ? TPresentationReportChartKind::Progress : TPresentationReportChartKind::PieDeveloper, Engine);
       AddRow(Chart);
       break;
     }
@@ -331,6 +378,7 @@ void TPresentationMode_PrjReportOverview::AddMilestonePanels(const INorvaneProje
     auto* Panel = new TQuillon_DataPrjReportsMilestonePanel(Column_);
     Panel->setObjectName(QStringLiteral("PrjReportOverviewMilestone"));
     Panel->SetMilestoneData(QJsonDocument(Item.toObject()).toJson(QJsonDocument::Compact).toStdString(), Report);
+    PresentationStyleMilestoneRow(*Panel, VC.GetPresentationStyle());
     Panels.push_back(Panel);
   }
   std::stable_sort(Panels.begin(), Panels.end(), [](const auto* A, const auto* B) {
@@ -412,7 +460,8 @@ void TPresentationMode_PrjReportOverview::InitShowElementSelector() {
     Checkboxes_.push_back(Box);
     Height += Box->height() + 6;
   }
-  ShowElementSelector_->resize(300, Height);
+  // Wide enough for its title in the style's font.
+  ShowElementSelector_->resize(std::max(300, Column->sizeHint().width()), Height);
   ShowElementSelector_->raise();
 }
 

@@ -14,7 +14,8 @@
 // leaves the others alone. A rebuild detaches the old rows at once and deletes them later, since it
 // often starts from a click handler of one of them.
 //
-// Owned by the window's controller (through the frame's LayoutLeft), which outlives it. The refresh
+// Owned by the window's controller (through the frame's LayoutLeft), which outlives it. Its tool
+// icons and panels sit in the frame and are deleted with the page. The refresh
 // queued 10 ms after a rebuild carries the page as its context and is dropped with it. Main thread.
 
 #include <QPointer>
@@ -26,7 +27,9 @@
 
 #include "presentation/IPresentationViewCtrlInterface.h"
 #include "presentation/elements/TNorvanePresentationStyledFrameRectangle.h"
+#include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/overview/NorvanePrjReportOverviewList.h"
+#include "presentation/overview/TPresentationMode_FilterSettingsPanel.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -34,8 +37,6 @@ class QVBoxLayout;
 namespace quillon {
 
 class TNorvanePresentationStyledRoundCheckBox;
-class TNorvanePresentationStyledSvgIcon;
-class TPresentationMode_FilterSettingsPanel;
 class TVertScrollBoxBarIndicator;
 
 class TPresentationMode_PrjReportOverview final : public TNorvanePresentationStyledFrameRectangle {
@@ -45,6 +46,7 @@ class TPresentationMode_PrjReportOverview final : public TNorvanePresentationSty
   // Builds the page, places it in the frame's LayoutLeft and its tools in LayoutTop, and fills it.
   TPresentationMode_PrjReportOverview(QWidget* Owner, IPresentationViewCtrlInterface& VC,
                                       TDescriptionOverlay_ShowNodeCallback ShowNodeDecriptionCallback);
+  ~TPresentationMode_PrjReportOverview() override;
 
   // Rebuilds the overview from the registry.
   void UpdateContents();
@@ -103,10 +105,12 @@ class TPresentationMode_PrjReportOverview final : public TNorvanePresentationSty
   std::set<QString> ShowAllElementTypeSet_{QStringLiteral("Info")};
   std::set<QString> UsedElementTypeSet_;
   bool Single_ = false;
-  TNorvanePresentationStyledSvgIcon* SelectElements_ = nullptr;
-  TNorvanePresentationStyledSvgIcon* FilterReports_ = nullptr;
-  TNorvanePresentationStyledFrameRectangle* ShowElementSelector_ = nullptr;
-  TPresentationMode_FilterSettingsPanel* FilterPanel_ = nullptr;
+  // Placed in the frame, not in the page: the page deletes them when it goes first (the filter
+  // panel works on the page's filter), the frame when it does.
+  QPointer<TNorvanePresentationStyledSvgIcon> SelectElements_;
+  QPointer<TNorvanePresentationStyledSvgIcon> FilterReports_;
+  QPointer<TNorvanePresentationStyledFrameRectangle> ShowElementSelector_;
+  QPointer<TPresentationMode_FilterSettingsPanel> FilterPanel_;
   std::vector<TNorvanePresentationStyledRoundCheckBox*> Checkboxes_;
 };
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "presentation/curveart/NorvaneCubicResample.h"
 #include "presentation/curveart/NorvaneCurveArtRender.h"
 #include "presentation/curveart/TNorvaneSvgBackgroundArt.h"
 #include "widgets/SvgPathData.h"
@@ -169,6 +170,58 @@ TEST(CurveArtFilters, ThreadsDrawTheSameImageAsOne) {
       EXPECT_LE(Worst, 1) << Parts << " parts";
     }
   }
+}
+
+TEST(CurveArtPicture, PicturesAreScaledWithTheCubicFilter) {
+  // One white pixel in black, enlarged three times: output pixel 7 lies on the source pixel's centre.
+  QImage Dot(5, 5, QImage::Format_ARGB32_Premultiplied);
+  Dot.fill(Qt::black);
+  Dot.setPixel(2, 2, qRgb(255, 255, 255));
+  const QImage Big = ScaleImageCubic(Dot, QSize(15, 15));
+  ASSERT_EQ(Big.size(), QSize(15, 15));
+  // The filter's weights 8/9 at the centre and 1/18 one pixel away: (8/9)² of white on the dot
+  // itself, where nearest-neighbour or bilinear scaling would keep it fully white.
+  EXPECT_NEAR(MitchellCubicWeight(0), 8.0 / 9.0, 1e-12);
+  EXPECT_NEAR(MitchellCubicWeight(1), 1.0 / 18.0, 1e-12);
+  EXPECT_EQ(MitchellCubicWeight(2), 0);
+  EXPECT_NEAR(qRed(Big.pixel(7, 7)), 255.0 * 64 / 81, 1.0);
+  EXPECT_NEAR(qRed(Big.pixel(4, 7)), 255.0 * 8 / 9 / 18, 1.0);
+  // Smooth: brightness falls off step by step from the dot along its row, with grey in between.
+  for (int X = 4; X < 7; ++X) {
+    SCOPED_TRACE(X);
+    EXPECT_LT(qRed(Big.pixel(X, 7)), qRed(Big.pixel(X + 1, 7)));
+  }
+  EXPECT_GT(qRed(Big.pixel(6, 7)), 20);
+  EXPECT_LT(qRed(Big.pixel(6, 7)), 200);
+
+  struct Case {
+    const char* Name;
+    QSize Picture;
+    QSize Target;
+  };
+  const Case Rows[] = {
+      {"enlarged, wide target", {100, 50}, {333, 100}},
+      {"enlarged, tall target", {100, 50}, {90, 120}},
+      {"shrunk below half", {400, 400}, {40, 30}},
+      {"same size", {64, 64}, {64, 64}},
+  };
+  for (const Case& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    // Fine stripes of one pixel: a smooth scaling turns them into even grey, nearest-neighbour would
+    // keep black and white.
+    QImage Stripes(Row.Picture, QImage::Format_RGB32);
+    for (int Y = 0; Y < Stripes.height(); ++Y) {
+      for (int X = 0; X < Stripes.width(); ++X) Stripes.setPixel(X, Y, (X + Y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+    const QImage Covered = CubicCoverImage(Stripes, Row.Target);
+    EXPECT_EQ(Covered.size(), Row.Target);
+    if (Row.Picture != Row.Target && Row.Picture.width() > 2 * Row.Target.width()) {
+      const int Middle = qRed(Covered.pixel(Row.Target.width() / 2, Row.Target.height() / 2));
+      EXPECT_NEAR(Middle, 128, 24);
+    }
+  }
+  EXPECT_TRUE(CubicCoverImage(QImage(), QSize(10, 10)).isNull());
+  EXPECT_TRUE(CubicCoverImage(Dot, QSize()).isNull());
 }
 
 TEST(CurveArtPicture, FilesAreCheckedBeforeTheyAreTaken) {
