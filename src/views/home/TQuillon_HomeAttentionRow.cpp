@@ -294,7 +294,8 @@ TQuillon_HomeAttentionMilestoneRow::TQuillon_HomeAttentionMilestoneRow(const TQu
     pairs_[i + 1] = AddPair(extra_[i]);
     extra_[i]->hide();
   }
-  extra_[0]->setFixedWidth(100);
+  // At most 100 wide; the first column to give way when the panel is narrow.
+  extra_[0]->setMaximumWidth(100);
 }
 
 void TQuillon_HomeAttentionMilestoneRow::UpdateView()
