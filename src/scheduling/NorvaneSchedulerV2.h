@@ -171,6 +171,14 @@ class TNorvaneScheduler_SchedulerInstance {
   virtual void AbortRunInBackground();
   // Runs PassCount random passes on the instance itself, on the calling thread; no results.
   void RunMonteCarloScheduling(int32_t PassCount);
+  // Main thread; blocks for one pass. One random pass over the whole plan (a look at one possible
+  // future), made on a copy of this instance: the copy collects the open priority points, builds
+  // its tree, reads the capacity afresh, draws every duration once and schedules it, recording the
+  // placed work. This instance's tree, capacity and last run's results, and the dates on the plan
+  // rows, stay those of the last run, so every page that reads them still sees that run. Placed
+  // gets the pass's placed work (as DevSched->Future holds it). False, with Placed untouched, while
+  // a background run is active or when the pass fails (logged).
+  bool RunRandomScheduleOnCopy(std::vector<TDevScheduleFutureEntry>& Placed);
   // Percentile dates and deadline probabilities on the plan rows from the first PassCount columns of
   // NodeMCDoneDates (sorting them), or, after a background run, from the days it counted. Main
   // thread.

@@ -20,6 +20,8 @@
 #include "core/GlobalStates.h"
 #include "core/LogPrint.h"
 #include "core/MainThreadDispatcher.h"
+#include "model/plan/INorvaneDiscRiskItem.h"
+#include "model/plan/INorvaneExtActivityItem.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneHypoExpDistRandom.h"
@@ -428,6 +430,70 @@ void TNorvaneScheduler_SchedulerInstance::RunMonteCarloScheduling(int32_t PassCo
     DevSched->ResetDevSchedules();
     ScheduleAll(i);
   }
+}
+
+bool TNorvaneScheduler_SchedulerInstance::RunRandomScheduleOnCopy(std::vector<TDevScheduleFutureEntry>& Placed) {
+  if (GetBGJobActive()) {
+    LogPrint("TNorvaneScheduler_SchedulerInstance.RunRandomScheduleOnCopy: a scheduler run is active; no random schedule",
+             LogPrintLevel_Event);
+    return false;
+  }
+  // Building a tree clears the simulated dates of the external activities and risks on their rows;
+  // the last run's are put back afterwards.
+  struct TExtSim {
+    std::shared_ptr<INorvaneExtActivityItem> Row;
+    TDateTime Start, Ready;
+  };
+  struct TRiskSim {
+    std::shared_ptr<INorvaneDiscRiskItem> Row;
+    bool Result;
+    TDateTime ResultDate, Resolved;
+  };
+  std::vector<TExtSim> extSims;
+  std::vector<TRiskSim> riskSims;
+  if (DR) {
+    for (const auto& ext : DR->GetExtActivityList())
+      if (ext) extSims.push_back({ext, ext->GetSimStartDate(), ext->GetSimReadyDate()});
+    for (const auto& risk : DR->GetDiscRiskList())
+      if (risk) riskSims.push_back({risk, risk->GetSimRiskResult(), risk->GetSimResultDate(), risk->GetSimResolvedDate()});
+  }
+  // The copy starts from this instance's capacity and tree; it rebuilds both for the plan as it
+  // is now. Its dates go to its own row-write table (never applied), its placed work to its Future.
+  std::unique_ptr<TNorvaneScheduler_SchedulerInstance> copy(new TNorvaneScheduler_SchedulerInstance(*this, 0));
+  bool ok = true;
+  try {
+    copy->AddAllActivePrioPoints();
+    copy->SortPrioPoints();
+    copy->RenumberPriorities();
+    copy->AllocateScheduleTreeSpace();
+    copy->BuildScheduleTree();
+    copy->RowWriteMode = TRowWriteMode::Deferred;
+    std::fill(copy->ExpectedRowWrites.begin(), copy->ExpectedRowWrites.end(), TExpectedRowWrite{});
+    copy->DevSched->Future.clear();
+    copy->DevSched->StoreFuture = true;
+    copy->SetAllTimeToScheduleToRandom();
+    copy->DevSched->MakeBaseSchedule();
+    copy->DevSched->ResetDevSchedules();
+    copy->ScheduleAll(-1);
+  } catch (const std::exception& Error) {
+    LogPrint(std::string("TNorvaneScheduler_SchedulerInstance.RunRandomScheduleOnCopy: ") + Error.what(),
+             LogPrintLevel_Error);
+    ok = false;
+  }
+  // The copy's walks marked the tree's nodes past this instance's last mark: the next walk here
+  // starts beyond them, so that no node looks visited by it already.
+  CurrentMark = std::max(CurrentMark, copy->CurrentMark);
+  for (const TExtSim& sim : extSims) {
+    if (sim.Row->GetSimStartDate() != sim.Start) sim.Row->SetSimStartDate(sim.Start);
+    if (sim.Row->GetSimReadyDate() != sim.Ready) sim.Row->SetSimReadyDate(sim.Ready);
+  }
+  for (const TRiskSim& sim : riskSims) {
+    if (sim.Row->GetSimRiskResult() != sim.Result) sim.Row->SetSimRiskResult(sim.Result);
+    if (sim.Row->GetSimResultDate() != sim.ResultDate) sim.Row->SetSimResultDate(sim.ResultDate);
+    if (sim.Row->GetSimResolvedDate() != sim.Resolved) sim.Row->SetSimResolvedDate(sim.Resolved);
+  }
+  if (ok) Placed = std::move(copy->DevSched->Future);
+  return ok;
 }
 
 // --- Running in the background ---

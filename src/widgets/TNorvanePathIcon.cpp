@@ -53,7 +53,14 @@ void TNorvanePathIcon::SetPicture(const QString& resource, QColor fill, QColor s
   Stroke = stroke;
   Wrap = wrap;
   IconSize = size;
-  setFixedSize(size);
+  if (wrap == TPathIconWrapMode::Tile) {
+    // A strip: its height is the picture's, its width whatever its owner gives it.
+    setFixedHeight(size.height());
+    setMinimumWidth(0);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+  } else {
+    setFixedSize(size);
+  }
   Reload();
 }
 
@@ -98,6 +105,12 @@ void TNorvanePathIcon::paintEvent(QPaintEvent*) {
     painter.translate(-centre);
   }
   QRectF box(rect());
+  if (Wrap == TPathIconWrapMode::Tile) {
+    if (IconSize.width() <= 0 || IconSize.height() <= 0) return;
+    for (int x = 0; x < width(); x += IconSize.width())
+      Renderer->render(&painter, QRectF(QPointF(x, 0), QSizeF(IconSize)));
+    return;
+  }
   if (Wrap == TPathIconWrapMode::Fit) {
     // Keep the picture's proportions, centred.
     const QSizeF natural = Renderer->viewBoxF().size().scaled(box.size(), Qt::KeepAspectRatio);

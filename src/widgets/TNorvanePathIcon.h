@@ -14,7 +14,9 @@ class QSvgRenderer;
 
 namespace quillon {
 
-enum class TPathIconWrapMode { Original, Fit };
+// How the picture fills the control: at its own size at the top left, scaled to fit and centred, or
+// repeated at the given size from the left edge across the width (a decorative strip).
+enum class TPathIconWrapMode { Original, Fit, Tile };
 
 class TNorvanePathIcon : public QWidget {
   Q_OBJECT

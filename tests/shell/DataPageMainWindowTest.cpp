@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTableView>
@@ -501,6 +502,58 @@ TEST_P(ExploreWidths, ThePanelsShareTheLeftSideAndTheIconsWidenIt)
   QTest::mouseClick(arrow, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return explore->GlobalDetailsShown(); }, 10000));
   EXPECT_TRUE(details->isVisible());
+}
+
+// The rows and columns panels keep their titles whole at every width the side takes ("Row" and
+// "Colu" at the window's least size): the type glyphs move under a title that has no room beside
+// them, and stay inside the panel, clear of the title.
+TEST_P(ExploreWidths, ThePanelTitlesStayWholeBesideOrAboveTheirTypeGlyphs)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  if (GetParam().Least)
+    window->resize(window->minimumSize());
+  else
+    window->resize(1900, 1000);
+  QApplication::processEvents();
+  TQuillonDataFrame* page = OpenDataPage(*window);
+  ASSERT_NE(page, nullptr);
+  page->ShowTab(DataFrameTabs_Explore);
+  TQuillonDataExploreFrame* explore = page->ExploreFrame();
+  QApplication::processEvents();
+  const auto expectWhole = [&](const char* When) {
+    struct Panel {
+      const char* Title;
+      const char* Glyph;
+    };
+    for (const Panel panel : {Panel{"lRowsTitle", "RowTypeWorkType"}, Panel{"lColumnsTitle", "ColumnTypeWorkType"}}) {
+      auto* title = explore->findChild<QLabel*>(QLatin1String(panel.Title));
+      auto* glyph = explore->findChild<QPushButton*>(QLatin1String(panel.Glyph));
+      ASSERT_NE(title, nullptr) << panel.Title;
+      ASSERT_NE(glyph, nullptr) << panel.Glyph;
+      ASSERT_TRUE(title->isVisible()) << When << ": " << panel.Title;
+      EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width())
+          << When << ": " << panel.Title << " is " << title->width() << " wide";
+      QWidget* holder = title->parentWidget();
+      const QRect titleArea(title->mapTo(holder, QPoint(0, 0)), title->size());
+      const QRect glyphArea(glyph->mapTo(holder, QPoint(0, 0)), glyph->size());
+      EXPECT_TRUE(holder->rect().contains(glyphArea))
+          << When << ": " << panel.Glyph << " at " << glyphArea.x() << ", " << glyphArea.y() << " inside its panel of "
+          << holder->width() << " by " << holder->height();
+      EXPECT_FALSE(titleArea.intersects(glyphArea)) << When << ": " << panel.Glyph << " clear of the title";
+    }
+  };
+  expectWhole("at first");
+  // Widened by a panel icon and narrowed back.
+  auto* icon = explore->findChild<QPushButton*>(QStringLiteral("iRowsIcon"));
+  ASSERT_NE(icon, nullptr);
+  for (const char* when : {"after the first icon click", "after the second icon click"}) {
+    QTest::mouseClick(icon, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return explore->LeftLayoutWidthAni()->state() != QAbstractAnimation::Running; }, 10000));
+    QApplication::processEvents();
+    expectWhole(when);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ExploreWidths,

@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QImage>
 #include <QWindow>
 #include <QComboBox>
 #include <QPointer>
@@ -265,6 +266,55 @@ TEST_F(HomePageInMainWindow, FocusingTheNotesWidensThemAndTheReportedTimeBarKeep
     ExpectTitleBarPartsApart(*bar, "notes widened");
 }
 
+
+// At the window's least size and larger ones, the attention and latest-updates panels show their
+// whole titles ("Latest Updates" used to vanish at the least size), the attention rows keep their
+// parts apart, and the notes frame has its
+// border on every side, its binding strip as wide as the frame instead of one small glyph at its
+// top left.
+TEST_F(HomePageInMainWindow, PanelTitlesStayWholeAndTheNotesFrameShowsItsBorderAndBinding)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    TQuillonHomeFrame* page = window->HomeFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+    QWidget* notes = page->NotesLayout()->findChild<QWidget*>(QStringLiteral("rNotes"));
+    ASSERT_NE(notes, nullptr);
+    auto* spiral = notes->findChild<QWidget*>(QStringLiteral("iSpiral"));
+    ASSERT_NE(spiral, nullptr);
+    for (const QSize size : {window->minimumSize(), QSize(1300, 720), QSize(1600, 1000)}) {
+        window->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+        QApplication::processEvents();
+        const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
+        for (const char* name : {"lAttentionTitle", "lProjectsTitle"}) {
+            auto* title = page->findChild<TElidedLabel*>(QLatin1String(name));
+            ASSERT_NE(title, nullptr) << name;
+            EXPECT_TRUE(title->isVisible()) << when << ": " << name;
+            EXPECT_EQ(title->ShownText(), title->text()) << when << ": " << name;
+            EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width())
+                << when << ": " << name;
+        }
+        // The attention panel, narrower for its neighbour's title, clips its rows at its edge
+        // instead of squeezing their parts over each other.
+        for (int i = 0; i < page->AttentionScrollBox()->RowCount(); ++i) {
+            QWidget* row = page->AttentionScrollBox()->Row(i);
+            ASSERT_NE(row, nullptr);
+            ExpectTitleBarPartsApart(*row, (when + ": attention row " + std::to_string(i)).c_str());
+            if (size != window->minimumSize())
+                EXPECT_LE(row->width(), page->AttentionScrollBox()->viewport()->width()) << when << ": the row fits";
+        }
+        EXPECT_EQ(spiral->width(), notes->width()) << when;
+        EXPECT_LT(spiral->y(), 0) << when << ": the strip lies over the top edge";
+        const QImage frame = notes->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb border = QColor::fromRgba(0xFF7C7C84).rgb();
+        const int middle = frame.height() / 2;
+        EXPECT_EQ(frame.pixel(frame.width() - 1, middle), border) << when << ": the right border";
+        EXPECT_EQ(frame.pixel(0, middle), border) << when << ": the left border";
+        EXPECT_EQ(frame.pixel(frame.width() / 2, frame.height() - 1), border) << when << ": the bottom border";
+    }
+}
 
 // The calendar column narrowed for the minimum window size gets its width back when the window
 // grows again, and a calendar title longer than the column ends in an ellipsis instead of being cut.

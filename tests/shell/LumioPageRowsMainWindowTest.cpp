@@ -13,7 +13,9 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -331,6 +333,62 @@ INSTANTIATE_TEST_SUITE_P(
                           Test.Click(Page, "iTypePrioPoint");
                       }}),
     [](const ::testing::TestParamInfo<CurvePathCase>& info) { return std::string(info.param.Name); });
+
+// A random schedule is a look at one possible future, shown on this page only: the last run's dates
+// on the plan rows, its merged passes that the other pages' probabilities come from, and what the
+// scheduler answers for them stay the run's. It used to run on the shared scheduler, writing one
+// random pass's dates onto the rows every page shows and dropping the run's passes.
+TEST_F(LumioRowsInMainWindow, ARandomScheduleLeavesTheLastRunsResultsToEveryPage)
+{
+    TLumioFrame* page = OpenPage();
+    ASSERT_NE(page, nullptr);
+    RunToTheEnd(*page);
+    const TNorvaneScheduler_SchedulerInstance* scheduler = window->SchedulerInstance();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scheduler->GetBGJobActive(); }, 60000));
+    QApplication::processEvents();
+    struct Results {
+        TDateTime Sim, Expected, P90;
+        float Probability;
+    };
+    const TDateTime halfYear = std::floor(page->Population()->ViewSettings().StartDate) + 182;
+    const auto results = [&] {
+        std::map<int32_t, Results> byMilestone;
+        for (const auto& milestone : window->Registry()->GetMilestonesList())
+            if (milestone && !milestone->GetIsDeleted())
+                byMilestone[milestone->GetMilestoneId()] = {milestone->GetDateDone_Sim(), milestone->GetDateDone_Exp(),
+                                                            milestone->GetDateDone_P90(),
+                                                            scheduler->GetDonePropabilityForItem(milestone.get(), halfYear)};
+        return byMilestone;
+    };
+    const auto externals = [&] {
+        std::map<int32_t, std::pair<TDateTime, TDateTime>> byId;
+        for (const auto& ext : window->Registry()->GetExtActivityList())
+            if (ext) byId[ext->GetExtActId()] = {ext->GetSimStartDate(), ext->GetSimReadyDate()};
+        return byId;
+    };
+    const auto before = results();
+    const auto externalsBefore = externals();
+    const int32_t passes = scheduler->GetMergedPassCount();
+    ASSERT_GT(passes, 0);
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const auto& Entry) { return Entry.second.Sim > 0; }))
+        << "the run placed milestones";
+
+    Click(*page, "iRandom");
+    ASSERT_TRUE(page->Population()->IsRandomSim());
+    QApplication::processEvents();
+
+    EXPECT_EQ(scheduler->GetMergedPassCount(), passes) << "the run's passes stay";
+    const auto after = results();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [id, was] : before) {
+        const Results& now = after.at(id);
+        EXPECT_EQ(now.Sim, was.Sim) << "milestone " << id;
+        EXPECT_EQ(now.Expected, was.Expected) << "milestone " << id;
+        EXPECT_EQ(now.P90, was.P90) << "milestone " << id;
+        EXPECT_FLOAT_EQ(now.Probability, was.Probability) << "milestone " << id;
+    }
+    EXPECT_EQ(externals(), externalsBefore);
+}
 
 // In the person grouping a right click on a person's activity opens its description; the person's
 // own row opens none.

@@ -3,6 +3,7 @@
 
 #include "views/data/TQuillonDataExploreFrame.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -156,8 +157,23 @@ void TQuillonDataExploreFrame::RowsLayoutResized()
     globalSettle_->start();
 }
 
+void TQuillonDataExploreFrame::FitPanelTitle(TExploreSide Side)
+{
+  TCondition& c = Cond(Side);
+  if (c.TitleBox == nullptr || c.TitleBox->count() < 2) return;
+  QWidget* panel = c.Heading->parentWidget();
+  const int oneLine = c.TitleBox->itemAt(0)->sizeHint().width() + c.TitleBox->spacing() +
+                      c.TitleBox->itemAt(1)->sizeHint().width();
+  const auto direction = panel->width() >= oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+  if (c.TitleBox->direction() == direction) return;
+  c.TitleBox->setDirection(direction);
+  // Places the title bar's parts at once (the panel's layout may already have run for this size).
+  if (QLayout* top = panel->layout()) top->activate();
+}
+
 void TQuillonDataExploreFrame::SideLayoutResized(TExploreSide Side)
 {
+  FitPanelTitle(Side);
   // A tree squeezed below 14 pixels gets room back from the extra rows, which keep at least 20.
   TCondition& c = Cond(Side);
   if (c.HostTree == nullptr || c.AdditionalScroll == nullptr || c.HostTree->height() >= 14) return;
@@ -463,26 +479,37 @@ QWidget* TQuillonDataExploreFrame::BuildSelectionPanel(TExploreSide Side, QWidge
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
-  auto* title = new QHBoxLayout();
+  auto* title = new QBoxLayout(QBoxLayout::LeftToRight);
+  title->setSpacing(2);
+  auto* named = new QHBoxLayout();
+  named->setSpacing(4);
+  auto* types = new QHBoxLayout();
+  types->setSpacing(2);
   // The panel's icon widens the left side for long names, or narrows it back.
   auto* icon = MakeGlyphButton(panel, 4, QStringLiteral("Wider or narrower selection"),
                                rows ? QStringLiteral("iRowsIcon") : QStringLiteral("iCoilumnsIcon"));
   icon->setCheckable(false);
   icon->setFlat(true);
   connect(icon, &QPushButton::clicked, this, [this] { iRowsIconClick(); });
-  title->addWidget(icon);
-  title->addWidget(MakeHeading(rows ? QStringLiteral("Rows") : QStringLiteral("Columns"), panel));
-  title->addStretch(1);
+  named->addWidget(icon);
+  c.Heading = MakeHeading(rows ? QStringLiteral("Rows") : QStringLiteral("Columns"), panel);
+  c.Heading->setObjectName(rows ? QStringLiteral("lRowsTitle") : QStringLiteral("lColumnsTitle"));
+  named->addWidget(c.Heading);
+  named->addStretch(1);
+  types->addStretch(1);
   const QString prefix = rows ? QStringLiteral("Row") : QStringLiteral("Column");
   c.TypeButtons = {MakeGlyphButton(panel, 21, QStringLiteral("Projects"), prefix + QStringLiteral("TypePrj")),
                    MakeGlyphButton(panel, 14, QStringLiteral("Persons"), prefix + QStringLiteral("TypeDev")),
                    MakeGlyphButton(panel, 26, QStringLiteral("Work types"), prefix + QStringLiteral("TypeWorkType")),
                    nullptr};
   for (int tag = 0; tag < 3; ++tag) {
-    title->addWidget(c.TypeButtons[static_cast<size_t>(tag)]);
+    types->addWidget(c.TypeButtons[static_cast<size_t>(tag)]);
     connect(c.TypeButtons[static_cast<size_t>(tag)], &QPushButton::clicked, this,
             [this, Side, tag] { SetConditionType(Side, static_cast<TQuillonDataExplore_ConditionType>(tag)); });
   }
+  title->addLayout(named, 1);
+  title->addLayout(types);
+  c.TitleBox = title;
   layout->addLayout(title);
 
   auto* tools = new TQuillon_IconToolBar(panel);

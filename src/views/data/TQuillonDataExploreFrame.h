@@ -30,6 +30,7 @@
 #include "widgets/TQuillonPageTypes.h"
 #include "views/data/matrix/TNorvaneDataMatrix.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QHBoxLayout;
 class QDateEdit;
@@ -169,8 +170,15 @@ class TQuillonDataExploreFrame final : public QWidget {
     TQuillon_IconToolBar* AdditionalTools = nullptr;
     std::array<QCheckBox*, kDataMatrixExtraRowCount> Boxes{};
     std::array<QPushButton*, 4> TypeButtons{};
+    // The panel's title bar: the icon and title, then the type glyphs; below the title when the
+    // panel is too narrow for both on one line.
+    QBoxLayout* TitleBox = nullptr;
+    QLabel* Heading = nullptr;
   };
 
+  // Puts the type glyphs of Side's panel beside its title, or under it when the panel is too narrow
+  // for the whole title and the glyphs on one line.
+  void FitPanelTitle(TExploreSide Side);
   void BuildLeft(QWidget* Left);
   void BuildRight(QWidget* Right);
   QWidget* BuildSelectionPanel(TExploreSide Side, QWidget* Parent);

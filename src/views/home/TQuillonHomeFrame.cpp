@@ -405,8 +405,9 @@ void TQuillonHomeFrame::BuildWidgets()
   auto* prBox = new QVBoxLayout(rProjects_);
   prBox->setContentsMargins(2, 0, 2, 2);
   prBox->setSpacing(0);
-  prBox->addWidget(TitleBar(rProjects_, QStringLiteral(":/views/home/icons/latest-updates.svg"),
-                            QStringLiteral("Latest Updates"), "lProjectsTitle", unused));
+  projectsTitleBar_ = TitleBar(rProjects_, QStringLiteral(":/views/home/icons/latest-updates.svg"),
+                               QStringLiteral("Latest Updates"), "lProjectsTitle", unused);
+  prBox->addWidget(projectsTitleBar_);
   prBox->addWidget(Line(rProjects_, 0xFFB8D3B3, 2));
   latestUpdatesBox_ = new THomeScrollBox(rProjects_);
   latestUpdatesBox_->setObjectName(QStringLiteral("LatestUpdatesScrollBox"));
@@ -975,7 +976,20 @@ void TQuillonHomeFrame::ApplyClampedWidths()
                    std::min(rightLayout_->maximumWidth(), width()) - 50;
   const int triplet = std::max(100, std::min(tripletWidth_, room));
   tripletLayout_->setFixedWidth(triplet);
-  attentionLayout_->setFixedWidth(std::max(50, std::min(attentionWidth_, triplet - 60)));
+  const bool attentionExpanded = activePanels_ & HomePanelBit(HFP_Attention);
+  const int projects = attentionExpanded ? 60 : std::max(60, ProjectsTitleWidth());
+  attentionLayout_->setFixedWidth(std::max(50, std::min(attentionWidth_, triplet - projects)));
+}
+
+int TQuillonHomeFrame::ProjectsTitleWidth() const
+{
+  // The title bar's own width plus the margins of the frame and the column around it.
+  int width = projectsTitleBar_->sizeHint().width();
+  for (const QWidget* outer = projectsTitleBar_->parentWidget(); outer != nullptr; outer = outer->parentWidget()) {
+    if (const QLayout* layout = outer->layout()) width += layout->contentsMargins().left() + layout->contentsMargins().right();
+    if (outer->objectName() == QStringLiteral("ProjectsLayout")) break;
+  }
+  return width;
 }
 
 void TQuillonHomeFrame::resizeEvent(QResizeEvent* Event)

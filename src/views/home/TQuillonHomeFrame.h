@@ -177,7 +177,11 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   void UpdateDayCalendar();
   void ResizeTimerTimer();
   // The triplet and attention columns at their wanted widths, as far as the page's width allows.
+  // Unless the attention panel is the expanded one, it leaves the latest-updates panel the width
+  // of that panel's whole title.
   void ApplyClampedWidths();
+  // The width the latest-updates panel needs to show its icon and its whole title.
+  int ProjectsTitleWidth() const;
   void ReapArrivedThreads();
   // Shows of the reported-time title bar what fits its width (see the definition).
   void FitReportedTimeTitleBar();
@@ -259,6 +263,8 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   QWidget* rAttention_ = nullptr;
   THomeScrollBox* attentionBox_ = nullptr;
   QWidget* rProjects_ = nullptr;
+  // The latest-updates panel's title bar: the attention column leaves the panel its width.
+  QWidget* projectsTitleBar_ = nullptr;
   THomeScrollBox* latestUpdatesBox_ = nullptr;
   QVariantAnimation* reportedTimeLayoutAni_ = nullptr;
   QVariantAnimation* attentionLayoutAni_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -27,10 +28,28 @@
 namespace quillon {
 namespace {
 
-// The notes column's frame: white, grey border, rounded on the left.
+// Box's outline with its two left corners rounded by Radius and the right ones square.
+QPainterPath HomeNotesFramePath(const QRectF& Box, qreal Radius)
+{
+  QPainterPath path;
+  path.moveTo(Box.right(), Box.top());
+  path.lineTo(Box.right(), Box.bottom());
+  path.lineTo(Box.left() + Radius, Box.bottom());
+  path.arcTo(QRectF(Box.left(), Box.bottom() - 2 * Radius, 2 * Radius, 2 * Radius), 270, -90);
+  path.lineTo(Box.left(), Box.top() + Radius);
+  path.arcTo(QRectF(Box.left(), Box.top(), 2 * Radius, 2 * Radius), 180, -90);
+  path.closeSubpath();
+  return path;
+}
+
+// The notes column's frame: white, a grey border of 2 on every side, the left corners rounded.
+// The binding strip (iSpiral) lies over its top edge, as wide as the frame.
 class TNotesFrame final : public QWidget {
  public:
   explicit TNotesFrame(QWidget* Parent) : QWidget(Parent) {}
+
+  static constexpr int kSpiralTop = -10;
+  static constexpr int kSpiralHeight = 28;
 
  protected:
   void paintEvent(QPaintEvent*) override
@@ -39,7 +58,14 @@ class TNotesFrame final : public QWidget {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor::fromRgba(0xFF7C7C84), 2));
     painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, 6, -1), 5, 5);
+    painter.drawPath(HomeNotesFramePath(QRectF(rect()).adjusted(1, 1, -1, -1), 5));
+  }
+
+  void resizeEvent(QResizeEvent* Event) override
+  {
+    QWidget::resizeEvent(Event);
+    if (auto* spiral = findChild<QWidget*>(QStringLiteral("iSpiral"), Qt::FindDirectChildrenOnly))
+      spiral->setGeometry(0, kSpiralTop, width(), kSpiralHeight);
   }
 };
 
@@ -57,17 +83,16 @@ void TQuillonHomeFrame::BuildNotes(QWidget* Parent)
   box->setSpacing(0);
   auto* spiral = new TNorvanePathIcon(rNotes_);
   spiral->setObjectName(QStringLiteral("iSpiral"));
-  spiral->SetPicture(QStringLiteral(":/views/home/icons/spiral.svg"), QColor(), QColor(), QSize(28, 14),
-                     TPathIconWrapMode::Fit);
-  spiral->setFixedHeight(14);
+  spiral->SetPicture(QStringLiteral(":/views/home/icons/spiral.svg"), QColor(), QColor(),
+                     QSize(TNotesFrame::kSpiralHeight, TNotesFrame::kSpiralHeight), TPathIconWrapMode::Tile);
   spiral->setAttribute(Qt::WA_TransparentForMouseEvents);
-  box->addWidget(spiral);
   auto* header = HomeLabel(rNotes_, QStringLiteral("Shared ToDo-Notes"), THomeTextStyle::Title14);
   header->setObjectName(QStringLiteral("lNotesHeader"));
   header->setContentsMargins(10, 0, 10, 4);
-  header->setFixedHeight(36);
+  header->setFixedHeight(50);
   header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
   box->addWidget(header);
+  spiral->raise();
   auto* peopleRow = new QWidget(rNotes_);
   peopleRow->setFixedHeight(26);
   auto* peopleBox = new QHBoxLayout(peopleRow);

@@ -74,8 +74,8 @@ TQuillon_HomeAttentionRow::TQuillon_HomeAttentionRow(const TQuillonHomeServices&
     : QWidget(Parent), services_(Services), dr_(std::move(DR))
 {
   setFixedHeight(43);
-  // Narrow panels clip the row at the right rather than squeezing its parts over each other.
-  setMinimumWidth(240);
+  // Narrow panels clip the row at the right rather than squeezing its parts over each other: the
+  // row is never narrower than its layout's least width (its columns' own least widths).
   auto* box = new QHBoxLayout(this);
   box->setContentsMargins(3, 0, 3, 3);
   box->setSpacing(0);
@@ -294,7 +294,8 @@ TQuillon_HomeAttentionMilestoneRow::TQuillon_HomeAttentionMilestoneRow(const TQu
     pairs_[i + 1] = AddPair(extra_[i]);
     extra_[i]->hide();
   }
-  extra_[0]->setFixedWidth(100);
+  // At most 100 wide; the first column to give way when the panel is narrow.
+  extra_[0]->setMaximumWidth(100);
 }
 
 void TQuillon_HomeAttentionMilestoneRow::UpdateView()

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GlobalStates.h"
@@ -42,6 +43,25 @@ void PcText(QPainter& Painter, const QRectF& Rect, const QString& Text, int Pixe
   Painter.setFont(font);
   Painter.setPen(Colour);
   Painter.drawText(Rect, int(Align | Qt::AlignVCenter), QFontMetrics(font).elidedText(Text, Qt::ElideRight, int(Rect.width())));
+}
+
+// A day's name (a holiday, a free day) in the strip under the date circle: its line stands on the
+// day's separator at Bottom, the text ends in an ellipsis at the column and nothing of it is drawn
+// outside its day.
+void PcDayName(QPainter& Painter, const QString& Text, int Width, int Bottom)
+{
+  QFont font = Painter.font();
+  font.setPixelSize(11);
+  font.setBold(true);
+  const QFontMetricsF metrics(font);
+  const QRectF cell(5, 46, std::max(0.0, std::min(245.0, Width - 10.0)), Bottom - 46);
+  Painter.save();
+  Painter.setClipRect(QRectF(0, 0, Width, Bottom));
+  Painter.setFont(font);
+  Painter.setPen(Qt::black);
+  const qreal baseline = std::floor(Bottom - metrics.descent());
+  Painter.drawText(QPointF(cell.left(), baseline), metrics.elidedText(Text, Qt::ElideRight, cell.width()));
+  Painter.restore();
 }
 
 QString PcActName(const std::shared_ptr<INorvanePTActNode>& Node)
@@ -113,8 +133,10 @@ void TQuillon_HomePersonCalendarRow::paintEvent(QPaintEvent*)
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(rect(), QColor::fromRgba(day_.Fill));
-  painter.setPen(QPen(QColor::fromRgba(0xFF7C7C84), day_.IsLastDayOfWeek ? 2 : 1));
-  painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+  const int separator = day_.IsLastDayOfWeek ? 2 : 1;
+  const int separatorTop = height() - separator;
+  painter.setPen(QPen(QColor::fromRgba(0xFF7C7C84), separator));
+  painter.drawLine(QPointF(0, height() - 0.5 * separator), QPointF(width(), height() - 0.5 * separator));
   const double b = height() - 60;
   const QDate date = PcDate(day_.RowDate);
   // 1-4: the date circle and labels.
@@ -125,7 +147,7 @@ void TQuillon_HomePersonCalendarRow::paintEvent(QPaintEvent*)
   PcText(painter, QRectF(5, 2, 32, 10), QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat), 11, true, Qt::black,
          Qt::AlignHCenter);
   if (day_.CalendarRule != nullptr)
-    PcText(painter, QRectF(5, 46, 245, 13), QString::fromStdString(day_.CalendarRule->GetName()), 11, true, Qt::black);
+    PcDayName(painter, QString::fromStdString(day_.CalendarRule->GetName()), width(), separatorTop);
   if (day_.IsFirstDayOfWeek)
     PcText(painter, QRectF(250, 1, 30, 12), QStringLiteral("w") + QString::number(IsoWeekOf(day_.RowDate + 1).week), 11,
            true, Qt::black, Qt::AlignHCenter);

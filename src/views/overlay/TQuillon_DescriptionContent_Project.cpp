@@ -17,6 +17,7 @@
 #include <set>
 
 #include "core/Clock.h"
+#include "core/DisplayDateText.h"
 #include "core/FormatSettings.h"
 #include "core/LogPrint.h"
 #include "core/accounts/NorvaneCurrentUser.h"
@@ -96,8 +97,13 @@ QString TeamHours(double Value)
   return QString::fromStdString(FormatFloat(Value, 0, DigitGrouping::None));
 }
 
+// Text at the right of a column Width characters wide; a text as wide as its column or wider (the
+// "not within the plan's horizon" of a date the plan never reaches) keeps two blanks from the
+// column before it instead of running into that column's text.
 QString RightAligned(const QString& Text, int Width)
 {
+  if (Text.size() >= Width - 1)
+    return QStringLiteral("  ") + Text;
   return Text.rightJustified(Width, QChar(u' '));
 }
 
@@ -314,9 +320,15 @@ void TQuillon_DescriptionContent_Project::DelayedUpdate()
       statistics.push_back(MonoWord(
           QStringLiteral("Priority                  Next scheduled date      Last scheduled date                 p90 date\n"),
           11));
-      statistics.push_back(MonoWord(RightAligned(QString::number(topPriority), 7) + RightAligned(TeamDateOrDash(projectFirst), 28) +
-                                        RightAligned(TeamDateOrDash(projectLast), 20) + RightAligned(TeamDateOrDash(lastP90), 20),
-                                    14, QFont::ExtraBold));
+      const QString dates = RightAligned(QString::number(topPriority), 7) + RightAligned(TeamDateOrDash(projectFirst), 28) +
+                            RightAligned(TeamDateOrDash(projectLast), 20);
+      if (lastP90 >= kDisplayDateBeyondHorizon) {
+        // The marker is longer than a date: in the headings' size it stays inside the card.
+        statistics.push_back(MonoWord(dates, 14, QFont::ExtraBold));
+        statistics.push_back(MonoWord(RightAligned(TeamDateOrDash(lastP90), 20), 11, QFont::ExtraBold));
+      } else {
+        statistics.push_back(MonoWord(dates + RightAligned(TeamDateOrDash(lastP90), 20), 14, QFont::ExtraBold));
+      }
       statistics.push_back(MonoWord(QStringLiteral("\n"), 14));
     }
   }

@@ -115,29 +115,12 @@ bool TLumioPageController::RunRandomSchedule(TNorvaneTimeDataReferenceArray& Out
         return false;
     }
     UpdateMilestonesReachedFromRoot(root_.get());
-    scheduler_->AddAllActivePrioPoints();
-    scheduler_->SortPrioPoints();
-    scheduler_->RenumberPriorities();
-    scheduler_->AllocateScheduleTreeSpace();
-    scheduler_->BuildScheduleTree();
-    scheduler_->SetAllTimeToScheduleToRandom();
-    TDevSchedInstance& capacity = *scheduler_->DevSched;
-    const bool storeFuture = capacity.StoreFuture;
-    capacity.Future.clear();
-    capacity.StoreFuture = true;
-    capacity.MakeBaseSchedule();
-    capacity.ResetDevSchedules();
-    bool ok = true;
-    try {
-        scheduler_->ScheduleAll(-1);
-    } catch (const std::exception& Error) {
-        LogPrint(std::string("TLumioPageController.RunRandomSchedule: ") + Error.what(), LogPrintLevel_Error);
-        ok = false;
-    }
-    capacity.StoreFuture = storeFuture;
-    if (ok)
-        NorvaneTimelineScheduleToFutureArray(capacity.Future, Out, *dr_);
-    return ok;
+    // On a copy of the scheduler: the last run's dates, curves and capacity stay for every page.
+    std::vector<TDevScheduleFutureEntry> placed;
+    if (!scheduler_->RunRandomScheduleOnCopy(placed))
+        return false;
+    NorvaneTimelineScheduleToFutureArray(placed, Out, *dr_);
+    return true;
 }
 
 }  // namespace quillon

@@ -76,8 +76,9 @@ public:
     // calls OnProgress.
     void HandleProgress(float Value);
 
-    // One random pass over the whole plan on this thread; Out gets its placed work by date. False,
-    // and Out untouched, without a model, while a background run is active, or when the pass fails.
+    // One random pass over the whole plan on this thread, on a copy of the scheduler (the last run's
+    // results stay for every page); Out gets its placed work by date. False, and Out untouched,
+    // without a model, while a background run is active, or when the pass fails.
     bool RunRandomSchedule(TNorvaneTimeDataReferenceArray& Out);
 
     // The page's part of a progress report. ExpectedSchedule is set (non-null) only for the report

@@ -23,6 +23,8 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "views/home/rules/HomeCalendarRules.h"
 #include "views/home/THomeCalendarOverlay.h"
+#include "views/home/TQuillonHomeServices.h"
+#include "views/home/TQuillon_HomePersonCalendarPopulation.h"
 #include "views/home/TWorkScheduleLimitedDialog.h"
 #include "widgets/MessageService.h"
 
@@ -215,6 +217,59 @@ TEST(HomeDayCalendar, EntriesWorkFromHomeAndTheDaysActivitiesMostHoursFirst)
   ASSERT_NE(theirs.PersonalRule, nullptr);
   EXPECT_EQ(theirs.PersonalRule->GetRuleType(), 18);  // "Not started"
 }
+
+// A holiday's name stays inside its day: it ends in an ellipsis at the column and never draws over
+// the separator under the day (a thin line, or the thick one that closes the week).
+struct TDayNameCase {
+  const char* Name;
+  int Offset;  // days after Wednesday kCalToday: 2 a Friday, 4 the Sunday that closes the week
+  const char* Holiday;
+  bool LastDayOfWeek;
+};
+
+class HomePersonCalendarDayName : public ::testing::TestWithParam<TDayNameCase> {};
+
+TEST_P(HomePersonCalendarDayName, StaysInsideItsDay)
+{
+  const TDayNameCase& c = GetParam();
+  TCalendarPlan plan;
+  plan.Rule(5, kCalToday + c.Offset, kCalToday + c.Offset, c.Holiday, 0);
+  const auto days = plan.Days();
+  const THomePersonCalendarDay& day = days[size_t(c.Offset)];
+  ASSERT_NE(day.CalendarRule, nullptr);
+  ASSERT_EQ(day.IsLastDayOfWeek, c.LastDayOfWeek);
+  const TQuillonHomeServices services;
+  TQuillon_HomePersonCalendarRow row(services, day, plan.Me, nullptr);
+  row.resize(300, day.Height);
+  const QImage image = row.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(image.height(), day.Height);
+  const int separator = c.LastDayOfWeek ? 2 : 1;
+  const QRgb line = QColor::fromRgba(0xFF7C7C84).rgb();
+  for (int y = image.height() - separator; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x)
+      ASSERT_EQ(image.pixel(x, y), line) << "text on the separator at " << x << ", " << y;
+  }
+  // The name is there, left of the deadline column.
+  bool written = false;
+  for (int y = 46; y < image.height() - separator && !written; ++y) {
+    for (int x = 5; x < 250 && !written; ++x) written = qGray(image.pixel(x, y)) < 100;
+  }
+  EXPECT_TRUE(written);
+  for (int y = 44; y < image.height() - separator; ++y) {
+    for (int x = 250; x < image.width(); ++x)
+      ASSERT_GT(qGray(image.pixel(x, y)), 200) << "the name runs past its column at " << x << ", " << y;
+  }
+}
+
+const TDayNameCase kDayNameCases[] = {
+    {"Short", 2, "Holiday", false},
+    {"Descenders", 2, "Ascension Day (public holiday)", false},
+    {"LongerThanTheColumn", 2, "Day of the Very Long Holiday Name That Never Fits Anywhere at All", false},
+    {"WeekClosingDay", 4, "Whit Sunday (quietly enjoyed by everybody)", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, HomePersonCalendarDayName, ::testing::ValuesIn(kDayNameCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // --- The calendar overlay ---
 

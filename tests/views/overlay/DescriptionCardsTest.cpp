@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DisplayDateText.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "dialogs/support/SampleDataWorkstation.h"
 #include "model/registry/TNorvaneDataRegistry.h"
@@ -147,6 +148,30 @@ TEST_F(DescriptionCardsTest, ProjectCardFillsTeamStatisticsAndPriorityOnce)
   EXPECT_TRUE(statistics.contains(QStringLiteral("Priority                  Next scheduled date")))
       << statistics.toStdString();
   EXPECT_TRUE(card.StatusLabel()->PlainText().startsWith(QStringLiteral("Project status: Active\nProject manager: Anna Lindqvist")));
+}
+
+// A p90 date the plan never reaches reads "not within the plan's horizon", wider than its column:
+// it keeps two blanks from the last scheduled date before it instead of running into it.
+TEST_F(DescriptionCardsTest, APriorityDateBeyondTheHorizonKeepsApartFromTheDateBeforeIt)
+{
+  LogIn("Anna");
+  const auto node = Node<INorvanePTProjectNode>("Sensor Platform 3.0");
+  const int32_t prjId = node->GetProjectItem()->GetPrjID();
+  int priopoints = 0;
+  for (const auto& milestone : station_.Registry().GetMilestonesList()) {
+    if (!milestone || milestone->GetIsDeleted() || milestone->GetPrjId() != prjId || !milestone->GetPriopoint())
+      continue;
+    milestone->SetDateDone_P90(kDisplayDateBeyondHorizon + 10);
+    ++priopoints;
+  }
+  ASSERT_GT(priopoints, 0) << "the sample project has priority points";
+  TQuillon_DescriptionContent_Project card(&owner_, node, DR(), {}, changed_);
+  card.DelayedUpdate();
+  const QString statistics = card.Statistics()->PlainText();
+  const QString marker = QString::fromLatin1(kDisplayDateBeyondHorizonText);
+  const qsizetype at = statistics.indexOf(marker);
+  ASSERT_GE(at, 2) << statistics.toStdString();
+  EXPECT_EQ(statistics.mid(at - 2, 2), QStringLiteral("  ")) << statistics.toStdString();
 }
 
 TEST_F(DescriptionCardsTest, AnInactiveProjectShowsNamesOnlyAndNoPriorityBlock)

@@ -37,6 +37,7 @@
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "model/work/TNorvaneReportedData.h"
 #include "views/overlay/progress/TQuillon_ReportActStatusIdCollectors.h"
+#include "views/overlay/progress/PostReportWorkText.h"
 #include "widgets/DisplayDate.h"
 #include "widgets/QtTextConvert.h"
 #include "widgets/SvgPathData.h"
@@ -559,8 +560,7 @@ void TQuillonDataStatusAndReportsSubFrame::ShowAct(const std::shared_ptr<INorvan
   lP70Val_->setText(FormatHours(p70));
   lExpectedLeftText_->setText(QStringLiteral("Expected work left: ") + FormatHours(act->GetTimeLeft_Exp()) +
                               QStringLiteral(" hours"));
-  lPostReportText_->setText(FormatHours(post) + QStringLiteral(" hours of work done since last update ") +
-                            (act->GetReportDate() > 0 ? StatusFrameDate(act->GetReportDate()) : QString()));
+  lPostReportText_->setText(PostReportWorkText(FormatHours(post), act->GetReportDate()));
   TQuillonReportTimeInfoPlotData& plot = rActInfoPlot_->Data();
   plot.Scale = 2;
   plot.StartX = 6;

@@ -26,12 +26,12 @@
 #include "model/plan/NorvaneHypoExpDist.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "views/overlay/progress/PostReportWorkText.h"
 #include "views/time/status/ActStatusEventList.h"
 #include "views/time/status/ActStatusCardLogic.h"
 #include "views/time/status/TQuillon_ReportActStatusCard.h"
 #include "views/time/status/TQuillon_ReportActStatusCardAnimaton.h"
 #include "views/time/status/TQuillon_ReportActStatusCardPopulation.h"
-#include "widgets/DisplayDate.h"
 #include "widgets/activityreport/TQuillonActivityReportForm.h"
 #include "widgets/timeline/QPainterTimeLineCanvas.h"
 
@@ -500,9 +500,7 @@ void TQuillonReportActStatusFrame::CardSelected(const std::shared_ptr<INorvanePT
     Label("lP70Val")->setText(ActStatusHoursText(leftP70));
     Label("lExpectedLeftText")->setText(QStringLiteral("Expected work left: ") + ActStatusHoursText(act->GetTimeLeft_Exp()) +
                                         QStringLiteral(" hours"));
-    Label("lPostReportText")->setText(ActStatusHoursText(act->GetPostReportWork()) +
-                                      QStringLiteral(" hours of work done since last update ") +
-                                      DisplayDate(act->GetReportDate(), TNoDateText::Never));
+    Label("lPostReportText")->setText(PostReportWorkText(ActStatusHoursText(act->GetPostReportWork()), act->GetReportDate()));
     plotBox_->update();
     if (eventList_)
         eventList_->ShowListFor(Node);

@@ -22,6 +22,7 @@
 #include "views/support/GlobalEventLog.h"
 #include "views/overlay/progress/ProgressTestSupport.h"
 #include "views/overlay/progress/TQuillonDataStatusAndReportsSubFrame.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/timeline/QuillonReportTimeInfoPlotWidget.h"
 
 namespace quillon {
@@ -152,6 +153,28 @@ TEST_F(StatusAndReportsSubFrameTest, TheEstimateLeftSubtractsTheWorkSinceTheLast
   EXPECT_TRUE(Text("lPostReportText").startsWith(QStringLiteral("12 hours of work done since last update ")));
   EXPECT_FLOAT_EQ(Plot().Data().WorkDone, 12);
   EXPECT_TRUE(Plot().Data().DrawPlot);
+}
+
+// The line under the plot names the last update's date; an activity never updated has none, and its
+// line says how much work was done without a dangling "since last update".
+TEST_F(StatusAndReportsSubFrameTest, TheWorkSinceTheLastUpdateReadsAsASentenceWithOrWithoutAnUpdate) {
+  struct TCase {
+    const char* Name;
+    TDateTime ReportDate;
+    QString Text;
+  };
+  const TCase cases[] = {
+      {"updated", test::ProbeMonday(),
+       QStringLiteral("12 hours of work done since last update ") + DisplayDate(test::ProbeMonday())},
+      {"never updated", 0, QStringLiteral("12 hours of work done")},
+  };
+  for (const TCase& c : cases) {
+    const auto& act = Probe()->GetActItem();
+    act->SetPostReportWork(12);
+    act->SetReportDate(c.ReportDate);
+    frame_.ShowAct(Probe(), 0, 0);
+    EXPECT_EQ(Text("lPostReportText"), c.Text) << c.Name;
+  }
 }
 
 TEST_F(StatusAndReportsSubFrameTest, ALargeNodesHoursPlotIsDrawnSmallerToFitTheFrame) {

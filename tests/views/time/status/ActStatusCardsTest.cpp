@@ -257,8 +257,9 @@ TEST(ActStatusCardTexts, EveryTextFitsItsPlaceOnTheCard)
     }
 }
 
-// Used to read "since last update 30 Dec 1899": a date of 0 is no date.
-TEST_F(ActStatusFixture, AnActivityNeverUpdatedReadsNeverInsteadOfADayIn1899)
+// Used to read "since last update 30 Dec 1899", then "since last update never": a date of 0 is no
+// date, and with no update there is nothing to count from.
+TEST_F(ActStatusFixture, AnActivityNeverUpdatedSaysOnlyTheWorkDone)
 {
     ClearPerson();
     const auto act = Activity("Never updated", 2, 5, 1);
@@ -269,7 +270,7 @@ TEST_F(ActStatusFixture, AnActivityNeverUpdatedReadsNeverInsteadOfADayIn1899)
     page.show();
     page.Populate(nullptr, station_.Station->Registry, station_.Tree(), person_);
     ASSERT_NE(page.SelectedActNode(), nullptr);
-    EXPECT_EQ(page.Label("lPostReportText")->text(), QStringLiteral("1 hours of work done since last update never"));
+    EXPECT_EQ(page.Label("lPostReportText")->text(), QStringLiteral("1 hours of work done"));
     EXPECT_EQ(act->GetReportDate(), 0) << "the stored value stays";
 }
 
