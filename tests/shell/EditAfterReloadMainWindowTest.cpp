@@ -960,14 +960,14 @@ TEST_P(EditAfterReload, IsStored)
             return;
     }
     if (edit.ReloadPage != Qt::Key_unknown) {
-        QTest::keyClick(KeyTarget(window.get()), edit.ReloadPage, Qt::ControlModifier);
+        PressPageKey(*window, edit.ReloadPage);
         QApplication::processEvents();
     }
     ReloadAsCtrlR(*window);
     if (HasFatalFailure())
         return;
     if (edit.ReloadPage != Qt::Key_unknown) {
-        QTest::keyClick(KeyTarget(window.get()), edit.PageKey, Qt::ControlModifier);
+        PressPageKey(*window, edit.PageKey);
         QApplication::processEvents();
     }
     edit.Edit(*this);
