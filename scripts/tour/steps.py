@@ -316,7 +316,7 @@ step(330, "Plots for persons", (200, 380, 440, 220), "Plots for Persons",
      ["Ordered by persons, each person's row sums the hours planned for them and shows their work week "
       "by week, their activities below it. The firmware engineer to be hired has a row too."],
      highlight=circle(LUMIO_TYPE_X["persons"], LUMIO_BUTTON_Y, 40, 5),
-     hint=("WhiteBoardArrowR", "Busy", 700, 180, 100, 70))
+     hint=("WhiteBoardArrowR", "Persons", 700, 180, 100, 70))
 step(332, "Plots for Projects", (200, 380, 440, 220), "Plots for Projects",
      ["Ordered by projects (the third <b>Type</b> button), each row shows a project's work left and its "
       "milestones. The warning sign up on the right tells why the portal's go live is at risk: its "
@@ -367,7 +367,7 @@ step(500, "Work Schedule", (-1, -1, 460, 250), "Work Schedule",
 step(502, "Timeline", (200, 380, 440, 200), "The Year",
      ["Each row is a person, the year runs to the right, week by week. Weekends and public holidays "
       "are shaded."],
-     highlight=SCHEDULE_YEAR, hint=("WhiteBoardArrowR", "Weeks", 700, 100, 100, 70))
+     highlight=SCHEDULE_YEAR, hint=("WhiteBoardArrowR", "The year", 700, 100, 100, 70))
 step(504, "Work Schedule Entries", (200, 380, 440, 220), "Entries",
      ["The bars are the entries: vacations, courses, parental leave, reserved time. Sofia Berg's "
       "vacation falls in the week of the trade fair. Click a person to list their entries on the left; "
@@ -409,19 +409,19 @@ step(604, "Work Entry List", (420, 160, 440, 220), "Work Entries",
       "work."],
      highlight=rect(316, 525, -6, -6, 6), hint=("WhiteBoardArrowL", "Entries", 800, 260, -80, 80), maxx=TIME_MAX)
 step(606, "Project Tree View", (420, 160, 440, 220), "Your Activities",
-     ["On the left every activity you can report on, by project. Your favourites have rows of their "
+     ["On the left every activity you can report on, by category and project. Your favourites have rows of their "
       "own: the portal's API and wireframes, the management review, the sensor driver rewrite."],
      highlight=TIME_TREE, hint=("WhiteBoardArrowL", "Activities", 300, 260, 100, 80),
      maxx=TIME_MAX)
 step(608, "Activity Information Area", (420, 160, 440, 220), "Activity Details",
-     ["Choose an activity to see here its estimate, the hours reported so far and who else works on "
-      "it."],
-     highlight=rect(314, 48, -3, 64, 6), hint=("WhiteBoardArrowL", "Details", 700, 230, -80, 80),
+     ["Choose an activity and here stand its name, its project and a bar of the work done with the "
+      "range of what is left. The pencil edits it, the arrow opens it on the planning board."],
+     highlight=rect(316, 50, -6, 60, 6), hint=("WhiteBoardArrowL", "Details", 700, 230, -80, 80),
      maxx=TIME_MAX)
 step(610, "Reporting Time A", (420, 160, 440, 220), "Reporting, Part 1",
      ["To report, find the activity's row, or add one with <b>Select an activity</b> or by dragging it "
       "from the tree, then the column of the day."],
-     highlight=TIME_ROWS, hint=("WhiteBoardArrowL", "Pick a day", 700, 140, -90, 80), maxx=TIME_MAX)
+     highlight=TIME_ROWS, hint=("WhiteBoardArrowL", "Row, then day", 700, 140, -90, 80), maxx=TIME_MAX)
 step(612, "Reporting Time B", (420, 160, 440, 220), "Reporting, Part 2",
      ["Type the hours, or the time you worked such as 9:00-11:30, and a comment with the speech bubble "
       "if you like."],

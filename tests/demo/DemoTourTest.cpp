@@ -299,6 +299,16 @@ TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
     covers(c.step, control);
   }
 
+  // The time page's empty row on top, "Select an activity", which finds work that has no row yet.
+  SelectTab(QZK_TAB_TIME);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+  QCoreApplication::processEvents();
+  QWidget* emptyRow = nullptr;
+  for (QWidget* w : window_->WorkspaceLayout()->findChildren<QWidget*>(QStringLiteral("ActElement")))
+    if (w->isVisible() && (!emptyRow || w->mapTo(window_.get(), QPoint()).y() < emptyRow->mapTo(window_.get(), QPoint()).y()))
+      emptyRow = w;
+  covers(616, emptyRow);
+
   // The availability chapter runs on the priority page's availability tab: its people and their days.
   SelectTab(QZK_TAB_PRIO);
   ASSERT_NE(window_->PrioFrame(), nullptr);
