@@ -320,7 +320,7 @@ step(330, "Plots for persons", (200, 380, 440, 220), "Plots for Persons",
 step(332, "Plots for Projects", (200, 380, 440, 220), "Plots for Projects",
      ["Ordered by projects (the third <b>Type</b> button), each row shows a project's work left and its "
       "milestones. The warning sign up on the right tells why the portal's go live is at risk: its "
-      "consultant leaves before the DNS switch."],
+      "consultant, Peter Ek, leaves before the DNS switch."],
      highlight=rect(505, 147, -10, -10, 6),
      hint=("WhiteBoardArrowL", "Warning", WARNING_BUTTON_CENTRE[0] - 12, WARNING_BUTTON_CENTRE[1] + 12, -90, 70))
 step(334, "Next Step", (220, 300, 440, 220), "Next Step",
