@@ -96,7 +96,7 @@ step(112, "Lumio", (200, 320, 420, 200), "Resource View",
      highlight=page_button("resources"), hint=page_hint("resources", "Resources"))
 step(114, "Priority", (200, 390, 420, 200), "Priority List",
      ["The <b>priority list</b> orders the milestones that matter. The scheduler serves them from the "
-      "top: the beta of Sensor Platform 3.0 comes first."],
+      "top: the design review of Sensor Platform 3.0 comes first, its beta fifth."],
      highlight=page_button("priority"), hint=page_hint("priority", "Priorities"))
 step(116, "Reports", (200, 400, 420, 200), "Data",
      ["The <b>data</b> page holds the project reports, the follow-up of every project and a grid to "
