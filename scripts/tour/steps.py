@@ -129,26 +129,27 @@ step(202, "Zephra intro", (120, 120, 360, 300), "The Plan",
       "The beta release of Sensor Platform 3.0 is late, and you will soon see why."],
      highlight=circle(520, 50, -4, 0))
 step(210, "Zephra Activity symbol", (120, 300, 420, 240), "Activities",
-     ["Each box is an activity. Its estimate is a range: the best and the worst case. The bar inside "
-      "shows the work done so far, the colour its person.",
-      "Most of the firmware boxes carry Sofia Berg's colour."],
+     ["Each named dot is an activity; its estimate is a range, the best and the worst case. A ring "
+      "instead of a dot is work done. The colour tells its group; the person button under <b>Color</b> "
+      "colours it by who does it.",
+      "Coloured by person, most of the firmware turns Sofia Berg's red."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Activities", 600, 140, -60, 160))
 step(212, "Milestones", (120, 300, 420, 220), "Milestones",
-     ["Diamonds are milestones. <b>Beta release</b> and <b>Product launch</b> are priority points: the "
+     ["Stars are milestones, on the right of the plan. <b>Beta release</b> and <b>Product launch</b> are priority points: the "
       "scheduler plans towards them and forecasts their dates."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Milestones", 700, 200, -80, 120))
 step(214, "Ext DiskRisk and start", (120, 300, 440, 260), "External Work, Risks and Start Points",
-     ["A disc is a risk: <i>Sensor accuracy below target</i> may send the front-end back to the lab. "
-      "External work, such as the enclosure tooling from the supplier, takes calendar time but nobody's "
-      "hours. A start point holds work until a date."],
+     ["A red diamond with a warning bar is a risk: <i>Sensor accuracy below target</i> may send the "
+      "front-end back to the lab. A square is external work, such as the enclosure tooling from the "
+      "supplier: it takes calendar time but nobody's hours. A start point holds work until a date."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Risks", 760, 260, -90, 100))
 step(216, "Dependencies", (120, 300, 420, 220), "Dependencies",
      ["The lines are dependencies: finish to start, start to start with an offset, finish together. "
       "The field trial waits for the firmware, which waits for Sofia."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Dependencies", 820, 180, -100, 150))
 step(218, "Creating Activities", (120, 260, 440, 240), "Creating Activities",
-     ["Double-click an empty place of the plan to add an activity, drag from one box to another to link "
-      "them. The scheduler plans the change as soon as you let go."],
+     ["Double-click an empty place of the plan to add an activity, drag from one activity to another to "
+      "link them. The scheduler plans the change as soon as you let go."],
      highlight=rect(520, 60, -52, -10, 6))
 step(220, "Try or Continue", (-1, -1, 420, 220), "Try it!",
      ["Play with the plan: this is your own copy of the demo data, nothing can break.",
@@ -163,14 +164,15 @@ step(250, "Main Interactions", (-1, -1, 460, 250), "Main Interactions",
 step(252, "Reload", (-560, 90, 420, 200), "Reload",
      ["Ctrl+R reloads the data. In the full edition many people plan in one database, and a reload "
       "brings in what the others changed."],
-     highlight=rect(-198, 4, 194, 44, 6), hint=("WhiteBoardArrowL", "Reload", -250, 54, -60, 60))
+     highlight=rect(-42, 4, 38, 42, 6), hint=("WhiteBoardArrowL", "Reload", -250, 54, -60, 60))
 step(254, "Run scheduler", (-560, 90, 420, 220), "The Scheduler",
      ["Every change runs the scheduler: it places the remaining work of every project by priority, then "
-      "simulates a thousand possible futures to forecast the finish dates. The ring shows it working."],
-     highlight=rect(-198, 4, 194, 44, 6), hint=("WhiteBoardArrowL", "Forecast", -150, 54, -60, 80))
+      "simulates a thousand possible futures to forecast the finish dates. This button (Ctrl+S) runs it "
+      "by hand and glows while it works; its warning sign tells that the scheduler has something to say."],
+     highlight=rect(-82, 4, 38, 42, 6), hint=("WhiteBoardArrowL", "Run scheduler", -150, 54, -60, 80))
 step(256, "Print and copy", (-560, 90, 420, 200), "Print and Copy",
      ["Ctrl+P prints the page you see, Ctrl+C copies it as a picture for your slides."],
-     (NEXT, TRY), highlight=rect(-198, 4, 194, 44, 6))
+     (NEXT, TRY), highlight=rect(-162, 4, 78, 42, 6))
 step(260, "Left side buttons", (200, 120, 400, 200), "Left Side Buttons",
      ["The buttons on the left side of the bar switch the pages; the one you are on is marked."],
      (CLOSE,), highlight=rect(6, 45, 50, 565, 4), hint=("WhiteBoardArrowR", "Pages", 56, 300, 100, 30),
@@ -190,23 +192,25 @@ step(264, "Search and filter", (380, 90, 420, 220), "Search and Filter",
       "projects of the statuses you choose: active, planned, done."],
      highlight=rect(63, 48, 250, 24, 6), hint=("WhiteBoardArrowL", "Search", 320, 100, 80, 110))
 step(266, "Open a project", (380, 120, 420, 200), "Open a Project",
-     ["Click <b>Customer Portal Relaunch</b> in the tree: that is the project you run as the Demo User."],
+     ["Double-click <b>Customer Portal Relaunch</b> in the tree to open it: that is the project you run "
+      "as the Demo User."],
      highlight=rect(63, 70, 250, -6, 6), hint=("WhiteBoardArrowR", "Click a project", 300, 260, 90, 100))
 step(268, "New project", (380, 120, 420, 220), "New Project",
-     ["The plus button of the tree makes a new project, empty or from a template, in the category you "
+     ["The folder with the plus, above the tree, makes a new project, empty or from a template, in the category you "
       "choose."],
      highlight=circle(77.5, 24.5, 44, 5), hint=("WhiteBoardArrowL", "New", 200, 100, 180, 120))
 step(270, "Clone Project", (380, 120, 420, 200), "Clone a Project",
      ["A project can be cloned with its activities, estimates and people, to start the next one from "
       "what worked."],
      highlight=circle(116.5, 24.5, 44, 5))
-step(272, "Edit Project", (380, 120, 420, 220), "Edit a Project",
-     ["The project's header holds its name, status, category and responsible person. The ERP Migration, "
-      "for example, is Anna Lindqvist's."],
-     highlight=rect(520, 6, -380, 54, 6), hint=("WhiteBoardArrowR", "Project header", 700, 60, 90, 60))
+step(272, "Edit Project", (380, 200, 420, 220), "Edit a Project",
+     ["The pen above the tree edits the open project: its name, status, category and responsible "
+      "person. The ERP Migration, for example, is Anna Lindqvist's."],
+     highlight=circle(194.5, 24.5, 44, 5), hint=("WhiteBoardArrowR", "Edit project", 196, 46, 90, 60))
 step(274, "Groups", (380, 220, 420, 220), "Groups",
-     ["Activities sit in groups, and groups in groups: hardware, mechanics, firmware, verification. A "
-      "group can be folded to see the big picture."],
+     ["Activities sit in groups, and groups in groups: hardware, mechanics and firmware sit in "
+      "Development, beside Requirements, Verification, Certification and Launch. A group can be folded "
+      "to see the big picture."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Groups", 600, 200, 100, 80))
 step(276, "Drag and Drop", (380, 220, 420, 220), "Drag and Drop",
      ["Drag an activity into another group, or drag a person from the resource rows onto an activity to "

@@ -258,7 +258,9 @@ TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
   };
   const std::vector<PageCase> inPage = {
       {202, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {210, QZK_TAB_ZEPHRA, "VisualPlanHost"},
-      {218, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {252, QZK_TAB_ZEPHRA, "RightButtonsFlowLayout"},
+      {218, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {252, QZK_TAB_ZEPHRA, "iReloadBtn"},
+      {254, QZK_TAB_ZEPHRA, "iRecalcBtn"},           {256, QZK_TAB_ZEPHRA, "iPrintBtn"},
+      {256, QZK_TAB_ZEPHRA, "iCopyImgBtn"},
       {286, QZK_TAB_ZEPHRA, "iViewButtonEdit"},       {286, QZK_TAB_ZEPHRA, "iViewButton6"},
       {288, QZK_TAB_ZEPHRA, "iColorButton1"},        {288, QZK_TAB_ZEPHRA, "iColorButton5"},
       {290, QZK_TAB_ZEPHRA, "iCriticalPath"},        {292, QZK_TAB_ZEPHRA, "iKeyPerson"},
