@@ -508,20 +508,25 @@ step(700, "Home", (-1, -1, 460, 250), "Home",
      ["This is your desk. Shall I show you around?"],
      (YES, LATER, AWAY))
 step(702, "Calendar Overview", (380, 100, 440, 220), "Your Calendar",
-     ["On the right your calendar: the activities you are planned on, day by day."],
+     ["On the right your calendar, day by day: holidays such as Christmas Eve by name, and the "
+      "activities you are planned on. The Demo User's next days are still free."],
      highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowR", "Calendar", -330, 200, -140, -60))
 step(704, "Calendar Team Overview", (380, 100, 440, 220), "The Team",
-     ["Switch to all people to see who of the team is away, and who is busy with what."],
-     highlight=rect(-304, 80, 300, 44, 6), hint=("WhiteBoardArrowR", "Everybody", -330, 75, -140, 60))
+     ["The icon right of the person list shows everybody on one day: who of the team is away, and "
+      "who is busy with what."],
+     highlight=rect(-48, 80, 44, 44, 6), hint=("WhiteBoardArrowL", "Everybody", -330, 75, -140, 60))
 step(706, "Reported Time Overview", (-560, 100, 440, 220), "Reported Time",
-     ["The time you reported in the last weeks, with the days still missing."],
-     highlight=rect(63, 80, 646, 46, 6), hint=("WhiteBoardArrowL", "Reported", 300, 300, 100, 80))
+     ["The hours you reported in each of the last five weeks, and how many are not committed yet. "
+      "The Demo User has reported none so far."],
+     highlight=rect(63, 80, 646, 46, 6), hint=("WhiteBoardArrowR", "Reported", 300, 300, 100, 80))
 step(708, "Attention", (-560, 100, 440, 220), "Attention",
      ["What needs you: the milestones of your projects and how likely they are met in time, here "
-      "<b>Portal live</b> of the Customer Portal Relaunch."],
+      "<b>Portal live</b> of the Customer Portal Relaunch, which the forecast gives no chance of its "
+      "deadline."],
      (NEXT, TRY), highlight=rect(63, 131, 321, -3, 6), hint=("WhiteBoardArrowL", "Attention", 600, 300, 100, 80))
 step(710, "Latest Updates", (-560, 100, 440, 220), "Latest Updates",
-     ["The newest status updates and reports of the projects you follow."],
+     ["The newest status updates of the projects you follow, here the Customer Portal Relaunch's: "
+      "time left, work completed and a risk's level."],
      highlight=rect(388, 131, 321, -3, 6))
 step(712, "Shared ToDo-Notes", (380, 100, 440, 220), "Notes",
      ["Notes for yourself or the team, with check boxes. Everybody sees the shared ones."],
@@ -530,9 +535,9 @@ step(716, "Date overlay", (380, 100, 440, 220), "A Day",
      ["Click a day in the calendar to see everything planned on it."],
      highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowR", "A day", -250, 300, -200, -100))
 step(718, "DateHome", (380, 100, 440, 220), "Today",
-     ["The calendar starts at today. Pick a person in the list to see their days, or the icon "
-      "on the right to see everybody on one day."],
-     highlight=rect(-304, 80, 300, 44, 6), hint=("WhiteBoardArrowR", "Today", -100, 75, -300, 80))
+     ["The calendar starts at today. Pick a person in the list to see their days instead of yours; "
+      "the heading above it names whose days you see."],
+     highlight=rect(-304, 62, 300, 62, 6), hint=("WhiteBoardArrowR", "Today", -100, 75, -300, 80))
 step(720, "Next Step", (220, 380, 440, 220), "Next Step",
      ["The <b>data</b> page holds the reports. Let us go there."],
      highlight=page_button("data"), hint=page_hint("data", "Click here"), maxx=TIME_MAX)

@@ -284,7 +284,7 @@ TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
       {608, QZK_TAB_TIME, "rInfoBackground"},        {610, QZK_TAB_TIME, "WeeksScrollBox"},
       {612, QZK_TAB_TIME, "WeeksScrollBox"},         {614, QZK_TAB_TIME, "ListScrollBox"},
       {614, QZK_TAB_TIME, "WeekdaysFooterLayout"},   {618, QZK_TAB_TIME, "tvProjects"},
-      {702, QZK_TAB_HOME, "CalendarScrollBox"},      {704, QZK_TAB_HOME, "cbCalendarPerson"},
+      {702, QZK_TAB_HOME, "CalendarScrollBox"},      {704, QZK_TAB_HOME, "iCalendarAll"},
       {706, QZK_TAB_HOME, "rReportedTime"},          {708, QZK_TAB_HOME, "rAttention"},
       {710, QZK_TAB_HOME, "rProjects"},              {712, QZK_TAB_HOME, "Memo1"},
       {718, QZK_TAB_HOME, "cbCalendarPerson"},       {802, QZK_TAB_DATA, "tvProjects"},
