@@ -194,7 +194,7 @@ step(264, "Search and filter", (380, 90, 420, 220), "Search and Filter",
 step(266, "Open a project", (380, 120, 420, 200), "Open a Project",
      ["Double-click <b>Customer Portal Relaunch</b> in the tree to open it: that is the project you run "
       "as the Demo User."],
-     highlight=rect(63, 70, 250, -6, 6), hint=("WhiteBoardArrowR", "Click a project", 300, 260, 90, 100))
+     highlight=rect(63, 70, 250, -6, 6), hint=("WhiteBoardArrowR", "Double-click a project", 300, 260, 90, 100))
 step(268, "New project", (380, 120, 420, 220), "New Project",
      ["The folder with the plus, above the tree, makes a new project, empty or from a template, in the category you "
       "choose."],
@@ -208,8 +208,8 @@ step(272, "Edit Project", (380, 200, 420, 220), "Edit a Project",
       "person. The ERP Migration, for example, is Anna Lindqvist's."],
      highlight=circle(194.5, 24.5, 44, 5), hint=("WhiteBoardArrowR", "Edit project", 196, 46, 90, 60))
 step(274, "Groups", (380, 220, 420, 220), "Groups",
-     ["Activities sit in groups, and groups in groups: hardware, mechanics and firmware sit in "
-      "Development, beside Requirements, Verification, Certification and Launch. A group can be folded "
+     ["Activities sit in groups, and groups in groups: in Sensor Platform 3.0, hardware, mechanics and "
+      "firmware sit in Development, beside Requirements, Verification, Certification and Launch. A group can be folded "
       "to see the big picture."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Groups", 600, 200, 100, 80))
 step(276, "Drag and Drop", (380, 220, 420, 220), "Drag and Drop",
