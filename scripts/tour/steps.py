@@ -118,8 +118,8 @@ step(122, "Next Step", (220, 200, 440, 220), "Next Step",
 
 # --- 3 Project Plans (planning board) -------------------------------------------------------------
 step(201, "Zephra", (-1, -1, 480, 290), "Project Plans",
-     ["This is the planning board. It shows one project at a time, the one picked in the tree. Pick "
-      "<b>Sensor Platform 3.0</b> under Product development to follow its story: the next sensor "
+     ["This is the planning board. It shows one project at a time, the one picked in the tree. "
+      "Double-click <b>Sensor Platform 3.0</b> under Product development to follow its story: the next sensor "
       "generation of Halvorsen Marine Instruments.",
       "Shall I explain how to read a plan?"],
      (YES, LATER, AWAY), picture="board")
@@ -129,8 +129,8 @@ step(202, "Zephra intro", (120, 120, 360, 300), "The Plan",
       "The beta release of Sensor Platform 3.0 is late, and you will soon see why."],
      highlight=circle(520, 50, -4, 0))
 step(210, "Zephra Activity symbol", (120, 300, 420, 240), "Activities",
-     ["Each named dot is an activity; its estimate is a range, the best and the worst case. A ring "
-      "instead of a dot is work done. The colour tells its group; the person button under <b>Color</b> "
+     ["Each named dot is an activity; its estimate is a range, the best and the worst case. Work "
+      "already done is drawn pale. The colour tells its group; the person button under <b>Color</b> "
       "colours it by who does it.",
       "Coloured by person, most of the firmware turns Sofia Berg's red."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Activities", 600, 140, -60, 160))
@@ -139,8 +139,8 @@ step(212, "Milestones", (120, 300, 420, 220), "Milestones",
       "scheduler plans towards them and forecasts their dates."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Milestones", 700, 200, -80, 120))
 step(214, "Ext DiskRisk and start", (120, 300, 440, 260), "External Work, Risks and Start Points",
-     ["A red diamond with a warning bar is a risk: <i>Sensor accuracy below target</i> may send the "
-      "front-end back to the lab. A square is external work, such as the enclosure tooling from the "
+     ["A large red-framed diamond with an exclamation mark is a risk: <i>Sensor accuracy below "
+      "target</i> may send the front-end back to the lab. A square is external work, such as the enclosure tooling from the "
       "supplier: it takes calendar time but nobody's hours. A start point holds work until a date."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Risks", 760, 260, -90, 100))
 step(216, "Dependencies", (120, 300, 420, 220), "Dependencies",
