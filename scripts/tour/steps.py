@@ -80,7 +80,7 @@ step(104, "Home", (200, 40, 420, 200), "Home",
      highlight=page_button("home"), hint=page_hint("home", "Home"))
 step(106, "Report Time", (200, 110, 420, 200), "Report Time",
      ["On the <b>time</b> page you report the hours you worked and update the status of your activities. "
-      "The Demo User has a few hours on the Customer Portal Relaunch still to report."],
+      "The Demo User's own work is the management review of the ISO 27001 certification."],
      highlight=page_button("time"), hint=page_hint("time", "Time"))
 step(108, "Work Schedule", (200, 180, 420, 200), "Work Schedule",
      ["The <b>work schedule</b> says who works when: part time, holidays, vacations, courses. The "
