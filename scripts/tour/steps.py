@@ -213,8 +213,8 @@ step(274, "Groups", (380, 220, 420, 220), "Groups",
       "to see the big picture."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Groups", 600, 200, 100, 80))
 step(276, "Drag and Drop", (380, 220, 420, 220), "Drag and Drop",
-     ["Drag an activity into another group, or drag a person from the resource rows onto an activity to "
-      "make it theirs."],
+     ["Drag an activity in the tree onto another group to move it there, or from the tree onto the "
+      "plan to copy it into the open project."],
      highlight=rect(520, 60, -52, -10, 6))
 step(280, "More Zephra?", (-1, -1, 440, 220), "More?",
      ["There is more to the planning board: scenarios, estimates and analyses. Shall I go on?"],
