@@ -147,9 +147,9 @@ step(216, "Dependencies", (120, 300, 420, 220), "Dependencies",
      ["The lines are dependencies: finish to start, start to start with an offset, finish together. "
       "The field trial waits for the firmware, which waits for Sofia."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Dependencies", 820, 180, -100, 150))
-step(218, "Creating Activities", (120, 260, 440, 240), "Creating Activities",
-     ["Double-click an empty place of the plan to add an activity, drag from one activity to another to "
-      "link them. The scheduler plans the change as soon as you let go."],
+step(218, "Creating Activities", (120, 260, 440, 240), "Linking Activities",
+     ["In the edit view (the pen under <b>View</b>) a selected activity shows two connection points: "
+      "click one, then the activity it should link to. The scheduler plans the change at once."],
      highlight=rect(520, 60, -52, -10, 6))
 step(220, "Try or Continue", (-1, -1, 420, 220), "Try it!",
      ["Play with the plan: this is your own copy of the demo data, nothing can break.",
