@@ -80,7 +80,7 @@ step(104, "Home", (200, 40, 420, 200), "Home",
      highlight=page_button("home"), hint=page_hint("home", "Home"))
 step(106, "Report Time", (200, 110, 420, 200), "Report Time",
      ["On the <b>time</b> page you report the hours you worked and update the status of your activities. "
-      "The Demo User has a few hours on the Customer Portal Relaunch still to report."],
+      "The Demo User's own work is the management review of the ISO 27001 certification."],
      highlight=page_button("time"), hint=page_hint("time", "Time"))
 step(108, "Work Schedule", (200, 180, 420, 200), "Work Schedule",
      ["The <b>work schedule</b> says who works when: part time, holidays, vacations, courses. The "
@@ -96,7 +96,7 @@ step(112, "Lumio", (200, 320, 420, 200), "Resource View",
      highlight=page_button("resources"), hint=page_hint("resources", "Resources"))
 step(114, "Priority", (200, 390, 420, 200), "Priority List",
      ["The <b>priority list</b> orders the milestones that matter. The scheduler serves them from the "
-      "top: the beta of Sensor Platform 3.0 comes first."],
+      "top: the design review of Sensor Platform 3.0 comes first, its beta fifth."],
      highlight=page_button("priority"), hint=page_hint("priority", "Priorities"))
 step(116, "Reports", (200, 400, 420, 200), "Data",
      ["The <b>data</b> page holds the project reports, the follow-up of every project and a grid to "
@@ -118,8 +118,8 @@ step(122, "Next Step", (220, 200, 440, 220), "Next Step",
 
 # --- 3 Project Plans (planning board) -------------------------------------------------------------
 step(201, "Zephra", (-1, -1, 480, 290), "Project Plans",
-     ["This is the planning board. It shows one project at a time, the one picked in the tree. Pick "
-      "<b>Sensor Platform 3.0</b> under Product development to follow its story: the next sensor "
+     ["This is the planning board. It shows one project at a time, the one picked in the tree. "
+      "Double-click <b>Sensor Platform 3.0</b> under Product development to follow its story: the next sensor "
       "generation of Halvorsen Marine Instruments.",
       "Shall I explain how to read a plan?"],
      (YES, LATER, AWAY), picture="board")
@@ -129,26 +129,27 @@ step(202, "Zephra intro", (120, 120, 360, 300), "The Plan",
       "The beta release of Sensor Platform 3.0 is late, and you will soon see why."],
      highlight=circle(520, 50, -4, 0))
 step(210, "Zephra Activity symbol", (120, 300, 420, 240), "Activities",
-     ["Each box is an activity. Its estimate is a range: the best and the worst case. The bar inside "
-      "shows the work done so far, the colour its person.",
-      "Most of the firmware boxes carry Sofia Berg's colour."],
+     ["Each named dot is an activity; its estimate is a range, the best and the worst case. Work "
+      "already done is drawn pale. The colour tells its group; the person button under <b>Color</b> "
+      "colours it by who does it.",
+      "Coloured by person, most of the firmware turns Sofia Berg's red."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Activities", 600, 140, -60, 160))
 step(212, "Milestones", (120, 300, 420, 220), "Milestones",
-     ["Diamonds are milestones. <b>Beta release</b> and <b>Product launch</b> are priority points: the "
+     ["Stars are milestones, on the right of the plan. <b>Beta release</b> and <b>Product launch</b> are priority points: the "
       "scheduler plans towards them and forecasts their dates."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Milestones", 700, 200, -80, 120))
 step(214, "Ext DiskRisk and start", (120, 300, 440, 260), "External Work, Risks and Start Points",
-     ["A disc is a risk: <i>Sensor accuracy below target</i> may send the front-end back to the lab. "
-      "External work, such as the enclosure tooling from the supplier, takes calendar time but nobody's "
-      "hours. A start point holds work until a date."],
+     ["A large red-framed diamond with an exclamation mark is a risk: <i>Sensor accuracy below "
+      "target</i> may send the front-end back to the lab. A square is external work, such as the enclosure tooling from the "
+      "supplier: it takes calendar time but nobody's hours. A start point holds work until a date."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Risks", 760, 260, -90, 100))
 step(216, "Dependencies", (120, 300, 420, 220), "Dependencies",
      ["The lines are dependencies: finish to start, start to start with an offset, finish together. "
       "The field trial waits for the firmware, which waits for Sofia."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Dependencies", 820, 180, -100, 150))
-step(218, "Creating Activities", (120, 260, 440, 240), "Creating Activities",
-     ["Double-click an empty place of the plan to add an activity, drag from one box to another to link "
-      "them. The scheduler plans the change as soon as you let go."],
+step(218, "Creating Activities", (120, 260, 440, 240), "Linking Activities",
+     ["In the edit view (the pen under <b>View</b>) a selected activity shows two connection points: "
+      "click one, then the activity it should link to. The scheduler plans the change at once."],
      highlight=rect(520, 60, -52, -10, 6))
 step(220, "Try or Continue", (-1, -1, 420, 220), "Try it!",
      ["Play with the plan: this is your own copy of the demo data, nothing can break.",
@@ -163,14 +164,15 @@ step(250, "Main Interactions", (-1, -1, 460, 250), "Main Interactions",
 step(252, "Reload", (-560, 90, 420, 200), "Reload",
      ["Ctrl+R reloads the data. In the full edition many people plan in one database, and a reload "
       "brings in what the others changed."],
-     highlight=rect(-198, 4, 194, 44, 6), hint=("WhiteBoardArrowL", "Reload", -250, 54, -60, 60))
+     highlight=rect(-42, 4, 38, 42, 6), hint=("WhiteBoardArrowL", "Reload", -250, 54, -60, 60))
 step(254, "Run scheduler", (-560, 90, 420, 220), "The Scheduler",
      ["Every change runs the scheduler: it places the remaining work of every project by priority, then "
-      "simulates a thousand possible futures to forecast the finish dates. The ring shows it working."],
-     highlight=rect(-198, 4, 194, 44, 6), hint=("WhiteBoardArrowL", "Forecast", -150, 54, -60, 80))
+      "simulates a thousand possible futures to forecast the finish dates. This button (Ctrl+S) runs it "
+      "by hand and glows while it works; its warning sign tells that the scheduler has something to say."],
+     highlight=rect(-82, 4, 38, 42, 6), hint=("WhiteBoardArrowL", "Run scheduler", -150, 54, -60, 80))
 step(256, "Print and copy", (-560, 90, 420, 200), "Print and Copy",
      ["Ctrl+P prints the page you see, Ctrl+C copies it as a picture for your slides."],
-     (NEXT, TRY), highlight=rect(-198, 4, 194, 44, 6))
+     (NEXT, TRY), highlight=rect(-162, 4, 78, 42, 6))
 step(260, "Left side buttons", (200, 120, 400, 200), "Left Side Buttons",
      ["The buttons on the left side of the bar switch the pages; the one you are on is marked."],
      (CLOSE,), highlight=rect(6, 45, 50, 565, 4), hint=("WhiteBoardArrowR", "Pages", 56, 300, 100, 30),
@@ -190,209 +192,255 @@ step(264, "Search and filter", (380, 90, 420, 220), "Search and Filter",
       "projects of the statuses you choose: active, planned, done."],
      highlight=rect(63, 48, 250, 24, 6), hint=("WhiteBoardArrowL", "Search", 320, 100, 80, 110))
 step(266, "Open a project", (380, 120, 420, 200), "Open a Project",
-     ["Click <b>Customer Portal Relaunch</b> in the tree: that is the project you run as the Demo User."],
-     highlight=rect(63, 70, 250, -6, 6), hint=("WhiteBoardArrowR", "Click a project", 300, 260, 90, 100))
+     ["Double-click <b>Customer Portal Relaunch</b> in the tree to open it: that is the project you run "
+      "as the Demo User."],
+     highlight=rect(63, 70, 250, -6, 6), hint=("WhiteBoardArrowR", "Double-click a project", 300, 260, 90, 100))
 step(268, "New project", (380, 120, 420, 220), "New Project",
-     ["The plus button of the tree makes a new project, empty or from a template, in the category you "
+     ["The folder with the plus, above the tree, makes a new project, empty or from a template, in the category you "
       "choose."],
      highlight=circle(77.5, 24.5, 44, 5), hint=("WhiteBoardArrowL", "New", 200, 100, 180, 120))
 step(270, "Clone Project", (380, 120, 420, 200), "Clone a Project",
      ["A project can be cloned with its activities, estimates and people, to start the next one from "
       "what worked."],
      highlight=circle(116.5, 24.5, 44, 5))
-step(272, "Edit Project", (380, 120, 420, 220), "Edit a Project",
-     ["The project's header holds its name, status, category and responsible person. The ERP Migration, "
-      "for example, is Anna Lindqvist's."],
-     highlight=rect(520, 6, -380, 54, 6), hint=("WhiteBoardArrowR", "Project header", 700, 60, 90, 60))
+step(272, "Edit Project", (380, 200, 420, 220), "Edit a Project",
+     ["The pen above the tree edits the open project: its name, status, category and responsible "
+      "person. The ERP Migration, for example, is Anna Lindqvist's."],
+     highlight=circle(194.5, 24.5, 44, 5), hint=("WhiteBoardArrowR", "Edit project", 196, 46, 90, 60))
 step(274, "Groups", (380, 220, 420, 220), "Groups",
-     ["Activities sit in groups, and groups in groups: hardware, mechanics, firmware, verification. A "
-      "group can be folded to see the big picture."],
+     ["Activities sit in groups, and groups in groups: in Sensor Platform 3.0, hardware, mechanics and "
+      "firmware sit in Development, beside Requirements, Verification, Certification and Launch. A group can be folded "
+      "to see the big picture."],
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Groups", 600, 200, 100, 80))
 step(276, "Drag and Drop", (380, 220, 420, 220), "Drag and Drop",
-     ["Drag an activity into another group, or drag a person from the resource rows onto an activity to "
-      "make it theirs."],
+     ["Drag an activity in the tree onto another group to move it there, or from the tree onto the "
+      "plan to copy it into the open project."],
      highlight=rect(520, 60, -52, -10, 6))
 step(280, "More Zephra?", (-1, -1, 440, 220), "More?",
      ["There is more to the planning board: scenarios, estimates and analyses. Shall I go on?"],
      (NEXT, TRY))
 
 # --- 6 More on Project plans ----------------------------------------------------------------------
+# The board's right-hand column: six view buttons under "View", five colour buttons under "Color",
+# then the three analyses (critical path, key person, cost), 37 apart, centred 26 from the right.
+BOARD_ANALYSIS_Y = {"critical path": 543, "key person": 580, "cost": 617}
 step(282, "Scenario Mode", (-1, -1, 480, 260), "Scenario Mode",
-     ["A scenario is a what-if copy of the plan. The scenario <b>Second firmware engineer</b> moves work "
-      "from Sofia Berg to the firmware engineer still to be hired: see how much earlier the beta gets."],
+     ["A scenario is a what-if copy of the plans. This button opens the scenarios in the full "
+      "edition; the demo keeps it switched off. Ours is called <b>Second firmware engineer</b>: a "
+      "contractor takes the NMEA 2000 protocol stack and the demo software off Sofia Berg's desk."],
      highlight=circle(266.5, 24.5, 44, 5))
 step(284, "Estimate", (380, 160, 460, 300), "Estimates",
      ["Every activity has a best and a worst case instead of one number. The forecast uses the whole "
-      "range, so a project with wide ranges gets a wide forecast.",
-      "Why ranges beat single numbers: <i>read the article</i>."],
+      "range, so a project with wide ranges gets a wide forecast."],
      (NEXT, ("https://www.thequillon.example/articles/estimating-with-ranges", "Read the article on estimating")),
-     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Best and worst case", 900, 300, -60, 120))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Ranges", 900, 300, -60, 120))
 step(286, "Views", (380, 160, 420, 220), "Views",
-     ["The plan can be drawn by dependencies or on a calendar. The buttons under <b>View</b> "
-      "on the right switch the view."],
+     ["The buttons under <b>View</b> on the right change what the boxes show: the edit mode, the "
+      "normal view, the expected time, the uncertainty of each estimate, the time remaining or the "
+      "progress."],
      highlight=rect(-50, 56, 46, 232, 6), hint=("WhiteBoardArrowL", "Views", -200, 54, -80, 90))
 step(288, "Color", (380, 160, 420, 220), "Colours",
-     ["The buttons under <b>Colour</b> on the right colour the boxes by group, by person or by date, "
-      "or show the criticality of each activity."],
-     highlight=rect(-50, 306, 46, 196, 6), hint=("WhiteBoardArrowL", "Colours", -120, 54, -90, 110))
+     ["The buttons under <b>Color</b> colour the boxes by group, by person or by the date they are "
+      "expected done, or show the criticality and the bottlenecks the analyses find."],
+     highlight=rect(-50, 306, 46, 204, 6), hint=("WhiteBoardArrowL", "Colours", -120, 54, -90, 110))
 step(290, "Critical Path", (380, 160, 420, 240), "Critical Path",
-     ["The criticality analysis shows which activities most often decide the finish date across the "
-      "simulated futures. For the beta it is the firmware, all of it."],
-     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Critical", 800, 240, -70, 150))
+     ["This button finds the critical path: the chain of activities that decides when a milestone is "
+      "reached. For the beta of Sensor Platform 3.0 it runs through the firmware."],
+     highlight=circle(-26, BOARD_ANALYSIS_Y["critical path"], 40, 5),
+     hint=("WhiteBoardArrowL", "Critical path", 800, 240, -70, 150))
 step(292, "Key Person Analysis", (380, 160, 440, 240), "Key Person Analysis",
      ["Who holds the portfolio up? The key person analysis answers: Sofia Berg. The trade fair, the "
       "maintenance release and the autopilot module wait for her too."],
-     (NEXT, TRY), highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Sofia", 760, 300, -60, 120))
+     (NEXT, TRY), highlight=circle(-26, BOARD_ANALYSIS_Y["key person"], 40, 5),
+     hint=("WhiteBoardArrowL", "Sofia", 760, 300, -60, 120))
 step(294, "Cost Uncertainty", (380, 160, 420, 220), "Cost Uncertainty",
      ["The cost analysis turns the ranges and the hour costs into the spread of what the project will "
       "cost."],
-     highlight=rect(520, 60, -52, -10, 6))
+     highlight=circle(-26, BOARD_ANALYSIS_Y["cost"], 40, 5))
 step(296, "Next Step", (220, 240, 440, 220), "Next Step",
      ["Now to the people: open the <b>resource view</b> to see who works on what, and when."],
      highlight=page_button("resources"), hint=page_hint("resources", "Click here"))
 
 # --- 7 Lumio timeline view ------------------------------------------------------------------------
+# The resource view: the selector bar (Type, Color, Information, Analysis; 29 point buttons 33
+# apart, centred 81 from the top), the rows on the left up to x 507, the timeline right of them
+# with its week header from y 98 to 147.
+LUMIO_BUTTON_Y = 81
+LUMIO_TYPE_X = {"priority points": 85, "persons": 118, "projects": 151}
+LUMIO_INFO_X = {"box plot": 380, "hide done": 413, "availability": 446, "curve": 479}
+LUMIO_TIMELINE = rect(505, 147, -10, -6, 6)
+# The scheduler's warning sign in the top bar of the pages.
+WARNING_BUTTON_CENTRE = (1240, 24)
 step(300, "Lumio", (-1, -1, 460, 250), "Resource View",
      ["The resource view shows the whole portfolio on one timeline: every person, every project.",
       "Shall I walk you through it?"],
      (YES, LATER, AWAY), picture="resources")
 step(302, "Timeline", (200, 360, 440, 220), "The Timeline",
-     ["Time runs from left to right, today at the left edge. Each row is a person or a project, "
-      "depending on the view type."],
+     ["Time runs from left to right, week by week, from today. Each row is a priority point with the "
+      "activities leading to it, a person or a project, as the view type says."],
      highlight=rect(505, 98, -10, 50, 6), hint=("WhiteBoardArrowL", "Weeks", 700, 110, 80, 60))
 step(304, "Timeline area", (200, 360, 440, 220), "Planned Work",
-     ["The bars are the planned work. Sofia's row is full until long after the beta: the firmware, the "
-      "field trial and its fixes."],
-     highlight=rect(505, 147, -10, 300, 6), hint=("WhiteBoardArrowL", "Planned work", 800, 200, 80, 80))
+     ["The bars are the planned work. In the persons view Sofia Berg's row is full for months: the "
+      "firmware, the field trial and its fixes."],
+     highlight=LUMIO_TIMELINE, hint=("WhiteBoardArrowL", "Planned work", 800, 200, 80, 80))
 step(306, "TreeView", (420, 120, 420, 220), "The Rows",
-     ["On the left, the rows: people, or projects with their groups. Open a row to see its "
-      "activities."],
-     highlight=rect(66, 110, 300, -10, 6), hint=("WhiteBoardArrowL", "Rows", 300, 200, 100, 80))
+     ["On the left, the rows. The buttons above them fold and unfold them; the field finds a row by "
+      "its name."],
+     highlight=rect(63, 102, 444, -6, 6), hint=("WhiteBoardArrowL", "Rows", 300, 200, 100, 80))
 step(308, "View Type", (420, 120, 420, 220), "View Type",
-     ["Switch between persons, projects and priority points with the buttons above the rows."],
-     highlight=rect(66, 60, 300, 50, 6), hint=("WhiteBoardArrowL", "View type", 300, 85, 100, 60))
+     ["The <b>Type</b> buttons order the rows by priority points, by persons or by projects."],
+     highlight=rect(66, 54, 112, 58, 6), hint=("WhiteBoardArrowL", "View type", 300, 85, 100, 60))
 step(310, "Continue?", (-1, -1, 420, 220), "Continue?",
-     ["Next I can explain the symbols on the timeline: milestones, box plots and the forecast curves."],
+     ["Next I can explain the symbols on the timeline: priority points, box plots and the forecast "
+      "curves."],
      (NEXT, TRY))
 
 # --- 8 Timeline symbols ---------------------------------------------------------------------------
 step(320, "Timeline Activity", (-1, -1, 460, 250), "Timeline Symbols",
      ["Let us look closer at what the timeline draws."],
-     highlight=rect(505, 147, -10, 300, 6))
-step(322, "Milestones", (200, 380, 440, 200), "Milestones",
-     ["A milestone is drawn where it is forecast, with its deadline as a line. The beta of Sensor "
-      "Platform 3.0 sits behind its line: late."],
-     highlight=rect(505, 147, -10, 300, 6), hint=("WhiteBoardArrowL", "Beta release", 700, 160, 90, 70))
+     highlight=LUMIO_TIMELINE)
+step(322, "Milestones", (200, 380, 440, 200), "Priority Points",
+     ["A star marks a priority point: a milestone the scheduler plans towards, with the activities that "
+      "lead to it below. Its row shows when it is forecast, and its deadline as a diamond."],
+     highlight=rect(63, 153, -10, 34, 6), hint=("WhiteBoardArrowL", "Forecast", 700, 160, 90, 70))
 step(324, "Boxplots for activities", (200, 380, 440, 220), "Box Plots",
-     ["The box around a finish date shows its spread: half of the simulated futures end inside the box, "
-      "nearly all within the whiskers."],
-     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowL", "Spread", 760, 220, 90, 70))
+     ["The box around a forecast date shows its spread: half of the simulated futures end inside the "
+      "box, nearly all within the whiskers."],
+     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowL", "Spread", 657, 182, 90, 70))
 step(326, "Cumulative probability distribution", (200, 380, 460, 220), "Probability Curve",
-     ["The curve is the chance to be done by each date. Read where it crosses 50 % and 90 %: those are "
-      "the dates to promise."],
-     highlight=rect(505, 147, -10, 300, 6), hint=("WhiteBoardArrowL", "Chance to be done", 820, 260, 80, 70))
+     ["The curve button under <b>Information</b> draws for each priority point the chance to be done by "
+      "each date. Read where it crosses 50 % and 90 %: those are the dates to promise."],
+     highlight=circle(LUMIO_INFO_X["curve"], LUMIO_BUTTON_Y, 40, 5),
+     hint=("WhiteBoardArrowL", "Chance to be done", 820, 260, 80, 70))
 step(328, "Random simulations", (200, 380, 440, 220), "Simulations",
-     ["Every forecast comes from a thousand simulated runs of the whole portfolio, each with other "
+     ["Every forecast comes from many simulated runs of the whole portfolio, each with other "
       "durations drawn from the ranges."],
-     (NEXT, TRY), highlight=rect(505, 147, -10, 300, 6))
+     (NEXT, TRY), highlight=LUMIO_TIMELINE)
 step(330, "Plots for persons", (200, 380, 440, 220), "Plots for Persons",
-     ["In the persons view each row shows how busy a person is, week by week. Red means more work than "
-      "time."],
-     highlight=rect(505, 147, -10, 300, 6), hint=("WhiteBoardArrowR", "Busy", 700, 180, 100, 70))
+     ["Ordered by persons, each person's row sums the hours planned for them and shows their work week "
+      "by week, their activities below it. The firmware engineer to be hired has a row too."],
+     highlight=circle(LUMIO_TYPE_X["persons"], LUMIO_BUTTON_Y, 40, 5),
+     hint=("WhiteBoardArrowR", "Persons", 700, 180, 100, 70))
 step(332, "Plots for Projects", (200, 380, 440, 220), "Plots for Projects",
-     ["In the projects view each row shows a project's work left and its milestones. The portal's go "
-      "live carries a warning: its consultant leaves before the DNS switch."],
-     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowL", "Projects", 760, 240, 100, 70))
+     ["Ordered by projects (the third <b>Type</b> button), each row shows a project's work left and its "
+      "milestones. The warning sign up on the right tells why the portal's go live is at risk: its "
+      "consultant, Peter Ek, leaves before the DNS switch."],
+     highlight=rect(505, 147, -10, -10, 6),
+     hint=("WhiteBoardArrowL", "Warning", WARNING_BUTTON_CENTRE[0] - 12, WARNING_BUTTON_CENTRE[1] + 12, -90, 70))
 step(334, "Next Step", (220, 300, 440, 220), "Next Step",
      ["Who comes first when people are short? Open the <b>priority list</b>."],
      highlight=page_button("priority"), hint=page_hint("priority", "Click here"))
 
 # --- 9 Milestone Priority List --------------------------------------------------------------------
+# The priority list: the list of priority points left of x 660, the timeline (or the availability)
+# right of it, under the tabs.
 step(400, "Priority List", (-1, -1, 460, 250), "Milestone Priority List",
      ["The priority list decides who gets the people first. Shall I explain it?"],
      (YES, LATER, AWAY), picture="priority")
 step(402, "The PrioPoint list", (420, 100, 440, 240), "Priority Points",
-     ["Each row is a priority point, top first: the beta of Sensor Platform 3.0, the trade fair, the "
-      "portal going live. Drag a row up or down and the scheduler plans again."],
-     highlight=rect(66, 60, 340, -10, 6), hint=("WhiteBoardArrowR", "Drag to reorder", 340, 200, 100, 100))
+     ["Each row is a priority point, the first one served first: the design review of Sensor Platform "
+      "3.0 leads, its beta release is fifth, the trade fair ninth. Drag a row up or down and the "
+      "scheduler plans again."],
+     highlight=rect(62, 56, 598, -6, 6), hint=("WhiteBoardArrowR", "Drag to reorder", 340, 200, 100, 100))
 step(404, "Timeline Area", (200, 380, 440, 220), "Forecasts",
-     ["Right of each row its forecast: the box plot of its finish date against its deadline. Try moving "
-      "the trade fair above the beta and watch both move."],
-     highlight=rect(420, 60, -10, -10, 6), hint=("WhiteBoardArrowR", "Finish dates", 700, 160, 100, 70))
+     ["Right of each row its forecast: the box plot of its date beside the diamond of its deadline. "
+      "The beta and the trade fair both lie behind theirs. Move the trade fair above the beta and "
+      "watch both move."],
+     highlight=rect(662, 50, -6, 425, 6), hint=("WhiteBoardArrowR", "Finish dates", 700, 160, 100, 70))
 step(406, "Try and Continue", (-1, -1, 420, 220), "Try it!",
      ["Reorder the list and see who wins. The availability tab shows who is free and when."],
      (NEXT, TRY))
 
 # --- 10 The Availability Tab ----------------------------------------------------------------------
 step(410, "The Availability Tab", (420, 120, 460, 260), "Availability",
-     ["The availability tab shows each person's free time after the scheduler placed all planned work. "
-      "Sofia Berg has none before the fair; the firmware engineer to be hired would."],
-     highlight=rect(66, 60, -10, 300, 6))
+     ["The availability tab shows how likely each person is busy with planned work, day by day: the "
+      "deeper the green, the busier. Sofia Berg (SB) is busy for months; the firmware engineer to be "
+      "hired (FW) has room to spare."],
+     highlight=rect(662, 50, -6, -6, 6))
 step(412, "Next", (-1, -1, 420, 220), "Next",
-     ["That is the priority list. The work schedule comes next."],
+     ["That is the priority list. The work schedule comes next: open it from the bar on the left."],
      (NEXT, TRY))
 
 # --- 11 Work Schedule -----------------------------------------------------------------------------
+# The work schedule: the entries of the chosen person on the left, the people (with "General" on
+# top) and their year on the right; the import and add buttons top left.
+SCHEDULE_YEAR = rect(666, 48, -6, 540, 6)
 step(500, "Work Schedule", (-1, -1, 460, 250), "Work Schedule",
      ["The work schedule tells the scheduler who works when. Shall I show you?"],
      (YES, LATER, AWAY))
 step(502, "Timeline", (200, 380, 440, 200), "The Year",
-     ["Each row is a person, each column a day. Weekends, public holidays and vacations are shaded."],
-     highlight=rect(760, 50, -10, 420, 6), hint=("WhiteBoardArrowR", "Days", 700, 100, 100, 70))
+     ["Each row is a person, the year runs to the right, week by week. Weekends and public holidays "
+      "are shaded."],
+     highlight=SCHEDULE_YEAR, hint=("WhiteBoardArrowR", "The year", 700, 100, 100, 70))
 step(504, "Work Schedule Entries", (200, 380, 440, 220), "Entries",
-     ["Entries are vacations, courses, part-time work, parental leave. Maria's frontend work on the "
-      "portal runs at 80 %."],
-     highlight=rect(760, 50, -10, 420, 6), hint=("WhiteBoardArrowR", "Entries", 760, 200, 100, 70))
+     ["The bars are the entries: vacations, courses, parental leave, reserved time. Sofia Berg's "
+      "vacation falls in the week of the trade fair. Click a person to list their entries on the left; "
+      "Maria Karlsson works 80 %."],
+     highlight=SCHEDULE_YEAR, hint=("WhiteBoardArrowR", "Entries", 760, 200, 100, 70))
 step(506, "Add New Entry", (420, 120, 420, 220), "New Entry",
-     ["Select days of a person and press the plus button to add an entry: vacation, course, reserved "
-      "time."],
-     highlight=rect(66, 60, 300, -10, 6), hint=("WhiteBoardArrowR", "New entry", 300, 150, 100, 80))
+     ["The plus button adds an entry for the person listed on the left: vacation, course, part time, "
+      "reserved time."],
+     highlight=circle(124, 25, 40, 5), hint=("WhiteBoardArrowR", "New entry", 300, 150, 100, 80))
 step(508, "The General Ruleset", (420, 120, 440, 240), "General Rules",
-     ["General rules apply to everybody: the public holidays of three years, the working week, the "
-      "overtime during the trade fair."],
-     (NEXT, TRY), highlight=rect(66, 60, 300, -10, 6), hint=("WhiteBoardArrowL", "Rules", 300, 220, 100, 80))
+     ["<b>General</b>, above the people, holds the rules for everybody: the public holidays of three "
+      "years, Christmas Eve off, New Year's Eve a short day."],
+     (NEXT, TRY), highlight=rect(668, 94, 96, 32, 6), hint=("WhiteBoardArrowL", "Rules", 300, 220, 100, 80))
 step(510, "Import Holiday Calendar", (420, 120, 440, 220), "Holiday Calendars",
-     ["Public holidays can be imported from a calendar file, so nobody types them in."],
-     highlight=rect(66, 60, 300, 60, 6), hint=("WhiteBoardArrowL", "Import", 300, 90, 100, 80))
+     ["This button imports the public holidays of a country into the general rules, so nobody types "
+      "them in. It takes the right to manage work schedules, which the Demo User does not have."],
+     highlight=circle(85, 25, 40, 5), hint=("WhiteBoardArrowL", "Import", 300, 90, 100, 80))
 step(512, "Next Step", (220, 100, 440, 220), "Next Step",
      ["Now your own time: open the <b>time</b> page to report it."],
      highlight=page_button("time"), hint=page_hint("time", "Click here"))
 
 # --- 12 Report Time -------------------------------------------------------------------------------
+# The time page: the project tree on the left, the week's days and its date range from y 108 to
+# 186, the rows of the activities below them (their box down to y 492), the day sums at y 507 and the list of the week's
+# entries under them.
 TIME_MAX = 1560
+TIME_WEEK = rect(316, 108, -6, 78, 6)
+TIME_ROWS = rect(316, 186, -6, 166, 6)
+TIME_TREE = rect(63, 68, 250, -6, 6)
 step(600, "Report Time", (-1, -1, 460, 250), "Report Time",
      ["Reporting time tells the forecast what is done. Shall I show you how?"],
      (YES, LATER, AWAY), maxx=TIME_MAX)
 step(602, "Week Overview", (420, 160, 440, 200), "The Week",
-     ["The top row shows your week, day by day, with the hours reported so far."],
-     highlight=rect(66, 50, -10, 90, 6), hint=("WhiteBoardArrowL", "Week", 600, 140, -80, 80), maxx=TIME_MAX)
+     ["The week you report on, a column a day. The arrows and the dates on the right choose the week; "
+      "the hours of the weeks before stand on the left."],
+     highlight=TIME_WEEK, hint=("WhiteBoardArrowL", "Week", 600, 140, -80, 80), maxx=TIME_MAX)
 step(604, "Work Entry List", (420, 160, 440, 220), "Work Entries",
-     ["Below the week, the entries of the chosen day: activity, hours and comment."],
-     highlight=rect(380, 150, -10, 250, 6), hint=("WhiteBoardArrowL", "Entries", 800, 260, -80, 80), maxx=TIME_MAX)
+     ["Below the sums, every entry of the week one by one: day, activity, hours, comment and type of "
+      "work."],
+     highlight=rect(316, 525, -6, -6, 6), hint=("WhiteBoardArrowL", "Entries", 800, 260, -80, 80), maxx=TIME_MAX)
 step(606, "Project Tree View", (420, 160, 440, 220), "Your Activities",
-     ["On the left the activities you can report on, by project: the portal's backend and frontend, the "
-      "ERP data clean-up."],
-     highlight=rect(63, 68, 250, -6, 6), hint=("WhiteBoardArrowL", "Activities", 300, 260, 100, 80),
+     ["On the left every activity you can report on, by category and project. Your favourites have rows of their "
+      "own: the portal's API and wireframes, the management review, the sensor driver rewrite."],
+     highlight=TIME_TREE, hint=("WhiteBoardArrowL", "Activities", 300, 260, 100, 80),
      maxx=TIME_MAX)
 step(608, "Activity Information Area", (420, 160, 440, 220), "Activity Details",
-     ["Choose an activity to see its estimate, the hours reported so far and who else works on it."],
-     highlight=rect(314, 48, -3, 64, 6), hint=("WhiteBoardArrowL", "Details", 700, 230, -80, 80),
+     ["Choose an activity and here stand its name, its project and a bar of the work done with the "
+      "range of what is left. The pencil edits it, the arrow opens it on the planning board."],
+     highlight=rect(316, 50, -6, 60, 6), hint=("WhiteBoardArrowL", "Details", 700, 230, -80, 80),
      maxx=TIME_MAX)
 step(610, "Reporting Time A", (420, 160, 440, 220), "Reporting, Part 1",
-     ["To report, pick the day in the week row, then the activity in the tree."],
-     highlight=rect(66, 50, -10, 90, 6), hint=("WhiteBoardArrowL", "Pick a day", 700, 140, -90, 80), maxx=TIME_MAX)
+     ["To report, find the activity's row, or add one with <b>Select an activity</b> or by dragging it "
+      "from the tree, then the column of the day."],
+     highlight=TIME_ROWS, hint=("WhiteBoardArrowL", "Row, then day", 700, 140, -90, 80), maxx=TIME_MAX)
 step(612, "Reporting Time B", (420, 160, 440, 220), "Reporting, Part 2",
-     ["Type the hours, or a range such as 9-11:30, and a comment if you like."],
-     highlight=rect(380, 150, -10, 160, 6), hint=("WhiteBoardArrowL", "Hours", 700, 230, -90, 80), maxx=TIME_MAX)
+     ["Type the hours, or the time you worked such as 9:00-11:30, and a comment with the speech bubble "
+      "if you like."],
+     highlight=TIME_ROWS, hint=("WhiteBoardArrowL", "Hours", 700, 230, -90, 80), maxx=TIME_MAX)
 step(614, "Reporting Time C", (420, 160, 440, 220), "Reporting, Part 3",
-     ["Press Enter: the entry joins the day, and the activity's work done grows."],
-     highlight=rect(380, 150, -10, 250, 6), hint=("WhiteBoardArrowL", "Done", 800, 300, -90, 80), maxx=TIME_MAX)
+     ["Press Enter: the entry joins the list and the sums, and the activity's work done grows."],
+     highlight=rect(316, 495, -6, -6, 6), hint=("WhiteBoardArrowL", "Done", 800, 300, -90, 80), maxx=TIME_MAX)
 step(616, "Report Unknown Activity", (420, 160, 440, 220), "Unplanned Work",
-     ["Work that is in no plan still counts: report it on the project itself or on a general activity."],
-     highlight=rect(63, 68, 250, -6, 6), maxx=TIME_MAX)
+     ["Work that is in no row still counts: <b>Select an activity</b> finds any activity of any project "
+      "as you type its name."],
+     highlight=rect(320, 186, 360, 26, 6), maxx=TIME_MAX)
 step(618, "Report Unknown Activity B", (420, 160, 440, 220), "Unplanned Work, Continued",
-     ["The project manager sees these hours and can move them to the right activity later."],
-     highlight=rect(63, 68, 250, -6, 6), maxx=TIME_MAX)
+     ["Or open the project in the tree and drag the activity onto the week: it gets a row for this "
+      "week."],
+     highlight=TIME_TREE, maxx=TIME_MAX)
 step(620, "Time Report Entries", (420, 160, 440, 220), "Your Entries",
      ["All your entries of the week, with their sums per day and per activity."],
      (NEXT, TRY), highlight=rect(380, 150, -10, -10, 6),
@@ -464,21 +512,25 @@ step(700, "Home", (-1, -1, 460, 250), "Home",
      ["This is your desk. Shall I show you around?"],
      (YES, LATER, AWAY))
 step(702, "Calendar Overview", (380, 100, 440, 220), "Your Calendar",
-     ["On the right your calendar: the activities you are planned on, day by day."],
+     ["On the right your calendar, day by day: holidays such as Christmas Eve by name, and the "
+      "activities you are planned on. The Demo User's next days are still free."],
      highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowR", "Calendar", -330, 200, -140, -60))
 step(704, "Calendar Team Overview", (380, 100, 440, 220), "The Team",
-     ["Switch to all people to see who of the team is away, and who is busy with what."],
-     highlight=rect(-304, 80, 300, 44, 6), hint=("WhiteBoardArrowR", "Everybody", -330, 75, -140, 60))
+     ["The icon right of the person list shows everybody on one day: who of the team is away, and "
+      "who is busy with what."],
+     highlight=rect(-48, 80, 44, 44, 6), hint=("WhiteBoardArrowL", "Everybody", -330, 75, -140, 60))
 step(706, "Reported Time Overview", (-560, 100, 440, 220), "Reported Time",
      ["The hours you reported in each of the last five weeks, and how many entries are not committed "
-      "yet."],
-     highlight=rect(63, 80, 646, 46, 6), hint=("WhiteBoardArrowL", "Reported", 300, 300, 100, 80))
+      "yet. The Demo User has reported none so far."],
+     highlight=rect(63, 80, 646, 46, 6), hint=("WhiteBoardArrowR", "Reported", 300, 300, 100, 80))
 step(708, "Attention", (-560, 100, 440, 220), "Attention",
      ["What needs you: the milestones of your projects and how likely they are met in time, here "
-      "<b>Portal live</b> of the Customer Portal Relaunch."],
+      "<b>Portal live</b> of the Customer Portal Relaunch, which the forecast gives no chance of its "
+      "deadline."],
      (NEXT, TRY), highlight=rect(63, 131, 321, -3, 6), hint=("WhiteBoardArrowL", "Attention", 600, 300, 100, 80))
 step(710, "Latest Updates", (-560, 100, 440, 220), "Latest Updates",
-     ["The newest status updates and reports of the projects you follow."],
+     ["The newest status updates of the projects you follow, here the Customer Portal Relaunch's: "
+      "time left, work completed and a risk's level."],
      highlight=rect(388, 131, 321, -3, 6))
 step(712, "Shared ToDo-Notes", (380, 100, 440, 220), "Notes",
      ["Notes for yourself or the team, with check boxes. Everybody sees the shared ones."],
@@ -487,9 +539,9 @@ step(716, "Date overlay", (380, 100, 440, 220), "A Day",
      ["Click a day in the calendar to see everything planned on it."],
      highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowR", "A day", -250, 300, -200, -100))
 step(718, "DateHome", (380, 100, 440, 220), "Today",
-     ["The calendar starts at today. Pick a person in the list to see their days, or the icon "
-      "on the right to see everybody on one day."],
-     highlight=rect(-304, 80, 300, 44, 6), hint=("WhiteBoardArrowR", "Today", -100, 75, -300, 80))
+     ["The calendar starts at today. Pick a person in the list to see their days instead of yours; "
+      "the heading above it names whose days you see."],
+     highlight=rect(-304, 62, 300, 62, 6), hint=("WhiteBoardArrowR", "Today", -100, 75, -300, 80))
 step(720, "Next Step", (220, 380, 440, 220), "Next Step",
      ["The <b>data</b> page holds the reports. Let us go there."],
      highlight=page_button("data"), hint=page_hint("data", "Click here"), maxx=TIME_MAX)

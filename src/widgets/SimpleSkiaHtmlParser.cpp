@@ -24,6 +24,8 @@ using Kind = TSimpleSkiaHtmlTagType;
 
 constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
 constexpr int kDefaultBreakHeight = 16;
+// Around a block's text; pictures keep its sides so that they stand in the same column.
+constexpr QMargins kBlockMargins(12, 5, 6, 0);
 
 // Stored as a child of a prepared target.
 class ClickHandlerObj final : public QObject {
@@ -78,10 +80,13 @@ class HtmlPicture final : public QWidget {
 void HtmlPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  QRectF box(rect());
+  // The side margins put the picture in the column of the blocks' text; the top one is kept as space
+  // the picture may fill.
+  const QMargins margins = contentsMargins();
+  QRectF box(QRect(rect()).adjusted(margins.left(), 0, -margins.right(), 0));
   if (!Placed) {
     const QSizeF natural = Natural();
-    box = QRectF(QPointF((width() - natural.width()) / 2, (height() - natural.height()) / 2), natural);
+    box = QRectF(QPointF(box.left() + (box.width() - natural.width()) / 2, (height() - natural.height()) / 2), natural);
   }
   if (Svg) {
     Svg->render(&painter, box);
@@ -216,7 +221,7 @@ class Renderer {
     label->setObjectName(QStringLiteral("HtmlBlock"));
     label->setWordWrap(true);
     label->setTextFormat(Qt::RichText);
-    label->setContentsMargins(12, 5, 6, 0);
+    label->setContentsMargins(kBlockMargins);
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
     const StyleOfKind kindStyle = DefaultFor(element.TagType, Style);
@@ -334,9 +339,9 @@ class Renderer {
       size.setWidth(*w);
       picture->Placed = true;
     }
-    picture->setContentsMargins(0, 5, 0, 0);
+    // Pictures line up with the text beside them, not with the blocks' outer edge.
+    picture->setContentsMargins(kBlockMargins.left(), 5, kBlockMargins.right(), 0);
     picture->setFixedHeight(size.height());
-    if (picture->Placed) picture->setFixedWidth(size.width());
     if (Click) {
       picture->Click = Click;
       if (const auto command = HtmlAttribute(element.Tag, "OnClick")) {
@@ -346,6 +351,8 @@ class Renderer {
     }
     Layout->addWidget(picture, 0, picture->Placed ? Qt::AlignLeft : Qt::Alignment());
     ApplyLayoutAttributes(picture, element, Layout);
+    const QMargins margins = picture->contentsMargins();
+    if (picture->Placed) picture->setFixedWidth(size.width() + margins.left() + margins.right());
   }
 
   QWidget* Target;

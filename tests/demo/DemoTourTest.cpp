@@ -305,22 +305,33 @@ TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
   const auto dataTab = [&](TDataFrameTabs tab) { return [this, tab] { window_->DataFrame()->ShowTab(tab); }; };
   const std::vector<PageCase> inPage = {
       {202, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {210, QZK_TAB_ZEPHRA, "VisualPlanHost"},
-      {218, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {252, QZK_TAB_ZEPHRA, "RightButtonsFlowLayout"},
+      {218, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {252, QZK_TAB_ZEPHRA, "iReloadBtn"},
+      {254, QZK_TAB_ZEPHRA, "iRecalcBtn"},           {256, QZK_TAB_ZEPHRA, "iPrintBtn"},
+      {256, QZK_TAB_ZEPHRA, "iCopyImgBtn"},
       {286, QZK_TAB_ZEPHRA, "iViewButtonEdit"},       {286, QZK_TAB_ZEPHRA, "iViewButton6"},
-      {288, QZK_TAB_ZEPHRA, "iColorButton1"},
+      {288, QZK_TAB_ZEPHRA, "iColorButton1"},        {288, QZK_TAB_ZEPHRA, "iColorButton5"},
+      {290, QZK_TAB_ZEPHRA, "iCriticalPath"},        {292, QZK_TAB_ZEPHRA, "iKeyPerson"},
+      {294, QZK_TAB_ZEPHRA, "iCostDistButton"},
       {262, QZK_TAB_ZEPHRA, "tvProjects"},           {266, QZK_TAB_ZEPHRA, "tvProjects"},
       {268, QZK_TAB_ZEPHRA, "Image1"},               {270, QZK_TAB_ZEPHRA, "Image2"},
       {282, QZK_TAB_ZEPHRA, "Image6"},
       {284, QZK_TAB_ZEPHRA, "VisualPlanHost"},
       {302, QZK_TAB_LUMIO, "TimelineHeaderScrollBox"}, {304, QZK_TAB_LUMIO, "TimelineScrollBox"},
       {306, QZK_TAB_LUMIO, "LumioElementScrollBox"}, {308, QZK_TAB_LUMIO, "iTypePerson"},
+      {308, QZK_TAB_LUMIO, "iTypePrioPoint"},        {308, QZK_TAB_LUMIO, "iTypePrioProject"},
+      {320, QZK_TAB_LUMIO, "TimelineScrollBox"},     {326, QZK_TAB_LUMIO, "iInformationShowProbPlot"},
+      {328, QZK_TAB_LUMIO, "TimelineScrollBox"},     {330, QZK_TAB_LUMIO, "iTypePerson"},
       {402, QZK_TAB_PRIO, "PrioListScrollBox"},
       {404, QZK_TAB_PRIO, "TimelineScrollBox"},      {502, QZK_TAB_KALENDAR, "TimelineHeaderScrollBox"},
-      {504, QZK_TAB_KALENDAR, "TimelineScrollBox"},  {506, QZK_TAB_KALENDAR, "RuleListScrollBox"},
-      {510, QZK_TAB_KALENDAR, "RuleListHeaderScrollBox"}, {602, QZK_TAB_TIME, "WeekSelectorLayout"},
-      {604, QZK_TAB_TIME, "WeeksScrollBox"},         {606, QZK_TAB_TIME, "tvProjects"},
-      {608, QZK_TAB_TIME, "rInfoBackground"},
-      {702, QZK_TAB_HOME, "CalendarScrollBox"},      {704, QZK_TAB_HOME, "cbCalendarPerson"},
+      {502, QZK_TAB_KALENDAR, "TimelineScrollBox"},
+      {504, QZK_TAB_KALENDAR, "TimelineScrollBox"},  {506, QZK_TAB_KALENDAR, "iAddRule"},
+      {508, QZK_TAB_KALENDAR, "BaseScheduleIcon"},   {510, QZK_TAB_KALENDAR, "iImportRules"},
+      {602, QZK_TAB_TIME, "WeekSelectorLayout"},     {602, QZK_TAB_TIME, "WeekdaysHeaderLayout"},
+      {604, QZK_TAB_TIME, "ListScrollBox"},          {606, QZK_TAB_TIME, "tvProjects"},
+      {608, QZK_TAB_TIME, "rInfoBackground"},        {610, QZK_TAB_TIME, "WeeksScrollBox"},
+      {612, QZK_TAB_TIME, "WeeksScrollBox"},         {614, QZK_TAB_TIME, "ListScrollBox"},
+      {614, QZK_TAB_TIME, "WeekdaysFooterLayout"},   {618, QZK_TAB_TIME, "tvProjects"},
+      {702, QZK_TAB_HOME, "CalendarScrollBox"},      {704, QZK_TAB_HOME, "iCalendarAll"},
       {706, QZK_TAB_HOME, "rReportedTime"},          {708, QZK_TAB_HOME, "rAttention"},
       {710, QZK_TAB_HOME, "rProjects"},              {712, QZK_TAB_HOME, "Memo1"},
       {718, QZK_TAB_HOME, "cbCalendarPerson"},       {802, QZK_TAB_DATA, "tvProjects"},
@@ -365,6 +376,28 @@ TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
     for (QWidget* w : window_->WorkspaceLayout()->findChildren<QWidget*>(QString::fromLatin1(c.control)))
       if (!control && w->isVisible()) control = w;
     covers(c.step, control);
+  }
+
+  // The time page's empty row on top, "Select an activity", which finds work that has no row yet.
+  SelectTab(QZK_TAB_TIME);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+  QCoreApplication::processEvents();
+  QWidget* emptyRow = nullptr;
+  for (QWidget* w : window_->WorkspaceLayout()->findChildren<QWidget*>(QStringLiteral("ActElement")))
+    if (w->isVisible() && (!emptyRow || w->mapTo(window_.get(), QPoint()).y() < emptyRow->mapTo(window_.get(), QPoint()).y()))
+      emptyRow = w;
+  covers(616, emptyRow);
+
+  // The availability chapter runs on the priority page's availability tab: its people and their days.
+  SelectTab(QZK_TAB_PRIO);
+  ASSERT_NE(window_->PrioFrame(), nullptr);
+  window_->PrioFrame()->TabClick(PrioFramTabs_Availability);
+  QCoreApplication::processEvents();
+  for (const char* name : {"DevVertScrollBox", "TimelineScrollBox"}) {
+    QWidget* control = nullptr;
+    for (QWidget* w : window_->PrioFrame()->findChildren<QWidget*>(QString::fromLatin1(name)))
+      if (!control && w->isVisible()) control = w;
+    covers(410, control);
   }
 }
 

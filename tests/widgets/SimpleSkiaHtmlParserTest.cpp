@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -87,6 +88,50 @@ TEST_F(SimpleSkiaHtmlParserTest, PicturesFromFilesWithGivenSize) {
   ASSERT_EQ(pictures.size(), 2);  // the missing file shows nothing
   EXPECT_EQ(pictures[0]->height(), 12);
   EXPECT_EQ(pictures[1]->height(), 20);
+}
+
+// A picture stands in the column of the text around it: a sized one starts where the words start, a
+// natural one is centred between the text's edges.
+TEST_F(SimpleSkiaHtmlParserTest, PicturesLineUpWithTheText) {
+  QTemporaryDir dir;
+  QImage image(40, 20, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  const QString file = dir.filePath(QStringLiteral("pic.png"));
+  ASSERT_TRUE(image.save(file));
+  struct Case {
+    const char* attributes;
+    int left;  // of the red in the rendered target, 300 wide
+    int width;
+  };
+  const Case cases[] = {
+      {"width=\"60\" height=\"20\"", 12, 60},
+      {"", 12 + (300 - 12 - 6 - 40) / 2, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    QWidget host;
+    host.resize(300, 200);
+    SimpleSkiaHtmlParser_ParseText(
+        QStringLiteral("<p>words</p><img src=\"%1\" %2>").arg(file, QString::fromLatin1(c.attributes)), &host, nullptr,
+        nullptr);
+    host.layout()->activate();
+    const QLabel* text = host.findChild<QLabel*>(QStringLiteral("HtmlBlock"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->x() + text->contentsRect().left(), 12);
+    const QWidget* picture = host.findChild<QWidget*>(QStringLiteral("HtmlPicture"));
+    ASSERT_NE(picture, nullptr);
+    const QImage shot = host.grab().toImage();
+    const int row = picture->geometry().center().y();
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < shot.width(); ++x) {
+      if (shot.pixelColor(x, row) != QColor(Qt::red)) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    EXPECT_EQ(first, c.left);
+    EXPECT_EQ(last - first + 1, c.width);
+  }
 }
 
 TEST_F(SimpleSkiaHtmlParserTest, ClickCommandsOnlyOnPreparedTargets) {

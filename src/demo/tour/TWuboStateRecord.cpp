@@ -415,7 +415,9 @@ const TWuboStep* TWuboStateRecord::CreateTOC() {
       else if (entry != ChapterStates.end() && entry->ChapterState != WUBO_CS_NONE)
         colour = " ;color:#FF400000";
       list += "<h3 OnClick=\"jump " + std::to_string(chapter->id) + "\" style=\"text-decoration:underline" + colour +
-              "\">" + EscapeHtml(chapter->Title) + "</h3><p>" + EscapeHtml(chapter->Description) + "</p>";
+              "\">" + EscapeHtml(chapter->Title) + "</h3>";
+      // A chapter without a description gets no empty paragraph, which would leave a gap under its title.
+      if (!chapter->Description.empty()) list += "<p>" + EscapeHtml(chapter->Description) + "</p>";
     }
   }
   if (list.empty()) list = "<p>No tutorials available for this tab.</p>";

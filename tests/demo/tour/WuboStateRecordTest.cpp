@@ -365,7 +365,9 @@ TEST_F(WuboStateRecordTest, TheTableOfContentsListsTheChaptersOfThisPage) {
   EXPECT_EQ(toc->Dialog.WuboIdle, "Welcome");
   const std::string& text = toc->DialogText;
   EXPECT_TRUE(text.starts_with("<h1>Table of Contents</h1><p>These tutorials are available for this tab:</p><br>"));
-  EXPECT_NE(text.find("<h3 OnClick=\"jump 1\" style=\"text-decoration:underline ;color:#FF004000\">Welcome!</h3>"), std::string::npos);
+  // The welcome chapter has no description: its title is followed at once by the next chapter's.
+  EXPECT_NE(text.find("<h3 OnClick=\"jump 1\" style=\"text-decoration:underline ;color:#FF004000\">Welcome!</h3><h3 "), std::string::npos);
+  EXPECT_EQ(text.find("<p></p>"), std::string::npos);
   EXPECT_NE(text.find("<h3 OnClick=\"jump 2\" style=\"text-decoration:underline ;color:#FF400000\">Navigation</h3>"), std::string::npos);
   EXPECT_NE(text.find("<h3 OnClick=\"jump 18\" style=\"text-decoration:underline\">Settings</h3><p>About Settings.</p>"), std::string::npos);
   EXPECT_EQ(text.find("jump 9\""), std::string::npos);

@@ -146,7 +146,7 @@ std::string SmallTourDefinition() {
       references.push_back({{"id", id}});
     }
     Json chapter = {{"id", row.id}, {"Name", row.name}, {"Title", row.title},
-                    {"Description", std::string("About ") + row.title + "."}, {"NextChapter", row.next},
+                    {"Description", row.id == 1 ? std::string() : std::string("About ") + row.title + "."}, {"NextChapter", row.next},
                     {"RequiredActivePageMask", row.pages}, {"RequiredActiveTabMask", row.tab},
                     {"RequiredEventMask", 0}, {"BlockingEventMask", 0}};
     if (*row.required) chapter["RequiredChapters"] = row.required;
