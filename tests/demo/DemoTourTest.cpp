@@ -378,8 +378,11 @@ TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
     covers(c.step, control);
   }
 
-  // The time page's empty row on top, "Select an activity", which finds work that has no row yet.
+  // The time page's empty row on top, "Select an activity", which finds work that has no row yet
+  // (on the time report tab; the cases above may have left the page on another).
   SelectTab(QZK_TAB_TIME);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+  timeTab(0)();
   ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
   QCoreApplication::processEvents();
   QWidget* emptyRow = nullptr;
