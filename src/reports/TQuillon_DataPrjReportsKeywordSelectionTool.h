@@ -9,13 +9,13 @@
 #include <QFrame>
 #include <QPointer>
 
+#include "reports/TQuillon_DataPrjReportsText.h"
+
 class QComboBox;
 class QPushButton;
 class QToolButton;
 
 namespace quillon {
-
-class TQuillon_DataPrjReportsText;
 
 class TQuillon_DataPrjReportsKeywordSelectionTool final : public QFrame {
   Q_OBJECT

@@ -18,11 +18,11 @@
 // Main thread only.
 
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStringList>
 
 class QMimeData;
-class QPlainTextEdit;
 class QWidget;
 
 namespace quillon {

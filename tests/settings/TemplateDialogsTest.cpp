@@ -325,8 +325,9 @@ TEST_F(TemplateDialogsTest, OnlyWhoMayCreateProjectsCanImportOne) {
     dialog.ReadFile(file);
     auto* import = dialog.findChild<QPushButton*>(QStringLiteral("bImport"));
     EXPECT_EQ(import->isEnabled(), c.MayImport);
-    if (!c.MayImport)
+    if (!c.MayImport) {
       EXPECT_EQ(import->toolTip(), QStringLiteral("Only a manager or an administrator may import templates"));
+    }
   }
 }
 

@@ -575,9 +575,10 @@ TEST_F(FollowUpInMainWindow, TheSplitterSlidesToTheColumnsAndTheTimelineWaits)
   const int room =
       sizes.value(0) + sizes.value(1) - std::max(310, followUp->Splitter()->widget(1)->minimumSizeHint().width());
   EXPECT_LE(target, room) << "the tabs keep their room, at least 310 pixels";
-  if (target < room)
+  if (target < room) {
     EXPECT_EQ(target, static_cast<int>(std::lround(followUp->TreeCtrl()->GetSplitterSnapX(static_cast<float>(target)))))
         << "a column boundary";
+  }
   EXPECT_GT(target, before);
   bool shown = false;
   timeline->SetHintHooks({[&](QPoint, const QString&, bool) { shown = true; }, {}});

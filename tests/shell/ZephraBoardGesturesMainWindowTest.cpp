@@ -174,7 +174,9 @@ TEST_F(BoardGestures, ATreeActivityDroppedOnTheBoardBecomesANewItemAtTheDropPoin
     QDragEnterEvent enter(at, offered, mime.get(), Qt::LeftButton, Qt::NoModifier);
     (void)QApplication::sendEvent(Viewport(), &enter);
     EXPECT_EQ(enter.isAccepted(), c.Taken) << c.What;
-    if (c.Taken) EXPECT_EQ(enter.dropAction(), Qt::CopyAction) << c.What;
+    if (c.Taken) {
+      EXPECT_EQ(enter.dropAction(), Qt::CopyAction) << c.What;
+    }
   }
 
   bool shown = false;

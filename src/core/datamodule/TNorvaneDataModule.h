@@ -52,10 +52,19 @@ class TNorvaneDataModule final : public std::enable_shared_from_this<TNorvaneDat
   // A module with a closed main connection of these parameters, its main query, an empty
   // registration list and a pool of size 12.
   static std::shared_ptr<TNorvaneDataModule> Create(const db::ConnectionParams& Params = DefaultConnectionParams());
-  // A module sharing Source's main connection, pool (with its gate) and SQL trace, with its own
-  // main query on the shared connection and its own empty registration list (the live project
-  // window registers its own table objects there).
+  // A module with sessions of its own: a main connection with Source's parameters (the same file
+  // in the demo edition, a new server session in the full one), opened when Source's is open and
+  // given the search path of Source's pool, and a pool of its own (with its own gate) that takes
+  // over the settings of Source's (TakeSettingsFrom); the SQL trace is shared. Its registration
+  // list starts empty and its hooks unset (the live project window registers its own table objects
+  // there). A bulk operation on either module never waits for the other's, and either may go
+  // while the other goes on working. Blocking while the main session opens; a database failure
+  // there passes on as db::DatabaseError.
   static std::shared_ptr<TNorvaneDataModule> Clone(const std::shared_ptr<TNorvaneDataModule>& Source);
+  // A module sharing Source's main connection, pool (with its gate) and SQL trace, with its own
+  // main query on the shared connection and its own empty registration list: a fresh table set
+  // read beside the shown one, whose bulk operations still take turns with Source's. Never blocks.
+  static std::shared_ptr<TNorvaneDataModule> CloneSharingSessions(const std::shared_ptr<TNorvaneDataModule>& Source);
 
   TNorvaneDataModule(TPrivate, std::shared_ptr<db::Connection> Connection,
                      std::shared_ptr<TNorvaneDataModule_ConnectionPool> Pool, std::shared_ptr<TNorvaneSqlTrace> Trace);

@@ -280,6 +280,27 @@ void TNorvaneDataModule_ConnectionPool::SetSetPath(TNorvaneSetPathProcedure SetP
   factory_->setPathProcedure = std::move(SetPath);
 }
 
+void TNorvaneDataModule_ConnectionPool::TakeSettingsFrom(const TNorvaneDataModule_ConnectionPool& Source) {
+  TNorvaneSetPathProcedure setPath;
+  std::shared_ptr<TNorvaneSqlTrace> trace;
+  {
+    std::lock_guard lock(Source.factory_->mutex);
+    setPath = Source.factory_->setPathProcedure;
+    trace = Source.factory_->trace;
+  }
+  SetSetPath(std::move(setPath));
+  SetSqlTrace(std::move(trace));
+  SetMaxConnections(Source.freeQList_->GetSizeTotalCount());
+  SetServerMaxConnections(Source.GetServerMaxConnections());
+  SetFreeQueryTimeOut(Source.GetFreeQueryTimeOut());
+  SetSessionRetryDelay(Source.freeQList_->GetRetryDelay());
+}
+
+TNorvaneSetPathProcedure TNorvaneDataModule_ConnectionPool::GetSetPath() const {
+  std::lock_guard lock(factory_->mutex);
+  return factory_->setPathProcedure;
+}
+
 void TNorvaneDataModule_ConnectionPool::SetSqlTrace(std::shared_ptr<TNorvaneSqlTrace> Trace) {
   std::lock_guard lock(factory_->mutex);
   factory_->trace = std::move(Trace);

@@ -6,7 +6,8 @@
 // pool after login and after every new-data check that finds nothing new.
 //
 // The pool also owns the gate that lets one bulk read or save run at a time
-// (TNorvaneBulkOperationGate.h). A data module and its clone share one pool.
+// (TNorvaneBulkOperationGate.h). A data module's clone has a pool of its own (TakeSettingsFrom);
+// a module that only shares the sessions (TNorvaneDataModule::CloneSharingSessions) shares it.
 //
 // Thread-safe: every operation may be called from any thread. Held by shared_ptr; the threads the
 // pool starts (query creation, ExecuteQuery) keep what they use alive, so the pool may go while
@@ -117,6 +118,7 @@ class TNorvaneDataModule_ConnectionPool final : public IConnectionPoolInterface,
   // The search-path routine (see TNorvaneSetPathProcedure); empty by default. Applies to sessions
   // opened from now on.
   void SetSetPath(TNorvaneSetPathProcedure SetPath);
+  TNorvaneSetPathProcedure GetSetPath() const;
   // After the server refused a session, how long the pool waits before it tries one more beyond
   // the sessions it has, in milliseconds; 10000 by default.
   void SetSessionRetryDelay(int64_t Milliseconds);
@@ -129,6 +131,11 @@ class TNorvaneDataModule_ConnectionPool final : public IConnectionPoolInterface,
   const std::shared_ptr<TNorvaneBackgroundWork>& BackgroundWork() const { return background_; }
   // Blocks at most TimeOut milliseconds until none of those threads runs; true when none does.
   bool WaitForBackgroundWork(int64_t TimeOut) { return background_->WaitIdle(TimeOut); }
+
+  // Takes Source's size (the one set, not a limit a refused session put in force), server limit,
+  // waits, retry delay, search-path routine and SQL trace; its sessions stay Source's. For a pool
+  // made next to Source's that must behave the same. Any thread.
+  void TakeSettingsFrom(const TNorvaneDataModule_ConnectionPool& Source);
 
   // The gate of the bulk operations on this pool.
   TNorvaneBulkOperationGate& BulkGate() { return bulkGate_; }

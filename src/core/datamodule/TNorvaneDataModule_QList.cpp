@@ -38,6 +38,16 @@ int32_t TNorvaneDataModule_QList::GetMaxTotalCount() const {
   return maxTotal_;
 }
 
+int32_t TNorvaneDataModule_QList::GetSizeTotalCount() const {
+  std::lock_guard lock(mutex_);
+  return sizeTotal_;
+}
+
+int64_t TNorvaneDataModule_QList::GetRetryDelay() const {
+  std::lock_guard lock(mutex_);
+  return retryDelay_.count();
+}
+
 void TNorvaneDataModule_QList::SetRetryDelay(int64_t Milliseconds) {
   std::lock_guard lock(mutex_);
   retryDelay_ = std::chrono::milliseconds(std::max<int64_t>(0, Milliseconds));

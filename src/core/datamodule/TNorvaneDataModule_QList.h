@@ -50,9 +50,12 @@ class TNorvaneDataModule_QList final : public std::enable_shared_from_this<TNorv
   // answers the limit in force, lower than the size set while the server refuses sessions.
   void SetMaxTotalCount(int32_t MaxTotal);
   int32_t GetMaxTotalCount() const;
+  // The size set last, whatever limit a refused session put in force.
+  int32_t GetSizeTotalCount() const;
   // How long after a refused session the list waits before trying another one beyond the sessions
   // it has, in milliseconds; 10000 by default.
   void SetRetryDelay(int64_t Milliseconds);
+  int64_t GetRetryDelay() const;
   // Queries created and not yet removed, free and handed out together.
   int32_t GetTotalConnectionCount() const;
   // Queries lying in the list.

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "dialogs/framework/NorvaneObjectDialogInterfaces.h"
+#include "dialogs/framework/TNorvaneObjectDialogElement.h"
 #include "dialogs/framework/TNorvaneEnumSet.h"
 #include "model/registry/TNorvaneRowsReplacedNotice.h"
 
@@ -53,7 +54,6 @@ class QHBoxLayout;
 namespace quillon {
 
 class INorvaneModelStore;
-class TNorvaneObjectDialogElement;
 
 // The result codes with which a dialog closes; a button element may close with any code of its own.
 namespace NODResult {

@@ -209,7 +209,7 @@ void TNorvaneDataRegistry::ReadFreshNonBlocking(std::optional<int32_t> PrjId,
   const std::string readName = PrjId ? "ReadProjectDataNonBlocking" : "ReadAllDataNonBlocking";
   std::shared_ptr<TNorvaneRegistryTables> fresh;
   try {
-    fresh = std::make_shared<TNorvaneRegistryTables>(TNorvaneDataModule::Clone(adm_), tables_->NorvaneWriteLogData);
+    fresh = std::make_shared<TNorvaneRegistryTables>(TNorvaneDataModule::CloneSharingSessions(adm_), tables_->NorvaneWriteLogData);
   } catch (const std::exception& e) {
     LogPrint("Exception in " + readName + ": " + e.what(), LogPrintLevel_Error);
     PostToMainThread([UpdateDoneCallback] {

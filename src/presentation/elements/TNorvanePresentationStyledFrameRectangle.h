@@ -12,12 +12,11 @@
 #include <cstdint>
 
 #include "presentation/style/INorvanePresentationStyle.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 
 class QGraphicsDropShadowEffect;
 
 namespace quillon {
-
-class TNorvanePresentationStyle;
 
 class TNorvanePresentationStyledFrameRectangle : public QWidget, public INorvanePresentationStyle {
   Q_OBJECT

@@ -8,10 +8,9 @@
 #include <QWidget>
 
 #include "presentation/style/INorvanePresentationStyle.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 
 namespace quillon {
-
-class TNorvanePresentationStyle;
 
 class TNorvanePresentationStyledScaledLayout : public QWidget, public INorvanePresentationStyle {
   Q_OBJECT

@@ -6,11 +6,10 @@
 
 #include <QPointer>
 
+#include "presentation/background/TNorvaneShaderBackground.h"
 #include "widgets/TRateLimitedSplitterLogic.h"
 
 namespace quillon {
-
-class TNorvaneShaderBackground;
 
 class TPresentationModeFrame_ExtendedRateLimitedSplitterLogic final : public TRateLimitedSplitterLogic {
   Q_OBJECT

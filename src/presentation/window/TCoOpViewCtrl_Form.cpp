@@ -51,7 +51,8 @@ void TCoOpViewCtrl::UpdateProject(const std::shared_ptr<INorvanePTNode>& Project
 TCoOpViewCtrl_Form::TCoOpViewCtrl_Form(const std::shared_ptr<TNorvaneDataModule>& Source, QWidget* Owner)
     : TPresentationMode_Form(Owner) {
   setObjectName(QStringLiteral("CoOpViewCtrl_Form"));
-  // The module shares the source's connections (and their search path); the tables are its own.
+  // Sessions and a pool of its own (with the source's search path): a long read here never waits
+  // for the main window's pool, nor the other way round. Blocking while the main session opens.
   ADM = TNorvaneDataModule::Clone(Source);
   DR = TNorvaneDataRegistry::Create(ADM);
   APTree = TNorvaneProjectTree::Create(DR);
@@ -72,6 +73,7 @@ TCoOpViewCtrl_Form::~TCoOpViewCtrl_Form() {
   delete ViewCtrl;
   ViewCtrl = nullptr;
   Scheduler.reset();
+  if (ADM) ADM->GetConnectionPool()->WaitForBackgroundWork(ADM->GetBulkWaitTimeOut());
 }
 
 void TCoOpViewCtrl_Form::FormClose(QCloseEvent* Event) {

@@ -2,7 +2,7 @@
 
 // The live project window: follows one project while other workstations change it. It looks like
 // the presentation window, with the project page on the right and the side panel on the left, and
-// works on its own data module (sharing the main window's connections), registry, project tree and
+// works on its own data module (with sessions and a pool of its own), registry, project tree and
 // scheduler instance. It listens for the change log's "writelog_update" notifications and reloads
 // the project's rows, then redraws the page and the panel; a notification during the page's
 // animation waits for its end (any number of them give one reload). Every 10 s the listener's
@@ -14,8 +14,8 @@
 // is not found clears the one shown.
 //
 // Ownership: a child window of the main form, one per process. Closing hides it and stops the
-// listener; the destructor stops the listener and the timer. Threads: main thread; the listener's
-// thread only queues to it, and only while the window lives.
+// listener; the destructor stops the listener and the timer and waits for its pool's threads.
+// Threads: main thread; the listener's thread only queues to it, and only while the window lives.
 
 #include <QPointer>
 

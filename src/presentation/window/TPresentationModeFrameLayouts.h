@@ -7,11 +7,10 @@
 
 #include <QPointer>
 
+#include "presentation/frame/TPresentationMode_Frame.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
 
 namespace quillon {
-
-class TPresentationMode_Frame;
 
 class TPresentationModeFrameLayouts final : public IPresentationFrameLayouts {
  public:

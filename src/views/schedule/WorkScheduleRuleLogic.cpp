@@ -35,7 +35,7 @@ std::optional<double> ParseLocaleNumber(std::string_view Text, const FormatSetti
         if (text.find('.') != std::string::npos)
             return std::nullopt;
         if (const size_t at = text.find(separator); at != std::string::npos)
-            text.replace(at, separator.size(), ".");
+            text.replace(at, separator.size(), 1, '.');
     }
     if (text.front() == '+')
         text.erase(0, 1);

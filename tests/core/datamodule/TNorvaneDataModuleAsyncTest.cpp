@@ -370,18 +370,6 @@ TEST_P(DataModuleTest, EnableLoggingTracesTheStatementsToTheFile) {
   std::filesystem::remove(file);
 }
 
-TEST_P(DataModuleTest, ACloneSharesConnectionPoolAndGateButNotItsRegistrations) {
-  RegisterGadgets(1, 1);
-  module_->AddWriteLogCategorty = [](TNorvaneWriteLogCategories) {};
-  const auto clone = TNorvaneDataModule::Clone(module_);
-  EXPECT_EQ(clone->GetConnection(), module_->GetConnection());
-  EXPECT_EQ(clone->GetConnectionPool(), module_->GetConnectionPool());
-  EXPECT_NE(&clone->GetQuery(), &module_->GetQuery());
-  EXPECT_TRUE(clone->GetRegisteredData().empty());
-  EXPECT_FALSE(clone->AddWriteLogCategorty);
-  EXPECT_EQ(module_->GetRegisteredData().size(), 1u);
-}
-
 TEST_P(DataModuleTest, ShiftTimeReachesTheTableObjectsOnlyInTheDemoEdition) {
   auto probe = std::make_shared<TProbeData>("Dated");
   module_->RegisterData(probe);

@@ -276,7 +276,7 @@ TEST_P(DataModuleTest, ASingleUnfinishedWorkerIsATimeOutAndKeepsTheNextOperation
 
 TEST_P(DataModuleTest, TwoBulkOperationsFromTwoThreadsOnOnePoolNeverOverlap) {
   auto record = std::make_shared<TProbeRecord>();
-  const auto clone = TNorvaneDataModule::Clone(module_);
+  const auto clone = TNorvaneDataModule::CloneSharingSessions(module_);
   std::vector<std::shared_ptr<TProbeData>> probes;
   for (int i = 0; i < 4; ++i) {
     auto a = std::make_shared<TProbeData>("A" + std::to_string(i), "A", record);

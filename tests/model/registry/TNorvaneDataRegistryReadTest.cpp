@@ -211,7 +211,9 @@ TEST_P(ProjectReadTest, AFullNonBlockingReadCarriesComputedValuesOverAndTellsIts
   dropped.Reset();
   // The other workstation's saves are what the new-data check finds; it leads to this reload.
   const TNorvaneWriteLogCategories structural{NWLC_STRUCTURAL};
-  if (GetParam() == db::Dialect::PostgreSQL) EXPECT_TRUE(registry->CheckForNewData(structural));
+  if (GetParam() == db::Dialect::PostgreSQL) {
+    EXPECT_TRUE(registry->CheckForNewData(structural));
+  }
   std::optional<bool> outcome;
   registry->UpdateFromStorageNonBlocking(
       [&](bool success) {
@@ -223,7 +225,9 @@ TEST_P(ProjectReadTest, AFullNonBlockingReadCarriesComputedValuesOverAndTellsIts
   ASSERT_TRUE(*outcome);
   EXPECT_EQ(events, (std::vector<std::string>{"notice", "callback"}));
   EXPECT_EQ(registry->GetRowsGeneration(), generation + 1);
-  if (GetParam() == db::Dialect::PostgreSQL) EXPECT_FALSE(registry->CheckForNewData(structural));
+  if (GetParam() == db::Dialect::PostgreSQL) {
+    EXPECT_FALSE(registry->CheckForNewData(structural));
+  }
 
   // New objects, the computed values of the replaced ones on them.
   const auto other = registry->GetActItem(OtherActId);

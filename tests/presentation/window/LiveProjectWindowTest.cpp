@@ -123,6 +123,9 @@ TEST_F(LiveProjectWindow, FollowsAnotherWorkstationsSavesAndItsListenerSurvivesA
   EXPECT_EQ(live->LastReadPrjId, projectId);
   // The main window's data are not touched.
   EXPECT_EQ(viewer->Registry->GetActItem(act->GetActId()), nullptr);
+  // Nor its sessions: the window reads on a main session and a pool of its own.
+  EXPECT_NE(live->ADM->GetConnection(), viewer->Module->GetConnection());
+  EXPECT_NE(live->ADM->GetConnectionPool(), viewer->Module->GetConnectionPool());
 
   // The server drops the listener's session; the check opens it again and saves reach it.
   const auto monitor = database->Connect();
@@ -175,6 +178,12 @@ TEST_F(LiveProjectWindow, FollowsAnotherWorkstationsSavesAndItsListenerSurvivesA
   ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 3; }));
   EXPECT_EQ(live->ActiveProjectNode, nullptr);
   EXPECT_EQ(live->Ctrl().GetShownProjectNode(), nullptr);
+
+  // Gone, with its sessions: the main window's module reads on.
+  delete live;
+  EXPECT_EQ(CoOpViewCtrl_Window(), nullptr);
+  EXPECT_TRUE(viewer->Registry->UpdateFromStorage(true));
+  EXPECT_NE(viewer->Registry->GetActItem(act->GetActId()), nullptr);
 }
 
 // Saves that arrive while the page animates wait for the animation's end and then give one reload

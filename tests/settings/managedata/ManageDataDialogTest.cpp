@@ -62,7 +62,9 @@ class ManageDataDialogTest : public SettingsPageTest {
       entry->SetComitted(true);
       list->push_back(entry);
     }
-    if (!list->empty()) ASSERT_TRUE(reported.SaveEntries(list, nullptr));
+    if (!list->empty()) {
+      ASSERT_TRUE(reported.SaveEntries(list, nullptr));
+    }
   }
   // Date, hours and comment of every stored report of one person, in date order.
   std::vector<std::tuple<TDateTime, float, std::string>> StoredOf(const std::shared_ptr<INorvanePersonsItem>& Person) {

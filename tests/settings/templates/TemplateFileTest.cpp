@@ -80,9 +80,9 @@ std::string ProjectJson(const std::string& actStatus = "0", const std::string& a
 
 struct TFileCase {
   std::string Name;
-  std::vector<std::pair<std::string, std::string>> Entries;  // none: a plain text file
-  std::string RawFile;                                         // used when Entries is empty
-  std::string Message;                                         // empty: read succeeds
+  std::vector<std::pair<std::string, std::string>> Entries{};  // none: a plain text file
+  std::string RawFile{};                                         // used when Entries is empty
+  std::string Message{};                                         // empty: read succeeds
   bool HasProject = false, HasCategories = false, HasWorkTypes = false, HasHourCosts = false;
   // Made when the case runs, not when the table is: blanks after "template.json"'s text, and a
   // "preview.png" of that many zero bytes.

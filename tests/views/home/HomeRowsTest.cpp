@@ -218,7 +218,9 @@ TEST_P(HomeAttentionMilestoneRowView, DeadlinesSayLateOrTheirChance)
     if (!caption->isVisible()) continue;
     EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->ShownText()), caption->contentsRect().width())
         << caption->text().toStdString();
-    if (caption->ShownText() != caption->text()) EXPECT_TRUE(caption->ShownText().endsWith(QChar(0x2026)));
+    if (caption->ShownText() != caption->text()) {
+      EXPECT_TRUE(caption->ShownText().endsWith(QChar(0x2026)));
+    }
   }
 }
 

@@ -11,12 +11,11 @@
 #include <memory>
 
 #include "dialogs/analysis/INorvaneAnalysisPlanBoard.h"
+#include "views/board/scene/TNVisualPlanModel.h"
 
 class QPropertyAnimation;
 
 namespace quillon {
-
-class TNVisualPlanModel;
 
 // The fixed column at the right: filled with the board's surface colour, with the 3-wide divider
 // line ($FFECEEF2) along its left edge.

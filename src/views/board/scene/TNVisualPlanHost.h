@@ -13,9 +13,9 @@
 #include <QGraphicsView>
 #include <QPointer>
 
-namespace quillon {
+#include "views/board/scene/TNVisualPlanModel.h"
 
-class TNVisualPlanModel;
+namespace quillon {
 
 class TNVisualPlanHost final : public QGraphicsView {
   Q_OBJECT
