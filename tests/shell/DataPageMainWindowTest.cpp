@@ -421,22 +421,31 @@ struct ExploreWidthCase {
   bool Least;
 };
 
-class ExploreWidths : public SampleMainWindowFixture, public ::testing::WithParamInterface<ExploreWidthCase> {};
+class ExploreWidths : public SampleMainWindowFixture, public ::testing::WithParamInterface<ExploreWidthCase> {
+ protected:
+  // The window at the case's size (its least, or large) on the data page's explore tab.
+  TQuillonDataExploreFrame* OpenExploreAtCaseSize() {
+    OpenWindow();
+    if (!window)
+      return nullptr;
+    if (GetParam().Least)
+      window->resize(window->minimumSize());
+    else
+      window->resize(1900, 1000);
+    QApplication::processEvents();
+    TQuillonDataFrame* page = OpenDataPage(*window);
+    if (!page)
+      return nullptr;
+    page->ShowTab(DataFrameTabs_Explore);
+    QApplication::processEvents();
+    return page->ExploreFrame();
+  }
+};
 
 TEST_P(ExploreWidths, ThePanelsShareTheLeftSideAndTheIconsWidenIt)
 {
-  OpenWindow();
-  ASSERT_TRUE(window);
-  if (GetParam().Least)
-    window->resize(window->minimumSize());
-  else
-    window->resize(1900, 1000);
-  QApplication::processEvents();
-  TQuillonDataFrame* page = OpenDataPage(*window);
-  ASSERT_NE(page, nullptr);
-  page->ShowTab(DataFrameTabs_Explore);
-  TQuillonDataExploreFrame* explore = page->ExploreFrame();
-  QApplication::processEvents();
+  TQuillonDataExploreFrame* explore = OpenExploreAtCaseSize();
+  ASSERT_NE(explore, nullptr);
   const auto expectShared = [&](const char* When) {
     QSplitter* columns = explore->ColumnsSplitter();
     const QList<int> sizes = columns->sizes();
@@ -509,18 +518,8 @@ TEST_P(ExploreWidths, ThePanelsShareTheLeftSideAndTheIconsWidenIt)
 // them, and stay inside the panel, clear of the title.
 TEST_P(ExploreWidths, ThePanelTitlesStayWholeBesideOrAboveTheirTypeGlyphs)
 {
-  OpenWindow();
-  ASSERT_TRUE(window);
-  if (GetParam().Least)
-    window->resize(window->minimumSize());
-  else
-    window->resize(1900, 1000);
-  QApplication::processEvents();
-  TQuillonDataFrame* page = OpenDataPage(*window);
-  ASSERT_NE(page, nullptr);
-  page->ShowTab(DataFrameTabs_Explore);
-  TQuillonDataExploreFrame* explore = page->ExploreFrame();
-  QApplication::processEvents();
+  TQuillonDataExploreFrame* explore = OpenExploreAtCaseSize();
+  ASSERT_NE(explore, nullptr);
   const auto expectWhole = [&](const char* When) {
     struct Panel {
       const char* Title;

@@ -167,17 +167,7 @@ std::shared_ptr<TNorvaneDataModule> TNorvaneDataModule::Create(const db::Connect
 std::shared_ptr<TNorvaneDataModule> TNorvaneDataModule::Clone(const std::shared_ptr<TNorvaneDataModule>& Source) {
   const TNorvaneSetPathProcedure setPath = Source->connectionPool_->GetSetPath();
   std::shared_ptr<db::Connection> connection = db::Connection::Create(Source->fdConnection_->Params());
-  if (setPath) {
-    // As for a pooled session: a reconnected main session gets its search path back. The hook
-    // holds the session weakly, so it does not keep itself alive.
-    std::weak_ptr<db::Connection> weak = connection;
-    connection->SetOnRestored([weak, setPath](db::Connection&) {
-      if (const std::shared_ptr<db::Connection> session = weak.lock()) {
-        db::Query q(session);
-        setPath(q);
-      }
-    });
-  }
+  KeepSearchPathOnReconnect(connection, setPath);  // as for a pooled session
   auto pool = TNorvaneDataModule_ConnectionPool::Create(connection);
   pool->TakeSettingsFrom(*Source->connectionPool_);
   auto clone = std::make_shared<TNorvaneDataModule>(TPrivate{}, connection, std::move(pool), Source->sqlTrace_);

@@ -13,6 +13,20 @@
 
 namespace quillon {
 
+void KeepSearchPathOnReconnect(const std::shared_ptr<db::Connection>& Connection, const TNorvaneSetPathProcedure& SetPath) {
+  if (!SetPath) {
+    Connection->SetOnRestored({});
+    return;
+  }
+  std::weak_ptr<db::Connection> weak = Connection;
+  Connection->SetOnRestored([weak, SetPath](db::Connection&) {
+    if (const std::shared_ptr<db::Connection> session = weak.lock()) {
+      db::Query q(session);
+      SetPath(q);
+    }
+  });
+}
+
 namespace {
 
 std::string PoolExceptionText() {
@@ -44,19 +58,7 @@ struct TNorvaneDataModule_ConnectionPool::TFactory {
     }
     try {
       std::shared_ptr<db::Connection> connection = db::Connection::Create(params);
-      if (setPath) {
-        // A reconnected session has lost its search path: run the routine again on it. The hook
-        // holds the session weakly, so it does not keep itself alive.
-        std::weak_ptr<db::Connection> weak = connection;
-        connection->SetOnRestored([weak, setPath](db::Connection&) {
-          if (const std::shared_ptr<db::Connection> session = weak.lock()) {
-            db::Query q(session);
-            setPath(q);
-          }
-        });
-      } else {
-        connection->SetOnRestored({});
-      }
+      KeepSearchPathOnReconnect(connection, setPath);
       connection->Open();
       auto q = std::make_shared<db::Query>(connection);
       if (setPath) setPath(*q);

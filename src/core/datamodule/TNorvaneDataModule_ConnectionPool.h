@@ -39,6 +39,10 @@ namespace quillon {
 // A failure (exception) discards the new query.
 using TNorvaneSetPathProcedure = std::function<void(db::Query& Q)>;
 
+// Makes Connection run SetPath again whenever it reconnects (a restored session has lost its search
+// path); an empty SetPath removes such a hook. The hook holds the session weakly.
+void KeepSearchPathOnReconnect(const std::shared_ptr<db::Connection>& Connection, const TNorvaneSetPathProcedure& SetPath);
+
 // The outcome of a write executed in the background: true when the statement and its commit
 // succeeded. Runs on the background thread (or on the calling thread when there was nothing to run).
 using TNorvaneExecuteDoneCallback = std::function<void(bool Success)>;

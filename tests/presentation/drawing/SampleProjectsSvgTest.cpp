@@ -26,6 +26,19 @@
 namespace quillon {
 namespace {
 
+// The sample portfolio with its planned work and the board's wide look, as both tests draw it.
+struct TSampleBoards {
+  TSampleBoards() {
+    if (const auto Data = Sample.Registry().GetFutureData()) Data->GetReferenceArray(0, Future);
+    Visual.ReadDefaults();
+    Visual.ReadStyle("Wide");
+  }
+  test::SampleDataWorkstation Sample;
+  TNorvaneTimeDataReferenceArray Future;
+  TNVisualPlanModelStyle Visual;
+  TPresentationDrawProject_StyleSettings Style;
+};
+
 // Renders Svg with rsvg-convert into Base.png and reads it back; a null image when that failed.
 QImage RenderSvg(const QString& Rsvg, const QStringList& Svg, const QString& Base) {
   QFile File(Base + ".svg");
@@ -73,13 +86,11 @@ TPictureDifference Compare(const QImage& A, const QImage& B, int Tolerance) {
 }
 
 TEST(SampleProjectsSvg, EveryProjectInBothViews) {
-  test::SampleDataWorkstation Sample;
-  TNorvaneTimeDataReferenceArray Future;
-  if (const auto Data = Sample.Registry().GetFutureData()) Data->GetReferenceArray(0, Future);
-  TNVisualPlanModelStyle Visual;
-  Visual.ReadDefaults();
-  Visual.ReadStyle("Wide");
-  TPresentationDrawProject_StyleSettings Style;
+  TSampleBoards Drawn;
+  test::SampleDataWorkstation& Sample = Drawn.Sample;
+  TNorvaneTimeDataReferenceArray& Future = Drawn.Future;
+  TNVisualPlanModelStyle& Visual = Drawn.Visual;
+  TPresentationDrawProject_StyleSettings& Style = Drawn.Style;
   const QSizeF Size(1600, 1000);
   const QString Rsvg = QStandardPaths::findExecutable("rsvg-convert");
   QTemporaryDir Folder;
@@ -132,13 +143,11 @@ namespace {
 TEST(SampleProjectsSvg, TheSvgOfEachBoardLooksLikeTheBoard) {
   const QString Rsvg = QStandardPaths::findExecutable("rsvg-convert");
   if (Rsvg.isEmpty()) GTEST_SKIP() << "rsvg-convert is not installed (scripts/setup installs librsvg2-bin)";
-  test::SampleDataWorkstation Sample;
-  TNorvaneTimeDataReferenceArray Future;
-  if (const auto Data = Sample.Registry().GetFutureData()) Data->GetReferenceArray(0, Future);
-  TNVisualPlanModelStyle Visual;
-  Visual.ReadDefaults();
-  Visual.ReadStyle("Wide");
-  TPresentationDrawProject_StyleSettings Style;
+  TSampleBoards Drawn;
+  test::SampleDataWorkstation& Sample = Drawn.Sample;
+  TNorvaneTimeDataReferenceArray& Future = Drawn.Future;
+  TNVisualPlanModelStyle& Visual = Drawn.Visual;
+  TPresentationDrawProject_StyleSettings& Style = Drawn.Style;
   const QSizeF Size(1600, 1000);
   QTemporaryDir Folder;
   const auto SizeModes = {TPresentationDrawProject_ZephraMode::pdpNORMAL, TPresentationDrawProject_ZephraMode::pdpSIZE,
