@@ -1,5 +1,6 @@
 #include "presentation/drawing/TPresentationDrawTimeline.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 
@@ -112,6 +113,11 @@ void TPresentationDrawTimeline::DrawTimelineBackground(QPainter& Canvas, const Q
   Canvas.restore();
 }
 
+double TPresentationDrawTimeline::MonthLabelX(double MonthX, double NextMonthX, double TextWidth, double Left) {
+  if (MonthX >= Left) return MonthX + 6;
+  return std::min(Left + 6, NextMonthX - 6 - TextWidth);
+}
+
 void TPresentationDrawTimeline::DrawTimelineHeaderText(QPainter& Canvas, const QSizeF& Size) const {
   const double Line = LineHeight();
   const double S = TextScale;
@@ -134,7 +140,8 @@ void TPresentationDrawTimeline::DrawTimelineHeaderText(QPainter& Canvas, const Q
     } else {
       Text = F.month == 1 ? QString::number(F.year) : Locale.monthName(F.month, QLocale::ShortFormat);
     }
-    Canvas.drawText(QPointF(X + 6, Line - 4), Text);
+    const double TextWidth = QFontMetricsF(Font).horizontalAdvance(Text);
+    Canvas.drawText(QPointF(MonthLabelX(X, XOfDate(IncMonth(D, 1)), TextWidth, ColumnWidth), Line - 4), Text);
   }
   if (PixelsPerDay_ > 3 * S) {
     for (TDateTime D = StartOfWeek(StartDate, Weekday::Monday); D <= EndDate; D = IncDay(D, 7)) {

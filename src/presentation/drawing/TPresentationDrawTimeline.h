@@ -71,6 +71,9 @@ class TPresentationDrawTimeline final {
   std::vector<int> BuildSheduledDaysArray(std::int32_t PrjId, std::int32_t ActId) const;
   void DrawTimelineBackground(QPainter& Canvas, const QSizeF& Size) const;
   void DrawTimelineHeaderText(QPainter& Canvas, const QSizeF& Size) const;
+  // Where a month's name starts: 6 past the month's first day; for a month begun left of the
+  // view's Left edge, 6 past that edge, until the next month's name would meet it and pushes it out.
+  static double MonthLabelX(double MonthX, double NextMonthX, double TextWidth, double Left);
   // 20 for a date not after the start, 1 for one at or beyond the end, else what fits the span with
   // five days of margin, clamped to 1 … 20.
   void SetPixelsPerDayToFitDate(TDateTime MaxDate, const QSizeF& Size);

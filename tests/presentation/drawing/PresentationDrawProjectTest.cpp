@@ -99,6 +99,26 @@ TEST(PresentationDrawRoutines, LabelsWithoutAFamilyUseTheApplicationsFont) {
   EXPECT_EQ(UnnamedHeight, NamedHeight);
 }
 
+// A month begun left of the view keeps its name readable at the view's edge until the next month's
+// name comes near enough to push it out.
+TEST(PresentationDrawTimeline, MonthNamesStayWholeAtTheLeftEdge) {
+  struct Case {
+    const char* Name;
+    double MonthX, NextMonthX, TextWidth, Left, Expected;
+  } const Cases[] = {
+      {"month inside the view", 300, 900, 80, 0, 306},
+      {"month on the edge", 0, 600, 80, 0, 6},
+      {"month begun left of the view", -200, 400, 80, 0, 6},
+      {"pushed out by the next month", -500, 60, 80, 0, -26},
+      {"edge after a name column", 100, 700, 80, 250, 256},
+      {"month past the name column", 400, 900, 80, 250, 406},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    EXPECT_DOUBLE_EQ(TPresentationDrawTimeline::MonthLabelX(C.MonthX, C.NextMonthX, C.TextWidth, C.Left), C.Expected);
+  }
+}
+
 TEST(PresentationDrawTimeline, DayTypesScaleAndRows) {
   TPlanFixture Plan;
   // Weekday holiday on Tuesdays (ConditionDoW 1 from Monday), a date holiday and a free day on one
