@@ -48,9 +48,9 @@ class TPresentationMode_PortfolioList final : public TNorvanePresentationStyledF
 
   // Makes the rows anew and shows them.
   void Refresh();
-  // Seeds the rows' random generators from the next refresh on; without a seed every row draws
-  // its own. Each row mixes the seed with its project's id, so a seeded refresh gives the same
-  // numbers again.
+  // Fixes the rows' random generators from the next refresh on (none: each row starts from fresh
+  // randomness). A row combines the given value with its project's id, so two refreshes with the
+  // same value give the same figures.
   void SetRandomSeed(std::optional<std::uint64_t> Seed) { seed_ = Seed; }
   // Waits for every row's figures and applies them (for callers that need them at once).
   void WaitForFigures();
