@@ -141,7 +141,9 @@ void TPresentationDrawTimeline::DrawTimelineHeaderText(QPainter& Canvas, const Q
       Text = F.month == 1 ? QString::number(F.year) : Locale.monthName(F.month, QLocale::ShortFormat);
     }
     const double TextWidth = QFontMetricsF(Font).horizontalAdvance(Text);
-    Canvas.drawText(QPointF(MonthLabelX(X, XOfDate(IncMonth(D, 1)), TextWidth, ColumnWidth), Line - 4), Text);
+    const double LabelX = MonthLabelX(X, XOfDate(IncMonth(D, 1)), TextWidth, ColumnWidth);
+    if (LabelX < ColumnWidth) continue;  // pushed out by the next month: no cut name
+    Canvas.drawText(QPointF(LabelX, Line - 4), Text);
   }
   if (PixelsPerDay_ > 3 * S) {
     for (TDateTime D = StartOfWeek(StartDate, Weekday::Monday); D <= EndDate; D = IncDay(D, 7)) {
