@@ -323,20 +323,17 @@ bool TQuillonActivityReportForm::PrepareActivity(const std::shared_ptr<INorvaneP
   UpdateInfoPlot();
 
   // The proposal: the estimate reduced by the work reported since the last status report. Queued,
-  // so the edits are filled once the form shows, and each filling is read like a typed value.
+  // so the edits are filled once the form shows. The values are taken as they are, not read back
+  // from the edits, which show them rounded to whole hours.
   QTimer::singleShot(0, this, [this] {
     if (!activeActNode_) return;
-    const float low = TimeEstMinusPostReport(activeActNode_->GetActItem()->GetTimeEst_P1());
-    eMinTime_->setText(FormatHours(low, Format()));
-    timeRangeTrackBar_->SetLowValue(low);
-    MinTimeChanged();
+    newMinTime_ = TimeEstMinusPostReport(activeActNode_->GetActItem()->GetTimeEst_P1());
+    UpdateTimeEdits();
   });
   QTimer::singleShot(0, this, [this] {
     if (!activeActNode_) return;
-    const float high = TimeEstMinusPostReport(activeActNode_->GetActItem()->GetTimeEst_P2());
-    eP70_->setText(FormatHours(high, Format()));
-    timeRangeTrackBar_->SetHighValue(high);
-    P70Changed();
+    newP70Time_ = TimeEstMinusPostReport(activeActNode_->GetActItem()->GetTimeEst_P2());
+    UpdateTimeEdits();
   });
 
   validStatuses_.fill(false);
@@ -440,6 +437,12 @@ void TQuillonActivityReportForm::ReadEstimateEdit(QLineEdit* edit, bool singleVa
   if (blockTimeChangeEvents_ || !activeActNode_) return;
   float min = newMinTime_;
   float p70 = newP70Time_;
+  // An edit nobody typed into that shows the value the form holds is only its rounded showing:
+  // reading it back would round away the fraction of a typed 4,5 or of the activity's estimate.
+  if (!edit->isModified() && edit->text() == FormatHours(singleValueIsP70 ? p70 : min, Format())) {
+    UpdateTimeEdits();
+    return;
+  }
   if (TextToEstimate(edit->text().toStdString(), min, p70, singleValueIsP70)) {
     newMinTime_ = min;
     newP70Time_ = p70;

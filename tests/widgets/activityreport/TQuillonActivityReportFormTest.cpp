@@ -48,6 +48,9 @@ class ActivityReportFormTest : public ::testing::Test {
     bool CurrentIsProjectManager = false;
     TNorvaneActStatus Status = ACTSTATUS_NORMAL;
     TNorvaneProjectStatus ProjectStatus = PRJSTATUS_ACTIVE;
+    float P1 = 10;
+    float P2 = 20;
+    float PostReportWork = 4;
   };
 
   static void SetUpTestSuite() { RegisterGlobalCallback("ActCompleted", [](int32_t) { ++completedEvents; }); }
@@ -77,8 +80,8 @@ class ActivityReportFormTest : public ::testing::Test {
     project->SetPrjStatus(options.ProjectStatus);
     project->SetPrjName("Harbour");
     act_ = r.NewActItem(project, "Paint the cranes", developer_, r.GetWorkTypeItem(1), nullptr);
-    act_->SetTimeEst_P1(10);
-    act_->SetTimeEst_P2(20);
+    act_->SetTimeEst_P1(options.P1);
+    act_->SetTimeEst_P2(options.P2);
     act_->SetStatus(options.Status);
     if (options.ConnectedToPrioPoint) {
       auto launch = r.NewMilestonesItem(project, "Launch", nullptr);
@@ -86,7 +89,7 @@ class ActivityReportFormTest : public ::testing::Test {
       ASSERT_NE(r.NewDependenciesItem(act_, launch), nullptr);
     }
     ASSERT_TRUE(r.SaveToStorageBlocking());
-    act_->SetPostReportWork(4);
+    act_->SetPostReportWork(options.PostReportWork);
     SetCurrentLogin(options.CurrentIsProjectManager ? "PM" : "DV", "harbour", false);
     SetCurrentUser(options.CurrentIsProjectManager ? manager_ : developer_);
 
@@ -367,6 +370,71 @@ TEST_F(ActivityReportFormTest, UpdateQueuesTheReportSavesAndRecomputesThePlan) {
   ASSERT_TRUE(other.Registry->UpdateFromStorage(false));
   EXPECT_DOUBLE_EQ(other.Registry->GetActItem(act_->GetActId())->GetTimeEst_P2(), 30);
 }
+
+// The edits show whole hours; what is stored is the value typed or held, fraction and all.
+struct FractionCase {
+  const char* Name;
+  float P1;
+  float P2;
+  float PostReportWork;
+  // Typed into the minimum and the P70 edit in turn (null: left alone).
+  const char* Min;
+  const char* P70;
+  // How the typing ends before Update: Tab out of the P70 edit, nothing (Update reads what is
+  // typed), or a click on the chosen status.
+  enum class TEnd { Tab, Nothing, StatusClick } End;
+  float StoredMin;
+  float StoredP70;
+};
+
+class ActivityReportFractionTest : public ActivityReportFormTest,
+                                   public ::testing::WithParamInterface<FractionCase> {};
+
+TEST_P(ActivityReportFractionTest, UpdateStoresTheFractionTheEditsShowRounded) {
+  const FractionCase& c = GetParam();
+  MakePlan({.P1 = c.P1, .P2 = c.P2, .PostReportWork = c.PostReportWork});
+  OpenForm();
+  // Typed with a decimal comma, as a Swedish session writes them (the edits read either mark).
+  const auto typed = [](const char* text) { return QString::fromUtf8(text); };
+  if (c.Min) {
+    MinEdit()->setFocus();
+    MinEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), typed(c.Min));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  if (c.P70) {
+    P70Edit()->setFocus();
+    P70Edit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), typed(c.P70));
+  }
+  if (c.End == FractionCase::TEnd::Tab) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  if (c.End == FractionCase::TEnd::StatusClick) ClickStatus("Active");
+  Find<QPlainTextEdit>("mComment")->setPlainText("Only a comment");
+  ClickUpdate();
+
+  const auto reports = StoredReports();
+  ASSERT_EQ(reports.size(), 1U);
+  EXPECT_FLOAT_EQ(float(reports[0].P1), c.StoredMin);
+  EXPECT_FLOAT_EQ(float(reports[0].P2), c.StoredP70);
+  EXPECT_FLOAT_EQ(act_->GetTimeEst_P1(), c.StoredMin);
+  EXPECT_FLOAT_EQ(act_->GetTimeEst_P2(), c.StoredP70);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fractions, ActivityReportFractionTest,
+    ::testing::Values(
+        FractionCase{"TypedAndLeftWithTab", 10, 20, 4, "4,5", "7,5", FractionCase::TEnd::Tab, 4.5f, 7.5f},
+        FractionCase{"TypedAndUpdatedAtOnce", 10, 20, 4, "4,5", "7,5", FractionCase::TEnd::Nothing, 4.5f, 7.5f},
+        FractionCase{"TypedThenStatusClicked", 10, 20, 4, "2,25", "9,75", FractionCase::TEnd::StatusClick, 2.25f,
+                     9.75f},
+        FractionCase{"HeldByTheActivityAndOnlyCommented", 4.5f, 7.5f, 0, nullptr, nullptr,
+                     FractionCase::TEnd::Nothing, 4.5f, 7.5f},
+        FractionCase{"ProposedLessTheWorkSince", 6.5f, 12.5f, 1.25f, nullptr, nullptr, FractionCase::TEnd::Nothing,
+                     5.25f, 11.25f},
+        // A whole number typed over the rounded showing is what the person means.
+        FractionCase{"AWholeNumberTypedOverTheShowing", 4.5f, 7.5f, 0, "4", nullptr, FractionCase::TEnd::Nothing,
+                     4, 7.5f}),
+    [](const ::testing::TestParamInfo<FractionCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(ActivityReportFormTest, AnUnschedulableNumberNeverReachesTheActivity) {
   MakePlan({});
