@@ -286,6 +286,8 @@ struct TEditCase {
     std::function<bool(TNorvaneDataRegistry& Stored, const EditAfterReload&)> IsStored;
     // The page Ctrl+R is pressed on, when not the edit's own: the user then goes back to the page.
     Qt::Key ReloadPage = Qt::Key_unknown;
+    // False: the edit is made on a fresh start, without Ctrl+R, to compare with the reloaded one.
+    bool Reload = true;
 };
 
 void PrintTo(const TEditCase& Case, std::ostream* Out) { *Out << Case.Name; }
@@ -774,10 +776,10 @@ void ShowActivityStatusTab(EditAfterReload& T)
     ASSERT_NE(qobject_cast<TQuillonReportActStatusFrame*>(page->ReportActStatusFrame()), nullptr);
 }
 
-// Clicks the first card of the activity-status tab, presses Update, types a new minimum estimate of
-// half an hour (as the session writes numbers: 0,5 under a decimal comma) into the form and presses
-// its Update.
-void ReportStatus(EditAfterReload& T)
+// Clicks the first card of the activity-status tab, presses Update, types the minimum estimate
+// Hours (as the session writes numbers: 4,5 under a decimal comma) into the form and presses its
+// Update. The form shows whole hours from one hour up; what is stored is what was typed.
+void ReportStatusOf(EditAfterReload& T, double Hours)
 {
     T.UseSessionFormats();
     auto* status = qobject_cast<TQuillonReportActStatusFrame*>(T.window->TimeFrame()->ReportActStatusFrame());
@@ -789,7 +791,7 @@ void ReportStatus(EditAfterReload& T)
     ASSERT_NE(node, nullptr);
     T.EditedId = node->GetNodeId();
     EXPECT_EQ(node->GetActItem(), T.window->Registry()->GetActItem(T.EditedId)) << "the card's node holds the registry's row";
-    T.Position = 0.5;
+    T.Position = Hours;
     bool shown = false;
     WhenModalShows<TQuillonActivityReportForm>([&](TQuillonActivityReportForm& Form) {
         shown = true;
@@ -798,9 +800,9 @@ void ReportStatus(EditAfterReload& T)
         ASSERT_NE(minimum, nullptr);
         minimum->setFocus();
         minimum->selectAll();
-        QTest::keyClicks(minimum, QStringLiteral("0") + QString::fromStdString(GetFormatSettings()->decimalSeparator) +
-                                      QStringLiteral("5"));
-        // Update reads what is typed.
+        QTest::keyClicks(minimum, QString::fromStdString(FormatFloat(Hours, 1, DigitGrouping::None, *GetFormatSettings())));
+        // Return takes the typing; the edit then shows the value in whole hours from one hour up.
+        QTest::keyClick(minimum, Qt::Key_Return);
         QTest::mouseClick(Form.findChild<QPushButton*>(QStringLiteral("bUpdate")), Qt::LeftButton);
         if (Form.isVisible())
             Form.reject();
@@ -810,6 +812,10 @@ void ReportStatus(EditAfterReload& T)
     QTest::mouseClick(update, Qt::LeftButton);
     EXPECT_TRUE(shown);
 }
+
+void ReportStatus(EditAfterReload& T) { ReportStatusOf(T, 0.5); }
+
+void ReportStatusWithAFraction(EditAfterReload& T) { ReportStatusOf(T, 4.5); }
 
 bool EstimateStored(TNorvaneDataRegistry& Stored, const EditAfterReload& T)
 {
@@ -932,6 +938,9 @@ const TEditCase kEditCases[] = {
     {"ResourceRowDescription", Qt::Key_5, nullptr, EditDescriptionFromResourceRow, RowDescriptionStored},
     {"TreeDrag", Qt::Key_4, nullptr, DragActivityIntoGroup, ActivityParentStored},
     {"StatusReport", Qt::Key_2, ShowActivityStatusTab, ReportStatus, EstimateStored},
+    {"StatusReportWithAFraction", Qt::Key_2, ShowActivityStatusTab, ReportStatusWithAFraction, EstimateStored},
+    {"StatusReportWithAFractionOnAFreshStart", Qt::Key_2, ShowActivityStatusTab, ReportStatusWithAFraction,
+     EstimateStored, Qt::Key_unknown, false},
     {"WeekComment", Qt::Key_2, StoreTodaysWork, WriteWeekComment, WeekCommentStored},
     // Reloaded on another page, edited after going back.
     {"SettingsCategoryRowAfterBoardReload", Qt::Key_8, ShowCategoriesTab, RenameCategoryRow, CategoryNameStored,
@@ -963,7 +972,8 @@ TEST_P(EditAfterReload, IsStored)
         PressPageKey(*window, edit.ReloadPage);
         QApplication::processEvents();
     }
-    ReloadAsCtrlR(*window);
+    if (edit.Reload)
+        ReloadAsCtrlR(*window);
     if (HasFatalFailure())
         return;
     if (edit.ReloadPage != Qt::Key_unknown) {
