@@ -1,10 +1,13 @@
 // The work-schedule page in the main window over the sample portfolio: Ctrl+3 opens it, a rule
 // edited on the page is saved when the user switches tabs (the leave check), and the saved rule is
-// in the database. Dates typed into a rule's date fields land where they were typed.
+// in the database. Dates typed into a rule's date fields land where they were typed. Hours typed
+// into a one-line row stay whole beside the save button that the typing brings up.
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <cmath>
 
 #include "core/Clock.h"
+#include "core/FormatSettings.h"
 #include "core/GlobalStates.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/data/INorvanePersonsItem.h"
@@ -23,6 +27,7 @@
 #include "views/schedule/TQuillon_WorkSchedulePopulation.h"
 #include "views/schedule/TWorkScheduleFrame.h"
 #include "views/schedule/WorkScheduleDates.h"
+#include "widgets/TNorvanePathIcon.h"
 
 namespace quillon::test {
 namespace {
@@ -120,6 +125,69 @@ TEST_F(WorkSchedulePageInMainWindow, TypedDatesOfARuleLandWhereTheyWereTyped)
     QTest::keyClick(edit->calendarWidget(), Qt::Key_Escape);
     EXPECT_EQ(edit->date(), to);
 }
+
+// A rule type whose row carries hours on its first line, after the dates.
+struct THoursRowCase {
+    const char* Name;
+    int32_t RuleType;
+};
+
+class HoursTypedIntoAOneLineRow : public SampleMainWindowFixture,
+                                  public ::testing::WithParamInterface<THoursRowCase> {};
+
+TEST_P(HoursTypedIntoAOneLineRow, StayWholeBesideTheSaveButton)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    const auto me = GetCurrentUser();
+    ASSERT_NE(me, nullptr);
+    const auto rule = window->Registry()->NewScheduleRuleItem(me, GetParam().RuleType);
+    ASSERT_NE(rule, nullptr);
+    rule->SetName("Tandläkare");
+    rule->SetConditionDateA(std::floor(Now()) + 3);
+    rule->SetConditionDateB(std::floor(Now()) + 7);
+    rule->SetEffect(2);
+    ASSERT_TRUE(window->Registry()->SaveToStorageBlocking());
+    PressPageKey(*window, Qt::Key_3);
+    TWorkScheduleFrame* page = window->WorkScheduleFrame();
+    ASSERT_NE(page, nullptr);
+    page->SelectPerson(me->GetPersonID());
+    TQuillon_WorkScheduleElement* row = nullptr;
+    for (auto* candidate : page->RuleList()->PopulationElements())
+        if (candidate->RuleItem()->GetScheduleRuleId() == rule->GetScheduleRuleId())
+            row = candidate;
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->RowHeight(), kWorkScheduleRowCollapsed);
+
+    // Hours as the session writes them (5,25 under a decimal comma), then Tab.
+    QLineEdit* hours = row->EffectEdit();
+    QTest::mouseClick(hours, Qt::LeftButton);
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
+    QTest::keyClicks(QApplication::focusWidget(),
+                     QString::fromStdString(FormatFloat(5.25, 2, DigitGrouping::None, *GetFormatSettings())));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FLOAT_EQ(rule->GetEffect(), 5.25F);
+    ASSERT_EQ(row->CurrentButtonRole(), TQuillon_WorkScheduleElement::ButtonRole::Save);
+    ASSERT_TRUE(row->ActionButton()->isVisible());
+    EXPECT_EQ(row->RowHeight(), kWorkScheduleRowCollapsed) << "the row is still one line";
+
+    const QRect button = row->ActionButton()->geometry();
+    const QLabel* unit = row->EffectUnitLabel();
+    const int unitTextRight = unit->x() + unit->fontMetrics().horizontalAdvance(unit->text());
+    EXPECT_LT(hours->geometry().right(), button.left()) << "the hours edit ends before the button";
+    EXPECT_LT(unitTextRight, button.left()) << "the unit \"" << unit->text().toStdString() << "\" ends before the button";
+    EXPECT_GT(unit->x(), hours->geometry().right());
+    // The joining word before the hours is still whole.
+    const QLabel* joining = row->EffectLabel();
+    EXPECT_GE(joining->width(), joining->fontMetrics().horizontalAdvance(joining->text()));
+    EXPECT_LT(joining->geometry().right(), hours->x());
+    EXPECT_GT(joining->x(), row->DateEditB()->geometry().right());
+}
+
+INSTANTIATE_TEST_SUITE_P(OnThePage, HoursTypedIntoAOneLineRow,
+                         ::testing::Values(THoursRowCase{"PartDay", 16}, THoursRowCase{"Overtime", 17}),
+                         [](const ::testing::TestParamInfo<THoursRowCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
 }  // namespace quillon::test

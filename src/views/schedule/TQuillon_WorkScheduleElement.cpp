@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Clock.h"
@@ -301,6 +302,19 @@ void TQuillon_WorkScheduleElement::PlaceControls()
     eEntryEffect_->setVisible(value);
     lEffectUnit_->setVisible(value);
     if (value) {
+        // The joining label right before the value has room to spare around its centred word
+        // ("is"); it gives up as much of it as keeps the value and its unit clear of the
+        // right-hand button, which shares the first line while the row is collapsed.
+        int shift = 0;
+        if (lEffect_->isVisibleTo(this) && lEffect_->geometry().right() < x) {
+            const int unitText = lEffectUnit_->fontMetrics().horizontalAdvance(lEffectUnit_->text()) + 2;
+            const int valueRight = x + kRowEffectWidth + 10 + 2 + unitText;
+            const int buttonLeft = width() - 6 - 28;
+            const int spare = lEffect_->width() - lEffect_->fontMetrics().horizontalAdvance(lEffect_->text()) - 4;
+            shift = std::clamp(valueRight - (buttonLeft - kRowGap), 0, std::max(spare, 0));
+            lEffect_->resize(lEffect_->width() - shift, lEffect_->height());
+        }
+        x -= shift;
         eEntryEffect_->setGeometry(x, kRowFirstLineTop, kRowEffectWidth + 10, kRowLineHeight);
         x += kRowEffectWidth + 10 + 2;
         lEffectUnit_->setGeometry(x, kRowLabelTop - 2, kRowUnitWidth, kRowLineHeight);
