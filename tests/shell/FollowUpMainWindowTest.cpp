@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
 #include <QWheelEvent>
@@ -75,6 +77,50 @@ class FollowUpInMainWindow : public SampleMainWindowFixture {
 
 // A person chosen, nothing selected: the Work bar shows every project with the person's hours and
 // everyone else's, which add up to the project's reported hours since the from date.
+// The from-date beside the person chooser shows whole in the window as it opens, whoever is
+// chosen: the chooser, not the date, gives up width.
+struct TChosenPerson {
+  const char* Name;
+  // Index of the chooser's entry: 0 "Everyone", -1 the entry with the longest text.
+  int Index;
+};
+
+class FollowUpFromDate : public FollowUpInMainWindow, public ::testing::WithParamInterface<TChosenPerson> {};
+
+TEST_P(FollowUpFromDate, ShowsWholeBesideThePersonChooser)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(0);
+  ASSERT_NE(followUp, nullptr);
+  auto* date = followUp->findChild<QDateEdit*>(QStringLiteral("deFromDate"));
+  auto* chooser = followUp->findChild<QComboBox*>(QStringLiteral("cbDeveloper"));
+  ASSERT_NE(date, nullptr);
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_GT(chooser->count(), 1);
+  int index = GetParam().Index;
+  if (index < 0) {
+    index = 0;
+    for (int i = 1; i < chooser->count(); ++i)
+      if (chooser->itemText(i).size() > chooser->itemText(index).size()) index = i;
+  }
+  // Chosen with the keyboard, as a user does: the chooser focused, Home, then Down to the entry.
+  chooser->setFocus();
+  QTest::keyClick(chooser, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(chooser, Qt::Key_Down);
+  ASSERT_EQ(chooser->currentIndex(), index);
+  QApplication::processEvents();
+  // The text field inside the date field holds the whole date with the edit's margins to spare.
+  auto* text = date->findChild<QLineEdit*>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(text->text()) + 4)
+      << text->text().toStdString() << " is cut";
+  EXPECT_LE(chooser->geometry().right(), chooser->parentWidget()->contentsRect().right());
+  EXPECT_LT(date->geometry().right(), chooser->x());
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, FollowUpFromDate,
+                         ::testing::Values(TChosenPerson{"Everyone", 0}, TChosenPerson{"TheLongestName", -1}),
+                         [](const ::testing::TestParamInfo<TChosenPerson>& Info) { return std::string(Info.param.Name); });
+
 TEST_F(FollowUpInMainWindow, TheWorkBarOfAPersonAddsUpToTheProjectsEntries)
 {
   TQuillonDataFollowUpFrame* followUp = OpenFollowUp(2);

@@ -112,8 +112,14 @@ TQuillonDataFollowUpFrame::TQuillonDataFollowUpFrame(QWidget* Parent) : QWidget(
   deFromDate_->setObjectName(QStringLiteral("deFromDate"));
   UseCalendarPopup(*deFromDate_);
   UseDisplayDateFormat(*deFromDate_);
+  // The date shows whole; the person chooser beside it takes the width that is left and elides a
+  // long name rather than squeezing the date.
+  deFromDate_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  deFromDate_->setMinimumWidth(DisplayDateWholeWidth(*deFromDate_));
   cbDeveloper_ = new QComboBox(left);
   cbDeveloper_->setObjectName(QStringLiteral("cbDeveloper"));
+  cbDeveloper_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbDeveloper_->setMinimumContentsLength(6);
   selectors->addWidget(deFromDate_);
   selectors->addWidget(cbDeveloper_, 1);
   leftLayout->addLayout(selectors);
