@@ -19,6 +19,7 @@
 #include "widgets/NorvaneIcons.h"
 #include "widgets/TNorvaneIconStore.h"
 #include "widgets/TNorvanePathIcon.h"
+#include "widgets/QuillonFilePlaces.h"
 
 namespace quillon {
 namespace {
@@ -201,6 +202,7 @@ bool TQuillon_DataPrjReportsHeader::NorvaneExportProjectReportExec() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("odt"));
     dialog.setNameFilters({QStringLiteral("OpenDocument-text (*.odt *.ODT)"), QStringLiteral("Any files (*)")});
+    dialog.setDirectory(QuillonDocumentsFolder());
     dialog.selectFile(proposed);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) fileName = dialog.selectedFiles().front();
   }

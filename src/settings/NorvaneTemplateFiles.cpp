@@ -10,6 +10,7 @@
 #include "core/AppVersion.h"
 #include "core/Clock.h"
 #include "core/accounts/NorvaneCurrentUser.h"
+#include "widgets/QuillonFilePlaces.h"
 
 namespace quillon {
 
@@ -46,7 +47,8 @@ QString NorvaneTemplateFiles_AskSaveName(QWidget* Parent, const QString& Propose
     // The system's dialog takes the text after the last dot of a proposed name for its extension
     // and swaps it for the filter's; proposed with the extension, the name stays whole.
     QString selected = kFilter.section(QStringLiteral(";;"), 0, 0);
-    name = QFileDialog::getSaveFileName(Parent, QString(), WithTemplateSuffix(ProposedName), kFilter, &selected);
+    name = QFileDialog::getSaveFileName(Parent, QString(), InQuillonDocumentsFolder(WithTemplateSuffix(ProposedName)),
+                                        kFilter, &selected);
   }
   return WithTemplateSuffix(name);
 }
@@ -54,7 +56,7 @@ QString NorvaneTemplateFiles_AskSaveName(QWidget* Parent, const QString& Propose
 QString NorvaneTemplateFiles_AskOpenName(QWidget* Parent) {
   if (Chooser()) return Chooser()(Parent, TTemplateFileQuestion::Open, QString());
   QString selected = kFilter.section(QStringLiteral(";;"), 0, 0);
-  return QFileDialog::getOpenFileName(Parent, QString(), QString(), kFilter, &selected);
+  return QFileDialog::getOpenFileName(Parent, QString(), QuillonDocumentsFolder(), kFilter, &selected);
 }
 
 TTemplateSource NorvaneTemplateFiles_Source(const TTemplateDatabaseIdentity& Identity) {

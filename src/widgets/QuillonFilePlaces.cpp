@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace quillon {
@@ -31,5 +32,16 @@ QString QuillonDemoPersonalFolder() {
 }
 
 QString QuillonDemoPersonalDatabase() { return QuillonDemoDatabaseFile(QuillonDemoPersonalFolder()); }
+
+QString QuillonDocumentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
+QString InQuillonDocumentsFolder(const QString& FileName) {
+  if (FileName.isEmpty() || !QFileInfo(FileName).isRelative() || FileName.contains(QLatin1Char('/'))) return FileName;
+  return QDir(QuillonDocumentsFolder()).filePath(FileName);
+}
 
 }  // namespace quillon

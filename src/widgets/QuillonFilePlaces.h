@@ -11,7 +11,11 @@
 // Personal folder: the demo edition keeps the user's copy of its database in the per-user data
 // folder ($XDG_DATA_HOME/TheQuillon, normally ~/.local/share/TheQuillon).
 //
-// Any thread once the application object exists; nothing here touches a file.
+// Documents folder: where the save and open dialogs for reports, settings and templates start, so
+// that they never open in whatever working folder the program was started from.
+//
+// Any thread once the application object exists; only QuillonDocumentsFolder looks at the file
+// system (whether the folder is there).
 
 #include <QString>
 
@@ -39,5 +43,10 @@ QString QuillonDemoDatabaseFile(const QString& Folder);
 QString QuillonDemoPersonalFolder();
 // The demo's personal copy: the demo database's file in the personal folder.
 QString QuillonDemoPersonalDatabase();
+
+// The user's documents folder when it is there, else the home folder.
+QString QuillonDocumentsFolder();
+// FileName in the documents folder when it names no folder of its own; otherwise FileName.
+QString InQuillonDocumentsFolder(const QString& FileName);
 
 }  // namespace quillon

@@ -1,22 +1,28 @@
 // The Project Reports page in the main window over the sample portfolio: Ctrl+7 opens the data
 // page on it, with the tree of categories and projects and the list of every active project's
-// latest report.
+// latest report. A report's export asks for its file in the user's documents folder.
 
+#include <QDir>
+#include <QFileDialog>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "dialogs/support/ModalDialogDriver.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/reports/INorvaneProjectReportItem.h"
 #include "reports/TQuillon_DataPrjReportsPopulation.h"
 #include "shell/support/SampleMainWindow.h"
 #include "views/data/TQuillonDataFrame.h"
+#include "reports/TQuillon_DataPrjReportsHeader.h"
 #include "views/data/TQuillonDataPrjReportsFrame.h"
+#include "widgets/QuillonFilePlaces.h"
 
 namespace quillon::test {
 namespace {
@@ -55,6 +61,37 @@ TEST_F(PrjReportsInMainWindow, CtrlSevenOpensTheDataPageOnTheReportListOfActiveP
     }
   EXPECT_EQ(listed, withReports);
   EXPECT_EQ(headers, static_cast<int>(withReports.size()));
+}
+
+TEST_F(PrjReportsInMainWindow, TheExportAsksForTheFileInTheDocumentsFolder)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  PressPageKey(*window, Qt::Key_7);
+  TQuillonDataPrjReportsFrame* reports = window->DataFrame()->PrjReportsFrame();
+  ASSERT_NE(reports->ReportsPopulation(), nullptr);
+  TQuillon_DataPrjReportsHeader* header = nullptr;
+  for (const auto& element : reports->ReportsPopulation()->Elements)
+    if (element && element->IsHeader() && header == nullptr)
+      header = static_cast<TQuillon_DataPrjReportsHeader*>(element.data());
+  ASSERT_NE(header, nullptr);
+  auto* exportButton = header->findChild<QToolButton*>(QStringLiteral("ReportExport"));
+  ASSERT_NE(exportButton, nullptr);
+
+  const QString documents = QuillonDocumentsFolder();
+  ASSERT_NE(QDir(documents).absolutePath(), QDir::currentPath()) << "the test runs outside the documents folder";
+  QString folder;
+  QString proposed;
+  WhenModalShows<QFileDialog>([&](QFileDialog& Dialog) {
+    folder = Dialog.directory().absolutePath();
+    if (!Dialog.selectedFiles().isEmpty()) proposed = Dialog.selectedFiles().front();
+    Dialog.reject();
+  });
+  QTest::mouseClick(exportButton, Qt::LeftButton);
+  EXPECT_EQ(folder, QDir(documents).absolutePath());
+  EXPECT_TRUE(proposed.startsWith(QDir(documents).absolutePath() + u'/')) << proposed.toStdString();
+  EXPECT_TRUE(proposed.contains(QString::fromStdString(window->Registry()->GetProjectsItem(header->ReportItem->GetPrjId())->GetPrjName())))
+      << proposed.toStdString();
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ TSettingsPageServices SettingsDefaultServices() {
     const QFileInfo file(program);
     if (file.isFile() && file.isExecutable()) OpenUrlUtil_StartProgram(program, {});
   };
-  s.ChooseExportFile = [](QWidget* Parent) { return QFileDialog::getSaveFileName(Parent); };
+  s.ChooseExportFile = [](QWidget* Parent) {
+    return QFileDialog::getSaveFileName(Parent, QString(), QuillonDocumentsFolder());
+  };
   s.AboutPageFile = QuillonDataFolder() + QStringLiteral("/about/about.html");
   return s;
 }
