@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -29,6 +30,10 @@
 #include "shell/TMainTabButton.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "views/board/page/TZephraFrame.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/priority/TPrioFrame.h"
 #include "views/time/TTimeFrame.h"
@@ -81,6 +86,16 @@ class DemoTour : public ::testing::Test {
   void SelectTab(TMainTabEnum Tab) {
     ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
     window_->MainTabSelect()->SetSelectedTab(Tab);
+  }
+
+  // Ctrl+digit as a user presses it, to the focused control of the window, once the page before
+  // has finished loading.
+  void PressPageKey(Qt::Key Key) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), 10000));
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : window_.get(), Key, Qt::ControlModifier);
   }
 
   TWuboTourDriver* Driver() const { return window_->findChild<TWuboTourDriver*>(QStringLiteral("WuboTourDriver")); }
@@ -251,6 +266,35 @@ TEST_F(DemoTour, WithoutAHelpSiteTheQuestionMarkShowsThePagesToursWhole) {
   EXPECT_EQ(Driver()->StateRecord().MainState, WUBO_MS_IDLE);
   Settle();
   EXPECT_TRUE(Driver()->Overlay()->Panel()->isVisible());
+}
+
+// The planning board's chapters tell the story of Sensor Platform 3.0: the board opens another
+// project of the Demo User by itself, and the chapter, started from the table of contents, shows
+// the project its words talk about.
+TEST_F(DemoTour, TheBoardsStoryChapterShowsTheProjectItTellsOf) {
+  Start();
+  Settle();
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
+  PressPageKey(Qt::Key_4);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+  TZephraFrame* board = window_->ZephraFrame();
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(board->HeaderText(), QStringLiteral("Sensor Platform 3.0"));
+
+  QTest::mouseClick(window_->HelpButton(), Qt::LeftButton);
+  ClickDialogButton(QStringLiteral("Project Plans"));
+  EXPECT_EQ(ShownStep(), 201);
+  EXPECT_TRUE(QTest::qWaitFor([board] { return board->HeaderText() == QStringLiteral("Sensor Platform 3.0"); }, 30000))
+      << board->HeaderText().toStdString();
+  ASSERT_NE(board->ActiveProject(), nullptr);
+  int32_t story = 0;
+  for (const auto& project : window_->Registry()->GetProjectsList())
+    if (project->GetPrjName() == "Sensor Platform 3.0" && project->GetScenarioId() == 0) story = project->GetPrjID();
+  EXPECT_EQ(board->ActiveProject()->GetNodeId(), story);
+  // The chapter's steps leave the board as it is.
+  ClickDialogButton(QStringLiteral("Yes, continue"));
+  EXPECT_EQ(ShownStep(), 202);
+  EXPECT_EQ(board->HeaderText(), QStringLiteral("Sensor Platform 3.0"));
 }
 
 // Each step that points at a control of the window covers that control's centre at the window's
