@@ -537,6 +537,7 @@ step(660, "Activity Status", (420, 160, 440, 220), "Status",
 HOME_WORDS = [(600, 0, 760, 46), (1215, 0, 1300, 46), (66, 84, 706, 124), (66, 135, 380, 222), (392, 135, 706, 392),
               (718, 84, 994, 182), (996, 55, 1300, 700)]
 HOME_PERSON_LIST = (996, 55, 1256, 124)
+HOME_TODAY = (996, 124, 1300, 184)
 step(700, "Home", (-1, -1, 460, 250), "Home",
      ["This is your desk. Shall I show you around?"],
      (YES, LATER, AWAY))
@@ -571,7 +572,8 @@ step(716, "Date overlay", (380, 100, 440, 220), "A Day",
 step(718, "DateHome", (380, 100, 440, 220), "Today",
      ["The calendar starts at today. Pick a person in the list to see their days instead of yours; "
       "the heading above it names whose days you see."],
-     highlight=rect(-304, 62, 300, 62, 6), hint=("WhiteBoardArrowL", "Today", -100, 75, -300, 80), words=HOME_WORDS)
+     highlight=rect(-304, 62, 300, 62, 6), hint=("WhiteBoardArrowL", "Today", -100, 75, -300, 80), words=HOME_WORDS,
+     about=[HOME_TODAY])
 step(720, "Next Step", (220, 380, 440, 220), "Next Step",
      ["The <b>data</b> page holds the reports. Let us go there."],
      highlight=page_button("data"), hint=page_hint("data", "Click here"), maxx=TIME_MAX)
