@@ -80,12 +80,12 @@ QPushButton* TextButton(const QString& name, const QString& text, QWidget* paren
   return button;
 }
 
-// The project whose story the planning board's chapters of the tour tell ("Project Plans" and "More
-// on Project plans"); the other board chapter asks the user to open a project of their own choice.
+// The project whose story the planning board's chapters of the tour tell ("Project Plans", "Project
+// Creation" and "More on Project plans"): their words name its groups, milestones and people.
 constexpr std::string_view kStoryProject = "Sensor Platform 3.0";
 
 bool WuboChapterFollowsStoryProject(std::string_view ChapterName) {
-  return ChapterName == "Zephra 1" || ChapterName == "Zephra 3";
+  return ChapterName == "Zephra 1" || ChapterName == "Zephra 2" || ChapterName == "Zephra 3";
 }
 
 // The story project's id in the window's registry; 0 when the user deleted or renamed it.

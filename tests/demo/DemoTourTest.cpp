@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "core/Clock.h"
+#include "core/GlobalCallbacks.h"
 #include "core/GlobalStates.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "demo/QuillonDemo.h"
@@ -269,9 +270,9 @@ TEST_F(DemoTour, WithoutAHelpSiteTheQuestionMarkShowsThePagesToursWhole) {
 }
 
 // The planning board's chapters tell the story of Sensor Platform 3.0: the board opens another
-// project of the Demo User by itself, and the chapter, started from the table of contents, shows
-// the project its words talk about.
-TEST_F(DemoTour, TheBoardsStoryChapterShowsTheProjectItTellsOf) {
+// project of the Demo User by itself, and each of these chapters, started from the table of
+// contents, shows the project its words talk about and leaves it shown through its steps.
+TEST_F(DemoTour, TheBoardsStoryChaptersShowTheProjectTheyTellOf) {
   Start();
   Settle();
   QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
@@ -279,22 +280,36 @@ TEST_F(DemoTour, TheBoardsStoryChapterShowsTheProjectItTellsOf) {
   ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
   TZephraFrame* board = window_->ZephraFrame();
   ASSERT_NE(board, nullptr);
-  ASSERT_NE(board->HeaderText(), QStringLiteral("Sensor Platform 3.0"));
+  const QString opened = board->HeaderText();
+  ASSERT_NE(opened, QStringLiteral("Sensor Platform 3.0"));
+  const auto projectId = [&](const QString& Name) {
+    for (const auto& project : window_->Registry()->GetProjectsList())
+      if (project->GetPrjName() == Name.toStdString() && project->GetScenarioId() == 0) return project->GetPrjID();
+    return int32_t{0};
+  };
 
-  QTest::mouseClick(window_->HelpButton(), Qt::LeftButton);
-  ClickDialogButton(QStringLiteral("Project Plans"));
-  EXPECT_EQ(ShownStep(), 201);
-  EXPECT_TRUE(QTest::qWaitFor([board] { return board->HeaderText() == QStringLiteral("Sensor Platform 3.0"); }, 30000))
-      << board->HeaderText().toStdString();
-  ASSERT_NE(board->ActiveProject(), nullptr);
-  int32_t story = 0;
-  for (const auto& project : window_->Registry()->GetProjectsList())
-    if (project->GetPrjName() == "Sensor Platform 3.0" && project->GetScenarioId() == 0) story = project->GetPrjID();
-  EXPECT_EQ(board->ActiveProject()->GetNodeId(), story);
-  // The chapter's steps leave the board as it is.
-  ClickDialogButton(QStringLiteral("Yes, continue"));
-  EXPECT_EQ(ShownStep(), 202);
-  EXPECT_EQ(board->HeaderText(), QStringLiteral("Sensor Platform 3.0"));
+  struct Case {
+    const char* title;
+    int first;
+    int second;
+  };
+  for (const Case& c : {Case{"Project Plans", 201, 202}, Case{"Project Creation", 258, 262},
+                        Case{"More on Project plans", 282, 284}}) {
+    SCOPED_TRACE(c.title);
+    // The board back on the project it opened with, as a double-click in the tree leaves it.
+    CallGlobalCallback("JumpToZephraProject", projectId(opened));
+    ASSERT_EQ(board->HeaderText(), opened);
+    QTest::mouseClick(window_->HelpButton(), Qt::LeftButton);
+    ClickDialogButton(QString::fromLatin1(c.title));
+    EXPECT_EQ(ShownStep(), c.first);
+    EXPECT_TRUE(QTest::qWaitFor([board] { return board->HeaderText() == QStringLiteral("Sensor Platform 3.0"); }, 30000))
+        << board->HeaderText().toStdString();
+    ASSERT_NE(board->ActiveProject(), nullptr);
+    EXPECT_EQ(board->ActiveProject()->GetNodeId(), projectId(QStringLiteral("Sensor Platform 3.0")));
+    ClickDialogButton(QStringLiteral("continue ..."));
+    EXPECT_EQ(ShownStep(), c.second);
+    EXPECT_EQ(board->HeaderText(), QStringLiteral("Sensor Platform 3.0"));
+  }
 }
 
 // Each step that points at a control of the window covers that control's centre at the window's
