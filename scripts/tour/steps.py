@@ -53,6 +53,14 @@ def html(title, paragraphs, buttons, picture=None):
     return out
 
 
+# The home page's words: its title and the buttons at the top right, the reported time, the
+# attention list, the latest updates, the notes' heading and the calendar column (its heading, the
+# person list and the days).
+HOME_WORDS = [(600, 0, 760, 46), (1215, 0, 1300, 46), (66, 84, 706, 124), (66, 135, 380, 222), (392, 135, 706, 392),
+              (718, 84, 994, 182), (996, 55, 1300, 700)]
+HOME_PERSON_LIST = (996, 55, 1256, 124)
+HOME_TODAY = (996, 124, 1300, 184)
+
 STEPS = []
 
 
@@ -82,44 +90,44 @@ step(102, "Navigation", (200, 120, 420, 270), "Navigation",
 step(104, "Home", (200, 40, 420, 200), "Home",
      ["<b>Home</b> is your desk: your calendar, the time you reported, what needs your attention and the "
       "latest updates of the projects you follow."],
-     highlight=page_button("home"), hint=page_hint("home", "Home"))
+     highlight=page_button("home"), hint=page_hint("home", "Home"), words=HOME_WORDS)
 step(106, "Report Time", (200, 110, 420, 200), "Report Time",
      ["On the <b>time</b> page you report the hours you worked and update the status of your activities. "
       "The Demo User's own work is the management review of the ISO 27001 certification."],
-     highlight=page_button("time"), hint=page_hint("time", "Time"))
+     highlight=page_button("time"), hint=page_hint("time", "Time"), words=HOME_WORDS)
 step(108, "Work Schedule", (200, 180, 420, 200), "Work Schedule",
      ["The <b>work schedule</b> says who works when: part time, holidays, vacations, courses. The "
       "scheduler plans every activity around it."],
-     highlight=page_button("schedule"), hint=page_hint("schedule", "Work schedule"))
+     highlight=page_button("schedule"), hint=page_hint("schedule", "Work schedule"), words=HOME_WORDS)
 step(110, "Zephra", (200, 250, 420, 200), "Planning Board",
      ["The <b>planning board</b> shows one project as a plan: activities with ranged estimates, "
       "milestones, risks and their dependencies."],
-     highlight=page_button("board"), hint=page_hint("board", "Plans"))
+     highlight=page_button("board"), hint=page_hint("board", "Plans"), words=HOME_WORDS)
 step(112, "Lumio", (200, 320, 420, 200), "Resource View",
      ["The <b>resource view</b> puts every person and project on one timeline, with the forecast "
       "spread of each finish date."],
-     highlight=page_button("resources"), hint=page_hint("resources", "Resources"))
+     highlight=page_button("resources"), hint=page_hint("resources", "Resources"), words=HOME_WORDS)
 step(114, "Priority", (200, 390, 420, 200), "Priority List",
      ["The <b>priority list</b> orders the milestones that matter. The scheduler serves them from the "
       "top: the design review of Sensor Platform 3.0 comes first, its beta fifth."],
-     highlight=page_button("priority"), hint=page_hint("priority", "Priorities"))
+     highlight=page_button("priority"), hint=page_hint("priority", "Priorities"), words=HOME_WORDS)
 step(116, "Reports", (200, 400, 420, 200), "Data",
      ["The <b>data</b> page holds the project reports, the follow-up of every project and a grid to "
       "explore all reported and planned hours."],
-     highlight=page_button("data"), hint=page_hint("data", "Data"))
+     highlight=page_button("data"), hint=page_hint("data", "Data"), words=HOME_WORDS)
 step(118, "Settings", (200, 420, 420, 220), "Settings",
      ["<b>Settings</b> holds the users, categories, work types and hour costs of the organisation, and "
       "this tour's own switch."],
-     highlight=page_button("settings"), hint=page_hint("settings", "Settings"))
+     highlight=page_button("settings"), hint=page_hint("settings", "Settings"), words=HOME_WORDS)
 step(120, "Help", (200, -260, 420, 200), "Help",
      ["The question mark at the bottom of the bar helps on the page you are on: it opens the page's "
       "manual where a help site is set up, and otherwise my tours of the page. F1 does the same."],
      highlight=circle(HELP_BUTTON_CENTRE[0], HELP_BUTTON_CENTRE[1], 30, 18),
-     hint=("WhiteBoardArrowR", "Help", 48, -23, 110, -40))
+     hint=("WhiteBoardArrowR", "Help", 48, -23, 110, -40), words=HOME_WORDS)
 step(122, "Next Step", (220, 200, 440, 220), "Next Step",
      ["That was the tour of the bar. Next, open the <b>planning board</b> and I will show you the "
       "plan of Sensor Platform 3.0."],
-     highlight=page_button("board"), hint=page_hint("board", "Click here"))
+     highlight=page_button("board"), hint=page_hint("board", "Click here"), words=HOME_WORDS)
 
 # --- 3 Project Plans (planning board) -------------------------------------------------------------
 # The board's words with Sensor Platform 3.0 open: the buttons and the project's name along the top,
@@ -272,7 +280,8 @@ step(294, "Cost Uncertainty", (380, 160, 420, 220), "Cost Uncertainty",
      highlight=circle(-26, BOARD_ANALYSIS_Y["cost"], 40, 5))
 step(296, "Next Step", (220, 240, 440, 220), "Next Step",
      ["Now to the people: open the <b>resource view</b> to see who works on what, and when."],
-     highlight=page_button("resources"), hint=page_hint("resources", "Click here"))
+     highlight=page_button("resources"), hint=page_hint("resources", "Click here"),
+     words=BOARD_WORDS)
 
 # --- 7 Lumio timeline view ------------------------------------------------------------------------
 # The resource view: the selector bar (Type, Color, Information, Analysis; 29 point buttons 33
@@ -500,7 +509,8 @@ step(636, "Mark as Favourite", (420, 160, 440, 220), "Favourites",
      maxx=TIME_MAX, words=TIME_WORDS)
 step(638, "Next Step", (220, 300, 440, 220), "Next Step",
      ["Back <b>home</b>: your desk collects all of this."],
-     highlight=page_button("home"), hint=page_hint("home", "Click here"), maxx=TIME_MAX)
+     highlight=page_button("home"), hint=page_hint("home", "Click here"), maxx=TIME_MAX,
+     words=TIME_WORDS)
 
 # --- 19 Update Activity Status --------------------------------------------------------------------
 # The status tab's words: title and tabs, the list's heading and its one card, the chosen activity's
@@ -531,13 +541,6 @@ step(660, "Activity Status", (420, 160, 440, 220), "Status",
      (NEXT, TRY), highlight=rect(1070, 50, -8, 56, 6))
 
 # --- 14 Home --------------------------------------------------------------------------------------
-# The home page's words: its title and the buttons at the top right, the reported time, the
-# attention list, the latest updates, the notes' heading and the calendar column (its heading, the
-# person list and the days).
-HOME_WORDS = [(600, 0, 760, 46), (1215, 0, 1300, 46), (66, 84, 706, 124), (66, 135, 380, 222), (392, 135, 706, 392),
-              (718, 84, 994, 182), (996, 55, 1300, 700)]
-HOME_PERSON_LIST = (996, 55, 1256, 124)
-HOME_TODAY = (996, 124, 1300, 184)
 step(700, "Home", (-1, -1, 460, 250), "Home",
      ["This is your desk. Shall I show you around?"],
      (YES, LATER, AWAY))
@@ -576,7 +579,8 @@ step(718, "DateHome", (380, 100, 440, 220), "Today",
      about=[HOME_TODAY])
 step(720, "Next Step", (220, 380, 440, 220), "Next Step",
      ["The <b>data</b> page holds the reports. Let us go there."],
-     highlight=page_button("data"), hint=page_hint("data", "Click here"), maxx=TIME_MAX)
+     highlight=page_button("data"), hint=page_hint("data", "Click here"), maxx=TIME_MAX,
+     words=HOME_WORDS)
 
 # --- 15 Reports -----------------------------------------------------------------------------------
 DATA_MAX = 1300
