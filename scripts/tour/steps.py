@@ -254,7 +254,8 @@ step(284, "Estimate", (380, 160, 460, 300), "Estimates",
      ["Every activity has a best and a worst case instead of one number. The forecast uses the whole "
       "range, so a project with wide ranges gets a wide forecast."],
      (NEXT, ("https://www.thequillon.example/articles/estimating-with-ranges", "Read the article on estimating")),
-     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Ranges", 900, 300, -60, 120))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Ranges", 900, 300, -60, 120),
+     words=BOARD_WORDS)
 step(286, "Views", (380, 160, 420, 220), "Views",
      ["The buttons under <b>View</b> on the right change what the boxes show: the edit mode, the "
       "normal view, the expected time, the uncertainty of each estimate, the time remaining or the "
@@ -268,12 +269,14 @@ step(290, "Critical Path", (380, 160, 420, 240), "Critical Path",
      ["This button finds the critical path: the chain of activities that decides when a milestone is "
       "reached. For the beta of Sensor Platform 3.0 it runs through the firmware."],
      highlight=circle(-26, BOARD_ANALYSIS_Y["critical path"], 40, 5),
-     hint=("WhiteBoardArrowL", "Critical path", 800, 240, -70, 150))
+     hint=("WhiteBoardArrowL", "Critical path", 800, 240, -70, 150),
+     words=BOARD_WORDS)
 step(292, "Key Person Analysis", (380, 160, 440, 240), "Key Person Analysis",
      ["Who holds the portfolio up? The key person analysis answers: Sofia Berg. The trade fair, the "
       "maintenance release and the autopilot module wait for her too."],
      (NEXT, TRY), highlight=circle(-26, BOARD_ANALYSIS_Y["key person"], 40, 5),
-     hint=("WhiteBoardArrowL", "Sofia", 760, 300, -60, 120))
+     hint=("WhiteBoardArrowL", "Sofia", 760, 300, -60, 120),
+     words=BOARD_WORDS)
 step(294, "Cost Uncertainty", (380, 160, 420, 220), "Cost Uncertainty",
      ["The cost analysis turns the ranges and the hour costs into the spread of what the project will "
       "cost."],
