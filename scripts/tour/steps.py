@@ -53,13 +53,26 @@ def html(title, paragraphs, buttons, picture=None):
     return out
 
 
+# The home page's words: its title and the buttons at the top right, the reported time, the
+# attention list, the latest updates, the notes' heading and the calendar column (its heading, the
+# person list and the days).
+HOME_WORDS = [(600, 0, 760, 46), (1215, 0, 1300, 46), (66, 84, 706, 124), (66, 135, 380, 222), (392, 135, 706, 392),
+              (718, 84, 994, 182), (996, 55, 1300, 700)]
+HOME_PERSON_LIST = (996, 55, 1256, 124)
+HOME_TODAY = (996, 124, 1300, 184)
+
 STEPS = []
 
 
 def step(id, note, dialog, title, paragraphs, buttons=(NEXT,), highlight=None, hint=None, hint_shown=True, maxx=0,
-         idle="DialogDefault", picture=None):
+         idle="DialogDefault", picture=None, words=(), about=()):
+    """words: where the page shows text at the default window size (x1, y1, x2, y2); the hint's
+    caption keeps off it, so it neither hides the page's words nor is lost among them.
+    about: further places the step talks about beside its highlight; neither the dialog's bubble
+    nor the caption covers them."""
     STEPS.append(dict(id=id, note=note, dialog=dialog, text=html(title, paragraphs, buttons, picture), highlight=highlight,
-                      hint=hint, hint_shown=hint_shown, maxx=maxx, idle=idle))
+                      hint=hint, hint_shown=hint_shown, maxx=maxx, idle=idle, words=list(words) + list(about),
+                      about=list(about)))
 
 
 # --- 1 Welcome ------------------------------------------------------------------------------------
@@ -77,50 +90,54 @@ step(102, "Navigation", (200, 120, 420, 270), "Navigation",
 step(104, "Home", (200, 40, 420, 200), "Home",
      ["<b>Home</b> is your desk: your calendar, the time you reported, what needs your attention and the "
       "latest updates of the projects you follow."],
-     highlight=page_button("home"), hint=page_hint("home", "Home"))
+     highlight=page_button("home"), hint=page_hint("home", "Home"), words=HOME_WORDS)
 step(106, "Report Time", (200, 110, 420, 200), "Report Time",
      ["On the <b>time</b> page you report the hours you worked and update the status of your activities. "
       "The Demo User's own work is the management review of the ISO 27001 certification."],
-     highlight=page_button("time"), hint=page_hint("time", "Time"))
+     highlight=page_button("time"), hint=page_hint("time", "Time"), words=HOME_WORDS)
 step(108, "Work Schedule", (200, 180, 420, 200), "Work Schedule",
      ["The <b>work schedule</b> says who works when: part time, holidays, vacations, courses. The "
       "scheduler plans every activity around it."],
-     highlight=page_button("schedule"), hint=page_hint("schedule", "Work schedule"))
+     highlight=page_button("schedule"), hint=page_hint("schedule", "Work schedule"), words=HOME_WORDS)
 step(110, "Zephra", (200, 250, 420, 200), "Planning Board",
      ["The <b>planning board</b> shows one project as a plan: activities with ranged estimates, "
       "milestones, risks and their dependencies."],
-     highlight=page_button("board"), hint=page_hint("board", "Plans"))
+     highlight=page_button("board"), hint=page_hint("board", "Plans"), words=HOME_WORDS)
 step(112, "Lumio", (200, 320, 420, 200), "Resource View",
      ["The <b>resource view</b> puts every person and project on one timeline, with the forecast "
       "spread of each finish date."],
-     highlight=page_button("resources"), hint=page_hint("resources", "Resources"))
+     highlight=page_button("resources"), hint=page_hint("resources", "Resources"), words=HOME_WORDS)
 step(114, "Priority", (200, 390, 420, 200), "Priority List",
      ["The <b>priority list</b> orders the milestones that matter. The scheduler serves them from the "
       "top: the design review of Sensor Platform 3.0 comes first, its beta fifth."],
-     highlight=page_button("priority"), hint=page_hint("priority", "Priorities"))
+     highlight=page_button("priority"), hint=page_hint("priority", "Priorities"), words=HOME_WORDS)
 step(116, "Reports", (200, 400, 420, 200), "Data",
      ["The <b>data</b> page holds the project reports, the follow-up of every project and a grid to "
       "explore all reported and planned hours."],
-     highlight=page_button("data"), hint=page_hint("data", "Data"))
+     highlight=page_button("data"), hint=page_hint("data", "Data"), words=HOME_WORDS)
 step(118, "Settings", (200, 420, 420, 220), "Settings",
      ["<b>Settings</b> holds the users, categories, work types and hour costs of the organisation, and "
       "this tour's own switch."],
-     highlight=page_button("settings"), hint=page_hint("settings", "Settings"))
+     highlight=page_button("settings"), hint=page_hint("settings", "Settings"), words=HOME_WORDS)
 step(120, "Help", (200, -260, 420, 200), "Help",
      ["The question mark at the bottom of the bar helps on the page you are on: it opens the page's "
       "manual where a help site is set up, and otherwise my tours of the page. F1 does the same."],
      highlight=circle(HELP_BUTTON_CENTRE[0], HELP_BUTTON_CENTRE[1], 30, 18),
-     hint=("WhiteBoardArrowR", "Help", 48, -23, 110, -40))
+     hint=("WhiteBoardArrowR", "Help", 48, -23, 110, -40), words=HOME_WORDS)
 step(122, "Next Step", (220, 200, 440, 220), "Next Step",
      ["That was the tour of the bar. Next, open the <b>planning board</b> and I will show you the "
       "plan of Sensor Platform 3.0."],
-     highlight=page_button("board"), hint=page_hint("board", "Click here"))
+     highlight=page_button("board"), hint=page_hint("board", "Click here"), words=HOME_WORDS)
 
 # --- 3 Project Plans (planning board) -------------------------------------------------------------
+# The board's words with Sensor Platform 3.0 open: the buttons and the project's name along the top,
+# the tree with the project unfolded, the plan's left end beside the lit plan (the plan's names run
+# from y 250 to 490) and the view and colour buttons on the right.
+BOARD_WORDS = [(63, 0, 1300, 50), (63, 70, 313, 600), (316, 250, 1248, 490), (1252, 55, 1300, 630)]
 step(201, "Zephra", (-1, -1, 480, 290), "Project Plans",
-     ["This is the planning board. It shows one project at a time, the one picked in the tree. "
-      "Double-click <b>Sensor Platform 3.0</b> under Product development to follow its story: the next sensor "
-      "generation of Halvorsen Marine Instruments.",
+     ["This is the planning board. It shows one project at a time, the one double-clicked in the tree. "
+      "I have opened <b>Sensor Platform 3.0</b> from Product development for you, to follow its story: the next "
+      "sensor generation of Halvorsen Marine Instruments.",
       "Shall I explain how to read a plan?"],
      (YES, LATER, AWAY), picture="board")
 step(202, "Zephra intro", (120, 120, 360, 300), "The Plan",
@@ -133,20 +150,24 @@ step(210, "Zephra Activity symbol", (120, 300, 420, 240), "Activities",
       "already done is drawn pale. The colour tells its group; the person button under <b>Color</b> "
       "colours it by who does it.",
       "Coloured by person, most of the firmware turns Sofia Berg's red."],
-     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Activities", 600, 140, -60, 160))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Activities", 600, 140, -60, 160),
+     words=BOARD_WORDS)
 step(212, "Milestones", (120, 300, 420, 220), "Milestones",
      ["Stars are milestones, on the right of the plan. <b>Beta release</b> and <b>Product launch</b> are priority points: the "
       "scheduler plans towards them and forecasts their dates."],
-     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Milestones", 700, 200, -80, 120))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Milestones", 700, 200, -80, 120),
+     words=BOARD_WORDS)
 step(214, "Ext DiskRisk and start", (120, 300, 440, 260), "External Work, Risks and Start Points",
      ["A large red-framed diamond with an exclamation mark is a risk: <i>Sensor accuracy below "
       "target</i> may send the front-end back to the lab. A square is external work, such as the enclosure tooling from the "
       "supplier: it takes calendar time but nobody's hours. A start point holds work until a date."],
-     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Risks", 760, 260, -90, 100))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Risks", 760, 260, -90, 100),
+     words=BOARD_WORDS)
 step(216, "Dependencies", (120, 300, 420, 220), "Dependencies",
      ["The lines are dependencies: finish to start, start to start with an offset, finish together. "
       "The field trial waits for the firmware, which waits for Sofia."],
-     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Dependencies", 820, 180, -100, 150))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Dependencies", 820, 180, -100, 150),
+     words=BOARD_WORDS)
 step(218, "Creating Activities", (120, 260, 440, 240), "Linking Activities",
      ["In the edit view (the pen under <b>View</b>) a selected activity shows two connection points: "
       "click one, then the activity it should link to. The scheduler plans the change at once."],
@@ -190,7 +211,7 @@ step(262, "Tree view", (380, 90, 420, 220), "The Project Tree",
 step(264, "Search and filter", (380, 90, 420, 220), "Search and Filter",
      ["Type into the search field to find a project or an activity by name. The filter shows only the "
       "projects of the statuses you choose: active, planned, done."],
-     highlight=rect(63, 48, 250, 24, 6), hint=("WhiteBoardArrowL", "Search", 320, 100, 80, 110))
+     highlight=rect(63, 48, 250, 24, 6), hint=("WhiteBoardArrowR", "Search", 320, 100, 80, 110), words=BOARD_WORDS)
 step(266, "Open a project", (380, 120, 420, 200), "Open a Project",
      ["Double-click <b>Customer Portal Relaunch</b> in the tree to open it: that is the project you run "
       "as the Demo User."],
@@ -206,7 +227,7 @@ step(270, "Clone Project", (380, 120, 420, 200), "Clone a Project",
 step(272, "Edit Project", (380, 200, 420, 220), "Edit a Project",
      ["The pen above the tree edits the open project: its name, status, category and responsible "
       "person. The ERP Migration, for example, is Anna Lindqvist's."],
-     highlight=circle(194.5, 24.5, 44, 5), hint=("WhiteBoardArrowR", "Edit project", 196, 46, 90, 60))
+     highlight=circle(194.5, 24.5, 44, 5), hint=("WhiteBoardArrowR", "Edit project", 196, 46, 90, 60), words=BOARD_WORDS)
 step(274, "Groups", (380, 220, 420, 220), "Groups",
      ["Activities sit in groups, and groups in groups: in Sensor Platform 3.0, hardware, mechanics and "
       "firmware sit in Development, beside Requirements, Verification, Certification and Launch. A group can be folded "
@@ -233,7 +254,8 @@ step(284, "Estimate", (380, 160, 460, 300), "Estimates",
      ["Every activity has a best and a worst case instead of one number. The forecast uses the whole "
       "range, so a project with wide ranges gets a wide forecast."],
      (NEXT, ("https://www.thequillon.example/articles/estimating-with-ranges", "Read the article on estimating")),
-     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Ranges", 900, 300, -60, 120))
+     highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Ranges", 900, 300, -60, 120),
+     words=BOARD_WORDS)
 step(286, "Views", (380, 160, 420, 220), "Views",
      ["The buttons under <b>View</b> on the right change what the boxes show: the edit mode, the "
       "normal view, the expected time, the uncertainty of each estimate, the time remaining or the "
@@ -247,19 +269,22 @@ step(290, "Critical Path", (380, 160, 420, 240), "Critical Path",
      ["This button finds the critical path: the chain of activities that decides when a milestone is "
       "reached. For the beta of Sensor Platform 3.0 it runs through the firmware."],
      highlight=circle(-26, BOARD_ANALYSIS_Y["critical path"], 40, 5),
-     hint=("WhiteBoardArrowL", "Critical path", 800, 240, -70, 150))
+     hint=("WhiteBoardArrowL", "Critical path", 800, 240, -70, 150),
+     words=BOARD_WORDS)
 step(292, "Key Person Analysis", (380, 160, 440, 240), "Key Person Analysis",
      ["Who holds the portfolio up? The key person analysis answers: Sofia Berg. The trade fair, the "
       "maintenance release and the autopilot module wait for her too."],
      (NEXT, TRY), highlight=circle(-26, BOARD_ANALYSIS_Y["key person"], 40, 5),
-     hint=("WhiteBoardArrowL", "Sofia", 760, 300, -60, 120))
+     hint=("WhiteBoardArrowL", "Sofia", 760, 300, -60, 120),
+     words=BOARD_WORDS)
 step(294, "Cost Uncertainty", (380, 160, 420, 220), "Cost Uncertainty",
      ["The cost analysis turns the ranges and the hour costs into the spread of what the project will "
       "cost."],
      highlight=circle(-26, BOARD_ANALYSIS_Y["cost"], 40, 5))
 step(296, "Next Step", (220, 240, 440, 220), "Next Step",
      ["Now to the people: open the <b>resource view</b> to see who works on what, and when."],
-     highlight=page_button("resources"), hint=page_hint("resources", "Click here"))
+     highlight=page_button("resources"), hint=page_hint("resources", "Click here"),
+     words=BOARD_WORDS)
 
 # --- 7 Lumio timeline view ------------------------------------------------------------------------
 # The resource view: the selector bar (Type, Color, Information, Analysis; 29 point buttons 33
@@ -286,7 +311,7 @@ step(304, "Timeline area", (200, 360, 440, 220), "Planned Work",
 step(306, "TreeView", (420, 120, 420, 220), "The Rows",
      ["On the left, the rows. The buttons above them fold and unfold them; the field finds a row by "
       "its name."],
-     highlight=rect(63, 102, 444, -6, 6), hint=("WhiteBoardArrowL", "Rows", 300, 200, 100, 80))
+     highlight=rect(63, 102, 444, -6, 6), hint=("WhiteBoardArrowR", "Rows", 300, 200, 100, 80))
 step(308, "View Type", (420, 120, 420, 220), "View Type",
      ["The <b>Type</b> buttons order the rows by priority points, by persons or by projects."],
      highlight=rect(66, 54, 112, 58, 6), hint=("WhiteBoardArrowL", "View type", 300, 85, 100, 60))
@@ -401,6 +426,11 @@ TIME_MAX = 1560
 TIME_WEEK = rect(316, 108, -6, 78, 6)
 TIME_ROWS = rect(316, 186, -6, 166, 6)
 TIME_TREE = rect(63, 68, 250, -6, 6)
+# The time page's words: its title and tabs, the tree's categories, the weeks before, the week's
+# header and dates, the activities' rows with their names and fields, the day sums and the entry
+# list's heading.
+TIME_WORDS = [(63, 0, 300, 46), (328, 14, 732, 50), (63, 70, 300, 226), (316, 108, 1300, 186), (316, 186, 1240, 322),
+              (660, 495, 1170, 518), (316, 528, 1190, 545), (1250, 50, 1300, 80)]
 step(600, "Report Time", (-1, -1, 460, 250), "Report Time",
      ["Reporting time tells the forecast what is done. Shall I show you how?"],
      (YES, LATER, AWAY), maxx=TIME_MAX)
@@ -454,7 +484,7 @@ step(624, "The Timer", (420, 160, 440, 220), "The Stopwatch",
      ["Start the stopwatch when you begin, stop it when you are done: it fills the hours in for you. "
       "The time button on the left shows a seconds hand while it runs."],
      highlight=rect(674, 186, 26, 132, 4), hint=("WhiteBoardArrowL", "Stopwatch", 800, 200, -90, 80),
-     maxx=TIME_MAX)
+     maxx=TIME_MAX, words=TIME_WORDS)
 step(625, "Mark as Billable", (420, 160, 440, 220), "Billable",
      ["Mark an entry in the list of the day's entries as billable when a customer pays for it."],
      highlight=rect(318, 526, -8, -6, 6), hint=("WhiteBoardArrowL", "Billable", 900, 220, -90, 80), maxx=TIME_MAX)
@@ -479,19 +509,25 @@ step(636, "Mark as Favourite", (420, 160, 440, 220), "Favourites",
      ["The stars at the left of the week's rows mark your favourite activities, the ones you report on "
       "most."],
      highlight=rect(316, 212, 26, 106, 4), hint=("WhiteBoardArrowR", "Favourites", 300, 240, 100, 80),
-     maxx=TIME_MAX)
+     maxx=TIME_MAX, words=TIME_WORDS)
 step(638, "Next Step", (220, 300, 440, 220), "Next Step",
      ["Back <b>home</b>: your desk collects all of this."],
-     highlight=page_button("home"), hint=page_hint("home", "Click here"), maxx=TIME_MAX)
+     highlight=page_button("home"), hint=page_hint("home", "Click here"), maxx=TIME_MAX,
+     words=TIME_WORDS)
 
 # --- 19 Update Activity Status --------------------------------------------------------------------
+# The status tab's words: title and tabs, the list's heading and its one card, the chosen activity's
+# details down to the update button, the history's heading and the sums at the bottom.
+STATUS_WORDS = [(63, 0, 300, 46), (328, 14, 732, 50), (63, 50, 460, 80), (70, 88, 350, 268), (465, 50, 1300, 275),
+                (465, 318, 1300, 342), (510, 680, 1000, 700)]
 step(650, "Update Activity Status", (-1, -1, 460, 250), "Update Activity Status",
      ["Here you tell how your activities are going. Shall I explain?"],
      (YES, LATER, AWAY))
 step(652, "Your Activities", (420, 160, 440, 220), "Your Activities",
      ["The list holds the running activities you are responsible for: here the management review of the "
       "ISO 27001 certification."],
-     highlight=rect(64, 50, 396, -6, 6), hint=("WhiteBoardArrowR", "Your activities", 300, 200, 100, 80))
+     highlight=rect(64, 50, 396, -6, 6), hint=("WhiteBoardArrowR", "Your activities", 300, 200, 100, 80),
+     words=STATUS_WORDS)
 step(654, "Activity Details", (420, 160, 440, 220), "Details",
      ["Select one to see its estimate, work done and forecast."],
      highlight=rect(466, 50, -8, 262, 6), hint=("WhiteBoardArrowL", "Details", 800, 200, -90, 80))
@@ -514,15 +550,16 @@ step(700, "Home", (-1, -1, 460, 250), "Home",
 step(702, "Calendar Overview", (380, 100, 440, 220), "Your Calendar",
      ["On the right your calendar, day by day: holidays such as Christmas Eve by name, and the "
       "activities you are planned on. The Demo User's next days are still free."],
-     highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowR", "Calendar", -330, 200, -140, -60))
+     highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowL", "Calendar", -330, 200, -140, -60), words=HOME_WORDS)
 step(704, "Calendar Team Overview", (380, 100, 440, 220), "The Team",
      ["The icon right of the person list shows everybody on one day: who of the team is away, and "
       "who is busy with what."],
-     highlight=rect(-48, 80, 44, 44, 6), hint=("WhiteBoardArrowL", "Everybody", -330, 75, -140, 60))
+     highlight=rect(-48, 80, 44, 44, 6), hint=("WhiteBoardArrowL", "Everybody", -330, 75, -140, 60), words=HOME_WORDS,
+     about=[HOME_PERSON_LIST])
 step(706, "Reported Time Overview", (-560, 100, 440, 220), "Reported Time",
      ["The hours you reported in each of the last five weeks, and how many entries are not committed "
       "yet. The Demo User has reported none so far."],
-     highlight=rect(63, 80, 646, 46, 6), hint=("WhiteBoardArrowR", "Reported", 300, 300, 100, 80))
+     highlight=rect(63, 80, 646, 46, 6), hint=("WhiteBoardArrowR", "Reported", 300, 300, 100, 80), words=HOME_WORDS)
 step(708, "Attention", (-560, 100, 440, 220), "Attention",
      ["What needs you: the milestones of your projects and how likely they are met in time, here "
       "<b>Portal live</b> of the Customer Portal Relaunch, which the forecast gives no chance of its "
@@ -534,17 +571,19 @@ step(710, "Latest Updates", (-560, 100, 440, 220), "Latest Updates",
      highlight=rect(388, 131, 321, -3, 6))
 step(712, "Shared ToDo-Notes", (380, 100, 440, 220), "Notes",
      ["Notes for yourself or the team, with check boxes. Everybody sees the shared ones."],
-     highlight=rect(713, 80, 285, -3, 6), hint=("WhiteBoardArrowR", "Notes", -330, -100, -140, -60))
+     highlight=rect(713, 80, 285, -3, 6), hint=("WhiteBoardArrowR", "Notes", -330, -100, -140, -60), words=HOME_WORDS)
 step(716, "Date overlay", (380, 100, 440, 220), "A Day",
      ["Click a day in the calendar to see everything planned on it."],
-     highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowR", "A day", -250, 300, -200, -100))
+     highlight=rect(-304, 120, 300, -6, 6), hint=("WhiteBoardArrowL", "A day", -250, 300, -200, -100), words=HOME_WORDS)
 step(718, "DateHome", (380, 100, 440, 220), "Today",
      ["The calendar starts at today. Pick a person in the list to see their days instead of yours; "
       "the heading above it names whose days you see."],
-     highlight=rect(-304, 62, 300, 62, 6), hint=("WhiteBoardArrowR", "Today", -100, 75, -300, 80))
+     highlight=rect(-304, 62, 300, 62, 6), hint=("WhiteBoardArrowL", "Today", -100, 75, -300, 80), words=HOME_WORDS,
+     about=[HOME_TODAY])
 step(720, "Next Step", (220, 380, 440, 220), "Next Step",
      ["The <b>data</b> page holds the reports. Let us go there."],
-     highlight=page_button("data"), hint=page_hint("data", "Click here"), maxx=TIME_MAX)
+     highlight=page_button("data"), hint=page_hint("data", "Click here"), maxx=TIME_MAX,
+     words=HOME_WORDS)
 
 # --- 15 Reports -----------------------------------------------------------------------------------
 DATA_MAX = 1300
@@ -581,7 +620,7 @@ step(820, "Follow Up", (-1, -1, 460, 250), "Follow Up",
      maxx=DATA_MAX)
 step(822, "Data Selection", (420, 160, 440, 220), "Selection",
      ["Choose what to follow: projects, people, a time range."],
-     highlight=rect(63, 88, 298, 108, 6), hint=("WhiteBoardArrowL", "Select", 300, 160, 100, 80), maxx=DATA_MAX)
+     highlight=rect(63, 88, 298, 108, 6), hint=("WhiteBoardArrowR", "Select", 300, 160, 100, 80), maxx=DATA_MAX)
 step(824, "Data Selection Tree", (420, 160, 440, 220), "The Tree",
      ["Tick the projects and groups in the tree."],
      highlight=rect(63, 198, 300, -6, 6), hint=("WhiteBoardArrowL", "Tick", 300, 350, 100, 80), maxx=DATA_MAX)

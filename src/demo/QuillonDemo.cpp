@@ -22,8 +22,10 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "core/Clock.h"
+#include "core/GlobalCallbacks.h"
 #include "core/LogPrint.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/data/INorvanePersonsItem.h"
@@ -39,6 +41,7 @@
 #include "widgets/QuillonFilePlaces.h"
 #include "widgets/OpenUrlUtil.h"
 #include "widgets/SvgPicture.h"
+#include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 
 namespace quillon {
@@ -75,6 +78,23 @@ QPushButton* TextButton(const QString& name, const QString& text, QWidget* paren
   button->setObjectName(name);
   button->setFixedSize(160, 30);
   return button;
+}
+
+// The project whose story the planning board's chapters of the tour tell ("Project Plans", "Project
+// Creation" and "More on Project plans"): their words name its groups, milestones and people.
+constexpr std::string_view kStoryProject = "Sensor Platform 3.0";
+
+bool WuboChapterFollowsStoryProject(std::string_view ChapterName) {
+  return ChapterName == "Zephra 1" || ChapterName == "Zephra 2" || ChapterName == "Zephra 3";
+}
+
+// The story project's id in the window's registry; 0 when the user deleted or renamed it.
+int32_t StoryProjectId(const TQuillonMainForm& Window) {
+  if (!Window.Registry()) return 0;
+  for (const auto& project : Window.Registry()->GetProjectsList())
+    if (project && !project->GetIsDeleted() && project->GetScenarioId() == 0 && project->GetPrjName() == kStoryProject)
+      return project->GetPrjID();
+  return 0;
 }
 
 }  // namespace
@@ -365,6 +385,15 @@ void TForm1::bStartClick() {
     Fail(QStringLiteral("Error in Demo database file."));
     return;
   }
+  // The planning board's chapters tell the story of one project of the sample portfolio: when one of
+  // them comes up the board shows that project, after the page change that started the chapter has
+  // been handled (the board picks its own first project while it opens).
+  tour->OnChapterShown = [window = QPointer<TQuillonMainForm>(window.get())](const TWuboChapter& Chapter) {
+    if (!window || !WuboChapterFollowsStoryProject(Chapter.Name)) return;
+    QTimer::singleShot(0, window, [window] {
+      if (const int32_t id = StoryProjectId(*window); id != 0) CallGlobalCallback("JumpToZephraProject", id);
+    });
+  };
   // The tour's command refreshes the settings page's group, so the switch and the share follow it.
   tour->Init(window->OverlayLayout(), [tour = QPointer<TWuboTourDriver>(tour)] {
     if (tour) tour->RefreshSettingsGroup();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <memory>
 
 #include "core/Clock.h"
+#include "core/GlobalCallbacks.h"
 #include "core/GlobalStates.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "demo/QuillonDemo.h"
@@ -29,6 +31,10 @@
 #include "shell/TMainTabButton.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "views/board/page/TZephraFrame.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/priority/TPrioFrame.h"
 #include "views/time/TTimeFrame.h"
@@ -81,6 +87,16 @@ class DemoTour : public ::testing::Test {
   void SelectTab(TMainTabEnum Tab) {
     ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
     window_->MainTabSelect()->SetSelectedTab(Tab);
+  }
+
+  // Ctrl+digit as a user presses it, to the focused control of the window, once the page before
+  // has finished loading.
+  void PressPageKey(Qt::Key Key) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), 10000));
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : window_.get(), Key, Qt::ControlModifier);
   }
 
   TWuboTourDriver* Driver() const { return window_->findChild<TWuboTourDriver*>(QStringLiteral("WuboTourDriver")); }
@@ -251,6 +267,49 @@ TEST_F(DemoTour, WithoutAHelpSiteTheQuestionMarkShowsThePagesToursWhole) {
   EXPECT_EQ(Driver()->StateRecord().MainState, WUBO_MS_IDLE);
   Settle();
   EXPECT_TRUE(Driver()->Overlay()->Panel()->isVisible());
+}
+
+// The planning board's chapters tell the story of Sensor Platform 3.0: the board opens another
+// project of the Demo User by itself, and each of these chapters, started from the table of
+// contents, shows the project its words talk about and leaves it shown through its steps.
+TEST_F(DemoTour, TheBoardsStoryChaptersShowTheProjectTheyTellOf) {
+  Start();
+  Settle();
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
+  PressPageKey(Qt::Key_4);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+  TZephraFrame* board = window_->ZephraFrame();
+  ASSERT_NE(board, nullptr);
+  const QString opened = board->HeaderText();
+  ASSERT_NE(opened, QStringLiteral("Sensor Platform 3.0"));
+  const auto projectId = [&](const QString& Name) {
+    for (const auto& project : window_->Registry()->GetProjectsList())
+      if (project->GetPrjName() == Name.toStdString() && project->GetScenarioId() == 0) return project->GetPrjID();
+    return int32_t{0};
+  };
+
+  struct Case {
+    const char* title;
+    int first;
+    int second;
+  };
+  for (const Case& c : {Case{"Project Plans", 201, 202}, Case{"Project Creation", 258, 262},
+                        Case{"More on Project plans", 282, 284}}) {
+    SCOPED_TRACE(c.title);
+    // The board back on the project it opened with, as a double-click in the tree leaves it.
+    CallGlobalCallback("JumpToZephraProject", projectId(opened));
+    ASSERT_EQ(board->HeaderText(), opened);
+    QTest::mouseClick(window_->HelpButton(), Qt::LeftButton);
+    ClickDialogButton(QString::fromLatin1(c.title));
+    EXPECT_EQ(ShownStep(), c.first);
+    EXPECT_TRUE(QTest::qWaitFor([board] { return board->HeaderText() == QStringLiteral("Sensor Platform 3.0"); }, 30000))
+        << board->HeaderText().toStdString();
+    ASSERT_NE(board->ActiveProject(), nullptr);
+    EXPECT_EQ(board->ActiveProject()->GetNodeId(), projectId(QStringLiteral("Sensor Platform 3.0")));
+    ClickDialogButton(QStringLiteral("continue ..."));
+    EXPECT_EQ(ShownStep(), c.second);
+    EXPECT_EQ(board->HeaderText(), QStringLiteral("Sensor Platform 3.0"));
+  }
 }
 
 // Each step that points at a control of the window covers that control's centre at the window's

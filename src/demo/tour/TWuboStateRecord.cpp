@@ -308,8 +308,18 @@ void TWuboStateRecord::RegisterInteraction(TWubo_UserInteraction Interaction, st
         overlay_->Activate(TWuboOverlayStatus::WUBO_IDLE);
         WriteInBackground();
         return;
+      case WUBO_UI_JUMP: {
+        // A chapter picked in the table of contents that the help button showed over a resting or
+        // waving guide starts itself, not the chapter the guide would resume; an unknown name
+        // changes nothing, as while active.
+        const TWuboChapter* target = tutorial_->GetChapterByName(ChapterName);
+        if (!target || target->InstructionSteps.empty()) return;
+        ShowChapterStep(*target, 0);
+        WriteInBackground();
+        return;
+      }
       default:
-        break;  // next, skip and jump resume
+        break;  // next and skip resume
     }
     const TWuboChapter* chapter = nullptr;
     int bookMark = 0;

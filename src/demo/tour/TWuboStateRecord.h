@@ -103,7 +103,9 @@ class TWuboStateRecord final {
 
   // A page or tab change (or any usage event). Always true.
   bool RegisterUIEvent(TQuillonUIEvent Event);
-  // The user's answer in the guide; ChapterName is used only by WUBO_UI_JUMP.
+  // The user's answer in the guide; ChapterName is used only by WUBO_UI_JUMP. Next and skip from a
+  // resting or waving guide resume or start the chapter due; a jump starts the named chapter
+  // whatever the guide's state (the table of contents shows over a resting guide too).
   void RegisterInteraction(TWubo_UserInteraction Interaction, std::string_view ChapterName = {});
 
   // Completed entries × 100 / chapters, rounded up; 100 with no chapters. May pass 100 (see above).

@@ -1,5 +1,6 @@
 #include "demo/tour/TWuboTourDriver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -48,6 +49,7 @@ std::function<void(int)> TWuboTourDriver::UIEventHook() {
   return [self = QPointer<TWuboTourDriver>(this)](int Code) {
     if (!self || self->withoutDefinition_ || self->OverlayGone() || Code < 0 || Code > kHighestUIEvent) return;
     self->record_.RegisterUIEvent(static_cast<TQuillonUIEvent>(Code));
+    self->NoticeChapter();
   };
 }
 
@@ -86,10 +88,26 @@ bool TWuboTourDriver::Init(QWidget* Host, std::function<void()> AfterCommand, TN
       std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
   }
   record_.InitStateMachine(StateFile, tutorial_.get(), overlay_);
+  NoticeChapter();
   return true;
 }
 
 bool TWuboTourDriver::OverlayGone() const { return tutorial_ && !overlay_; }
+
+void TWuboTourDriver::NoticeChapter() {
+  // A chapter counts as shown while one of its steps is: the record keeps the next chapter active
+  // after the last one ends, also where it cannot start yet.
+  const TWuboChapter* chapter = record_.ActiveChapter();
+  const TWuboStep* step = record_.ActiveStep();
+  if (record_.MainState != TWubo_MainState::WUBO_MS_ACTIVE || !chapter || !step ||
+      std::find(chapter->InstructionSteps.begin(), chapter->InstructionSteps.end(), step) ==
+          chapter->InstructionSteps.end())
+    chapter = nullptr;
+  if (chapter == shownChapter_) return;
+  // Remembered first: what the callback does may bring more events here.
+  shownChapter_ = chapter;
+  if (chapter && OnChapterShown) OnChapterShown(*chapter);
+}
 
 void TWuboTourDriver::WuboCommand(const std::string& Command) {
   if (OverlayGone()) return;
@@ -110,6 +128,7 @@ void TWuboTourDriver::WuboCommand(const std::string& Command) {
     const QUrl url(QString::fromStdString(Command), QUrl::StrictMode);
     if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty() && OpenUrl) OpenUrl(url);
   }
+  NoticeChapter();
   if (afterCommand_) afterCommand_();
   if (newsAgent_) {
     const TWuboStep* step = record_.ActiveStep();

@@ -88,10 +88,16 @@ class TWuboTourDriver final : public QObject {
 
   // Opens a secure web address from a dialog (default: the desktop's browser).
   std::function<void(const QUrl&)> OpenUrl;
+  // A chapter came up: started, resumed or jumped to; called once when it comes up, not for each of
+  // its steps, after the record has shown its step. The demo opens there what the chapter's words
+  // talk about. Main thread; the chapter belongs to the tutorial.
+  std::function<void(const TWuboChapter&)> OnChapterShown;
 
  private:
   // The overlay went with its host (the window is closing): the record must not reach it any more.
   bool OverlayGone() const;
+  // Tells OnChapterShown when the record's active chapter is another one than last time.
+  void NoticeChapter();
 
   std::unique_ptr<TWuboTutorial> tutorial_;
   TWuboStateRecord record_;
@@ -101,6 +107,8 @@ class TWuboTourDriver final : public QObject {
   QPointer<TWuboSettingsGroup> group_;
   // Set when the developer source found no definition: events then do nothing.
   bool withoutDefinition_ = false;
+  // The chapter NoticeChapter saw last (the tutorial's; nullptr when none was active).
+  const TWuboChapter* shownChapter_ = nullptr;
 };
 
 // "wubo.json" in the folder of the running executable.

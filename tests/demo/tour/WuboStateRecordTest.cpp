@@ -289,6 +289,39 @@ TEST_F(WuboStateRecordTest, JumpingPausesTheRunningChapterAndAnUnknownNameChange
   EXPECT_EQ(ReadAll(FilePath()), before);
 }
 
+// The table of contents also shows over a resting or waving guide (the help button, the menu
+// command): a chapter picked there starts, not the one the guide would have resumed.
+TEST_F(WuboStateRecordTest, AChapterPickedWhileTheGuideRestsOrWavesStarts) {
+  struct Case {
+    const char* name;
+    TWubo_MainState state;
+    const char* chapter;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"resting", WUBO_MS_IDLE, "Zephra 1", "step 201"},
+      {"waving", WUBO_MS_WAVING, "Home", "step 700"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TWuboStateRecord fresh;
+    RecordingOverlay shown;
+    fresh.InitStateMachine("", &tutorial, &shown);
+    fresh.ChapterStates.push_back({"Welcome", WUBO_CS_COMPLETED, 0});
+    fresh.MainState = c.state;
+    fresh.RegisterInteraction(WUBO_UI_JUMP, c.chapter);
+    EXPECT_EQ(shown.Last(), c.shown);
+    EXPECT_EQ(fresh.MainState, WUBO_MS_ACTIVE);
+    ASSERT_NE(fresh.ActiveChapter(), nullptr);
+    EXPECT_EQ(fresh.ActiveChapter()->Name, c.chapter);
+    // An unknown name changes nothing here either.
+    fresh.MainState = c.state;
+    fresh.RegisterInteraction(WUBO_UI_JUMP, "No such chapter");
+    EXPECT_EQ(fresh.MainState, c.state);
+    EXPECT_EQ(fresh.ActiveChapter()->Name, c.chapter);
+  }
+}
+
 TEST_F(WuboStateRecordTest, CompletionCountsCompletedEntriesRoundedUp) {
   struct Case {
     const char* name;
