@@ -1,5 +1,6 @@
 #include "presentation/background/TNorvaneShaderBackground.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <chrono>
@@ -148,9 +149,16 @@ TNorvaneBackgroundFrame TNorvaneShaderBackground::PaintFrame(QPainter& Painter, 
   return TNorvaneBackgroundFrame::Shader;
 }
 
-void TNorvaneShaderBackground::paintEvent(QPaintEvent*) {
+void TNorvaneShaderBackground::paintEvent(QPaintEvent* Event) {
   QPainter Painter(this);
-  PaintFrame(Painter, rect(), AnimationSeconds());
+  const TNorvaneBackgroundFrame Shown = PaintFrame(Painter, rect(), AnimationSeconds());
+  // A paint of part of the control (a panel or an icon over it redrawn) that shows another kind of
+  // frame than the last one, say the still image after a slow frame stopped the shader, would leave
+  // the rest on the old kind until something else repaints it; with the animation stopped nothing
+  // does. The whole control follows at the next turn of the event loop.
+  if (Shown != LastPainted_ && !QRegion(rect()).subtracted(Event->region()).isEmpty())
+    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+  LastPainted_ = Shown;
 }
 
 }  // namespace quillon

@@ -123,6 +123,8 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   bool Blocked_ = false;
   bool Running_ = false;
   qint64 LastFrameMs_ = 0;
+  // What the last paint event showed (a change on a partial paint repaints the whole control).
+  TNorvaneBackgroundFrame LastPainted_ = TNorvaneBackgroundFrame::Shader;
   qint64 StartedMs_ = 0;
   float StoppedSeconds_ = 0;
   // Asks for the next frame while the animation runs.
