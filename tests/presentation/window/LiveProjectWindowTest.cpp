@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/datamodule/TNorvaneDataModule.h"
@@ -239,6 +241,77 @@ TEST_F(LiveProjectWindow, SavesDuringAnAnimationGiveOneReloadAtItsEnd) {
   EXPECT_EQ(live->NotificationsHeard, heard + 1);
   // Only the one heard may reload (the stamps of the last full load are older than the saves).
   EXPECT_LE(live->ProjectReloads, 3);
+}
+
+// A notification reloads only when a save was stamped after the window's last reload: the first
+// save elsewhere reloads once, and a later notification that brings nothing new (a stamp of
+// reported work only, a notification of no save) leaves the project alone. The change log does not
+// say which project a save touched, so a save to another project reloads once too. A save by this
+// workstation's main window reloads: the window keeps a copy of its own.
+TEST_F(LiveProjectWindow, ReloadsOnlyForSavesStampedAfterItsLastReload) {
+  ASSERT_TRUE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, projectId));
+  TCoOpViewCtrl_Form* live = CoOpViewCtrl_Window();
+  ASSERT_NE(live, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 1; }));
+  TPresentationModeShowProject* page = live->Ctrl().ShowProjectFrame();
+  ASSERT_NE(page, nullptr);
+  const auto monitor = database->Connect();
+  ASSERT_TRUE(viewer->Registry->UpdateFromStorage(true));
+  const auto otherProject = planner->Registry->GetProjectsItem(otherProjectId);
+  ASSERT_TRUE(otherProject);
+
+  struct Step {
+    const char* Name;
+    std::function<void()> Act;
+    int Reloads;
+    const char* ShownName;
+  };
+  const Step Steps[] = {
+      {"a save elsewhere", [&] { PlannerSaves("Lamp, brighter"); }, 1, "Lamp, brighter"},
+      {"a notification of no save", [] {}, 0, "Lamp, brighter"},
+      {"a stamp of reported work only",
+       [&] {
+         planner->Registry->Tables().NorvaneWriteLogData->PrepareUpdatedCategories(
+             {TNorvaneWriteLogCategorie::NWLC_WORK});
+         planner->Registry->Tables().NorvaneWriteLogData->WritePreparedUpdate(planner->Module->GetQuery(), true);
+       },
+       0, "Lamp, brighter"},
+      {"a second save elsewhere", [&] { PlannerSaves("Lamp, brightest"); }, 1, "Lamp, brightest"},
+      {"another notification of no save", [] {}, 0, "Lamp, brightest"},
+      {"a save to another project",
+       [&] {
+         otherProject->SetPrjName("Breakwater, longer");
+         ASSERT_TRUE(planner->Registry->SaveToStorage());
+         planner->WaitForBackgroundWork();
+       },
+       1, "Lamp, brightest"},
+      {"a notification after it", [] {}, 0, "Lamp, brightest"},
+      {"a save by this workstation's main window",
+       [&] {
+         const auto own = viewer->Registry->GetActItem(act->GetActId());
+         ASSERT_TRUE(own);
+         own->SetActName("Lamp, dimmed");
+         ASSERT_TRUE(viewer->Registry->SaveToStorage());
+         viewer->WaitForBackgroundWork();
+       },
+       1, "Lamp, dimmed"},
+  };
+  int32_t sentinel = 9000;
+  for (const Step& Row : Steps) {
+    SCOPED_TRACE(Row.Name);
+    const int before = live->ProjectReloads;
+    Row.Act();
+    // The listener hands on notifications in order: once the sentinel sent after the step is
+    // heard, so are the step's own. No animation holds a reload back.
+    page->FinishAnimation();
+    Notify(monitor, "PersonId=" + std::to_string(++sentinel));
+    ASSERT_TRUE(WaitFor([&] { return live->LastHeardPersonId == sentinel; }));
+    if (live->UpdateSignalPending) page->FinishAnimation();
+    EXPECT_FALSE(live->UpdateSignalPending);
+    EXPECT_EQ(live->ProjectReloads - before, Row.Reloads);
+    EXPECT_EQ(ShownActName(*live), Row.ShownName);
+  }
+  delete live;
 }
 
 }  // namespace
