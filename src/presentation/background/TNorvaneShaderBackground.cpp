@@ -77,6 +77,9 @@ void TNorvaneShaderBackground::RunBGShader(bool Animate) {
   Prepared_ = WithStarCount(ShaderText_, kAuroraStarCount);
   Function_ = ShaderFunctionOf(Prepared_);
   LineColor_ = ReadShaderVec4Constant(Prepared_, QStringLiteral("lineColor"));
+  // The last frame was drawn from the old text: the whole control shows the new one.
+  LastFrame_ = QImage();
+  update();
   if (Animate) RestartAnimation();
 }
 
@@ -144,6 +147,8 @@ TNorvaneBackgroundFrame TNorvaneShaderBackground::PaintFrame(QPainter& Painter, 
   Painter.setRenderHint(QPainter::SmoothPixmapTransform);
   Painter.drawImage(Target, Frame);
   Painter.restore();
+  LastFrame_ = Frame;
+  LastFrameTarget_ = Target.size().toSize();
   LastFrameMs_ = Now_() - Started;
   if (LastFrameMs_ >= kTooSlowFrameMs) StopAnimation();
   return TNorvaneBackgroundFrame::Shader;
@@ -151,13 +156,22 @@ TNorvaneBackgroundFrame TNorvaneShaderBackground::PaintFrame(QPainter& Painter, 
 
 void TNorvaneShaderBackground::paintEvent(QPaintEvent* Event) {
   QPainter Painter(this);
+  const bool Partial = !QRegion(rect()).subtracted(Event->region()).isEmpty();
+  // A paint of part of the control (a panel or an icon over it redrawn) shows the frame around it:
+  // a frame of its own, at a later time, would stand out as a patch of another sky until the next
+  // whole frame, and for good when that frame never comes (the animation paused, or stopped by a
+  // slow frame). New frames are made only for the whole control, so only they are timed.
+  if (Partial && !Blocked_ && !ShowImage_ && LastFrameMs_ <= kFrameBudgetMs && !LastFrame_.isNull() &&
+      LastFrameTarget_ == size()) {
+    Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    Painter.drawImage(QRectF(rect()), LastFrame_);
+    return;
+  }
   const TNorvaneBackgroundFrame Shown = PaintFrame(Painter, rect(), AnimationSeconds());
-  // A paint of part of the control (a panel or an icon over it redrawn) that shows another kind of
-  // frame than the last one, say the still image after a slow frame stopped the shader, would leave
-  // the rest on the old kind until something else repaints it; with the animation stopped nothing
-  // does. The whole control follows at the next turn of the event loop.
-  if (Shown != LastPainted_ && !QRegion(rect()).subtracted(Event->region()).isEmpty())
-    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+  // A partial paint that shows another kind of frame than the last one (the still image after a
+  // slow frame) would leave the rest on the old kind: the whole control follows at the next turn of
+  // the event loop.
+  if (Shown != LastPainted_ && Partial) QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
   LastPainted_ = Shown;
 }
 

@@ -2,9 +2,11 @@
 
 // The animated background behind every panel of the presentation window. It evaluates the
 // background shader once per frame into a reduced-size image drawn stretched over the whole control
-// (the C++ evaluation of the shader text's function: the built-in weave or the aurora), and shows a still image instead once a frame
-// goes over the 100 ms budget or a still image is asked for. The colour style recolours the shader
-// text's marked colour constants. Main thread only.
+// (the C++ evaluation of the shader text's function: the built-in weave or the aurora), and shows a
+// still image instead once a frame goes over the 100 ms budget or a still image is asked for. A
+// paint of only part of the control shows the last frame again and a change of what is shown
+// repaints all of it, so the window never shows two backgrounds at once. The colour style recolours
+// the shader text's marked colour constants. Main thread only.
 //
 // The clock is injected so the frame budget can be tried without waiting; it gives milliseconds and
 // only its differences matter.
@@ -125,6 +127,9 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   qint64 LastFrameMs_ = 0;
   // What the last paint event showed (a change on a partial paint repaints the whole control).
   TNorvaneBackgroundFrame LastPainted_ = TNorvaneBackgroundFrame::Shader;
+  // The last shader frame (reduced size) and the size it was drawn for: partial paints show it.
+  QImage LastFrame_;
+  QSize LastFrameTarget_;
   qint64 StartedMs_ = 0;
   float StoppedSeconds_ = 0;
   // Asks for the next frame while the animation runs.

@@ -297,5 +297,35 @@ TEST(ShaderBackground, ChangingToTheStillImageOnAPartialRepaintRepaintsTheWholeW
   }
 }
 
+// A panel repainted between two frames of the running shader shows the sky of the frame around
+// it, not a later one of its own; the next whole frame moves everything on together.
+TEST(ShaderBackground, APartialRepaintShowsTheFrameAroundIt) {
+  auto Clock = std::make_shared<SteppingClock>();
+  QWidget Window;
+  Window.resize(320, 200);
+  auto* Background = new TNorvaneShaderBackground(&Window, [Clock] { return (*Clock)(); });
+  auto* Fill = new QVBoxLayout(&Window);
+  Fill->setContentsMargins(0, 0, 0, 0);
+  Fill->addWidget(Background);
+  auto* Panel = new QWidget(Background);
+  Panel->setGeometry(100, 60, 120, 80);
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  ASSERT_TRUE(Background->LoadShaderResource(QStringLiteral("aurora_sksl"), true));
+  Background->repaint();
+  const QImage Before = OnScreen(Window);
+  const QRect Inside = Panel->geometry().adjusted(4, 4, -4, -4);
+
+  // Seconds later, only the panel is repainted: it keeps the frame the rest shows.
+  Clock->Time += 7000;
+  Panel->repaint();
+  EXPECT_EQ(OnScreen(Window).copy(Inside), Before.copy(Inside));
+
+  // A whole frame at the later time differs there, so the check above could have failed.
+  Background->repaint();
+  EXPECT_NE(OnScreen(Window).copy(Inside), Before.copy(Inside));
+  Background->StopAnimation();
+}
+
 }  // namespace
 }  // namespace quillon
