@@ -43,6 +43,8 @@ TNorvaneShaderBackground::TNorvaneShaderBackground(QWidget* Owner, Clock Now)
 
 TNorvaneShaderBackground::~TNorvaneShaderBackground() = default;
 
+void TNorvaneShaderBackground::SetClock(Clock Now) { Now_ = Now ? std::move(Now) : Clock(MonotonicMs); }
+
 void TNorvaneShaderBackground::SetSvgArt(const std::optional<QJsonObject>& CurveDef) {
   if (CurveDef) Art_->ApplyPresentationSvgArtDef(*CurveDef, QJsonObject());
   StopAnimation();

@@ -65,6 +65,11 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   void SetStyleClass(const QString& StyleClass) override { StyleClass_ = StyleClass; }
   void SetTextScale(float) override {}
 
+  // Takes another clock (empty: the monotonic one); the window makes its background with the
+  // default, so this is how a frame's time is decided for a background made there. Call it while
+  // the animation is stopped: the time it stopped at is kept.
+  void SetClock(Clock Now);
+
   // Prepares the current text (star count set); with Animate, restarts the animation.
   void RunBGShader(bool Animate);
   void RestartAnimation();

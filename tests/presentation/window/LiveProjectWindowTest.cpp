@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QScreen>
 
 #include <functional>
 
@@ -20,6 +21,7 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "model/support/RegistryTestWorkstation.h"
+#include "presentation/background/TNorvaneShaderBackground.h"
 #include "presentation/pages/live/TPresentationModeProjectLive_Panel.h"
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/support/ManualAnimationDriver.h"
@@ -311,6 +313,55 @@ TEST_F(LiveProjectWindow, ReloadsOnlyForSavesStampedAfterItsLastReload) {
     EXPECT_EQ(live->ProjectReloads - before, Row.Reloads);
     EXPECT_EQ(ShownActName(*live), Row.ShownName);
   }
+  delete live;
+}
+
+// After a reload the window shows one background: the panels and icons redrawn by it show what a
+// fresh rendering of the whole window shows there, also when the background changed from the
+// shader to its still image (a slow frame stopped the shader) just before.
+TEST_F(LiveProjectWindow, AReloadLeavesOneBackgroundOnTheScreen) {
+  ASSERT_TRUE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, projectId));
+  TCoOpViewCtrl_Form* live = CoOpViewCtrl_Window();
+  ASSERT_NE(live, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 1; }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(live));
+  TNorvaneShaderBackground* background = live->ShaderBackground;
+  ASSERT_NE(background, nullptr);
+  TPresentationModeShowProject* page = live->Ctrl().ShowProjectFrame();
+  ASSERT_NE(page, nullptr);
+  page->FinishAnimation();
+
+  // A whole frame that takes 150 ms stops the shader; the screen still shows that frame.
+  background->StopAnimation();
+  auto now = std::make_shared<qint64>(1000);
+  auto step = std::make_shared<qint64>(150);
+  background->SetClock([now, step] { return *now += *step; });
+  background->RestartAnimation();
+  background->repaint();
+  ASSERT_FALSE(background->IsAnimationRunning());
+  *step = 0;
+
+  PlannerSaves("Lamp, brighter");
+  ASSERT_TRUE(WaitFor([&] { return live->ProjectReloads == 1; }));
+  page->FinishAnimation();
+  QTest::qWait(100);
+  const QImage Screen = live->screen()->grabWindow(live->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage Fresh = live->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(Screen.size(), Fresh.size());
+  struct Area {
+    const char* Name;
+    QRect Rect;
+  };
+  const Area Areas[] = {
+      {"the side panel", QRect(live->Ctrl().LiveLeftPanel->mapTo(live, QPoint(0, 0)), live->Ctrl().LiveLeftPanel->size())},
+      {"the project page", QRect(page->mapTo(live, QPoint(0, 0)), page->size())},
+      {"the whole window", live->rect()},
+  };
+  for (const Area& Row : Areas) {
+    SCOPED_TRACE(Row.Name);
+    EXPECT_EQ(Screen.copy(Row.Rect), Fresh.copy(Row.Rect));
+  }
+  EXPECT_TRUE(background->IsShowingImage());
   delete live;
 }
 
