@@ -152,7 +152,14 @@ TNorvaneBackgroundFrame TNorvaneShaderBackground::PaintFrame(QPainter& Painter, 
   LastFrame_ = Frame;
   LastFrameTarget_ = Target.size().toSize();
   LastFrameMs_ = Now_() - Started;
-  if (LastFrameMs_ >= kTooSlowFrameMs) StopAnimation();
+  if (LastFrameMs_ >= kTooSlowFrameMs) {
+    // The still image from now on, over the whole control at once rather than wherever something
+    // happens to be repainted next; the tool frame shows that the animation stopped.
+    StopAnimation();
+    ShowImage_ = true;
+    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+    emit StoppedBySlowFrame();
+  }
   return TNorvaneBackgroundFrame::Shader;
 }
 

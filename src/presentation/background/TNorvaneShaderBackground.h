@@ -108,6 +108,10 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   // Draws one frame into Target (what paintEvent does), at Seconds since the animation began.
   TNorvaneBackgroundFrame PaintFrame(QPainter& Painter, const QRectF& Target, float Seconds);
 
+ signals:
+  // A frame took kTooSlowFrameMs or longer: the animation stopped and the still image shows.
+  void StoppedBySlowFrame();
+
  protected:
   void paintEvent(QPaintEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
