@@ -2,6 +2,7 @@
 // responsible for the project's activities, then its top-level groups, each with its expected
 // remaining work.
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -51,6 +52,41 @@ TEST_F(LivePanel, ListsTheTotalThenPeopleThenTopGroupsWithTheirWorkLeft) {
   // Nothing shown for something that is no project.
   panel->UpdateContents(nullptr);
   EXPECT_TRUE(panel->Rows().empty());
+}
+
+// The rows take the list's width, so each row's hours show whole inside the panel, also after the
+// text grows.
+TEST_F(LivePanel, EachRowsHoursShowWholeInsideThePanel) {
+  Open(pvtPrioPoints);
+  auto* panel = new TPresentationModeProjectLive_Panel(Ctrl(), {});
+  // The project with the most rows.
+  std::shared_ptr<INorvanePTNode> project;
+  size_t most = 0;
+  for (const auto& category : *sample->Tree()->Children())
+    for (const auto& node : *category->Children()) {
+      if (node->GetNodeType() != NPTNODE_PROJECT) continue;
+      panel->UpdateContents(node);
+      if (panel->Rows().size() > most) {
+        most = panel->Rows().size();
+        project = node;
+      }
+    }
+  ASSERT_TRUE(project);
+  panel->UpdateContents(project);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
+  for (const float Scale : {1.0f, 1.3f}) {
+    SCOPED_TRACE(Scale);
+    for (auto* row : panel->Rows()) row->SetTextScale(Scale);
+    QCoreApplication::processEvents();
+    const QRect Inside(panel->mapTo(Window(), QPoint(0, 0)), panel->size());
+    for (const auto* row : panel->Rows()) {
+      const QLabel* hours = row->ValueLabel();
+      const QRect Shown(hours->mapTo(Window(), QPoint(0, 0)), hours->size());
+      EXPECT_TRUE(Inside.contains(Shown)) << hours->text().toStdString();
+      EXPECT_GE(hours->width(), hours->fontMetrics().horizontalAdvance(hours->text())) << hours->text().toStdString();
+    }
+  }
+  delete panel;
 }
 
 // The top bar's zoom-to-show-all button is a tool icon painted in the style's colours, so it shows
