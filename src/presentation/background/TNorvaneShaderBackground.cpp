@@ -1,5 +1,6 @@
 #include "presentation/background/TNorvaneShaderBackground.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <chrono>
@@ -42,6 +43,8 @@ TNorvaneShaderBackground::TNorvaneShaderBackground(QWidget* Owner, Clock Now)
 
 TNorvaneShaderBackground::~TNorvaneShaderBackground() = default;
 
+void TNorvaneShaderBackground::SetClock(Clock Now) { Now_ = Now ? std::move(Now) : Clock(MonotonicMs); }
+
 void TNorvaneShaderBackground::SetSvgArt(const std::optional<QJsonObject>& CurveDef) {
   if (CurveDef) Art_->ApplyPresentationSvgArtDef(*CurveDef, QJsonObject());
   StopAnimation();
@@ -76,6 +79,9 @@ void TNorvaneShaderBackground::RunBGShader(bool Animate) {
   Prepared_ = WithStarCount(ShaderText_, kAuroraStarCount);
   Function_ = ShaderFunctionOf(Prepared_);
   LineColor_ = ReadShaderVec4Constant(Prepared_, QStringLiteral("lineColor"));
+  // The last frame was drawn from the old text: the whole control shows the new one.
+  LastFrame_ = QImage();
+  update();
   if (Animate) RestartAnimation();
 }
 
@@ -143,14 +149,39 @@ TNorvaneBackgroundFrame TNorvaneShaderBackground::PaintFrame(QPainter& Painter, 
   Painter.setRenderHint(QPainter::SmoothPixmapTransform);
   Painter.drawImage(Target, Frame);
   Painter.restore();
+  LastFrame_ = Frame;
+  LastFrameTarget_ = Target.size().toSize();
   LastFrameMs_ = Now_() - Started;
-  if (LastFrameMs_ >= kTooSlowFrameMs) StopAnimation();
+  if (LastFrameMs_ >= kTooSlowFrameMs) {
+    // The still image from now on, over the whole control at once rather than wherever something
+    // happens to be repainted next; the tool frame shows that the animation stopped.
+    StopAnimation();
+    ShowImage_ = true;
+    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+    emit StoppedBySlowFrame();
+  }
   return TNorvaneBackgroundFrame::Shader;
 }
 
-void TNorvaneShaderBackground::paintEvent(QPaintEvent*) {
+void TNorvaneShaderBackground::paintEvent(QPaintEvent* Event) {
   QPainter Painter(this);
-  PaintFrame(Painter, rect(), AnimationSeconds());
+  const bool Partial = !QRegion(rect()).subtracted(Event->region()).isEmpty();
+  // A paint of part of the control (a panel or an icon over it redrawn) shows the frame around it:
+  // a frame of its own, at a later time, would stand out as a patch of another sky until the next
+  // whole frame, and for good when that frame never comes (the animation paused, or stopped by a
+  // slow frame). New frames are made only for the whole control, so only they are timed.
+  if (Partial && !Blocked_ && !ShowImage_ && LastFrameMs_ <= kFrameBudgetMs && !LastFrame_.isNull() &&
+      LastFrameTarget_ == size()) {
+    Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    Painter.drawImage(QRectF(rect()), LastFrame_);
+    return;
+  }
+  const TNorvaneBackgroundFrame Shown = PaintFrame(Painter, rect(), AnimationSeconds());
+  // A partial paint that shows another kind of frame than the last one (the still image after a
+  // slow frame) would leave the rest on the old kind: the whole control follows at the next turn of
+  // the event loop.
+  if (Shown != LastPainted_ && Partial) QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+  LastPainted_ = Shown;
 }
 
 }  // namespace quillon

@@ -2,9 +2,11 @@
 
 // The animated background behind every panel of the presentation window. It evaluates the
 // background shader once per frame into a reduced-size image drawn stretched over the whole control
-// (the C++ evaluation of the shader text's function: the built-in weave or the aurora), and shows a still image instead once a frame
-// goes over the 100 ms budget or a still image is asked for. The colour style recolours the shader
-// text's marked colour constants. Main thread only.
+// (the C++ evaluation of the shader text's function: the built-in weave or the aurora), and shows a
+// still image instead once a frame goes over the 100 ms budget or a still image is asked for. A
+// paint of only part of the control shows the last frame again and a change of what is shown
+// repaints all of it, so the window never shows two backgrounds at once. The colour style recolours
+// the shader text's marked colour constants. Main thread only.
 //
 // The clock is injected so the frame budget can be tried without waiting; it gives milliseconds and
 // only its differences matter.
@@ -63,6 +65,11 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   void SetStyleClass(const QString& StyleClass) override { StyleClass_ = StyleClass; }
   void SetTextScale(float) override {}
 
+  // Takes another clock (empty: the monotonic one); the window makes its background with the
+  // default, so this is how a frame's time is decided for a background made there. Call it while
+  // the animation is stopped: the time it stopped at is kept.
+  void SetClock(Clock Now);
+
   // Prepares the current text (star count set); with Animate, restarts the animation.
   void RunBGShader(bool Animate);
   void RestartAnimation();
@@ -101,6 +108,10 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   // Draws one frame into Target (what paintEvent does), at Seconds since the animation began.
   TNorvaneBackgroundFrame PaintFrame(QPainter& Painter, const QRectF& Target, float Seconds);
 
+ signals:
+  // A frame took kTooSlowFrameMs or longer: the animation stopped and the still image shows.
+  void StoppedBySlowFrame();
+
  protected:
   void paintEvent(QPaintEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
@@ -123,6 +134,11 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   bool Blocked_ = false;
   bool Running_ = false;
   qint64 LastFrameMs_ = 0;
+  // What the last paint event showed (a change on a partial paint repaints the whole control).
+  TNorvaneBackgroundFrame LastPainted_ = TNorvaneBackgroundFrame::Shader;
+  // The last shader frame (reduced size) and the size it was drawn for: partial paints show it.
+  QImage LastFrame_;
+  QSize LastFrameTarget_;
   qint64 StartedMs_ = 0;
   float StoppedSeconds_ = 0;
   // Asks for the next frame while the animation runs.

@@ -148,7 +148,11 @@ TPresentationMode_Frame::TPresentationMode_Frame(QWidget* Owner, TNorvanePresent
   Splitter_->SetShaderBackgroundToBlock(Background);
   Splitter_->AssignEngine(SplitterLayout, LayoutLeft, LayoutMain);
 
-  if (Background_) UpdatePausePlayIcon(Background_->IsAnimationRunning());
+  if (Background_) {
+    UpdatePausePlayIcon(Background_->IsAnimationRunning());
+    // A background that stopped itself shows the play glyph, inert over the still image.
+    connect(Background_, &TNorvaneShaderBackground::StoppedBySlowFrame, this, [this] { UpdatePausePlayIcon(false); });
+  }
 }
 
 TPresentationMode_Frame::~TPresentationMode_Frame() = default;
@@ -232,7 +236,11 @@ void TPresentationMode_Frame::UpdatePausePlayIcon(bool Running) {
 }
 
 void TPresentationMode_Frame::SelectStyleClosedHandler() {
-  if (Background_) UpdatePausePlayIcon(Background_->IsAnimationRunning());
+  if (Background_) {
+    UpdatePausePlayIcon(Background_->IsAnimationRunning());
+    // A background that stopped itself shows the play glyph, inert over the still image.
+    connect(Background_, &TNorvaneShaderBackground::StoppedBySlowFrame, this, [this] { UpdatePausePlayIcon(false); });
+  }
 }
 
 void TPresentationMode_Frame::TextSizeStep(float Step) {

@@ -34,6 +34,11 @@ QPointer<TCoOpViewCtrl_Form>& TheLiveWindow() {
 
 const char kLiveCaption[] = "The Quillon: Project Live View";
 
+// The stamps a reload of a project already read looks at: structure, schedule and the program version.
+bool SameStructureAndSchedule(const TNorvaneWriteLogStamps& A, const TNorvaneWriteLogStamps& B) {
+  return A.TSStructural == B.TSStructural && A.TSSchedule == B.TSSchedule && A.Version == B.Version;
+}
+
 void BuildTree(TNorvaneProjectTree& Tree, TNorvaneDataRegistry& DR) {
   Tree.BuildFullTree();
   NorvaneProjectTree_SortTree(&Tree);
@@ -153,9 +158,16 @@ void TCoOpViewCtrl_Form::NotificationArrived() {
 
 void TCoOpViewCtrl_Form::UpdateProjectFromDB(int32_t ProjectId) {
   UpdateSignalPending = false;
+  TNorvaneWriteLogStamps Stamps;
   try {
-    if (LastReadPrjId == ProjectId &&
-        !DR->CheckForNewData({TNorvaneWriteLogCategorie::NWLC_STRUCTURAL, TNorvaneWriteLogCategorie::NWLC_SCHEDULE}))
+    // The check compares the other users' stamps with the last full read, which a reload of one
+    // project does not move; so the stamps this window last reloaded for count as read too, and
+    // only a save stamped after them reloads again. Checked before the read: a save stamped while
+    // the rows are read is newer than these stamps and reloads at its own notification.
+    const bool Newer =
+        DR->CheckForNewData({TNorvaneWriteLogCategorie::NWLC_STRUCTURAL, TNorvaneWriteLogCategorie::NWLC_SCHEDULE});
+    Stamps = DR->Tables().NorvaneWriteLogData->GetCheckedStamps();
+    if (LastReadPrjId == ProjectId && (!Newer || SameStructureAndSchedule(Stamps, ReadStamps)))
       return;
     if (!DR->UpdateProjectDataFromStorage(ProjectId, true)) {
       LogPrint("Live view: the project could not be read; the next notification tries again",
@@ -175,6 +187,7 @@ void TCoOpViewCtrl_Form::UpdateProjectFromDB(int32_t ProjectId) {
   }
   if (ActiveProjectNode) Ctrl().UpdateProject(ActiveProjectNode);
   LastReadPrjId = ProjectId;
+  ReadStamps = Stamps;
 }
 
 TCoOpViewCtrl_Form* CoOpViewCtrl_Window() { return TheLiveWindow(); }

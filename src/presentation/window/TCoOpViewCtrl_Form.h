@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/writelog/TNorvaneWriteLogData.h"
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
 
@@ -60,8 +61,8 @@ class TCoOpViewCtrl_Form final : public TPresentationMode_Form {
   // Starts a full load and, when it is done, shows the project (first opening, or a switch to
   // another project).
   void LoadAndShow(int32_t ProjectId);
-  // Reloads one project's rows when they are not read yet or newer structure or schedule stamps
-  // exist, and redraws. Errors are logged; the next notification or check tries again.
+  // Reloads one project's rows when they are not read yet or structure or schedule stamps newer
+  // than those of its last reload exist, and redraws. Errors are logged; the next notification or check tries again.
   void UpdateProjectFromDB(int32_t ProjectId);
   // Opens the listener with this window's handler (again after a close).
   void RegisterHandlers();
@@ -79,6 +80,8 @@ class TCoOpViewCtrl_Form final : public TPresentationMode_Form {
   std::shared_ptr<INorvanePTNode> ActiveProjectNode;
   bool UpdateSignalPending = false;
   int32_t LastReadPrjId = 0;
+  // The other users' change-log stamps as checked before the last reload of LastReadPrjId.
+  TNorvaneWriteLogStamps ReadStamps;
   // Reloads of the project done by UpdateProjectFromDB, and loads completed.
   int ProjectReloads = 0;
   int LoadsDone = 0;

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
 
 #include "presentation/background/NorvaneAuroraShader.h"
 #include "presentation/background/NorvaneShaderText.h"
@@ -222,6 +228,103 @@ TEST(AuroraShader, DarkensTheHorizonAndLightsStars) {
   }
   EXPECT_LT(Darkest, 20);
   EXPECT_GT(Brightest, 60);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// What the window shows on its screen (the offscreen platform's backing store), not a fresh render.
+QImage OnScreen(QWidget& Window) { return Window.screen()->grabWindow(Window.winId()).toImage(); }
+
+// When the background changes from the shader to the still image while only a panel over it is
+// repainted, the rest of the window follows: the screen shows one background, never the old frame
+// around a patch of the new one.
+TEST(ShaderBackground, ChangingToTheStillImageOnAPartialRepaintRepaintsTheWholeWindow) {
+  struct Case {
+    const char* Name;
+    std::function<void(TNorvaneShaderBackground&, SteppingClock&)> StopShader;
+  };
+  const Case Rows[] = {
+      {"a slow frame stops the shader",
+       [](TNorvaneShaderBackground& Background, SteppingClock& Clock) {
+         Clock.Step = 150;
+         Background.repaint();
+         Clock.Step = 0;
+         ASSERT_FALSE(Background.IsAnimationRunning());
+       }},
+      {"a shader text of no known function is set",
+       [](TNorvaneShaderBackground& Background, SteppingClock&) {
+         Background.SetShaderDefSkSL(QStringLiteral("void main() {}"), false);
+       }},
+  };
+  for (const Case& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    auto Clock = std::make_shared<SteppingClock>();
+    QWidget Window;
+    Window.resize(320, 200);
+    auto* Background = new TNorvaneShaderBackground(&Window, [Clock] { return (*Clock)(); });
+    auto* Fill = new QVBoxLayout(&Window);
+    Fill->setContentsMargins(0, 0, 0, 0);
+    Fill->addWidget(Background);
+    auto* Panel = new QWidget(Background);
+    Panel->setGeometry(20, 20, 60, 60);
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    // The curve art's first image arrives from its worker; a plain red one stands in for it after.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Background->StillImage().width() > 1; }));
+    QImage Red(8, 8, QImage::Format_RGB32);
+    Red.fill(Qt::red);
+    Background->SetStillImage(Red);
+    Clock->Step = 20;
+    Background->RunBGShader(true);
+    Background->repaint();
+    const QRgb Shaded = OnScreen(Window).pixel(200, 150);
+    ASSERT_NE(Shaded, QColor(Qt::red).rgb());
+
+    Row.StopShader(*Background, *Clock);
+    Panel->repaint();
+    EXPECT_EQ(OnScreen(Window).pixel(50, 50), QColor(Qt::red).rgb());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QImage Shown = OnScreen(Window);
+    EXPECT_EQ(Shown.pixel(50, 50), QColor(Qt::red).rgb());
+    EXPECT_EQ(Shown.pixel(200, 150), QColor(Qt::red).rgb());
+    EXPECT_EQ(Shown.pixel(5, 195), QColor(Qt::red).rgb());
+    Background->StopAnimation();
+  }
+}
+
+// A panel repainted between two frames of the running shader shows the sky of the frame around
+// it, not a later one of its own; the next whole frame moves everything on together.
+TEST(ShaderBackground, APartialRepaintShowsTheFrameAroundIt) {
+  auto Clock = std::make_shared<SteppingClock>();
+  QWidget Window;
+  Window.resize(320, 200);
+  auto* Background = new TNorvaneShaderBackground(&Window, [Clock] { return (*Clock)(); });
+  auto* Fill = new QVBoxLayout(&Window);
+  Fill->setContentsMargins(0, 0, 0, 0);
+  Fill->addWidget(Background);
+  auto* Panel = new QWidget(Background);
+  Panel->setGeometry(100, 60, 120, 80);
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  ASSERT_TRUE(Background->LoadShaderResource(QStringLiteral("aurora_sksl"), true));
+  Background->repaint();
+  const QImage Before = OnScreen(Window);
+  const QRect Inside = Panel->geometry().adjusted(4, 4, -4, -4);
+
+  // Seconds later, only the panel is repainted: it keeps the frame the rest shows.
+  Clock->Time += 7000;
+  Panel->repaint();
+  EXPECT_EQ(OnScreen(Window).copy(Inside), Before.copy(Inside));
+
+  // A whole frame at the later time differs there, so the check above could have failed.
+  Background->repaint();
+  EXPECT_NE(OnScreen(Window).copy(Inside), Before.copy(Inside));
+  Background->StopAnimation();
 }
 
 }  // namespace

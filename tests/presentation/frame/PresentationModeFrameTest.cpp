@@ -152,6 +152,31 @@ TEST_F(PresentationModeFrameTest, PausePlayFollowsTheShaderOnly) {
   EXPECT_FALSE(Background->IsAnimationRunning());
 }
 
+// A frame too slow for the budget stops the shader by itself: the icon shows the play glyph and,
+// over the still image, takes no clicks, as after any change to the still image.
+TEST_F(PresentationModeFrameTest, PausePlayShowsAShaderStoppedByASlowFrame) {
+  auto& TheFrame = MakeFrame();
+  const bool Wished = Settings->PresentationViewAnimated;
+  auto Now = std::make_shared<qint64>(1000);
+  auto Step = std::make_shared<qint64>(20);
+  Background->SetClock([Now, Step] { return *Now += *Step; });
+  Background->RunBGShader(true);
+  TheFrame.UpdatePausePlayIcon(Background->IsAnimationRunning());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  Background->repaint();
+  EXPECT_TRUE(Background->IsAnimationRunning());
+  EXPECT_FALSE(TheFrame.PausePlayIcon()->GetAltMode());
+
+  *Step = 150;
+  Background->repaint();
+  EXPECT_FALSE(Background->IsAnimationRunning());
+  EXPECT_TRUE(Background->IsShowingImage());
+  EXPECT_TRUE(TheFrame.PausePlayIcon()->GetAltMode());
+  EXPECT_TRUE(TheFrame.PausePlayIcon()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  // The stored wish stays: the next window tries the animation again.
+  EXPECT_EQ(Settings->PresentationViewAnimated, Wished);
+}
+
 TEST_F(PresentationModeFrameTest, PageSetDecidesTheIcons) {
   auto& TheFrame = MakeFrame(PageBit(TPresentationModeFrame_Pages::PMFP_PrioList));
   ASSERT_NE(TheFrame.PageIcon(TPresentationModeFrame_Pages::PMFP_PrioList), nullptr);

@@ -2,15 +2,20 @@
 // responsible for the project's activities, then its top-level groups, each with its expected
 // remaining work.
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "core/data/INorvanePersonsItem.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/pages/common/PresentationRiskFactor.h"
 #include "presentation/pages/live/TPresentationModeProjectLiveItem.h"
 #include "presentation/pages/live/TPresentationModeProjectLive_Panel.h"
+#include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/support/PresentationWindowFixture.h"
 #include "presentation/window/TPresentationMode_Form.h"
@@ -47,6 +52,79 @@ TEST_F(LivePanel, ListsTheTotalThenPeopleThenTopGroupsWithTheirWorkLeft) {
   // Nothing shown for something that is no project.
   panel->UpdateContents(nullptr);
   EXPECT_TRUE(panel->Rows().empty());
+}
+
+// The rows take the list's width, so each row's hours show whole inside the panel, also after the
+// text grows.
+TEST_F(LivePanel, EachRowsHoursShowWholeInsideThePanel) {
+  Open(pvtPrioPoints);
+  auto* panel = new TPresentationModeProjectLive_Panel(Ctrl(), {});
+  // The project with the most rows.
+  std::shared_ptr<INorvanePTNode> project;
+  size_t most = 0;
+  for (const auto& category : *sample->Tree()->Children())
+    for (const auto& node : *category->Children()) {
+      if (node->GetNodeType() != NPTNODE_PROJECT) continue;
+      panel->UpdateContents(node);
+      if (panel->Rows().size() > most) {
+        most = panel->Rows().size();
+        project = node;
+      }
+    }
+  ASSERT_TRUE(project);
+  panel->UpdateContents(project);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
+  for (const float Scale : {1.0f, 1.3f}) {
+    SCOPED_TRACE(Scale);
+    for (auto* row : panel->Rows()) row->SetTextScale(Scale);
+    QCoreApplication::processEvents();
+    const QRect Inside(panel->mapTo(Window(), QPoint(0, 0)), panel->size());
+    for (const auto* row : panel->Rows()) {
+      const QLabel* hours = row->ValueLabel();
+      const QRect Shown(hours->mapTo(Window(), QPoint(0, 0)), hours->size());
+      EXPECT_TRUE(Inside.contains(Shown)) << hours->text().toStdString();
+      EXPECT_GE(hours->width(), hours->fontMetrics().horizontalAdvance(hours->text())) << hours->text().toStdString();
+    }
+  }
+  delete panel;
+}
+
+// The top bar's zoom-to-show-all button is a tool icon painted in the style's colours, so it shows
+// over the dark background, and a click on it fits the whole project into the page again.
+TEST_F(LivePanel, ItsZoomAllIconShowsInTheTopBarAndFitsTheProject) {
+  Open(pvtPrioPoints);
+  std::shared_ptr<INorvanePTNode> project;
+  for (const auto& category : *sample->Tree()->Children())
+    for (const auto& node : *category->Children())
+      if (!project && node->GetNodeType() == NPTNODE_PROJECT) project = node;
+  ASSERT_TRUE(project);
+  Ctrl().ShowProject(project);
+  auto* panel = new TPresentationModeProjectLive_Panel(Ctrl(), {});
+  panel->UpdateContents(project);
+  TNorvanePresentationStyledSvgIcon* icon = panel->ZoomAllIcon();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->objectName(), QStringLiteral("ZoomAllIcon"));
+  EXPECT_EQ(icon->toolTip(), QStringLiteral("Zoom to show all [Home]"));
+  EXPECT_EQ(icon->GetStyleClass(), QStringLiteral("ToolIcon"));
+  EXPECT_TRUE(icon->IsValidDrawing());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
+  EXPECT_TRUE(icon->isVisible());
+
+  // Its pixels stand out from the background around it.
+  const QImage Shown = Window()->grab(QRect(icon->mapTo(Window(), QPoint(0, 0)), icon->size())).toImage();
+  int Light = 0;
+  for (int y = 0; y < Shown.height(); ++y)
+    for (int x = 0; x < Shown.width(); ++x) Light += QColor(Shown.pixel(x, y)).lightness() > 60 ? 1 : 0;
+  EXPECT_GT(Light, 10);
+
+  TPresentationModeShowProject* page = Ctrl().ShowProjectFrame();
+  ASSERT_NE(page, nullptr);
+  page->FinishAnimation();
+  page->ZoomAllOnUpdate = false;
+  QTest::mouseClick(icon, Qt::LeftButton);
+  EXPECT_TRUE(page->ZoomAllOnUpdate);
+  delete panel;
+  EXPECT_EQ(Window()->findChild<QWidget*>(QStringLiteral("ZoomAllIcon")), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QScreen>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "model/support/RegistryTestWorkstation.h"
+#include "presentation/background/TNorvaneShaderBackground.h"
 #include "presentation/pages/live/TPresentationModeProjectLive_Panel.h"
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/support/ManualAnimationDriver.h"
@@ -239,6 +243,126 @@ TEST_F(LiveProjectWindow, SavesDuringAnAnimationGiveOneReloadAtItsEnd) {
   EXPECT_EQ(live->NotificationsHeard, heard + 1);
   // Only the one heard may reload (the stamps of the last full load are older than the saves).
   EXPECT_LE(live->ProjectReloads, 3);
+}
+
+// A notification reloads only when a save was stamped after the window's last reload: the first
+// save elsewhere reloads once, and a later notification that brings nothing new (a stamp of
+// reported work only, a notification of no save) leaves the project alone. The change log does not
+// say which project a save touched, so a save to another project reloads once too. A save by this
+// workstation's main window reloads: the window keeps a copy of its own.
+TEST_F(LiveProjectWindow, ReloadsOnlyForSavesStampedAfterItsLastReload) {
+  ASSERT_TRUE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, projectId));
+  TCoOpViewCtrl_Form* live = CoOpViewCtrl_Window();
+  ASSERT_NE(live, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 1; }));
+  TPresentationModeShowProject* page = live->Ctrl().ShowProjectFrame();
+  ASSERT_NE(page, nullptr);
+  const auto monitor = database->Connect();
+  ASSERT_TRUE(viewer->Registry->UpdateFromStorage(true));
+  const auto otherProject = planner->Registry->GetProjectsItem(otherProjectId);
+  ASSERT_TRUE(otherProject);
+
+  struct Step {
+    const char* Name;
+    std::function<void()> Act;
+    int Reloads;
+    const char* ShownName;
+  };
+  const Step Steps[] = {
+      {"a save elsewhere", [&] { PlannerSaves("Lamp, brighter"); }, 1, "Lamp, brighter"},
+      {"a notification of no save", [] {}, 0, "Lamp, brighter"},
+      {"a stamp of reported work only",
+       [&] {
+         planner->Registry->Tables().NorvaneWriteLogData->PrepareUpdatedCategories(
+             {TNorvaneWriteLogCategorie::NWLC_WORK});
+         planner->Registry->Tables().NorvaneWriteLogData->WritePreparedUpdate(planner->Module->GetQuery(), true);
+       },
+       0, "Lamp, brighter"},
+      {"a second save elsewhere", [&] { PlannerSaves("Lamp, brightest"); }, 1, "Lamp, brightest"},
+      {"another notification of no save", [] {}, 0, "Lamp, brightest"},
+      {"a save to another project",
+       [&] {
+         otherProject->SetPrjName("Breakwater, longer");
+         ASSERT_TRUE(planner->Registry->SaveToStorage());
+         planner->WaitForBackgroundWork();
+       },
+       1, "Lamp, brightest"},
+      {"a notification after it", [] {}, 0, "Lamp, brightest"},
+      {"a save by this workstation's main window",
+       [&] {
+         const auto own = viewer->Registry->GetActItem(act->GetActId());
+         ASSERT_TRUE(own);
+         own->SetActName("Lamp, dimmed");
+         ASSERT_TRUE(viewer->Registry->SaveToStorage());
+         viewer->WaitForBackgroundWork();
+       },
+       1, "Lamp, dimmed"},
+  };
+  int32_t sentinel = 9000;
+  for (const Step& Row : Steps) {
+    SCOPED_TRACE(Row.Name);
+    const int before = live->ProjectReloads;
+    Row.Act();
+    // The listener hands on notifications in order: once the sentinel sent after the step is
+    // heard, so are the step's own. No animation holds a reload back.
+    page->FinishAnimation();
+    Notify(monitor, "PersonId=" + std::to_string(++sentinel));
+    ASSERT_TRUE(WaitFor([&] { return live->LastHeardPersonId == sentinel; }));
+    if (live->UpdateSignalPending) page->FinishAnimation();
+    EXPECT_FALSE(live->UpdateSignalPending);
+    EXPECT_EQ(live->ProjectReloads - before, Row.Reloads);
+    EXPECT_EQ(ShownActName(*live), Row.ShownName);
+  }
+  delete live;
+}
+
+// After a reload the window shows one background: the panels and icons redrawn by it show what a
+// fresh rendering of the whole window shows there, also when the background changed from the
+// shader to its still image (a slow frame stopped the shader) just before.
+TEST_F(LiveProjectWindow, AReloadLeavesOneBackgroundOnTheScreen) {
+  ASSERT_TRUE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, projectId));
+  TCoOpViewCtrl_Form* live = CoOpViewCtrl_Window();
+  ASSERT_NE(live, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 1; }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(live));
+  TNorvaneShaderBackground* background = live->ShaderBackground;
+  ASSERT_NE(background, nullptr);
+  TPresentationModeShowProject* page = live->Ctrl().ShowProjectFrame();
+  ASSERT_NE(page, nullptr);
+  page->FinishAnimation();
+
+  // A whole frame that takes 150 ms stops the shader; the screen still shows that frame.
+  background->StopAnimation();
+  auto now = std::make_shared<qint64>(1000);
+  auto step = std::make_shared<qint64>(150);
+  background->SetClock([now, step] { return *now += *step; });
+  background->RestartAnimation();
+  background->repaint();
+  ASSERT_FALSE(background->IsAnimationRunning());
+  *step = 0;
+
+  PlannerSaves("Lamp, brighter");
+  ASSERT_TRUE(WaitFor([&] { return live->ProjectReloads == 1; }));
+  page->FinishAnimation();
+  QTest::qWait(100);
+  const QImage Screen = live->screen()->grabWindow(live->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage Fresh = live->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(Screen.size(), Fresh.size());
+  struct Area {
+    const char* Name;
+    QRect Rect;
+  };
+  const Area Areas[] = {
+      {"the side panel", QRect(live->Ctrl().LiveLeftPanel->mapTo(live, QPoint(0, 0)), live->Ctrl().LiveLeftPanel->size())},
+      {"the project page", QRect(page->mapTo(live, QPoint(0, 0)), page->size())},
+      {"the whole window", live->rect()},
+  };
+  for (const Area& Row : Areas) {
+    SCOPED_TRACE(Row.Name);
+    EXPECT_EQ(Screen.copy(Row.Rect), Fresh.copy(Row.Rect));
+  }
+  EXPECT_TRUE(background->IsShowingImage());
+  delete live;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TPresentationModeProjectLiveItem::TPresentationModeProjectLiveItem(QWidget* Owne
 void TPresentationModeProjectLiveItem::LayOutAsRow() {
   // The card's column becomes one line: name on the left, hours on the right.
   delete layout();
-  setFixedSize(kRowWidth, kRowHeight);
+  FitRow(kRowHeight);
   setContentsMargins(3, 2, 3, 0);
   auto* Row = new QHBoxLayout(this);
   Row->setContentsMargins(32, 0, 0, 0);
@@ -50,6 +50,15 @@ void TPresentationModeProjectLiveItem::LayOutAsRow() {
   Row->addWidget(ValueLabel_);
 }
 
+void TPresentationModeProjectLiveItem::FitRow(int Height) {
+  // As wide as the list, whatever the panel's width and borders leave it: a row of the designed
+  // width in a narrower list would cut off the hours at its right end.
+  setFixedHeight(Height);
+  setMinimumWidth(0);
+  setMaximumWidth(QWIDGETSIZE_MAX);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
 void TPresentationModeProjectLiveItem::CalcTime(INorvanePTNode& ProjectNode) {
   float Sum = 0;
   if (LegendType == PVPLT_Group && Node)
@@ -63,7 +72,7 @@ void TPresentationModeProjectLiveItem::CalcTime(INorvanePTNode& ProjectNode) {
 
 void TPresentationModeProjectLiveItem::SetTextScale(float Scale) {
   TPresentationViewProjectLegendItem::SetTextScale(Scale);
-  setFixedSize(static_cast<int>(kRowWidth * Scale), static_cast<int>(kRowHeight * Scale));
+  FitRow(static_cast<int>(kRowHeight * Scale));
   if (layout() != nullptr) layout()->setContentsMargins(static_cast<int>(32 * Scale), 0, 0, 0);
 }
 

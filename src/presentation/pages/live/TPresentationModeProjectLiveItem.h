@@ -11,6 +11,7 @@ class TPresentationModeProjectLiveItem final : public TPresentationViewProjectLe
   Q_OBJECT
 
  public:
+  // The designed width; a row takes the width of the list it sits in.
   static constexpr int kRowWidth = 300;
   static constexpr int kRowHeight = 26;
 
@@ -32,6 +33,8 @@ class TPresentationModeProjectLiveItem final : public TPresentationViewProjectLe
 
  private:
   void LayOutAsRow();
+  // Height fixed, width following the list.
+  void FitRow(int Height);
 
   QLabel* ValueLabel_ = nullptr;
 };

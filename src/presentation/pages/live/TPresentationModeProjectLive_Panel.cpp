@@ -1,8 +1,8 @@
 #include "presentation/pages/live/TPresentationModeProjectLive_Panel.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
+#include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/pages/live/TPresentationModeProjectLiveItem.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
 #include "presentation/pages/common/PresentationListScrollBox.h"
@@ -76,20 +77,22 @@ TPresentationModeProjectLive_Panel::TPresentationModeProjectLive_Panel(IPresenta
   VC.GetFrameLayouts()->PlaceInLeft(this, kPanelWidth);
   SetStyleClass(QStringLiteral("FramePanel"));
 
-  zoomAll_ = new QToolButton(VC.GetFrameLayouts()->LayoutTop());
+  // A tool icon like the frame's own, painted in the style's colours over the background.
+  QFile Picture(QStringLiteral(":/presentation/icons/project/ZoomAll.svg"));
+  zoomAll_ = new TNorvanePresentationStyledSvgIcon(
+      VC.GetFrameLayouts()->LayoutTop(), Picture.open(QIODevice::ReadOnly) ? Picture.readAll() : QByteArray(),
+      VC.GetPresentationStyle());
   zoomAll_->setObjectName(QStringLiteral("ZoomAllIcon"));
-  zoomAll_->setText(QStringLiteral("[+]"));
   zoomAll_->setToolTip(QStringLiteral("Zoom to show all [Home]"));
   zoomAll_->setAccessibleName(QStringLiteral("Zoom to show all [Home]"));
-  zoomAll_->setAutoRaise(true);
-  zoomAll_->setFocusPolicy(Qt::NoFocus);
-  connect(zoomAll_, &QToolButton::clicked, this, [this] { VC.ProjectZoomToAll(); });
+  zoomAll_->SetStyleClass(QStringLiteral("ToolIcon"));
+  connect(zoomAll_, &TNorvanePresentationStyledSvgIcon::clicked, this, [this] { VC.ProjectZoomToAll(); });
   VC.GetFrameLayouts()->PlaceInTop(zoomAll_);
 }
 
 TPresentationModeProjectLive_Panel::~TPresentationModeProjectLive_Panel() { delete zoomAll_; }
 
-QToolButton* TPresentationModeProjectLive_Panel::ZoomAllIcon() const { return zoomAll_; }
+TNorvanePresentationStyledSvgIcon* TPresentationModeProjectLive_Panel::ZoomAllIcon() const { return zoomAll_; }
 
 void TPresentationModeProjectLive_Panel::UpdateContents(const std::shared_ptr<INorvanePTNode>& ProjectNode) {
   for (auto* Row : rows_) delete Row;

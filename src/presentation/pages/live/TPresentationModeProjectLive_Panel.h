@@ -16,11 +16,11 @@
 
 class QLabel;
 class QScrollArea;
-class QToolButton;
 class QVBoxLayout;
 
 namespace quillon {
 
+class TNorvanePresentationStyledSvgIcon;
 class TPresentationModeProjectLiveItem;
 
 class TPresentationModeProjectLive_Panel final : public TNorvanePresentationStyledFrameRectangle {
@@ -38,7 +38,8 @@ class TPresentationModeProjectLive_Panel final : public TNorvanePresentationStyl
   // The rows in display order: total, persons, groups.
   const std::vector<TPresentationModeProjectLiveItem*>& Rows() const { return rows_; }
   QLabel* ProjectName() const { return projectName_; }
-  QToolButton* ZoomAllIcon() const;
+  // The top bar's zoom-to-show-all icon (in the frame's top strip; it goes with the panel).
+  TNorvanePresentationStyledSvgIcon* ZoomAllIcon() const;
 
  private:
   IPresentationViewCtrlInterface& VC;
@@ -46,7 +47,7 @@ class TPresentationModeProjectLive_Panel final : public TNorvanePresentationStyl
   QLabel* projectName_ = nullptr;
   QScrollArea* ScrollBox = nullptr;
   QVBoxLayout* column_ = nullptr;
-  QPointer<QToolButton> zoomAll_;
+  QPointer<TNorvanePresentationStyledSvgIcon> zoomAll_;
   std::vector<TPresentationModeProjectLiveItem*> rows_;
 };
 
