@@ -29,5 +29,9 @@ void UseDisplayDateFormat(QDateTimeEdit& Edit);
 // combo box, whose edit field Qt's spin box takes for its down button: with step buttons a click
 // into the text would step the date back a day.
 void UseCalendarPopup(QDateTimeEdit& Edit);
+// Keeps Edit at least as wide as its widest date in its display format (any month's name, two-digit
+// days) needs beside its pop-up arrow, so a squeezed row never cuts the year off. Call it after the
+// format and the pop-up are set, and again when the font changes.
+void FitDateEditToItsText(QDateTimeEdit& Edit);
 
 }  // namespace quillon

@@ -112,6 +112,7 @@ TQuillonDataFollowUpFrame::TQuillonDataFollowUpFrame(QWidget* Parent) : QWidget(
   deFromDate_->setObjectName(QStringLiteral("deFromDate"));
   UseCalendarPopup(*deFromDate_);
   UseDisplayDateFormat(*deFromDate_);
+  FitDateEditToItsText(*deFromDate_);
   cbDeveloper_ = new QComboBox(left);
   cbDeveloper_->setObjectName(QStringLiteral("cbDeveloper"));
   selectors->addWidget(deFromDate_);
