@@ -89,12 +89,16 @@ const std::vector<const char*> kExploreTexts{"AfterDateEdit",   "BeforeDateEdit"
                                              "lRowsAdditional", "lColumnsAdditional", "lRowsTitle",
                                              "lColumnsTitle"};
 
+const std::vector<const char*> kFollowUpTexts{"deFromDate",           "lListTitle",        "lBotttomSumTitle",
+                                              "lBottomEntryCountTitle", "lBottomEntryCount", "lBottomReportCountTitle",
+                                              "lBottomReportCountVal"};
+
 INSTANTIATE_TEST_SUITE_P(
     Pages, PageTextsAtSize,
     ::testing::Values(PageTextsCase{"ExploreLeast", Qt::Key_7, DataPage, "rTabExplore", kExploreTexts, true},
                       PageTextsCase{"ExploreLarge", Qt::Key_7, DataPage, "rTabExplore", kExploreTexts, false},
-                      PageTextsCase{"FollowUpLeast", Qt::Key_7, DataPage, "rFollowUp", {"deFromDate"}, true},
-                      PageTextsCase{"FollowUpLarge", Qt::Key_7, DataPage, "rFollowUp", {"deFromDate"}, false},
+                      PageTextsCase{"FollowUpLeast", Qt::Key_7, DataPage, "rFollowUp", kFollowUpTexts, true},
+                      PageTextsCase{"FollowUpLarge", Qt::Key_7, DataPage, "rFollowUp", kFollowUpTexts, false},
                       PageTextsCase{"PriorityLeast", Qt::Key_6, PrioPage, nullptr, {"Text_Title"}, true},
                       PageTextsCase{"PriorityLarge", Qt::Key_6, PrioPage, nullptr, {"Text_Title"}, false}),
     [](const ::testing::TestParamInfo<PageTextsCase>& info) { return std::string(info.param.Name); });

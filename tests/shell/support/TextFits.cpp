@@ -15,8 +15,16 @@ std::string LabelCut(const QLabel& Label)
     const std::string name = Label.objectName().toStdString() + " \"" + Label.text().toStdString() + "\"";
     if (Label.text().endsWith(QChar(0x2026)))
         return name + " is shortened";
-    const QStringList lines = Label.text().split(QLatin1Char('\n'));
     const QFontMetrics metrics = Label.fontMetrics();
+    if (Label.wordWrap()) {
+        const QRect room = Label.contentsRect();
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, Label.text());
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            return {};
+        return name + " wrapped needs " + std::to_string(needed.width()) + " by " + std::to_string(needed.height()) +
+               " of " + std::to_string(room.width()) + " by " + std::to_string(room.height());
+    }
+    const QStringList lines = Label.text().split(QLatin1Char('\n'));
     int needed = 0;
     for (const QString& line : lines)
         needed = std::max(needed, metrics.horizontalAdvance(line));

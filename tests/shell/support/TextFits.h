@@ -12,8 +12,8 @@ class QWidget;
 
 namespace quillon::test {
 
-// Empty when Label's text, each of its lines, fits its contents rectangle and is not shortened with
-// an ellipsis, else a description of the cut.
+// Empty when Label's text, each of its lines (wrapped where the label wraps), fits its contents
+// rectangle and is not shortened with an ellipsis, else a description of the cut.
 std::string LabelCut(const QLabel& Label);
 // Empty when Edit's text fits the edit field inside it (beside its pop-up arrow), else a description.
 std::string DateEditCut(const QDateTimeEdit& Edit);
