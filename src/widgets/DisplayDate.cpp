@@ -1,13 +1,11 @@
 #include "widgets/DisplayDate.h"
 
-#include <QDate>
+#include <algorithm>
+
 #include <QDateTimeEdit>
 #include <QFontMetrics>
-#include <QLocale>
 #include <QStyle>
-#include <QStyleOptionComboBox>
-
-#include <algorithm>
+#include <QStyleOption>
 
 #include "core/FormatSettings.h"
 
@@ -34,24 +32,31 @@ void UseCalendarPopup(QDateTimeEdit& Edit)
     Edit.setButtonSymbols(QAbstractSpinBox::NoButtons);
 }
 
-int DisplayDateWholeWidth(const QDateTimeEdit& Edit)
+void FitDateEditToItsText(QDateTimeEdit& Edit)
 {
-    // The widest digits and month names stand in for every date: 28 September of a year of eights.
-    const QString widest = QLocale(QLocale::C).toString(QDate(8888, 9, 28), Edit.displayFormat());
-    const QString shown = Edit.locale().toString(QDate(8888, 9, 28), Edit.displayFormat());
-    const QFontMetrics metrics = Edit.fontMetrics();
-    const int text = std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(shown));
-    // What the style draws around the edit field of a combo box of the edit's size.
-    QStyleOptionComboBox option;
-    option.initFrom(&Edit);
-    option.editable = true;
-    option.frame = true;
-    option.rect = QRect(0, 0, 400, std::max(Edit.height(), 20));
-    const QRect field = Edit.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &Edit);
-    const int around = option.rect.width() - field.width();
-    // The line edit's own margins and the cursor.
-    constexpr int kTextMargins = 8;
-    return text + kTextMargins + around;
+    const QFontMetrics metrics(Edit.font());
+    int text = 0;
+    // The 28th of every month of a leap year: every month name, two-digit days and a full year.
+    for (int month = 1; month <= 12; ++month)
+        text = std::max(text, metrics.horizontalAdvance(Edit.locale().toString(QDate(2028, month, 28), Edit.displayFormat())));
+    // The inner edit's own margins (2 on each side) and its cursor.
+    const QSize contents(text + 4 + 2, metrics.height());
+    QSize whole;
+    if (Edit.calendarPopup()) {
+        // A field with a pop-up draws as a combo box: frame and arrow around the text.
+        QStyleOptionComboBox option;
+        option.initFrom(&Edit);
+        option.editable = true;
+        option.frame = true;
+        whole = Edit.style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &Edit);
+    } else {
+        QStyleOptionSpinBox option;
+        option.initFrom(&Edit);
+        option.buttonSymbols = Edit.buttonSymbols();
+        option.frame = true;
+        whole = Edit.style()->sizeFromContents(QStyle::CT_SpinBox, &option, contents, &Edit);
+    }
+    Edit.setMinimumWidth(std::max(whole.width(), Edit.minimumSizeHint().width()));
 }
 
 }  // namespace quillon

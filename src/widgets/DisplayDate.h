@@ -29,10 +29,9 @@ void UseDisplayDateFormat(QDateTimeEdit& Edit);
 // combo box, whose edit field Qt's spin box takes for its down button: with step buttons a click
 // into the text would step the date back a day.
 void UseCalendarPopup(QDateTimeEdit& Edit);
-// The width at which Edit (with its calendar pop-up) shows the widest date of its pattern whole in
-// its current font: the text, the cursor and the frame and arrow its style draws around it. Qt's own
-// size hint for such a field leaves out part of the arrow, so a layout that gives it only its hint
-// cuts the last digits.
-int DisplayDateWholeWidth(const QDateTimeEdit& Edit);
+// Keeps Edit at least as wide as its widest date in its display format (any month's name, two-digit
+// days) needs beside its pop-up arrow, so a squeezed row never cuts the year off. Call it after the
+// format and the pop-up are set, and again when the font changes.
+void FitDateEditToItsText(QDateTimeEdit& Edit);
 
 }  // namespace quillon

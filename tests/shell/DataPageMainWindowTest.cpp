@@ -5,6 +5,7 @@
 // rather than doubling it.
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -552,6 +553,30 @@ TEST_P(ExploreWidths, ThePanelTitlesStayWholeBesideOrAboveTheirTypeGlyphs)
         [&] { return explore->LeftLayoutWidthAni()->state() != QAbstractAnimation::Running; }, 10000));
     QApplication::processEvents();
     expectWhole(when);
+  }
+}
+
+// The hint shown in place of the grid keeps every direction whole: each one's wrapped lines fit the
+// box it is drawn in ("search", the last line beside the circle, used to be cut at the least size),
+// inside the hint and clear of the others.
+TEST_P(ExploreWidths, TheHintsDirectionsShowAllTheirLines)
+{
+  TQuillonDataExploreFrame* explore = OpenExploreAtCaseSize();
+  ASSERT_NE(explore, nullptr);
+  TQuillonExploreHint* hint = explore->ExploreHint();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(hint->isVisible());
+  const QFontMetrics metrics(hint->TextFont());
+  const QStringList texts = TQuillonExploreHint::Texts();
+  for (int i = 0; i < texts.size(); ++i) {
+    const QRect box = hint->TextRect(i);
+    const QRect needed = metrics.boundingRect(QRect(0, 0, box.width(), 10000), Qt::TextWordWrap, texts[i]);
+    EXPECT_LE(needed.height(), box.height()) << texts[i].toStdString();
+    EXPECT_LE(needed.width(), box.width()) << texts[i].toStdString();
+    EXPECT_TRUE(hint->rect().contains(box)) << texts[i].toStdString() << " inside the hint of " << hint->width() << " by "
+                                            << hint->height();
+    for (int j = i + 1; j < texts.size(); ++j)
+      EXPECT_FALSE(box.intersects(hint->TextRect(j))) << texts[i].toStdString() << " and " << texts[j].toStdString();
   }
 }
 

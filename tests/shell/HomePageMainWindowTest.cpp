@@ -316,6 +316,51 @@ TEST_F(HomePageInMainWindow, PanelTitlesStayWholeAndTheNotesFrameShowsItsBorderA
     }
 }
 
+// Every attention row fits its panel at the window's least size and larger ones, and every
+// latest-updates row at the larger ones (at the least size the panel clips them at its edge); what a
+// row shows of its figures is whole: a caption or value that has no room goes away with its pair
+// rather than showing as "Prob…". Only the item's name and path end in an ellipsis when long (an
+// attention row's symbol hint holds them whole).
+TEST_F(HomePageInMainWindow, PanelRowsFitThePanelWithTheirFiguresWhole)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  TQuillonHomeFrame* page = window->HomeFrame();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+  struct Panel {
+    const char* Name;
+    THomeScrollBox* Box;
+    const char* ShortenedName;
+  };
+  for (const QSize size : {window->minimumSize(), QSize(1300, 720), QSize(1600, 1000)}) {
+    window->resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+    QApplication::processEvents();
+    const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
+    for (const Panel panel : {Panel{"attention", page->AttentionScrollBox(), "TitleLabel"},
+                              Panel{"latest updates", page->LatestUpdatesScrollBox(), "NameLabel"}}) {
+      if (panel.Box == page->LatestUpdatesScrollBox() && size == window->minimumSize())
+        continue;
+      ASSERT_GT(panel.Box->RowCount(), 0) << panel.Name;
+      for (int i = 0; i < panel.Box->RowCount(); ++i) {
+        QWidget* row = panel.Box->Row(i);
+        ASSERT_NE(row, nullptr);
+        const std::string where = when + ": " + panel.Name + " row " + std::to_string(i);
+        EXPECT_LE(row->width(), panel.Box->viewport()->width()) << where << ": the row fits";
+        for (TElidedLabel* label : row->findChildren<TElidedLabel*>()) {
+          if (!label->isVisible() || label->wordWrap() || label->objectName() == QLatin1String(panel.ShortenedName) ||
+              label->objectName() == QStringLiteral("PathLabel"))
+            continue;
+          EXPECT_EQ(label->ShownText().toStdString(), label->text().toStdString()) << where;
+          const QRect inRow(label->mapTo(row, QPoint(0, 0)), label->size());
+          EXPECT_TRUE(row->rect().contains(inRow)) << where << ": \"" << label->text().toStdString() << "\" inside the row";
+        }
+      }
+    }
+  }
+}
+
 // The calendar column narrowed for the minimum window size gets its width back when the window
 // grows again, and a calendar title longer than the column ends in an ellipsis instead of being cut.
 TEST_F(HomePageInMainWindow, TheCalendarColumnGetsItsWidthBackAndItsTitleNeverRunsOverIt)

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDateEdit>
+#include <QLineEdit>
 
 #include "core/FormatSettings.h"
 #include "widgets/DisplayDate.h"
@@ -39,6 +41,31 @@ TEST_P(DisplayDateText, LabelsAndDateEditsAgree)
     UseDisplayDateFormat(edit);
     edit.setDate(QDate(2026, 3, 31));
     EXPECT_EQ(edit.text(), DisplayDate(kEndOfMarch));
+}
+
+// A fitted date field with its pop-up, squeezed to its least width, still shows the widest date of
+// its pattern (a long month name, two-digit days) whole beside the arrow.
+TEST_P(DisplayDateText, AFittedDateFieldShowsItsWidestDateWholeAtItsLeastWidth)
+{
+    FormatSettings settings;
+    settings.shortDateFormat = GetParam().Pattern;
+    SetFormatSettings(settings);
+
+    QDateEdit edit;
+    UseCalendarPopup(edit);
+    UseDisplayDateFormat(edit);
+    FitDateEditToItsText(edit);
+    edit.show();
+    for (const QDate date : {QDate(2026, 12, 18), QDate(2028, 9, 28), QDate(2026, 5, 31)}) {
+        edit.setDate(date);
+        edit.resize(edit.minimumWidth(), edit.sizeHint().height());
+        QApplication::processEvents();
+        const auto* field = edit.findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(edit.text()) + 1, field->width() - 4)
+            << edit.text().toStdString() << " in " << edit.width();
+        EXPECT_LT(field->geometry().right(), edit.width());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, DisplayDateText,

@@ -157,18 +157,42 @@ void TQuillonDataExploreFrame::RowsLayoutResized()
     globalSettle_->start();
 }
 
+namespace {
+
+// Lays Box's two parts side by side where Width holds both whole, else the second under the first;
+// true when the direction changed.
+bool FoldOntoTwoLines(QBoxLayout* Box, int Width)
+{
+  if (Box == nullptr || Box->count() < 2) return false;
+  const int oneLine = Box->itemAt(0)->sizeHint().width() + Box->spacing() + Box->itemAt(1)->sizeHint().width() +
+                      Box->contentsMargins().left() + Box->contentsMargins().right();
+  const auto direction = Width >= oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+  if (Box->direction() == direction) return false;
+  Box->setDirection(direction);
+  return true;
+}
+
+}  // namespace
+
 void TQuillonDataExploreFrame::FitPanelTitle(TExploreSide Side)
 {
   TCondition& c = Cond(Side);
-  if (c.TitleBox == nullptr || c.TitleBox->count() < 2) return;
+  if (c.Heading == nullptr) return;
   QWidget* panel = c.Heading->parentWidget();
-  const int oneLine = c.TitleBox->itemAt(0)->sizeHint().width() + c.TitleBox->spacing() +
-                      c.TitleBox->itemAt(1)->sizeHint().width();
-  const auto direction = panel->width() >= oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-  if (c.TitleBox->direction() == direction) return;
-  c.TitleBox->setDirection(direction);
+  const bool title = FoldOntoTwoLines(c.TitleBox, panel->width());
+  const bool extras = FoldOntoTwoLines(c.ExtrasTitleBox, panel->width());
   // Places the title bar's parts at once (the panel's layout may already have run for this size).
-  if (QLayout* top = panel->layout()) top->activate();
+  if (title || extras)
+    if (QLayout* top = panel->layout()) top->activate();
+}
+
+void TQuillonDataExploreFrame::FitPeriodRow()
+{
+  if (globalPanel_ == nullptr || !FoldOntoTwoLines(periodBox_, globalPanel_->width())) return;
+  if (QLayout* top = globalPanel_->layout()) top->activate();
+  // The closed panel follows its title's new height.
+  if (!GlobalDetailsShown() && globalHeightAni_->state() != QAbstractAnimation::Running)
+    globalPanel_->setFixedHeight(MinimumGlobalHeight());
 }
 
 void TQuillonDataExploreFrame::SideLayoutResized(TExploreSide Side)
@@ -233,7 +257,7 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   // Title and the period.
   globalHeading_ = MakeHeading(QStringLiteral("Selection Filter"), panel);
   layout->addWidget(globalHeading_);
-  auto* title = new QHBoxLayout();
+  auto* title = new QBoxLayout(QBoxLayout::LeftToRight);
   title->setSpacing(2);
   const auto stepButton = [panel](const QString& Text, const QString& Hint, const QString& Name) {
     auto* button = new QPushButton(Text, panel);
@@ -249,24 +273,37 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   afterDateEdit_->setObjectName(QStringLiteral("AfterDateEdit"));
   UseCalendarPopup(*afterDateEdit_);
   UseDisplayDateFormat(*afterDateEdit_);
-  afterDateEdit_->setMinimumWidth(92);
+  FitDateEditToItsText(*afterDateEdit_);
   auto* nextAfter = stepButton(QStringLiteral(">"), QStringLiteral("Next Week"), QStringLiteral("iNextWeekAfter"));
   auto* prevBefore = stepButton(QStringLiteral("<"), QStringLiteral("Previous Week"), QStringLiteral("iPreviousWeekBefore"));
   beforeDateEdit_ = new QDateEdit(panel);
   beforeDateEdit_->setObjectName(QStringLiteral("BeforeDateEdit"));
   UseCalendarPopup(*beforeDateEdit_);
   UseDisplayDateFormat(*beforeDateEdit_);
-  beforeDateEdit_->setMinimumWidth(92);
+  FitDateEditToItsText(*beforeDateEdit_);
   auto* nextBefore = stepButton(QStringLiteral(">"), QStringLiteral("Next Week"), QStringLiteral("iNextWeekBefore"));
   auto* allFuture = stepButton(QStringLiteral(">|"), QStringLiteral("All planned future"), QStringLiteral("iAllFuture"));
+  // The start half and the end half ("to" and the end date), folded under each other when the
+  // panel is too narrow for both.
+  auto* startHalf = new QHBoxLayout();
+  startHalf->setSpacing(2);
   for (QWidget* w : {static_cast<QWidget*>(allHistory), static_cast<QWidget*>(prevAfter),
                      static_cast<QWidget*>(afterDateEdit_), static_cast<QWidget*>(nextAfter)})
-    title->addWidget(w);
-  title->addWidget(new QLabel(QStringLiteral("to"), panel));
+    startHalf->addWidget(w);
+  startHalf->addStretch(1);
+  auto* endHalf = new QHBoxLayout();
+  endHalf->setSpacing(2);
+  auto* to = new QLabel(QStringLiteral("to"), panel);
+  to->setObjectName(QStringLiteral("lPeriodTo"));
+  endHalf->addWidget(to);
   for (QWidget* w : {static_cast<QWidget*>(prevBefore), static_cast<QWidget*>(beforeDateEdit_),
                      static_cast<QWidget*>(nextBefore), static_cast<QWidget*>(allFuture)})
-    title->addWidget(w);
+    endHalf->addWidget(w);
+  endHalf->addStretch(1);
+  title->addLayout(startHalf);
+  title->addLayout(endHalf);
   title->addStretch(1);
+  periodBox_ = title;
   layout->addLayout(title);
 
   const auto dateChanged = [this] {
@@ -414,7 +451,8 @@ int TQuillonDataExploreFrame::MinimumGlobalHeight() const
   // The title with the period and the arrow always shows; with a filter set, a strip of the
   // details more (54 and 108 pixels at the least).
   const bool filtered = GlobalFilterSet();
-  const int title = globalHeading_->sizeHint().height() + afterDateEdit_->sizeHint().height() + globalArrow_->sizeHint().height() + 6;
+  const int title = globalHeading_->sizeHint().height() + periodBox_->sizeHint().height() +
+                    globalArrow_->sizeHint().height() + 6;
   return filtered ? std::max(108, title + 54) : std::max(54, title);
 }
 
@@ -448,6 +486,7 @@ bool TQuillonDataExploreFrame::GlobalFilterSet() const
 void TQuillonDataExploreFrame::GlobalPanelResized()
 {
   if (globalSettle_ == nullptr) return;
+  FitPeriodRow();
   // Closed without a filter the panel shows its title alone, not the cut-off top of its details.
   globalDetails_->setVisible(GlobalFilterSet() || globalPanel_->height() > MinimumGlobalHeight());
   globalSettle_->stop();
@@ -535,8 +574,10 @@ QWidget* TQuillonDataExploreFrame::BuildSelectionPanel(TExploreSide Side, QWidge
   c.HostTree->viewport()->installEventFilter(this);
   layout->addWidget(c.HostTree, 1);
 
-  auto* extrasTitle = new QHBoxLayout();
-  extrasTitle->addWidget(new QLabel(rows ? QStringLiteral("Additional rows") : QStringLiteral("Additional columns"), panel));
+  auto* extrasTitle = new QBoxLayout(QBoxLayout::LeftToRight);
+  auto* extrasCaption = new QLabel(rows ? QStringLiteral("Additional rows") : QStringLiteral("Additional columns"), panel);
+  extrasCaption->setObjectName(rows ? QStringLiteral("lRowsAdditional") : QStringLiteral("lColumnsAdditional"));
+  extrasTitle->addWidget(extrasCaption);
   auto* extrasTools = new TQuillon_IconToolBar(panel);
   extrasTools->setObjectName(rows ? QStringLiteral("RowsAdditionalToolBar") : QStringLiteral("ColumnsAdditionalToolBar"));
   extrasTools->SetImageList(QStringLiteral("Report10p"));
@@ -546,8 +587,9 @@ QWidget* TQuillonDataExploreFrame::BuildSelectionPanel(TExploreSide Side, QWidge
                        0, 6, 2, 2, 14, 10);
   extrasTools->AddTool(22, QStringLiteral("Show less"), Qt::AlignRight, [this, Side](int) { ShowMoreExtraRows(Side, false); },
                        0, 6, 2, 2, 14, 10);
-  extrasTitle->addWidget(extrasTools);
+  extrasTitle->addWidget(extrasTools, 0, Qt::AlignRight);
   layout->addLayout(extrasTitle);
+  c.ExtrasTitleBox = extrasTitle;
   c.AdditionalTools = extrasTools;
   auto* extras = new QWidget(panel);
   c.AdditionalHost = extras;

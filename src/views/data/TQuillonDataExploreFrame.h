@@ -174,11 +174,15 @@ class TQuillonDataExploreFrame final : public QWidget {
     // panel is too narrow for both on one line.
     QBoxLayout* TitleBox = nullptr;
     QLabel* Heading = nullptr;
+    // The extra rows' caption and their tools; the tools go under the caption in a narrow panel.
+    QBoxLayout* ExtrasTitleBox = nullptr;
   };
 
   // Puts the type glyphs of Side's panel beside its title, or under it when the panel is too narrow
-  // for the whole title and the glyphs on one line.
+  // for the whole title and the glyphs on one line; the same for its extra rows' caption and tools.
   void FitPanelTitle(TExploreSide Side);
+  // Shows the period's start and end on one line, or the end under the start in a narrow panel.
+  void FitPeriodRow();
   void BuildLeft(QWidget* Left);
   void BuildRight(QWidget* Right);
   QWidget* BuildSelectionPanel(TExploreSide Side, QWidget* Parent);
@@ -222,6 +226,8 @@ class TQuillonDataExploreFrame final : public QWidget {
 
   QDateEdit* afterDateEdit_ = nullptr;
   QDateEdit* beforeDateEdit_ = nullptr;
+  // The period's start half and end half, side by side or one above the other.
+  QBoxLayout* periodBox_ = nullptr;
   QWidget* globalDetails_ = nullptr;
   QPushButton* globalArrow_ = nullptr;
   QWidget* globalPanel_ = nullptr;

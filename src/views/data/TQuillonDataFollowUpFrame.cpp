@@ -115,7 +115,7 @@ TQuillonDataFollowUpFrame::TQuillonDataFollowUpFrame(QWidget* Parent) : QWidget(
   // The date shows whole; the person chooser beside it takes the width that is left and elides a
   // long name rather than squeezing the date.
   deFromDate_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-  deFromDate_->setMinimumWidth(DisplayDateWholeWidth(*deFromDate_));
+  FitDateEditToItsText(*deFromDate_);
   cbDeveloper_ = new QComboBox(left);
   cbDeveloper_->setObjectName(QStringLiteral("cbDeveloper"));
   cbDeveloper_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

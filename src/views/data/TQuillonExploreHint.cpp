@@ -1,5 +1,6 @@
 #include "views/data/TQuillonExploreHint.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,6 +38,34 @@ QRect TQuillonExploreHint::CircleRect() const
   return QRect(16, 16, kCircle, kCircle);
 }
 
+QFont TQuillonExploreHint::TextFont() const
+{
+  QFont text = font();
+  text.setPixelSize(13);
+  return text;
+}
+
+QRect TQuillonExploreHint::TextRect(int Index) const
+{
+  const QStringList texts = Texts();
+  const QFontMetrics metrics(TextFont());
+  const auto neededHeight = [&](int Width) {
+    return metrics.boundingRect(QRect(0, 0, Width, 10000), Qt::TextWordWrap, texts.value(Index)).height();
+  };
+  const QRect circle = CircleRect();
+  if (Index == 4) {
+    // Beside the circle, centred on it, as tall as its wrapped lines need.
+    const int left = circle.right() + 16;
+    const int textWidth = std::max(80, width() - left - 16);
+    const int textHeight = std::max(40, neededHeight(textWidth));
+    return QRect(left, circle.center().y() - textHeight / 2, textWidth, textHeight);
+  }
+  const int top = circle.bottom() + 24;
+  const int step = std::max(40, (height() - top - 16) / 4);
+  const int textWidth = std::max(80, width() - 96);
+  return QRect(48, top + step * Index, textWidth, std::max(step - 8, neededHeight(textWidth)));
+}
+
 void TQuillonExploreHint::paintEvent(QPaintEvent*)
 {
   QPainter painter(this);
@@ -48,22 +77,14 @@ void TQuillonExploreHint::paintEvent(QPaintEvent*)
   painter.setBrush(Qt::NoBrush);
   painter.drawEllipse(circle);
   painter.setPen(kInk);
-  QFont font = painter.font();
-  font.setPixelSize(13);
-  painter.setFont(font);
-  const int textLeft = circle.right() + 16;
-  const int textWidth = std::max(80, width() - textLeft - 16);
-  painter.drawText(QRect(textLeft, circle.center().y() - 20, textWidth, 40), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-                   texts[4]);
+  painter.setFont(TextFont());
+  painter.drawText(TextRect(4), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, texts[4]);
   // The other four, each under an arrow pointing at its part of the page: the period and the
   // chart buttons above, the selection to the left, the grid itself.
   const std::array<QPoint, 4> targets{QPoint(width() / 2, 0), QPoint(width() - 24, 0), QPoint(0, height() / 2),
                                       QPoint(width() / 2, height() - 8)};
-  const std::array<int, 4> order{0, 1, 2, 3};
-  int y = circle.bottom() + 24;
-  const int step = std::max(40, (height() - y - 16) / 4);
-  for (const int i : order) {
-    const QRect box(48, y, std::max(80, width() - 96), step - 8);
+  for (int i = 0; i < 4; ++i) {
+    const QRect box = TextRect(i);
     painter.setPen(QPen(kLine, 1.5));
     const QPoint from(box.center().x(), box.top());
     QPainterPath arrow;
@@ -72,7 +93,6 @@ void TQuillonExploreHint::paintEvent(QPaintEvent*)
     painter.drawPath(arrow);
     painter.setPen(kInk);
     painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, texts[i]);
-    y += step;
   }
 }
 

@@ -21,6 +21,10 @@ class TQuillonExploreHint final : public QWidget {
   // The circle, in widget coordinates.
   QRect CircleRect() const;
   static QStringList Texts();
+  // Where Texts()[Index] is drawn, tall enough for all its wrapped lines, in widget coordinates.
+  QRect TextRect(int Index) const;
+  // The directions' font: the widget's, 13 pixels high.
+  QFont TextFont() const;
 
  protected:
   void paintEvent(QPaintEvent* Event) override;

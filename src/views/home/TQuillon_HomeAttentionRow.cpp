@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/FormatSettings.h"
@@ -60,6 +62,19 @@ class TValueCircle final : public QWidget {
 
 QString DateText(TDateTime Date) { return DisplayDate(Date); }
 
+// The least width of the title column: its name and path end in an ellipsis below their width
+// (the symbol's hint holds them whole), so the row fits a narrow panel.
+constexpr int kTitleLeastWidth = 40;
+constexpr int kTitleMostWidth = 185;
+// The title's width that comes before the deadline's extra figures: they show only where the title
+// keeps this much.
+constexpr int kTitleWantedWidth = 90;
+// The row's fixed parts beside the title and the description: its margins (3 and 3), the symbol,
+// the space before the jump button and the button.
+constexpr int kRowFixedWidth = 3 + 32 + 3 + 10 + 24;
+// The description column's left margin.
+constexpr int kDescriptionMargin = 12;
+
 }  // namespace
 
 QString HomeAttention_HoursText(double Hours)
@@ -91,8 +106,9 @@ TQuillon_HomeAttentionRow::TQuillon_HomeAttentionRow(const TQuillonHomeServices&
   box->addWidget(symbol_, 0, Qt::AlignVCenter);
 
   auto* titleColumn = new QWidget(this);
-  titleColumn->setMinimumWidth(90);
-  titleColumn->setMaximumWidth(185);
+  titleColumn_ = titleColumn;
+  titleColumn->setMinimumWidth(kTitleLeastWidth);
+  titleColumn->setMaximumWidth(kTitleMostWidth);
   auto* titleBox = new QVBoxLayout(titleColumn);
   titleBox->setContentsMargins(5, 2, 4, 4);
   titleBox->setSpacing(0);
@@ -116,6 +132,9 @@ TQuillon_HomeAttentionRow::TQuillon_HomeAttentionRow(const TQuillonHomeServices&
   descriptionColumn_->setObjectName(QStringLiteral("DescriptionColumn"));
   descriptionColumn_->setMinimumWidth(0);
   descriptionColumn_->setMaximumWidth(220);
+  // What the column shows is chosen to fit the row's width (FitDescriptionColumn), so its contents
+  // never hold the row wider than its panel.
+  descriptionColumn_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* descriptionBox = new QHBoxLayout(descriptionColumn_);
   descriptionBox->setContentsMargins(12, 0, 0, 0);
   descriptionBox->setSpacing(0);
@@ -147,6 +166,35 @@ std::pair<QLabel*, QLabel*> TQuillon_HomeAttentionRow::AddPair(QWidget* Parent)
   return {caption, value};
 }
 
+int TQuillon_HomeAttentionRow::PairWidth(const std::pair<QLabel*, QLabel*>& Pair)
+{
+  // Two pixels on each side keep the centred texts off their neighbours.
+  return std::max(Pair.first->fontMetrics().horizontalAdvance(Pair.first->text()),
+                  Pair.second->fontMetrics().horizontalAdvance(Pair.second->text())) + 4;
+}
+
+int TQuillon_HomeAttentionRow::DescriptionRoom() const
+{
+  return width() - kRowFixedWidth - kTitleLeastWidth - valueColumn_->width() - kDescriptionMargin;
+}
+
+void TQuillon_HomeAttentionRow::FitDescriptionColumn()
+{
+  descriptionColumn_->setVisible(description_ != nullptr && DescriptionRoom() >= 60);
+}
+
+void TQuillon_HomeAttentionRow::KeepDescriptionWidth(int Width)
+{
+  const int title = width() - kRowFixedWidth - valueColumn_->width() - Width;
+  titleColumn_->setMaximumWidth(Width > 0 ? std::clamp(title, kTitleLeastWidth, kTitleMostWidth) : kTitleMostWidth);
+}
+
+void TQuillon_HomeAttentionRow::resizeEvent(QResizeEvent* Event)
+{
+  QWidget::resizeEvent(Event);
+  FitDescriptionColumn();
+}
+
 void TQuillon_HomeAttentionRow::SetDescription(const QString& Text)
 {
   if (description_ == nullptr) {
@@ -161,6 +209,7 @@ void TQuillon_HomeAttentionRow::SetDescription(const QString& Text)
   description_->setContentsMargins(0, textWidth > descriptionColumn_->maximumWidth() - 12 ? 0 : 5, 0, 0);
   description_->setText(Text);
   description_->setToolTip(Text);
+  FitDescriptionColumn();
 }
 
 QString TQuillon_HomeAttentionRow::SymbolHint() const { return symbol_->toolTip(); }
@@ -294,8 +343,28 @@ TQuillon_HomeAttentionMilestoneRow::TQuillon_HomeAttentionMilestoneRow(const TQu
     pairs_[i + 1] = AddPair(extra_[i]);
     extra_[i]->hide();
   }
-  // At most 100 wide; the first column to give way when the panel is narrow.
-  extra_[0]->setMaximumWidth(100);
+}
+
+void TQuillon_HomeAttentionMilestoneRow::FitDescriptionColumn()
+{
+  if (!extrasWanted_) {
+    TQuillon_HomeAttentionRow::FitDescriptionColumn();
+    return;
+  }
+  // Each pair whole or not at all: the scheduled date gives way first, then the probability.
+  const int whole = DescriptionRoom() - (kTitleWantedWidth - kTitleLeastWidth);
+  int room = whole;
+  bool fits = true;
+  for (int i = 0; i < 2; ++i) {
+    const int needed = PairWidth(pairs_[i + 1]);
+    fits = fits && needed <= room;
+    extra_[i]->setVisible(fits);
+    extra_[i]->setMinimumWidth(fits ? needed : 0);
+    if (fits) room -= needed;
+  }
+  const bool any = extra_[0]->isVisibleTo(DescriptionColumn());
+  DescriptionColumn()->setVisible(any);
+  KeepDescriptionWidth(any ? whole - room + kDescriptionMargin : 0);
 }
 
 void TQuillon_HomeAttentionMilestoneRow::UpdateView()
@@ -309,10 +378,9 @@ void TQuillon_HomeAttentionMilestoneRow::UpdateView()
     ShowCommon(name, RowStyle().MilestoneShape, RowStyle().DeadlineColor, QStringLiteral("Click to edit Deadline "));
     pairs_[0].first->setText(QStringLiteral("Deadline date"));
     pairs_[0].second->setText(DateText(item->GetDeadlineDate()));
-    for (QWidget* extra : extra_) {
+    for (QWidget* extra : extra_)
       if (extra->parentWidget()->layout()->indexOf(extra) < 0) DescriptionColumn()->layout()->addWidget(extra);
-      extra->show();
-    }
+    extrasWanted_ = true;
     const TDateTime today = services_.Today ? services_.Today() : 0;
     if (item->GetDeadlineDate() <= today) {
       pairs_[1].first->setText(QStringLiteral("This deadline is"));
@@ -326,10 +394,14 @@ void TQuillon_HomeAttentionMilestoneRow::UpdateView()
     }
     pairs_[2].first->setText(QStringLiteral("Scheduled date"));
     pairs_[2].second->setText(DateText(item->GetDateDone_Exp()));
+    FitDescriptionColumn();
   } else if (item->GetTollgate()) {
     ShowCommon(name, RowStyle().MilestoneShape, RowStyle().TollgateColor, QStringLiteral("Click to edit CheckPoint "));
     pairs_[0].first->setText(QStringLiteral("Awaits your"));
     pairs_[0].second->setText(QStringLiteral("Approval!"));
+    extrasWanted_ = false;
+    for (QWidget* extra : extra_) extra->hide();
+    KeepDescriptionWidth(0);
     SetDescription(QString::fromStdString(item->GetDescription()));
   }
 }

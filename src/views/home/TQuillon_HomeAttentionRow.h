@@ -62,6 +62,19 @@ class TQuillon_HomeAttentionRow : public QWidget {
   void QueuePanelUpdate();
   // A caption over a value, both centred, in Parent's layout.
   static std::pair<QLabel*, QLabel*> AddPair(QWidget* Parent);
+  // The width a pair needs to show its caption and its value whole.
+  static int PairWidth(const std::pair<QLabel*, QLabel*>& Pair);
+  // The width the description column can have at the row's width: what is left beside the symbol,
+  // the title's least width, the value column and the jump button.
+  int DescriptionRoom() const;
+  // Shows in the description column what fits it whole at the row's width and hides the rest; the
+  // plain row shows its description where 60 pixels are left for it. Called on a resize and after
+  // UpdateView.
+  virtual void FitDescriptionColumn();
+  // Keeps Width pixels (its margin included) for the description column by narrowing the title
+  // column as far as its least width; 0 gives the title its usual room back.
+  void KeepDescriptionWidth(int Width);
+  void resizeEvent(QResizeEvent* Event) override;
 
   const TQuillonHomeServices& services_;
   std::shared_ptr<INorvaneDataStore> dr_;
@@ -70,6 +83,7 @@ class TQuillon_HomeAttentionRow : public QWidget {
   THomePathSymbol* symbol_;
   QLabel* title_;
   QLabel* path_;
+  QWidget* titleColumn_;
   QWidget* valueColumn_;
   QWidget* descriptionColumn_;
   QLabel* description_ = nullptr;
@@ -104,9 +118,16 @@ class TQuillon_HomeAttentionMilestoneRow final : public TQuillon_HomeAttentionRo
   void SymbolClickHandler() override;
   std::pair<QLabel*, QLabel*> Pair(int Index) const { return pairs_[Index]; }
 
+ protected:
+  // A deadline's probability and scheduled date, in that order, each while it fits whole beside a
+  // title of 90 pixels.
+  void FitDescriptionColumn() override;
+
  private:
   std::pair<QLabel*, QLabel*> pairs_[3];
   QWidget* extra_[2];
+  // The row shows a deadline: its extra pairs are wanted where they fit.
+  bool extrasWanted_ = false;
 };
 
 class TQuillon_HomeAttentionExtActRow final : public TQuillon_HomeAttentionRow {

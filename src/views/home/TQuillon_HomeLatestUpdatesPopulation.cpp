@@ -70,6 +70,7 @@ Quillon_HomeLatestUpdatesRowGeneric::Quillon_HomeLatestUpdatesRowGeneric(const T
   names->setMaximumWidth(180);
   box->setStretchFactor(names, 1);
   PathLabel = HomeLabel(names, {}, THomeTextStyle::Small10, LatestStyle().ColorQZK_Grey);
+  PathLabel->setObjectName(QStringLiteral("PathLabel"));
   NameLabel = HomeLabel(names, {}, THomeTextStyle::Regular12);
   NameLabel->setObjectName(QStringLiteral("NameLabel"));
   DateLabel = HomeLabel(names, {}, THomeTextStyle::Regular12);

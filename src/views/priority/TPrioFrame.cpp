@@ -13,6 +13,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QSequentialAnimationGroup>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -272,8 +273,7 @@ void TPrioFrame::PlaceTopBar()
     progressLayout_->setGeometry(0, 32, titleWidth, 14);
     if (progress_ != nullptr)
         progress_->move(std::max(0, (titleWidth - progress_->width()) / 2), (14 - progress_->height()) / 2);
-    title_->setText(title_->fontMetrics().elidedText(QStringLiteral("Milestone Priority List"), Qt::ElideRight,
-                                                     std::max(0, titleWidth - 4)));
+    FitTitle(std::max(0, titleWidth - 4), 32);
     int x = width() - 6;
     for (QToolButton* button : {reloadBtn_, recalcBtn_, copyBtn_, printBtn_, presentationBtn_}) {
         if (!button->isVisibleTo(topBar_) && button == presentationBtn_)
@@ -282,6 +282,38 @@ void TPrioFrame::PlaceTopBar()
         button->move(x, 8);
         x -= 6;
     }
+}
+
+void TPrioFrame::FitTitle(int Width, int Height)
+{
+    // The title keeps its words whole: 20 pixels high on one line where there is room, smaller on
+    // one line, then on two lines; only a room too small for two lines of 10 pixels shortens it.
+    const QString whole = QStringLiteral("Milestone Priority List");
+    const QString folded = QStringLiteral("Milestone\nPriority List");
+    QFont font = title_->font();
+    const auto fits = [&](const QString& Text, int PixelSize) {
+        font.setPixelSize(PixelSize);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        const QStringList lines = Text.split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest <= Width && metrics.height() * static_cast<int>(lines.size()) <= Height;
+    };
+    QString text;
+    for (int size = 20; size >= 14 && text.isEmpty(); --size)
+        if (fits(whole, size))
+            text = whole;
+    for (int size = 14; size >= 10 && text.isEmpty(); --size)
+        if (fits(folded, size))
+            text = folded;
+    if (text.isEmpty()) {
+        font.setPixelSize(10);
+        text = QFontMetrics(font).elidedText(whole, Qt::ElideRight, Width);
+    }
+    title_->setFont(font);
+    title_->setText(text);
+    title_->setToolTip(text == whole ? QString() : whole);
 }
 
 void TPrioFrame::resizeEvent(QResizeEvent* Event)

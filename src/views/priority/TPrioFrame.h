@@ -106,6 +106,9 @@ private:
     void BuildTopBar();
     void BuildBody();
     void PlaceTopBar();
+    // Sets the title in the largest size that shows its words whole within Width by Height pixels:
+    // one line, else two, else shortened with an ellipsis (the whole title then as its tooltip).
+    void FitTitle(int Width, int Height);
     void PaintTimeline(QPainter& Painter);
     void PaintTimelineHeader(QPainter& Painter);
     // The timeline's day background, from the cache while the axis is unchanged.

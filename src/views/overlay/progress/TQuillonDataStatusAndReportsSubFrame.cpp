@@ -255,9 +255,12 @@ void TQuillonDataStatusAndReportsSubFrame::Build() {
   root->addWidget(rRightTopBG_);
 
   // --- The list's header with the view picker ---
-  auto* listHeader = StatusFrameRow(this, "rListHeader", 22);
+  // At least 22 high; a title longer than the frame is wide wraps onto more lines.
+  auto* listHeader = StatusFrameRow(this, "rListHeader", 0);
+  listHeader->setMinimumHeight(22);
   listHeader->layout()->setContentsMargins(8, 0, 8, 0);
   lListTitle_ = StatusFrameLabel(listHeader, "lListTitle", QStringLiteral("Reported work and updates"), 12, true);
+  lListTitle_->setWordWrap(true);
   lViewType_ = StatusFrameLabel(listHeader, "lViewType", QString(), 12);
   iSelectListView_ = StatusFrameIconButton(listHeader, "iSelectListView", "filter.svg", QStringLiteral("Select list view"));
   listHeader->layout()->addWidget(lListTitle_);
@@ -298,20 +301,32 @@ void TQuillonDataStatusAndReportsSubFrame::Build() {
   ListScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   root->addWidget(ListScrollBox_, 1);
 
-  auto* bottom = StatusFrameRow(this, "rRightBottom", 22);
-  bottom->layout()->setContentsMargins(8, 0, 8, 0);
-  bottom->layout()->addWidget(StatusFrameLabel(bottom, "lBotttomSumTitle", QStringLiteral("Sum:"), 12));
+  // The sum at the left, the counts at the right; the counts go under the sum in a narrow frame.
+  auto* bottom = new QWidget(this);
+  bottom->setObjectName(QStringLiteral("rRightBottom"));
+  bottom->setMinimumHeight(22);
+  bottomBox_ = new QBoxLayout(QBoxLayout::LeftToRight, bottom);
+  bottomBox_->setContentsMargins(8, 0, 8, 0);
+  bottomBox_->setSpacing(0);
+  auto* sumPart = new QHBoxLayout();
+  sumPart->setSpacing(6);
+  auto* countPart = new QHBoxLayout();
+  countPart->setSpacing(6);
+  bottomBox_->addLayout(sumPart);
+  bottomBox_->addLayout(countPart);
+  sumPart->addWidget(StatusFrameLabel(bottom, "lBotttomSumTitle", QStringLiteral("Sum:"), 12));
   lButtomSumValue_ = StatusFrameLabel(bottom, "lButtomSumValue", QString(), 12, true);
   lBottomSumExtraValue_ = StatusFrameLabel(bottom, "lBottomSumExtraValue", QString(), 12);
-  bottom->layout()->addWidget(lButtomSumValue_);
-  bottom->layout()->addWidget(lBottomSumExtraValue_);
-  static_cast<QHBoxLayout*>(bottom->layout())->addStretch(1);
-  bottom->layout()->addWidget(StatusFrameLabel(bottom, "lBottomEntryCountTitle", QStringLiteral("Work Entry Count:"), 12));
+  sumPart->addWidget(lButtomSumValue_);
+  sumPart->addWidget(lBottomSumExtraValue_);
+  sumPart->addStretch(1);
+  countPart->addStretch(1);
+  countPart->addWidget(StatusFrameLabel(bottom, "lBottomEntryCountTitle", QStringLiteral("Work Entry Count:"), 12));
   lBottomEntryCount_ = StatusFrameLabel(bottom, "lBottomEntryCount", QString(), 12, true);
-  bottom->layout()->addWidget(lBottomEntryCount_);
-  bottom->layout()->addWidget(StatusFrameLabel(bottom, "lBottomReportCountTitle", QStringLiteral("Updates Count:"), 12));
+  countPart->addWidget(lBottomEntryCount_);
+  countPart->addWidget(StatusFrameLabel(bottom, "lBottomReportCountTitle", QStringLiteral("Updates Count:"), 12));
   lBottomReportCountVal_ = StatusFrameLabel(bottom, "lBottomReportCountVal", QString(), 12, true);
-  bottom->layout()->addWidget(lBottomReportCountVal_);
+  countPart->addWidget(lBottomReportCountVal_);
   root->addWidget(bottom);
 
   connect(iSelectListView_, &QToolButton::clicked, this, [this] { iSelectListViewClick(); });
@@ -536,6 +551,16 @@ void TQuillonDataStatusAndReportsSubFrame::FitInfoPlot() {
 void TQuillonDataStatusAndReportsSubFrame::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FitInfoPlot();
+  FitBottomRow();
+}
+
+void TQuillonDataStatusAndReportsSubFrame::FitBottomRow() {
+  if (bottomBox_ == nullptr || bottomBox_->count() < 2) return;
+  const QMargins margins = bottomBox_->contentsMargins();
+  const int oneLine = bottomBox_->itemAt(0)->minimumSize().width() + bottomBox_->itemAt(1)->minimumSize().width() +
+                      margins.left() + margins.right() + 12;
+  const auto direction = width() >= oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+  if (bottomBox_->direction() != direction) bottomBox_->setDirection(direction);
 }
 
 void TQuillonDataStatusAndReportsSubFrame::ShowAct(const std::shared_ptr<INorvanePTNode>& Node, int32_t PersonId,
@@ -815,6 +840,7 @@ void TQuillonDataStatusAndReportsSubFrame::OnSums(float TotalSum, int32_t TotalC
   }
   lBottomEntryCount_->setText(QString::number(TotalCount));
   lBottomReportCountVal_->setText(QString::number(CountReports));
+  FitBottomRow();
 }
 
 void TQuillonDataStatusAndReportsSubFrame::iSelectListViewClick() {

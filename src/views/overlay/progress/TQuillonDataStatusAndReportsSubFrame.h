@@ -31,6 +31,7 @@
 #include "widgets/timeline/TimeLineSymbol.h"
 
 class QButtonGroup;
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -113,6 +114,8 @@ class TQuillonDataStatusAndReportsSubFrame final : public QWidget {
                             bool Completed, TDateTime After);
   // The hours plot's scale: 2 pixels an hour, less when the plot would not fit.
   void FitInfoPlot();
+  // Puts the counts beside the sum, or under it when the frame is too narrow for both whole.
+  void FitBottomRow();
   void OnSums(float TotalSum, int32_t TotalCount, float TotalSelected, int32_t CountSelected, int32_t CountReports);
 
   std::shared_ptr<INorvaneDataStore> dr_;
@@ -125,6 +128,7 @@ class TQuillonDataStatusAndReportsSubFrame final : public QWidget {
   bool mayEdit_ = false;
 
   // The controls, named as their object names.
+  QBoxLayout* bottomBox_ = nullptr;
   QWidget* rRightTopBG_ = nullptr;
   QLabel* lActInfoTitle_ = nullptr;
   QToolButton* iJumpToZephra_ = nullptr;

@@ -1,0 +1,107 @@
+// The pages at the window's least size and at a large one, reached as a user reaches them (Ctrl+digit
+// and the page's tab buttons): their captions, titles and date fields show their whole text inside
+// their parents, whatever room the page leaves them.
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/GlobalStates.h"
+#include "shell/support/SampleMainWindow.h"
+#include "shell/support/TextFits.h"
+#include "views/data/TQuillonDataFrame.h"
+#include "views/priority/TPrioFrame.h"
+
+namespace quillon::test {
+namespace {
+
+struct PageTextsCase {
+  const char* Name;
+  Qt::Key PageKey;
+  QWidget* (*Page)(const TQuillonMainForm&);
+  // The page's tab button to click first, or null.
+  const char* TabButton;
+  // Labels and date fields, by object name, whose text must show whole.
+  std::vector<const char*> Widgets;
+  bool Least;
+};
+
+// Names the case in a failure message.
+void PrintTo(const PageTextsCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+QWidget* DataPage(const TQuillonMainForm& Window) { return Window.DataFrame(); }
+QWidget* PrioPage(const TQuillonMainForm& Window) { return Window.PrioFrame(); }
+
+class PageTextsAtSize : public SampleMainWindowFixture, public ::testing::WithParamInterface<PageTextsCase> {};
+
+TEST_P(PageTextsAtSize, ShowWholeInsideTheirParents)
+{
+  const PageTextsCase& c = GetParam();
+  OpenWindow();
+  ASSERT_TRUE(window);
+  window->resize(c.Least ? window->minimumSize() : QSize(1600, 1000));
+  QApplication::processEvents();
+  PressPageKey(*window, c.PageKey);
+  QWidget* page = c.Page(*window);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 10000));
+  if (c.TabButton != nullptr) {
+    auto* tab = page->findChild<QPushButton*>(QLatin1String(c.TabButton));
+    ASSERT_NE(tab, nullptr) << c.TabButton;
+    QTest::mouseClick(tab, Qt::LeftButton);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
+  // The page's animations (a panel's height or width) come to rest.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const QAbstractAnimation* animation : page->findChildren<QAbstractAnimation*>())
+          if (animation->state() == QAbstractAnimation::Running && animation->loopCount() == 1)
+            return false;
+        return true;
+      },
+      20000));
+  QApplication::processEvents();
+  for (const char* name : c.Widgets) {
+    const auto found = page->findChildren<QWidget*>(QLatin1String(name));
+    ASSERT_FALSE(found.isEmpty()) << name;
+    for (QWidget* widget : found) {
+      if (!widget->isVisible())
+        continue;
+      if (auto* label = qobject_cast<QLabel*>(widget))
+        EXPECT_EQ(LabelCut(*label), "") << name;
+      if (auto* edit = qobject_cast<QDateTimeEdit*>(widget))
+        EXPECT_EQ(DateEditCut(*edit), "") << name;
+      EXPECT_EQ(OutsideParent(*widget), "") << name;
+    }
+  }
+}
+
+const std::vector<const char*> kExploreTexts{"AfterDateEdit",   "BeforeDateEdit",     "lPeriodTo",
+                                             "lRowsAdditional", "lColumnsAdditional", "lRowsTitle",
+                                             "lColumnsTitle"};
+
+const std::vector<const char*> kFollowUpTexts{"deFromDate",           "lListTitle",        "lBotttomSumTitle",
+                                              "lBottomEntryCountTitle", "lBottomEntryCount", "lBottomReportCountTitle",
+                                              "lBottomReportCountVal"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageTextsAtSize,
+    ::testing::Values(PageTextsCase{"ExploreLeast", Qt::Key_7, DataPage, "rTabExplore", kExploreTexts, true},
+                      PageTextsCase{"ExploreLarge", Qt::Key_7, DataPage, "rTabExplore", kExploreTexts, false},
+                      PageTextsCase{"FollowUpLeast", Qt::Key_7, DataPage, "rFollowUp", kFollowUpTexts, true},
+                      PageTextsCase{"FollowUpLarge", Qt::Key_7, DataPage, "rFollowUp", kFollowUpTexts, false},
+                      PageTextsCase{"PriorityLeast", Qt::Key_6, PrioPage, nullptr, {"Text_Title"}, true},
+                      PageTextsCase{"PriorityLarge", Qt::Key_6, PrioPage, nullptr, {"Text_Title"}, false}),
+    [](const ::testing::TestParamInfo<PageTextsCase>& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace quillon::test
