@@ -45,6 +45,15 @@ void TNorvaneSvgBackgroundArt::ApplyPresentationStyle(const QJsonObject& TypeEnt
   Settings_.BGColorTop = ReadStyleColor(QStringLiteral("BGColorTop"), TypeEntry, GlobalDefines, 0xFF000000);
   Settings_.BGColorMid = ReadStyleColor(QStringLiteral("BGColorMid"), TypeEntry, GlobalDefines, 0xFF00066F);
   Settings_.BGColorBottom = ReadStyleColor(QStringLiteral("BGColorBottom"), TypeEntry, GlobalDefines, 0xFF000000);
+  // A light ground needs lines that darken it: such a style names its own blend mode.
+  const QString Blend = ReadStyleString(QStringLiteral("BlendMode"), TypeEntry, GlobalDefines, {});
+  StyleBlendMode_ = Blend.isEmpty() ? std::nullopt : std::optional(BlendModeFromName(Blend));
+  Settings_.BlendMode = EffectiveBlendMode();
+}
+
+TNorvaneBlendMode TNorvaneSvgBackgroundArt::EffectiveBlendMode() const {
+  if (DefBlendMode_) return *DefBlendMode_;
+  return StyleBlendMode_.value_or(TNorvaneBlendMode::Plus);
 }
 
 void TNorvaneSvgBackgroundArt::ApplyPresentationSvgArtDef(const QJsonObject& CurveDef, const QJsonObject& GlobalDefines) {
@@ -66,7 +75,6 @@ void TNorvaneSvgBackgroundArt::ApplyPresentationSvgArtDef(const QJsonObject& Cur
   Next.BlurRadius = static_cast<float>(ReadStyleNumber(QStringLiteral("BlurRadius"), CurveDef, 6));
   Next.ContrastFactor = static_cast<float>(ReadStyleNumber(QStringLiteral("ContrastFactor"), CurveDef, 0.5));
   const QString Blend = ReadStyleString(QStringLiteral("BlendMode"), CurveDef, GlobalDefines, {});
-  if (!Blend.isEmpty()) Next.BlendMode = BlendModeFromName(Blend);
   Next.LineThickness = static_cast<float>(ReadStyleNumber(QStringLiteral("LineThickness"), CurveDef, 2));
   const QString Dash = ReadStyleString(QStringLiteral("DashDef"), CurveDef, GlobalDefines, {});
   if (!Dash.isEmpty()) {
@@ -76,7 +84,10 @@ void TNorvaneSvgBackgroundArt::ApplyPresentationSvgArtDef(const QJsonObject& Cur
   }
   Next.PictureMode = false;
   std::lock_guard Lock(Mutex_);
+  // An empty blend mode keeps the one a definition gave before.
+  if (!Blend.isEmpty()) DefBlendMode_ = BlendModeFromName(Blend);
   Settings_ = std::move(Next);
+  Settings_.BlendMode = EffectiveBlendMode();
 }
 
 bool TNorvaneSvgBackgroundArt::SelectAndUseBGImageFile(const QString& FileName) {

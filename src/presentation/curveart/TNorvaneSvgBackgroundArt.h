@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "presentation/curveart/NorvaneCurveArtRender.h"
@@ -48,7 +49,9 @@ class TNorvaneSvgBackgroundArt final : public INorvanePresentationStyle {
   TNorvaneSvgBackgroundArt(const TNorvaneSvgBackgroundArt&) = delete;
   TNorvaneSvgBackgroundArt& operator=(const TNorvaneSvgBackgroundArt&) = delete;
 
-  // Reads LineColor and the three gradient colours. Does not redraw.
+  // Reads LineColor, the three gradient colours and the style's "BlendMode" (for the lines of a
+  // style whose ground is light; a curve definition's own blend mode goes first, Plus when neither
+  // names one). Does not redraw.
   void ApplyPresentationStyle(const QJsonObject& TypeEntry, const QJsonObject& GlobalDefines) override;
   QString GetTypeName() const override { return QStringLiteral("TNorvaneSvgBackgroundArt"); }
   QString GetStyleClass() const override { return StyleClass_; }
@@ -57,7 +60,8 @@ class TNorvaneSvgBackgroundArt final : public INorvanePresentationStyle {
 
   // Reads a curve definition ("StartPath", "EndPath", the counts, "UseFilter", "BlurRadius",
   // "BlendMode", "LineThickness", "DashDef", ...) and turns picture mode off. Members that are
-  // missing keep their defaults; path texts that do not parse keep the current path. Does not redraw.
+  // missing keep their defaults; path texts that do not parse keep the current path, and an empty
+  // blend mode keeps the one an earlier definition gave. Does not redraw.
   void ApplyPresentationSvgArtDef(const QJsonObject& CurveDef, const QJsonObject& GlobalDefines);
 
   // Takes the picture of FileName and turns picture mode on. A missing file, one larger than
@@ -78,6 +82,8 @@ class TNorvaneSvgBackgroundArt final : public INorvanePresentationStyle {
 
  private:
   void Run();
+  // The definition's blend mode, else the style's, else Plus. Caller holds Mutex_.
+  TNorvaneBlendMode EffectiveBlendMode() const;
 
   // Outlives the art (its owner); read by the worker.
   QObject* const Receiver_;
@@ -88,6 +94,8 @@ class TNorvaneSvgBackgroundArt final : public INorvanePresentationStyle {
   mutable std::mutex Mutex_;
   std::condition_variable Wake_;
   TNorvaneCurveArtSettings Settings_;
+  std::optional<TNorvaneBlendMode> DefBlendMode_;
+  std::optional<TNorvaneBlendMode> StyleBlendMode_;
   double Width_ = 0;
   double Height_ = 0;
   double Scale_ = 1;

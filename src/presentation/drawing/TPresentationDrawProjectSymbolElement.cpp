@@ -1,6 +1,8 @@
 #include "presentation/drawing/TPresentationDrawProjectSymbolElement.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/data/INorvanePersonsItem.h"
 #include "model/plan/INorvaneActGroupsItem.h"
@@ -141,8 +143,10 @@ void TPresentationDrawProjectSymbolElement::UpdateLumio(TPresentationDrawProject
   LumioFigures_.clear();
   UpdateLumioExtras(Timeline, VisualStyle);
   const double RowCentre = (N + 2.5) * H * S + Timeline.Offset.y();
-  // The board symbol brought back to board units around its own position, then shrunk.
-  const double Shrink = ColumnScale() * S;
+  // The board symbol brought back to board units around its own position, then shrunk: by the
+  // kind's scale, and further where the symbol (with its outline and layers) would reach out of its
+  // row or past the name's start.
+  const double Shrink = std::min(ColumnScale() * S, RowFitScale(Transformation, H * S));
   const QTransform Unboard = QTransform::fromTranslate(-Position.x(), -Position.y()) * QTransform::fromScale(Shrink, Shrink);
   SymbolToColumn_ = Transformation.inverted() * Unboard * QTransform::fromTranslate(H * 0.5 * S + 6, RowCentre);
   const double Day = std::nearbyint(TimelineDate() - Timeline.StartDate);
@@ -174,6 +178,25 @@ void TPresentationDrawProjectSymbolElement::UpdateLumio(TPresentationDrawProject
   LumioName_ = LumioLabel_.At(Name(), Label, std::max(1.0, Timeline.ColumnWidth - 2.4 * Line),
                               QPointF(1.2 * Line + 6, Line * (N + 2) + Timeline.Offset.y() + S));
   LumioNameKey_ = LabelShapeKey(LumioLabel_.Generation(), QTransform());
+}
+
+double TPresentationDrawProjectSymbolElement::RowFitScale(const QTransform& Transformation, double Line) const {
+  QRectF Drawn = ZephraBaseShape_.Path.boundingRect();
+  if (Outline_) Drawn |= Outline_->Path.boundingRect();
+  for (const auto& [Layer, Paint] : Layers_) Drawn |= Layer.Path.boundingRect();
+  if (Text_) Drawn |= Text_->Path.boundingRect();
+  if (Mark_) Drawn |= Mark_->Path.boundingRect();
+  if (Drawn.isEmpty()) return std::numeric_limits<double>::max();
+  // In board units, about the symbol's position.
+  const QRectF Board = Transformation.inverted().mapRect(Drawn);
+  const QPointF Position = GetPosition();
+  const double Up = std::max({Position.y() - Board.top(), Board.bottom() - Position.y(), 1e-6});
+  const double Side = std::max({Position.x() - Board.left(), Board.right() - Position.x(), 1e-6});
+  // The row's half height less some air (1.5 pixels of a 22-pixel row, for anti-aliasing and a
+  // stroke); sideways the symbol's centre sits 0.5 lines + 6 from the column's edge and 0.7 lines
+  // before the name.
+  const double Air = Line / 15;
+  return std::min((Line / 2 - Air) / Up, (0.7 * Line - Air) / Side);
 }
 
 void TPresentationDrawProjectSymbolElement::UpdateMorphEnds(const QTransform&, const TNVisualPlanModelStyle&) {

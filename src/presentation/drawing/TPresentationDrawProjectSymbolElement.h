@@ -128,6 +128,9 @@ class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectEle
   virtual double ColumnScale() const { return 0.4; }
   // The colour of the symbol in the name column; by default the board paint's.
   virtual std::optional<std::uint32_t> ColumnSymbolColour(const TNVisualPlanModelStyle&) const { return std::nullopt; }
+  // The largest scale from board units at which the whole symbol (outline, layers, text) stays in a
+  // timeline row Line pixels high and clear of the name beside it.
+  double RowFitScale(const QTransform& Transformation, double Line) const;
   // The morph's ends: Board and its copy through Matrix as the symbol helpers pair them.
   void SetMorphEnds(const TPresentationPath& Board, const QTransform& Matrix);
   // The morph's ends as given; they blend when their verbs match.

@@ -113,9 +113,11 @@ void TPresentationDrawTimeline::DrawTimelineBackground(QPainter& Canvas, const Q
   Canvas.restore();
 }
 
-double TPresentationDrawTimeline::MonthLabelX(double MonthX, double NextMonthX, double TextWidth, double Left) {
-  if (MonthX >= Left) return MonthX + 6;
-  return std::min(Left + 6, NextMonthX - 6 - TextWidth);
+std::optional<double> TPresentationDrawTimeline::MonthLabelX(double MonthX, double NextMonthX, double TextWidth,
+                                                             double Left, double Right) {
+  const double X = MonthX >= Left ? MonthX + 6 : std::min(Left + 6, NextMonthX - 6 - TextWidth);
+  if (X < Left || X + TextWidth > Right) return std::nullopt;
+  return X;
 }
 
 void TPresentationDrawTimeline::DrawTimelineHeaderText(QPainter& Canvas, const QSizeF& Size) const {
@@ -141,18 +143,21 @@ void TPresentationDrawTimeline::DrawTimelineHeaderText(QPainter& Canvas, const Q
       Text = F.month == 1 ? QString::number(F.year) : Locale.monthName(F.month, QLocale::ShortFormat);
     }
     const double TextWidth = QFontMetricsF(Font).horizontalAdvance(Text);
-    const double LabelX = MonthLabelX(X, XOfDate(IncMonth(D, 1)), TextWidth, ColumnWidth);
-    if (LabelX < ColumnWidth) continue;  // pushed out by the next month: no cut name
-    Canvas.drawText(QPointF(LabelX, Line - 4), Text);
+    // A name without room at either edge is left out rather than cut.
+    if (const auto LabelX = MonthLabelX(X, XOfDate(IncMonth(D, 1)), TextWidth, ColumnWidth, Size.width()))
+      Canvas.drawText(QPointF(*LabelX, Line - 4), Text);
   }
+  // Week numbers and day numbers that would run past the right edge are left out too.
+  const QFontMetricsF Metrics(Font);
+  const auto FitsRight = [&](double X, const QString& Text) { return X + Metrics.horizontalAdvance(Text) <= Size.width(); };
   if (PixelsPerDay_ > 3 * S) {
     for (TDateTime D = StartOfWeek(StartDate, Weekday::Monday); D <= EndDate; D = IncDay(D, 7)) {
       const double X = XOfDate(D);
       if (X >= Size.width()) break;
       if (X <= -7 * PixelsPerDay_) continue;
       const QString Week = QString::number(IsoWeekOf(D).week);
-      Canvas.drawText(QPointF(X + PixelsPerDay_, 2 * Line - 4),
-                      PixelsPerDay_ > 7 * S ? QStringLiteral("W") + Week : Week);
+      const QString Text = PixelsPerDay_ > 7 * S ? QStringLiteral("W") + Week : Week;
+      if (FitsRight(X + PixelsPerDay_, Text)) Canvas.drawText(QPointF(X + PixelsPerDay_, 2 * Line - 4), Text);
     }
   }
   if (PixelsPerDay_ >= 20 * S) {
@@ -161,7 +166,8 @@ void TPresentationDrawTimeline::DrawTimelineHeaderText(QPainter& Canvas, const Q
          D = IncDay(D, 7)) {
       const double X = XOfDate(D) - PixelsPerDay_ + 2;
       if (X >= Size.width()) break;
-      Canvas.drawText(QPointF(X + 6, 2 * Line - 4), QString::number(DecodeDateTime(IncDay(D, -1)).day));
+      const QString Day = QString::number(DecodeDateTime(IncDay(D, -1)).day);
+      if (FitsRight(X + 6, Day)) Canvas.drawText(QPointF(X + 6, 2 * Line - 4), Day);
     }
   }
   Canvas.setPen(TextColor);

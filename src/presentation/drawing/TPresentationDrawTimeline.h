@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -73,7 +74,10 @@ class TPresentationDrawTimeline final {
   void DrawTimelineHeaderText(QPainter& Canvas, const QSizeF& Size) const;
   // Where a month's name starts: 6 past the month's first day; for a month begun left of the
   // view's Left edge, 6 past that edge, until the next month's name would meet it and pushes it out.
-  static double MonthLabelX(double MonthX, double NextMonthX, double TextWidth, double Left);
+  // None for a name pushed out at the left or one that would run past the view's Right edge (a
+  // name is shown whole or not at all).
+  static std::optional<double> MonthLabelX(double MonthX, double NextMonthX, double TextWidth, double Left,
+                                           double Right);
   // 20 for a date not after the start, 1 for one at or beyond the end, else what fits the span with
   // five days of margin, clamped to 1 … 20.
   void SetPixelsPerDayToFitDate(TDateTime MaxDate, const QSizeF& Size);

@@ -1,6 +1,10 @@
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
@@ -88,10 +92,39 @@ void TNorvanePresentationStyledBaseText::SetDoScale(bool Value) {
   }
 }
 
+void TNorvanePresentationStyledBaseText::SetSizeInPixels(bool Value) {
+  SizeInPixels_ = Value;
+  ShowFont();
+}
+
+void TNorvanePresentationStyledBaseText::SetElideRight(bool Value) {
+  if (Value && !ElideRight_) FullText_ = text();
+  if (!Value && ElideRight_) setText(FullText_);
+  ElideRight_ = Value;
+  ShowElided();
+}
+
+void TNorvanePresentationStyledBaseText::ShowElided() {
+  if (!ElideRight_) return;
+  const QString Shown =
+      QFontMetrics(font()).elidedText(FullText_, Qt::ElideRight, std::max(0, contentsRect().width()));
+  if (Shown != text()) setText(Shown);
+  setToolTip(Shown == FullText_ ? QString() : FullText_);
+}
+
+void TNorvanePresentationStyledBaseText::resizeEvent(QResizeEvent* Event) {
+  QLabel::resizeEvent(Event);
+  ShowElided();
+}
+
 void TNorvanePresentationStyledBaseText::ShowFont() {
   QFont Font = font();
-  Font.setPointSizeF(FontSize_ * Scale_);
+  if (SizeInPixels_)
+    Font.setPixelSize(std::max(1, static_cast<int>(std::lround(FontSize_ * Scale_))));
+  else
+    Font.setPointSizeF(FontSize_ * Scale_);
   setFont(Font);
+  ShowElided();
   QPalette Colors = palette();
   Colors.setColor(QPalette::WindowText, FontColor_);
   setPalette(Colors);

@@ -34,6 +34,14 @@ class TNorvanePresentationStyledBaseText final : public QLabel, public INorvaneP
   // With DoScale the font grows by Scale; without, the scale stays 1.
   void SetTextScale(float Scale) override;
 
+  // The font size counts pixels instead of points (for labels placed on a pixel grid, whose widths
+  // were laid out for pixel sizes). Off by default.
+  void SetSizeInPixels(bool Value);
+  // Shows the present text cut with "…" where it is wider than the label (the whole text then
+  // becomes the tooltip); the label keeps the whole text as FullText. Off by default.
+  void SetElideRight(bool Value);
+  QString FullText() const { return ElideRight_ ? FullText_ : text(); }
+
   bool DoScale() const { return DoScale_; }
   // Off also resets the scale to 1.
   void SetDoScale(bool Value);
@@ -41,8 +49,12 @@ class TNorvanePresentationStyledBaseText final : public QLabel, public INorvaneP
   double FontSize() const { return FontSize_; }
   QColor FontColor() const { return FontColor_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
  private:
   void ShowFont();
+  void ShowElided();
 
   QPointer<TNorvanePresentationStyle> Engine_;
   QString StyleClass_;
@@ -50,6 +62,9 @@ class TNorvanePresentationStyledBaseText final : public QLabel, public INorvaneP
   float Scale_ = 1;
   double FontSize_ = 14;
   QColor FontColor_ = Qt::white;
+  bool SizeInPixels_ = false;
+  bool ElideRight_ = false;
+  QString FullText_;
 };
 
 }  // namespace quillon

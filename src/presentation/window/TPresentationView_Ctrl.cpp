@@ -183,7 +183,7 @@ void TPresentationView_Ctrl::ShowPrjReportsPage() {
 void TPresentationView_Ctrl::ShowTeamOverviewPage() {
   if (PortfolioList_) {
     if (FrameLayouts != nullptr && FrameLayouts->LayoutLeft() != nullptr)
-      FrameLayouts->LayoutLeft()->setFixedWidth(TPresentationMode_PortfolioList::kListWidth);
+      FrameLayouts->LayoutLeft()->setFixedWidth(PortfolioList_->ListWidth());
   } else {
     PortfolioList_ = new TPresentationMode_PortfolioList(*this, ShowNodeCallback());
   }

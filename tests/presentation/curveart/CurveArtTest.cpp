@@ -10,11 +10,17 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "presentation/curveart/NorvaneCubicResample.h"
 #include "presentation/curveart/NorvaneCurveArtRender.h"
 #include "presentation/curveart/TNorvaneSvgBackgroundArt.h"
+#include "presentation/style/INorvanePresentationStyle.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
+#include "presentation/style/TNorvanePresentationStyleRegistry.h"
 #include "widgets/SvgPathData.h"
 
 namespace quillon {
@@ -73,6 +79,82 @@ TEST(CurveArtDefinition, ReadsADefinitionAndKeepsAnEmptyBlendMode) {
   EXPECT_EQ(Art.Settings().BlendMode, TNorvaneBlendMode::Screen);
   Art.UpdateImage(1200, 800, 2);
   EXPECT_EQ(Art.Settings().InterpolationCount, 57);
+}
+
+// What the style engine hands the background control's entry; the control passes it on to its art.
+class BackgroundEntry final : public INorvanePresentationStyle {
+ public:
+  void ApplyPresentationStyle(const QJsonObject& TypeEntry, const QJsonObject& GlobalDefines) override {
+    Entry = TypeEntry;
+    Defines = GlobalDefines;
+  }
+  QString GetTypeName() const override { return QStringLiteral("TNorvaneShaderBackground"); }
+  QString GetStyleClass() const override { return QStringLiteral("Background"); }
+  void SetStyleClass(const QString&) override {}
+  void SetTextScale(float) override {}
+  QJsonObject Entry;
+  QJsonObject Defines;
+};
+
+double Luminance(QRgb C) {
+  const auto Channel = [](int V) {
+    const double F = V / 255.0;
+    return F <= 0.03928 ? F / 12.92 : std::pow((F + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * Channel(qRed(C)) + 0.7152 * Channel(qGreen(C)) + 0.0722 * Channel(qBlue(C));
+}
+
+double ContrastRatio(QRgb A, QRgb B) {
+  const double La = Luminance(A);
+  const double Lb = Luminance(B);
+  return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
+}
+
+// The curve backgrounds in a style on a light ground: its lines stand out from the ground (compared
+// pixel by pixel with the same art drawn without lines). The styles on dark grounds keep adding
+// their lines' light to the ground.
+TEST(CurveArtStyle, LinesStandOutOnALightGround) {
+  TNorvanePresentationStyleRegistry Registry;
+  Registry.ReadPresentationStyleRegistryFromResource(QStringLiteral("PresentationStylesMain_json"));
+  struct Case {
+    const char* Style;
+    const char* Background;
+    TNorvaneBlendMode Blend;
+    // The least share of pixels that differ from the bare ground by 1.5 : 1 or more.
+    double Share;
+  } const Cases[] = {
+      {"PlainStyle_json", "Flow", TNorvaneBlendMode::SrcOver, 0.02},
+      {"PlainStyle_json", "Nexus", TNorvaneBlendMode::SrcOver, 0.01},
+      {"DefaultStyle_json", "Flow", TNorvaneBlendMode::Plus, 0},
+      {"RedStyle_json", "Nexus", TNorvaneBlendMode::Plus, 0},
+      {"GreenStyle_json", "Flow", TNorvaneBlendMode::Plus, 0},
+      {"DarkStyle_json", "Nexus", TNorvaneBlendMode::Plus, 0},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(std::string(C.Style) + " " + C.Background);
+    TNorvanePresentationStyle Engine;
+    Engine.ReadPresentationStyleFromResource(QString::fromLatin1(C.Style));
+    BackgroundEntry Entry;
+    Engine.AddStyleSubscriber(Entry);
+    TNorvaneSvgBackgroundArt Art(nullptr, {}, TNorvaneSvgBackgroundArt::Worker::None);
+    Art.ApplyPresentationStyle(Entry.Entry, Entry.Defines);
+    const auto Def = Registry.GetBackgroundDef(QString::fromLatin1(C.Background));
+    ASSERT_TRUE(Def && Def->CurveDef);
+    Art.ApplyPresentationSvgArtDef(*Def->CurveDef, {});
+    EXPECT_EQ(Art.Settings().BlendMode, C.Blend);
+    if (C.Share <= 0) continue;
+    TNorvaneCurveArtSettings Bare = Art.Settings();
+    Bare.StartPath = QPainterPath();
+    Bare.EndPath = QPainterPath();
+    const QSize Size(400, 250);
+    const QImage Lines = RenderCurveArt(Art.Settings(), Size);
+    const QImage Ground = RenderCurveArt(Bare, Size);
+    int Standing = 0;
+    for (int Y = 0; Y < Size.height(); ++Y)
+      for (int X = 0; X < Size.width(); ++X)
+        if (ContrastRatio(Lines.pixel(X, Y), Ground.pixel(X, Y)) >= 1.5) ++Standing;
+    EXPECT_GE(Standing, C.Share * Size.width() * Size.height());
+  }
 }
 
 TEST(CurveArtGeometry, SizesAndTheCoveringPicture) {

@@ -7,12 +7,14 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "core/Clock.h"
 #include "fixture/PlanFixture.h"
@@ -100,22 +102,61 @@ TEST(PresentationDrawRoutines, LabelsWithoutAFamilyUseTheApplicationsFont) {
 }
 
 // A month begun left of the view keeps its name readable at the view's edge until the next month's
-// name comes near enough to push it out.
-TEST(PresentationDrawTimeline, MonthNamesStayWholeAtTheLeftEdge) {
+// name comes near enough to push it out; at the right edge a name without room for all its letters
+// is left out. A name is never drawn cut.
+TEST(PresentationDrawTimeline, MonthNamesStayWholeAtBothEdges) {
   struct Case {
     const char* Name;
-    double MonthX, NextMonthX, TextWidth, Left, Expected;
+    double MonthX, NextMonthX, TextWidth, Left, Right;
+    std::optional<double> Expected;
   } const Cases[] = {
-      {"month inside the view", 300, 900, 80, 0, 306},
-      {"month on the edge", 0, 600, 80, 0, 6},
-      {"month begun left of the view", -200, 400, 80, 0, 6},
-      {"pushed out by the next month", -500, 60, 80, 0, -26},
-      {"edge after a name column", 100, 700, 80, 250, 256},
-      {"month past the name column", 400, 900, 80, 250, 406},
+      {"month inside the view", 300, 900, 80, 0, 1600, 306},
+      {"month on the edge", 0, 600, 80, 0, 1600, 6},
+      {"month begun left of the view", -200, 400, 80, 0, 1600, 6},
+      {"pushed out by the next month", -500, 60, 80, 0, 1600, std::nullopt},
+      {"edge after a name column", 100, 700, 80, 250, 1600, 256},
+      {"month past the name column", 400, 900, 80, 250, 1600, 406},
+      {"last month with room for its name", 1500, 2100, 80, 250, 1600, 1506},
+      {"name ending on the right edge", 1514, 2100, 80, 250, 1600, 1520},
+      {"name that would be cut at the right edge", 1515, 2100, 80, 250, 1600, std::nullopt},
+      {"month begun on the right edge", 1600, 2100, 80, 250, 1600, std::nullopt},
+      {"view narrower than the name", -100, 900, 80, 0, 50, std::nullopt},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
-    EXPECT_DOUBLE_EQ(TPresentationDrawTimeline::MonthLabelX(C.MonthX, C.NextMonthX, C.TextWidth, C.Left), C.Expected);
+    EXPECT_EQ(TPresentationDrawTimeline::MonthLabelX(C.MonthX, C.NextMonthX, C.TextWidth, C.Left, C.Right), C.Expected);
+  }
+}
+
+// The header drawn into a view narrower than its picture leaves every pixel right of the view
+// untouched: month names, week numbers and day numbers near the right edge are whole or absent.
+TEST(PresentationDrawTimeline, TheHeaderDrawsNothingPastTheRightEdge) {
+  struct Case {
+    const char* Name;
+    float PixelsPerDay;
+    double Pan, ViewWidth;
+  } const Cases[] = {
+      {"years and months", 2, 0, 611},  {"short month names", 4, -37, 517},  {"long month names", 6, -90, 703},
+      {"weeks", 8, -260, 655},          {"days", 20, -410, 737},             {"days, other width", 20, -433, 598},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TPresentationDrawTimeline Axis(kToday);
+    Axis.ColumnWidth = 200;
+    Axis.SetPixelsPerDay(C.PixelsPerDay);
+    Axis.Offset = QPointF(C.Pan, 0);
+    Axis.TextColor = Qt::white;
+    QImage Picture(static_cast<int>(C.ViewWidth) + 300, 60, QImage::Format_ARGB32_Premultiplied);
+    Picture.fill(Qt::transparent);
+    {
+      QPainter Painter(&Picture);
+      Axis.DrawTimelineHeaderText(Painter, QSizeF(C.ViewWidth, 60));
+    }
+    int Drawn = 0;
+    for (int Y = 0; Y < Picture.height(); ++Y)
+      for (int X = static_cast<int>(C.ViewWidth) + 1; X < Picture.width(); ++X)
+        if (qAlpha(Picture.pixel(X, Y)) != 0) ++Drawn;
+    EXPECT_EQ(Drawn, 0);
   }
 }
 

@@ -346,10 +346,19 @@ TEST_F(PresentationDrawRiskAndExtActTest, RiskRowsPerState) {
     // (Its rounded corners are single curves, not quite symmetric once the square is turned.)
     EXPECT_NEAR(Transfer.center().x(), Top.x(), 0.02 * Transfer.width());
     EXPECT_LE(Transfer.width(), Visual.DiscRiskWidth * Drawing->ZephraZoom + 1e-6);
-    // The symbol in the name column at a fifth of its board size.
+    // The symbol in the name column at a fifth of its board size at most, smaller where that keeps
+    // it (with its outline and layers) inside its row.
     const QRectF Board = Risk.ZephraBaseShape().Path.boundingRect();
     const QRectF InColumn = Risk.SymbolToColumnMatrix().map(Risk.ZephraBaseShape().Path).boundingRect();
-    EXPECT_NEAR(InColumn.width(), Board.width() / Drawing->ZephraZoom * 0.2, 1e-3);
+    EXPECT_LE(InColumn.width(), Board.width() / Drawing->ZephraZoom * 0.2 + 1e-3);
+    const double Line = Drawing->Timeline().LineHeight();
+    const double RowTop = Line * (Risk.GetLumioLineNumber() + 2) + Drawing->Timeline().Offset.y();
+    QRectF WithLayers = InColumn;
+    if (Risk.ZephraOutlineShape())
+      WithLayers |= Risk.SymbolToColumnMatrix().map(Risk.ZephraOutlineShape()->Path).boundingRect();
+    EXPECT_GE(WithLayers.top(), RowTop);
+    EXPECT_LE(WithLayers.bottom(), RowTop + Line);
+    EXPECT_GT(InColumn.width(), 0.5 * Line);
   }
 }
 

@@ -14,7 +14,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "core/Clock.h"
 #include "dialogs/support/SampleDataWorkstation.h"
@@ -188,6 +193,80 @@ TEST(SampleProjectsSvg, TheSvgOfEachBoardLooksLikeTheBoard) {
     }
   }
   EXPECT_GT(Boards, 0);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// The rows of pixels that Draw marks in a band of the picture from Top, Height pixels high (the rest
+// of the drawing is translated away): the first and last marked, or none.
+std::optional<std::pair<int, int>> MarkedRows(const QSizeF& Size, double Top, int Height,
+                                              const std::function<void(QPainter&)>& Draw) {
+  QImage Band(static_cast<int>(Size.width()), Height, QImage::Format_ARGB32_Premultiplied);
+  Band.fill(Qt::transparent);
+  {
+    QPainter Painter(&Band);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.translate(0, -Top);
+    Draw(Painter);
+  }
+  std::optional<std::pair<int, int>> Rows;
+  for (int Y = 0; Y < Band.height(); ++Y) {
+    const auto* Line = reinterpret_cast<const QRgb*>(Band.constScanLine(Y));
+    // Faint anti-aliasing fringes (under a tenth) do not count.
+    if (std::any_of(Line, Line + Band.width(), [](QRgb P) { return qAlpha(P) > 25; })) {
+      if (!Rows) Rows = std::pair(Y, Y);
+      Rows->second = Y;
+    }
+  }
+  return Rows;
+}
+
+// In the timeline every element keeps to its own row, in the name column (its symbol and name) and
+// in the days (bars, marks, milestones at their dates), at the usual text size and at twice it:
+// nothing reaches into the row above or below.
+TEST(SampleProjectsSvg, EveryTimelineElementStaysInItsRow) {
+  TSampleBoards Drawn;
+  const QSizeF Size(1600, 1000);
+  int Checked = 0;
+  for (const float Scale : {1.0f, 2.0f}) {
+    Drawn.Style.TextScale = Scale;
+    for (const auto& Row : Drawn.Sample.Registry().GetProjectsList()) {
+      if (!Row || Row->GetIsDeleted()) continue;
+      std::shared_ptr<INorvanePTNode> Node;
+      if (!NorvaneProjectTree_Find(Row->GetPrjID(), NPTNODE_PROJECT, Drawn.Sample.Tree().get(), Node)) continue;
+      TPresentationDrawProject Drawing(std::dynamic_pointer_cast<INorvanePTProjectNode>(Node), Drawn.Sample.Registry(),
+                                       Drawn.Style, Size, Drawn.Visual, [&] { return Drawn.Future; }, Today());
+      Drawing.ZoomToShowAll(true);
+      Drawing.ViewMode = TPresentationDrawProject_Mode::pdpLumio;
+      Drawing.Update(false);
+      const TPresentationDrawTimeline& Axis = Drawing.Timeline();
+      const double Line = Axis.LineHeight();
+      for (const auto& Element : Drawing.Elements()) {
+        const int Number = Element->GetLumioLineNumber();
+        const double RowTop = Line * (Number + 2) + Axis.Offset.y();
+        if (RowTop + Line > Size.height()) continue;
+        // The band holds the row and one row either side of it.
+        const double BandTop = RowTop - Line;
+        const int BandHeight = static_cast<int>(std::ceil(3 * Line));
+        for (const auto Mode : {TPresentationDrawProject_Mode::pdpLumio, TPresentationDrawProject_Mode::pdpLumioColumn}) {
+          SCOPED_TRACE(Row->GetPrjName() + " row " + std::to_string(Number) + " scale " + std::to_string(Scale) +
+                       (Mode == TPresentationDrawProject_Mode::pdpLumio ? " days" : " name column"));
+          const auto Marked = MarkedRows(Size, BandTop, BandHeight,
+                                         [&](QPainter& Painter) { Element->DrawElement(Mode, Painter, 1); });
+          if (!Marked) continue;
+          ++Checked;
+          // Rows of the band: the element's own row runs from Line to 2 × Line.
+          EXPECT_GE(Marked->first, std::floor(Line));
+          EXPECT_LE(Marked->second, std::ceil(2 * Line) - 1);
+        }
+      }
+    }
+  }
+  EXPECT_GT(Checked, 0);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 namespace quillon::test {
 namespace {
 
+// A font's size in the unit it was given in: pixels or points.
+double FontSize(const QFont& Font) { return Font.pixelSize() > 0 ? Font.pixelSize() : Font.pointSizeF(); }
+
 struct ListCase {
   const char* Name;
   TPresentationViewTab Page;
@@ -50,7 +53,7 @@ class ListTextScale : public PresentationWindowFixture, public ::testing::WithPa
     Owners.push_back(&Headings());
     for (auto* Owner : Owners)
       for (auto* Label : Owner->findChildren<TNorvanePresentationStyledBaseText*>(Qt::FindDirectChildrenOnly))
-        Found[Label] = {Label->geometry(), Label->font().pointSizeF()};
+        Found[Label] = {Label->geometry(), FontSize(Label->font())};
     return Found;
   }
 };
@@ -75,7 +78,8 @@ TEST_P(ListTextScale, RowsLabelsAndHeadingsGrowWithTheTextSizeKeys) {
     const auto& [Place, Font] = Was;
     EXPECT_EQ(Label->x(), Scaled(Place.x())) << Label->objectName().toStdString();
     EXPECT_EQ(Label->height(), Scaled(Place.bottom() + 1) - Scaled(Place.y()));
-    EXPECT_NEAR(Label->font().pointSizeF(), Font * S, 0.01);
+    // Pixel sizes are whole pixels.
+    EXPECT_NEAR(FontSize(Label->font()), Font * S, Label->font().pixelSize() > 0 ? 0.5 : 0.01);
   }
 
   QTest::keyClick(Window(), Qt::Key_Home, Qt::ControlModifier);
@@ -83,7 +87,7 @@ TEST_P(ListTextScale, RowsLabelsAndHeadingsGrowWithTheTextSizeKeys) {
   EXPECT_EQ(Headings().height(), 44);
   for (const auto& [Label, Was] : Before) {
     EXPECT_EQ(Label->geometry(), Was.first);
-    EXPECT_NEAR(Label->font().pointSizeF(), Was.second, 0.01);
+    EXPECT_NEAR(FontSize(Label->font()), Was.second, 0.01);
   }
 }
 

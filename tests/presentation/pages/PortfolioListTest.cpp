@@ -4,6 +4,7 @@
 // colour band against the largest 95 % value, and the row selection that swaps the availability
 // page for the project page.
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "model/plan/INorvaneProjectsItem.h"
@@ -163,6 +165,50 @@ TEST_F(PortfolioList, SeededFiguresRepeatAndTheLargestBandEndsAtTheRowsEnd) {
     if (!Row->BandStops().isEmpty()) {
       EXPECT_LE(Row->BandStops()[20].first, Stops.back().first);
     }
+}
+
+// Every heading shows its whole text and every column lies inside the page, at the usual text size
+// and at twice it or just above (the first step of the window's text-size keys that reaches it): the page grows with the text, the
+// figures' headings wrap to two lines, and a name too long for its column ends in "…".
+TEST_F(PortfolioList, HeadingsAndColumnsStayWholeInsideThePage) {
+  TPresentationMode_PortfolioList& page = Page();
+  page.WaitForFigures();
+  TNorvanePresentationStyle& style = *Ctrl().GetPresentationStyle();
+  for (const float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    while (style.TextScale() < scale - 0.001f) {
+      const float before = style.TextScale();
+      QTest::keyClick(Window(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+      ASSERT_GT(style.TextScale(), before);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(page.width(), std::lround(TPresentationMode_PortfolioList::kListWidth * style.TextScale()));
+    // Across the page (the list scrolls up and down).
+    const auto expectInside = [&](const QWidget& label) {
+      const int left = label.mapTo(&page, QPoint(0, 0)).x();
+      EXPECT_GE(left, 0);
+      EXPECT_LE(left + label.width(), page.width());
+    };
+    for (auto* heading : page.TopLayout()->findChildren<TNorvanePresentationStyledBaseText*>()) {
+      SCOPED_TRACE(heading->text().toStdString());
+      expectInside(*heading);
+      const QRect room = heading->contentsRect();
+      const QRect needed =
+          QFontMetrics(heading->font()).boundingRect(room, Qt::TextWordWrap | heading->alignment(), heading->text());
+      EXPECT_LE(needed.width(), room.width());
+      EXPECT_LE(needed.height(), room.height());
+    }
+    const auto rows = page.ProjectRows();
+    ASSERT_FALSE(rows.empty());
+    for (auto* row : rows) {
+      for (auto* label : row->findChildren<TNorvanePresentationStyledBaseText*>()) {
+        SCOPED_TRACE(label->FullText().toStdString());
+        expectInside(*label);
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width());
+        if (label->text() != label->FullText()) EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+      }
+    }
+  }
 }
 
 TEST_F(PortfolioList, ACategoryRowShowsTheCategorysName) {

@@ -14,6 +14,7 @@
 #include "model/plan/TNorvaneMilestonesItem.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "presentation/drawing/TPresentationDrawTimeline.h"
+#include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/pages/common/PresentationTimelineSteps.h"
 #include "presentation/pages/priolist/PrioListRowFigures.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioList.h"
@@ -47,6 +48,30 @@ TEST_F(PrioList, NumbersTheRowsFromOneAndAgainOnCtrlR) {
   EXPECT_EQ(page.UpdateCount(), updates + 1);
   for (size_t i = 0; i < page.PrioListElements().size(); ++i)
     EXPECT_EQ(page.PrioListElements()[i]->Priority(), static_cast<int>(i + 1));
+}
+
+// A project or milestone name longer than its column ends in "…" instead of running into the next
+// column; the whole name stays with the label. At the usual text size and two steps up.
+TEST_F(PrioList, NamesTooLongForTheirColumnEndInAnEllipsis) {
+  Open(pvtPrioPoints);
+  TPresentationMode_PrioList& page = *Ctrl().PrioList();
+  int elided = 0;
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    if (step > 0) QTest::keyClick(Window(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    for (auto* row : page.PrioListElements()) {
+      for (auto* label : row->findChildren<TNorvanePresentationStyledBaseText*>()) {
+        SCOPED_TRACE(label->FullText().toStdString());
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width());
+        if (label->text() != label->FullText()) {
+          EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+          ++elided;
+        }
+      }
+    }
+  }
+  // The sample portfolio has names that do not fit.
+  EXPECT_GT(elided, 0);
 }
 
 // The rows' white text stands on the styled panel; a scroll area fills its content with the

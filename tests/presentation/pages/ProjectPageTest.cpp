@@ -26,6 +26,7 @@
 #include "presentation/pages/project/PresentationProjectNavigation.h"
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
+#include "presentation/support/ManualAnimationDriver.h"
 #include "presentation/support/PresentationWindowFixture.h"
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
@@ -279,6 +280,52 @@ TEST_F(ProjectPage, TheToolMarkersSlideToTheChosenTool) {
   EXPECT_TRUE(page.ModeIconIndicator()->isVisible());
   EXPECT_EQ(page.ModeIconIndicator()->y(), SpotBeside(*page.DisplayModeIcon(3), *page.ModeIconIndicator(), false));
   EXPECT_EQ(page.TopIconIndicator()->x(), SpotBeside(*page.PlanIcon(), *page.TopIconIndicator(), true));
+}
+
+// The size modes rest in the timeline: the marker beside the chosen one fades out with the morph
+// towards the timeline and back in with the morph to the plan, its opacity following the morph's
+// progress, and the size tools take clicks only once the plan is fully back.
+TEST_F(ProjectPage, TheSizeMarkerFadesWithTheMorph) {
+  ManualAnimationDriver clock;
+  TPresentationModeShowProject& page = OpenFromPrioList();
+  ASSERT_NE(page.Drawing(), nullptr);
+  TPresentationToolIndicator& marker = *page.ModeIconIndicator();
+  ASSERT_TRUE(marker.isVisible());
+  ASSERT_DOUBLE_EQ(marker.Opacity(), 1);
+  const auto frame = [&](int ms) {
+    QCoreApplication::processEvents();
+    clock.Step(ms);
+  };
+  struct Morph {
+    const char* what;
+    double from, to;
+    Mode settled;
+  };
+  for (const Morph& c : {Morph{"to the timeline", 1, 0, Mode::pdpLumio}, Morph{"back to the plan", 0, 1, Mode::pdpZephra}}) {
+    SCOPED_TRACE(c.what);
+    Key('z');
+    ASSERT_TRUE(page.IsProjectAnimationRunning());
+    EXPECT_DOUBLE_EQ(marker.Opacity(), c.from);
+    // The animation system takes up a started animation over the next turns of the event loop.
+    QCoreApplication::processEvents();
+    double last = c.from;
+    for (int ms = 200; ms < TPresentationModeShowProject::kMorphMs; ms += 200) {
+      frame(200);
+      const double now = marker.Opacity();
+      EXPECT_GT(now, 0) << ms;
+      EXPECT_LT(now, 1) << ms;
+      EXPECT_TRUE(marker.isVisible()) << ms;
+      EXPECT_GT((now - last) * (c.to - c.from), 0) << ms;
+      EXPECT_TRUE(page.DisplayModeIcon(1)->testAttribute(Qt::WA_TransparentForMouseEvents)) << ms;
+      last = now;
+    }
+    frame(TPresentationModeShowProject::kMorphMs);
+    EXPECT_FALSE(page.IsProjectAnimationRunning());
+    EXPECT_EQ(page.ProjectDrawMode(), c.settled);
+    EXPECT_DOUBLE_EQ(marker.Opacity(), c.to);
+    EXPECT_EQ(marker.isVisible(), c.to > 0);
+    EXPECT_EQ(page.DisplayModeIcon(1)->testAttribute(Qt::WA_TransparentForMouseEvents), c.to < 1);
+  }
 }
 
 // The legend strip opens and closes over 0.3 s; opened, it takes the cards' new height when the

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QJsonArray>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -130,6 +133,50 @@ TEST(BuiltInStyleDocuments, ReadTheirBooleansAndGreenOnlyNames) {
     EXPECT_EQ(ReadStyleBool(QStringLiteral("UseFilter"), Background.Entry, !Row.UseFilter), Row.UseFilter);
     EXPECT_EQ(Background.Defines.contains(QStringLiteral("ScheduleColor")), Row.HasScheduleColor);
     EXPECT_EQ(Background.Color(QStringLiteral("QZK_Grey")), 0xFFBABABAu);
+  }
+}
+
+// Contrast of two opaque colours as screens are judged by: (L1 + 0.05) / (L2 + 0.05) of their
+// relative luminances, the lighter one above.
+double ContrastRatio(QColor A, QColor B) {
+  const auto Luminance = [](QColor C) {
+    const auto Channel = [](double V) { return V <= 0.03928 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4); };
+    return 0.2126 * Channel(C.redF()) + 0.7152 * Channel(C.greenF()) + 0.0722 * Channel(C.blueF());
+  };
+  const double La = Luminance(A);
+  const double Lb = Luminance(B);
+  return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
+}
+
+// Colour Over drawn over the opaque Under.
+QColor Over(std::uint32_t Top, QColor Under) {
+  const QColor C = QColor::fromRgba(Top);
+  const double A = C.alphaF();
+  return QColor::fromRgbF(static_cast<float>(C.redF() * A + Under.redF() * (1 - A)),
+                          static_cast<float>(C.greenF() * A + Under.greenF() * (1 - A)),
+                          static_cast<float>(C.blueF() * A + Under.blueF() * (1 - A)));
+}
+
+// The project pictogram beside each report of the overview reads clearly on the panel it lies on,
+// wherever the panel lies over the background's gradient (at least 3 : 1, as a screen's symbols
+// need). Plain Bright is left out: its pale pictogram on white is as the style draws it.
+TEST(BuiltInStyleDocuments, TheOverviewsProjectPictogramStandsOutFromItsPanel) {
+  for (const char* Resource : {"DefaultStyle_json", "RedStyle_json", "GreenStyle_json", "DarkStyle_json"}) {
+    SCOPED_TRACE(Resource);
+    TNorvanePresentationStyle Engine;
+    Engine.ReadPresentationStyleFromResource(QString::fromLatin1(Resource));
+    RecordingSubscriber Header(QStringLiteral("PrjReportOverview"),
+                               QStringLiteral("TPresentationMode_PrjReportOverviewHeaderElement"));
+    RecordingSubscriber Panel(QStringLiteral("FramePanel"), QString::fromLatin1(kFrame));
+    RecordingSubscriber Background(QStringLiteral("Background"), QString::fromLatin1(kBackground));
+    for (RecordingSubscriber* Control : {&Header, &Panel, &Background}) Engine.AddStyleSubscriber(*Control);
+    for (const char* Ground : {"BGColorTop", "BGColorMid", "BGColorBottom"}) {
+      SCOPED_TRACE(Ground);
+      const QColor Under = Over(Panel.Color(QStringLiteral("FillColor")),
+                                QColor::fromRgb(Background.Color(QString::fromLatin1(Ground)) | 0xFF000000u));
+      const QColor Stroke = Over(Header.Color(QStringLiteral("PrjIconBaseStrokeColor")), Under);
+      EXPECT_GE(ContrastRatio(Stroke, Under), 3.0);
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
+#include "presentation/pages/portfolio/PortfolioListColumns.h"
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioListCatElement.h"
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioListPrjElement.h"
 #include "presentation/pages/portfolio/TPresentationMode_PrjFilterSettingsPanel.h"
@@ -82,13 +83,23 @@ TPresentationMode_PortfolioList::TPresentationMode_PortfolioList(IPresentationVi
     bool Bold;
     Qt::Alignment Align;
   };
-  for (const Heading& H : {Heading{"Project Name", 68, 360, 14, "MilestonePriority", true, Qt::AlignLeft},
-                           Heading{"Manager", 380, 458, 14, "MilestonePriority", true, Qt::AlignHCenter},
-                           Heading{"Work Left (p70)", 450, 538, 12, "MilestonePercent", false, Qt::AlignRight},
-                           Heading{"Work Done (reported)", 538, 618, 12, "MilestonePercent", false, Qt::AlignRight}})
-    headings_.Add(TNorvanePresentationStyledBaseText::AddTextLabel(
+  // The figures' headings take two lines where one is too narrow.
+  for (const Heading& H :
+       {Heading{"Project Name", kPortfolioNameHeadingColumn.From, kPortfolioNameHeadingColumn.To, 14,
+                "MilestonePriority", true, Qt::AlignLeft},
+        Heading{"Manager", kPortfolioManagerColumn.From, kPortfolioManagerColumn.To, 14, "MilestonePriority", true,
+                Qt::AlignHCenter},
+        Heading{"Work Left (p70)", kPortfolioWorkLeftColumn.From, kPortfolioWorkLeftColumn.To, 12, "MilestonePercent",
+                false, Qt::AlignRight},
+        Heading{"Work Done (reported)", kPortfolioWorkDoneColumn.From, kPortfolioWorkDoneColumn.To, 12,
+                "MilestonePercent", false, Qt::AlignRight}}) {
+    auto* Label = TNorvanePresentationStyledBaseText::AddTextLabel(
         TopLayout_, QRect(H.From, 0, H.To - H.From, kHeadingHeight), QString::fromLatin1(H.Text),
-        QString::fromLatin1(H.StyleClass), Style, H.Size, H.Bold, H.Align));
+        QString::fromLatin1(H.StyleClass), Style, H.Size, H.Bold, H.Align);
+    Label->SetSizeInPixels(true);
+    Label->setWordWrap(true);
+    headings_.Add(Label);
+  }
   Column->addWidget(TopLayout_);
 
   const TPresentationListScrollBox List = MakePresentationListScrollBox(this, QStringLiteral("PortfolioListScrollBox"));
@@ -99,7 +110,7 @@ TPresentationMode_PortfolioList::TPresentationMode_PortfolioList(IPresentationVi
   column_ = List.Column;
   Column->addWidget(ScrollBox_, 1);
 
-  Frame.PlaceInLeft(this, kListWidth);
+  Frame.PlaceInLeft(this, ListWidth());
   VC.ShowProject(nullptr);
   SetStyleClass(QStringLiteral("FramePanel"));
   Style->ApplyTextScale(*this);
@@ -275,8 +286,17 @@ bool TPresentationMode_PortfolioList::eventFilter(QObject* Watched, QEvent* Even
   return TNorvanePresentationStyledFrameRectangle::eventFilter(Watched, Event);
 }
 
+int TPresentationMode_PortfolioList::ListWidth() const {
+  const auto* Style = VC.GetPresentationStyle();
+  return static_cast<int>(std::lround(kListWidth * static_cast<double>(Style ? Style->TextScale() : 1.0f)));
+}
+
 void TPresentationMode_PortfolioList::SetTextScale(float Scale) {
   TNorvanePresentationStyledFrameRectangle::SetTextScale(Scale);
+  // The columns grow with the text, and the page with them.
+  if (isVisible())
+    if (QWidget* Left = VC.GetFrameLayouts()->LayoutLeft())
+      Left->setFixedWidth(static_cast<int>(std::lround(kListWidth * static_cast<double>(Scale))));
   TopLayout_->setFixedHeight(static_cast<int>(std::lround(kHeadingHeight * static_cast<double>(Scale))));
   headings_.Apply(Scale);
   const QMargins Margins = ScrollBox_->contentsMargins();

@@ -39,7 +39,9 @@ class TPresentationMode_PortfolioList final : public TNorvanePresentationStyledF
   Q_OBJECT
 
  public:
+  // The page's width at text scale 1; ListWidth at the present scale.
   static constexpr int kListWidth = 458;
+  int ListWidth() const;
   static constexpr int kHeadingHeight = 44;
   static constexpr int kScrollStep = 32;
 

@@ -24,10 +24,13 @@ TPresentationMode_PortfolioListCatElement::TPresentationMode_PortfolioListCatEle
   setObjectName(QStringLiteral("PortfolioListCatElement"));
   icon_ = new QSvgRenderer(QStringLiteral(":/presentation/CategoryIcon.svg"), this);
   const auto Category = std::dynamic_pointer_cast<INorvaneCategoryItem>(Node_->GetNodeItem());
-  Labels_.Add(TNorvanePresentationStyledBaseText::AddTextLabel(
+  auto* Name = TNorvanePresentationStyledBaseText::AddTextLabel(
       this, QRect(2 + 40, 0, 340, kRowHeight),
       QString::fromStdString(Category ? Category->GetCategoryName() : std::string()),
-      QStringLiteral("MilestonePriority"), VC.GetPresentationStyle(), 14, true, Qt::AlignLeft));
+      QStringLiteral("MilestonePriority"), VC.GetPresentationStyle(), 14, true, Qt::AlignLeft);
+  Name->SetSizeInPixels(true);
+  Name->SetElideRight(true);
+  Labels_.Add(Name);
   if (auto* Children = Node_->Children())
     for (const auto& Child : *Children) {
       if (!Child || Child->GetNodeType() != NPTNODE_PROJECT) continue;

@@ -18,6 +18,7 @@
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/pages/common/PresentationPictograms.h"
+#include "presentation/pages/portfolio/PortfolioListColumns.h"
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "widgets/symbols/NorvaneZephraSymbolHelper.h"
@@ -28,12 +29,15 @@ namespace {
 
 QString Hours(double Value) { return QString::number(Value, 'f', 0); }
 
-TNorvanePresentationStyledBaseText* Label(QWidget* Row, int Left, int Right, const QString& Text, const char* StyleClass,
-              TNorvanePresentationStyle* Style, double Size, bool Bold, Qt::Alignment Align) {
-  const int Indent = TPresentationMode_PortfolioListPrjElement::kIndent;
-  return TNorvanePresentationStyledBaseText::AddTextLabel(
-      Row, QRect(Indent + Left, 0, Right - Left, TPresentationMode_PortfolioListElement::kRowHeight), Text,
+// A label over a column of the list (page coordinates: the row lies at the page's left edge).
+TNorvanePresentationStyledBaseText* Label(QWidget* Row, TPortfolioListColumn Column, const QString& Text,
+                                          const char* StyleClass, TNorvanePresentationStyle* Style, double Size,
+                                          bool Bold, Qt::Alignment Align) {
+  auto* Made = TNorvanePresentationStyledBaseText::AddTextLabel(
+      Row, QRect(Column.From, 0, Column.To - Column.From, TPresentationMode_PortfolioListElement::kRowHeight), Text,
       QString::fromLatin1(StyleClass), Style, Size, Bold, Align);
+  Made->SetSizeInPixels(true);
+  return Made;
 }
 
 }  // namespace
@@ -48,26 +52,28 @@ TPresentationMode_PortfolioListPrjElement::TPresentationMode_PortfolioListPrjEle
   PrjItem_ = static_cast<const INorvanePTProjectNode&>(*Node_).GetProjectItem();
   auto* Style = VC.GetPresentationStyle();
   const auto DR = VC.GetDR();
-  nameLabel_ = Label(this, 40, 360, QString::fromStdString(PrjItem_->GetPrjName()), "MilestonePriority", Style, 14, true,
-                     Qt::AlignLeft);
+  nameLabel_ = Label(this, kPortfolioNameColumn, QString::fromStdString(PrjItem_->GetPrjName()), "MilestonePriority",
+                     Style, 14, true, Qt::AlignLeft);
+  nameLabel_->SetElideRight(true);
 
   person_ = DR ? DR->GetPersonsItem(PrjItem_->GetAdministrator()) : nullptr;
   if (person_) {
     personImaginary_ = person_->GetImaginary();
     personColour_ = NorvaneZephraSymbolHelper_PersonColour(*person_);
     if (!personImaginary_)
-      initialsLabel_ = Label(this, 364, 424, QString::fromStdString(person_->GetInitials()), "MilestonePriority", Style,
-                             14, true, Qt::AlignHCenter);
+      initialsLabel_ = Label(this, kPortfolioManagerColumn, QString::fromStdString(person_->GetInitials()),
+                             "MilestonePriority", Style, 14, true, Qt::AlignHCenter);
   }
 
   const TNorvaneProjectStatus Status = PrjItem_->GetPrjStatus();
   hasDistribution_ = Status != PRJSTATUS_DONE && Status != PRJSTATUS_CLOSED;
-  workLeftLabel_ = Label(this, 434, 510, hasDistribution_ ? QStringLiteral("…") : Hours(0), "MilestonePercent", Style,
-                         12, false, Qt::AlignRight);
+  workLeftLabel_ = Label(this, kPortfolioWorkLeftColumn, hasDistribution_ ? QStringLiteral("…") : Hours(0),
+                         "MilestonePercent", Style, 12, false, Qt::AlignRight);
   if (DR)
     for (const auto& Act : DR->GetActList())
       if (Act && Act->GetPrjId() == PrjItem_->GetPrjID() && !Act->GetIsDeleted()) WorkDone_ += Act->GetWorkDone();
-  workDoneLabel_ = Label(this, 514, 590, Hours(WorkDone_), "MilestonePercent", Style, 12, false, Qt::AlignRight);
+  workDoneLabel_ = Label(this, kPortfolioWorkDoneColumn, Hours(WorkDone_), "MilestonePercent", Style, 12, false,
+                         Qt::AlignRight);
   for (auto* Each : {nameLabel_, initialsLabel_, workLeftLabel_, workDoneLabel_}) Labels_.Add(Each);
   SetStyleClass(QStringLiteral("ProjectListItem"));
   FollowTextScale();
@@ -182,8 +188,8 @@ void TPresentationMode_PortfolioListPrjElement::paintEvent(QPaintEvent*) {
   Painter.resetTransform();
   if (person_) {
     if (auto Person = NorvaneZephraSymbolHelper_PersonPath(person_.get())) {
-      Painter.translate((kIndent + 376 + 16) * S, 16 * S);
-      Painter.scale(32 * S, 32 * S);
+      Painter.translate(kPortfolioManagerColumn.Centre() * S, kRowHeight / 2 * S);
+      Painter.scale(kPortfolioPersonSide * S, kPortfolioPersonSide * S);
       Painter.setPen(Qt::NoPen);
       Painter.setBrush(QColor::fromRgba(personColour_));
       Painter.drawPath(*Person);

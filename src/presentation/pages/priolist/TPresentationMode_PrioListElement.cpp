@@ -57,11 +57,14 @@ TPresentationMode_PrioListElement::TPresentationMode_PrioListElement(QWidget* Ow
     return Made;
   };
   priorityLabel_ = Label(0, 32, QString::number(Priority_), "MilestonePriority", 14, true, Qt::AlignHCenter);
+  // Names longer than their column end in "…" rather than being cut off at the next column.
   Label(44, 280, Project ? QString::fromStdString(Project->GetPrjName()) : QString(), "MilestoneProject", 12, true,
-        Qt::AlignLeft);
+        Qt::AlignLeft)
+      ->SetElideRight(true);
   const bool Deadline = Milestone->GetDeadline();
   Label(300, Deadline ? 520 : 560, QString::fromStdString(Milestone->GetMilestoneName()), "MilestoneName", 12, true,
-        Qt::AlignLeft);
+        Qt::AlignLeft)
+      ->SetElideRight(true);
   if (Deadline) {
     const QString Status = PrioListDeadlineStatusText(*Milestone, std::floor(Today()));
     if (!Status.isEmpty()) deadlineLabel_ = Label(520, 560, Status, "MilestonePercent", 12, true, Qt::AlignHCenter);

@@ -102,6 +102,7 @@ TPresentationModeShowProject::TPresentationModeShowProject(IPresentationViewCtrl
   animation_->setEasingCurve(QEasingCurve::InOutCubic);
   connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& Value) {
     static_cast<PaintBoxWidget*>(paintBox_)->Progress = Value.toDouble();
+    ApplyToolFade();
     paintBox_->update();
   });
   connect(animation_, &QVariantAnimation::finished, this, [this] { AnimationEnded(); });
@@ -234,17 +235,35 @@ void TPresentationModeShowProject::MarkTools() {
   const int Colour = drawing_ ? static_cast<int>(drawing_->ColorMode) : 0;
   for (int I = 0; I < kDisplayModeIcons; ++I) {
     auto* Icon = displayModeIcons_[static_cast<std::size_t>(I)];
-    if (I < kFirstColourIcon) {
+    if (I < kFirstColourIcon)
       Icon->MarkSelected(Plan && I == Size);
-      Icon->setAttribute(Qt::WA_TransparentForMouseEvents, !Plan);
-    } else {
+    else
       Icon->MarkSelected(I - kFirstColourIcon == Colour);
-    }
   }
-  // The size modes rest in the timeline, and so does their marker.
-  modeIndicator_->setVisible(Plan && drawing_);
   colorIndicator_->setVisible(drawing_ != nullptr);
   topIndicator_->setVisible(drawing_ != nullptr);
+  ApplyToolFade();
+}
+
+double TPresentationModeShowProject::ToolFade() const {
+  const double Progress = static_cast<PaintBoxWidget*>(paintBox_)->Progress;
+  switch (mode_) {
+    case Mode::pdpToZephra: return Progress;
+    case Mode::pdpToLumio: return 1 - Progress;
+    case Mode::pdpLumio:
+    case Mode::pdpLumioColumn: return 0;
+    default: return 1;
+  }
+}
+
+void TPresentationModeShowProject::ApplyToolFade() {
+  // The size modes rest in the timeline: their marker fades out with the morph towards it and in
+  // with the morph back, and they take clicks only once the plan has fully returned.
+  const double Fade = drawing_ ? ToolFade() : 0;
+  for (int I = 0; I < kFirstColourIcon; ++I)
+    displayModeIcons_[static_cast<std::size_t>(I)]->setAttribute(Qt::WA_TransparentForMouseEvents, Fade < 1);
+  modeIndicator_->SetOpacity(Fade);
+  modeIndicator_->setVisible(Fade > 0);
 }
 
 bool TPresentationModeShowProject::IsLegendOpen() const { return legendStrip_->height() > 0; }

@@ -116,6 +116,10 @@ class TPresentationModeShowProject final : public TNorvanePresentationStyledFram
   // Marks the icons of the current view, size mode and colouring; size modes take clicks only in
   // the plan.
   void MarkTools();
+  // How much the size-mode tools are there: 1 in the plan, 0 in the timeline, following the
+  // morph's progress between them.
+  double ToolFade() const;
+  void ApplyToolFade();
   void FillLegendStrip();
   int LegendKind() const;
   // Sizes the legend's cards for the page's width again; an open strip (or one opening) takes

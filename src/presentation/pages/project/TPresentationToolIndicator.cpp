@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillon {
@@ -25,6 +26,13 @@ void TPresentationToolIndicator::SetColors(QColor Stroke, QColor Fill, double Th
   stroke_ = Stroke;
   fill_ = Fill;
   thickness_ = Thickness;
+  update();
+}
+
+void TPresentationToolIndicator::SetOpacity(double Opacity) {
+  Opacity = std::clamp(Opacity, 0.0, 1.0);
+  if (Opacity == opacity_) return;
+  opacity_ = Opacity;
   update();
 }
 
@@ -54,6 +62,7 @@ void TPresentationToolIndicator::SlideTo(int Position) {
 void TPresentationToolIndicator::paintEvent(QPaintEvent*) {
   QPainter Painter(this);
   Painter.setRenderHint(QPainter::Antialiasing);
+  Painter.setOpacity(opacity_);
   const double Inset = thickness_ / 2;
   const QRectF Box = QRectF(rect()).adjusted(Inset, Inset, -Inset, sides_ == TPresentationIndicatorSides::All ? -Inset : 0);
   constexpr double Radius = 3;

@@ -32,6 +32,10 @@ class TPresentationToolIndicator final : public QWidget {
   int Target() const { return target_; }
   QVariantAnimation* Animation() const { return animation_; }
   QColor Stroke() const { return stroke_; }
+  // How much of the marker shows (0 … 1): the size marker fades with the morph between the views.
+  // At 0 it is hidden.
+  void SetOpacity(double Opacity);
+  double Opacity() const { return opacity_; }
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
@@ -45,6 +49,7 @@ class TPresentationToolIndicator final : public QWidget {
   QColor stroke_ = QColor::fromRgba(0xFF808080);
   QColor fill_ = Qt::transparent;
   double thickness_ = 2;
+  double opacity_ = 1;
   int target_ = 0;
 };
 
