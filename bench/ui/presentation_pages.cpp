@@ -295,6 +295,9 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   GlobalStyleConfig().CheckInit();
+  // As the program starts: a tree's update ends with the projects' time distributions, which the
+  // live reload pays for too.
+  NorvaneCalcTimeDist_InstallTreeHook();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -345,6 +345,9 @@ using TNorvaneCalcTimeDistHook = std::function<void(INorvanePTNode& Root, INorva
 // Installs the hook every tree without one of its own runs (empty: none). Any thread; a tree takes
 // the hook installed at the time its UpdateFrom runs.
 void NorvaneProjectTree_SetDefaultCalcTimeDistHook(TNorvaneCalcTimeDistHook Hook);
+// The hook installed now (empty: none). Any thread. A tree's own hook may run it below a node of
+// its choice: every project under that node gets its distributions.
+TNorvaneCalcTimeDistHook NorvaneProjectTree_DefaultCalcTimeDistHook();
 
 // The root: categories below it, built from the model store.
 class TNorvaneProjectTree final : public TNorvanePTNodeBase<INorvanePTNode> {

@@ -135,6 +135,8 @@ void NorvaneProjectTree_SetDefaultCalcTimeDistHook(TNorvaneCalcTimeDistHook Hook
   gDefaultHook = std::move(Hook);
 }
 
+TNorvaneCalcTimeDistHook NorvaneProjectTree_DefaultCalcTimeDistHook() { return DefaultHook(); }
+
 // --- Finding ---
 
 bool NorvaneProjectTree_Find(int32_t Id, TNorvanePTNodeType NodeType, INorvanePTNode* StartNode,

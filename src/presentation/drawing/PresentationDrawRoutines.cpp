@@ -3,10 +3,12 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QRawFont>
 #include <QTextLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace quillon {
 namespace {
@@ -40,6 +42,22 @@ void AddCubic(QPainterPath& Path, const QPointF& C1, const QPointF& C2, const QP
     return;
   }
   Path.cubicTo(C1, C2, End);
+}
+
+// The outline of one glyph of one face and size. Taking an outline from the font runs the face's
+// hinting program each time, which made up most of a rebuild of a few hundred labels; the same
+// glyphs recur in every label, so each outline is taken once. The key holds its QRawFont, which keeps
+// the font engine alive, so an engine freed by Qt can never be mistaken for a later one at the same
+// address. Bounded: a full cache starts again. Main thread only, as all text layout here.
+const QPainterPath& GlyphOutline(const QRawFont& Font, quint32 Glyph) {
+  using TKey = std::pair<QRawFont, quint32>;
+  static QHash<TKey, QPainterPath> Outlines;
+  constexpr qsizetype kMaxOutlines = 16384;
+  const TKey Key(Font, Glyph);
+  auto It = Outlines.constFind(Key);
+  if (It != Outlines.constEnd()) return *It;
+  if (Outlines.size() >= kMaxOutlines) Outlines.clear();
+  return *Outlines.insert(Key, Font.pathForGlyph(Glyph));
 }
 
 }  // namespace
@@ -183,7 +201,7 @@ QPainterPath LayoutTextPath(const QString& Text, const TPresentationTextStyle& S
     const QList<quint32> Glyphs = Run.glyphIndexes();
     const QList<QPointF> Positions = Run.positions();
     for (qsizetype I = 0; I < Glyphs.size(); ++I) {
-      Path.addPath(Raw.pathForGlyph(Glyphs[I]).translated(Positions[I]));
+      Path.addPath(GlyphOutline(Raw, Glyphs[I]).translated(Positions[I]));
     }
   }
   if (Height) *Height = LaidHeight;

@@ -39,12 +39,29 @@ TPresentationPath TPresentationLabelCache::Centred(const QString& Text, const TP
     LinearGeneration_ = Generation_;
   }
   const QPointF Shift = Linear.map(QPointF(X - Width / 2, Y - Height_ / 2)) + QPointF(Matrix.dx(), Matrix.dy());
-  return {Linear_.translated(Shift), TPresentationFillType::Winding};
+  return {Placed(Linear_, LinearGeneration_, Shift), TPresentationFillType::Winding};
 }
 
 TPresentationPath TPresentationLabelCache::At(const QString& Text, const TPresentationTextStyle& Style, double Width,
                                               const QPointF& TopLeft) {
-  return {Laid(Text, Style, Width).translated(TopLeft), TPresentationFillType::Winding};
+  const QPainterPath& Path = Laid(Text, Style, Width);
+  return {Placed(Path, Generation_, TopLeft), TPresentationFillType::Winding};
+}
+
+const QPainterPath& TPresentationLabelCache::Placed(const QPainterPath& Path, std::uint64_t Generation,
+                                                    const QPointF& Shift) {
+  // A label's outline runs to a thousand points; an update that leaves it where it was (a reload,
+  // a second update) hands out the path placed before, which shares its points.
+  if (!HasPlaced_ || PlacedGeneration_ != Generation || PlacedMatrix_ != LinearMatrix_ || PlacedShift_ != Shift ||
+      PlacedFromLinear_ != (&Path == &Linear_)) {
+    Placed_ = Path.translated(Shift);
+    PlacedGeneration_ = Generation;
+    PlacedMatrix_ = LinearMatrix_;
+    PlacedShift_ = Shift;
+    PlacedFromLinear_ = &Path == &Linear_;
+    HasPlaced_ = true;
+  }
+  return Placed_;
 }
 
 void TPresentationLabelRaster::Draw(QPainter& Canvas, const QPainterPath& Path, const QColor& Color,

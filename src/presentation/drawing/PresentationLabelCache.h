@@ -1,8 +1,9 @@
 #pragma once
 
 // The laid-out glyph outlines of one label, kept while the text and font stay the same so that a
-// drag or zoom only maps the cached outline through the new matrix. One per element and label.
-// Main thread only.
+// drag or zoom only maps the cached outline through the new matrix, and an update that leaves the
+// label in place hands out the outline placed before. One per element and label; a rebuilt element
+// takes over a copy of its predecessor's. Main thread only.
 
 #include <QImage>
 #include <QPainter>
@@ -28,6 +29,8 @@ class TPresentationLabelCache final {
 
  private:
   const QPainterPath& Laid(const QString& Text, const TPresentationTextStyle& Style, double Width);
+  // Path (Laid's outline or Linear_) moved by Shift, kept while neither changes.
+  const QPainterPath& Placed(const QPainterPath& Path, std::uint64_t Generation, const QPointF& Shift);
 
   QString Text_;
   QString Family_;
@@ -44,6 +47,13 @@ class TPresentationLabelCache final {
   QPainterPath Linear_;
   QTransform LinearMatrix_;
   std::uint64_t LinearGeneration_ = 0;
+  // The last placed outline and what it was placed from.
+  QPainterPath Placed_;
+  bool HasPlaced_ = false;
+  bool PlacedFromLinear_ = false;
+  std::uint64_t PlacedGeneration_ = 0;
+  QTransform PlacedMatrix_;
+  QPointF PlacedShift_;
 };
 
 // A label drawn from a raster of its glyph outlines, made again only when its shape key, colour or

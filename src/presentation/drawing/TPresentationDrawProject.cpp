@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <tuple>
+#include <unordered_map>
 
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneDependenciesItem.h"
@@ -172,6 +175,36 @@ void TPresentationDrawProject::Update(bool Lazy) {
   }
 }
 
+namespace {
+
+// For each element of New, the element of Old it replaces (same node, or same kind and id), each old
+// one used once, in Old's order; null for a new node. Hashed by kind and id, so a rebuild of n
+// elements costs O(n), not a search of the old list per element.
+std::vector<const TPresentationDrawProjectElement*> MatchOldElements(const TPresentationDrawProjectElements& New,
+                                                                     const TPresentationDrawProjectElements& Old) {
+  auto Key = [](const INorvanePTNode& Node) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(Node.GetNodeType())) << 32) |
+           static_cast<std::uint32_t>(Node.GetNodeId());
+  };
+  std::unordered_map<std::uint64_t, std::deque<const TPresentationDrawProjectElement*>> ByKey;
+  ByKey.reserve(Old.size());
+  for (const auto& Element : Old) ByKey[Key(*Element->GetNode())].push_back(Element.get());
+  std::vector<const TPresentationDrawProjectElement*> Matches;
+  Matches.reserve(New.size());
+  for (const auto& Element : New) {
+    const auto It = ByKey.find(Key(*Element->GetNode()));
+    if (It == ByKey.end() || It->second.empty()) {
+      Matches.push_back(nullptr);
+      continue;
+    }
+    Matches.push_back(It->second.front());
+    It->second.pop_front();
+  }
+  return Matches;
+}
+
+}  // namespace
+
 void TPresentationDrawProject::RecreateElements() {
   TLists Next = BuildElementLists();
   TNorvaneTimeDataReferenceArray ProjectFuture = ReadProjectFuture();
@@ -180,24 +213,18 @@ void TPresentationDrawProject::RecreateElements() {
   PrepareTimeline(Next, std::move(ProjectFuture));
   Elements_ = std::move(Next.Elements);
   DependencyElements_ = std::move(Next.Dependencies);
+  const auto ElementStarts = MatchOldElements(Elements_, Old.Elements);
+  const auto DependencyStarts = MatchOldElements(DependencyElements_, Old.Dependencies);
+  // An element of a node drawn before keeps that one's labels and rasters: a reload that changed a
+  // few rows lays out and rasterises only their labels.
+  for (std::size_t I = 0; I < Elements_.size(); ++I) {
+    if (ElementStarts[I]) Elements_[I]->AdoptCaches(*ElementStarts[I]);
+  }
   Update(false);
-  auto CopyStarts = [](TPresentationDrawProjectElements& New, TPresentationDrawProjectElements OldList) {
-    for (const auto& Element : New) {
-      const auto Match = std::find_if(OldList.begin(), OldList.end(), [&](const auto& Candidate) {
-        return Candidate->GetNode() == Element->GetNode() ||
-               (Candidate->GetNode()->GetNodeType() == Element->GetNode()->GetNodeType() &&
-                Candidate->GetNode()->GetNodeId() == Element->GetNode()->GetNodeId());
-      });
-      if (Match == OldList.end()) {
-        Element->UseAsLastBaseShape(nullptr);
-        continue;
-      }
-      Element->UseAsLastBaseShape(Match->get());
-      OldList.erase(Match);
-    }
-  };
-  CopyStarts(Elements_, std::move(Old.Elements));
-  CopyStarts(DependencyElements_, std::move(Old.Dependencies));
+  for (std::size_t I = 0; I < Elements_.size(); ++I) Elements_[I]->UseAsLastBaseShape(ElementStarts[I]);
+  for (std::size_t I = 0; I < DependencyElements_.size(); ++I) {
+    DependencyElements_[I]->UseAsLastBaseShape(DependencyStarts[I]);
+  }
 }
 
 void TPresentationDrawProject::ZoomToShowAll(bool DoUpdate) {

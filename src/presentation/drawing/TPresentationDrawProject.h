@@ -44,7 +44,9 @@ class TPresentationDrawProject final {
 
   // Recomputes every element from the current pan, zoom and modes; Lazy: only the current view's.
   void Update(bool Lazy);
-  // Rebuilds both lists from the tree; a rebuilt element of an old element's node animates from it.
+  // Rebuilds both lists from the tree; a rebuilt element of an old element's node animates from it
+  // and takes over its laid-out labels and rasters, so only what the reload changed is laid out and
+  // rasterised again. Old and new elements are matched by node kind and id in one pass.
   void RecreateElements();
   // Fits the board (and, unless LumioAutoscaleDone, the timeline) to the host; then Update(false)
   // with DoUpdate.

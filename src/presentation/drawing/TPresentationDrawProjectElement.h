@@ -49,6 +49,11 @@ class TPresentationDrawProjectElement {
   // With the element this one replaces after a rebuild: animate from its shape and position; with
   // none (a new element): grow from a point at the own shape's centre.
   virtual void UseAsLastBaseShape(const TPresentationDrawProjectElement* Old);
+  // After a rebuild, before the first update, with the element of the same node that this one
+  // replaces: takes over copies of its laid-out labels and rasters. Each cache checks its own inputs
+  // (text, style, width, shape key), so a changed label is laid out and drawn again and an unchanged
+  // one is reused. No row or node is taken over. Kinds without caches ignore it.
+  virtual void AdoptCaches(const TPresentationDrawProjectElement&) {}
   virtual void DrawElement(TPresentationDrawProject_Mode Mode, QPainter& Canvas, double Progress) const = 0;
   virtual void AddSvg(TPresentationDrawProject_Mode Mode, QStringList& SvgText) const = 0;
 

@@ -298,6 +298,18 @@ void TPresentationDrawProjectElementAct::UpdateLumio(TPresentationDrawProject_Co
   LumioNameKey_ = LabelShapeKey(LumioLabel_.Generation(), QTransform());
 }
 
+void TPresentationDrawProjectElementAct::AdoptCaches(const TPresentationDrawProjectElement& Old) {
+  const auto* Before = dynamic_cast<const TPresentationDrawProjectElementAct*>(&Old);
+  if (!Before) return;
+  // Each label travels with its raster: a raster's key names its own label cache's generation.
+  ZephraLabel_ = Before->ZephraLabel_;
+  ZephraNameRaster_ = Before->ZephraNameRaster_;
+  LumioLabel_ = Before->LumioLabel_;
+  LumioNameRaster_ = Before->LumioNameRaster_;
+  PersonLabel_ = Before->PersonLabel_;
+  BodyRaster_ = Before->BodyRaster_;
+}
+
 TPresentationPaint TPresentationDrawProjectElementAct::Highlighted(const TPresentationPaint& Paint) const {
   TPresentationPaint Result = Paint;
   Result.Color = ZephraSymbolHighlight().CheckForHighlight(ActItem.get(), Paint.Color);

@@ -259,6 +259,16 @@ TPresentationPaint TPresentationDrawProjectSymbolElement::Highlighted(const TPre
   return Result;
 }
 
+void TPresentationDrawProjectSymbolElement::AdoptCaches(const TPresentationDrawProjectElement& Old) {
+  const auto* Before = dynamic_cast<const TPresentationDrawProjectSymbolElement*>(&Old);
+  if (!Before) return;
+  // Each label travels with its raster: a raster's key names its own label cache's generation.
+  ZephraLabel_ = Before->ZephraLabel_;
+  ZephraNameRaster_ = Before->ZephraNameRaster_;
+  LumioLabel_ = Before->LumioLabel_;
+  LumioNameRaster_ = Before->LumioNameRaster_;
+}
+
 void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject_Mode Mode, QPainter& Canvas,
                                                         double Progress) const {
   const double Eased = EaseInOutCubic(Progress);

@@ -51,6 +51,7 @@ class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectEle
                     const QTransform& Transformation, const TNVisualPlanModelStyle& VisualStyle) override;
   void UpdateLumio(TPresentationDrawProject_ColorMode ColorMode, const TPresentationDrawTimeline& Timeline,
                    const QTransform& Transformation, const TNVisualPlanModelStyle& VisualStyle) override;
+  void AdoptCaches(const TPresentationDrawProjectElement& Old) override;
   void DrawElement(TPresentationDrawProject_Mode Mode, QPainter& Canvas, double Progress) const override;
   void AddSvg(TPresentationDrawProject_Mode Mode, QStringList& SvgText) const override;
 

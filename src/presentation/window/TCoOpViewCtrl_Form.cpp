@@ -61,6 +61,14 @@ TCoOpViewCtrl_Form::TCoOpViewCtrl_Form(const std::shared_ptr<TNorvaneDataModule>
   ADM = TNorvaneDataModule::Clone(Source);
   DR = TNorvaneDataRegistry::Create(ADM);
   APTree = TNorvaneProjectTree::Create(DR);
+  // The tree is the window's own and goes with it; the guard covers a late holder all the same.
+  APTree->SetCalcTimeDistHook([Self = QPointer<TCoOpViewCtrl_Form>(this)](INorvanePTNode& Root, INorvaneModelStore& Store) {
+    if (Self) {
+      Self->CalcTimeDistributions(Root, Store);
+    } else if (const TNorvaneCalcTimeDistHook Default = NorvaneProjectTree_DefaultCalcTimeDistHook()) {
+      Default(Root, Store);
+    }
+  });
   CheckNotifyConnectionTimer = new QTimer(this);
   CheckNotifyConnectionTimer->setInterval(kCheckIntervalMs);
   connect(CheckNotifyConnectionTimer, &QTimer::timeout, this, [this] {
@@ -90,6 +98,15 @@ std::shared_ptr<INorvanePTNode> TCoOpViewCtrl_Form::FindProject(int32_t ProjectI
   std::shared_ptr<INorvanePTNode> Node;
   if (APTree->FindChild(ProjectId, NPTNODE_PROJECT, Node) && Node && Node->GetNodeType() == NPTNODE_PROJECT) return Node;
   return nullptr;
+}
+
+void TCoOpViewCtrl_Form::CalcTimeDistributions(INorvanePTNode& Root, INorvaneModelStore& Store) const {
+  const TNorvaneCalcTimeDistHook Default = NorvaneProjectTree_DefaultCalcTimeDistHook();
+  if (!Default) return;
+  // A reload replaced only this project's rows: the Monte-Carlo runs of every other project of the
+  // portfolio would give what their rows hold already.
+  const std::shared_ptr<INorvanePTNode> Reloaded = ReloadingPrjId_ != 0 ? FindProject(ReloadingPrjId_) : nullptr;
+  Default(Reloaded ? *Reloaded : Root, Store);
 }
 
 void TCoOpViewCtrl_Form::LoadAndShow(int32_t ProjectId) {
@@ -174,6 +191,11 @@ void TCoOpViewCtrl_Form::UpdateProjectFromDB(int32_t ProjectId) {
                TLogPrintLevel::LogPrintLevel_Error);
       return;
     }
+    ReloadingPrjId_ = ProjectId;
+    struct TReloadingScope {
+      int32_t& Id;
+      ~TReloadingScope() { Id = 0; }
+    } Scope{ReloadingPrjId_};
     APTree->UpdateFrom(*DR, {});
   } catch (const std::exception& Error) {
     LogPrint(std::string("Live view: reloading the project failed: ") + Error.what(), TLogPrintLevel::LogPrintLevel_Error);

@@ -30,6 +30,7 @@ class QTimer;
 
 namespace quillon {
 
+class INorvaneModelStore;
 class TNorvaneDataModule;
 class TNorvaneDataRegistry;
 class TNorvaneProjectTree;
@@ -92,6 +93,10 @@ class TCoOpViewCtrl_Form final : public TPresentationMode_Form {
  private:
   void LoadDone(int32_t ProjectId, bool First);
   std::shared_ptr<INorvanePTNode> FindProject(int32_t ProjectId) const;
+  // The tree's distribution step at the end of its update: only the project whose rows
+  // UpdateProjectFromDB read (ReloadingPrjId_), the others keep theirs; every project otherwise.
+  void CalcTimeDistributions(INorvanePTNode& Root, INorvaneModelStore& Store) const;
+  int32_t ReloadingPrjId_ = 0;
 };
 
 // Opens the live window for a project (the main window's data module as the source): true when

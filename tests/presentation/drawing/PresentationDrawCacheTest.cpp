@@ -69,6 +69,8 @@ struct TCacheBoard {
   std::int32_t PrjId = 0;
   std::shared_ptr<TNorvaneProjectTree> Tree;
   std::vector<std::shared_ptr<TNorvaneActItem>> Acts;
+  // Deps[i] joins Acts[i] to Acts[i + 1].
+  std::vector<std::shared_ptr<TNorvaneDependenciesItem>> Deps;
 
   TCacheBoard() {
     Visual.ReadDefaults();
@@ -84,7 +86,7 @@ struct TCacheBoard {
                               .Y = (I / 3) * 220.0});
       Act->SetDateDone_Exp(kCacheToday + 3 + 2 * I);
       Acts.push_back(Act);
-      if (Previous) Plan.AddDependency(Previous, Act);
+      if (Previous) Deps.push_back(Plan.AddDependency(Previous, Act));
       Previous = Act;
     }
     Tree = TNorvaneProjectTree::Create(Plan.Store());
@@ -243,6 +245,120 @@ TEST_F(PresentationDrawCacheTest, RasterLinesLandInPlaceInAWidget) {
   Empty.fill(Qt::black);
   EXPECT_GT(BlockDifference(Layered, Empty), 60) << "the board must show";
   EXPECT_LE(BlockDifference(Layered, Direct), 2);
+}
+
+// A rebuild takes over the labels and rasters of the elements whose nodes it drew before; whatever a
+// reload changed, the rebuilt drawing is the drawing made fresh from the new data: the same elements
+// in the same order, the same outlines and labels (its SVG), and the same frames on the board and
+// on the timeline.
+TEST_F(PresentationDrawCacheTest, ARebuildDrawsWhatAFreshDrawingDraws) {
+  struct Case {
+    const char* Name;
+    std::function<void(TCacheBoard&)> Setup;
+    std::function<void(TCacheBoard&)> Change;
+    // The change shows on the board (false: nothing changed, the frames before stay exact).
+    bool Shows;
+  };
+  const auto None = [](TCacheBoard&) {};
+  std::shared_ptr<TNorvaneMilestonesItem> Gate;
+  const Case Cases[] = {
+      {"nothing changed", None, None, false},
+      {"an activity renamed", None, [](TCacheBoard& T) { T.Acts[1]->SetActName("Renamed step with a longer name"); },
+       true},
+      {"two activities swap their names",
+       [](TCacheBoard& T) {
+         T.Acts[0]->SetActName("Harbour");
+         T.Acts[4]->SetActName("Lighthouse keeper's cottage");
+       },
+       [](TCacheBoard& T) {
+         const std::string First = T.Acts[0]->GetActName();
+         T.Acts[0]->SetActName(T.Acts[4]->GetActName());
+         T.Acts[4]->SetActName(First);
+       },
+       true},
+      {"an activity removed", None, [](TCacheBoard& T) { T.Plan.DeleteActItem(T.Acts[2]); }, true},
+      {"an activity added", None,
+       [](TCacheBoard& T) {
+         auto Added = T.Plan.AddAct({.Project = T.PrjId, .Name = "Added step", .X = 780, .Y = 110});
+         Added->SetDateDone_Exp(kCacheToday + 20);
+         T.Plan.AddDependency(T.Acts[5], Added);
+       },
+       true},
+      {"a dependency moved to another activity", None,
+       [](TCacheBoard& T) {
+         T.Plan.DeleteDependenciesItem(T.Deps[0]);
+         T.Plan.AddDependency(T.Acts[0], T.Acts[4]);
+       },
+       true},
+      {"an activity moved and its finish date changed", None,
+       [](TCacheBoard& T) {
+         T.Acts[3]->SetPositionY(T.Acts[3]->GetPositionY() - 120);
+         T.Acts[3]->SetDateDone_Exp(kCacheToday + 40);
+       },
+       true},
+      {"a milestone renamed",
+       [&Gate](TCacheBoard& T) {
+         Gate = T.Plan.AddMilestone({.Project = T.PrjId, .Name = "Gate", .X = 260, .Y = 110});
+         Gate->SetDateDone_Exp(kCacheToday + 9);
+       },
+       [&Gate](TCacheBoard&) { Gate->SetMilestoneName("Gate passed by the whole team"); }, true},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TCacheBoard Board;
+    C.Setup(Board);
+    Board.Tree->UpdateFrom(*Board.Plan.Store(), {});
+    auto Drawing = Board.Make();
+    Drawing->ZoomToShowAll(true);
+    // Every label laid out and rasterised in both views before the reload.
+    const QImage BoardBefore = BoardFrame(*Drawing, TDrawMode::pdpZephra);
+    const QImage TimelineBefore = BoardFrame(*Drawing, TDrawMode::pdpLumio);
+
+    // What the page does after a reload.
+    C.Change(Board);
+    Board.Tree->UpdateFrom(*Board.Plan.Store(), {});
+    Drawing->SetZephraViewMode(Drawing->ZephraMode);
+    Drawing->ZoomToShowAll(false);
+    Drawing->RecreateElements();
+
+    auto Fresh = Board.Make();
+    Fresh->ZoomToShowAll(true);
+    // The page fits the view before it rebuilds, so the timeline keeps the day width of the data
+    // before; the fresh drawing takes it over.
+    Fresh->SetLumioScale(Drawing->LumioScale());
+    Fresh->Update(false);
+    ASSERT_EQ(Drawing->Elements().size(), Fresh->Elements().size());
+    for (std::size_t I = 0; I < Fresh->Elements().size(); ++I) {
+      const auto& Rebuilt = *Drawing->Elements()[I];
+      const auto& Made = *Fresh->Elements()[I];
+      SCOPED_TRACE(I);
+      EXPECT_EQ(Rebuilt.GetNode()->GetNodeType(), Made.GetNode()->GetNodeType());
+      EXPECT_EQ(Rebuilt.GetNode()->GetNodeId(), Made.GetNode()->GetNodeId());
+      EXPECT_EQ(Rebuilt.GetLumioLineNumber(), Made.GetLumioLineNumber());
+      EXPECT_EQ(Rebuilt.ZephraBaseShape().Path, Made.ZephraBaseShape().Path);
+    }
+    ASSERT_EQ(Drawing->DependencyElements().size(), Fresh->DependencyElements().size());
+    QStringList RebuiltSvg;
+    QStringList FreshSvg;
+    Drawing->MakeSVG(TDrawMode::pdpZephra, RebuiltSvg, kCacheHost);
+    Fresh->MakeSVG(TDrawMode::pdpZephra, FreshSvg, kCacheHost);
+    EXPECT_EQ(RebuiltSvg, FreshSvg);
+
+    const QImage BoardAfter = BoardFrame(*Drawing, TDrawMode::pdpZephra);
+    const QImage TimelineAfter = BoardFrame(*Drawing, TDrawMode::pdpLumio);
+    const QImage BoardExpected = BoardFrame(*Fresh, TDrawMode::pdpZephra);
+    const QImage TimelineExpected = BoardFrame(*Fresh, TDrawMode::pdpLumio);
+    if (C.Shows) {
+      EXPECT_GT(BlockDifference(BoardBefore, BoardExpected), 60) << "the change must show";
+      EXPECT_LE(BlockDifference(BoardAfter, BoardExpected), 40);
+      EXPECT_LE(BlockDifference(TimelineAfter, TimelineExpected), 40);
+    } else {
+      EXPECT_EQ(BoardAfter, BoardBefore);
+      EXPECT_EQ(TimelineAfter, TimelineBefore);
+      EXPECT_EQ(BoardAfter, BoardExpected);
+      EXPECT_EQ(TimelineAfter, TimelineExpected);
+    }
+  }
 }
 
 }  // namespace

@@ -47,6 +47,14 @@ TEST_P(PresentationRiskFactor, CountsTheFailurePathsShare) {
   EXPECT_FLOAT_EQ(PresentationSumExpectedWorkLeft(*projectNode, 0), Case.Hours);
   EXPECT_FLOAT_EQ(PresentationSumExpectedWorkLeft(*projectNode, person->GetPersonID()), Case.Hours);
   EXPECT_FLOAT_EQ(PresentationSumExpectedWorkLeft(*projectNode, person->GetPersonID() + 100), 0);
+  // Sums that share one memo (as the live panel's rows do) give the same figures, from the memo's
+  // factors as from fresh ones.
+  TPresentationRiskFactorMemo Memo;
+  EXPECT_FLOAT_EQ(PresentationSumExpectedWorkLeft(*projectNode, person->GetPersonID() + 100, &Memo), 0);
+  EXPECT_TRUE(Memo.empty()) << "another person's activity needs no factor";
+  EXPECT_FLOAT_EQ(PresentationSumExpectedWorkLeft(*projectNode, 0, &Memo), Case.Hours);
+  EXPECT_EQ(Memo.size(), 1U);
+  EXPECT_FLOAT_EQ(PresentationSumExpectedWorkLeft(*projectNode, person->GetPersonID(), &Memo), Case.Hours);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,11 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/db/Query.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "model/tree/NorvaneProjectTree.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "presentation/background/TNorvaneShaderBackground.h"
@@ -27,6 +31,7 @@
 #include "presentation/support/ManualAnimationDriver.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/window/TCoOpViewCtrl_Form.h"
+#include "scheduling/NorvaneCalcTimeDist.h"
 #include "support/TestDatabase.h"
 #include "widgets/QtMainThreadDispatcher.h"
 
@@ -363,6 +368,31 @@ TEST_F(LiveProjectWindow, AReloadLeavesOneBackgroundOnTheScreen) {
   }
   EXPECT_TRUE(background->IsShowingImage());
   delete live;
+}
+
+// The time distributions after a reload: a reload reads one project's rows, so the tree's update
+// runs only that project's Monte-Carlo again, not the other project's.
+TEST_F(LiveProjectWindow, AReloadRecomputesOnlyTheReloadedProjectsDistributions) {
+  std::vector<std::vector<int32_t>> runs;
+  NorvaneProjectTree_SetDefaultCalcTimeDistHook([&runs](INorvanePTNode& Root, INorvaneModelStore&) {
+    std::vector<int32_t> ids;
+    for (const auto& project : NorvaneCalcTimeDist_CollectProjects(Root)) ids.push_back(project->GetNodeId());
+    std::sort(ids.begin(), ids.end());
+    runs.push_back(ids);
+  });
+  struct TRestore {
+    ~TRestore() { NorvaneProjectTree_SetDefaultCalcTimeDistHook({}); }
+  } restore;
+  ASSERT_TRUE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, projectId));
+  TCoOpViewCtrl_Form* live = CoOpViewCtrl_Window();
+  ASSERT_NE(live, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 1; }));
+  runs.clear();
+  PlannerSaves("Lamp, brighter");
+  ASSERT_TRUE(WaitFor([&] { return live->ProjectReloads >= 1; }));
+  ASSERT_EQ(runs.size(), 1U);
+  EXPECT_EQ(runs.front(), std::vector<int32_t>{projectId});
+  EXPECT_EQ(ShownActName(*live), "Lamp, brighter");
 }
 
 }  // namespace

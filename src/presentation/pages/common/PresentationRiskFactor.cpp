@@ -23,16 +23,25 @@ float PresentationRiskFactorForNode(const INorvanePTNode& Node) {
   return Factor;
 }
 
-float PresentationSumExpectedWorkLeft(INorvanePTNode& Node, int32_t PersonId) {
+float PresentationSumExpectedWorkLeft(INorvanePTNode& Node, int32_t PersonId, TPresentationRiskFactorMemo* Memo) {
   if (Node.GetNodeType() == NPTNODE_ACT) {
     const auto& Act = static_cast<const INorvanePTActNode&>(Node).GetActItem();
     if (Act == nullptr || (PersonId > 0 && Act->GetDeveloperId() != PersonId)) return 0;
-    return PresentationRiskFactorForNode(Node) * static_cast<float>(Act->GetTimeLeft_Exp());
+    float Factor = 0;
+    if (Memo == nullptr) {
+      Factor = PresentationRiskFactorForNode(Node);
+    } else if (const auto Known = Memo->find(&Node); Known != Memo->end()) {
+      Factor = Known->second;
+    } else {
+      Factor = PresentationRiskFactorForNode(Node);
+      Memo->emplace(&Node, Factor);
+    }
+    return Factor * static_cast<float>(Act->GetTimeLeft_Exp());
   }
   float Sum = 0;
   if (auto* Children = Node.Children())
     for (const auto& Child : *Children)
-      if (Child) Sum += PresentationSumExpectedWorkLeft(*Child, PersonId);
+      if (Child) Sum += PresentationSumExpectedWorkLeft(*Child, PersonId, Memo);
   return Sum;
 }
 

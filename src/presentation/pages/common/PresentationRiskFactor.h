@@ -11,6 +11,7 @@
 // failure path counts 1. A loop of risks ends the walk where it closes. Main thread (reads the tree).
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace quillon {
 
@@ -18,9 +19,15 @@ class INorvanePTNode;
 
 float PresentationRiskFactorForNode(const INorvanePTNode& Node);
 
+// Risk factors of activity nodes, each worked out once for several sums over the same tree (one
+// update on the main thread; the nodes outlive it).
+using TPresentationRiskFactorMemo = std::unordered_map<const INorvanePTNode*, float>;
+
 // The expected remaining work below Node (hours, summed in single precision): every activity's
 // TimeLeft_Exp times its risk factor, only the activities of PersonId when it is above 0. Deleted
-// and completed activities count like the others (their TimeLeft_Exp is what the rows hold).
-float PresentationSumExpectedWorkLeft(INorvanePTNode& Node, int32_t PersonId);
+// and completed activities count like the others (their TimeLeft_Exp is what the rows hold). With
+// Memo, factors found there are reused and new ones kept; the sum is the same.
+float PresentationSumExpectedWorkLeft(INorvanePTNode& Node, int32_t PersonId,
+                                      TPresentationRiskFactorMemo* Memo = nullptr);
 
 }  // namespace quillon

@@ -59,14 +59,14 @@ void TPresentationModeProjectLiveItem::FitRow(int Height) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void TPresentationModeProjectLiveItem::CalcTime(INorvanePTNode& ProjectNode) {
+void TPresentationModeProjectLiveItem::CalcTime(INorvanePTNode& ProjectNode, TPresentationRiskFactorMemo* Memo) {
   float Sum = 0;
   if (LegendType == PVPLT_Group && Node)
-    Sum = PresentationSumExpectedWorkLeft(*Node, 0);
+    Sum = PresentationSumExpectedWorkLeft(*Node, 0, Memo);
   else if (LegendType == PVPLT_Person && PersonItem)
-    Sum = PresentationSumExpectedWorkLeft(ProjectNode, PersonItem->GetPersonID());
+    Sum = PresentationSumExpectedWorkLeft(ProjectNode, PersonItem->GetPersonID(), Memo);
   else
-    Sum = PresentationSumExpectedWorkLeft(ProjectNode, 0);
+    Sum = PresentationSumExpectedWorkLeft(ProjectNode, 0, Memo);
   ValueLabel_->setText(QString::number(static_cast<double>(Sum), 'f', 0) + QStringLiteral(" h"));
 }
 

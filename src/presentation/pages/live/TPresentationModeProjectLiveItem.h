@@ -3,6 +3,7 @@
 // A row of the live window's side panel: a legend card laid out as one line (pictogram, name, and
 // the expected remaining work in hours on the right). The total row has no pictogram. Main thread.
 
+#include "presentation/pages/common/PresentationRiskFactor.h"
 #include "presentation/pages/legend/TPresentationViewProjectLegendItem.h"
 
 namespace quillon {
@@ -21,8 +22,9 @@ class TPresentationModeProjectLiveItem final : public TPresentationViewProjectLe
   TPresentationModeProjectLiveItem(QWidget* Owner, TNorvanePresentationStyle* Style);
 
   // The row's sum of expected remaining work over the project (person rows: that person's
-  // activities; group rows: the group's; the total row: all), as "12 h".
-  void CalcTime(INorvanePTNode& ProjectNode);
+  // activities; group rows: the group's; the total row: all), as "12 h". Rows of one update share
+  // Memo (may be null).
+  void CalcTime(INorvanePTNode& ProjectNode, TPresentationRiskFactorMemo* Memo = nullptr);
   void SetTextScale(float Scale) override;
 
   QLabel* ValueLabel() const { return ValueLabel_; }

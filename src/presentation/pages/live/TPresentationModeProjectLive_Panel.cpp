@@ -132,8 +132,11 @@ void TPresentationModeProjectLive_Panel::UpdateContents(const std::shared_ptr<IN
   rows_.push_back(Total);
   rows_.insert(rows_.end(), Sorted.begin(), Sorted.end());
   bool FirstGroup = true;
+  // The total, every person and every group walk the same activities: each one's risk factor is
+  // worked out once.
+  TPresentationRiskFactorMemo Factors;
   for (auto* Row : rows_) {
-    Row->CalcTime(*ProjectNode);
+    Row->CalcTime(*ProjectNode, &Factors);
     // Half a row of space after the total and before the first group.
     const bool Gap = (!Sorted.empty() && Row == Sorted.front()) || (Row->LegendType == PVPLT_Group && FirstGroup);
     if (Row->LegendType == PVPLT_Group) FirstGroup = false;
