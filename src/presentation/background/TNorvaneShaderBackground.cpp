@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <chrono>
+#include <ctime>
 #include <stdexcept>
 
 #include "presentation/background/AuroraShaderStarData.h"
@@ -27,11 +28,20 @@ qint64 MonotonicMs() {
       .count();
 }
 
+// The calling thread's CPU time: what drawing a frame cost, without the time the system spent on
+// other programs meanwhile.
+qint64 ThreadCpuMs() {
+  timespec Time{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Time) != 0) return MonotonicMs();
+  return static_cast<qint64>(Time.tv_sec) * 1000 + Time.tv_nsec / 1000000;
+}
+
 }  // namespace
 
-TNorvaneShaderBackground::TNorvaneShaderBackground(QWidget* Owner, Clock Now)
+TNorvaneShaderBackground::TNorvaneShaderBackground(QWidget* Owner, Clock Now, Clock Cost)
     : QWidget(RequireWindow(Owner)),
-      Now_(Now ? std::move(Now) : Clock(MonotonicMs)),
+      Now_(Now ? Now : Clock(MonotonicMs)),
+      Cost_(Cost ? std::move(Cost) : Now ? std::move(Now) : Clock(ThreadCpuMs)),
       ShaderText_(QString::fromUtf8(ReadPresentationResource(QStringLiteral("weave_glsl")))) {
   StillImage_ = QImage(1, 1, QImage::Format_RGB32);
   StillImage_.fill(Qt::black);
@@ -43,7 +53,10 @@ TNorvaneShaderBackground::TNorvaneShaderBackground(QWidget* Owner, Clock Now)
 
 TNorvaneShaderBackground::~TNorvaneShaderBackground() = default;
 
-void TNorvaneShaderBackground::SetClock(Clock Now) { Now_ = Now ? std::move(Now) : Clock(MonotonicMs); }
+void TNorvaneShaderBackground::SetClock(Clock Now, Clock Cost) {
+  Now_ = Now ? Now : Clock(MonotonicMs);
+  Cost_ = Cost ? std::move(Cost) : Now ? std::move(Now) : Clock(ThreadCpuMs);
+}
 
 void TNorvaneShaderBackground::SetSvgArt(const std::optional<QJsonObject>& CurveDef) {
   if (CurveDef) Art_->ApplyPresentationSvgArtDef(*CurveDef, QJsonObject());
@@ -140,7 +153,7 @@ TNorvaneBackgroundFrame TNorvaneShaderBackground::PaintFrame(QPainter& Painter, 
     Painter.drawImage(Target, StillImage_);
     return TNorvaneBackgroundFrame::StillImage;
   }
-  const qint64 Started = Now_();
+  const qint64 Started = Cost_();
   const QSize Reduced(std::max(1, static_cast<int>(Target.width() * kEvaluationScale)),
                       std::max(1, static_cast<int>(Target.height() * kEvaluationScale)));
   const QImage Frame = Function_ == TNorvaneShaderFunction::Aurora ? RenderAuroraShader(Reduced, Seconds, *LineColor_)
@@ -151,7 +164,7 @@ TNorvaneBackgroundFrame TNorvaneShaderBackground::PaintFrame(QPainter& Painter, 
   Painter.restore();
   LastFrame_ = Frame;
   LastFrameTarget_ = Target.size().toSize();
-  LastFrameMs_ = Now_() - Started;
+  LastFrameMs_ = Cost_() - Started;
   if (LastFrameMs_ >= kTooSlowFrameMs) {
     // The still image from now on, over the whole control at once rather than wherever something
     // happens to be repainted next; the tool frame shows that the animation stopped.

@@ -8,8 +8,10 @@
 // repaints all of it, so the window never shows two backgrounds at once. The colour style recolours
 // the shader text's marked colour constants. Main thread only.
 //
-// The clock is injected so the frame budget can be tried without waiting; it gives milliseconds and
-// only its differences matter.
+// The clocks are injected so the frame budget can be tried without waiting; they give milliseconds
+// and only their differences matter. The animation runs on a monotonic clock; a frame's cost is the
+// CPU time of drawing it, so a frame that merely waited for the processor (other programs busy, as
+// on a shared machine) does not stop the animation.
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -50,10 +52,11 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   // Colour of a marked constant whose style value is no colour.
   static constexpr std::uint32_t kDefaultShaderColor = 0xFF1A43D0;
 
-  // Starts with the built-in shader text, not yet compiled, and a black still image. Clock defaults
-  // to a monotonic clock. Owner must be a window (the presentation window it fills); otherwise
+  // Starts with the built-in shader text, not yet compiled, and a black still image. Now defaults
+  // to a monotonic clock; Cost, which times a frame's drawing, to Now when that is given, else to
+  // the thread's CPU time. Owner must be a window (the presentation window it fills); otherwise
   // throws std::invalid_argument "Owner must be TForm".
-  explicit TNorvaneShaderBackground(QWidget* Owner, Clock Now = {});
+  explicit TNorvaneShaderBackground(QWidget* Owner, Clock Now = {}, Clock Cost = {});
   ~TNorvaneShaderBackground() override;
 
   // Recolours the marked constants of the shader text that the entry names, and recompiles when one
@@ -65,10 +68,10 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   void SetStyleClass(const QString& StyleClass) override { StyleClass_ = StyleClass; }
   void SetTextScale(float) override {}
 
-  // Takes another clock (empty: the monotonic one); the window makes its background with the
-  // default, so this is how a frame's time is decided for a background made there. Call it while
+  // Takes other clocks, as the constructor does; the window makes its background with the
+  // defaults, so this is how a frame's time is decided for a background made there. Call it while
   // the animation is stopped: the time it stopped at is kept.
-  void SetClock(Clock Now);
+  void SetClock(Clock Now, Clock Cost = {});
 
   // Prepares the current text (star count set); with Animate, restarts the animation.
   void RunBGShader(bool Animate);
@@ -120,6 +123,7 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   float AnimationSeconds() const;
 
   Clock Now_;
+  Clock Cost_;
   QString StyleClass_;
   QString ShaderText_;
   QString Prepared_;

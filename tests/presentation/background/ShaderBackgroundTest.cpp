@@ -15,6 +15,7 @@
 #include "presentation/background/NorvaneShaderText.h"
 #include "presentation/background/NorvaneWeaveShader.h"
 #include "presentation/background/TNorvaneShaderBackground.h"
+#include "presentation/curveart/NorvaneCurveArtRender.h"
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 
@@ -148,6 +149,34 @@ TEST(ShaderBackground, FallsBackToTheStillImageAfterASlowFrame) {
   }
 }
 
+// A frame counts as slow by what drawing it cost, not by how long the program waited meanwhile:
+// a frame held up by other programs keeps the animation running.
+TEST(ShaderBackground, TimesAFrameByItsOwnCost) {
+  struct Case {
+    const char* Name;
+    qint64 WaitedMs;
+    qint64 CostMs;
+    bool RunningAfter;
+  };
+  for (const Case& Row : {Case{"held up, cheap", 400, 8, true}, Case{"costly", 150, 150, false},
+                          Case{"cheap", 8, 8, true}}) {
+    SCOPED_TRACE(Row.Name);
+    auto Now = std::make_shared<SteppingClock>();
+    auto Cost = std::make_shared<SteppingClock>();
+    QWidget Window;
+    TNorvaneShaderBackground Background(&Window, [Now] { return (*Now)(); }, [Cost] { return (*Cost)(); });
+    Background.RunBGShader(true);
+    QImage Canvas(80, 40, QImage::Format_RGB32);
+    QPainter Painter(&Canvas);
+    Now->Step = Row.WaitedMs;
+    Cost->Step = Row.CostMs;
+    EXPECT_EQ(Background.PaintFrame(Painter, Canvas.rect(), 1.0f), TNorvaneBackgroundFrame::Shader);
+    EXPECT_EQ(Background.LastFrameMs(), Row.CostMs);
+    EXPECT_EQ(Background.IsAnimationRunning(), Row.RunningAfter);
+    Background.StopAnimation();
+  }
+}
+
 TEST(WeaveShader, FadesToTheTopAndBottomAndFollowsTheColour) {
   const QImage Blue = RenderWeaveShader(QSize(200, 100), 3.0f, {0.1015625f, 0.26171875f, 0.8125f, 0.99609375f});
   const QImage Red = RenderWeaveShader(QSize(200, 100), 3.0f, {0.86328125f, 0.25390625f, 0.15625f, 0.99609375f});
@@ -273,8 +302,12 @@ TEST(ShaderBackground, ChangingToTheStillImageOnAPartialRepaintRepaintsTheWholeW
     Panel->setGeometry(20, 20, 60, 60);
     Window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
-    // The curve art's first image arrives from its worker; a plain red one stands in for it after.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Background->StillImage().width() > 1; }));
+    // The curve art's images arrive from its worker, the one for the window's size last; a plain
+    // red one stands in for it after.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return Background->StillImage().size() ==
+             CurveArtImageSize(Background->width(), Background->height(), Background->devicePixelRatioF());
+    }));
     QImage Red(8, 8, QImage::Format_RGB32);
     Red.fill(Qt::red);
     Background->SetStillImage(Red);

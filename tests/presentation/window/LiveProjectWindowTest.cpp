@@ -225,8 +225,14 @@ TEST_F(LiveProjectWindow, SavesDuringAnAnimationGiveOneReloadAtItsEnd) {
   EXPECT_TRUE(live->UpdateSignalPending);
   EXPECT_EQ(ShownActName(*live), "Lamp 1");
 
-  // The animation ends: one reload brings the last save, and starts the next glide.
-  clock.Step(TPresentationModeShowProject::kRelayoutMs + 1);
+  // The animation ends: one reload brings the last save, and starts the next glide. An animation
+  // started while the animation timer stood idle takes its first step at the next frame, so the
+  // end may come a frame later; nothing reloads before it.
+  for (int frame = 0; frame < 3 && live->ProjectReloads == 1; ++frame) {
+    EXPECT_TRUE(live->UpdateSignalPending);
+    QCoreApplication::processEvents();
+    clock.Step(TPresentationModeShowProject::kRelayoutMs + 1);
+  }
   EXPECT_FALSE(live->UpdateSignalPending);
   EXPECT_EQ(live->ProjectReloads, 2);
   EXPECT_EQ(ShownActName(*live), "Lamp 4");
