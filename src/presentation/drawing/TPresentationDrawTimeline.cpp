@@ -145,7 +145,7 @@ std::vector<TPresentationDrawTimeline::TMonthLabel> TPresentationDrawTimeline::M
     // A name without room at either edge is left out rather than cut, and so is one that would run
     // into the name before it (narrow months at a large text size).
     const auto LabelX = MonthLabelX(X, XOfDate(IncMonth(D, 1)), TextWidth, ColumnWidth, Size.width());
-    if (!LabelX || *LabelX < LastEnd + 4 * S) continue;
+    if (!LabelX || *LabelX < LastEnd + 2 * S) continue;
     Labels.push_back({*LabelX, TextWidth, Text});
     LastEnd = *LabelX + TextWidth;
   }
