@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "core/config/TQuillon_StyleConfig.h"
@@ -120,15 +121,13 @@ std::optional<double> TPresentationDrawTimeline::MonthLabelX(double MonthX, doub
   return X;
 }
 
-void TPresentationDrawTimeline::DrawTimelineHeaderText(QPainter& Canvas, const QSizeF& Size) const {
-  const double Line = LineHeight();
+std::vector<TPresentationDrawTimeline::TMonthLabel> TPresentationDrawTimeline::MonthLabels(const QFont& Font,
+                                                                                          const QSizeF& Size) const {
   const double S = TextScale;
   const QLocale Locale;
-  QFont Font = Canvas.font();
-  Font.setPixelSize(std::max(1, static_cast<int>(std::lround(FontSize))));
-  Canvas.save();
-  Canvas.setFont(Font);
-  Canvas.setPen(TextColor);
+  const QFontMetricsF Metrics(Font);
+  std::vector<TMonthLabel> Labels;
+  double LastEnd = -std::numeric_limits<double>::infinity();
   for (TDateTime D = FirstVisibleMonth(); D <= EndDate; D = IncMonth(D, 1)) {
     const double X = XOfDate(D);
     if (X > Size.width()) break;
@@ -142,11 +141,26 @@ void TPresentationDrawTimeline::DrawTimelineHeaderText(QPainter& Canvas, const Q
     } else {
       Text = F.month == 1 ? QString::number(F.year) : Locale.monthName(F.month, QLocale::ShortFormat);
     }
-    const double TextWidth = QFontMetricsF(Font).horizontalAdvance(Text);
-    // A name without room at either edge is left out rather than cut.
-    if (const auto LabelX = MonthLabelX(X, XOfDate(IncMonth(D, 1)), TextWidth, ColumnWidth, Size.width()))
-      Canvas.drawText(QPointF(*LabelX, Line - 4), Text);
+    const double TextWidth = Metrics.horizontalAdvance(Text);
+    // A name without room at either edge is left out rather than cut, and so is one that would run
+    // into the name before it (narrow months at a large text size).
+    const auto LabelX = MonthLabelX(X, XOfDate(IncMonth(D, 1)), TextWidth, ColumnWidth, Size.width());
+    if (!LabelX || *LabelX < LastEnd + 2 * S) continue;
+    Labels.push_back({*LabelX, TextWidth, Text});
+    LastEnd = *LabelX + TextWidth;
   }
+  return Labels;
+}
+
+void TPresentationDrawTimeline::DrawTimelineHeaderText(QPainter& Canvas, const QSizeF& Size) const {
+  const double Line = LineHeight();
+  const double S = TextScale;
+  QFont Font = Canvas.font();
+  Font.setPixelSize(std::max(1, static_cast<int>(std::lround(FontSize))));
+  Canvas.save();
+  Canvas.setFont(Font);
+  Canvas.setPen(TextColor);
+  for (const TMonthLabel& Label : MonthLabels(Font, Size)) Canvas.drawText(QPointF(Label.X, Line - 4), Label.Text);
   // Week numbers and day numbers that would run past the right edge are left out too.
   const QFontMetricsF Metrics(Font);
   const auto FitsRight = [&](double X, const QString& Text) { return X + Metrics.horizontalAdvance(Text) <= Size.width(); };

@@ -12,6 +12,7 @@
 #include <QPen>
 #include <QPointF>
 #include <QSizeF>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "core/DateTime.h"
 #include "model/work/NorvaneTimelineInterface.h"
 
+class QFont;
 class QPainter;
 
 namespace quillon {
@@ -72,6 +74,14 @@ class TPresentationDrawTimeline final {
   std::vector<int> BuildSheduledDaysArray(std::int32_t PrjId, std::int32_t ActId) const;
   void DrawTimelineBackground(QPainter& Canvas, const QSizeF& Size) const;
   void DrawTimelineHeaderText(QPainter& Canvas, const QSizeF& Size) const;
+  // The month names the header shows in a view of Size with Font, left to right: each whole inside
+  // the view (right of the name column) and clear of the one before it.
+  struct TMonthLabel {
+    double X = 0;
+    double Width = 0;
+    QString Text;
+  };
+  std::vector<TMonthLabel> MonthLabels(const QFont& Font, const QSizeF& Size) const;
   // Where a month's name starts: 6 past the month's first day; for a month begun left of the
   // view's Left edge, 6 past that edge, until the next month's name would meet it and pushes it out.
   // None for a name pushed out at the left or one that would run past the view's Right edge (a

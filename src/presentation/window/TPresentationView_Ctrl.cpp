@@ -155,7 +155,7 @@ void TPresentationView_Ctrl::ShowPrioPointsPage() {
     PrioList_->setVisible(true);
     // The left part takes this page's width again: the other list page set its own.
     if (FrameLayouts != nullptr && FrameLayouts->LayoutLeft() != nullptr)
-      FrameLayouts->LayoutLeft()->setFixedWidth(TPresentationMode_PrioList::kListWidth);
+      FrameLayouts->LayoutLeft()->setFixedWidth(PrioList_->ListWidth());
   } else {
     PrioList_ = new TPresentationMode_PrioList(*this, ShowNodeCallback());
   }

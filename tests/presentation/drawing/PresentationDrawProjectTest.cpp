@@ -160,6 +160,39 @@ TEST(PresentationDrawTimeline, TheHeaderDrawsNothingPastTheRightEdge) {
   }
 }
 
+// At a large text size months can be narrower than their names: a name that would run into the one
+// before it is left out, so the header's names never lie over each other.
+TEST(PresentationDrawTimeline, MonthNamesNeverLieOverEachOther) {
+  struct Case {
+    const char* Name;
+    float PixelsPerDay, TextScale;
+    double Pan;
+  } const Cases[] = {
+      {"one pixel a day, text doubled", 1, 2, 0},      {"one pixel a day, text doubled, panned", 1, 2, -333},
+      {"one and a half, text doubled", 1.5f, 2, -45}, {"two pixels, text at 1.5", 2, 1.5f, -17},
+      {"usual scale", 4, 1, -120},                     {"long names, text doubled", 11, 2, -260},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TPresentationDrawTimeline Axis(kToday);
+    Axis.ColumnWidth = 150 * C.TextScale;
+    Axis.TextScale = C.TextScale;
+    Axis.SetPixelsPerDay(C.PixelsPerDay);
+    Axis.Offset = QPointF(C.Pan, 0);
+    QFont Font;
+    Font.setPixelSize(static_cast<int>(std::lround(12 * C.TextScale)));
+    const QSizeF View(900, 400);
+    const auto Labels = Axis.MonthLabels(Font, View);
+    ASSERT_FALSE(Labels.empty());
+    for (std::size_t I = 0; I < Labels.size(); ++I) {
+      SCOPED_TRACE(Labels[I].Text.toStdString());
+      EXPECT_GE(Labels[I].X, Axis.ColumnWidth);
+      EXPECT_LE(Labels[I].X + Labels[I].Width, View.width());
+      if (I > 0) EXPECT_GT(Labels[I].X, Labels[I - 1].X + Labels[I - 1].Width);
+    }
+  }
+}
+
 TEST(PresentationDrawTimeline, DayTypesScaleAndRows) {
   TPlanFixture Plan;
   // Weekday holiday on Tuesdays (ConditionDoW 1 from Monday), a date holiday and a free day on one

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/Clock.h"
 #include "fixture/PlanFixture.h"
 #include "model/plan/TNorvaneMilestonesItem.h"
@@ -51,14 +53,24 @@ TEST_F(PrioList, NumbersTheRowsFromOneAndAgainOnCtrlR) {
 }
 
 // A project or milestone name longer than its column ends in "…" instead of running into the next
-// column; the whole name stays with the label. At the usual text size and two steps up.
-TEST_F(PrioList, NamesTooLongForTheirColumnEndInAnEllipsis) {
+// column; the whole name stays with the label; the headings lie whole inside the page, which grows
+// with the text. At the usual text size and two steps up.
+TEST_F(PrioList, NamesTooLongForTheirColumnEndInAnEllipsisAndHeadingsStayWhole) {
   Open(pvtPrioPoints);
   TPresentationMode_PrioList& page = *Ctrl().PrioList();
   int elided = 0;
   for (int step = 0; step < 3; ++step) {
     SCOPED_TRACE(step);
     if (step > 0) QTest::keyClick(Window(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    // The page grows with the text; every heading lies whole inside it.
+    const double scale = Ctrl().GetPresentationStyle()->TextScale();
+    EXPECT_EQ(page.width(), std::lround(TPresentationMode_PrioList::kListWidth * scale));
+    for (auto* heading : page.TopLayout()->findChildren<TNorvanePresentationStyledBaseText*>()) {
+      SCOPED_TRACE(heading->text().toStdString());
+      EXPECT_GE(heading->x(), 0);
+      EXPECT_LE(heading->x() + heading->width(), page.width());
+      EXPECT_LE(QFontMetrics(heading->font()).horizontalAdvance(heading->text()), heading->contentsRect().width());
+    }
     for (auto* row : page.PrioListElements()) {
       for (auto* label : row->findChildren<TNorvanePresentationStyledBaseText*>()) {
         SCOPED_TRACE(label->FullText().toStdString());

@@ -51,10 +51,14 @@ TPresentationMode_PrioList::TPresentationMode_PrioList(IPresentationViewCtrlInte
                            Caption{"Milestone Name", 308, 550, "MilestonePriority", 14, true, Qt::AlignLeft},
                            Caption{"Scheduled for Milestone", 600, 688, "MilestonePercent", 12, false, Qt::AlignRight},
                            Caption{"Exp Left Project", 688, 768, "MilestonePercent", 12, false, Qt::AlignRight},
-                           Caption{"Work Done", 768, 828, "MilestonePercent", 12, false, Qt::AlignRight}})
+                           Caption{"Work Done", 768, 828, "MilestonePercent", 12, false, Qt::AlignRight}}) {
+    // The work sums' columns lie beyond the page's width (their figures are out of sight in the
+    // rows too): their headings are left out rather than showing a sliver at the page's edge.
+    if (C.Right > kListWidth) continue;
     headings_.Add(TNorvanePresentationStyledBaseText::AddTextLabel(
         TopLayout_, QRect(C.Left, 0, C.Right - C.Left, kHeadingHeight), QString::fromLatin1(C.Text),
         QString::fromLatin1(C.StyleClass), Style, C.Size, C.Bold, C.Align));
+  }
   Column->addWidget(TopLayout_);
   const TPresentationListScrollBox List = MakePresentationListScrollBox(this, QStringLiteral("PrioListScrollBox"));
   ScrollBox_ = List.ScrollBox;
@@ -63,7 +67,7 @@ TPresentationMode_PrioList::TPresentationMode_PrioList(IPresentationViewCtrlInte
   column_->setContentsMargins(6, 0, 6, 3);
   Column->addWidget(ScrollBox_, 1);
 
-  VC.GetFrameLayouts()->PlaceInLeft(this, kListWidth);
+  VC.GetFrameLayouts()->PlaceInLeft(this, ListWidth());
   // A page is shown as it is made.
   TNorvanePresentationStyledFrameRectangle::setVisible(true);
   Update(VC.GetSchedulerInstance());
@@ -169,9 +173,18 @@ void TPresentationMode_PrioList::ApplyPresentationStyle(const QJsonObject& TypeE
   if (timeline_) timeline_->update();
 }
 
+int TPresentationMode_PrioList::ListWidth() const {
+  const auto* Style = VC.GetPresentationStyle();
+  return static_cast<int>(std::lround(kListWidth * static_cast<double>(Style ? Style->TextScale() : 1.0f)));
+}
+
 void TPresentationMode_PrioList::SetTextScale(float Scale) {
   TNorvanePresentationStyledFrameRectangle::SetTextScale(Scale);
   textScale_ = Scale;
+  // The columns grow with the text, and the page with them.
+  if (isVisible())
+    if (QWidget* Left = VC.GetFrameLayouts()->LayoutLeft())
+      Left->setFixedWidth(static_cast<int>(std::lround(kListWidth * static_cast<double>(Scale))));
   // The headings and the rows (which follow the style themselves) grow alike, so the timeline's
   // lines stay beside their rows.
   TopLayout_->setFixedHeight(static_cast<int>(std::lround(kHeadingHeight * static_cast<double>(Scale))));

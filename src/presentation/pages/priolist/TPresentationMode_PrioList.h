@@ -32,7 +32,9 @@ class TPresentationMode_PrioList final : public TNorvanePresentationStyledFrameR
   Q_OBJECT
 
  public:
+  // The page's width at text scale 1; ListWidth at the present scale.
   static constexpr int kListWidth = 604;
+  int ListWidth() const;
   static constexpr int kHeadingHeight = 44;
   static constexpr int kScrollStep = 32;
 
