@@ -146,12 +146,18 @@ TQuillon_DataPrjReportsInfo::TQuillon_DataPrjReportsInfo(QWidget* AOwner,
   lPrioVal = InfoLabel(PrioLayout, QStringLiteral("PrioVal"), 16, true);
   lPrioDesc = InfoLabel(PrioLayout, QStringLiteral("PrioDesc"), 10, false);
   lPrioDesc->setText(QStringLiteral("Priority"));
-  prio->addWidget(lPrioVal, 1);
+  // The symbol sits at the right end of the tile, beside the value rather than under it: the value
+  // centres in the width the symbol leaves, so "none" or "3 ... 7" never runs over the star.
+  auto* symbol = new TInfoPrioSymbol(PrioLayout);
+  prioSymbol_ = symbol;
+  auto* valueRow = new QHBoxLayout;
+  valueRow->setContentsMargins(0, 0, 2, 0);
+  valueRow->setSpacing(0);
+  valueRow->addWidget(lPrioVal, 1);
+  valueRow->addWidget(symbol, 0, Qt::AlignTop);
+  prio->addLayout(valueRow, 1);
   prio->addWidget(lPrioDesc);
   row->addWidget(PrioLayout, 1);
-  auto* symbol = new TInfoPrioSymbol(PrioLayout);
-  symbol->move(4, 2);
-  prioSymbol_ = symbol;
 
   UpdateTexts();
   SetElementHeight(70);

@@ -42,6 +42,7 @@ class TQuillon_DataPrjReportsInfo final : public TQuillon_DataPrjReportsPart {
   // The priority-point symbol of the priority tile (the style record's colour at first).
   void SetPrioPointSymbolColor(const QColor& Color);
   QColor PrioPointSymbolColor() const;
+  QWidget* PrioPointSymbol() const { return prioSymbol_; }
 
  private:
   QWidget* prioSymbol_ = nullptr;

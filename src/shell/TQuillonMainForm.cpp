@@ -31,6 +31,7 @@
 #include "core/schema/NorvaneTableVersions.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "core/usage/QuillonUIEventLog.h"
+#include "core/usersettings/TNorvaneLocalConfig.h"
 #include "dialogs/analysis/TNorvaneAnalysisDialog.h"
 #include "model/reference/NorvaneConfigurationSettings.h"
 #include "model/registry/TNorvaneDataRegistry.h"
@@ -378,6 +379,17 @@ void TQuillonMainForm::OpenHelp(const QString& Topic, const QString& Subtopic)
         return;
     }
     newsAgent_->OpenHelpInBrowser(Topic, Subtopic);
+}
+
+void TQuillonMainForm::SetLocalConfig(TNorvaneLocalConfig* Config)
+{
+    localConfig_ = Config;
+    if (Config == nullptr)
+        return;
+    // The pages read these preferences through their signals, which the settings page sets when
+    // a choice changes; a stored choice holds from the start in the same way.
+    SetGlobalState(NorvaneGlobalState_FIRSTDAYOFWEEK, Config->UsedFirstDayOfWeek == 7);
+    SetGlobalState(NorvaneGlobalState_TIMERPULSEANIMATION, Config->TimerDisablePulseAnimation);
 }
 
 void TQuillonMainForm::SetDemoEdition(std::function<void(int)> RegisterUIEvent)

@@ -148,8 +148,9 @@ public:
     // Demo edition: makes the guided tour's group of the settings page (in its launcher column), once,
     // when the settings page is first made. Before that page is first selected.
     void SetTourSettingsGroup(std::function<QWidget*(QWidget* Parent)> Make) { tourSettingsGroup_ = std::move(Make); }
-    // The per-user settings object the login form made (its screenshot counter); not owned.
-    void SetLocalConfig(TNorvaneLocalConfig* Config) { localConfig_ = Config; }
+    // The per-user settings object the login form made (its screenshot counter); not owned. Its
+    // stored preferences (first day of week, stopwatch pulse) take effect at once, as when chosen.
+    void SetLocalConfig(TNorvaneLocalConfig* Config);
     // The login form's sealing of remembered passwords (not owned; outlives the window), so that
     // people who change their own password keep a remembered one that works. May stay null.
     void SetStoredPasswords(TNorvaneUserEncrypt* Passwords) { storedPasswords_ = Passwords; }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtCharts/QChartView>
@@ -256,6 +257,48 @@ TEST_F(ReportElementsTest, InfoTilesShowFiguresWithTheirChangesAndThePriority) {
   TQuillon_DataPrjReportsInfo single(host_.get(), row, report_, nullptr, plan_->Project);
   EXPECT_EQ(single.lPrioVal->text().toStdString(), "3");
   EXPECT_EQ(single.PrioLayout->toolTip().toStdString(), "Priority of project PrioPoint");
+}
+
+// The priority tile at the width a report gets on the page: its value shows whole beside the
+// priority-point symbol, never under it.
+TEST_F(ReportElementsTest, ThePriorityShowsWholeBesideItsSymbol) {
+  struct Case {
+    const char* Name;
+    int32_t Status;
+    int32_t Priority;
+    int32_t PriorityLow;
+    const char* Prio;
+  };
+  const Case cases[] = {
+      {"NoPriorityPoint", 2, 0, 0, "none"},
+      {"OnePoint", 2, 3, 3, "3"},
+      {"ARange", 2, 3, 7, "3 ... 7"},
+      {"Paused", 3, 3, 3, "Paused"},
+  };
+  // The report column of the page at the window's first size.
+  host_->resize(410, 600);
+  host_->show();
+  auto row = Row(0);
+  for (const Case& c : cases) {
+    report_->SetPrjStatus(c.Status);
+    report_->SetPriority(c.Priority);
+    report_->SetPriorityLow(c.PriorityLow);
+    TQuillon_DataPrjReportsInfo info(host_.get(), row, report_, nullptr, plan_->Project);
+    info.setFixedWidth(host_->width() - 10);
+    info.show();
+    QApplication::processEvents();
+    ASSERT_EQ(info.lPrioVal->text().toStdString(), c.Prio) << c.Name;
+    const QLabel* value = info.lPrioVal;
+    const int text = value->fontMetrics().horizontalAdvance(value->text());
+    const QRect shown = QStyle::alignedRect(Qt::LeftToRight, value->alignment() & Qt::AlignHorizontal_Mask,
+                                            QSize(text, value->height()), value->contentsRect());
+    const QRect inTile(value->mapTo(info.PrioLayout, shown.topLeft()), shown.size());
+    const QRect symbol = info.PrioPointSymbol()->geometry();
+    EXPECT_GE(inTile.left(), 0) << c.Name;
+    EXPECT_LT(inTile.right(), symbol.left()) << c.Name << ": the value runs under the symbol";
+    EXPECT_LE(symbol.right(), info.PrioLayout->width()) << c.Name;
+    EXPECT_GE(symbol.right(), info.PrioLayout->width() - 6) << c.Name << ": the symbol sits at the right end";
+  }
 }
 
 // --- Text ---

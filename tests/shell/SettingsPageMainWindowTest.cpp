@@ -1,8 +1,13 @@
 // The settings page in the main window over the sample portfolio: Ctrl+8 opens it on About, every
 // tab shows, a category renamed there is read back from the database, Ctrl+M reaches the work-type
-// tab, and a second Ctrl+R during a reload is ignored.
+// tab, and a second Ctrl+R during a reload is ignored. The first day of week stored among the user
+// preferences lays out Report Time's week from the start, and so does one chosen on the page once
+// the program starts anew.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -10,14 +15,20 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GlobalStates.h"
 #include "core/accounts/NorvaneCurrentUser.h"
+#include "core/usersettings/TNorvaneLocalConfig.h"
 #include "model/reference/NorvaneCategory.h"
 #include "model/reference/NorvaneWorkType.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "settings/categories/TQuillonCategoriesSettingsFrame.h"
 #include "settings/page/TQuillonSettingsFrame.h"
+#include "settings/system/SystemSettingsRows.h"
+#include "settings/system/TQuillonSystemSettingsFrame.h"
 #include "shell/support/SampleMainWindow.h"
+#include "views/time/TQuillonReportTimeFrame.h"
+#include "views/time/TTimeFrame.h"
 
 namespace quillon::test {
 namespace {
@@ -84,6 +95,90 @@ TEST_F(SettingsPageInMainWindow, OpensWithCtrl8ShowsEveryTabStoresARenameAndRelo
     EXPECT_TRUE(page->MainTabControl()->isEnabled());
     EXPECT_EQ(page->ActiveTab(), TTab::WorkTypes);
 }
+
+// The first day of week stored before the start, the one chosen on the settings page, and the
+// weekday Report Time's week starts on after the next start.
+struct TFirstDayCase {
+  const char* Name;
+  int32_t Stored;
+  const char* Chosen;
+  Qt::DayOfWeek WeekStart;
+};
+
+class FirstDayOfWeekPreference : public SampleMainWindowFixture,
+                                 public ::testing::WithParamInterface<TFirstDayCase> {
+ protected:
+  void TearDown() override {
+    SampleMainWindowFixture::TearDown();
+    // A new program starts with every signal down.
+    SetGlobalState(NorvaneGlobalState_FIRSTDAYOFWEEK, false);
+  }
+
+  // Opens the window as the demo does: made, then handed the user's settings read from Home.
+  void Start(TNorvaneLocalConfig& Config) {
+    OpenWindow(nullptr, false);
+    ASSERT_TRUE(window);
+    window->SetLocalConfig(&Config);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  // The weekday of the first day of the week Report Time shows.
+  Qt::DayOfWeek ReportTimeWeekStart() {
+    PressPageKey(*window, Qt::Key_2);
+    TTimeFrame* time = window->TimeFrame();
+    if (time == nullptr || time->ReportTimeFrame() == nullptr) return Qt::DayOfWeek(0);
+    return Qt::DayOfWeek(time->ReportTimeFrame()->WeekDateEditStart()->date().dayOfWeek());
+  }
+
+  QTemporaryDir home;
+};
+
+TEST_P(FirstDayOfWeekPreference, LaysOutReportTimeFromTheStart) {
+  const TFirstDayCase& c = GetParam();
+  {
+    TNorvaneLocalConfig stored(home.path().toStdString());
+    stored.Load();
+    stored.UsedFirstDayOfWeek = c.Stored;
+    ASSERT_TRUE(stored.Save().Ok);
+  }
+  TNorvaneLocalConfig config(home.path().toStdString());
+  config.Load();
+  Start(config);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(ReportTimeWeekStart(), c.Stored == 7 ? Qt::Sunday : Qt::Monday) << "as stored";
+
+  PressPageKey(*window, Qt::Key_8);
+  TQuillonSettingsFrame* page = window->SettingsFrame();
+  ASSERT_NE(page, nullptr);
+  page->SelectTab(TTab::SystemSettings);
+  QComboBox* choice = nullptr;
+  for (auto* row : page->SystemSettingsPage()->PreferenceRows())
+    if (row->PreferenceValue() == QZKUP_FirstDayOfWeek) choice = row->ComboBox();
+  ASSERT_NE(choice, nullptr);
+  // Chosen with the keyboard: the list focused, Up or Down to the day.
+  choice->setFocus();
+  const int wanted = choice->findText(QString::fromLatin1(c.Chosen));
+  ASSERT_GE(wanted, 0);
+  while (choice->currentIndex() != wanted)
+    QTest::keyClick(choice, choice->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+  // The week already on Report Time stays as it was laid out; the next start lays out the choice.
+
+  // The program ends and starts again on the same settings.
+  window.reset();
+  SetGlobalState(NorvaneGlobalState_FIRSTDAYOFWEEK, false);
+  TNorvaneLocalConfig reread(home.path().toStdString());
+  reread.Load();
+  Start(reread);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(ReportTimeWeekStart(), c.WeekStart) << "after the start";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, FirstDayOfWeekPreference,
+    ::testing::Values(TFirstDayCase{"SundayChosen", 1, "Sunday", Qt::Sunday},
+                      TFirstDayCase{"MondayChosenAfterSunday", 7, "Monday", Qt::Monday}),
+    [](const ::testing::TestParamInfo<TFirstDayCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
 }  // namespace quillon::test
