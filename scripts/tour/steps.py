@@ -294,6 +294,9 @@ LUMIO_BUTTON_Y = 81
 LUMIO_TYPE_X = {"priority points": 85, "persons": 118, "projects": 151}
 LUMIO_INFO_X = {"box plot": 380, "hide done": 413, "availability": 446, "curve": 479}
 LUMIO_TIMELINE = rect(505, 147, -10, -6, 6)
+# The resource view's words: the page's title, the selector bar's labels and buttons, the rows'
+# buttons, search field and names on the left, the timeline's months and weeks.
+LUMIO_WORDS = [(600, 0, 760, 46), (63, 50, 720, 100), (63, 100, 507, 700), (505, 98, 1300, 147)]
 # The scheduler's warning sign in the top bar of the pages.
 WARNING_BUTTON_CENTRE = (1240, 24)
 step(300, "Lumio", (-1, -1, 460, 250), "Resource View",
@@ -303,15 +306,15 @@ step(300, "Lumio", (-1, -1, 460, 250), "Resource View",
 step(302, "Timeline", (200, 360, 440, 220), "The Timeline",
      ["Time runs from left to right, week by week, from today. Each row is a priority point with the "
       "activities leading to it, a person or a project, as the view type says."],
-     highlight=rect(505, 98, -10, 50, 6), hint=("WhiteBoardArrowL", "Weeks", 700, 110, 80, 60))
+     highlight=rect(505, 98, -10, 50, 6), hint=("WhiteBoardArrowL", "Weeks", 700, 110, 80, 60), words=LUMIO_WORDS)
 step(304, "Timeline area", (200, 360, 440, 220), "Planned Work",
      ["The bars are the planned work. In the persons view Sofia Berg's row is full for months: the "
       "firmware, the field trial and its fixes."],
-     highlight=LUMIO_TIMELINE, hint=("WhiteBoardArrowL", "Planned work", 800, 200, 80, 80))
+     highlight=LUMIO_TIMELINE, hint=("WhiteBoardArrowL", "Planned work", 800, 200, 80, 80), words=LUMIO_WORDS)
 step(306, "TreeView", (420, 120, 420, 220), "The Rows",
      ["On the left, the rows. The buttons above them fold and unfold them; the field finds a row by "
       "its name."],
-     highlight=rect(63, 102, 444, -6, 6), hint=("WhiteBoardArrowR", "Rows", 300, 200, 100, 80))
+     highlight=rect(63, 102, 444, -6, 6), hint=("WhiteBoardArrowR", "Rows", 300, 200, 100, 80), words=LUMIO_WORDS)
 step(308, "View Type", (420, 120, 420, 220), "View Type",
      ["The <b>Type</b> buttons order the rows by priority points, by persons or by projects."],
      highlight=rect(66, 54, 112, 58, 6), hint=("WhiteBoardArrowL", "View type", 300, 85, 100, 60))
@@ -327,16 +330,16 @@ step(320, "Timeline Activity", (-1, -1, 460, 250), "Timeline Symbols",
 step(322, "Milestones", (200, 380, 440, 200), "Priority Points",
      ["A star marks a priority point: a milestone the scheduler plans towards, with the activities that "
       "lead to it below. Its row shows when it is forecast, and its deadline as a diamond."],
-     highlight=rect(63, 153, -10, 34, 6), hint=("WhiteBoardArrowL", "Forecast", 700, 160, 90, 70))
+     highlight=rect(63, 153, -10, 34, 6), hint=("WhiteBoardArrowL", "Forecast", 700, 160, 90, 70), words=LUMIO_WORDS)
 step(324, "Boxplots for activities", (200, 380, 440, 220), "Box Plots",
      ["The box around a forecast date shows its spread: half of the simulated futures end inside the "
       "box, nearly all within the whiskers."],
-     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowL", "Spread", 657, 182, 90, 70))
+     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowL", "Spread", 657, 182, 90, 70), words=LUMIO_WORDS)
 step(326, "Cumulative probability distribution", (200, 380, 460, 220), "Probability Curve",
      ["The curve button under <b>Information</b> draws for each priority point the chance to be done by "
       "each date. Read where it crosses 50 % and 90 %: those are the dates to promise."],
      highlight=circle(LUMIO_INFO_X["curve"], LUMIO_BUTTON_Y, 40, 5),
-     hint=("WhiteBoardArrowL", "Chance to be done", 820, 260, 80, 70))
+     hint=("WhiteBoardArrowL", "Chance to be done", 820, 260, 80, 70), words=LUMIO_WORDS)
 step(328, "Random simulations", (200, 380, 440, 220), "Simulations",
      ["Every forecast comes from many simulated runs of the whole portfolio, each with other "
       "durations drawn from the ranges."],
@@ -345,13 +348,13 @@ step(330, "Plots for persons", (200, 380, 440, 220), "Plots for Persons",
      ["Ordered by persons, each person's row sums the hours planned for them and shows their work week "
       "by week, their activities below it. The firmware engineer to be hired has a row too."],
      highlight=circle(LUMIO_TYPE_X["persons"], LUMIO_BUTTON_Y, 40, 5),
-     hint=("WhiteBoardArrowR", "Persons", 700, 180, 100, 70))
+     hint=("WhiteBoardArrowR", "Persons", 700, 180, 100, 70), words=LUMIO_WORDS)
 step(332, "Plots for Projects", (200, 380, 440, 220), "Plots for Projects",
      ["Ordered by projects (the third <b>Type</b> button), each row shows a project's work left and its "
       "milestones. The warning sign up on the right tells why the portal's go live is at risk: its "
       "consultant, Peter Ek, leaves before the DNS switch."],
      highlight=rect(505, 147, -10, -10, 6),
-     hint=("WhiteBoardArrowL", "Warning", WARNING_BUTTON_CENTRE[0] - 12, WARNING_BUTTON_CENTRE[1] + 12, -90, 70))
+     hint=("WhiteBoardArrowL", "Warning", WARNING_BUTTON_CENTRE[0] - 12, WARNING_BUTTON_CENTRE[1] + 12, -90, 70), words=LUMIO_WORDS)
 step(334, "Next Step", (220, 300, 440, 220), "Next Step",
      ["Who comes first when people are short? Open the <b>priority list</b>."],
      highlight=page_button("priority"), hint=page_hint("priority", "Click here"))
