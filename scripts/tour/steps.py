@@ -360,6 +360,10 @@ step(334, "Next Step", (220, 300, 440, 220), "Next Step",
      highlight=page_button("priority"), hint=page_hint("priority", "Click here"))
 
 # --- 9 Milestone Priority List --------------------------------------------------------------------
+# The priority list's words: the page's title, its tabs, the list's headings and rows with the
+# reached milestones under them, and the timeline's months, weeks and box plots down to the last
+# row.
+PRIO_WORDS = [(200, 0, 560, 46), (660, 14, 1100, 50), (62, 50, 660, 545), (662, 50, 1300, 475)]
 # The priority list: the list of priority points left of x 660, the timeline (or the availability)
 # right of it, under the tabs.
 step(400, "Priority List", (-1, -1, 460, 250), "Milestone Priority List",
@@ -369,12 +373,12 @@ step(402, "The PrioPoint list", (420, 100, 440, 240), "Priority Points",
      ["Each row is a priority point, the first one served first: the design review of Sensor Platform "
       "3.0 leads, its beta release is fifth, the trade fair ninth. Drag a row up or down and the "
       "scheduler plans again."],
-     highlight=rect(62, 56, 598, -6, 6), hint=("WhiteBoardArrowR", "Drag to reorder", 340, 200, 100, 100))
+     highlight=rect(62, 56, 598, -6, 6), hint=("WhiteBoardArrowR", "Drag to reorder", 340, 200, 100, 100), words=PRIO_WORDS)
 step(404, "Timeline Area", (200, 380, 440, 220), "Forecasts",
      ["Right of each row its forecast: the box plot of its date beside the diamond of its deadline. "
       "The beta and the trade fair both lie behind theirs. Move the trade fair above the beta and "
       "watch both move."],
-     highlight=rect(662, 50, -6, 425, 6), hint=("WhiteBoardArrowR", "Finish dates", 700, 160, 100, 70))
+     highlight=rect(662, 50, -6, 425, 6), hint=("WhiteBoardArrowR", "Finish dates", 700, 160, 100, 70), words=PRIO_WORDS)
 step(406, "Try and Continue", (-1, -1, 420, 220), "Try it!",
      ["Reorder the list and see who wins. The availability tab shows who is free and when."],
      (NEXT, TRY))
@@ -393,6 +397,9 @@ step(412, "Next", (-1, -1, 420, 220), "Next",
 # The work schedule: the entries of the chosen person on the left, the people (with "General" on
 # top) and their year on the right; the import and add buttons top left.
 SCHEDULE_YEAR = rect(666, 48, -6, 540, 6)
+# The work schedule's words: the page's title, the entries' heading, the people with "General" and
+# their year.
+SCHEDULE_WORDS = [(600, 0, 760, 46), (200, 70, 480, 95), (666, 48, 1300, 590)]
 step(500, "Work Schedule", (-1, -1, 460, 250), "Work Schedule",
      ["The work schedule tells the scheduler who works when. Shall I show you?"],
      (YES, LATER, AWAY))
@@ -408,11 +415,11 @@ step(504, "Work Schedule Entries", (200, 380, 440, 220), "Entries",
 step(506, "Add New Entry", (420, 120, 420, 220), "New Entry",
      ["The plus button adds an entry for the person listed on the left: vacation, course, part time, "
       "reserved time."],
-     highlight=circle(124, 25, 40, 5), hint=("WhiteBoardArrowR", "New entry", 300, 150, 100, 80))
+     highlight=circle(124, 25, 40, 5), hint=("WhiteBoardArrowR", "New entry", 300, 150, 100, 80), words=SCHEDULE_WORDS)
 step(508, "The General Ruleset", (420, 120, 440, 240), "General Rules",
      ["<b>General</b>, above the people, holds the rules for everybody: the public holidays of three "
       "years, Christmas Eve off, New Year's Eve a short day."],
-     (NEXT, TRY), highlight=rect(668, 94, 96, 32, 6), hint=("WhiteBoardArrowL", "Rules", 300, 220, 100, 80))
+     (NEXT, TRY), highlight=rect(668, 94, 96, 32, 6), hint=("WhiteBoardArrowL", "Rules", 300, 220, 100, 80), words=SCHEDULE_WORDS)
 step(510, "Import Holiday Calendar", (420, 120, 440, 220), "Holiday Calendars",
      ["This button imports the public holidays of a country into the general rules, so nobody types "
       "them in. It takes the right to manage work schedules, which the Demo User does not have."],
