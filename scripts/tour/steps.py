@@ -447,7 +447,7 @@ step(600, "Report Time", (-1, -1, 460, 250), "Report Time",
 step(602, "Week Overview", (420, 160, 440, 200), "The Week",
      ["The week you report on, a column a day. The arrows and the dates on the right choose the week; "
       "the hours of the weeks before stand on the left."],
-     highlight=TIME_WEEK, hint=("WhiteBoardArrowL", "Week", 600, 140, -80, 80), maxx=TIME_MAX)
+     highlight=TIME_WEEK, hint=("WhiteBoardArrowL", "Week", 600, 140, -80, 80), maxx=TIME_MAX, words=TIME_WORDS)
 step(604, "Work Entry List", (420, 160, 440, 220), "Work Entries",
      ["Below the sums, every entry of the week one by one: day, activity, hours, comment and type of "
       "work."],
@@ -465,7 +465,7 @@ step(608, "Activity Information Area", (420, 160, 440, 220), "Activity Details",
 step(610, "Reporting Time A", (420, 160, 440, 220), "Reporting, Part 1",
      ["To report, find the activity's row, or add one with <b>Select an activity</b> or by dragging it "
       "from the tree, then the column of the day."],
-     highlight=TIME_ROWS, hint=("WhiteBoardArrowL", "Row, then day", 700, 140, -90, 80), maxx=TIME_MAX)
+     highlight=TIME_ROWS, hint=("WhiteBoardArrowL", "Row, then day", 700, 140, -90, 80), maxx=TIME_MAX, words=TIME_WORDS)
 step(612, "Reporting Time B", (420, 160, 440, 220), "Reporting, Part 2",
      ["Type the hours, or the time you worked such as 9:00-11:30, and a comment with the speech bubble "
       "if you like."],
