@@ -597,16 +597,19 @@ step(720, "Next Step", (220, 380, 440, 220), "Next Step",
 
 # --- 15 Reports -----------------------------------------------------------------------------------
 DATA_MAX = 1300
+# The reports tab's words: the page's title, the three tabs, the tree's filter and categories, the
+# report list's heading and lines and the edit pane's heading.
+DATA_WORDS = [(560, 0, 740, 46), (70, 50, 525, 84), (63, 86, 313, 280), (318, 90, 800, 290), (808, 90, 1290, 135)]
 step(800, "Reports", (-1, -1, 460, 250), "Project Reports",
      ["Project reports tell how a project is going, every four weeks. Shall I show you?"],
      (YES, LATER, AWAY), maxx=DATA_MAX)
 step(802, "Select Project", (420, 160, 440, 220), "Choose a Project",
      ["Choose the project in the tree: try the Customer Portal Relaunch."],
-     highlight=rect(63, 102, 250, -6, 6), hint=("WhiteBoardArrowR", "Projects", 300, 250, 100, 80), maxx=DATA_MAX)
+     highlight=rect(63, 102, 250, -6, 6), hint=("WhiteBoardArrowR", "Projects", 300, 250, 100, 80), maxx=DATA_MAX, words=DATA_WORDS)
 step(804, "Project Report List", (420, 160, 440, 220), "Its Reports",
      ["The reports of the projects chosen in the tree, one line each with its date. The arrow at its "
       "left opens it."],
-     highlight=rect(318, 92, 482, -6, 6), hint=("WhiteBoardArrowL", "Reports", 600, 250, 100, 80), maxx=DATA_MAX)
+     highlight=rect(318, 92, 482, -6, 6), hint=("WhiteBoardArrowL", "Reports", 600, 250, 100, 80), maxx=DATA_MAX, words=DATA_WORDS)
 step(806, "Read a report", (420, 160, 440, 220), "Reading",
      ["An opened report shows on the right: its summary, milestones and progress."],
      highlight=rect(808, 92, -8, -6, 6), hint=("WhiteBoardArrowL", "Open", 900, 250, -90, 80), maxx=DATA_MAX)
