@@ -628,12 +628,17 @@ step(812, "Next", (-1, -1, 420, 220), "Next",
      (NEXT, TRY), maxx=DATA_MAX)
 
 # --- 16 Follow Up ---------------------------------------------------------------------------------
+# The follow-up tab's words: the page's title and tabs, the tree with its sums, the data area's
+# tabs, the chosen projects' name and count, and the updates below their (empty) description.
+FOLLOW_WORDS = [(560, 0, 740, 46), (70, 50, 525, 84), (63, 198, 361, 360), (366, 86, 700, 115), (380, 135, 700, 200),
+                (380, 262, 1300, 700)]
 step(820, "Follow Up", (-1, -1, 460, 250), "Follow Up",
      ["Follow up how the work went: reports, timelines and diagrams."],
      maxx=DATA_MAX)
 step(822, "Data Selection", (420, 160, 440, 220), "Selection",
      ["Choose what to follow: projects, people, a time range."],
-     highlight=rect(63, 88, 298, 108, 6), hint=("WhiteBoardArrowR", "Select", 300, 160, 100, 80), maxx=DATA_MAX)
+     highlight=rect(63, 88, 298, 108, 6), hint=("WhiteBoardArrowR", "Select", 300, 160, 100, 80), maxx=DATA_MAX,
+     words=FOLLOW_WORDS)
 step(824, "Data Selection Tree", (420, 160, 440, 220), "The Tree",
      ["Tick the projects and groups in the tree."],
      highlight=rect(63, 198, 300, -6, 6), hint=("WhiteBoardArrowL", "Tick", 300, 350, 100, 80), maxx=DATA_MAX)
