@@ -664,6 +664,9 @@ step(836, "Next", (-1, -1, 420, 220), "Next",
      (NEXT, TRY), maxx=DATA_MAX)
 
 # --- 17 Explore Data ------------------------------------------------------------------------------
+# The explore tab's words: the page's title and tabs, the selection filter, the lists of rows and
+# columns, and the time-or-cost and chart buttons with their labels above the grid.
+EXPLORE_WORDS = [(560, 0, 740, 46), (70, 50, 525, 84), (63, 88, 563, 160), (63, 165, 563, 700), (570, 86, 1300, 130)]
 step(850, "Explore", (-1, -1, 460, 250), "Explore Data",
      ["The explore tab puts all reported and planned hours into one grid."])
 step(852, "Global Selection Filter", (420, 160, 440, 220), "The Filter",
@@ -678,7 +681,7 @@ step(856, "Additional rows", (420, 160, 440, 220), "More Rows",
      highlight=rect(63, 657, 497, -3, 6), hint=("WhiteBoardArrowL", "Extra rows", 300, 330, 100, 80))
 step(858, "The Grid Area", (420, 160, 440, 220), "The Grid",
      ["The grid itself: double-click a cell to see the time reports behind its sum."],
-     highlight=rect(566, 136, -8, -6, 6), hint=("WhiteBoardArrowL", "Double-click", 800, 300, -90, 80))
+     highlight=rect(566, 136, -8, -6, 6), hint=("WhiteBoardArrowL", "Double-click", 800, 300, -90, 80), words=EXPLORE_WORDS)
 step(860, "Copy to Clipboard", (420, 160, 440, 220), "Copy",
      ["Copy the grid for a spreadsheet with Ctrl+C."],
      highlight=rect(566, 136, -8, -6, 6))
