@@ -294,6 +294,9 @@ LUMIO_BUTTON_Y = 81
 LUMIO_TYPE_X = {"priority points": 85, "persons": 118, "projects": 151}
 LUMIO_INFO_X = {"box plot": 380, "hide done": 413, "availability": 446, "curve": 479}
 LUMIO_TIMELINE = rect(505, 147, -10, -6, 6)
+# The resource view's words: the page's title, the selector bar's labels and buttons, the rows'
+# buttons, search field and names on the left, the timeline's months and weeks.
+LUMIO_WORDS = [(600, 0, 760, 46), (63, 50, 720, 100), (63, 100, 507, 700), (505, 98, 1300, 147)]
 # The scheduler's warning sign in the top bar of the pages.
 WARNING_BUTTON_CENTRE = (1240, 24)
 step(300, "Lumio", (-1, -1, 460, 250), "Resource View",
@@ -303,15 +306,15 @@ step(300, "Lumio", (-1, -1, 460, 250), "Resource View",
 step(302, "Timeline", (200, 360, 440, 220), "The Timeline",
      ["Time runs from left to right, week by week, from today. Each row is a priority point with the "
       "activities leading to it, a person or a project, as the view type says."],
-     highlight=rect(505, 98, -10, 50, 6), hint=("WhiteBoardArrowL", "Weeks", 700, 110, 80, 60))
+     highlight=rect(505, 98, -10, 50, 6), hint=("WhiteBoardArrowL", "Weeks", 700, 110, 80, 60), words=LUMIO_WORDS)
 step(304, "Timeline area", (200, 360, 440, 220), "Planned Work",
      ["The bars are the planned work. In the persons view Sofia Berg's row is full for months: the "
       "firmware, the field trial and its fixes."],
-     highlight=LUMIO_TIMELINE, hint=("WhiteBoardArrowL", "Planned work", 800, 200, 80, 80))
+     highlight=LUMIO_TIMELINE, hint=("WhiteBoardArrowL", "Planned work", 800, 200, 80, 80), words=LUMIO_WORDS)
 step(306, "TreeView", (420, 120, 420, 220), "The Rows",
      ["On the left, the rows. The buttons above them fold and unfold them; the field finds a row by "
       "its name."],
-     highlight=rect(63, 102, 444, -6, 6), hint=("WhiteBoardArrowR", "Rows", 300, 200, 100, 80))
+     highlight=rect(63, 102, 444, -6, 6), hint=("WhiteBoardArrowR", "Rows", 300, 200, 100, 80), words=LUMIO_WORDS)
 step(308, "View Type", (420, 120, 420, 220), "View Type",
      ["The <b>Type</b> buttons order the rows by priority points, by persons or by projects."],
      highlight=rect(66, 54, 112, 58, 6), hint=("WhiteBoardArrowL", "View type", 300, 85, 100, 60))
@@ -327,16 +330,16 @@ step(320, "Timeline Activity", (-1, -1, 460, 250), "Timeline Symbols",
 step(322, "Milestones", (200, 380, 440, 200), "Priority Points",
      ["A star marks a priority point: a milestone the scheduler plans towards, with the activities that "
       "lead to it below. Its row shows when it is forecast, and its deadline as a diamond."],
-     highlight=rect(63, 153, -10, 34, 6), hint=("WhiteBoardArrowL", "Forecast", 700, 160, 90, 70))
+     highlight=rect(63, 153, -10, 34, 6), hint=("WhiteBoardArrowL", "Forecast", 700, 160, 90, 70), words=LUMIO_WORDS)
 step(324, "Boxplots for activities", (200, 380, 440, 220), "Box Plots",
      ["The box around a forecast date shows its spread: half of the simulated futures end inside the "
       "box, nearly all within the whiskers."],
-     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowL", "Spread", 657, 182, 90, 70))
+     highlight=rect(505, 147, -10, -10, 6), hint=("WhiteBoardArrowL", "Spread", 657, 182, 90, 70), words=LUMIO_WORDS)
 step(326, "Cumulative probability distribution", (200, 380, 460, 220), "Probability Curve",
      ["The curve button under <b>Information</b> draws for each priority point the chance to be done by "
       "each date. Read where it crosses 50 % and 90 %: those are the dates to promise."],
      highlight=circle(LUMIO_INFO_X["curve"], LUMIO_BUTTON_Y, 40, 5),
-     hint=("WhiteBoardArrowL", "Chance to be done", 820, 260, 80, 70))
+     hint=("WhiteBoardArrowL", "Chance to be done", 820, 260, 80, 70), words=LUMIO_WORDS)
 step(328, "Random simulations", (200, 380, 440, 220), "Simulations",
      ["Every forecast comes from many simulated runs of the whole portfolio, each with other "
       "durations drawn from the ranges."],
@@ -345,18 +348,22 @@ step(330, "Plots for persons", (200, 380, 440, 220), "Plots for Persons",
      ["Ordered by persons, each person's row sums the hours planned for them and shows their work week "
       "by week, their activities below it. The firmware engineer to be hired has a row too."],
      highlight=circle(LUMIO_TYPE_X["persons"], LUMIO_BUTTON_Y, 40, 5),
-     hint=("WhiteBoardArrowR", "Persons", 700, 180, 100, 70))
+     hint=("WhiteBoardArrowR", "Persons", 700, 180, 100, 70), words=LUMIO_WORDS)
 step(332, "Plots for Projects", (200, 380, 440, 220), "Plots for Projects",
      ["Ordered by projects (the third <b>Type</b> button), each row shows a project's work left and its "
       "milestones. The warning sign up on the right tells why the portal's go live is at risk: its "
       "consultant, Peter Ek, leaves before the DNS switch."],
      highlight=rect(505, 147, -10, -10, 6),
-     hint=("WhiteBoardArrowL", "Warning", WARNING_BUTTON_CENTRE[0] - 12, WARNING_BUTTON_CENTRE[1] + 12, -90, 70))
+     hint=("WhiteBoardArrowL", "Warning", WARNING_BUTTON_CENTRE[0] - 12, WARNING_BUTTON_CENTRE[1] + 12, -90, 70), words=LUMIO_WORDS)
 step(334, "Next Step", (220, 300, 440, 220), "Next Step",
      ["Who comes first when people are short? Open the <b>priority list</b>."],
      highlight=page_button("priority"), hint=page_hint("priority", "Click here"))
 
 # --- 9 Milestone Priority List --------------------------------------------------------------------
+# The priority list's words: the page's title, its tabs, the list's headings and rows with the
+# reached milestones under them, and the timeline's months, weeks and box plots down to the last
+# row.
+PRIO_WORDS = [(200, 0, 560, 46), (660, 14, 1100, 50), (62, 50, 660, 545), (662, 50, 1300, 475)]
 # The priority list: the list of priority points left of x 660, the timeline (or the availability)
 # right of it, under the tabs.
 step(400, "Priority List", (-1, -1, 460, 250), "Milestone Priority List",
@@ -366,12 +373,12 @@ step(402, "The PrioPoint list", (420, 100, 440, 240), "Priority Points",
      ["Each row is a priority point, the first one served first: the design review of Sensor Platform "
       "3.0 leads, its beta release is fifth, the trade fair ninth. Drag a row up or down and the "
       "scheduler plans again."],
-     highlight=rect(62, 56, 598, -6, 6), hint=("WhiteBoardArrowR", "Drag to reorder", 340, 200, 100, 100))
+     highlight=rect(62, 56, 598, -6, 6), hint=("WhiteBoardArrowR", "Drag to reorder", 340, 200, 100, 100), words=PRIO_WORDS)
 step(404, "Timeline Area", (200, 380, 440, 220), "Forecasts",
      ["Right of each row its forecast: the box plot of its date beside the diamond of its deadline. "
       "The beta and the trade fair both lie behind theirs. Move the trade fair above the beta and "
       "watch both move."],
-     highlight=rect(662, 50, -6, 425, 6), hint=("WhiteBoardArrowR", "Finish dates", 700, 160, 100, 70))
+     highlight=rect(662, 50, -6, 425, 6), hint=("WhiteBoardArrowR", "Finish dates", 700, 160, 100, 70), words=PRIO_WORDS)
 step(406, "Try and Continue", (-1, -1, 420, 220), "Try it!",
      ["Reorder the list and see who wins. The availability tab shows who is free and when."],
      (NEXT, TRY))
@@ -390,6 +397,9 @@ step(412, "Next", (-1, -1, 420, 220), "Next",
 # The work schedule: the entries of the chosen person on the left, the people (with "General" on
 # top) and their year on the right; the import and add buttons top left.
 SCHEDULE_YEAR = rect(666, 48, -6, 540, 6)
+# The work schedule's words: the page's title, the entries' heading, the people with "General" and
+# their year.
+SCHEDULE_WORDS = [(600, 0, 760, 46), (200, 70, 480, 95), (666, 48, 1300, 590)]
 step(500, "Work Schedule", (-1, -1, 460, 250), "Work Schedule",
      ["The work schedule tells the scheduler who works when. Shall I show you?"],
      (YES, LATER, AWAY))
@@ -405,11 +415,11 @@ step(504, "Work Schedule Entries", (200, 380, 440, 220), "Entries",
 step(506, "Add New Entry", (420, 120, 420, 220), "New Entry",
      ["The plus button adds an entry for the person listed on the left: vacation, course, part time, "
       "reserved time."],
-     highlight=circle(124, 25, 40, 5), hint=("WhiteBoardArrowR", "New entry", 300, 150, 100, 80))
+     highlight=circle(124, 25, 40, 5), hint=("WhiteBoardArrowR", "New entry", 300, 150, 100, 80), words=SCHEDULE_WORDS)
 step(508, "The General Ruleset", (420, 120, 440, 240), "General Rules",
      ["<b>General</b>, above the people, holds the rules for everybody: the public holidays of three "
       "years, Christmas Eve off, New Year's Eve a short day."],
-     (NEXT, TRY), highlight=rect(668, 94, 96, 32, 6), hint=("WhiteBoardArrowL", "Rules", 300, 220, 100, 80))
+     (NEXT, TRY), highlight=rect(668, 94, 96, 32, 6), hint=("WhiteBoardArrowL", "Rules", 300, 220, 100, 80), words=SCHEDULE_WORDS)
 step(510, "Import Holiday Calendar", (420, 120, 440, 220), "Holiday Calendars",
      ["This button imports the public holidays of a country into the general rules, so nobody types "
       "them in. It takes the right to manage work schedules, which the Demo User does not have."],
@@ -437,7 +447,7 @@ step(600, "Report Time", (-1, -1, 460, 250), "Report Time",
 step(602, "Week Overview", (420, 160, 440, 200), "The Week",
      ["The week you report on, a column a day. The arrows and the dates on the right choose the week; "
       "the hours of the weeks before stand on the left."],
-     highlight=TIME_WEEK, hint=("WhiteBoardArrowL", "Week", 600, 140, -80, 80), maxx=TIME_MAX)
+     highlight=TIME_WEEK, hint=("WhiteBoardArrowL", "Week", 600, 140, -80, 80), maxx=TIME_MAX, words=TIME_WORDS)
 step(604, "Work Entry List", (420, 160, 440, 220), "Work Entries",
      ["Below the sums, every entry of the week one by one: day, activity, hours, comment and type of "
       "work."],
@@ -455,7 +465,7 @@ step(608, "Activity Information Area", (420, 160, 440, 220), "Activity Details",
 step(610, "Reporting Time A", (420, 160, 440, 220), "Reporting, Part 1",
      ["To report, find the activity's row, or add one with <b>Select an activity</b> or by dragging it "
       "from the tree, then the column of the day."],
-     highlight=TIME_ROWS, hint=("WhiteBoardArrowL", "Row, then day", 700, 140, -90, 80), maxx=TIME_MAX)
+     highlight=TIME_ROWS, hint=("WhiteBoardArrowL", "Row, then day", 700, 140, -90, 80), maxx=TIME_MAX, words=TIME_WORDS)
 step(612, "Reporting Time B", (420, 160, 440, 220), "Reporting, Part 2",
      ["Type the hours, or the time you worked such as 9:00-11:30, and a comment with the speech bubble "
       "if you like."],
@@ -587,16 +597,19 @@ step(720, "Next Step", (220, 380, 440, 220), "Next Step",
 
 # --- 15 Reports -----------------------------------------------------------------------------------
 DATA_MAX = 1300
+# The reports tab's words: the page's title, the three tabs, the tree's filter and categories, the
+# report list's heading and lines and the edit pane's heading.
+DATA_WORDS = [(560, 0, 740, 46), (70, 50, 525, 84), (63, 86, 313, 280), (318, 90, 800, 290), (808, 90, 1290, 135)]
 step(800, "Reports", (-1, -1, 460, 250), "Project Reports",
      ["Project reports tell how a project is going, every four weeks. Shall I show you?"],
      (YES, LATER, AWAY), maxx=DATA_MAX)
 step(802, "Select Project", (420, 160, 440, 220), "Choose a Project",
      ["Choose the project in the tree: try the Customer Portal Relaunch."],
-     highlight=rect(63, 102, 250, -6, 6), hint=("WhiteBoardArrowR", "Projects", 300, 250, 100, 80), maxx=DATA_MAX)
+     highlight=rect(63, 102, 250, -6, 6), hint=("WhiteBoardArrowR", "Projects", 300, 250, 100, 80), maxx=DATA_MAX, words=DATA_WORDS)
 step(804, "Project Report List", (420, 160, 440, 220), "Its Reports",
      ["The reports of the projects chosen in the tree, one line each with its date. The arrow at its "
       "left opens it."],
-     highlight=rect(318, 92, 482, -6, 6), hint=("WhiteBoardArrowL", "Reports", 600, 250, 100, 80), maxx=DATA_MAX)
+     highlight=rect(318, 92, 482, -6, 6), hint=("WhiteBoardArrowL", "Reports", 600, 250, 100, 80), maxx=DATA_MAX, words=DATA_WORDS)
 step(806, "Read a report", (420, 160, 440, 220), "Reading",
      ["An opened report shows on the right: its summary, milestones and progress."],
      highlight=rect(808, 92, -8, -6, 6), hint=("WhiteBoardArrowL", "Open", 900, 250, -90, 80), maxx=DATA_MAX)
@@ -615,12 +628,17 @@ step(812, "Next", (-1, -1, 420, 220), "Next",
      (NEXT, TRY), maxx=DATA_MAX)
 
 # --- 16 Follow Up ---------------------------------------------------------------------------------
+# The follow-up tab's words: the page's title and tabs, the tree with its sums, the data area's
+# tabs, the chosen projects' name and count, and the updates below their (empty) description.
+FOLLOW_WORDS = [(560, 0, 740, 46), (70, 50, 525, 84), (63, 198, 361, 360), (366, 86, 700, 115), (380, 135, 700, 200),
+                (380, 262, 1300, 700)]
 step(820, "Follow Up", (-1, -1, 460, 250), "Follow Up",
      ["Follow up how the work went: reports, timelines and diagrams."],
      maxx=DATA_MAX)
 step(822, "Data Selection", (420, 160, 440, 220), "Selection",
      ["Choose what to follow: projects, people, a time range."],
-     highlight=rect(63, 88, 298, 108, 6), hint=("WhiteBoardArrowR", "Select", 300, 160, 100, 80), maxx=DATA_MAX)
+     highlight=rect(63, 88, 298, 108, 6), hint=("WhiteBoardArrowR", "Select", 300, 160, 100, 80), maxx=DATA_MAX,
+     words=FOLLOW_WORDS)
 step(824, "Data Selection Tree", (420, 160, 440, 220), "The Tree",
      ["Tick the projects and groups in the tree."],
      highlight=rect(63, 198, 300, -6, 6), hint=("WhiteBoardArrowL", "Tick", 300, 350, 100, 80), maxx=DATA_MAX)
@@ -646,6 +664,9 @@ step(836, "Next", (-1, -1, 420, 220), "Next",
      (NEXT, TRY), maxx=DATA_MAX)
 
 # --- 17 Explore Data ------------------------------------------------------------------------------
+# The explore tab's words: the page's title and tabs, the selection filter, the lists of rows and
+# columns, and the time-or-cost and chart buttons with their labels above the grid.
+EXPLORE_WORDS = [(560, 0, 740, 46), (70, 50, 525, 84), (63, 88, 563, 160), (63, 165, 563, 700), (570, 86, 1300, 130)]
 step(850, "Explore", (-1, -1, 460, 250), "Explore Data",
      ["The explore tab puts all reported and planned hours into one grid."])
 step(852, "Global Selection Filter", (420, 160, 440, 220), "The Filter",
@@ -660,7 +681,7 @@ step(856, "Additional rows", (420, 160, 440, 220), "More Rows",
      highlight=rect(63, 657, 497, -3, 6), hint=("WhiteBoardArrowL", "Extra rows", 300, 330, 100, 80))
 step(858, "The Grid Area", (420, 160, 440, 220), "The Grid",
      ["The grid itself: double-click a cell to see the time reports behind its sum."],
-     highlight=rect(566, 136, -8, -6, 6), hint=("WhiteBoardArrowL", "Double-click", 800, 300, -90, 80))
+     highlight=rect(566, 136, -8, -6, 6), hint=("WhiteBoardArrowL", "Double-click", 800, 300, -90, 80), words=EXPLORE_WORDS)
 step(860, "Copy to Clipboard", (420, 160, 440, 220), "Copy",
      ["Copy the grid for a spreadsheet with Ctrl+C."],
      highlight=rect(566, 136, -8, -6, 6))

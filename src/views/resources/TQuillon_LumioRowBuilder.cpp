@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/data/INorvanePersonsItem.h"
 #include "model/plan/INorvaneActGroupsItem.h"
@@ -171,43 +174,53 @@ double LumioPositionY(const TQuillon_LumioElement& row) {
   }
 }
 
-// Within one kind: projects and groups by name, persons by last name (ordinal), the rest by their
-// place on the board.
-int LumioCompareSameKind(const TQuillon_LumioElement& a, const TQuillon_LumioElement& b) {
-  const INorvaneDataItem* x = a.Item().get();
-  const INorvaneDataItem* y = b.Item().get();
-  switch (a.Kind()) {
-    case LET_PROJECT:
-      return static_cast<const INorvaneProjectsItem*>(x)->GetPrjName().compare(
-          static_cast<const INorvaneProjectsItem*>(y)->GetPrjName());
-    case LET_ACTGROUP:
-      return dynamic_cast<const INorvaneActGroupsItem*>(x)->GetGrpName().compare(
-          dynamic_cast<const INorvaneActGroupsItem*>(y)->GetGrpName());
-    case LET_PERSON:
-      return dynamic_cast<const INorvanePersonsItem*>(x)->GetLastName().compare(
-          dynamic_cast<const INorvanePersonsItem*>(y)->GetLastName());
+// What a child row sorts by, read once: the expected completion (LumioSortDate), the kind, and
+// within one kind the name of projects and groups, the last name of persons (ordinal) or the place
+// on the planning board of the rest.
+struct LumioChildSortKey {
+  TDateTime Date = 0;
+  TQuillon_LumioElementType Kind{};
+  std::string Name;
+  double PositionY = 0;
+};
+
+LumioChildSortKey ChildSortKey(const TQuillon_LumioElement& row) {
+  LumioChildSortKey key;
+  key.Date = LumioSortDate(row);
+  key.Kind = row.Kind();
+  const INorvaneDataItem* item = row.Item().get();
+  switch (row.Kind()) {
+    case LET_PROJECT: key.Name = static_cast<const INorvaneProjectsItem*>(item)->GetPrjName(); break;
+    case LET_ACTGROUP: key.Name = dynamic_cast<const INorvaneActGroupsItem*>(item)->GetGrpName(); break;
+    case LET_PERSON: key.Name = dynamic_cast<const INorvanePersonsItem*>(item)->GetLastName(); break;
     case LET_ACT:
     case LET_MILESTONE:
     case LET_EXTACT:
-    case LET_DISCRISK: {
-      const double ya = LumioPositionY(a);
-      const double yb = LumioPositionY(b);
-      return ya < yb ? -1 : (ya > yb ? 1 : 0);
-    }
-    default:
-      return 0;
+    case LET_DISCRISK: key.PositionY = LumioPositionY(row); break;
+    default: break;
   }
+  return key;
 }
 
-// Earlier date first; then the lower kind; then within the kind.
+// Earlier date first; then the lower kind; then within the kind. The keys are read before the sort:
+// this runs on the build's thread while the scheduler writes the expected dates on the main
+// thread, and a comparison whose answer changes during the sort lets it run past the list's ends.
 void SortElementListByExpReadyDate(LumioRowList& rows) {
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-    const TDateTime da = LumioSortDate(*a);
-    const TDateTime db = LumioSortDate(*b);
-    if (da != db) return da < db;
-    if (a->Kind() != b->Kind()) return a->Kind() < b->Kind();
-    return LumioCompareSameKind(*a, *b) < 0;
+  std::vector<std::pair<LumioChildSortKey, size_t>> keys;
+  keys.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) keys.emplace_back(ChildSortKey(*rows[i]), i);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+    const LumioChildSortKey& x = a.first;
+    const LumioChildSortKey& y = b.first;
+    if (x.Date != y.Date) return x.Date < y.Date;
+    if (x.Kind != y.Kind) return x.Kind < y.Kind;
+    if (x.Name != y.Name) return x.Name < y.Name;
+    return x.PositionY < y.PositionY;
   });
+  LumioRowList sorted;
+  sorted.reserve(rows.size());
+  for (const auto& key : keys) sorted.push_back(std::move(rows[key.second]));
+  rows = std::move(sorted);
 }
 
 bool NodeItemDeleted(const std::shared_ptr<INorvanePTNode>& node) {

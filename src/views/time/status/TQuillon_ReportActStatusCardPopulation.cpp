@@ -27,11 +27,10 @@ TQuillon_ReportActStatusCardPopulation::TQuillon_ReportActStatusCardPopulation(
     resize(host_->viewport()->width(), 50);
 }
 
-TQuillon_ReportActStatusCardPopulation::~TQuillon_ReportActStatusCardPopulation()
-{
-    if (host_ != nullptr && host_->viewport() != nullptr)
-        host_->viewport()->removeEventFilter(this);
-}
+// The viewport's filter goes with this object (Qt drops a destroyed filter by itself). The host is
+// not asked for its viewport here: the flow is the host's widget and is usually destroyed while the
+// host itself is half torn down, no longer a scroll area.
+TQuillon_ReportActStatusCardPopulation::~TQuillon_ReportActStatusCardPopulation() = default;
 
 void TQuillon_ReportActStatusCardPopulation::ClearCards()
 {
