@@ -1,8 +1,10 @@
 // The presentation priority list over the sample portfolio: rows numbered 1 … n from the
-// scheduler's priority points (again on Ctrl+R), a row click showing its project in place of the
-// timeline and back, the deadline status texts, the timeline's zoom and pan steps, and a scheduler
-// run in progress stopped when the page is shown.
+// scheduler's priority points (again on Ctrl+R), the headings and every row's figures inside the
+// page, a row click showing its project in place of the timeline and back, the deadline status
+// texts, the timeline's zoom and pan steps, and a scheduler run in progress stopped when the page
+// is shown.
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
@@ -69,7 +71,12 @@ TEST_F(PrioList, NamesTooLongForTheirColumnEndInAnEllipsisAndHeadingsStayWhole) 
       SCOPED_TRACE(heading->text().toStdString());
       EXPECT_GE(heading->x(), 0);
       EXPECT_LE(heading->x() + heading->width(), page.width());
-      EXPECT_LE(QFontMetrics(heading->font()).horizontalAdvance(heading->text()), heading->contentsRect().width());
+      // The work sums' headings wrap to two lines.
+      const QRect room = heading->contentsRect();
+      const QRect needed =
+          QFontMetrics(heading->font()).boundingRect(room, Qt::TextWordWrap | heading->alignment(), heading->text());
+      EXPECT_LE(needed.width(), room.width());
+      EXPECT_LE(needed.height(), room.height());
     }
     for (auto* row : page.PrioListElements()) {
       for (auto* label : row->findChildren<TNorvanePresentationStyledBaseText*>()) {
@@ -84,6 +91,64 @@ TEST_F(PrioList, NamesTooLongForTheirColumnEndInAnEllipsisAndHeadingsStayWhole) 
   }
   // The sample portfolio has names that do not fit.
   EXPECT_GT(elided, 0);
+}
+
+// Every heading and every figure of every row lies whole inside the page, the three work sums
+// included, at the usual text size and at twice it or just above (the first step of the window's
+// text-size keys that reaches it).
+TEST_F(PrioList, HeadingsAndFiguresStayWholeInsideThePage) {
+  Open(pvtPrioPoints);
+  TPresentationMode_PrioList& page = *Ctrl().PrioList();
+  TNorvanePresentationStyle& style = *Ctrl().GetPresentationStyle();
+  // A window as wide as a usual screen, which has room for the page at twice the text size.
+  Window()->resize(1600, 1000);
+  for (const float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    while (style.TextScale() < scale - 0.001f) {
+      const float before = style.TextScale();
+      QTest::keyClick(Window(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+      ASSERT_GT(style.TextScale(), before);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(page.width(), std::lround(TPresentationMode_PrioList::kListWidth * style.TextScale()));
+    // Across the page and, for a row's labels, inside the row that clips them.
+    const auto expectInside = [&](const QWidget& label) {
+      const int left = label.mapTo(&page, QPoint(0, 0)).x();
+      EXPECT_GE(left, 0);
+      EXPECT_LE(left + label.width(), page.width());
+      EXPECT_GE(label.x(), 0);
+      EXPECT_LE(label.x() + label.width(), label.parentWidget()->width());
+    };
+    const auto headings = page.TopLayout()->findChildren<TNorvanePresentationStyledBaseText*>();
+    EXPECT_EQ(headings.size(), 6);
+    for (auto* heading : headings) {
+      SCOPED_TRACE(heading->text().toStdString());
+      expectInside(*heading);
+      const QRect room = heading->contentsRect();
+      const QRect needed =
+          QFontMetrics(heading->font()).boundingRect(room, Qt::TextWordWrap | heading->alignment(), heading->text());
+      EXPECT_LE(needed.width(), room.width());
+      EXPECT_LE(needed.height(), room.height());
+    }
+    const auto& rows = page.PrioListElements();
+    ASSERT_FALSE(rows.empty());
+    for (auto* row : rows) {
+      for (auto* label : row->findChildren<TNorvanePresentationStyledBaseText*>()) {
+        SCOPED_TRACE(label->FullText().toStdString());
+        expectInside(*label);
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width());
+      }
+      // The work sums are shown in full, as hours.
+      for (QLabel* figure : row->WorkSumLabels()) {
+        ASSERT_NE(figure, nullptr);
+        SCOPED_TRACE(figure->text().toStdString());
+        EXPECT_TRUE(figure->isVisible());
+        EXPECT_TRUE(figure->text().endsWith(QStringLiteral(" h")));
+        expectInside(*figure);
+        EXPECT_LE(QFontMetrics(figure->font()).horizontalAdvance(figure->text()), figure->contentsRect().width());
+      }
+    }
+  }
 }
 
 // The rows' white text stands on the styled panel; a scroll area fills its content with the

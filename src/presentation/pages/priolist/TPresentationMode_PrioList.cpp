@@ -12,6 +12,7 @@
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
+#include "presentation/pages/priolist/PrioListColumns.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioListElement.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioListTimeLine.h"
 #include "presentation/style/NorvanePresentationStyleReaders.h"
@@ -40,31 +41,34 @@ TPresentationMode_PrioList::TPresentationMode_PrioList(IPresentationViewCtrlInte
   TopLayout_->installEventFilter(this);
   struct Caption {
     const char* Text;
-    int Left, Right;
+    TPrioListColumn Place;
     const char* StyleClass;
     double Size;
     bool Bold;
     Qt::Alignment Align;
   };
-  for (const Caption& C : {Caption{"Prio", 2, 50, "MilestonePriority", 14, true, Qt::AlignHCenter},
-                           Caption{"Project Name", 52, 280, "MilestonePriority", 14, true, Qt::AlignLeft},
-                           Caption{"Milestone Name", 308, 550, "MilestonePriority", 14, true, Qt::AlignLeft},
-                           Caption{"Scheduled for Milestone", 600, 688, "MilestonePercent", 12, false, Qt::AlignRight},
-                           Caption{"Exp Left Project", 688, 768, "MilestonePercent", 12, false, Qt::AlignRight},
-                           Caption{"Work Done", 768, 828, "MilestonePercent", 12, false, Qt::AlignRight}}) {
-    // The work sums' columns lie beyond the page's width (their figures are out of sight in the
-    // rows too): their headings are left out rather than showing a sliver at the page's edge.
-    if (C.Right > kListWidth) continue;
-    headings_.Add(TNorvanePresentationStyledBaseText::AddTextLabel(
-        TopLayout_, QRect(C.Left, 0, C.Right - C.Left, kHeadingHeight), QString::fromLatin1(C.Text),
-        QString::fromLatin1(C.StyleClass), Style, C.Size, C.Bold, C.Align));
+  // A heading stands over its column; the work sums' headings take two lines where one is too narrow.
+  for (const Caption& C :
+       {Caption{"Prio", kPrioListPriorityHeadingColumn, "MilestonePriority", 14, true, Qt::AlignHCenter},
+        Caption{"Project Name", kPrioListProjectColumn, "MilestonePriority", 14, true, Qt::AlignLeft},
+        Caption{"Milestone Name", kPrioListMilestoneColumn, "MilestonePriority", 14, true, Qt::AlignLeft},
+        Caption{"Scheduled for Milestone", kPrioListScheduledHeadingColumn, "MilestonePercent", 12, false,
+                Qt::AlignRight},
+        Caption{"Exp Left Project", kPrioListExpLeftColumn, "MilestonePercent", 12, false, Qt::AlignRight},
+        Caption{"Work Done", kPrioListWorkDoneColumn, "MilestonePercent", 12, false, Qt::AlignRight}}) {
+    auto* Label = TNorvanePresentationStyledBaseText::AddTextLabel(
+        TopLayout_, QRect(kPrioListRowLeft + C.Place.From, 0, C.Place.To - C.Place.From, kHeadingHeight),
+        QString::fromLatin1(C.Text), QString::fromLatin1(C.StyleClass), Style, C.Size, C.Bold, C.Align);
+    Label->SetSizeInPixels(true);
+    Label->setWordWrap(true);
+    headings_.Add(Label);
   }
   Column->addWidget(TopLayout_);
   const TPresentationListScrollBox List = MakePresentationListScrollBox(this, QStringLiteral("PrioListScrollBox"));
   ScrollBox_ = List.ScrollBox;
   content_ = List.Content;
   column_ = List.Column;
-  column_->setContentsMargins(6, 0, 6, 3);
+  column_->setContentsMargins(kPrioListRowLeft, 0, 6, 3);
   Column->addWidget(ScrollBox_, 1);
 
   VC.GetFrameLayouts()->PlaceInLeft(this, ListWidth());
@@ -190,7 +194,7 @@ void TPresentationMode_PrioList::SetTextScale(float Scale) {
   TopLayout_->setFixedHeight(static_cast<int>(std::lround(kHeadingHeight * static_cast<double>(Scale))));
   headings_.Apply(Scale);
   const QMargins Margins = column_->contentsMargins();
-  column_->setContentsMargins(static_cast<int>(std::lround(6 * static_cast<double>(Scale))), Margins.top(),
+  column_->setContentsMargins(static_cast<int>(std::lround(kPrioListRowLeft * static_cast<double>(Scale))), Margins.top(),
                               Margins.right(), Margins.bottom());
   if (timeline_) {
     timeline_->TextScale = Scale;

@@ -13,6 +13,7 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
+#include "presentation/pages/priolist/PrioListColumns.h"
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "widgets/symbols/NorvaneZephraSymbolHelper.h"
 #include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
@@ -49,31 +50,40 @@ TPresentationMode_PrioListElement::TPresentationMode_PrioListElement(QWidget* Ow
     Root->FindChild(Milestone->GetMilestoneId(), NPTNODE_MILESTONE, MilestoneNode_);
   }
   auto* Style = VC.GetPresentationStyle();
-  const auto Label = [&](int Left, int Right, const QString& Text, const char* Class, double Size, bool Bold,
+  const auto Label = [&](TPrioListColumn Place, const QString& Text, const char* Class, double Size, bool Bold,
                          Qt::Alignment Align) {
-    auto* Made = TNorvanePresentationStyledBaseText::AddTextLabel(this, QRect(Left, 0, Right - Left, kRowHeight), Text,
-                                                                  QString::fromLatin1(Class), Style, Size, Bold, Align);
+    auto* Made = TNorvanePresentationStyledBaseText::AddTextLabel(
+        this, QRect(Place.From, 0, Place.To - Place.From, kRowHeight), Text, QString::fromLatin1(Class), Style, Size,
+        Bold, Align);
+    Made->SetSizeInPixels(true);
     labels_.Add(Made);
     return Made;
   };
-  priorityLabel_ = Label(0, 32, QString::number(Priority_), "MilestonePriority", 14, true, Qt::AlignHCenter);
+  priorityLabel_ = Label(kPrioListPriorityColumn, QString::number(Priority_), "MilestonePriority", 14, true,
+                         Qt::AlignHCenter);
   // Names longer than their column end in "…" rather than being cut off at the next column.
-  Label(44, 280, Project ? QString::fromStdString(Project->GetPrjName()) : QString(), "MilestoneProject", 12, true,
-        Qt::AlignLeft)
+  Label(kPrioListProjectColumn, Project ? QString::fromStdString(Project->GetPrjName()) : QString(), "MilestoneProject",
+        12, true, Qt::AlignLeft)
       ->SetElideRight(true);
   const bool Deadline = Milestone->GetDeadline();
-  Label(300, Deadline ? 520 : 560, QString::fromStdString(Milestone->GetMilestoneName()), "MilestoneName", 12, true,
+  const TPrioListColumn MilestoneColumn =
+      Deadline ? kPrioListMilestoneColumn : TPrioListColumn{kPrioListMilestoneColumn.From, kPrioListDeadlineColumn.To};
+  Label(MilestoneColumn, QString::fromStdString(Milestone->GetMilestoneName()), "MilestoneName", 12, true,
         Qt::AlignLeft)
       ->SetElideRight(true);
   if (Deadline) {
     const QString Status = PrioListDeadlineStatusText(*Milestone, std::floor(Today()));
-    if (!Status.isEmpty()) deadlineLabel_ = Label(520, 560, Status, "MilestonePercent", 12, true, Qt::AlignHCenter);
+    if (!Status.isEmpty())
+      deadlineLabel_ = Label(kPrioListDeadlineColumn, Status, "MilestonePercent", 12, true, Qt::AlignHCenter);
   }
   BuildSymbols(VC.GetVisualStyleSettings());
   CalcStatistics();
-  scheduledLabel_ = Label(600, 680, PrioListHoursText(Sums_.ScheduledForMilestone), "MilestonePercent", 12, false, Qt::AlignRight);
-  leftLabel_ = Label(680, 760, PrioListHoursText(Sums_.PrjExpectedLeft), "MilestonePercent", 12, false, Qt::AlignRight);
-  doneLabel_ = Label(760, 820, PrioListHoursText(Sums_.PrjWorkDone), "MilestonePercent", 12, false, Qt::AlignRight);
+  scheduledLabel_ = Label(kPrioListScheduledColumn, PrioListHoursText(Sums_.ScheduledForMilestone), "MilestonePercent",
+                          12, false, Qt::AlignRight);
+  leftLabel_ = Label(kPrioListExpLeftColumn, PrioListHoursText(Sums_.PrjExpectedLeft), "MilestonePercent", 12, false,
+                     Qt::AlignRight);
+  doneLabel_ = Label(kPrioListWorkDoneColumn, PrioListHoursText(Sums_.PrjWorkDone), "MilestonePercent", 12, false,
+                     Qt::AlignRight);
   SetStyleClass(QStringLiteral("PrioListItem"));
   if (Style) SetTextScale(Style->TextScale());
 }
@@ -210,13 +220,13 @@ void TPresentationMode_PrioListElement::paintEvent(QPaintEvent*) {
     Painter.setPen(QPen(SelectedColor_.alpha() ? SelectedColor_ : FontColor, 2));
     Painter.drawPath(Outline);
   }
-  // The priority circle and the list symbol between the deadline status and the hours.
+  // The priority circle, and the milestone symbol between the deadline status and the work sums.
   Painter.setPen(QPen(QColor::fromRgba(0xFF8CB884), 2));
   Painter.setBrush(QColor::fromRgba(0x408CB884));
   const double S = Scale();
   Painter.scale(S, S);
   Painter.drawEllipse(QRectF(1, 1, 30, 30));
-  Painter.translate(575, 16);
+  Painter.translate(kPrioListSymbolColumn.Centre(), kRowHeight / 2);
   Painter.setPen(Qt::NoPen);
   Painter.setBrush(ZephraSymbolHighlight().CheckForHighlight(Milestone.get(), MilestoneBaseColor));
   Painter.drawPath(MilestoneBaseShape);

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPointF>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -57,6 +58,8 @@ class TPresentationMode_PrioListElement final : public TNorvanePresentationStyle
   // The deadline status label (null without a deadline or with an empty status).
   QLabel* DeadlineLabel() const { return deadlineLabel_; }
   QLabel* PriorityLabel() const { return priorityLabel_; }
+  // The three work sums' figures: scheduled for the milestone, expected left and done in the project.
+  std::array<QLabel*, 3> WorkSumLabels() const { return {scheduledLabel_, leftLabel_, doneLabel_}; }
   // Panel x of the deadline, the expected date and the 10 … 90 % dates.
   QPointF pDeadline, pExpected, p10, p25, p50, p75, p90;
 
