@@ -305,6 +305,8 @@ void TQuillonDataStatusAndReportsSubFrame::Build() {
   auto* bottom = new QWidget(this);
   bottom->setObjectName(QStringLiteral("rRightBottom"));
   bottom->setMinimumHeight(22);
+  // Its one-line width never holds the frame wider: the frame's width decides the fold.
+  bottom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   bottomBox_ = new QBoxLayout(QBoxLayout::LeftToRight, bottom);
   bottomBox_->setContentsMargins(8, 0, 8, 0);
   bottomBox_->setSpacing(0);
@@ -556,6 +558,9 @@ void TQuillonDataStatusAndReportsSubFrame::resizeEvent(QResizeEvent* event) {
 
 void TQuillonDataStatusAndReportsSubFrame::FitBottomRow() {
   if (bottomBox_ == nullptr || bottomBox_->count() < 2) return;
+  // A label's new text leaves the part's cached size behind: measure afresh.
+  bottomBox_->itemAt(0)->invalidate();
+  bottomBox_->itemAt(1)->invalidate();
   const QMargins margins = bottomBox_->contentsMargins();
   const int oneLine = bottomBox_->itemAt(0)->minimumSize().width() + bottomBox_->itemAt(1)->minimumSize().width() +
                       margins.left() + margins.right() + 12;
