@@ -566,6 +566,8 @@ void TQuillonDataStatusAndReportsSubFrame::FitBottomRow() {
                       margins.left() + margins.right() + 12;
   const auto direction = width() >= oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
   if (bottomBox_->direction() != direction) bottomBox_->setDirection(direction);
+  // Folded, the row is as tall as both its lines; a short frame gives the list less instead.
+  bottomBox_->parentWidget()->setMinimumHeight(std::max(22, bottomBox_->totalMinimumSize().height()));
 }
 
 void TQuillonDataStatusAndReportsSubFrame::ShowAct(const std::shared_ptr<INorvanePTNode>& Node, int32_t PersonId,
