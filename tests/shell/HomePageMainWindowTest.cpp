@@ -317,7 +317,8 @@ TEST_F(HomePageInMainWindow, PanelTitlesStayWholeAndTheNotesFrameShowsItsBorderA
 }
 
 // Every attention row fits its panel at the window's least size and larger ones, and every
-// latest-updates row at the larger ones (at the least size the panel clips them at its edge); what a
+// latest-updates row at the larger ones (at the least size the panel clips them at its edge, their
+// parts still apart); what a
 // row shows of its figures is whole: a caption or value that has no room goes away with its pair
 // rather than showing as "Prob…". Only the item's name and path end in an ellipsis when long (an
 // attention row's symbol hint holds them whole).
@@ -340,13 +341,16 @@ TEST_F(HomePageInMainWindow, PanelRowsFitThePanelWithTheirFiguresWhole)
     const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
     for (const Panel panel : {Panel{"attention", page->AttentionScrollBox(), "TitleLabel"},
                               Panel{"latest updates", page->LatestUpdatesScrollBox(), "NameLabel"}}) {
-      if (panel.Box == page->LatestUpdatesScrollBox() && size == window->minimumSize())
-        continue;
       ASSERT_GT(panel.Box->RowCount(), 0) << panel.Name;
       for (int i = 0; i < panel.Box->RowCount(); ++i) {
         QWidget* row = panel.Box->Row(i);
         ASSERT_NE(row, nullptr);
         const std::string where = when + ": " + panel.Name + " row " + std::to_string(i);
+        // Whatever the panel's width, a row's parts lie apart (a long comment once pushed the
+        // names and the value over each other).
+        ExpectTitleBarPartsApart(*row, where.c_str());
+        if (panel.Box == page->LatestUpdatesScrollBox() && size == window->minimumSize())
+          continue;
         EXPECT_LE(row->width(), panel.Box->viewport()->width()) << where << ": the row fits";
         for (TElidedLabel* label : row->findChildren<TElidedLabel*>()) {
           if (!label->isVisible() || label->wordWrap() || label->objectName() == QLatin1String(panel.ShortenedName) ||

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "core/FormatSettings.h"
@@ -90,7 +91,17 @@ Quillon_HomeLatestUpdatesRowGeneric::Quillon_HomeLatestUpdatesRowGeneric(const T
   CommentLabel->setWordWrap(true);
   CommentLabel->setMinimumWidth(0);
   CommentLabel->setMaximumWidth(250);
+  // A wrapped comment's longest word never widens the row (and, through the panel's shared width,
+  // every row) past its names and value; where too little is left, the comment goes.
+  CommentLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   box->addWidget(CommentLabel, 1);
+}
+
+void Quillon_HomeLatestUpdatesRowGeneric::resizeEvent(QResizeEvent* Event)
+{
+  QWidget::resizeEvent(Event);
+  // The picture, the names at their least width, the value column and the space before the comment.
+  CommentLabel->setVisible(width() - 40 - 90 - 80 - 10 >= 60);
 }
 
 void Quillon_HomeLatestUpdatesRowGeneric::paintEvent(QPaintEvent*)

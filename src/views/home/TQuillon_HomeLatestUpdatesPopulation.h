@@ -54,6 +54,8 @@ class Quillon_HomeLatestUpdatesRowGeneric : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
+  // The comment shows where 60 pixels are left for it beside the names and the value.
+  void resizeEvent(QResizeEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   const TQuillonHomeServices& services_;
 };

@@ -54,6 +54,8 @@ std::string DateEditCut(const QDateTimeEdit& Edit)
 std::string OutsideParent(const QWidget& Widget)
 {
     const QWidget* parent = Widget.parentWidget();
+    if (Widget.visibleRegion().boundingRect() != Widget.rect())
+        return Widget.objectName().toStdString() + " is clipped by an enclosing widget";
     if (parent == nullptr || parent->rect().contains(Widget.geometry()))
         return {};
     const QRect g = Widget.geometry();

@@ -17,7 +17,8 @@ namespace quillon::test {
 std::string LabelCut(const QLabel& Label);
 // Empty when Edit's text fits the edit field inside it (beside its pop-up arrow), else a description.
 std::string DateEditCut(const QDateTimeEdit& Edit);
-// Empty when Widget lies inside its parent's rectangle, else a description.
+// Empty when Widget lies inside its parent's rectangle and no enclosing widget clips it, else a
+// description.
 std::string OutsideParent(const QWidget& Widget);
 
 }  // namespace quillon::test

@@ -260,7 +260,7 @@ void TQuillonDataStatusAndReportsSubFrame::Build() {
   listHeader->setMinimumHeight(22);
   listHeader->layout()->setContentsMargins(8, 0, 8, 0);
   lListTitle_ = StatusFrameLabel(listHeader, "lListTitle", QStringLiteral("Reported work and updates"), 12, true);
-  lListTitle_->setWordWrap(true);
+  // Wrapped only where the frame is too narrow for it on one line (FitBottomRow).
   lViewType_ = StatusFrameLabel(listHeader, "lViewType", QString(), 12);
   iSelectListView_ = StatusFrameIconButton(listHeader, "iSelectListView", "filter.svg", QStringLiteral("Select list view"));
   listHeader->layout()->addWidget(lListTitle_);
@@ -305,6 +305,8 @@ void TQuillonDataStatusAndReportsSubFrame::Build() {
   auto* bottom = new QWidget(this);
   bottom->setObjectName(QStringLiteral("rRightBottom"));
   bottom->setMinimumHeight(22);
+  // Its one-line width never holds the frame wider: the frame's width decides the fold.
+  bottom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   bottomBox_ = new QBoxLayout(QBoxLayout::LeftToRight, bottom);
   bottomBox_->setContentsMargins(8, 0, 8, 0);
   bottomBox_->setSpacing(0);
@@ -531,6 +533,7 @@ void TQuillonDataStatusAndReportsSubFrame::FinishShow(const std::shared_ptr<INor
   }
   lListTitle_->setText(title);
   FitInfoPlot();
+  FitBottomRow();
   if (eventPopulation_) eventPopulation_->ShowListForByAfter(Node, PersonId, Filter, After);
   rActInfoPlot_->update();
 }
@@ -555,12 +558,24 @@ void TQuillonDataStatusAndReportsSubFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void TQuillonDataStatusAndReportsSubFrame::FitBottomRow() {
+  // The list's title on one line where the frame holds it (its margins, the view type and the
+  // filter button beside it), else wrapped.
+  if (lListTitle_ != nullptr) {
+    const int beside = 16 + lViewType_->sizeHint().width() + iSelectListView_->sizeHint().width() + 12;
+    const bool wrap = lListTitle_->fontMetrics().horizontalAdvance(lListTitle_->text()) + beside > width();
+    if (lListTitle_->wordWrap() != wrap) lListTitle_->setWordWrap(wrap);
+  }
   if (bottomBox_ == nullptr || bottomBox_->count() < 2) return;
+  // A label's new text leaves the part's cached size behind: measure afresh.
+  bottomBox_->itemAt(0)->invalidate();
+  bottomBox_->itemAt(1)->invalidate();
   const QMargins margins = bottomBox_->contentsMargins();
   const int oneLine = bottomBox_->itemAt(0)->minimumSize().width() + bottomBox_->itemAt(1)->minimumSize().width() +
                       margins.left() + margins.right() + 12;
   const auto direction = width() >= oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
   if (bottomBox_->direction() != direction) bottomBox_->setDirection(direction);
+  // Folded, the row is as tall as both its lines; a short frame gives the list less instead.
+  bottomBox_->parentWidget()->setMinimumHeight(std::max(22, bottomBox_->totalMinimumSize().height()));
 }
 
 void TQuillonDataStatusAndReportsSubFrame::ShowAct(const std::shared_ptr<INorvanePTNode>& Node, int32_t PersonId,

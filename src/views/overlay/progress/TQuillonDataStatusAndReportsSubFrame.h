@@ -114,7 +114,8 @@ class TQuillonDataStatusAndReportsSubFrame final : public QWidget {
                             bool Completed, TDateTime After);
   // The hours plot's scale: 2 pixels an hour, less when the plot would not fit.
   void FitInfoPlot();
-  // Puts the counts beside the sum, or under it when the frame is too narrow for both whole.
+  // Puts the counts beside the sum, or under it when the frame is too narrow for both whole, and
+  // wraps the list's title where it does not fit on one line.
   void FitBottomRow();
   void OnSums(float TotalSum, int32_t TotalCount, float TotalSelected, int32_t CountSelected, int32_t CountReports);
 

@@ -1,5 +1,7 @@
 #include "views/overlay/progress/TQuillon_ReportActStatusReportEvent.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QPainter>
 
@@ -7,6 +9,7 @@
 #include "dialogs/activity/NorvaneActivityStatusTexts.h"
 #include "model/reports/INorvaneActReportEntry.h"
 #include "widgets/QtTextConvert.h"
+#include "widgets/text/WholeLinesText.h"
 
 namespace quillon {
 
@@ -47,19 +50,18 @@ void TQuillon_ReportActStatusReportEvent::Paint(QPainter& Painter, const QRectF&
   const qreal width = Rect.width() - 246 - 2;
   if (width <= 0) return;
   if (UsePaintStyle == 3) {
+    // The name in whole lines (a narrow card wraps it), the comment under it.
     font.setBold(true);
     Painter.setFont(font);
-    Painter.drawText(QRectF(Rect.left() + 246, Rect.top() + 5, width, 22),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, FromStd(ActName));
-    commentTop = 27;
+    const qreal name = DrawWholeLines(Painter, QRectF(Rect.left() + 246, Rect.top() + 5, width, Rect.height() - 7),
+                                      FromStd(ActName));
+    commentTop = static_cast<float>(std::max<qreal>(27, 5 + name + 5));
   }
   font.setBold(false);
   Painter.setFont(font);
-  Painter.save();
-  const QRectF commentRect(Rect.left() + 246, Rect.top() + commentTop, width, Rect.height() - commentTop - 2);
-  Painter.setClipRect(commentRect, Qt::IntersectClip);
-  Painter.drawText(commentRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, FromStd(Comment));
-  Painter.restore();
+  // The comment in whole lines as far as the card reaches.
+  DrawWholeLines(Painter, QRectF(Rect.left() + 246, Rect.top() + commentTop, width, Rect.height() - commentTop - 2),
+                 FromStd(Comment));
 }
 
 }  // namespace quillon
