@@ -9,6 +9,11 @@
 //   BM_PresentationAvailabilityPaint  a repaint of that plot, 1600 x 1000, with a project
 //                                     highlighted (aim: 8 ms)
 //   BM_PresentationPrioSums           the work sums of a priority list of 50 points (aim: 200 ms)
+//   BM_PresentationPanelRepaint/0..3  a 1500 x 900 framed page full of content repainted with its
+//                                     drop shadow: 0 and 1 the whole page (as after a reload or at
+//                                     a background frame), 2 and 3 a 200 x 100 part of it; 0 and 2
+//                                     under Qt's drop shadow effect, 1 and 3 under the panel's own
+//                                     shape shadow, to compare
 //
 // and then, on PostgreSQL (run it under pg_virtualenv; a database of its own is made on the server
 // of the PG* variables and dropped again), the live project window following a project of 500
@@ -22,13 +27,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGraphicsDropShadowEffect>
 #include <QImage>
+#include <QJsonObject>
 #include <QPainter>
 #include <QWidget>
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +45,8 @@
 #include "core/db/DatabaseError.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
+#include "presentation/elements/PresentationShapeShadowEffect.h"
+#include "presentation/elements/TNorvanePresentationStyledFrameRectangle.h"
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/window/TCoOpViewCtrl_Form.h"
@@ -180,6 +190,50 @@ void BM_PresentationPrioSums(benchmark::State& State) {
   State.SetLabel("50 priority points");
 }
 BENCHMARK(BM_PresentationPrioSums)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Content that costs about what a page's does to paint: many lines of text and shapes.
+class BusyContent : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::white);
+    for (int y = 0; y < height(); y += 18)
+      for (int x = 0; x < width(); x += 150) {
+        painter.drawText(x, y + 14, QStringLiteral("Activity %1").arg(x + y));
+        painter.drawRoundedRect(QRectF(x + 100, y + 3, 40, 12), 4, 4);
+      }
+  }
+};
+
+void BM_PresentationPanelRepaint(benchmark::State& State) {
+  const bool qtEffect = State.range(0) % 2 == 0;
+  const bool part = State.range(0) >= 2;
+  QWidget window;
+  window.resize(1600, 1000);
+  auto* page = new TNorvanePresentationStyledFrameRectangle(&window);
+  page->setGeometry(50, 50, 1500, 900);
+  page->ApplyPresentationStyle(QJsonObject{{"ShadowDistance", 3}, {"ShadowSoftness", 0.3}, {"ShadowOpacity", 0.6}}, {});
+  auto* content = new BusyContent(page);
+  content->setGeometry(10, 10, 1480, 880);
+  if (qtEffect) {
+    auto* effect = new QGraphicsDropShadowEffect;
+    effect->setColor(page->Shadow()->Color());
+    effect->setOffset(page->Shadow()->Offset());
+    effect->setBlurRadius(page->Shadow()->BlurRadius());
+    page->setGraphicsEffect(effect);
+  }
+  window.show();
+  QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+  const QRegion region = part ? QRegion(700, 500, 200, 100) : QRegion();
+  window.render(&image, QPoint(), region);
+  for (auto _ : State) window.render(&image, QPoint(), region);
+  State.SetLabel(std::string(qtEffect ? "Qt drop shadow, " : "shape shadow, ") + (part ? "200 x 100 part" : "whole page"));
+}
+BENCHMARK(BM_PresentationPanelRepaint)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // A database of its own on the server of the PG* variables, dropped at the end.
 class BenchDatabase {

@@ -1,13 +1,14 @@
 #include "presentation/elements/TNorvanePresentationStyledFrameRectangle.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
+#include "presentation/elements/PresentationShapeShadowEffect.h"
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 
@@ -17,13 +18,11 @@ namespace {
 // The shadow's softness (0 … 1) as a blur radius in pixels, and the colour with its opacity.
 constexpr double kSoftnessToBlur = 20.0;
 
-void StyleShadow(QGraphicsDropShadowEffect& Shadow, QColor Color, double Distance, double Softness, double Opacity) {
+void StyleShadow(TPresentationShapeShadowEffect& Shadow, QColor Color, double Distance, double Softness, double Opacity) {
   Color.setAlphaF(static_cast<float>(Color.alphaF() * std::clamp(Opacity, 0.0, 1.0)));
-  Shadow.setColor(Color);
   // 45°: down and to the right.
   const double Offset = Distance / std::sqrt(2.0);
-  Shadow.setOffset(Offset, Offset);
-  Shadow.setBlurRadius(Softness * kSoftnessToBlur);
+  Shadow.SetShadow(Color, QPointF(Offset, Offset), Softness * kSoftnessToBlur);
 }
 
 }  // namespace
@@ -32,7 +31,8 @@ TNorvanePresentationStyledFrameRectangle::TNorvanePresentationStyledFrameRectang
                                                                                    TNorvanePresentationStyle* Engine)
     : QWidget(Owner), Engine_(Engine) {
   setAttribute(Qt::WA_TranslucentBackground);
-  Shadow_ = new QGraphicsDropShadowEffect(this);
+  // The shadow is the panel's own shape's, not its content's: the content repaints without it.
+  Shadow_ = new TPresentationShapeShadowEffect([this](QPainter& Painter, QSize Size) { PaintFrame(Painter, Size); }, this);
   StyleShadow(*Shadow_, QColor::fromRgba(0xFF000000), 3, 0.3, 0.6);
   setGraphicsEffect(Shadow_);
   if (Engine_) Engine_->AddStyleSubscriber(*this);
@@ -45,11 +45,16 @@ TNorvanePresentationStyledFrameRectangle::~TNorvanePresentationStyledFrameRectan
 void TNorvanePresentationStyledFrameRectangle::SetDefaultFillColor(const QColor& Color) {
   DefaultFillColor_ = Color;
   FillColor_ = Color;
+  Shadow_->InvalidateShape();
   update();
 }
 
 void TNorvanePresentationStyledFrameRectangle::ApplyPresentationStyle(const QJsonObject& TypeEntry,
                                                                       const QJsonObject& GlobalDefines) {
+  const auto Shape = [this] {
+    return std::tuple(Radius_, BorderThickness_, BorderColor_.rgba(), BorderColor1_.rgba(), FillColor_.rgba());
+  };
+  const auto ShapeBefore = Shape();
   Radius_ = ReadStyleNumber(QStringLiteral("Radius"), TypeEntry, 0.5);
   BorderThickness_ = ReadStyleNumber(QStringLiteral("BorderThickness"), TypeEntry, 3);
   BorderColor_ = QColor::fromRgba(ReadStyleColor(QStringLiteral("BorderColor"), TypeEntry, GlobalDefines, 0xFFCA68E8));
@@ -61,6 +66,7 @@ void TNorvanePresentationStyledFrameRectangle::ApplyPresentationStyle(const QJso
               ReadStyleNumber(QStringLiteral("ShadowDistance"), TypeEntry, 3),
               ReadStyleNumber(QStringLiteral("ShadowSoftness"), TypeEntry, 0.3),
               ReadStyleNumber(QStringLiteral("ShadowOpacity"), TypeEntry, 0.6));
+  if (Shape() != ShapeBefore) Shadow_->InvalidateShape();
   update();
 }
 
@@ -79,9 +85,13 @@ void TNorvanePresentationStyledFrameRectangle::SetTextScale(float Scale) {
 
 void TNorvanePresentationStyledFrameRectangle::paintEvent(QPaintEvent*) {
   QPainter Painter(this);
+  PaintFrame(Painter, size());
+}
+
+void TNorvanePresentationStyledFrameRectangle::PaintFrame(QPainter& Painter, QSize Size) const {
   Painter.setRenderHint(QPainter::Antialiasing);
   const double Inset = BorderThickness_ / 2;
-  const QRectF Frame = QRectF(rect()).adjusted(Inset, Inset, -Inset, -Inset);
+  const QRectF Frame = QRectF(QPointF(0, 0), QSizeF(Size)).adjusted(Inset, Inset, -Inset, -Inset);
   QPainterPath Outline;
   Outline.addRoundedRect(Frame, Radius_, Radius_);
   Painter.fillPath(Outline, FillColor_);

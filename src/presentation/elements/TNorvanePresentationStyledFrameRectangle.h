@@ -14,9 +14,10 @@
 #include "presentation/style/INorvanePresentationStyle.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 
-class QGraphicsDropShadowEffect;
 
 namespace quillon {
+
+class TPresentationShapeShadowEffect;
 
 class TNorvanePresentationStyledFrameRectangle : public QWidget, public INorvanePresentationStyle {
   Q_OBJECT
@@ -43,11 +44,13 @@ class TNorvanePresentationStyledFrameRectangle : public QWidget, public INorvane
   // The fill a style entry without a readable FillColor leaves (the built-in "D0000000" lacks its
   // "$"); $A0000000 unless the panel's maker wants another, like the denser ground of a pop-up panel.
   void SetDefaultFillColor(const QColor& Color);
-  QGraphicsDropShadowEffect* Shadow() const { return Shadow_; }
+  TPresentationShapeShadowEffect* Shadow() const { return Shadow_; }
   float Scale() const { return Scale_; }
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
+  // The fill and outline, for a frame of the given size; also the shape the shadow is cast by.
+  void PaintFrame(QPainter& Painter, QSize Size) const;
   TNorvanePresentationStyle* Engine() const { return Engine_; }
   // Paints the line under a page's top strip: the border's thickness, from colour A to colour B
   // across the whole frame, along the strip's bottom edge.
@@ -63,7 +66,7 @@ class TNorvanePresentationStyledFrameRectangle : public QWidget, public INorvane
   QColor BorderColor1_ = QColor::fromRgba(0x80CA68E8);
   QColor FillColor_ = QColor::fromRgba(0xA0000000);
   QColor DefaultFillColor_ = QColor::fromRgba(0xA0000000);
-  QGraphicsDropShadowEffect* Shadow_ = nullptr;
+  TPresentationShapeShadowEffect* Shadow_ = nullptr;
   float Scale_ = 1;
 };
 

@@ -1,6 +1,5 @@
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioListCatElement.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +7,7 @@
 
 #include <algorithm>
 
+#include "presentation/elements/PresentationShapeShadowEffect.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/reference/NorvaneCategory.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"

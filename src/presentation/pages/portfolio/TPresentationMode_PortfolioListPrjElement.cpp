@@ -1,7 +1,6 @@
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioListPrjElement.h"
 
 #include <QCoreApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 
+#include "presentation/elements/PresentationShapeShadowEffect.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneProjectsItem.h"

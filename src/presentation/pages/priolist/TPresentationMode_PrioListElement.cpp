@@ -1,12 +1,12 @@
 #include "presentation/pages/priolist/TPresentationMode_PrioListElement.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
 
+#include "presentation/elements/PresentationShapeShadowEffect.h"
 #include "core/Clock.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
