@@ -112,6 +112,24 @@ struct SteppingClock {
   }
 };
 
+// A 320 × 200 window filled by a background on the stepping clock, with a bare panel over it.
+struct SkyWindow {
+  explicit SkyWindow(QRect PanelGeometry) {
+    Window.resize(320, 200);
+    Background = new TNorvaneShaderBackground(&Window, [Clock = Clock] { return (*Clock)(); });
+    auto* Fill = new QVBoxLayout(&Window);
+    Fill->setContentsMargins(0, 0, 0, 0);
+    Fill->addWidget(Background);
+    Panel = new QWidget(Background);
+    Panel->setGeometry(PanelGeometry);
+    Window.show();
+  }
+  std::shared_ptr<SteppingClock> Clock = std::make_shared<SteppingClock>();
+  QWidget Window;
+  TNorvaneShaderBackground* Background = nullptr;
+  QWidget* Panel = nullptr;
+};
+
 TEST(ShaderBackground, FallsBackToTheStillImageAfterASlowFrame) {
   struct Case {
     const char* Name;
@@ -291,16 +309,11 @@ TEST(ShaderBackground, ChangingToTheStillImageOnAPartialRepaintRepaintsTheWholeW
   };
   for (const Case& Row : Rows) {
     SCOPED_TRACE(Row.Name);
-    auto Clock = std::make_shared<SteppingClock>();
-    QWidget Window;
-    Window.resize(320, 200);
-    auto* Background = new TNorvaneShaderBackground(&Window, [Clock] { return (*Clock)(); });
-    auto* Fill = new QVBoxLayout(&Window);
-    Fill->setContentsMargins(0, 0, 0, 0);
-    Fill->addWidget(Background);
-    auto* Panel = new QWidget(Background);
-    Panel->setGeometry(20, 20, 60, 60);
-    Window.show();
+    SkyWindow Sky(QRect(20, 20, 60, 60));
+    const auto& Clock = Sky.Clock;
+    QWidget& Window = Sky.Window;
+    TNorvaneShaderBackground* Background = Sky.Background;
+    QWidget* Panel = Sky.Panel;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
     // The curve art's images arrive from its worker, the one for the window's size last; a plain
     // red one stands in for it after.
@@ -333,16 +346,11 @@ TEST(ShaderBackground, ChangingToTheStillImageOnAPartialRepaintRepaintsTheWholeW
 // A panel repainted between two frames of the running shader shows the sky of the frame around
 // it, not a later one of its own; the next whole frame moves everything on together.
 TEST(ShaderBackground, APartialRepaintShowsTheFrameAroundIt) {
-  auto Clock = std::make_shared<SteppingClock>();
-  QWidget Window;
-  Window.resize(320, 200);
-  auto* Background = new TNorvaneShaderBackground(&Window, [Clock] { return (*Clock)(); });
-  auto* Fill = new QVBoxLayout(&Window);
-  Fill->setContentsMargins(0, 0, 0, 0);
-  Fill->addWidget(Background);
-  auto* Panel = new QWidget(Background);
-  Panel->setGeometry(100, 60, 120, 80);
-  Window.show();
+  SkyWindow Sky(QRect(100, 60, 120, 80));
+  const auto& Clock = Sky.Clock;
+  QWidget& Window = Sky.Window;
+  TNorvaneShaderBackground* Background = Sky.Background;
+  QWidget* Panel = Sky.Panel;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
   ASSERT_TRUE(Background->LoadShaderResource(QStringLiteral("aurora_sksl"), true));
   Background->repaint();

@@ -176,11 +176,7 @@ TEST_F(PortfolioList, HeadingsAndColumnsStayWholeInsideThePage) {
   TNorvanePresentationStyle& style = *Ctrl().GetPresentationStyle();
   for (const float scale : {1.0f, 2.0f}) {
     SCOPED_TRACE(scale);
-    while (style.TextScale() < scale - 0.001f) {
-      const float before = style.TextScale();
-      QTest::keyClick(Window(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
-      ASSERT_GT(style.TextScale(), before);
-    }
+    ASSERT_TRUE(EnlargeTextTo(scale));
     QApplication::processEvents();
     EXPECT_EQ(page.width(), std::lround(TPresentationMode_PortfolioList::kListWidth * style.TextScale()));
     // Across the page (the list scrolls up and down).

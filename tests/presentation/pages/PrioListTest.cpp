@@ -104,11 +104,7 @@ TEST_F(PrioList, HeadingsAndFiguresStayWholeInsideThePage) {
   Window()->resize(1600, 1000);
   for (const float scale : {1.0f, 2.0f}) {
     SCOPED_TRACE(scale);
-    while (style.TextScale() < scale - 0.001f) {
-      const float before = style.TextScale();
-      QTest::keyClick(Window(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
-      ASSERT_GT(style.TextScale(), before);
-    }
+    ASSERT_TRUE(EnlargeTextTo(scale));
     QApplication::processEvents();
     EXPECT_EQ(page.width(), std::lround(TPresentationMode_PrioList::kListWidth * style.TextScale()));
     // Across the page and, for a row's labels, inside the row that clips them.

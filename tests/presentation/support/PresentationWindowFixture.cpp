@@ -5,8 +5,10 @@
 #include "core/Clock.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/window/PresentationViewCtrl_OpenWindow.h"
 #include "presentation/window/TPresentationMode_Form.h"
+#include "presentation/window/TPresentationView_Ctrl.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 
 namespace quillon::test {
@@ -37,5 +39,15 @@ bool PresentationWindowFixture::Open(TPresentationViewTab Page) {
 TPresentationMode_Form* PresentationWindowFixture::Window() const { return PresentationViewCtrl_Window(); }
 
 TPresentationView_Ctrl& PresentationWindowFixture::Ctrl() const { return *PresentationViewCtrl_Window()->ViewCtrl; }
+
+bool PresentationWindowFixture::EnlargeTextTo(float Scale) const {
+  TNorvanePresentationStyle& Style = *Ctrl().GetPresentationStyle();
+  while (Style.TextScale() < Scale - 0.001f) {
+    const float Before = Style.TextScale();
+    QTest::keyClick(Window(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    if (Style.TextScale() <= Before) return false;
+  }
+  return true;
+}
 
 }  // namespace quillon::test

@@ -34,6 +34,9 @@ class PresentationWindowFixture : public ::testing::Test {
   bool Open(TPresentationViewTab Page);
   TPresentationMode_Form* Window() const;
   TPresentationView_Ctrl& Ctrl() const;
+  // Presses Ctrl+keypad-plus on the window until its text scale reaches Scale (the first step at or
+  // above it); false if a press left the scale where it was.
+  bool EnlargeTextTo(float Scale) const;
 
   std::unique_ptr<SampleDataWorkstation> sample;
   std::unique_ptr<TNorvaneScheduler_SchedulerInstance> scheduler;
