@@ -122,7 +122,7 @@ class PresentationTestWindowShots : public ::testing::Test {
     const bool Still = BackgroundBox->Background() && BackgroundBox->Background()->Type != QLatin1String("Shader");
     // A shader shows itself until a frame goes over its budget (then the still image); the curve art
     // and the picture always show the still image, which arrives from the worker by a queued call.
-    if (!Still) EXPECT_FALSE(Window->GetShaderBackground()->PreparedShaderText().isEmpty());
+    if (!Still) { EXPECT_FALSE(Window->GetShaderBackground()->PreparedShaderText().isEmpty()); }
     if (Still) {
       EXPECT_TRUE(Window->GetShaderBackground()->IsShowingImage()) << Background.toStdString();
       // The worker's last image is drawn from the settings of the last choice: the one drawn here.
@@ -159,7 +159,7 @@ class PresentationTestWindowShots : public ::testing::Test {
   void Shot(const QString& Name) {
     const QImage Image = Window->grab().toImage();
     ASSERT_EQ(Image.size(), QSize(1600, 1000) * Image.devicePixelRatio());
-    if (ShotDir) EXPECT_TRUE(Image.save(QDir(*ShotDir).filePath(Name + ".png"))) << Name.toStdString();
+    if (ShotDir) { EXPECT_TRUE(Image.save(QDir(*ShotDir).filePath(Name + ".png"))) << Name.toStdString(); }
   }
 
   void ShowBoard(std::size_t Project, SizeMode Size, ColorMode Color) {

@@ -188,7 +188,7 @@ TEST(PresentationDrawTimeline, MonthNamesNeverLieOverEachOther) {
       SCOPED_TRACE(Labels[I].Text.toStdString());
       EXPECT_GE(Labels[I].X, Axis.ColumnWidth);
       EXPECT_LE(Labels[I].X + Labels[I].Width, View.width());
-      if (I > 0) EXPECT_GT(Labels[I].X, Labels[I - 1].X + Labels[I - 1].Width);
+      if (I > 0) { EXPECT_GT(Labels[I].X, Labels[I - 1].X + Labels[I - 1].Width); }
     }
   }
 }

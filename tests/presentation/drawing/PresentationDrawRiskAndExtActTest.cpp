@@ -182,9 +182,9 @@ TEST_F(PresentationDrawRiskAndExtActTest, ExternalActivityRowsPerState) {
     const Case& Row = Cases[I];
     SCOPED_TRACE(Row.Name);
     const auto& Ext = Find<TPresentationDrawProjectElementExtAct>(*Drawing, NPTNODE_EXTACT, Ids[I]);
-    if (Row.Figures) EXPECT_EQ(Kinds(Ext.LumioFigures()), *Row.Figures);
-    if (Row.StartDay) EXPECT_NEAR(Ext.LumioStart().x(), Column + (*Row.StartDay + 0.5) * PerDay, 1e-6);
-    if (Row.DoneDay) EXPECT_NEAR(Ext.LumioDone().x(), Column + (*Row.DoneDay + 0.5) * PerDay, 1e-6);
+    if (Row.Figures) { EXPECT_EQ(Kinds(Ext.LumioFigures()), *Row.Figures); }
+    if (Row.StartDay) { EXPECT_NEAR(Ext.LumioStart().x(), Column + (*Row.StartDay + 0.5) * PerDay, 1e-6); }
+    if (Row.DoneDay) { EXPECT_NEAR(Ext.LumioDone().x(), Column + (*Row.DoneDay + 0.5) * PerDay, 1e-6); }
     if (Row.AtColumnEdge) {
       EXPECT_EQ(Ext.LumioStart().x(), 0);
       EXPECT_EQ(Ext.LumioDone().x(), 0);
@@ -420,7 +420,7 @@ TEST_F(PresentationDrawRiskAndExtActTest, ColoursFollowTheColourMode) {
     if (Row.Type == NPTNODE_EXTACT) {
       // The row's line and dot in the item's colour.
       for (const auto& Figure : Element.LumioFigures()) {
-        if (Figure.Highlight) EXPECT_EQ(Figure.Paint.Color, Expected);
+        if (Figure.Highlight) { EXPECT_EQ(Figure.Paint.Color, Expected); }
       }
       EXPECT_EQ(Element.LumioFigures().back().Kind, FigureKind::Circle);
     }

@@ -87,7 +87,7 @@ TEST(PresentationShapeShadow, LooksAsQtsDropShadowOnTheSamePanel) {
     Panel->setGraphicsEffect(Reference);
     const QImage Expected = Paint(Window);
 
-    if (Row.ShadowBelow) EXPECT_LE(LargestDifference(Cast, Expected), 3);
+    if (Row.ShadowBelow) { EXPECT_LE(LargestDifference(Cast, Expected), 3); }
     // The panel itself where it belongs.
     EXPECT_NE(Cast.pixel(Panel->geometry().center()), qRgb(255, 255, 255));
     EXPECT_EQ(Cast.pixel(Panel->geometry().topLeft() - QPoint(2, 2)), qRgb(255, 255, 255));

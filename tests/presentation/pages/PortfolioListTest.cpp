@@ -201,7 +201,7 @@ TEST_F(PortfolioList, HeadingsAndColumnsStayWholeInsideThePage) {
         SCOPED_TRACE(label->FullText().toStdString());
         expectInside(*label);
         EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width());
-        if (label->text() != label->FullText()) EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+        if (label->text() != label->FullText()) { EXPECT_TRUE(label->text().endsWith(QChar(0x2026))); }
       }
     }
   }

@@ -71,7 +71,9 @@ TEST_F(PresentationViewCtrl, TheThreePagesExcludeEachOther) {
     EXPECT_EQ(Ctrl().PrjReportOverview()->isVisible(), step.Reports) << int(step.Page);
     EXPECT_EQ(Ctrl().PortfolioList()->isVisible(), step.Portfolio) << int(step.Page);
     // A list page shown again has its own width, not the width the other list page left.
-    if (step.Prio) EXPECT_EQ(Ctrl().GetFrameLayouts()->LayoutLeft()->width(), TPresentationMode_PrioList::kListWidth);
+    if (step.Prio) {
+      EXPECT_EQ(Ctrl().GetFrameLayouts()->LayoutLeft()->width(), TPresentationMode_PrioList::kListWidth);
+    }
     if (step.Portfolio) {
       EXPECT_EQ(Ctrl().GetFrameLayouts()->LayoutLeft()->width(), TPresentationMode_PortfolioList::kListWidth);
     }
