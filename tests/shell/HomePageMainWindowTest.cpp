@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <QComboBox>
 #include <QPointer>
+#include <QDateEdit>
 #include <QTest>
 #include <QTimer>
 #include <QAbstractAnimation>
@@ -23,6 +24,7 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/work/TNorvaneFutureData.h"
 #include "shell/support/SampleMainWindow.h"
+#include "shell/support/TextFits.h"
 #include "views/home/HomeWidgets.h"
 #include "widgets/TElidedLabel.h"
 #include "widgets/TNorvanePathIcon.h"
@@ -393,6 +395,31 @@ TEST_F(HomePageInMainWindow, TheCalendarColumnGetsItsWidthBackAndItsTitleNeverRu
         }
     }
     EXPECT_EQ(column->width(), before) << "the column's width does not depend on the sizes the window went through";
+}
+
+// In the everybody-on-one-day mode the day's field beside the two mode icons shows its date whole,
+// at the window's least size as at a large one.
+TEST_F(HomePageInMainWindow, TheDayCalendarsDateFieldShowsItsDateWhole)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  TQuillonHomeFrame* page = window->HomeFrame();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+  auto* everybody = page->findChild<QWidget*>(QStringLiteral("iCalendarAll"));
+  ASSERT_NE(everybody, nullptr);
+  QTest::mouseClick(everybody, Qt::LeftButton, Qt::NoModifier, everybody->rect().center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+  QDateEdit* date = page->CalendarDate();
+  ASSERT_NE(date, nullptr);
+  for (const QSize size : {window->minimumSize(), QSize(1600, 1000)}) {
+    window->resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+    const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
+    ASSERT_TRUE(date->isVisible()) << when;
+    EXPECT_EQ(DateEditCut(*date), "") << when;
+    EXPECT_EQ(OutsideParent(*date), "") << when;
+  }
 }
 
 }  // namespace
