@@ -318,10 +318,8 @@ TEST_F(HomePageInMainWindow, PanelTitlesStayWholeAndTheNotesFrameShowsItsBorderA
     }
 }
 
-// Every attention row fits its panel at the window's least size and larger ones, and every
-// latest-updates row at the larger ones (at the least size the panel clips them at its edge, their
-// parts still apart); what a
-// row shows of its figures is whole: a caption or value that has no room goes away with its pair
+// Every attention row and every latest-updates row fits its panel at the window's least size and
+// larger ones, its parts apart; what a row shows of its figures is whole: a caption or value that has no room goes away with its pair
 // rather than showing as "Prob…". Only the item's name and path end in an ellipsis when long (an
 // attention row's symbol hint holds them whole).
 TEST_F(HomePageInMainWindow, PanelRowsFitThePanelWithTheirFiguresWhole)
@@ -351,8 +349,6 @@ TEST_F(HomePageInMainWindow, PanelRowsFitThePanelWithTheirFiguresWhole)
         // Whatever the panel's width, a row's parts lie apart (a long comment once pushed the
         // names and the value over each other).
         ExpectTitleBarPartsApart(*row, where.c_str());
-        if (panel.Box == page->LatestUpdatesScrollBox() && size == window->minimumSize())
-          continue;
         EXPECT_LE(row->width(), panel.Box->viewport()->width()) << where << ": the row fits";
         for (TElidedLabel* label : row->findChildren<TElidedLabel*>()) {
           if (!label->isVisible() || label->wordWrap() || label->objectName() == QLatin1String(panel.ShortenedName) ||
