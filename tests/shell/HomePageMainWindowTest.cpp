@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <QComboBox>
 #include <QPointer>
+#include <QDateEdit>
 #include <QTest>
 #include <QTimer>
 #include <QAbstractAnimation>
@@ -23,6 +24,7 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/work/TNorvaneFutureData.h"
 #include "shell/support/SampleMainWindow.h"
+#include "shell/support/TextFits.h"
 #include "views/home/HomeWidgets.h"
 #include "widgets/TElidedLabel.h"
 #include "widgets/TNorvanePathIcon.h"
@@ -316,10 +318,8 @@ TEST_F(HomePageInMainWindow, PanelTitlesStayWholeAndTheNotesFrameShowsItsBorderA
     }
 }
 
-// Every attention row fits its panel at the window's least size and larger ones, and every
-// latest-updates row at the larger ones (at the least size the panel clips them at its edge, their
-// parts still apart); what a
-// row shows of its figures is whole: a caption or value that has no room goes away with its pair
+// Every attention row and every latest-updates row fits its panel at the window's least size and
+// larger ones, its parts apart; what a row shows of its figures is whole: a caption or value that has no room goes away with its pair
 // rather than showing as "Prob…". Only the item's name and path end in an ellipsis when long (an
 // attention row's symbol hint holds them whole).
 TEST_F(HomePageInMainWindow, PanelRowsFitThePanelWithTheirFiguresWhole)
@@ -349,8 +349,6 @@ TEST_F(HomePageInMainWindow, PanelRowsFitThePanelWithTheirFiguresWhole)
         // Whatever the panel's width, a row's parts lie apart (a long comment once pushed the
         // names and the value over each other).
         ExpectTitleBarPartsApart(*row, where.c_str());
-        if (panel.Box == page->LatestUpdatesScrollBox() && size == window->minimumSize())
-          continue;
         EXPECT_LE(row->width(), panel.Box->viewport()->width()) << where << ": the row fits";
         for (TElidedLabel* label : row->findChildren<TElidedLabel*>()) {
           if (!label->isVisible() || label->wordWrap() || label->objectName() == QLatin1String(panel.ShortenedName) ||
@@ -393,6 +391,31 @@ TEST_F(HomePageInMainWindow, TheCalendarColumnGetsItsWidthBackAndItsTitleNeverRu
         }
     }
     EXPECT_EQ(column->width(), before) << "the column's width does not depend on the sizes the window went through";
+}
+
+// In the everybody-on-one-day mode the day's field beside the two mode icons shows its date whole,
+// at the window's least size as at a large one.
+TEST_F(HomePageInMainWindow, TheDayCalendarsDateFieldShowsItsDateWhole)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  TQuillonHomeFrame* page = window->HomeFrame();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+  auto* everybody = page->findChild<QWidget*>(QStringLiteral("iCalendarAll"));
+  ASSERT_NE(everybody, nullptr);
+  QTest::mouseClick(everybody, Qt::LeftButton, Qt::NoModifier, everybody->rect().center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+  QDateEdit* date = page->CalendarDate();
+  ASSERT_NE(date, nullptr);
+  for (const QSize size : {window->minimumSize(), QSize(1600, 1000)}) {
+    window->resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+    const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
+    ASSERT_TRUE(date->isVisible()) << when;
+    EXPECT_EQ(DateEditCut(*date), "") << when;
+    EXPECT_EQ(OutsideParent(*date), "") << when;
+  }
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ struct PageTextsCase {
   // Labels and date fields, by object name, whose text must show whole.
   std::vector<const char*> Widgets;
   bool Least;
+  // A button on the page to click after the tab button (to open details), or null.
+  const char* ThenButton = nullptr;
 };
 
 // Names the case in a failure message.
@@ -58,6 +60,12 @@ TEST_P(PageTextsAtSize, ShowWholeInsideTheirParents)
     auto* tab = page->findChild<QPushButton*>(QLatin1String(c.TabButton));
     ASSERT_NE(tab, nullptr) << c.TabButton;
     QTest::mouseClick(tab, Qt::LeftButton);
+  }
+  if (c.ThenButton != nullptr) {
+    auto* button = page->findChild<QPushButton*>(QLatin1String(c.ThenButton));
+    ASSERT_NE(button, nullptr) << c.ThenButton;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, 10000)) << c.ThenButton;
+    QTest::mouseClick(button, Qt::LeftButton);
   }
   ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
   // The page's animations (a panel's height or width) come to rest.
@@ -89,6 +97,8 @@ const std::vector<const char*> kExploreTexts{"AfterDateEdit",   "BeforeDateEdit"
                                              "lRowsAdditional", "lColumnsAdditional", "lRowsTitle",
                                              "lColumnsTitle"};
 
+const std::vector<const char*> kExploreDetailsTexts{"lGlobalPropertiesTitle"};
+
 const std::vector<const char*> kFollowUpTexts{"deFromDate",           "lListTitle",        "lBotttomSumTitle",
                                               "lBottomEntryCountTitle", "lBottomEntryCount", "lBottomReportCountTitle",
                                               "lBottomReportCountVal"};
@@ -97,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, PageTextsAtSize,
     ::testing::Values(PageTextsCase{"ExploreLeast", Qt::Key_7, DataPage, "rTabExplore", kExploreTexts, true},
                       PageTextsCase{"ExploreLarge", Qt::Key_7, DataPage, "rTabExplore", kExploreTexts, false},
+                      PageTextsCase{"ExploreDetailsLeast", Qt::Key_7, DataPage, "rTabExplore", kExploreDetailsTexts,
+                                    true, "GlobalFilterArrow"},
+                      PageTextsCase{"ExploreDetailsLarge", Qt::Key_7, DataPage, "rTabExplore", kExploreDetailsTexts,
+                                    false, "GlobalFilterArrow"},
                       PageTextsCase{"FollowUpLeast", Qt::Key_7, DataPage, "rFollowUp", kFollowUpTexts, true},
                       PageTextsCase{"FollowUpLarge", Qt::Key_7, DataPage, "rFollowUp", kFollowUpTexts, false},
                       PageTextsCase{"PriorityLeast", Qt::Key_6, PrioPage, nullptr, {"Text_Title"}, true},

@@ -399,7 +399,11 @@ QWidget* TQuillonDataExploreFrame::BuildGlobalPanel(QWidget* Parent)
   details->addWidget(globalLeftLayout_);
   auto* rightColumn = new QVBoxLayout();
   auto* propertiesTitle = new QHBoxLayout();
-  propertiesTitle->addWidget(new QLabel(QStringLiteral("Include only data with properties:"), globalDetails_));
+  // The title wraps where the column is narrower than its line.
+  auto* propertiesLabel = new QLabel(QStringLiteral("Include only data with properties:"), globalDetails_);
+  propertiesLabel->setObjectName(QStringLiteral("lGlobalPropertiesTitle"));
+  propertiesLabel->setWordWrap(true);
+  propertiesTitle->addWidget(propertiesLabel, 1);
   auto* clear = new QPushButton(QStringLiteral("Clear"), globalDetails_);
   clear->setObjectName(QStringLiteral("gClearGlobalProperties"));
   propertiesTitle->addWidget(clear);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -27,6 +28,17 @@
 
 namespace quillon {
 namespace {
+
+// The day and month of a date pattern, with the year and its separator taken out: the day's field
+// sits in a narrow column beside two icons, and the title above it names the whole date.
+QString DayMonthFormat(const QString& Pattern)
+{
+  QString format = Pattern;
+  format.remove(QRegularExpression(QStringLiteral("[^dM']*y+[^dM']*$")));
+  format.remove(QRegularExpression(QStringLiteral("^y+[^dM']*")));
+  format.remove(QRegularExpression(QStringLiteral("y+[^dM']*")));
+  return format.contains(QLatin1Char('d')) && format.contains(QLatin1Char('M')) ? format : Pattern;
+}
 
 QDate CalendarQDate(TDateTime Date)
 {
@@ -97,6 +109,7 @@ void TQuillonHomeFrame::BuildCalendarColumn(QWidget* Parent)
   deCalendarDate_ = new QDateEdit(titleRow);
   deCalendarDate_->setObjectName(QStringLiteral("deCalendarDate"));
   UseCalendarPopup(*deCalendarDate_);
+  deCalendarDate_->setDisplayFormat(DayMonthFormat(DisplayDateFormat()));
   deCalendarDate_->setDate(CalendarQDate(Today()));
   deCalendarDate_->setMinimumWidth(0);
   rowBox->addWidget(iCalendarPersonal_);

@@ -58,7 +58,8 @@ Quillon_HomeLatestUpdatesRowGeneric::Quillon_HomeLatestUpdatesRowGeneric(const T
     : QWidget(Parent), services_(Services)
 {
   setFixedHeight(56);
-  setMinimumWidth(220);
+  // The picture and the names at their least width; the value column goes where it has no room.
+  setMinimumWidth(40 + 90);
   auto* box = new QHBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 11);
   box->setSpacing(0);
@@ -102,6 +103,8 @@ void Quillon_HomeLatestUpdatesRowGeneric::resizeEvent(QResizeEvent* Event)
   QWidget::resizeEvent(Event);
   // The picture, the names at their least width, the value column and the space before the comment.
   CommentLabel->setVisible(width() - 40 - 90 - 80 - 10 >= 60);
+  // A caption and value shown whole or not at all: in a narrow panel the column goes with its pair.
+  CaptionLabel->parentWidget()->setVisible(width() >= 40 + 90 + 80);
 }
 
 void Quillon_HomeLatestUpdatesRowGeneric::paintEvent(QPaintEvent*)
