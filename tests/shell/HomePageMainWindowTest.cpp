@@ -304,8 +304,9 @@ TEST_F(HomePageInMainWindow, PanelTitlesStayWholeAndTheNotesFrameShowsItsBorderA
             QWidget* row = page->AttentionScrollBox()->Row(i);
             ASSERT_NE(row, nullptr);
             ExpectTitleBarPartsApart(*row, (when + ": attention row " + std::to_string(i)).c_str());
-            if (size != window->minimumSize())
+            if (size != window->minimumSize()) {
                 EXPECT_LE(row->width(), page->AttentionScrollBox()->viewport()->width()) << when << ": the row fits";
+            }
         }
         EXPECT_EQ(spiral->width(), notes->width()) << when;
         EXPECT_LT(spiral->y(), 0) << when << ": the strip lies over the top edge";

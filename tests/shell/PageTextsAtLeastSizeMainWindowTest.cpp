@@ -84,10 +84,12 @@ TEST_P(PageTextsAtSize, ShowWholeInsideTheirParents)
     for (QWidget* widget : found) {
       if (!widget->isVisible())
         continue;
-      if (auto* label = qobject_cast<QLabel*>(widget))
+      if (auto* label = qobject_cast<QLabel*>(widget)) {
         EXPECT_EQ(LabelCut(*label), "") << name;
-      if (auto* edit = qobject_cast<QDateTimeEdit*>(widget))
+      }
+      if (auto* edit = qobject_cast<QDateTimeEdit*>(widget)) {
         EXPECT_EQ(DateEditCut(*edit), "") << name;
+      }
       EXPECT_EQ(OutsideParent(*widget), "") << name;
     }
   }

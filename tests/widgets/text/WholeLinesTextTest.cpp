@@ -43,8 +43,9 @@ TEST_P(WholeLinesInABox, KeepsEveryLineWholeAndMarksWhatIsLeftOut)
     EXPECT_LE(lines.size() * metrics.lineSpacing(), box.height());
     const bool shortened = !lines.isEmpty() && lines.back().endsWith(QChar(0x2026));
     EXPECT_EQ(shortened, c.Shortened);
-    if (!c.Shortened && !lines.isEmpty())
+    if (!c.Shortened && !lines.isEmpty()) {
         EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(), c.Text);
+    }
 
     // Drawn, the lines take exactly their height.
     QImage image(box.toSize() + QSize(1, 1), QImage::Format_ARGB32);
