@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/FormatSettings.h"
 
@@ -334,6 +335,53 @@ TEST_F(UserSettingsFileTest, AnOversizedFileIsRefusedAndChangesNothing) {
   EXPECT_EQ(config.UsedFirstDayOfWeek, 6);
   EXPECT_EQ(config.ServerList.size(), 1u);
 }
+
+// An unreadable settings file is moved aside, whole, to a name that no earlier such file holds, and
+// the save that follows writes a new file instead of overwriting it.
+struct UnreadableCase {
+  const char* name;
+  std::vector<std::string> earlierAsideNames;  // kept from earlier unreadable files
+  std::string expectedAsideName;
+};
+
+class UnreadableSettingsFileTest : public UserSettingsFileTest,
+                                   public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableSettingsFileTest, IsKeptAsideWholeAndANewFileIsWrittenBesideIt) {
+  const UnreadableCase& c = GetParam();
+  const std::string bytes =
+      kBom + "1_Server=db.example\n1_Port=5432\n1_DatabaseName=Plans\n1_UserName=bob\n1_Data=00aa\n" +
+      std::string(TNorvaneLocalConfig::kMaxFileBytes, '#');
+  WriteFile(SettingsFile(), bytes);
+  for (const std::string& name : c.earlierAsideNames) WriteFile(home / "TheQuillon" / name, "earlier " + name);
+
+  TNorvaneLocalConfig config(home.string());
+  const TNorvaneLocalConfigLoadResult loaded = config.Load();
+  EXPECT_FALSE(loaded.Ok);
+  EXPECT_NE(loaded.Error.find("too large"), std::string::npos) << loaded.Error;
+  const fs::path aside = home / "TheQuillon" / c.expectedAsideName;
+  EXPECT_EQ(fs::path(loaded.SetAsideAs), aside);
+  EXPECT_FALSE(fs::exists(SettingsFile()));
+  EXPECT_EQ(ReadFile(aside), bytes);
+  for (const std::string& name : c.earlierAsideNames)
+    EXPECT_EQ(ReadFile(home / "TheQuillon" / name), "earlier " + name) << name << " was overwritten";
+
+  config.ServerList = {Server(3)};
+  ASSERT_TRUE(config.Save().Ok);
+  EXPECT_EQ(ReadFile(aside), bytes);
+  TNorvaneLocalConfig reloaded(home.string());
+  ASSERT_TRUE(reloaded.Load().Ok);
+  ASSERT_EQ(reloaded.ServerList.size(), 1u);
+  EXPECT_EQ(reloaded.ServerList[0].Server, "db3.example");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableSettingsFileTest,
+    ::testing::Values(UnreadableCase{"FirstOne", {}, "Quillon.ini.unreadable"},
+                      UnreadableCase{"AfterTwoEarlierOnes",
+                                     {"Quillon.ini.unreadable", "Quillon.ini.unreadable-2"},
+                                     "Quillon.ini.unreadable-3"}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UserSettingsFileTest, ASaveThatCannotWriteReportsItAndKeepsTheOldFile) {
   TNorvaneLocalConfig missingHome((home / "no such folder").string());

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -47,6 +48,32 @@ std::string ErrnoText(int error) { return std::system_category().message(error);
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Renames `from` to `to` unless `to` exists; false with errno set otherwise. renameat2 where the
+// file system offers it, else a hard link and an unlink (which never replace a file either).
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+// Moves the unreadable file `path` to the first free name "<path>.unreadable", "<path>.unreadable-2", ...
+// Returns the new name, or empty (with `error` extended) when it stays.
+std::string SetUnreadableFileAside(const std::string& path, std::string& error) {
+  constexpr int kMaxTries = 100;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    const std::string target = path + ".unreadable" + (n > 1 ? "-" + std::to_string(n) : std::string());
+    if (MoveWithoutReplacing(path, target)) return target;
+    if (errno != EEXIST) {
+      error += " It could not be renamed to \"" + target + "\". " + ErrnoText(errno);
+      return {};
+    }
+  }
+  error += " No free name was found to keep it under.";
+  return {};
 }
 
 // The whole file, or nullopt with `error` set. Refuses files larger than `limit` bytes.
@@ -206,10 +233,19 @@ TNorvaneLocalConfigLoadResult TNorvaneLocalConfig::Load() {
     path = fallback;
   }
   std::vector<std::string> lines;
+  keepUnreadableFile_ = false;
   if (!path.empty()) {
     const std::optional<std::string> content = ReadWholeFile(path, kMaxFileBytes, result.Error);
     if (!content) {
       result.Ok = false;
+      // The next Save would replace FileName: its remembered servers and passwords are kept aside.
+      if (path == FileName) {
+        result.SetAsideAs = SetUnreadableFileAside(path, result.Error);
+        keepUnreadableFile_ = result.SetAsideAs.empty();
+      }
+      LogPrint("Quillon.ini: " + result.Error +
+                   (result.SetAsideAs.empty() ? std::string() : " Kept as \"" + result.SetAsideAs + "\"."),
+               LogPrintLevel_Error);
       return result;
     }
     lines = SplitConfigLines(*content);
@@ -252,6 +288,9 @@ TNorvaneLocalConfigLoadResult TNorvaneLocalConfig::Load() {
 }
 
 TNorvaneLocalConfigSaveResult TNorvaneLocalConfig::Save() {
+  if (keepUnreadableFile_ && IsRegularFile(FileName)) {
+    return {false, "The settings file \"" + FileName + "\" could not be read and is not replaced."};
+  }
   StringList.clear();
   const int serverCount = std::min<int>(static_cast<int>(ServerList.size()), kMaxSavedServers);
   for (int i = 0; i < serverCount; ++i) {

@@ -22,6 +22,10 @@ struct TNorvaneLocalConfigLoadResult {
   // unchanged.
   bool Ok = true;
   std::string Error;
+  // Where the unreadable file was moved so that no later save overwrites it (the remembered servers
+  // and sealed passwords in it stay on disk); empty when nothing was moved. When an unreadable
+  // FileName could not be moved, Save refuses to replace it.
+  std::string SetAsideAs;
   // Numbers n of the server entries that were skipped because "n_Port" is not a whole number.
   std::vector<int> SkippedServers;
 };
@@ -75,13 +79,17 @@ class TNorvaneLocalConfig final {
   // No file, or an empty one, leaves every field as it is. Otherwise the server list is replaced by
   // the file's servers and each preference takes its value, or its default when its key is missing
   // or unreadable. A server entry whose port is not a whole number is skipped (and logged without
-  // its values); the entries and preferences after it are still read. Blocking file I/O.
+  // its values); the entries and preferences after it are still read. A FileName that exists but
+  // cannot be read (a read error, more than kMaxFileBytes) is renamed to the first free name of
+  // "Quillon.ini.unreadable", "Quillon.ini.unreadable-2", ... beside it, never replacing a file.
+  // Blocking file I/O.
   TNorvaneLocalConfigLoadResult Load();
 
   // Writes the first nine servers and the preferences to FileName (UTF-8 with a byte-order mark),
   // replacing the file only once the new one is completely written. Line breaks inside values are
   // written as blanks, so a value can never add an entry of its own. StringList becomes the lines
-  // written. Blocking file I/O.
+  // written. Refused (nothing written) while FileName is a file that Load could neither read nor
+  // move aside. Blocking file I/O.
   TNorvaneLocalConfigSaveResult Save();
 
   // Appends the record unless an exact copy (every field the same) is already in the list.
@@ -98,6 +106,8 @@ class TNorvaneLocalConfig final {
 
  private:
   std::string homeFolder_;
+  // Set by Load when FileName could not be read and stayed where it was: Save must not replace it.
+  bool keepUnreadableFile_ = false;
 };
 
 }  // namespace quillon
