@@ -372,7 +372,7 @@ void TQuillonLoginForm::StartUp() {
   config_ = options_.HomeFolder.isEmpty() ? std::make_unique<TNorvaneLocalConfig>()
                                           : std::make_unique<TNorvaneLocalConfig>(options_.HomeFolder.toStdString());
   const TNorvaneLocalConfigLoadResult loaded = config_->Load();
-  if (!loaded.Ok) LogPrint("Login: settings file not read: " + loaded.Error, LogPrintLevel_Error);
+  if (!loaded.Ok) ReportUnreadableSettingsFile(loaded);
   const QString keyFolder =
       QFileInfo(QString::fromStdString(config_->GetFileName())).path() + QStringLiteral("/Keys");
   std::unique_ptr<IStoredPasswordKeyItems> items =
@@ -383,6 +383,21 @@ void TQuillonLoginForm::StartUp() {
 
   InitServerList();
   StartDemoOffer();
+}
+
+void TQuillonLoginForm::ReportUnreadableSettingsFile(const TNorvaneLocalConfigLoadResult& Loaded) {
+  // Said before any login writes a new file, so the user knows where the old servers went.
+  const QString reason = QString::fromStdString(Loaded.Error);
+  const QString text =
+      Loaded.SetAsideAs.empty()
+          ? QStringLiteral("Your settings file could not be read. %1\n\nIt is left as it is and no new settings file "
+                           "will be written, so the servers and passwords remembered in it are not lost.")
+                .arg(reason)
+          : QStringLiteral("Your settings file could not be read. %1\n\nIt has been kept as \"%2\". A new settings "
+                           "file is written at the next login, without the servers and passwords remembered in "
+                           "the old one.")
+                .arg(reason, QString::fromStdString(Loaded.SetAsideAs));
+  ShowOkMessage(TQuillonMessageKind::Warning, text, this);
 }
 
 void TQuillonLoginForm::InitServerList() {

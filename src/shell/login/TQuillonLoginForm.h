@@ -37,6 +37,7 @@ namespace quillon {
 
 class IQuillonLoginHost;
 class TNorvaneLocalConfig;
+struct TNorvaneLocalConfigLoadResult;
 class TNorvaneUserEncrypt;
 class TNorvane_EncircleAni;
 class TQuillonLoginStateMachine;
@@ -110,6 +111,8 @@ class TQuillonLoginForm final : public QWidget, public IQuillonLoginView {
   void StartDemoEdition();
   void OpenMakerPage(const QString& path);
   void FillFromRecord(const TNorvaneLocalConfig_ServerRecord& record, bool remembered);
+  // Tells the user that the settings file could not be read and where it was kept. Main thread.
+  void ReportUnreadableSettingsFile(const TNorvaneLocalConfigLoadResult& Loaded);
   void SetFields(const QString& server, const QString& port, const QString& database, const QString& user);
   QString ServerEntryText() const;
   void OnRememberMeToggled(bool ticked);

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QFile>
+#include <QTest>
 
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/accounts/NorvaneRoles.h"
@@ -316,6 +318,44 @@ TEST_F(LoginAgainstServer, AfterAFailedLoadASecondLoginPreparesTheMainWindowOnly
   LoginAndWaitUntilShown();
   EXPECT_EQ(host_->stepOneRuns, 2);
   EXPECT_EQ(host_->stepThreeRuns, 1);
+}
+
+// A settings file too large to read is moved aside before anything can overwrite it, the user is
+// told where it went, and the login that follows writes a new file while the old one stays whole.
+TEST_F(LoginAgainstServer, AnUnreadableSettingsFileIsKeptAsideAndSaidBeforeTheFirstLoginWritesANewOne) {
+  MakeDatabase();
+  RememberServer("00aa11bb");
+  const QString file = home_.path() + QStringLiteral("/TheQuillon/Quillon.ini");
+  {
+    QFile settings(file);
+    ASSERT_TRUE(settings.open(QIODevice::Append));
+    settings.write(QByteArray(int(TNorvaneLocalConfig::kMaxFileBytes), '#'));
+  }
+  const QByteArray bytes = [&] {
+    QFile settings(file);
+    EXPECT_TRUE(settings.open(QIODevice::ReadOnly));
+    return settings.readAll();
+  }();
+  const QString aside = file + QStringLiteral(".unreadable");
+
+  OpenForm();
+  ASSERT_EQ(messages_->Shown().size(), 1u);
+  EXPECT_EQ(messages_->Shown()[0].Kind, TQuillonMessageKind::Warning);
+  EXPECT_TRUE(messages_->Shown()[0].Text.contains(QStringLiteral("could not be read"))) << messages_->Shown()[0].Text.toStdString();
+  EXPECT_TRUE(messages_->Shown()[0].Text.contains(aside)) << messages_->Shown()[0].Text.toStdString();
+  EXPECT_FALSE(QFile::exists(file));
+
+  TypeGoodLogin();
+  QTest::mouseClick(LoginButton(), Qt::LeftButton);
+  ASSERT_TRUE(test::WaitUntil([&] { return host_->shown == 1; })) << Messages().join(QLatin1Char('|')).toStdString();
+
+  QFile kept(aside);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), bytes) << "the old file stays whole";
+  TNorvaneLocalConfig config(home_.path().toStdString());
+  ASSERT_TRUE(config.Load().Ok);
+  ASSERT_EQ(config.ServerList.size(), 1u);
+  EXPECT_EQ(config.ServerList.front().DatabaseName, database_->Name());
 }
 
 }  // namespace
