@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QDateEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QAbstractAnimation>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalStates.h"
+#include "core/data/INorvanePersonsItem.h"
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/datamodule/TNorvaneDataModule_ConnectionPool.h"
 #include "model/registry/TNorvaneDataRegistry.h"
@@ -268,6 +270,72 @@ TEST_F(HomePageInMainWindow, FocusingTheNotesWidensThemAndTheReportedTimeBarKeep
     ExpectTitleBarPartsApart(*bar, "notes widened");
 }
 
+
+// To-do notes being typed survive the refresh that ends a scheduler run started with Ctrl+S and the
+// one after a reload with Ctrl+R (which replaces the person rows): the text, its person and the
+// unsaved marker stay, and the marker's click then saves the whole text to that person.
+TEST_F(HomePageInMainWindow, NotesBeingTypedSurviveTheRefreshesOfASchedulerRunAndAReload)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    TQuillonHomeFrame* page = window->HomeFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const int32_t person = page->NotesActivePerson();
+    ASSERT_GT(person, 0) << "the logged-in developer's notes are shown";
+
+    // The pen tool opens the notes for editing.
+    auto* edit = page->NotesLayout()->findChild<TNorvanePathIcon*>(QStringLiteral("svgEdit"));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    QPlainTextEdit* memo = page->NotesMemo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memo->isVisible(); }, 10000));
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memo->hasFocus(); }, 10000));
+
+    struct Refresh {
+        const char* name;
+        Qt::Key key;
+        QString typed;
+    };
+    const Refresh refreshes[] = {
+        {"a scheduler run's end", Qt::Key_S, QStringLiteral("Call the supplier")},
+        {"a reload", Qt::Key_R, QStringLiteral("Book the room")},
+    };
+    QString expected;
+    for (const Refresh& refresh : refreshes) {
+        SCOPED_TRACE(refresh.name);
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, refresh.typed);
+        expected = memo->toPlainText();
+        ASSERT_TRUE(expected.endsWith(refresh.typed));
+        ASSERT_TRUE(page->NotesChanged());
+
+        const int before = page->CompletedRefreshes();
+        QTest::keyClick(memo, refresh.key, Qt::ControlModifier);
+        if (refresh.key == Qt::Key_S) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->LastProgress() >= 0; }, 120000)) << "no run started";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->LastProgress() == 999999.0F; }, 300000));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->IsReloading(); }, 10000)) << "no reload started";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsReloading(); }, 120000));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() > before; }, 60000));
+
+        EXPECT_EQ(memo->toPlainText(), expected);
+        EXPECT_TRUE(page->NotesChanged()) << "the unsaved marker stays";
+        EXPECT_EQ(page->NotesActivePerson(), person);
+        EXPECT_EQ(page->NotesPeople()->currentData().toInt(), person);
+    }
+
+    QTest::mouseClick(page->NotesSaveButton(), Qt::LeftButton, {}, page->NotesSaveButton()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->NotesChanged(); }, 30000));
+    EXPECT_EQ(QString::fromStdString(window->Registry()->GetPersonsItem(person)->GetNotes()), expected);
+    EXPECT_TRUE(messages->Shown().empty());
+}
 
 // At the window's least size and larger ones, the attention and latest-updates panels show their
 // whole titles ("Latest Updates" used to vanish at the least size), the attention rows keep their

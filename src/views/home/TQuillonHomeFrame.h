@@ -14,7 +14,8 @@
 // Refresh: AsyncDelayedUpdate starts one background read (after its delay) into lists of its own;
 // the panels are then filled on the main thread, one after the other with short pauses between
 // them so the page paints meanwhile. Every refresh has a generation number: only the newest one
-// applies its results, so overlapping refreshes never race.
+// applies its results, so overlapping refreshes never race. A refresh keeps to-do notes that are
+// being edited (memo, person and marker); only showing the page again drops unsaved notes.
 //
 // Reached by: the main window (Populate on every selection, ResolveIsItOkToLeave on leaving,
 // HandleShortCut "Ctrl+R" / "Ctrl+S", UpdateNews with each news answer, RefreshCalendar through the

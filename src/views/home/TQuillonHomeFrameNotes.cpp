@@ -182,11 +182,18 @@ void TQuillonHomeFrame::FillPeople(QComboBox* Box)
 
 void TQuillonHomeFrame::PopulateNotesPeople()
 {
+  // Notes being edited (the marker shows) survive a refresh, such as the one a scheduler run's end
+  // or a reload brings: the list is rebuilt around the person they belong to, and the memo, that
+  // person's id and the marker stay. Populate hides the marker first, so changes the user declined
+  // to save on leaving the page are still dropped when it is shown again.
+  const bool keepEdited = NotesChanged();
   {
     const QSignalBlocker blocker(cbNotesPeople_);
     FillPeople(cbNotesPeople_);
+    if (keepEdited) cbNotesPeople_->setCurrentIndex(cbNotesPeople_->findData(notesActivePerson_));
   }
-  // The stored notes of the chosen person, without asking: changes declined on leaving are dropped.
+  if (keepEdited) return;
+  // The stored notes of the chosen person, without asking.
   gNotesSave_->hide();
   cbNotesPeopleChange();
 }
