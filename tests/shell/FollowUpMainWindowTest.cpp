@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <QVariantAnimation>
 #include <QSplitter>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <set>
 
 #include "core/FormatSettings.h"
+#include "core/GlobalStates.h"
 #include "core/config/TQuillon_StyleConfig.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "model/registry/TNorvaneDataRegistry.h"
@@ -39,6 +41,7 @@
 #include "views/data/TQuillonDataFrame.h"
 #include "views/data/TQuillonDataTimelineSubFrame.h"
 #include "views/overlay/DescriptionOverlayEntry.h"
+#include "views/overlay/progress/TQuillonDataStatusAndReportsSubFrame.h"
 #include "views/tree/TQuillon_ProjectTreeModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
@@ -421,6 +424,97 @@ TEST_F(FollowUpInMainWindow, ARightClickInTheTreeSelectsTheRowAndOpensItsDescrip
   EXPECT_EQ(followUp->Diagrams()->SelectedNodes(), charted);
 }
 
+// A reload with Ctrl+R rebuilds the tree (the person-changed signal it raises): the row selected
+// before is selected again and "Reports and Updates" shows it; with "All Projects" chosen, nothing
+// is selected and the reports show the whole tree.
+struct TKeptSelection {
+  const char* Name;
+  bool SelectProject;
+};
+
+class FollowUpReload : public FollowUpInMainWindow, public ::testing::WithParamInterface<TKeptSelection> {};
+
+TEST_P(FollowUpReload, SelectsTheSameRowAgainAndTheReportsFollowIt)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(0);
+  ASSERT_NE(followUp, nullptr);
+  QTreeView* tree = followUp->TreeView();
+  auto* reports = followUp->findChild<TQuillonDataStatusAndReportsSubFrame*>();
+  ASSERT_NE(reports, nullptr);
+  std::shared_ptr<INorvanePTNode> chosen;
+  if (GetParam().SelectProject) {
+    TQuillon_ProjectTreeViewItem* project = nullptr;
+    for (TQuillon_ProjectTreeViewItem* row : followUp->TreeCtrl()->ReferenceArray())
+      if (!project && row->NodeType() == NPTNODE_PROJECT) project = row;
+    ASSERT_NE(project, nullptr);
+    chosen = project->Node();
+    const QModelIndex index = followUp->TreeCtrl()->Model()->IndexOf(project);
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
+  } else {
+    QTest::mouseClick(followUp->findChild<QPushButton*>(QStringLiteral("rSelectAllActive")), Qt::LeftButton);
+  }
+  const auto same = [](const std::shared_ptr<INorvanePTNode>& A, const std::shared_ptr<INorvanePTNode>& B) {
+    if (!A || !B) return !A && !B;
+    return A->GetNodeType() == B->GetNodeType() && A->GetNodeId() == B->GetNodeId();
+  };
+  const auto shown = [&] {
+    const auto& node = reports->ShownNode();
+    return node && node->GetNodeType() == NPTNODE_ROOT ? std::shared_ptr<INorvanePTNode>() : node;
+  };
+  ASSERT_TRUE(same(shown(), chosen));
+
+  QSignalSpy rebuilt(followUp->TreeCtrl()->Model(), &QAbstractItemModel::modelReset);
+  QTest::keyClick(tree, Qt::Key_R, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !rebuilt.isEmpty() && !GetGlobalState(NorvaneGlobalState_LOADING); }, 120000))
+      << "no reload rebuilt the tree";
+  QApplication::processEvents();
+
+  TQuillon_ProjectTreeViewItem* selected = followUp->TreeCtrl()->SelectedRow();
+  EXPECT_TRUE(same(selected != nullptr ? selected->Node() : nullptr, chosen)) << "the tree selects the row again";
+  EXPECT_TRUE(same(shown(), chosen)) << "the reports show what the tree selects";
+  EXPECT_EQ(followUp->findChild<QPushButton*>(QStringLiteral("rSelectAllActive"))->isChecked(), !chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, FollowUpReload,
+                         ::testing::Values(TKeptSelection{"AProject", true}, TKeptSelection{"AllProjects", false}),
+                         [](const ::testing::TestParamInfo<TKeptSelection>& Info) { return std::string(Info.param.Name); });
+
+// The tree names its value columns above them, at the window's least size too; above that size
+// the first value column shows whole inside the tree, beside the scroll bar.
+TEST_F(FollowUpInMainWindow, TheTreeHasColumnHeadersAndItsFirstValueColumnShowsWhole)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(0);
+  ASSERT_NE(followUp, nullptr);
+  QTreeView* tree = followUp->TreeView();
+  for (const QSize size : {QSize(1400, 900), QSize(1024, 700), window->minimumSize()}) {
+    const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
+    window->resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 10000)) << when;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return followUp->SplitterAnimation()->state() != QAbstractAnimation::Running; }, 10000));
+    QApplication::processEvents();
+    auto* first = followUp->findChild<QLabel*>(QStringLiteral("ProjectTreeHeader1"));
+    ASSERT_NE(first, nullptr) << when;
+    EXPECT_TRUE(first->isVisible()) << when;
+    EXPECT_EQ(first->text(), QStringLiteral("DoneByFrom")) << when;
+    for (int position = 2; position <= 6; ++position) {
+      auto* header = followUp->findChild<QLabel*>(QStringLiteral("ProjectTreeHeader%1").arg(position));
+      ASSERT_NE(header, nullptr) << when << " header " << position;
+      EXPECT_FALSE(header->text().isEmpty()) << when << " header " << position;
+    }
+    // The header's span, in the tree's viewport: it starts where the columns start and ends before
+    // the viewport's right edge (the scroll bar lies outside the viewport).
+    const QWidget* viewport = tree->viewport();
+    const QPoint left = viewport->mapFromGlobal(first->mapToGlobal(QPoint(0, 0)));
+    const QPoint right = viewport->mapFromGlobal(first->mapToGlobal(QPoint(first->width(), 0)));
+    EXPECT_GE(left.x(), 0) << when;
+    // At the least size the page is narrower than the tree's name column, one value column and
+    // the tabs' least width together: there the tabs keep their room.
+    if (size != window->minimumSize())
+      EXPECT_LE(right.x(), viewport->width()) << when << ": the first value column is cut";
+  }
+}
+
 // An external activity's row shows its span from start to ready date as a line in its colour.
 TEST_F(FollowUpInMainWindow, AnExternalActivityRowShowsItsSpan)
 {
@@ -622,7 +716,12 @@ TEST_F(FollowUpInMainWindow, TheSplitterSlidesToTheColumnsAndTheTimelineWaits)
       sizes.value(0) + sizes.value(1) - std::max(310, followUp->Splitter()->widget(1)->minimumSizeHint().width());
   EXPECT_LE(target, room) << "the tabs keep their room, at least 310 pixels";
   if (target < room) {
-    EXPECT_EQ(target, static_cast<int>(std::lround(followUp->TreeCtrl()->GetSplitterSnapX(static_cast<float>(target)))))
+    // Boundaries count from the rows' left edge, inside the pane's margins, the tree's frame and
+    // its scroll bar.
+    const QScrollBar* bar = followUp->TreeView()->verticalScrollBar();
+    const int inset = sizes.value(0) - followUp->TreeView()->viewport()->width() + (bar->isVisible() ? 0 : bar->sizeHint().width());
+    EXPECT_EQ(target - inset,
+              static_cast<int>(std::lround(followUp->TreeCtrl()->GetSplitterSnapX(static_cast<float>(target - inset)))))
         << "a column boundary";
   }
   EXPECT_GT(target, before);

@@ -324,8 +324,12 @@ void TQuillonDataFollowUpFrame::Populate(TPageScheduler* SchedulerInstance, cons
   FillPersons();
   if (!treeCtrl_) {
     treeCtrl_ = std::make_unique<TQuillon_ProjectTreeViewCtrl>(tvProjects_, apTree_, dr_);
+    treeCtrl_->AddHeadersTo(treeHeaderLayout_);
     treeCtrl_->GetCustomValueCallback = [this](int32_t Id) { return GetDoneSinceByValue(Id); };
-    treeCtrl_->SplitterMoveCallback = [this](float X) { StartSplitterAnimation(static_cast<int>(std::lround(X))); };
+    // The controller's x counts from the rows' left edge; the splitter's from the left pane's.
+    treeCtrl_->SplitterMoveCallback = [this](float X) {
+      StartSplitterAnimation(static_cast<int>(std::lround(X)) + TreeInset());
+    };
     treeCtrl_->OnClick = [this](TQuillon_ProjectTreeViewItem*) { ShowSelection(); };
     if (apTree_) NorvaneProjectTree_SortTree(apTree_.get());
     treeCtrl_->FilterCondition.reset();
@@ -338,6 +342,12 @@ void TQuillonDataFollowUpFrame::Populate(TPageScheduler* SchedulerInstance, cons
     treeCtrl_->SetColumnType(6, QZK_PTCT_DATEEXP);
     RebuildTree();
     connect(tvProjects_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ShowSelection(); });
+    // The pane starts at the column boundary nearest to its design width, so the first value
+    // column shows whole beside the scroll bar.
+    constexpr float kDesignSplitterX = 304;
+    const QList<int> sizes = splitter_->sizes();
+    const int left = static_cast<int>(std::lround(treeCtrl_->GetSplitterSnapX(kDesignSplitterX))) + TreeInset();
+    splitter_->setSizes({left, std::max(kTabsMinWidth, sizes.value(0) + sizes.value(1) - left)});
     QPointer<TQuillonDataFollowUpFrame> self(this);
     RegisterGlobalStateCallback(NorvaneGlobalState_PERSONCHANGED, [self](bool Value) {
       if (self) self->OnPersonChanged(Value);
@@ -401,6 +411,17 @@ void TQuillonDataFollowUpFrame::ChangeColumnWidth(bool Increase)
   SetWidthButtonEnabled(rIncWidth_, increase);
 }
 
+int TQuillonDataFollowUpFrame::TreeInset() const
+{
+  // The pane's margins, the tree's frame on both sides and its vertical scroll bar, which the
+  // rows of a portfolio nearly always need: measured once the pane is laid out, estimated before.
+  const QScrollBar* bar = tvProjects_->verticalScrollBar();
+  const int scrollBar = bar->isVisible() ? 0 : bar->sizeHint().width();
+  if (tvProjects_->isVisible()) return splitter_->widget(0)->width() - tvProjects_->viewport()->width() + scrollBar;
+  const QMargins margins = splitter_->widget(0)->layout()->contentsMargins();
+  return margins.left() + margins.right() + 2 * tvProjects_->frameWidth() + scrollBar;
+}
+
 void TQuillonDataFollowUpFrame::StartSplitterAnimation(int Width)
 {
   // The tree keeps its least width and the tabs theirs, as a drag of the splitter does.
@@ -418,7 +439,8 @@ void TQuillonDataFollowUpFrame::SplitterMouseLeave()
 {
   if (!treeCtrl_ || splitterAnimation_->state() == QAbstractAnimation::Running) return;
   const int width = splitter_->sizes().value(0);
-  const int target = static_cast<int>(std::lround(treeCtrl_->GetSplitterSnapX(static_cast<float>(width))));
+  const int inset = TreeInset();
+  const int target = static_cast<int>(std::lround(treeCtrl_->GetSplitterSnapX(static_cast<float>(width - inset)))) + inset;
   if (target == width) {
     tvProjects_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tvProjects_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -549,8 +571,14 @@ void TQuillonDataFollowUpFrame::OnPersonChanged(bool Value)
 {
   reloadRequired_ = true;
   if (isVisible() && Value && treeCtrl_) {
+    // The rebuilt tree selects the node it showed before (found by type and id, so a reload's new
+    // nodes match) and the tabs follow it: nothing selected means all projects, never a stale item.
+    std::shared_ptr<INorvanePTNode> selected;
+    if (TQuillon_ProjectTreeViewItem* row = treeCtrl_->SelectedRow()) selected = row->Node();
     RebuildTree();
     reloadRequired_ = false;
+    if (selected) treeCtrl_->FindAndSelectNode(selected.get());
+    ShowSelection();
   }
   if (Value) SetGlobalState(NorvaneGlobalState_PERSONCHANGED, false);
 }

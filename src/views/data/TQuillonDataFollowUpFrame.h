@@ -9,9 +9,11 @@
 //
 // Above the tree: the search field (iFind, Ctrl+F; Escape closes it), the status filter list
 // (iFilter; its Apply rebuilds the tree) and the buttons that narrow and widen the tree's columns
-// (dimmed when no further step is possible; also ">" and "<"). A right click in the tree selects
-// the row and opens its description overlay. Keys the page does not use go to the timeline while
-// it is shown.
+// (dimmed when no further step is possible; also ">" and "<"), and the captions of the value
+// columns. The tree's pane opens at a column boundary. A reload (the person-changed signal)
+// rebuilds the tree and selects the row selected before, and the tabs follow. A right click in the
+// tree selects the row and opens its description overlay. Keys the page does not use go to the
+// timeline while it is shown.
 //
 // Reads the registry's reported work and people; writes nothing. Main thread only. Owned by the
 // data page host, which calls Populate on every showing and passes keys to KeyDown.
@@ -88,6 +90,9 @@ class TQuillonDataFollowUpFrame final : public QWidget {
   void FillPersons();
   void OnPersonChanged(bool Value);
   void RebuildTree();
+  // Pixels of the left pane beside the tree's rows (margins, frame, scroll bar): a pane as wide as
+  // a column boundary of the rows plus this shows that many columns whole.
+  int TreeInset() const;
   // Slides the tree's side of the splitter to Width.
   void StartSplitterAnimation(int Width);
   void SplitterMouseLeave();
