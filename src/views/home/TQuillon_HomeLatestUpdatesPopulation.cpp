@@ -21,6 +21,7 @@
 #include "views/home/HomeWidgets.h"
 #include "views/home/TQuillonHomeServices.h"
 #include "widgets/DisplayDate.h"
+#include "widgets/DisplayNumber.h"
 #include "widgets/TNorvaneIconStore.h"
 
 namespace quillon {
@@ -49,7 +50,10 @@ QWidget* Column(QWidget* Parent, int Width, QHBoxLayout* Box)
   return column;
 }
 
-QString Estimate(double Value, int Decimals) { return QString::fromStdString(FormatFloat(Value, Decimals)); }
+QString Estimate(double Value, int Decimals)
+{
+  return Decimals == 0 ? DisplayWholeNumber(Value) : QString::fromStdString(FormatFloat(Value, Decimals));
+}
 
 }  // namespace
 

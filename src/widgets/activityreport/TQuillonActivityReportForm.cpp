@@ -32,6 +32,7 @@
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "widgets/QuillonHelpAvailability.h"
+#include "widgets/DisplayNumber.h"
 #include "widgets/MessageService.h"
 #include "widgets/TNorvane_TimeRangeTrackBar.h"
 #include "widgets/activityreport/RoundedPanel.h"
@@ -281,8 +282,7 @@ const FormatSettings& TQuillonActivityReportForm::Format() const {
 const TQuillonReportTimeInfoPlotData& TQuillonActivityReportForm::InfoPlotData() const { return rActInfoPlot_->Data(); }
 
 QString TQuillonActivityReportForm::FormatHours(float hours, const FormatSettings& format) {
-  const int decimals = hours > 0 && hours < 1 ? 1 : 0;
-  return QString::fromStdString(FormatFloat(hours, decimals, DigitGrouping::None, format));
+  return DisplayHours(hours, format);
 }
 
 float TQuillonActivityReportForm::WheelStep(float value, bool up) {

@@ -39,6 +39,7 @@
 #include "views/overlay/progress/TQuillon_ReportActStatusIdCollectors.h"
 #include "views/overlay/progress/PostReportWorkText.h"
 #include "widgets/DisplayDate.h"
+#include "widgets/DisplayNumber.h"
 #include "widgets/QtTextConvert.h"
 #include "widgets/SvgPathData.h"
 #include "widgets/activityreport/TQuillonActivityReportForm.h"
@@ -120,7 +121,7 @@ TStatusFrameDistribution StatusFrameDistribution(const TNorvaneModelInterfaceDis
 }  // namespace
 
 QString TQuillonDataStatusAndReportsSubFrame::FormatHours(double Value) {
-  return FromStd(FormatFloat(Value, Value > 0 && Value < 1 ? 1 : 0));
+  return DisplayHours(Value);
 }
 
 TQuillonDataStatusAndReportsSubFrame::TQuillonDataStatusAndReportsSubFrame(QWidget* parent) : QWidget(parent) {

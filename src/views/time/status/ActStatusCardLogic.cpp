@@ -8,6 +8,7 @@
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/INorvaneModelStore.h"
+#include "widgets/DisplayNumber.h"
 
 namespace quillon {
 
@@ -39,8 +40,7 @@ float ActStatusNeedleAngle(float Urgency) { return Urgency * 60 - 90; }
 
 QString ActStatusHoursText(double Hours)
 {
-    const int decimals = Hours > 0 && Hours < 1 ? 1 : 0;
-    return QString::fromStdString(FormatFloat(Hours, decimals, DigitGrouping::None, *GetFormatSettings()));
+    return DisplayHours(Hours);
 }
 
 QString ActStatusText(const INorvaneActItem& Act)
