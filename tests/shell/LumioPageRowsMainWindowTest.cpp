@@ -6,6 +6,7 @@
 // the box plots of external activities.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "core/data/INorvaneDataItem.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "dialogs/activity/TNorvaneActivityDialogElements.h"
+#include "dialogs/people/NorvanePersonDialog.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "model/plan/INorvaneActItem.h"
@@ -549,6 +551,62 @@ TEST_F(LumioRowsInMainWindow, ThePersonSymbolOpensTheReassignmentDialog)
     QTest::mouseClick(page->RowList(), Qt::LeftButton, {}, QPoint(symbolX, over.y()));
     EXPECT_EQ(title, QStringLiteral("QuillonChangeDev"));
     EXPECT_TRUE(act->Selected());
+}
+
+// After a random schedule, the rebuild that a reassignment in the person grouping causes shows the
+// expected schedule again, and its rows sum as a fresh person grouping's do.
+TEST_F(LumioRowsInMainWindow, AReassignmentAfterARandomScheduleRebuildsTheExpectedRows)
+{
+    TLumioFrame* page = OpenPage();
+    ASSERT_NE(page, nullptr);
+    Click(*page, "iTypePerson");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LumioRowsPlaced(*page); }, 60000));
+    Click(*page, "iRandom");
+    ASSERT_TRUE(page->Population()->IsRandomSim());
+
+    TQuillon_LumioElement* act = nullptr;
+    WalkRows(page->Population()->LumioElements(), [&](TQuillon_LumioElement& Row) {
+        if (act == nullptr && Row.Kind() == LET_ACT && Row.IsShown() && Row.PersonItem) act = &Row;
+    });
+    ASSERT_NE(act, nullptr);
+    const auto item = act->Item();
+    const int32_t before = act->PersonItem->GetPersonID();
+    int32_t chosen = 0;
+    WhenModalShows<QDialog>([&](QDialog& dialog) {
+        auto* people = dialog.findChild<QComboBox*>(QStringLiteral("cbPeople"));
+        ASSERT_NE(people, nullptr);
+        people->setFocus();
+        QTest::keyClick(people, Qt::Key_Home);
+        for (int i = 0; i < people->count() && chosen == 0; ++i) {
+            const int32_t id = NorvanePersonDialog_GetSelectedPersonId(*people);
+            if (id > 0 && id != before) chosen = id;
+            else QTest::keyClick(people, Qt::Key_Down);
+        }
+        QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("ApplyButton")), Qt::LeftButton);
+    });
+    const QPoint over = PointOver(*page, *act);
+    const int symbolX = std::min(370, page->RowList()->width() - 32 - 35 - 3) + 16;
+    QTest::mouseClick(page->RowList(), Qt::LeftButton, {}, QPoint(symbolX, over.y()));
+    ASSERT_GT(chosen, 0) << "another person was chosen";
+    // The rebuilt rows have the activity under its new person.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const TQuillon_LumioElement* row = page->Population()->FindElementForItem(item.get());
+        return LumioRowsPlaced(*page) && row != nullptr && row->PersonItem && row->PersonItem->GetPersonID() == chosen;
+    }, 60000));
+
+    const auto figures = [&] {
+        std::vector<std::pair<std::string, std::string>> rows;
+        WalkRows(page->Population()->LumioElements(),
+                 [&](TQuillon_LumioElement& Row) { rows.emplace_back(Row.MainText, Row.RightText); });
+        return rows;
+    };
+    EXPECT_FALSE(page->Population()->IsRandomSim());
+    EXPECT_FALSE(page->Population()->ViewSettings().IsRandomSim);
+    EXPECT_EQ(page->SubTitle(), QStringLiteral("Expectancy simulation"));
+    const auto rebuilt = figures();
+    Click(*page, "iTypePerson");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LumioRowsPlaced(*page); }, 60000));
+    EXPECT_EQ(rebuilt, figures());
 }
 
 // Hints: the kind over a row's symbol, the person's name or the scheduled work over its right end.

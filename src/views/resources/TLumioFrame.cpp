@@ -959,6 +959,8 @@ void TLumioFrame::RebuildAndShow(std::shared_ptr<INorvaneDataItem> Item, double 
         if (!self)
             return;
         self->RowsPlaced();
+        // The rebuild shows the expected schedule again; the title says so.
+        self->SetSubTitle();
         if (self->population_)
             self->population_->TryToShowItemAt(Item.get(), true, Y);
         self->rowList_->update();

@@ -208,7 +208,9 @@ void TQuillon_LumioElementPopulation::MakePopulationAsync(TQuillon_LumioPopulati
   // thread for tens of milliseconds per regrouping. A random schedule is not kept.
   ClearPopulation(isRandomSim_);
   populationType_ = Type;
+  // The view settings too: the placed rows take them over and would sum as for a random run.
   isRandomSim_ = false;
+  viewSettings_->IsRandomSim = false;
   if (futureArray_.empty()) ReadFutureData();
   // The tree is sorted here, on the main thread: the build body only reads. An earlier build whose
   // result is dropped may still be walking it, so it is let finish first.
