@@ -38,6 +38,8 @@
 #include "views/overlay/TDescriptionOverlay.h"
 #include "views/time/TQuillonReportTimeFrame.h"
 #include "views/time/TTimeFrame.h"
+#include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
+#include "views/tree/TQuillon_ProjectTreeViewItem.h"
 #include "views/time/entries/TQuillon_ReportTimeEntriesPopulation.h"
 #include "views/time/entries/TQuillon_ReportTimeEntries_Cells.h"
 #include "views/time/entries/TQuillon_ReportTimeEntries_Rows.h"
@@ -95,6 +97,59 @@ TEST_F(TimePageInMainWindow, AReloadLeavesThePersonsMarkedChangedForTheNextSched
     EXPECT_TRUE(GetGlobalState(NorvaneGlobalState_PERSONCHANGED))
         << "the scheduler rebuilds its person tables at its next run";
     SetGlobalState(NorvaneGlobalState_PERSONCHANGED, false);
+}
+
+// Report Time's tree leaves the risks out, not the activities that follow a risk's failure: each
+// such activity of a shown project has its row, under the risk's parent, before and after a
+// refresh of the tree.
+TEST_F(TimePageInMainWindow, TheReportTimeTreeKeepsTheActivitiesPlacedUnderARisk)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    PressPageKey(*window, Qt::Key_2);
+    TTimeFrame* page = window->TimeFrame();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->ReportTimeFrame(), nullptr);
+    TQuillon_ProjectTreeViewCtrl* tree = page->ReportTimeFrame()->TreeCtrl();
+    ASSERT_NE(tree, nullptr);
+
+    // The activities that follow a risk's failure, with that risk.
+    std::vector<std::pair<std::shared_ptr<INorvanePTNode>, std::shared_ptr<INorvanePTNode>>> followers;
+    std::function<void(INorvanePTNode&)> walk = [&](INorvanePTNode& Node) {
+        if (auto* children = Node.Children())
+            for (const auto& child : *children) {
+                std::shared_ptr<INorvanePTDependentNode> source;
+                if (child->GetNodeType() == NPTNODE_ACT && child->AsDependentNode() != nullptr &&
+                    child->AsDependentNode()->IsDependentOfFailure(source) && source != nullptr &&
+                    source->GetNodeType() == NPTNODE_DISCRISK)
+                    followers.emplace_back(child, source);
+                walk(*child);
+            }
+    };
+    walk(*window->ProjectTree());
+    ASSERT_FALSE(followers.empty()) << "the sample has activities that follow a risk's failure";
+
+    const auto rowOf = [&](const INorvanePTNode& Node) -> TQuillon_ProjectTreeViewItem* {
+        for (TQuillon_ProjectTreeViewItem* row : tree->ReferenceArray())
+            if (row->Node() != nullptr && row->Node()->IsSame(&Node)) return row;
+        return nullptr;
+    };
+    for (const char* when : {"as the page opens", "after a refresh"}) {
+        int shownProjects = 0;
+        for (const auto& [act, risk] : followers) {
+            std::shared_ptr<INorvanePTNode> project = act;
+            while (project != nullptr && project->GetNodeType() != NPTNODE_PROJECT) project = project->Parent();
+            if (project == nullptr || rowOf(*project) == nullptr) continue;
+            ++shownProjects;
+            EXPECT_EQ(rowOf(*risk), nullptr) << when << ": risks have no rows here";
+            TQuillon_ProjectTreeViewItem* row = rowOf(*act);
+            ASSERT_NE(row, nullptr) << when << ": " << act->GetNamePath(true) << " is missing";
+            ASSERT_NE(row->Parent(), nullptr) << when;
+            EXPECT_TRUE(row->Parent()->Node()->IsSame(risk->Parent())) << when << ": " << act->GetNamePath(true);
+        }
+        EXPECT_GT(shownProjects, 0) << when;
+        tree->RefreshTree();
+    }
 }
 
 TEST_F(TimePageInMainWindow, TheTitleIsThePageHeadingAndStaysWholeAtTheMinimumWidth)

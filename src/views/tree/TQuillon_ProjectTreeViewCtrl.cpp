@@ -211,14 +211,25 @@ void TQuillon_ProjectTreeViewCtrl::ReStructureDependents(TQuillon_ProjectTreeVie
   auto* node = Row->Node().get();
   if (node != nullptr && node->GetNodeType() == NPTNODE_PROJECT) ProjectRow = Row;
   else if (node != nullptr && ProjectRow != nullptr && IsDependentKind(node->GetNodeType())) {
-    std::shared_ptr<INorvanePTNode> expected;
+    const auto* parentNode = Row->Parent() != nullptr ? Row->Parent()->Node().get() : nullptr;
+    const auto misplaced = [parentNode](const INorvanePTNode* Expected) {
+      return parentNode == nullptr || !parentNode->IsSame(Expected);
+    };
     std::shared_ptr<INorvanePTDependentNode> failureSource;
     const auto* dependent = node->AsDependentNode();
-    if (dependent != nullptr && dependent->IsDependentOfFailure(failureSource) && failureSource != nullptr) expected = failureSource;
-    else expected = node->Parent();
-    const auto* parentNode = Row->Parent() != nullptr ? Row->Parent()->Node().get() : nullptr;
-    if (parentNode == nullptr || !parentNode->IsSame(expected.get()))
+    if (dependent != nullptr && dependent->IsDependentOfFailure(failureSource) && failureSource != nullptr) {
+      // Under the risk it follows; where the page shows no row for that risk (Report Time leaves
+      // risks out), under the nearest of the risk's parents that has one, never out of the tree.
+      if (misplaced(failureSource.get())) {
+        TQuillon_ProjectTreeViewItem* target = nullptr;
+        std::shared_ptr<INorvanePTNode> source = failureSource;
+        for (; source != nullptr; source = source->Parent())
+          if ((target = FindRowShowing(ProjectRow, source.get())) != nullptr) break;
+        if (misplaced(source.get())) treeViewItemsToReStructure_.push_back({Row, target});
+      }
+    } else if (const std::shared_ptr<INorvanePTNode> expected = node->Parent(); misplaced(expected.get())) {
       treeViewItemsToReStructure_.push_back({Row, expected ? FindRowShowing(ProjectRow, expected.get()) : nullptr});
+    }
   }
   for (const auto& child : Row->Children()) ReStructureDependents(child.get(), ProjectRow);
 }
