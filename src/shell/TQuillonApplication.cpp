@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 
@@ -23,6 +24,11 @@
 #include "widgets/QtMainThreadDispatcher.h"
 
 namespace quillon {
+namespace {
+
+constexpr int kImageDecodeLimitMegabytes = 256;
+
+}  // namespace
 
 TQuillonApplication::TQuillonApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -82,6 +88,10 @@ void PrepareTheQuillon(QApplication& App, TQuillonEdition Edition)
     // No display name: the platform would append it to every window title, and the titles already
     // say "The Quillon".
     App.setOrganizationName(QStringLiteral("Norvania"));
+    // Qt's bound on what one image decode may allocate holds for the whole process: set once, here,
+    // to what the largest pictures the program reads need (a presentation background of 8192 × 8192
+    // and the curve art's picture, at four bytes a pixel), rather than by whichever reader ran last.
+    QImageReader::setAllocationLimit(kImageDecodeLimitMegabytes);
     ApplyQuillonLook(App, QuillonStyleSheet());
     App.setWindowIcon(ApplicationIcon());
     // Both editions start from the database-wide settings' defaults; logging in reads the stored rows.

@@ -22,6 +22,13 @@ bool OpenUrlUtil_OpenUrl(const QString& Url)
     return OpenViewUrl_Open(Url);
 }
 
+bool OpenUrlUtil_OpenUrl(const QUrl& Url)
+{
+    if (!Url.isValid() || !QDesktopServices::openUrl(Url))
+        LogPrint("Could not open " + Url.toString().toStdString(), LogPrintLevel_Error);
+    return true;
+}
+
 bool OpenUrlUtil_StartProgram(const QString& Program, const QStringList& Arguments)
 {
     if (Program.isEmpty() || !QProcess::startDetached(Program, Arguments)) {

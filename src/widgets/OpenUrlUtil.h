@@ -7,6 +7,7 @@
 // Main thread (QDesktopServices); the program start may be called from any thread.
 
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 
 namespace quillon {
@@ -17,6 +18,9 @@ namespace quillon {
 bool OpenViewUrl_Open(const QString& Url);
 // The shared entry point: OpenViewUrl_Open.
 bool OpenUrlUtil_OpenUrl(const QString& Url);
+// Asks the desktop to open Url as it is: an address already checked is opened, not its text read
+// again (which could give another address). Always true; a failure is logged.
+bool OpenUrlUtil_OpenUrl(const QUrl& Url);
 
 // Starts Program with Arguments, detached, without a shell; true when it started. Failures are
 // logged.

@@ -52,6 +52,19 @@ QString NorvaneMarkDown_EscapeText(const QString& Text) {
   return out;
 }
 
+QString NorvaneMarkDown_EscapeLinkText(const QString& Text) {
+  QString out = NorvaneMarkDown_EscapeText(Text);
+  if (out.endsWith(u'\\')) out += QChar(0x200B);
+  return out;
+}
+
+QString NorvaneMarkDown_EscapeLinkTarget(const QString& Text) {
+  QString encoded = Text;
+  encoded.replace(u'%', QStringLiteral("%25"));
+  encoded.replace(u'\\', QStringLiteral("%5C"));
+  return NorvaneMarkDown_EscapeText(encoded);
+}
+
 TMarkDownToolsDropTarget::TMarkDownToolsDropTarget(QObject* Owner) : QObject(Owner) {}
 
 void TMarkDownToolsDropTarget::BindMemo(QPlainTextEdit* Memo) { targetMemo_ = Memo; }
@@ -109,8 +122,8 @@ bool TMarkDownToolsDropTarget::HandleDropped(const QMimeData* Data) {
     for (const QString& path : files) {
       const QFileInfo info(path);
       if (info.exists())
-        InsertLine(u'[' + NorvaneMarkDown_EscapeText(info.fileName()) + QStringLiteral("](file:") +
-                   NorvaneMarkDown_EscapeText(info.absoluteFilePath()) + u')');
+        InsertLine(u'[' + NorvaneMarkDown_EscapeLinkText(info.fileName()) + QStringLiteral("](file:") +
+                   NorvaneMarkDown_EscapeLinkTarget(info.absoluteFilePath()) + u')');
       else
         InsertLine(NorvaneMarkDown_EscapeText(path));
     }
@@ -147,8 +160,8 @@ bool TMarkDownToolsDropTarget::DropMail(const QString& Path) {
   }
   auto link = [](const TNorvaneMailAddress& address, bool nameOrAddress) {
     const QString shown = MailText(nameOrAddress && address.Name.empty() ? address.Address : address.Name);
-    const QString target = NorvaneMarkDown_EscapeText(MailText(address.Address));
-    return u'[' + NorvaneMarkDown_EscapeText(shown) + QStringLiteral("](mailto:") + target + u')';
+    const QString target = NorvaneMarkDown_EscapeLinkTarget(MailText(address.Address));
+    return u'[' + NorvaneMarkDown_EscapeLinkText(shown) + QStringLiteral("](mailto:") + target + u')';
   };
   QString when;
   if (message->Date != 0) {
@@ -160,8 +173,8 @@ bool TMarkDownToolsDropTarget::DropMail(const QString& Path) {
                     QStringLiteral("# \u2709 ") + NorvaneMarkDown_EscapeText(MailText(message->Subject)),
                     QStringLiteral("### Mail ") + when + QStringLiteral(" from ") + senderName,
                     QStringLiteral("From: ") + senderName + QStringLiteral(" [") +
-                        NorvaneMarkDown_EscapeText(MailText(message->From.Address)) + QStringLiteral("](mailto:") +
-                        NorvaneMarkDown_EscapeText(MailText(message->From.Address)) + u')'};
+                        NorvaneMarkDown_EscapeLinkText(MailText(message->From.Address)) + QStringLiteral("](mailto:") +
+                        NorvaneMarkDown_EscapeLinkTarget(MailText(message->From.Address)) + u')'};
   QString to = QStringLiteral("To: ");
   for (const TNorvaneMailAddress& recipient : message->Recipients) {
     if (to.size() > 6) to += QStringLiteral(", ");

@@ -13,7 +13,10 @@
 //
 // Safety: names, addresses, the subject and file names are escaped for markdown before they enter
 // it (a backslash before every marker character), so a crafted name cannot make a link or markup of
-// its own; line breaks in them become blanks. The mail file is size-checked before it is read; a
+// its own; line breaks in them become blanks. A link's target holds no backslash ("%5C", and "%" as
+// "%25", which the opener decodes), and a link's shown text never ends in an escaped backslash (a
+// zero-width space follows it): the parser pairs a backslash with a closing bracket before it pairs
+// two backslashes, so either would turn the link into plain text. The mail file is size-checked before it is read; a
 // file that cannot be read or is no mail gives a clear message (message service) and adds nothing.
 // Main thread only.
 
@@ -59,5 +62,11 @@ class TMarkDownToolsDropTarget final : public QObject {
 // Text with a backslash before every character flat markdown reads as markup, and line breaks as
 // blanks, so it shows as written.
 QString NorvaneMarkDown_EscapeText(const QString& Text);
+// The shown text of a link, between its brackets: escaped as above, and a zero-width space after a
+// final backslash so that its escape does not stand just before the closing bracket.
+QString NorvaneMarkDown_EscapeLinkText(const QString& Text);
+// The target of a link after its scheme: "%" as "%25" and a backslash as "%5C", the other marker
+// characters escaped and line breaks as blanks.
+QString NorvaneMarkDown_EscapeLinkTarget(const QString& Text);
 
 }  // namespace quillon

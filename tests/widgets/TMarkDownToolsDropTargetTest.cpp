@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 #include "widgets/MessageService.h"
@@ -109,6 +111,62 @@ TEST_F(DropTargetTest, FilesBecomeLinesAfterTheCaretsLineInDropOrder) {
   EXPECT_EQ(lines[2], "[MAIL.EML](file:" + NorvaneMarkDown_EscapeText(capitals) + ")");
   EXPECT_EQ(lines[3], NorvaneMarkDown_EscapeText(dir_.filePath("gone.txt")));
   EXPECT_EQ(lines[4], "two");
+}
+
+// A backslash at the end of a shown name or in a target would pair with the closing bracket or
+// parenthesis before the backslash before it: each dropped link must still parse as one link whose
+// target opens the dropped file.
+struct LinkedFileCase {
+  const char* name;
+  const char* fileName;
+  const char* target;  // after the folder, escapes resolved
+};
+
+class DroppedFileLinkTest : public DropTargetTest, public ::testing::WithParamInterface<LinkedFileCase> {};
+
+TEST_P(DroppedFileLinkTest, ParsesAsOneLinkToTheFile) {
+  const LinkedFileCase& c = GetParam();
+  const QString path = Write(QString::fromUtf8(c.fileName), "x");
+  ASSERT_TRUE(target_.HandleDropped(Files({path}).get()));
+  TFlatMarkDownElements elements;
+  ParseFlatMarkDown(ToU16(memo_.toPlainText()), elements);
+  ASSERT_EQ(elements.size(), 1u) << memo_.toPlainText().toStdString();
+  EXPECT_EQ(elements[0].ElementType, MDE_NamedLink) << memo_.toPlainText().toStdString();
+  EXPECT_EQ(FromU16(elements[0].Text).remove(QChar(0x200B)), QString::fromUtf8(c.fileName));
+  EXPECT_EQ(FromU16(elements[0].Data), "file:" + QFileInfo(dir_.path()).absoluteFilePath() + "/" + c.target);
+  EXPECT_EQ(QUrl(FromU16(elements[0].Data)).toLocalFile(), QFileInfo(path).absoluteFilePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DroppedFileLinkTest,
+                         ::testing::Values(LinkedFileCase{"EndingInABackslash", "back\\", "back%5C"},
+                                           LinkedFileCase{"OnlyABackslash", "\\", "%5C"},
+                                           LinkedFileCase{"BackslashBeforeABracket", "a\\]", "a%5C]"},
+                                           LinkedFileCase{"PercentSign", "100%", "100%25"},
+                                           LinkedFileCase{"PercentEncodedLooking", "a%5C", "a%255C"},
+                                           LinkedFileCase{"Parentheses", "a (1).txt", "a (1).txt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DropTargetTest, AMailAddressEndingInABackslashStaysALink) {
+  const QString mail = Write("slash.eml",
+                             "From: Eve <eve@example.com>\r\n"
+                             "To: <a\\@example.com>\r\n"
+                             "Subject: s\r\n"
+                             "\r\n"
+                             "x\r\n");
+  ASSERT_TRUE(target_.HandleDropped(Files({mail}).get()));
+  const QStringList lines = memo_.toPlainText().split(u'\n');
+  const auto to = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("To: "); });
+  ASSERT_NE(to, lines.end());
+  TFlatMarkDownElements elements;
+  ParseFlatMarkDown(ToU16(*to), elements);
+  int links = 0;
+  for (const auto& element : elements) {
+    if (element.ElementType != MDE_NamedLink) continue;
+    ++links;
+    EXPECT_EQ(FromU16(element.Data), "mailto:a%5C@example.com");
+    EXPECT_EQ(FromU16(element.Text), "a\\@example.com");
+  }
+  EXPECT_EQ(links, 1) << to->toStdString();
 }
 
 TEST_F(DropTargetTest, TextsAndLinksBecomeALineAndLinksGetAngleBrackets) {

@@ -272,8 +272,10 @@ bool TWuboStateRecord::RegisterUIEvent(TQuillonUIEvent Event) {
     const bool isNext = activeChapter_ && activeChapter_->id == chapter->id;
     if (chapter->Trigger.TriggerAutoStart || (chapter->Trigger.TriggerAutoStartIfNext && isNext)) {
       const int index = ShowChapterStep(*chapter, bookMark);
-      ChapterStates[index].ChapterState = WUBO_CS_STARTED;
-      ChapterStates[index].ChapterBookMark = StepIndexIn(*chapter, activeStep_);
+      if (index >= 0) {
+        ChapterStates[index].ChapterState = WUBO_CS_STARTED;
+        ChapterStates[index].ChapterBookMark = StepIndexIn(*chapter, activeStep_);
+      }
     } else if (MainState != WUBO_MS_WAVING) {
       overlay_->Activate(TWuboOverlayStatus::WUBO_WAVING);
       MainState = WUBO_MS_WAVING;
@@ -325,7 +327,8 @@ void TWuboStateRecord::RegisterInteraction(TWubo_UserInteraction Interaction, st
     int bookMark = 0;
     if (activeChapter_ && CheckChapterAvailable(activeChapter_, TWuboRequirements::Skip)) {
       chapter = activeChapter_;
-      bookMark = ChapterStates[GetChapterStateIndex(chapter->Name, true)].ChapterBookMark;
+      const int index = GetChapterStateIndex(chapter->Name, true);
+      bookMark = index >= 0 ? ChapterStates[index].ChapterBookMark : 0;
       if (bookMark >= StepCount(*chapter) && !GetChapterToShow(chapter, bookMark)) {
         ShowTableOfContents();
         return;
@@ -334,8 +337,10 @@ void TWuboStateRecord::RegisterInteraction(TWubo_UserInteraction Interaction, st
       WriteInBackground();
     } else if (GetChapterToShow(chapter, bookMark)) {
       const int index = ShowChapterStep(*chapter, bookMark);
-      ChapterStates[index].ChapterState = WUBO_CS_STARTED;
-      ChapterStates[index].ChapterBookMark = StepIndexIn(*chapter, activeStep_);
+      if (index >= 0) {
+        ChapterStates[index].ChapterState = WUBO_CS_STARTED;
+        ChapterStates[index].ChapterBookMark = StepIndexIn(*chapter, activeStep_);
+      }
     } else {
       ShowTableOfContents();
     }
@@ -364,9 +369,11 @@ void TWuboStateRecord::RegisterInteraction(TWubo_UserInteraction Interaction, st
       } else if (k < StepCount(*activeChapter_)) {
         activeStep_ = activeChapter_->InstructionSteps[k];
         overlay_->Activate(activeStep_);
-        ChapterStates[GetChapterStateIndex(activeChapter_->Name, true)] = {activeChapter_->Name, WUBO_CS_STARTED, k};
+        if (const int index = GetChapterStateIndex(activeChapter_->Name, true); index >= 0)
+          ChapterStates[index] = {activeChapter_->Name, WUBO_CS_STARTED, k};
       } else {
-        ChapterStates[GetChapterStateIndex(activeChapter_->Name, true)] = {activeChapter_->Name, WUBO_CS_COMPLETED, 0};
+        if (const int index = GetChapterStateIndex(activeChapter_->Name, true); index >= 0)
+          ChapterStates[index] = {activeChapter_->Name, WUBO_CS_COMPLETED, 0};
         // The next chapter stays active even when it cannot start here: it starts by itself once the
         // user reaches its page or tab.
         activeChapter_ = activeChapter_->NextChapter != 0 ? tutorial_->GetChapterById(activeChapter_->NextChapter) : nullptr;

@@ -128,7 +128,8 @@ class TWuboStateRecord final {
   uint8_t ActiveSubTab() const { return activeSubTab_; }
 
  private:
-  // Makes Chapter active and shows its step BookMark (cut to its steps); the entry's index.
+  // Makes Chapter active and shows its step BookMark (cut to its steps); the entry's index, -1 for a
+  // chapter without a name (shown, but its progress is not kept).
   int ShowChapterStep(const TWuboChapter& Chapter, int BookMark);
   void ShowTableOfContents();
   // Pauses the active chapter at step K (completes it when K is past its last step).

@@ -41,7 +41,7 @@ std::optional<int> WuboJumpTarget(const std::string& Command) {
 }
 
 TWuboTourDriver::TWuboTourDriver(QObject* Parent)
-    : QObject(Parent), OpenUrl([](const QUrl& Url) { OpenUrlUtil_OpenUrl(Url.toString()); }) {}
+    : QObject(Parent), OpenUrl([](const QUrl& Url) { OpenUrlUtil_OpenUrl(Url); }) {}
 
 TWuboTourDriver::~TWuboTourDriver() = default;
 

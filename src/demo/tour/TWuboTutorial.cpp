@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 #include <QPainterPath>
 #include <QString>
@@ -28,11 +30,37 @@ double NumberOf(const Json& object, const char* key, double fallback = 0) {
   return it != object.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
-int IntOf(const Json& object, const char* key) {
+// A whole number that fits an int (a fraction is cut toward zero); one outside the int's range
+// reads as 0 with a line in `errors`.
+int IntOf(const Json& object, const char* key, std::string& errors) {
   const auto it = object.find(key);
   if (it == object.end() || !it->is_number()) return 0;
-  if (it->is_number_float()) return static_cast<int>(it->get<double>());
-  return static_cast<int>(it->get<int64_t>());
+  constexpr int64_t lowest = std::numeric_limits<int>::min();
+  constexpr int64_t highest = std::numeric_limits<int>::max();
+  if (it->is_number_unsigned()) {
+    if (it->get<uint64_t>() <= static_cast<uint64_t>(highest)) return static_cast<int>(it->get<uint64_t>());
+  } else if (it->is_number_integer()) {
+    const int64_t value = it->get<int64_t>();
+    if (value >= lowest && value <= highest) return static_cast<int>(value);
+  } else {
+    // Cut toward zero, so anything above lowest - 1 and below highest + 1 fits.
+    const double value = it->get<double>();
+    if (value > static_cast<double>(lowest) - 1 && value < static_cast<double>(highest) + 1) return static_cast<int>(value);
+  }
+  errors += std::string("Value of ") + key + " out of range: " + it->dump() + "\n";
+  return 0;
+}
+
+// A number that a single holds (finite, at most FLT_MAX in size, or as large as FLT_MAX written with
+// the 15 digits of the written definition, which rounds it up); any other reads as 0 with a line in
+// `errors`, so the written definition says what was read.
+float SingleOf(const Json& object, const char* key, std::string& errors) {
+  constexpr double largestWritten = 3.40282346638529e+38;
+  constexpr double largest = std::numeric_limits<float>::max();
+  const double value = NumberOf(object, key);
+  if (std::isfinite(value) && std::abs(value) <= largestWritten) return static_cast<float>(std::clamp(value, -largest, largest));
+  errors += std::string("Value of ") + key + " out of range: " + object.find(key)->dump() + "\n";
+  return 0;
 }
 
 uint64_t MaskOf(const Json& object, const char* key) {
@@ -75,14 +103,14 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
-TWuboStep ReadStep(const Json& object) {
+TWuboStep ReadStep(const Json& object, std::string& errors) {
   TWuboStep step;
-  step.id = IntOf(object, "id");
+  step.id = IntOf(object, "id", errors);
   step.note = TextOf(object, "note");
-  step.VisualElements = static_cast<uint8_t>(IntOf(object, "VisualElements") & 7);
-  step.MaxX = IntOf(object, "MaxX");
-  step.MaxY = IntOf(object, "MaxY");
-  const auto single = [](const Json& o, const char* key) { return static_cast<float>(NumberOf(o, key)); };
+  step.VisualElements = static_cast<uint8_t>(IntOf(object, "VisualElements", errors) & 7);
+  step.MaxX = IntOf(object, "MaxX", errors);
+  step.MaxY = IntOf(object, "MaxY", errors);
+  const auto single = [&errors](const Json& o, const char* key) { return SingleOf(o, key, errors); };
   const Json& dialog = ObjectOf(object, "Dialog");
   step.Dialog.shown = BoolOf(dialog, "shown");
   step.Dialog.left = single(dialog, "left");
@@ -178,7 +206,7 @@ TWuboTutorial::TWuboTutorial(std::string_view DefinitionText) {
       TWuboTransitionStep step;
       step.ToPose = TextOf(frame, "ToPose");
       step.RelativeTime = static_cast<float>(std::clamp(NumberOf(frame, "RelativeTime", 1.0), 0.0, 1.0));
-      step.Easing = static_cast<TWuboEasing>(std::clamp(IntOf(frame, "Easing"), 0, 4));
+      step.Easing = static_cast<TWuboEasing>(std::clamp(IntOf(frame, "Easing", errorMsg_), 0, 4));
       transition.Steps.push_back(std::move(step));
     }
     transitions_.push_back(std::move(transition));
@@ -197,18 +225,24 @@ TWuboTutorial::TWuboTutorial(std::string_view DefinitionText) {
   std::stable_sort(animations_.begin(), animations_.end(), byName);
 
   for (const Json& element : ArrayOf(doc, "InstructionSteps")) {
-    if (element.is_object()) steps_.push_back(std::make_unique<TWuboStep>(ReadStep(element)));
+    if (element.is_object()) steps_.push_back(std::make_unique<TWuboStep>(ReadStep(element, errorMsg_)));
   }
   std::stable_sort(steps_.begin(), steps_.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
 
   for (const Json& element : ArrayOf(doc, "Chapters")) {
     if (!element.is_object()) continue;
+    // The state file keeps a chapter's progress under its name: a chapter without one could never
+    // be resumed or completed.
+    if (TextOf(element, "Name").empty()) {
+      errorMsg_ += "Chapter without a name skipped\n";
+      continue;
+    }
     auto chapter = std::make_unique<TWuboChapter>();
-    chapter->id = IntOf(element, "id");
+    chapter->id = IntOf(element, "id", errorMsg_);
     chapter->Name = TextOf(element, "Name");
     chapter->Title = TextOf(element, "Title");
     chapter->Description = TextOf(element, "Description");
-    chapter->NextChapter = IntOf(element, "NextChapter");
+    chapter->NextChapter = IntOf(element, "NextChapter", errorMsg_);
     TWuboChapterTrigger& trigger = chapter->Trigger;
     trigger.RequiredActivePageMask = MaskOf(element, "RequiredActivePageMask");
     trigger.RequiredActiveTabMask = MaskOf(element, "RequiredActiveTabMask");
@@ -217,9 +251,9 @@ TWuboTutorial::TWuboTutorial(std::string_view DefinitionText) {
     trigger.RequiredChapters = LinesOf(TextOf(element, "RequiredChapters"));
     trigger.TriggerAutoStart = BoolOf(element, "TriggerAutoStart");
     trigger.TriggerAutoStartIfNext = BoolOf(element, "TriggerAutoStartIfNext");
-    trigger.AutoStartDelay = static_cast<float>(NumberOf(element, "AutoStartDelay"));
+    trigger.AutoStartDelay = SingleOf(element, "AutoStartDelay", errorMsg_);
     for (const Json& reference : ArrayOf(element, "InstructionSteps")) {
-      const int id = reference.is_object() ? IntOf(reference, "id") : 0;
+      const int id = reference.is_object() ? IntOf(reference, "id", errorMsg_) : 0;
       if (id < 1) continue;
       const auto found = std::find_if(steps_.begin(), steps_.end(), [id](const auto& s) { return s->id == id; });
       if (found != steps_.end()) chapter->InstructionSteps.push_back(found->get());

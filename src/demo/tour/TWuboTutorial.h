@@ -8,7 +8,10 @@
 // Reading never throws for bad content: every problem is appended to ErrorMsg (one line each) and
 // the reader goes on; a text that is not a JSON object gives an empty tutorial with a message.
 // Values missing or of the wrong kind read as 0, false or "" unless a default is named; key-frame
-// times are clamped to 0..1 and easings to 0..4, never rejected.
+// times are clamped to 0..1 and easings to 0..4, never rejected. A whole number outside the int's
+// range (ids, sizes, easings), or a single beyond FLT_MAX or not finite, reads as 0 with a message,
+// so the written definition says what was read. A chapter without a name is skipped with a message:
+// its progress could not be remembered.
 //
 // Threads: any one thread at a time; the parsed tutorial may be shared read-only.
 

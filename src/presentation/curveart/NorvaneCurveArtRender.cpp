@@ -333,10 +333,11 @@ QPainter::CompositionMode ToCompositionMode(TNorvaneBlendMode Mode) {
 }
 
 int CurveInterpolationCount(float Ratio, double Height, int Min, int Max) {
-  int Count = static_cast<int>(std::nearbyint(static_cast<double>(Ratio) * Height));
-  if (Count < Min) Count = Min;
+  // Bounded while still a double: a style's ratio may ask for more than an int holds.
+  double Count = std::nearbyint(static_cast<double>(Ratio) * Height);
+  if (!(Count >= Min)) Count = Min;
   if (Count > Max) Count = Max;
-  return Count;
+  return static_cast<int>(Count);
 }
 
 std::vector<float> ParseDashDef(const QString& Text, float Thickness, QChar DecimalSeparator) {

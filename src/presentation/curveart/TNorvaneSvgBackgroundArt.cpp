@@ -66,16 +66,16 @@ void TNorvaneSvgBackgroundArt::ApplyPresentationSvgArtDef(const QJsonObject& Cur
   };
   ReadPath(QStringLiteral("StartPath"), Next.StartPath);
   ReadPath(QStringLiteral("EndPath"), Next.EndPath);
-  Next.InterpolationCount = static_cast<int>(ReadStyleNumber(QStringLiteral("InterpolationCount"), CurveDef, 16));
-  Next.InterpolationCountMax = static_cast<int>(ReadStyleNumber(QStringLiteral("InterpolationCountMax"), CurveDef, 128));
-  Next.InterpolationCountMin = static_cast<int>(ReadStyleNumber(QStringLiteral("InterpolationCountMin"), CurveDef, 8));
+  Next.InterpolationCount = StyleWholeNumber(ReadStyleNumber(QStringLiteral("InterpolationCount"), CurveDef, 16));
+  Next.InterpolationCountMax = StyleWholeNumber(ReadStyleNumber(QStringLiteral("InterpolationCountMax"), CurveDef, 128));
+  Next.InterpolationCountMin = StyleWholeNumber(ReadStyleNumber(QStringLiteral("InterpolationCountMin"), CurveDef, 8));
   Next.InterpolationCountRatio =
-      static_cast<float>(ReadStyleNumber(QStringLiteral("InterpolationCountVHRatio"), CurveDef, 0.071428575));
+      StyleSingle(ReadStyleNumber(QStringLiteral("InterpolationCountVHRatio"), CurveDef, 0.071428575));
   Next.UseFilter = ReadStyleBool(QStringLiteral("UseFilter"), CurveDef, true);
-  Next.BlurRadius = static_cast<float>(ReadStyleNumber(QStringLiteral("BlurRadius"), CurveDef, 6));
-  Next.ContrastFactor = static_cast<float>(ReadStyleNumber(QStringLiteral("ContrastFactor"), CurveDef, 0.5));
+  Next.BlurRadius = StyleSingle(ReadStyleNumber(QStringLiteral("BlurRadius"), CurveDef, 6));
+  Next.ContrastFactor = StyleSingle(ReadStyleNumber(QStringLiteral("ContrastFactor"), CurveDef, 0.5));
   const QString Blend = ReadStyleString(QStringLiteral("BlendMode"), CurveDef, GlobalDefines, {});
-  Next.LineThickness = static_cast<float>(ReadStyleNumber(QStringLiteral("LineThickness"), CurveDef, 2));
+  Next.LineThickness = StyleSingle(ReadStyleNumber(QStringLiteral("LineThickness"), CurveDef, 2));
   const QString Dash = ReadStyleString(QStringLiteral("DashDef"), CurveDef, GlobalDefines, {});
   if (!Dash.isEmpty()) {
     Next.DashIntervals = ParseDashDef(Dash, Next.LineThickness, UserDecimalSeparator());
@@ -93,8 +93,9 @@ void TNorvaneSvgBackgroundArt::ApplyPresentationSvgArtDef(const QJsonObject& Cur
 bool TNorvaneSvgBackgroundArt::SelectAndUseBGImageFile(const QString& FileName) {
   const QFileInfo Info(FileName);
   if (!Info.isFile() || Info.size() > kMaxPictureFileBytes) return false;
-  // The reader's header gives the size before anything is decoded; Qt's own allocation limit (the
-  // process-wide setting, left as it is) stops a reader that reports no size.
+  // The reader's header gives the size before anything is decoded; Qt's allocation limit (one for
+  // the whole process, set at start-up, never changed here) stops a reader that reports no size or
+  // a smaller one than it decodes to, and the decoded sides are checked again.
   QImageReader Reader(FileName);
   const QSize Size = Reader.size();
   if (Size.isValid() && (Size.width() > kMaxPictureSide || Size.height() > kMaxPictureSide ||

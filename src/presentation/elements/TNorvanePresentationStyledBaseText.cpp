@@ -53,7 +53,7 @@ void TNorvanePresentationStyledBaseText::ApplyPresentationStyle(const QJsonObjec
   FontSize_ = ReadStyleNumber(QStringLiteral("FontSize"), TypeEntry, 14);
   QFont Font = font();
   Font.setWeight(ReadStyleBool(QStringLiteral("FontBold"), TypeEntry, false) ? QFont::Bold : QFont::Normal);
-  const int Weight = static_cast<int>(ReadStyleNumber(QStringLiteral("FontWeight"), TypeEntry, -1));
+  const int Weight = StyleWholeNumber(ReadStyleNumber(QStringLiteral("FontWeight"), TypeEntry, -1));
   if (Weight >= 0 && Weight <= 10) Font.setWeight(static_cast<QFont::Weight>(kWeights[static_cast<size_t>(Weight)]));
   const QString Families = ReadStyleString(QStringLiteral("FontFamilies"), TypeEntry, GlobalDefines, {});
   if (!Families.isEmpty()) Font.setFamilies(Families.split(u',', Qt::SkipEmptyParts));
@@ -66,10 +66,10 @@ void TNorvanePresentationStyledBaseText::ApplyPresentationStyle(const QJsonObjec
   if (Align == u"Right") setAlignment(Qt::AlignTrailing | Vertical);
   if (Align == u"Left") setAlignment(Qt::AlignLeading | Vertical);
 
-  setContentsMargins(static_cast<int>(ReadStyleNumber(QStringLiteral("LeftMargin"), TypeEntry, 0)),
-                     static_cast<int>(ReadStyleNumber(QStringLiteral("TopMargin"), TypeEntry, 0)),
-                     static_cast<int>(ReadStyleNumber(QStringLiteral("RightMargin"), TypeEntry, 0)),
-                     static_cast<int>(ReadStyleNumber(QStringLiteral("BottomMargin"), TypeEntry, 0)));
+  setContentsMargins(StyleWholeNumber(ReadStyleNumber(QStringLiteral("LeftMargin"), TypeEntry, 0)),
+                     StyleWholeNumber(ReadStyleNumber(QStringLiteral("TopMargin"), TypeEntry, 0)),
+                     StyleWholeNumber(ReadStyleNumber(QStringLiteral("RightMargin"), TypeEntry, 0)),
+                     StyleWholeNumber(ReadStyleNumber(QStringLiteral("BottomMargin"), TypeEntry, 0)));
   ShowFont();
 }
 
@@ -120,7 +120,7 @@ void TNorvanePresentationStyledBaseText::resizeEvent(QResizeEvent* Event) {
 void TNorvanePresentationStyledBaseText::ShowFont() {
   QFont Font = font();
   if (SizeInPixels_)
-    Font.setPixelSize(std::max(1, static_cast<int>(std::lround(FontSize_ * Scale_))));
+    Font.setPixelSize(std::max(1, StyleWholeNumber(std::round(FontSize_ * Scale_))));
   else
     Font.setPointSizeF(FontSize_ * Scale_);
   setFont(Font);

@@ -84,7 +84,7 @@ void TNorvanePresentationStyledPathIcon::ApplyPresentationStyle(const QJsonObjec
     Alt_->SetStrokeColor(QColor::fromRgba(ReadStyleColor(QStringLiteral("AltPathColor"), TypeEntry, GlobalDefines, Path)));
     Alt_->SetFillColor(QColor::fromRgba(ReadStyleColor(QStringLiteral("AltFillColor"), TypeEntry, GlobalDefines, Fill)));
   }
-  Hover_.setDuration(static_cast<int>(ReadStyleNumber(QStringLiteral("AniDuration"), TypeEntry, 0.2) * 1000));
+  Hover_.setDuration(StyleWholeNumber(ReadStyleNumber(QStringLiteral("AniDuration"), TypeEntry, 0.2) * 1000));
   if (Animated_) ShowOpacity(Resting_);
 }
 

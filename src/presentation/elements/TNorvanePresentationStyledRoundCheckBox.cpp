@@ -69,7 +69,7 @@ void TNorvanePresentationStyledRoundCheckBox::ApplyPresentationStyle(const QJson
   RestingFill_ = QColor::fromRgba(ReadStyleColor(QStringLiteral("BGColor"), TypeEntry, GlobalDefines, Hover & 0x00FFFFFFu));
   FillAnimation_.stop();
   Fill_ = RestingFill_;
-  FillAnimation_.setDuration(static_cast<int>(ReadStyleNumber(QStringLiteral("BGAniDuration"), TypeEntry, 0.2) * 1000));
+  FillAnimation_.setDuration(StyleWholeNumber(ReadStyleNumber(QStringLiteral("BGAniDuration"), TypeEntry, 0.2) * 1000));
 
   FontSize_ = ReadStyleNumber(QStringLiteral("FontSize"), TypeEntry, 14);
   QPalette Colors = Label_->palette();
@@ -85,7 +85,7 @@ void TNorvanePresentationStyledRoundCheckBox::ApplyPresentationStyle(const QJson
       QColor::fromRgba(ReadStyleColor(QStringLiteral("UncheckedPathStrokeColor"), TypeEntry, GlobalDefines, 0xFFFFFFFF)));
   UncheckedMark_->SetFillColor(
       QColor::fromRgba(ReadStyleColor(QStringLiteral("UncheckedPathFillColor"), TypeEntry, GlobalDefines, 0x80FFFFFF)));
-  BaseHeight_ = static_cast<int>(ReadStyleNumber(QStringLiteral("Height"), TypeEntry, 24));
+  BaseHeight_ = StyleWholeNumber(ReadStyleNumber(QStringLiteral("Height"), TypeEntry, 24));
   Layout();
   update();
 }

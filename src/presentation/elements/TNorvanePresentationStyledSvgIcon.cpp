@@ -62,7 +62,7 @@ void TNorvanePresentationStyledSvgIcon::ApplyPresentationStyle(const QJsonObject
   Resting_ = ReadStyleNumber(QStringLiteral("Opacity"), TypeEntry, 0.5);
   const std::uint32_t Color = ReadStyleColor(QStringLiteral("PathColor"), TypeEntry, GlobalDefines, 0);
   PathColor_ = Color == 0 ? QColor() : QColor::fromRgba(Color);
-  Hover_.setDuration(static_cast<int>(ReadStyleNumber(QStringLiteral("AniDuration"), TypeEntry, 0.2) * 1000));
+  Hover_.setDuration(StyleWholeNumber(ReadStyleNumber(QStringLiteral("AniDuration"), TypeEntry, 0.2) * 1000));
   MarkSelected(Selected_);
 }
 

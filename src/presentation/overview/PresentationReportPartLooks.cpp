@@ -36,7 +36,7 @@ double StyleNumber(const char* Key, const QJsonObject& Entry, double Default) {
   return ReadStyleNumber(QLatin1String(Key), Entry, Default);
 }
 
-int Scaled(double Value, float Scale) { return std::max(1, static_cast<int>(std::lround(Value * Scale))); }
+int Scaled(double Value, float Scale) { return std::max(1, StyleWholeNumber(std::round(Value * Scale))); }
 
 // Sizes are pixels: the parts' fixed geometry (150-pixel tiles, 60-pixel milestone rows) was laid
 // out for pixel fonts.

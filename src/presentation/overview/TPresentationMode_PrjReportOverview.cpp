@@ -500,7 +500,7 @@ void TPresentationMode_PrjReportOverview::ApplyPresentationStyle(const QJsonObje
   const std::uint32_t Border = ReadStyleColor(QStringLiteral("BorderColor"), TypeEntry, GlobalDefines, 0xFFCA68E8);
   QColor Color = QColor::fromRgba(ReadStyleColor(QStringLiteral("ScrollBarColor"), TypeEntry, GlobalDefines, Border));
   Color.setAlphaF(Color.alphaF() * std::clamp(ReadStyleNumber(QStringLiteral("ScrollBarOpacity"), TypeEntry, 1), 0.0, 1.0));
-  const int Width = static_cast<int>(ReadStyleNumber(QStringLiteral("ScrollBarWidth"), TypeEntry, BorderThickness()));
+  const int Width = StyleWholeNumber(ReadStyleNumber(QStringLiteral("ScrollBarWidth"), TypeEntry, BorderThickness()));
   delete ScrollBoxBarIndicator_;
   ScrollBoxBarIndicator_ = new TVertScrollBoxBarIndicator(ScrollBox_, Color, 1, std::max(1, Width));
   ScrollBoxBarIndicator_->Update();

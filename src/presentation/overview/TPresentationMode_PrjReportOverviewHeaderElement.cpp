@@ -206,7 +206,7 @@ void TPresentationMode_PrjReportOverviewHeaderElement::ApplyPresentationStyle(co
   InfoFontSize_ = ReadStyleNumber(QStringLiteral("InfoFontSize"), TypeEntry, 10);
   NameColor_ = Color("NameFontColor", 0xFFFFFFFF);
   NameFontSize_ = ReadStyleNumber(QStringLiteral("NameFontSize"), TypeEntry, 18);
-  BaseHeight_ = static_cast<int>(ReadStyleNumber(QStringLiteral("Height"), TypeEntry, 46));
+  BaseHeight_ = StyleWholeNumber(ReadStyleNumber(QStringLiteral("Height"), TypeEntry, 46));
   ShowStyle();
 }
 
@@ -232,7 +232,7 @@ void TPresentationMode_PrjReportOverviewHeaderElement::ShowStyle() {
   ReportIcon_->setFixedSize(Side(kReportIconSide), Side(kReportIconSide));
   if (ShowHide_) ShowHide_->setFixedSize(Side(kShowHideSide), Side(kShowHideSide));
   // The rule above, then the line's own room.
-  const int Top = static_cast<int>(std::ceil(LineThickness_)) + Side(4);
+  const int Top = StyleWholeNumber(std::ceil(LineThickness_)) + Side(4);
   layout()->setContentsMargins(2, Top, 0, 0);
   ShowIconColors();
   // The style's height, or what the two lines of text need below the rule.

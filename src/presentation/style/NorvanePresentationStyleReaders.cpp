@@ -4,6 +4,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace quillon {
 
 std::optional<std::uint32_t> ParseStyleColorNumber(const QString& Text) {
@@ -67,14 +71,26 @@ QString ReadStyleString(const QString& Key, const QJsonObject& TypeEntry, const 
 double ReadStyleNumber(const QString& Key, const QJsonObject& TypeEntry, double Default) {
   const QJsonValue Value = TypeEntry.value(Key);
   if (Value.isUndefined() || Value.isNull()) return Default;
-  if (Value.isDouble()) return Value.toDouble();
+  if (Value.isDouble() && std::isfinite(Value.toDouble())) return Value.toDouble();
   bool Ok = false;
   const double Number = Value.isString() ? QLocale::c().toDouble(Value.toString().trimmed(), &Ok) : 0.0;
-  if (!Ok) {
+  // The invariant reader takes "nan" and "inf"; no style property means either.
+  if (!Ok || !std::isfinite(Number)) {
     throw TNorvanePresentationStyleValueError(
         QStringLiteral("'%1' is not a valid floating point value").arg(StyleValueText(Value)).toStdString());
   }
   return Number;
+}
+
+int StyleWholeNumber(double Value) {
+  if (std::isnan(Value)) return 0;
+  return static_cast<int>(std::clamp(Value, -double{kStyleWholeNumberLimit}, double{kStyleWholeNumberLimit}));
+}
+
+float StyleSingle(double Value) {
+  if (std::isnan(Value)) return 0;
+  constexpr double Largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(Value, -Largest, Largest));
 }
 
 bool ReadStyleBool(const QString& Key, const QJsonObject& TypeEntry, bool Default) {

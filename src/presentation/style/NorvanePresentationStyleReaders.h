@@ -48,9 +48,18 @@ std::uint32_t ReadStyleColor(const QString& Key, const QJsonObject& TypeEntry, c
 QString ReadStyleString(const QString& Key, const QJsonObject& TypeEntry, const QJsonObject& GlobalDefines,
                         const QString& Default);
 
-// A number property (JSON number or string in invariant notation); Default when missing.
-// Throws TNorvanePresentationStyleValueError for a value that is not a number.
+// A number property (JSON number or string in invariant notation); Default when missing. Always
+// finite: throws TNorvanePresentationStyleValueError for a value that is not a number, "nan",
+// "inf" and a number too large for a double included.
 double ReadStyleNumber(const QString& Key, const QJsonObject& TypeEntry, double Default);
+
+// Style numbers used as whole numbers (pixels, milliseconds, counts, font weights) are clamped to
+// ±kStyleWholeNumberLimit before they are converted, so no style file makes an int overflow.
+inline constexpr int kStyleWholeNumberLimit = 1000000;
+// Value clamped to ±kStyleWholeNumberLimit and cut toward zero; NaN gives 0.
+int StyleWholeNumber(double Value);
+// Value clamped to what a float holds; NaN gives 0.
+float StyleSingle(double Value);
 
 // A boolean property (JSON boolean or "True"/"False", letter case ignored); Default when missing.
 // Throws TNorvanePresentationStyleValueError for any other value.

@@ -180,9 +180,14 @@ QString SvgArcElement(const QRectF& Oval, bool UseCenter, const TPresentationPai
     return QPointF(Cx + Rx * std::cos(A), Cy + Ry * std::sin(A));
   };
   const QPointF P1 = At(StartAngle);
+  const QPointF P2 = At(StartAngle + SweepAngle);
   const int Sweep = SweepAngle >= 0 ? 1 : 0;
+  // An arc whose written end equals its written start draws nothing: a turn short of full by less
+  // than the two decimals show is written as the full turn it looks like. (A sweep near zero keeps
+  // the single arc: it is meant to draw almost nothing.)
+  const bool WrittenClosed = F2(P1.x()) == F2(P2.x()) && F2(P1.y()) == F2(P2.y());
   QString Data;
-  if (std::abs(SweepAngle) >= 360) {
+  if (std::abs(SweepAngle) >= 360 || (std::abs(SweepAngle) > 180 && WrittenClosed)) {
     const QPointF Half = At(StartAngle + (SweepAngle >= 0 ? 180 : -180));
     const QString Radii = F2(Rx) + QLatin1Char(' ') + F2(Ry);
     const QString Arcs = QStringLiteral("A %1 0 0 %2 %3 %4 A %1 0 0 %2 %5 %6")
@@ -192,7 +197,6 @@ QString SvgArcElement(const QRectF& Oval, bool UseCenter, const TPresentationPai
     Data = UseCenter ? QStringLiteral("M %1 %2 L %3 %4 %5 Z").arg(F2(Cx), F2(Cy), F2(P1.x()), F2(P1.y()), Arcs)
                      : QStringLiteral("M %1 %2 %3").arg(F2(P1.x()), F2(P1.y()), Arcs);
   } else {
-    const QPointF P2 = At(StartAngle + SweepAngle);
     const int Large = std::abs(SweepAngle) > 180 ? 1 : 0;
     const QString Arc = QStringLiteral("A %1 %2 0 %3 %4 %5 %6")
                             .arg(F2(Rx), F2(Ry))

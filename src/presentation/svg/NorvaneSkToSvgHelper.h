@@ -24,8 +24,9 @@ QString SvgFillRule(const TPresentationPath& Path);
 QString SvgPathData(const QPainterPath& Path);
 QString SvgPathElement(const TPresentationPath& Path, const TPresentationPaint& Paint);
 // An elliptic arc in Oval from StartAngle sweeping SweepAngle (degrees), closed through the centre
-// as a pie slice with UseCenter. A full turn (|sweep| ≥ 360) is written as two half arcs, since one
-// arc whose end equals its start draws nothing.
+// as a pie slice with UseCenter. A full turn (|sweep| ≥ 360), and a turn of more than half whose
+// end is written (two decimals) equal to its start, is written as two half arcs, since one arc whose
+// end equals its start draws nothing.
 QString SvgArcElement(const QRectF& Oval, bool UseCenter, const TPresentationPaint& Paint, double StartAngle,
                       double SweepAngle);
 QString SvgLineElement(const QPointF& P1, const QPointF& P2, const TPresentationPaint& Paint);

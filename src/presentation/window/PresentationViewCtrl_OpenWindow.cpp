@@ -1,8 +1,13 @@
 #include "presentation/window/PresentationViewCtrl_OpenWindow.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <thread>
+#include <utility>
 
 #include "core/usage/QuillonUIEventLog.h"
 #include "core/usersettings/TNorvaneLocalConfig.h"
@@ -56,6 +61,30 @@ void SwitchToPage(TPresentationView_Ctrl& Ctrl, TPresentationViewTab Page) {
 
 void PlaceOverMainForm(QWidget& Window, const QWidget* MainForm) {
   if (MainForm != nullptr) Window.setGeometry(MainForm->geometry());
+}
+
+// Reads the stored picture on a thread of its own (a large GIF decodes for seconds) and shows it
+// on the main thread if the background still exists; a file that gives no picture leaves the
+// background as it is.
+void ShowPictureWhenRead(TNorvaneShaderBackground& Background, const QString& FileName) {
+  QPointer<TNorvaneShaderBackground> Guard(&Background);
+  std::thread([Guard, FileName] {
+    QImage Picture = ReadPresentationBackgroundImage(FileName);
+    if (Picture.isNull()) return;
+    // Queued on the application object, which outlives every window; the guard tells whether the
+    // background still exists when the call runs.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [Guard, Picture = std::move(Picture)] {
+          TNorvaneShaderBackground* B = Guard.data();
+          if (B == nullptr) return;
+          B->SetStillImage(Picture);
+          B->ShowStillImage();
+          B->StopAnimation();
+          B->update();
+        },
+        Qt::QueuedConnection);
+  }).detach();
 }
 
 }  // namespace
@@ -168,13 +197,7 @@ void PresentationView_RestoreBackground(TPresentationView_Ctrl& Ctrl) {
     else
       B->RunBGShader(S.PresentationViewAnimated);
   } else if (Found->Type == QLatin1String("File")) {
-    const QImage Picture = ReadPresentationBackgroundImage(QString::fromStdString(S.PresentationViewImageFile));
-    if (!Picture.isNull()) {
-      B->SetStillImage(Picture);
-      B->ShowStillImage();
-      B->StopAnimation();
-      B->update();
-    }
+    ShowPictureWhenRead(*B, QString::fromStdString(S.PresentationViewImageFile));
   }
   if (Ctrl.GetFrameLayouts() != nullptr) Ctrl.GetFrameLayouts()->UpdatePausePlayIcon(S.PresentationViewAnimated);
   B->SetStyleClass(QStringLiteral("Background"));

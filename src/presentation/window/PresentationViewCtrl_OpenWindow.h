@@ -50,7 +50,8 @@ TPresentationMode_Frame* PresentationView_MakeFrame(TPresentationView_Ctrl& Ctrl
                                                     std::uint8_t Pages);
 
 // Restores the background from the settings (style name, background, animation, picture file);
-// shared with the live project window.
+// shared with the live project window. A stored picture is read on a thread of its own and shows
+// once decoded; until then, and when it gives no picture, the background stays as it was.
 void PresentationView_RestoreBackground(TPresentationView_Ctrl& Ctrl);
 
 }  // namespace quillon

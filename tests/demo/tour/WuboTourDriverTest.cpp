@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +27,18 @@
 #include "shell/support/LocalWebService.h"
 
 namespace quillon::test {
+
+// Takes the addresses the desktop is asked to open.
+class WuboUrlCatcher final : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> Opened;
+
+ public slots:
+  void Open(const QUrl& url) { Opened << url; }
+};
+
 namespace {
 
 using enum TWubo_MainState;
@@ -120,6 +133,26 @@ TEST_F(WuboTourDriverTest, OnlyWholeSecureAddressesOpen) {
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://www.thequillon.example/help/settings")));
   EXPECT_EQ(reported, 4);
+}
+
+// The desktop receives the address the driver checked, not one read again from its text (which
+// would drop an encoded blank at the end of the path).
+TEST(WuboTourDriverAddresses, TheDesktopOpensTheCheckedAddressItself) {
+  WuboUrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+  {
+    QWidget host;
+    host.resize(1300, 700);
+    QTemporaryDir folder;
+    TWuboTourDriver driver;
+    driver.Init(&host, {}, nullptr, QDir(folder.path()).filePath("DemoTutorial.json").toStdString());
+    driver.Overlay()->StopClock();
+    for (const char* address : {"https://a.example/p%20", "https://a.example/a%2Fb?q=%26&r=1"}) driver.WuboCommand(address);
+  }
+  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  ASSERT_EQ(catcher.Opened.size(), 2);
+  EXPECT_EQ(catcher.Opened[0].toString(QUrl::FullyEncoded), QStringLiteral("https://a.example/p%20"));
+  EXPECT_EQ(catcher.Opened[1].toString(QUrl::FullyEncoded), QStringLiteral("https://a.example/a%2Fb?q=%26&r=1"));
 }
 
 TEST_F(WuboTourDriverTest, SettingsGroupSwitchesTheGuideAndResetsTheHistory) {
@@ -228,3 +261,5 @@ TEST_F(WuboTourMetricsTest, ReportsEachCommandWithItsValuesEncoded) {
 
 }  // namespace
 }  // namespace quillon::test
+
+#include "WuboTourDriverTest.moc"

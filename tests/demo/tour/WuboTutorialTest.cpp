@@ -201,6 +201,73 @@ void ExpectEqualTutorials(const TWuboTutorial& a, const TWuboTutorial& b) {
   }
 }
 
+// --- Numbers a step's int or single cannot hold read as 0 and say so --------------------------------
+
+struct StepNumberCase {
+  const char* name;
+  const char* step;  // the step's JSON text, as a file may hold it
+  int id;
+  float left;
+  const char* message;  // what the reader says; "" for nothing
+};
+
+class WuboStepNumberTest : public ::testing::TestWithParam<StepNumberCase> {};
+
+TEST_P(WuboStepNumberTest, ReadsWhatFitsAndWritesBackWhatItRead) {
+  const StepNumberCase& c = GetParam();
+  const std::string text = std::string(R"({"InstructionSteps": [)") + c.step + "]}";
+  const TWuboTutorial tutorial(text);
+  EXPECT_EQ(tutorial.ErrorMsg(), c.message);
+  ASSERT_EQ(tutorial.InstructionSteps().size(), 1u);
+  const TWuboStep& step = *tutorial.InstructionSteps()[0];
+  EXPECT_EQ(step.id, c.id);
+  EXPECT_EQ(step.Dialog.left, c.left);
+  // The written definition holds what was read: it reads back silently to the same step.
+  const TWuboTutorial again(tutorial.GetDef());
+  EXPECT_EQ(again.ErrorMsg(), "");
+  ExpectEqualTutorials(tutorial, again);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, WuboStepNumberTest,
+    ::testing::Values(
+        StepNumberCase{"IdAtTheIntsTop", R"({"id": 2147483647})", 2147483647, 0, ""},
+        StepNumberCase{"IdAtTheIntsFoot", R"({"id": -2147483648})", -2147483647 - 1, 0, ""},
+        StepNumberCase{"FractionIsCutTowardZero", R"({"id": 2147483647.9})", 2147483647, 0, ""},
+        StepNumberCase{"IdOneAboveTheInt", R"({"id": 2147483648})", 0, 0, "Value of id out of range: 2147483648\n"},
+        StepNumberCase{"IdThatWouldWrapToOne", R"({"id": 4294967297})", 0, 0, "Value of id out of range: 4294967297\n"},
+        StepNumberCase{"IdBelowTheInt", R"({"id": -2147483649})", 0, 0, "Value of id out of range: -2147483649\n"},
+        StepNumberCase{"IdWrittenWithAnExponent", R"({"id": 1e10})", 0, 0, "Value of id out of range: 10000000000.0\n"},
+        StepNumberCase{"SizeOutOfRange", R"({"id": 3, "MaxX": -1e300})", 3, 0, "Value of MaxX out of range: -1e+300\n"},
+        StepNumberCase{"SingleAtItsTop", R"({"id": 3, "Dialog": {"left": 3.4028234663852886e38}})", 3,
+                       3.4028234663852886e38f, ""},
+        StepNumberCase{"SingleAtItsTopAsWritten", R"({"id": 3, "Dialog": {"left": -3.40282346638529e38}})", 3,
+                       -3.4028234663852886e38f, ""},
+        StepNumberCase{"SingleOverflow", R"({"id": 3, "Dialog": {"left": 1e39}})", 3, 0,
+                       "Value of left out of range: 1e+39\n"},
+        StepNumberCase{"SingleTooSmallIsZero", R"({"id": 3, "Dialog": {"left": 1e-50}})", 3, 0, ""},
+        StepNumberCase{"WrongKindIsZeroSilently", R"({"id": "7", "Dialog": {"left": true}})", 0, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WuboTutorialReadingTest, SkipsAChapterWithoutANameAndReadsChapterNumbersThatFit) {
+  const TWuboTutorial tutorial(R"({"InstructionSteps": [{"id": 1}],
+      "Chapters": [{"id": 1, "InstructionSteps": [{"id": 1}]},
+                   {"id": 2, "Name": "", "InstructionSteps": [{"id": 1}]},
+                   {"id": 3, "Name": "Later", "NextChapter": 4294967297, "AutoStartDelay": -1e39,
+                    "InstructionSteps": [{"id": 4294967297}, {"id": 1}]}]})");
+  EXPECT_EQ(tutorial.ErrorMsg(),
+            "Chapter without a name skipped\nChapter without a name skipped\n"
+            "Value of NextChapter out of range: 4294967297\nValue of AutoStartDelay out of range: -1e+39\n"
+            "Value of id out of range: 4294967297\n");
+  ASSERT_EQ(tutorial.Chapters().size(), 1u);
+  const TWuboChapter& chapter = *tutorial.Chapters()[0];
+  EXPECT_EQ(chapter.id, 3);
+  EXPECT_EQ(chapter.NextChapter, 0);
+  EXPECT_EQ(chapter.Trigger.AutoStartDelay, 0.0f);
+  ASSERT_EQ(chapter.InstructionSteps.size(), 1u);  // the reference that wrapped to step 1 is dropped
+  EXPECT_EQ(chapter.InstructionSteps[0]->id, 1);
+}
+
 TEST(WuboTutorialWritingTest, WritesPureAsciiThatReadsBackEqual) {
   const DefinitionJson step = {{"id", 4},
                      {"note", "Grüße / \"quoted\"\ttab 🙂"},

@@ -126,6 +126,14 @@ TEST(SkToSvgHelper, ArcFlags) {
       {"pie", 90, 180, true, "M 10.00 10.00 L 10.00 20.00 A 10.00 10.00 0 0 1 10.00 0.00 Z"},
       {"full turn as two halves", 90, 360, true,
        "M 10.00 10.00 L 10.00 20.00 A 10.00 10.00 0 0 1 10.00 0.00 A 10.00 10.00 0 0 1 10.00 20.00 Z"},
+      // Short of a full turn by less than the written decimals show: one arc would end where it
+      // starts and be left out.
+      {"pie just short of a full turn", 90, 359.995, true,
+       "M 10.00 10.00 L 10.00 20.00 A 10.00 10.00 0 0 1 10.00 0.00 A 10.00 10.00 0 0 1 10.00 20.00 Z"},
+      {"negative arc just short of a full turn", 0, -359.999, false,
+       "M 20.00 10.00 A 10.00 10.00 0 0 0 0.00 10.00 A 10.00 10.00 0 0 0 20.00 10.00"},
+      {"short of a full turn by what shows", 0, 359.9, false, "M 20.00 10.00 A 10.00 10.00 0 1 1 20.00 9.98"},
+      {"a hair of an arc stays one arc", 0, 0.001, false, "M 20.00 10.00 A 10.00 10.00 0 0 1 20.00 10.00"},
   };
   const TPresentationPaint Green = Paint(0xFF00FF00, TPresentationPaintStyle::Fill, 0, TPresentationStrokeCap::Butt);
   for (const Case& Row : Rows) {

@@ -2,6 +2,7 @@
 // exclusive page switches, the two overlay pages, the render time before a measured frame, the
 // cached planned work, and the stored style and background names.
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,22 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredNames{"AnUnknownStyleIsCleared", "Purple", "Nexus", "", "Nexus", false, true},
                       StoredNames{"AnUnknownBackgroundStays", "Dark", "Gone", "Dark", "Gone", false, false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The stored picture is read off the main thread: the window opens at once and the picture shows
+// when decoded.
+TEST_F(PresentationViewCtrl, AStoredPictureShowsOnceRead) {
+  QTemporaryDir Folder;
+  const QString Good = Folder.filePath(QStringLiteral("good.png"));
+  QImage Picture(40, 30, QImage::Format_RGB32);
+  Picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(Picture.save(Good, "PNG"));
+  config->PresentationViewBackground = "Image File";
+  config->PresentationViewImageFile = Good.toStdString();
+  Open(pvtPrioPoints);
+  TNorvaneShaderBackground* Background = Ctrl().GetShaderBackground();
+  ASSERT_NE(Background, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Background->IsShowingImage(); }, 20000));
+}
 
 }  // namespace
 }  // namespace quillon::test
