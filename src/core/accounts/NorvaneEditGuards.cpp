@@ -590,6 +590,8 @@ struct TRowGuard {
   std::string_view ItemInProject;
   // The session's person is responsible for the row's item.
   std::string_view Responsible;
+  // The table has a ScenarioId column.
+  bool Scenarios = false;
 };
 
 constexpr TRowGuard kRowGuards[] = {
@@ -597,10 +599,11 @@ constexpr TRowGuard kRowGuards[] = {
     {TRightsTable::Future, "", ""},
     {TRightsTable::ActReport,
      "NOT EXISTS (SELECT 1 FROM quillon.Activities a WHERE a.ActId = @r@.ActId AND a.PrjId <> @r@.PrjId)",
-     "EXISTS (SELECT 1 FROM quillon.Activities a WHERE a.ActId = @r@.ActId AND a.DeveloperId = person)"},
+     "EXISTS (SELECT 1 FROM quillon.Activities a WHERE a.ActId = @r@.ActId AND a.DeveloperId = person)", true},
     {TRightsTable::RiskReport,
      "NOT EXISTS (SELECT 1 FROM quillon.DiscRisk d WHERE d.DiscRiskId = @r@.DiscRiskId AND d.PrjId <> @r@.PrjId)",
-     "EXISTS (SELECT 1 FROM quillon.DiscRisk d WHERE d.DiscRiskId = @r@.DiscRiskId AND d.RiskManager = person)"},
+     "EXISTS (SELECT 1 FROM quillon.DiscRisk d WHERE d.DiscRiskId = @r@.DiscRiskId AND d.RiskManager = person)",
+     true},
     {TRightsTable::ScheduleRule, "", ""},
     {TRightsTable::FavouriteAct, "", ""},
 };
@@ -611,7 +614,8 @@ constexpr uint32_t kRowConditions =
     static_cast<uint32_t>(TRightsCondition::ScenarioRow) | static_cast<uint32_t>(TRightsCondition::MainPlanRow);
 constexpr uint32_t kSessionConditions = static_cast<uint32_t>(TRightsCondition::Administrator) |
                                         static_cast<uint32_t>(TRightsCondition::Manager) |
-                                        static_cast<uint32_t>(TRightsCondition::ProjectEditor);
+                                        static_cast<uint32_t>(TRightsCondition::ProjectEditor) |
+                                        static_cast<uint32_t>(TRightsCondition::ScenarioWriter);
 
 std::string Replaced(std::string text, std::string_view mark, std::string_view by) {
   for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size())) {
@@ -637,10 +641,16 @@ std::string ClauseSql(TRightsClause clause, const TRowGuard& g) {
     add("quillon.qzk_person_may_edit_project(person, me.manager, me.developer, me.regular, @r@.PrjId)");
     if (!g.ItemInProject.empty()) add(g.ItemInProject);
   }
-  // The scenario conditions belong to the plan tables, which have guards of their own.
-  if (has(TRightsCondition::ScenarioWriter) || has(TRightsCondition::ScenarioRow) ||
-      has(TRightsCondition::MainPlanRow)) {
-    add("false");
+  const bool scenario = has(TRightsCondition::ScenarioWriter) || has(TRightsCondition::ScenarioRow) ||
+                        has(TRightsCondition::MainPlanRow);
+  if (scenario && !g.Scenarios) add("false");
+  if (scenario && g.Scenarios) {
+    if (has(TRightsCondition::ScenarioRow)) add("@r@.ScenarioId IS NOT NULL");
+    if (has(TRightsCondition::MainPlanRow)) add("@r@.ScenarioId IS NULL");
+    if (has(TRightsCondition::ScenarioWriter)) {
+      add("person IS NOT NULL AND (me.manager OR EXISTS (SELECT 1 FROM quillon.TempScenario s"
+          " WHERE s.TempScenarioId = @r@.ScenarioId AND s.CreatedBy = person))");
+    }
   }
   return sql.empty() ? "false" : sql;
 }

@@ -16,13 +16,14 @@ constexpr TRightsClause kRowPerson = Clause(C::RowPerson);
 constexpr TRightsClause kScenarioWriter = C::ScenarioRow | C::ScenarioWriter;
 
 // A plan row: administrators, whoever may edit the project, and a scenario's writers in it.
-constexpr TRightsRule kPlanRow = {{kAdministrator, kProjectEditor, kScenarioWriter}};
+constexpr TRightsRule kPlanRow = {{kAdministrator, kProjectEditor, kScenarioWriter, 0}};
 // Whoever may run the scheduler.
 constexpr TRightsRule kEveryPerson = {{kAdministrator, kAnyPerson, 0}};
 constexpr TRightsRule kAdministrators = {{kAdministrator, 0, 0}};
 constexpr TRightsRule kOwnRows = {{kAdministrator, kRowPerson, 0}};
-// A status report: administrators, whoever may edit the project, one's own on one's own item.
-constexpr TRightsRule kReports = {{kAdministrator, kProjectEditor, C::RowPerson | C::Responsible}};
+// A status report: administrators, whoever may edit the project, one's own on one's own item, and
+// in a scenario its writers (cloning a scenario copies its reports).
+constexpr TRightsRule kReports = {{kAdministrator, kProjectEditor, C::RowPerson | C::Responsible, kScenarioWriter}};
 constexpr TRightsRule kNobody = {};
 
 // The scheduler's results per plan table, as its store writes them.

@@ -21,9 +21,11 @@
 //   Future           every row (forecast)      every person (the scheduler's store of every activity)
 //   ReportedWork     rows of a person          that person, administrators
 //   ActReport        rows of an activity       administrators, whoever may edit the project; one's
-//                                              own report (PersonId) on an activity one develops
+//                                              own report (PersonId) on an activity one develops;
+//                                              in a scenario also its writers (a scenario's copy)
 //   RiskReport       rows of a risk            administrators, whoever may edit the project; one's
-//                                              own report on a risk one manages
+//                                              own report on a risk one manages; in a scenario also
+//                                              its writers
 //   ScheduleRule     rows of a person          that person, administrators
 //                    general rules (no person) administrators
 //   FavouriteAct     rows of a person          that person, administrators
@@ -108,7 +110,7 @@ constexpr TRightsClause Clause(TRightsCondition c) { return static_cast<uint32_t
 
 // Any clause suffices; an all-zero rule gives the right to nobody.
 struct TRightsRule {
-  TRightsClause AnyOf[3] = {0, 0, 0};
+  TRightsClause AnyOf[4] = {0, 0, 0, 0};
 };
 
 struct TNorvaneRight {

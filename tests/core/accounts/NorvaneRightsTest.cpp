@@ -84,6 +84,8 @@ const TCase kCases[] = {
     {"ManagerReportsOnHerProjectsActivity", kManager, T::ActReport, G::Row, O::Add, Editable(), true},
     {"ManagerReportsElsewhere", kManager, T::ActReport, G::Row, O::Add, OwnedBy(3), false},
     {"RiskManagerReportsOwnRisk", kManager, T::RiskReport, G::Row, O::Add, Responsible(3), true},
+    {"ScenarioWriterCopiesAReport", kManager, T::ActReport, G::Row, O::Add, InScenario(true), true},
+    {"UserCopiesAReportIntoAnothersScenario", kUser, T::ActReport, G::Row, O::Add, InScenario(false), false},
     // The plan's column groups.
     {"DeveloperReportsStatus", kUser, T::Activities, G::Report, O::Change, Responsible(0), true},
     {"DeveloperRenamesTheirActivity", kUser, T::Activities, G::Row, O::Change, Responsible(0), false},

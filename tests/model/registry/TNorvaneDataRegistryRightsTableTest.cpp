@@ -143,6 +143,10 @@ const TProbe kProbes[] = {
      "DELETE FROM quillon.ActReport WHERE PersonId = 3;", 2, 3, 4},
     {"CleosStatusReportChanged", T::ActReport, G::Row, O::Change,
      "UPDATE quillon.ActReport SET Comment = 'late' WHERE PersonId = 4;", 2, 4, 4},
+    {"ScenarioCopyOfTheManagersReport", T::ActReport, G::Row, O::Add,
+     "INSERT INTO quillon.ActReport(ActId, PersonId, PrjId, Date, NewState, ScenarioId)"
+     " VALUES (2, 3, 2, '2026-12-01', 1, 2);",
+     2, 3, 4, 2, 7},
     {"OwnRiskReported", T::RiskReport, G::Row, O::Add,
      "INSERT INTO quillon.RiskReport(DiscRiskId, PersonId, PrjId, Date) VALUES (1, @me@, 2, '2026-12-03');", 2, kMe,
      3},
