@@ -305,7 +305,8 @@ constexpr std::string_view kRememberedCheck =
 // server then has the old and the new row at hand without fetching the row again; a refusal undoes
 // the whole statement). TG_ARGV[0]: the free columns, comma-separated, lower case; TG_ARGV[1]: the
 // columns the activity's developer may change as well; TG_ARGV[2]: the columns every manager may
-// change as well (all three from the rights table, NorvaneRights.h). A row of a project this transaction was
+// change as well (all three from the rights table, NorvaneRights.h; a manager's pass holds the
+// manager's row as qzk_guard_hold does). A row of a project this transaction was
 // already found allowed to edit passes at once (@remembered@, see kGuardMemory; the function runs
 // as the guards' owner to read that memory); an update passes next when no column but the free
 // ones changed (@unchanged@: that comparison, made for the table's columns, so the server compiles
@@ -358,7 +359,10 @@ constexpr std::string_view kPlanGuardFunction =
     "    managers := pg_catalog.string_to_array(TG_ARGV[2], ',');\n"
     "    IF pg_catalog.cardinality(managers) > 0 AND (old_row - managers) = (new_row - managers) THEN\n"
     "      SELECT * INTO me FROM quillon.qzk_session_rights();\n"
-    "      IF me.person IS NOT NULL AND me.manager THEN RETURN NULL; END IF;\n"
+    "      IF me.person IS NOT NULL AND me.manager THEN\n"
+    "        PERFORM quillon.qzk_guard_hold(NULL);\n"
+    "        RETURN NULL;\n"
+    "      END IF;\n"
     "    END IF;\n"
     "    RAISE EXCEPTION 'Not authorised to change % of project %.', TG_TABLE_NAME, OLD.PrjId\n"
     "      USING ERRCODE = '42501';\n"
