@@ -1,10 +1,11 @@
-// The cost of the server's edit guards on the program's two big writes, timed through the
+// The cost of the server's edit guards on the program's big writes, timed through the
 // program's own registry on the service login and on a project administrator's own login (a
 // user-level account, so every changed row asks the guard: the dearest case): the array save of a
-// 2000-activity project with every activity renamed and re-estimated, and a full scheduler store
-// (every activity's calculated columns). Each is timed with the plan tables' guard triggers dropped
-// (the database as it was before the guards) and installed, in alternating blocks of rounds whose
-// first round is not timed, and the medians printed.
+// 2000-activity project with every activity renamed and re-estimated, a full scheduler store
+// (every activity's calculated columns), and the administrator's own time entries, one per activity
+// (every row asks the time entries' guard). Each is timed with the guard triggers dropped (the
+// database as it was before the guards) and installed, in alternating blocks of rounds whose first
+// round is not timed, and the medians printed.
 //
 //   guarded_save [--activities A (2000)] [--rounds N (7)]
 //   QUILLON_BENCH_SAME_STATES=1 guarded_save ...   both columns without the guards: the noise of the
@@ -36,6 +37,9 @@ using namespace quillon;
 
 constexpr const char* kPlanTables[] = {"Projects", "ActGroups",  "Activities",  "ExtActivity",
                                        "Milestones", "DiscRisk", "Dependencies"};
+// The tables with rows of people, guarded row by row (or, the forecast, once per statement).
+constexpr const char* kRowTables[] = {"ReportedWork", "Future", "ActReport", "RiskReport", "ScheduleRule",
+                                      "FavouriteAct"};
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -88,7 +92,7 @@ void Run(int32_t activities, int rounds) {
     auto& r = *station.Registry;
     if (!r.UpdateFromStorage(true)) throw std::runtime_error("the load failed");
     const auto acts = r.GetActList();
-    std::vector<double> save[2], store[2];
+    std::vector<double> save[2], store[2], entries[2];
     // Blocks of rounds in one state, the first of each block untimed: switching the guards replaces
     // functions and triggers, and every session then rebuilds its caches once.
     constexpr int kBlock = 4;
@@ -102,6 +106,10 @@ void Run(int32_t activities, int rounds) {
         for (const char* table : kPlanTables) {
           service.Module->GetConnection()->ExecuteScript(
               std::string("DROP TRIGGER IF EXISTS qzk_guard_plan_rights ON quillon.") + table + ";");
+        }
+        for (const char* table : kRowTables) {
+          service.Module->GetConnection()->ExecuteScript(
+              std::string("DROP TRIGGER IF EXISTS qzk_guard_row_rights ON quillon.") + table + ";");
         }
       }
       for (const auto& act : acts) {
@@ -120,11 +128,25 @@ void Run(int32_t activities, int rounds) {
       if (!r.SaveCalculatedValues(false)) throw std::runtime_error("the scheduler store failed");
       station.Module->GetConnectionPool()->WaitForBackgroundWork(30000);
       if (timed) store[guarded].push_back(MillisecondsSince(start));
+
+      // The project administrator's own time entries, one per activity, as the time page stores them.
+      auto& reported = *r.GetReportedData();
+      auto list = reported.GetNewEntryList();
+      for (const auto& act : acts) {
+        auto entry = reported.GetNewEntry(bossId, act->GetActId(), act->GetWorkTypeId(), 47000 + round);
+        entry->SetPrjId(act->GetPrjId());
+        entry->SetTime(1.5F);
+        list->push_back(entry);
+      }
+      start = std::chrono::steady_clock::now();
+      if (!reported.SaveEntries(list, nullptr)) throw std::runtime_error("the time entries' save failed");
+      if (timed) entries[guarded].push_back(MillisecondsSince(start));
     }
     std::printf("%s, %d activities, %zu rounds each, median ms   without guards   with guards   change\n", who,
                 activities, save[0].size());
     for (const auto& [name, values] : {std::pair{"array save of every activity", save},
-                                       std::pair{"scheduler store", store}}) {
+                                       std::pair{"scheduler store", store},
+                                       std::pair{"own time entries, one each", entries}}) {
       const double before = Median(values[0]);
       const double after = Median(values[1]);
       std::printf("  %-30s %14.1f %13.1f %+8.1f %%\n", name, before, after, (after / before - 1) * 100);
