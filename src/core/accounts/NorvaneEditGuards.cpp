@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/accounts/NorvaneRights.h"
 #include "core/db/PgConnection.h"
 #include "core/schema/NorvaneTableVersions.h"
 
@@ -237,6 +238,7 @@ constexpr std::string_view kGuardRememberFunction =
     "CREATE OR REPLACE FUNCTION quillon.qzk_guard_remember(prj integer) RETURNS void\n"
     "LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
     "BEGIN\n"
+    "  PERFORM quillon.qzk_guard_hold(prj);\n"
     "  IF prj BETWEEN 1 AND 1048575 AND pg_catalog.txid_current() < 8796093022208 THEN\n"
     "    PERFORM pg_catalog.setval('quillon_guard.granted'::pg_catalog.regclass,\n"
     "                              pg_catalog.txid_current() * 1048576 + prj);\n"
@@ -245,8 +247,31 @@ constexpr std::string_view kGuardRememberFunction =
     "END\n"
     "$f$;";
 
-constexpr std::string_view kOwnerOnlyFunctions =
-    "REVOKE ALL ON FUNCTION quillon.qzk_guard_remember(integer) FROM PUBLIC;";
+constexpr std::array<std::string_view, 2> kOwnerOnlyFunctions = {
+    "REVOKE ALL ON FUNCTION quillon.qzk_guard_remember(integer) FROM PUBLIC;",
+    "REVOKE ALL ON FUNCTION quillon.qzk_guard_hold(integer) FROM PUBLIC;"};
+
+// A right taken away holds at once: a transaction that was found allowed to write project `prj`
+// holds a share lock on the project's row and on its person's row until it ends, so that an
+// administrator's change of the project's administrator or deputies, or of the person's flags,
+// waits for it, and every later transaction is asked again under the new rights. Only the guards'
+// owner may call it (kOwnerOnlyFunctions): anybody else could hold rows and stall the administrator.
+constexpr std::string_view kGuardHoldFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_hold(prj integer) RETURNS void\n"
+    "LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "DECLARE\n"
+    "  prefix text := pg_catalog.lower(pg_catalog.current_database()) || '_';\n"
+    "  login text := session_user;\n"
+    "BEGIN\n"
+    "  IF pg_catalog.left(login, pg_catalog.length(prefix)) = prefix THEN\n"
+    "    login := pg_catalog.substr(login, pg_catalog.length(prefix) + 1);\n"
+    "    PERFORM 1 FROM quillon.Persons q WHERE q.UserName = login AND login <> '' FOR SHARE OF q;\n"
+    "  END IF;\n"
+    "  IF prj IS NOT NULL THEN\n"
+    "    PERFORM 1 FROM quillon.Projects p WHERE p.PrjId = prj FOR SHARE OF p;\n"
+    "  END IF;\n"
+    "END\n"
+    "$f$;";
 
 // Forgets what was remembered (anyone may call it: it only makes the next check ask again).
 constexpr std::string_view kGuardForgetFunction =
@@ -279,7 +304,8 @@ constexpr std::string_view kRememberedCheck =
 // The trigger function of one plan table (@table@: its name in lower case), after each row (the
 // server then has the old and the new row at hand without fetching the row again; a refusal undoes
 // the whole statement). TG_ARGV[0]: the free columns, comma-separated, lower case; TG_ARGV[1]: the
-// columns the activity's developer may change as well. A row of a project this transaction was
+// columns the activity's developer may change as well; TG_ARGV[2]: the columns every manager may
+// change as well (all three from the rights table, NorvaneRights.h). A row of a project this transaction was
 // already found allowed to edit passes at once (@remembered@, see kGuardMemory; the function runs
 // as the guards' owner to read that memory); an update passes next when no column but the free
 // ones changed (@unchanged@: that comparison, made for the table's columns, so the server compiles
@@ -293,6 +319,8 @@ constexpr std::string_view kPlanGuardFunction =
     "  deputy_text text;\n"
     "  free text[];\n"
     "  report text[];\n"
+    "  managers text[];\n"
+    "  me record;\n"
     "  old_row jsonb;\n"
     "  new_row jsonb;\n"
     "  prj integer;\n"
@@ -326,6 +354,11 @@ constexpr std::string_view kPlanGuardFunction =
     "    IF pg_catalog.cardinality(report) > 0 AND (old_row - report) = (new_row - report)\n"
     "       AND (old_row->>'developerid')::integer = (quillon.qzk_session_rights()).person THEN\n"
     "      RETURN NULL;\n"
+    "    END IF;\n"
+    "    managers := pg_catalog.string_to_array(TG_ARGV[2], ',');\n"
+    "    IF pg_catalog.cardinality(managers) > 0 AND (old_row - managers) = (new_row - managers) THEN\n"
+    "      SELECT * INTO me FROM quillon.qzk_session_rights();\n"
+    "      IF me.person IS NOT NULL AND me.manager THEN RETURN NULL; END IF;\n"
     "    END IF;\n"
     "    RAISE EXCEPTION 'Not authorised to change % of project %.', TG_TABLE_NAME, OLD.PrjId\n"
     "      USING ERRCODE = '42501';\n"
@@ -414,30 +447,26 @@ constexpr std::string_view kHourCostGuardFunction =
     "END\n"
     "$guard$;";
 
-struct TPlanTableGuard {
-  std::string_view Table;
-  std::string_view Free;    // columns every workstation writes
-  std::string_view Report;  // columns the activity's developer writes too
-};
+// The plan tables; their guard's column lists come from the rights table.
+constexpr TRightsTable kPlanTables[] = {TRightsTable::Projects,    TRightsTable::ActGroups, TRightsTable::Activities,
+                                       TRightsTable::ExtActivity, TRightsTable::Milestones, TRightsTable::DiscRisk,
+                                       TRightsTable::Dependencies};
 
-constexpr std::array<TPlanTableGuard, 7> kPlanTables = {{
-    {"Projects", "modelview_zoom,modelview_panx,modelview_pany,lastinfoupdate,lastmodelupdate", ""},
-    {"ActGroups", "", ""},
-    {"Activities",
-     "statisticsvalid,timeleft_p25,timeleft_p75,timeleft_p10,timeleft_p90,datedone_p25,datedone_p50,datedone_p75,"
-     "datedone_p10,datedone_p90,datedone_exp,timeleft_exp,sheduled,positionx,positiony",
-     "status,timeest_p1,timeest_p2"},
-    {"ExtActivity",
-     "timeleft_exp,timeleft_p25,timeleft_p75,timeleft_p10,timeleft_p90,datedone_exp,datedone_p25,datedone_p50,"
-     "datedone_p75,datedone_p10,datedone_p90,statisticsvalid,startdate,ready,readydate,positionx,positiony",
-     ""},
-    {"Milestones",
-     "milestonereached,datedone_exp,datedone_p25,datedone_p50,datedone_p75,datedone_p10,datedone_p90,"
-     "deadlineprobability,scheduled,priority,positionx,positiony",
-     ""},
-    {"DiscRisk", "simriskresult,simresultdate,simresolveddate,positionx,positiony", ""},
-    {"Dependencies", "", ""},
-}};
+// The columns of the table's groups whose change right has `clause` as one of its alternatives,
+// comma-separated, lower case.
+std::string ColumnsGivenTo(TRightsTable table, TRightsClause clause) {
+  std::string columns;
+  for (const TNorvaneRight& right : NorvaneRights()) {
+    if (right.Table != table || right.Group == TColumnGroup::Row) continue;
+    if (std::find(std::begin(right.Change.AnyOf), std::end(right.Change.AnyOf), clause) ==
+        std::end(right.Change.AnyOf)) {
+      continue;
+    }
+    if (!columns.empty()) columns += ',';
+    columns += right.Columns;
+  }
+  return columns;
+}
 
 bool Registered(const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables, std::string_view name) {
   for (const auto& table : tables) {
@@ -520,17 +549,202 @@ std::string GuardedColumnsUnchanged(db::Query& Q, std::string_view table, std::s
   return "ROW(" + olds + ") IS NOT DISTINCT FROM ROW(" + news + ")";
 }
 
+// The session's person (the lowest id holding the login's user name; NULL for a login without one),
+// by the index the guards add: the cheap first question of the row guards below.
+constexpr std::string_view kSessionPersonFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_session_person() RETURNS integer\n"
+    "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp SET enable_seqscan = off AS $f$\n"
+    "DECLARE\n"
+    "  prefix text := pg_catalog.lower(pg_catalog.current_database()) || '_';\n"
+    "  login text := session_user;\n"
+    "BEGIN\n"
+    "  IF pg_catalog.left(login, pg_catalog.length(prefix)) <> prefix THEN RETURN NULL; END IF;\n"
+    "  login := pg_catalog.substr(login, pg_catalog.length(prefix) + 1);\n"
+    "  RETURN (SELECT q.PersonId FROM quillon.Persons q WHERE q.UserName = login AND login <> ''\n"
+    "           ORDER BY q.PersonId LIMIT 1);\n"
+    "END\n"
+    "$f$;";
+
+// Whether row `r` (as JSON, column names in lower case) lost the person, activity, project or
+// scenario it refers to: it is being removed by the cascade of a delete that was allowed.
+constexpr std::string_view kRowOrphanedFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_row_orphaned(r jsonb) RETURNS boolean\n"
+    "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "BEGIN\n"
+    "  RETURN (r->>'personid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.Persons p\n"
+    "                                                     WHERE p.PersonId = (r->>'personid')::integer))\n"
+    "      OR (r->>'actid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.Activities a\n"
+    "                                                  WHERE a.ActId = (r->>'actid')::integer))\n"
+    "      OR (r->>'prjid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.Projects p\n"
+    "                                                  WHERE p.PrjId = (r->>'prjid')::integer))\n"
+    "      OR (r->>'scenarioid' IS NOT NULL AND NOT EXISTS (SELECT 1 FROM quillon.TempScenario s\n"
+    "                                                       WHERE s.TempScenarioId = (r->>'scenarioid')::integer));\n"
+    "END\n"
+    "$f$;";
+
+// Where the server finds, for a row of a table with rows of people, the facts the rights table's
+// conditions ask for. @r@ stands for NEW or OLD, `person` for the session's person.
+struct TRowGuard {
+  TRightsTable Table;
+  // The row is consistent with its project: its item (activity, risk) belongs to @r@.PrjId.
+  std::string_view ItemInProject;
+  // The session's person is responsible for the row's item.
+  std::string_view Responsible;
+};
+
+constexpr TRowGuard kRowGuards[] = {
+    {TRightsTable::ReportedWork, "", ""},
+    {TRightsTable::Future, "", ""},
+    {TRightsTable::ActReport,
+     "NOT EXISTS (SELECT 1 FROM quillon.Activities a WHERE a.ActId = @r@.ActId AND a.PrjId <> @r@.PrjId)",
+     "EXISTS (SELECT 1 FROM quillon.Activities a WHERE a.ActId = @r@.ActId AND a.DeveloperId = person)"},
+    {TRightsTable::RiskReport,
+     "NOT EXISTS (SELECT 1 FROM quillon.DiscRisk d WHERE d.DiscRiskId = @r@.DiscRiskId AND d.PrjId <> @r@.PrjId)",
+     "EXISTS (SELECT 1 FROM quillon.DiscRisk d WHERE d.DiscRiskId = @r@.DiscRiskId AND d.RiskManager = person)"},
+    {TRightsTable::ScheduleRule, "", ""},
+    {TRightsTable::FavouriteAct, "", ""},
+};
+
+constexpr uint32_t kRowConditions =
+    static_cast<uint32_t>(TRightsCondition::ProjectEditor) | static_cast<uint32_t>(TRightsCondition::RowPerson) |
+    static_cast<uint32_t>(TRightsCondition::Responsible) | static_cast<uint32_t>(TRightsCondition::ScenarioWriter) |
+    static_cast<uint32_t>(TRightsCondition::ScenarioRow) | static_cast<uint32_t>(TRightsCondition::MainPlanRow);
+constexpr uint32_t kSessionConditions = static_cast<uint32_t>(TRightsCondition::Administrator) |
+                                        static_cast<uint32_t>(TRightsCondition::Manager) |
+                                        static_cast<uint32_t>(TRightsCondition::ProjectEditor);
+
+std::string Replaced(std::string text, std::string_view mark, std::string_view by) {
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size())) {
+    text.replace(at, mark.size(), by);
+  }
+  return text;
+}
+
+// The SQL of one clause of the rights table on row @r@ (all its conditions), for the row guard `g`.
+std::string ClauseSql(TRightsClause clause, const TRowGuard& g) {
+  std::string sql;
+  const auto add = [&sql](std::string_view term) {
+    sql += sql.empty() ? "" : " AND ";
+    sql += term;
+  };
+  const auto has = [clause](TRightsCondition c) { return (clause & static_cast<uint32_t>(c)) != 0; };
+  if (has(TRightsCondition::Administrator)) add("me.administrator");
+  if (has(TRightsCondition::Manager)) add("(person IS NOT NULL AND me.manager)");
+  if (has(TRightsCondition::AnyPerson)) add("person IS NOT NULL");
+  if (has(TRightsCondition::RowPerson)) add("@r@.PersonId = person");
+  if (has(TRightsCondition::Responsible)) add(g.Responsible.empty() ? "false" : std::string(g.Responsible));
+  if (has(TRightsCondition::ProjectEditor)) {
+    add("quillon.qzk_person_may_edit_project(person, me.manager, me.developer, me.regular, @r@.PrjId)");
+    if (!g.ItemInProject.empty()) add(g.ItemInProject);
+  }
+  // The scenario conditions belong to the plan tables, which have guards of their own.
+  if (has(TRightsCondition::ScenarioWriter) || has(TRightsCondition::ScenarioRow) ||
+      has(TRightsCondition::MainPlanRow)) {
+    add("false");
+  }
+  return sql.empty() ? "false" : sql;
+}
+
+// The check of `rule` on row `alias` (NEW or OLD): the clauses that need no more than the session's
+// person first, the session's flags (qzk_session_rights, read once) only when those failed; a pass
+// through the project's rights holds that project's row and the person's row to the transaction's end
+// (qzk_guard_hold). Refuses with 42501 when no clause holds.
+std::string RuleCheck(const TRightsRule& rule, const TRowGuard& g, std::string_view alias, std::string_view verb,
+                      bool orphanMayGo) {
+  std::vector<TRightsClause> clauses;
+  for (const TRightsClause clause : rule.AnyOf) {
+    if (clause != 0) clauses.push_back(clause);
+  }
+  std::stable_sort(clauses.begin(), clauses.end(), [](TRightsClause a, TRightsClause b) {
+    return (a & kSessionConditions) == 0 && (b & kSessionConditions) != 0;
+  });
+  std::string sql = "    ok := false;\n";
+  for (const TRightsClause clause : clauses) {
+    sql += "    IF NOT ok THEN\n";
+    if ((clause & kSessionConditions) != 0) {
+      sql += "      IF NOT known THEN SELECT * INTO me FROM quillon.qzk_session_rights(); known := true; END IF;\n";
+    }
+    sql += "      ok := COALESCE(" + Replaced(ClauseSql(clause, g), "@r@", alias) + ", false);\n";
+    if ((clause & static_cast<uint32_t>(TRightsCondition::ProjectEditor)) != 0) {
+      sql += "      IF ok THEN PERFORM quillon.qzk_guard_hold(" + std::string(alias) + ".PrjId); END IF;\n";
+    }
+    sql += "    END IF;\n";
+  }
+  if (orphanMayGo) {
+    sql += "    IF NOT ok THEN ok := quillon.qzk_row_orphaned(pg_catalog.to_jsonb(" + std::string(alias) + ")); END IF;\n";
+  }
+  const std::string refusal =
+      alias == "NULL" ? "'Not authorised to " + std::string(verb) + " %.', TG_TABLE_NAME"
+                      : "'Not authorised to " + std::string(verb) + " % of person %.', TG_TABLE_NAME, " +
+                            std::string(alias) + ".PersonId";
+  sql += "    IF NOT ok THEN\n"
+         "      RAISE EXCEPTION " + refusal + " USING ERRCODE = '42501';\n"
+         "    END IF;\n";
+  return sql;
+}
+
+// Whether every clause of the table's rules asks only about the session, never about the row: then
+// one check per statement does.
+bool SessionOnly(const TNorvaneRight& right) {
+  for (const TRightsRule* rule : {&right.Add, &right.Change, &right.Delete}) {
+    for (const TRightsClause clause : rule->AnyOf) {
+      if ((clause & kRowConditions) != 0) return false;
+    }
+  }
+  return true;
+}
+
+// The trigger function of a table with rows of people, made from the rights table: after each row
+// (a refusal undoes the whole statement); a change must be allowed for the row as it was and as it
+// becomes; an update that changes nothing passes; a deleted row whose person, activity, project or
+// scenario went away is part of an allowed delete's cascade. A table whose rights ask only about the
+// session gets one check per statement instead.
+std::string RowGuardFunction(const TNorvaneRight& right, const TRowGuard& g, const std::string& name) {
+  std::string sql = "CREATE OR REPLACE FUNCTION quillon." + name +
+                    "() RETURNS trigger LANGUAGE plpgsql\n"
+                    "SECURITY DEFINER SET search_path = pg_catalog, pg_temp SET enable_seqscan = off AS $guard$\n"
+                    "DECLARE\n"
+                    "  person integer := quillon.qzk_session_person();\n"
+                    "  me record;\n"
+                    "  known boolean := false;\n"
+                    "  ok boolean;\n"
+                    "BEGIN\n";
+  if (SessionOnly(right)) {
+    // The rules hold the same for every row: the statement's operation decides.
+    sql += "  IF TG_OP = 'INSERT' THEN\n" + RuleCheck(right.Add, g, "NULL", "add", false) +
+           "  ELSIF TG_OP = 'UPDATE' THEN\n" + RuleCheck(right.Change, g, "NULL", "change", false) +
+           "  ELSE\n" + RuleCheck(right.Delete, g, "NULL", "delete", false) +
+           "  END IF;\n"
+           "  RETURN NULL;\n"
+           "END\n"
+           "$guard$;";
+    return sql;
+  }
+  sql += "  IF TG_OP = 'UPDATE' AND pg_catalog.to_jsonb(NEW) = pg_catalog.to_jsonb(OLD) THEN RETURN NULL; END IF;\n"
+         "  IF TG_OP = 'INSERT' THEN\n" +
+         RuleCheck(right.Add, g, "NEW", "add", false) +
+         "  ELSIF TG_OP = 'UPDATE' THEN\n" +
+         RuleCheck(right.Change, g, "OLD", "change", false) + RuleCheck(right.Change, g, "NEW", "change", false) +
+         "  ELSE\n" +
+         RuleCheck(right.Delete, g, "OLD", "delete", true) +
+         "  END IF;\n"
+         "  RETURN NULL;\n"
+         "END\n"
+         "$guard$;";
+  return sql;
+}
+
 }  // namespace
 
 void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables) {
   for (const std::string_view statement : kGuardMemory) Q.ExecSQL(std::string(statement));
   for (const std::string_view function :
-       {kGuardRememberFunction, kGuardForgetFunction, kSessionRightsFunction, kPersonMayEditFunction, kPersonMayEditProjectFunction, kMayEditProjectFunction,
+       {kSessionPersonFunction, kRowOrphanedFunction, kGuardHoldFunction, kGuardRememberFunction, kGuardForgetFunction, kSessionRightsFunction, kPersonMayEditFunction, kPersonMayEditProjectFunction, kMayEditProjectFunction,
         kLoginMayCreateRolesFunction, kMayWritePlanRowFunction, kOrphanedFunction, kNormalisedRowFunction, kHourCostGuardFunction,
         kScenarioGuardFunction, kScenarioItemsGuardFunction}) {
     Q.ExecSQL(std::string(function));
   }
-  Q.ExecSQL(std::string(kOwnerOnlyFunctions));
+  for (const std::string_view statement : kOwnerOnlyFunctions) Q.ExecSQL(std::string(statement));
   // The login installing the guards (the service login) writes everything anyway: its rows skip the
   // triggers altogether, so its saves cost what they always did.
   Q.Close();
@@ -547,23 +761,28 @@ void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneD
     if (Exists(Q, "Persons") && OwnedBySession(Q, "Persons")) {
       Q.ExecSQL("CREATE INDEX IF NOT EXISTS qzk_persons_username ON quillon.Persons (UserName, PersonId);");
     }
-    for (const TPlanTableGuard& guard : kPlanTables) {
-      if (!Registered(tables, guard.Table) || !Exists(Q, guard.Table)) continue;
-      // The column lists are constants of this file: written into the trigger's definition as literals.
-      const std::string arguments = "'" + std::string(guard.Free) + "', '" + std::string(guard.Report) + "'";
-      std::string table(guard.Table);
+    for (const TRightsTable planTable : kPlanTables) {
+      const std::string_view name = NorvaneRightsTableName(planTable);
+      if (!Registered(tables, name) || !Exists(Q, name)) continue;
+      // The column lists are constants of the rights table: written into the trigger's definition as
+      // literals.
+      const std::string free = ColumnsGivenTo(planTable, Clause(TRightsCondition::AnyPerson));
+      const std::string arguments = "'" + free + "', '" +
+                                    ColumnsGivenTo(planTable, Clause(TRightsCondition::Responsible)) + "', '" +
+                                    ColumnsGivenTo(planTable, Clause(TRightsCondition::Manager)) + "'";
+      std::string table(name);
       for (char& c : table) c = static_cast<char>(c | 0x20);
       std::string function(kPlanGuardFunction);
       const std::string remembered = table == "projects" ? std::string() : std::string(kRememberedCheck);
       for (const auto& [mark, text] : {std::pair<std::string, std::string>{"@table@", table},
                                        {"@remembered@", remembered},
-                                       {"@unchanged@", GuardedColumnsUnchanged(Q, guard.Table, guard.Free)}}) {
+                                       {"@unchanged@", GuardedColumnsUnchanged(Q, name, free)}}) {
         for (size_t at = function.find(mark); at != std::string::npos; at = function.find(mark, at + text.size())) {
           function.replace(at, mark.size(), text);
         }
       }
       Q.ExecSQL(function);
-      InstallTrigger(Q, guard.Table, "qzk_guard_plan_rights", "AFTER", "INSERT OR UPDATE OR DELETE", arguments,
+      InstallTrigger(Q, name, "qzk_guard_plan_rights", "AFTER", "INSERT OR UPDATE OR DELETE", arguments,
                      "qzk_guard_plan_rights_" + table, notInstaller);
     }
     for (const auto& [table, function] : {std::pair<std::string_view, std::string_view>{"TempScenario", "qzk_guard_scenario"},
@@ -571,6 +790,24 @@ void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneD
       if (!Registered(tables, table) || !Exists(Q, table)) continue;
       InstallTrigger(Q, table, "qzk_guard_scenario_rights", "AFTER", "INSERT OR UPDATE OR DELETE", "", function,
                      notInstaller);
+    }
+    for (const TRowGuard& guard : kRowGuards) {
+      const std::string_view name = NorvaneRightsTableName(guard.Table);
+      const TNorvaneRight* right = FindNorvaneRight(guard.Table, TColumnGroup::Row);
+      if (right == nullptr || !Registered(tables, name) || !Exists(Q, name)) continue;
+      std::string lower(name);
+      for (char& c : lower) c = static_cast<char>(c | 0x20);  // the names are ASCII letters only
+      const std::string function = "qzk_guard_rows_" + lower;
+      Q.ExecSQL(RowGuardFunction(*right, guard, function));
+      if (SessionOnly(*right)) {
+        const std::string qualified = "quillon." + std::string(name);
+        Q.ExecSQL("DROP TRIGGER IF EXISTS qzk_guard_row_rights ON " + qualified + ";");
+        Q.ExecSQL("CREATE TRIGGER qzk_guard_row_rights BEFORE INSERT OR UPDATE OR DELETE ON " + qualified +
+                  " FOR EACH STATEMENT WHEN (" + notInstaller + ") EXECUTE FUNCTION quillon." + function + "();");
+      } else {
+        InstallTrigger(Q, name, "qzk_guard_row_rights", "AFTER", "INSERT OR UPDATE OR DELETE", "", function,
+                       notInstaller);
+      }
     }
     if (Registered(tables, "HourCost") && Exists(Q, "HourCost")) {
       InstallTrigger(Q, "HourCost", "qzk_guard_hourcost", "BEFORE", "INSERT OR UPDATE OR DELETE", "",

@@ -3,7 +3,9 @@
 // The program's edit rights, held by the server as well (full edition, PostgreSQL only). Every
 // person logs in with their own account, so a standard client reaches the tables with that
 // account's grants; these guards refuse, with SQLSTATE 42501 and a message naming the table, what
-// the program would not let that person do:
+// the program would not let that person do. Who may write what is the rights table
+// (NorvaneRights.h, where it is stated in full); the guards' column lists and the row guards of the
+// tables with rows of people are made from it:
 //
 // - the plan tables (Projects, Activities, ActGroups, Milestones, Dependencies, DiscRisk,
 //   ExtActivity, their scenario rows included): a row is inserted, changed or deleted only by a
@@ -12,11 +14,18 @@
 //   deputy as the deputy list says (a listed person with Manager or Developer; -1 every manager, -2
 //   every developer, -3 every regular developer). A scenario's rows may also be written by whoever
 //   may change the scenario (administrators, managers, its creator). A new main-plan project needs
-//   an administrator or a manager. The columns every workstation writes (the scheduler's results,
-//   positions on the board, the board's view, milestone priorities) stay free, so a save that
-//   changes only them is never refused; an activity's developer may also report its status and its
-//   remaining estimate (Status, TimeEst_P1, TimeEst_P2). A row whose project, scenario or referenced
-//   plan item has gone is being removed by a cascade and may go.
+//   an administrator or a manager. The columns every person's scheduler run writes (its results,
+//   MilestoneReached among them) and the board's view stay free, so a save that changes only them
+//   is never refused; positions on the board follow the project's edit right; every manager may
+//   also change milestone priorities (the priority page orders all projects); an activity's
+//   developer may also report its status and its remaining estimate (Status, TimeEst_P1,
+//   TimeEst_P2). A row whose project, scenario or referenced plan item has gone is being removed by
+//   a cascade and may go.
+// - Rows of people (ReportedWork, ScheduleRule, FavouriteAct: the row's person and administrators;
+//   ActReport, RiskReport: administrators, whoever may edit the project, the reporter on their own
+//   activity or risk; Future: every person): one trigger function per table, made from the rights
+//   table, checks the row as it was and as it becomes; a table whose rights ask only about the
+//   session (Future) is checked once per statement.
 // - Persons: below the administrator level no person is added or removed, nobody else's row
 //   changes, and on one's own row neither the rights columns (Admin, Manager, Developer) nor the
 //   login name nor the rate change.
@@ -29,6 +38,11 @@
 // person by an index on the persons' user names, and a per-transaction memory of the projects the
 // session was found allowed to edit, kept in a sequence (schema quillon_guard) that only the guards'
 // owner may read or set; a change of a project's row or of a person forgets it.
+//
+// A right taken away holds at once: a transaction found allowed to write a project through that
+// project's rights holds a share lock on the project's row and on its own person's row until it
+// ends, so an administrator's change of the project's administrator or deputies, or of the person's
+// flags, waits for that transaction, and every later one is asked again.
 //
 // One STABLE SECURITY DEFINER function answers "may this session edit project P"
 // (quillon.qzk_may_edit_project); every function here fixes its search path, so no session can

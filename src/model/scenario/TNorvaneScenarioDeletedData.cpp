@@ -27,7 +27,8 @@ TNorvaneTableDescription<TNorvaneScenarioDeletedItem> ScenarioDeletedDescription
   d.ClassName = "TNorvaneScenarioDeletedData";
   d.KeyColumn = "ItemId";
   d.Category = NWLC_STRUCTURAL;
-  d.Privileges = {"", "SELECT", "SELECT, INSERT, UPDATE, DELETE", "ALL PRIVILEGES"};
+  // Users write as well, for the scenarios they may change; the scenario guard decides which rows.
+  d.Privileges = {"", "SELECT, INSERT, UPDATE, DELETE", "SELECT, INSERT, UPDATE, DELETE", "ALL PRIVILEGES"};
   d.Columns = {
       C::Integer("TempScenarioId", &R::SetTempScenarioId, &R::GetTempScenarioId),
       C::Enumeration("ItemType", &R::SetItemType, &R::GetItemType),

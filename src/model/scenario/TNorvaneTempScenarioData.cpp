@@ -16,7 +16,9 @@ TNorvaneTableDescription<TNorvaneTempScenarioItem> TempScenarioDescription() {
   d.TableName = "TempScenario";
   d.ClassName = "TNorvaneTempScenarioData";
   d.KeyColumn = "TempScenarioId";
-  d.Privileges = {"", "SELECT", "SELECT, INSERT, UPDATE, DELETE", "ALL PRIVILEGES"};
+  // Users write as well: a person with Manager on a user-level login creates scenarios, a creator
+  // changes and deletes theirs; the scenario guard (NorvaneEditGuards.h) decides which rows.
+  d.Privileges = {"", "SELECT, INSERT, UPDATE, DELETE", "SELECT, INSERT, UPDATE, DELETE", "ALL PRIVILEGES"};
   d.Columns = {
       C::Integer("CreatedBy", &R::SetCreatedBy, &R::GetCreatedBy),
       C::Text("Description", &R::SetDescription, &R::GetDescription),

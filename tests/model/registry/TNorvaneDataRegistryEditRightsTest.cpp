@@ -164,6 +164,9 @@ const TCase kRefused[] = {
     {"UserAddsAGroupElsewhere", "Reg", "INSERT INTO quillon.ActGroups(PrjId, GrpName) VALUES (2, 'Mine');"},
     {"UserMovesAMilestonesDeadline", "Reg", "UPDATE quillon.Milestones SET DeadlineDate = '2030-01-01';"},
     {"UserDeletesAMilestone", "Reg", "DELETE FROM quillon.Milestones;"},
+    {"UserReordersPriorities", "Reg", "UPDATE quillon.Milestones SET Priority = 7;"},
+    {"UserMovesItemsOfAnotherProject", "Reg",
+     "UPDATE quillon.Activities SET PositionX = 10, PositionY = 20 WHERE ActId = 2;"},
     {"UserChangesARisk", "Reg", "UPDATE quillon.DiscRisk SET RiskProbability = 0.9;"},
     {"UserChangesAnExternalActivity", "Reg", "UPDATE quillon.ExtActivity SET ActName = 'Mine';"},
     {"UserDeletesADependency", "Reg", "DELETE FROM quillon.Dependencies;"},
@@ -248,10 +251,10 @@ const TCase kAllowed[] = {
      "UPDATE quillon.Milestones SET MilestoneReached = true, DateDone_Exp = '2030-01-01', Scheduled = true;"
      "UPDATE quillon.ExtActivity SET StatisticsValid = true, ReadyDate = '2030-01-01';"
      "UPDATE quillon.DiscRisk SET SimRiskResult = false;"},
-    {"AnyoneMovesItemsAndTheBoardView", "Reg",
-     "UPDATE quillon.Activities SET PositionX = 10, PositionY = 20 WHERE ActId = 2;"
+    {"AnyoneChangesTheBoardView", "Reg",
      "UPDATE quillon.Projects SET ModelView_Zoom = 2, LastInfoUpdate = current_timestamp WHERE PrjId = 2;"},
-    {"AnyoneReordersPriorities", "Reg", "UPDATE quillon.Milestones SET Priority = 7;"},
+    {"DeputyMovesItems", "Dan", "UPDATE quillon.Activities SET PositionX = 10, PositionY = 20 WHERE ActId = 2;"},
+    {"ManagerReordersPriorities", "Mia", "UPDATE quillon.Milestones SET Priority = 7;"},
     {"AnUnchangedWholeRowSaveOfAnotherProject", "Reg",
      "UPDATE quillon.Projects SET PrjName = PrjName, Administrator = Administrator WHERE PrjId = 2;", false},
     {"ManagerCreatesAProject", "Mia", "INSERT INTO quillon.Projects(PrjName, Administrator) VALUES ('New', 3);"},

@@ -119,7 +119,9 @@ TEST(ScenarioTablesTexts, SchemaStepsAndPrivileges) {
   EXPECT_EQ(scenarios.GetCreateSQL(1, script), 2);
   EXPECT_EQ(script, (std::vector<std::string>{"ALTER TABLE TempScenario", "  ADD COLUMN Name\tTEXT;"}));
   EXPECT_EQ(scenarios.GetCreateSQL(3, script), -1);
-  EXPECT_EQ(scenarios.GetPrivileges(TNorvaneDataRoles::NDROLE_USER), "SELECT");
+  // Users write scenarios too (a manager on a user-level login, a scenario's creator); the scenario
+  // guard decides which rows.
+  EXPECT_EQ(scenarios.GetPrivileges(TNorvaneDataRoles::NDROLE_USER), "SELECT, INSERT, UPDATE, DELETE");
   TNorvaneScenarioDeletedData deleted(q);
   EXPECT_EQ(deleted.GetVersion(), 1);
   EXPECT_EQ(TNorvaneScenarioDeletedData::GetDeletedItemType(nullptr), NSDItemType_NONE);
