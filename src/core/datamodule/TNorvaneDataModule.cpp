@@ -123,6 +123,7 @@ struct TNorvaneDataModule::TBulkOperation {
 
   std::mutex ErrorsMutex;
   std::vector<std::string> Errors;  // guarded by ErrorsMutex (workers and the calling thread)
+  TNorvaneSaveRefusal Refusal;      // guarded by ErrorsMutex: the table objects the server refused
 
   int32_t Count() const { return static_cast<int32_t>(Objects.size()); }
   int32_t GetAndIncCounter() { return NextIndex.fetch_add(1, std::memory_order_acq_rel); }
@@ -130,6 +131,19 @@ struct TNorvaneDataModule::TBulkOperation {
     LogPrint(text, LogPrintLevel_Error);
     std::lock_guard lock(ErrorsMutex);
     Errors.push_back(text);
+  }
+  // Called from the handler of a failed step: records the object when the server refused it for
+  // want of a right.
+  void NoteRefusal(const std::shared_ptr<INorvaneDataInterface>& data) {
+    try {
+      throw;
+    } catch (const db::DatabaseError& e) {
+      if (!e.IsRefused()) return;
+      std::lock_guard lock(ErrorsMutex);
+      if (Refusal.Tables.empty()) Refusal.Message = e.what();
+      Refusal.Tables.push_back(data);
+    } catch (...) {
+    }
   }
   // One table object's step, on the worker's or the main query.
   void RunStep(db::Query& q, INorvaneDataInterface& data, const std::string& table) {
@@ -324,6 +338,7 @@ void TNorvaneDataModule::RunWorker(const std::shared_ptr<TBulkOperation>& Op) {
     } catch (...) {
       op->AddError("(" + first + ") " + index + ": " + table + " " + op->Name +
                    " Exception: " + CurrentExceptionText());
+      op->NoteRefusal(op->Objects[static_cast<size_t>(i)]);
     }
     i = op->GetAndIncCounter();
   }
@@ -392,6 +407,7 @@ void TNorvaneDataModule::RunSequential(TBulkOperation& Op, int32_t First) {
       Op.RunStep(q, data, table);
     } catch (...) {
       Op.AddError(table + " " + Op.Name + " Exception: " + CurrentExceptionText());
+      Op.NoteRefusal(Op.Objects[static_cast<size_t>(i)]);
     }
     Op.NextIndex.store(i + 1, std::memory_order_release);
   }
@@ -478,6 +494,28 @@ bool TNorvaneDataModule::ReadProjectData(int32_t PrjId, bool ReadParalell) {
   return FinishOperation(*op, finished);
 }
 
+TNorvaneSaveRefusal TNorvaneDataModule::LastSaveRefusal() const {
+  std::lock_guard lock(refusalMutex_);
+  return lastSaveRefusal_;
+}
+
+bool TNorvaneDataModule::ReadSpecificData(const std::vector<std::shared_ptr<INorvaneDataInterface>>& Data) {
+  auto ticket = connectionPool_->BulkGate().Enter();
+  const int32_t scenarioLevel = std::max(0, GetScenarioLevel());
+  bool success = true;
+  for (const auto& data : Data) {
+    if (!data) continue;
+    const std::string table = data->GetTableName();
+    try {
+      ReadObject(*fdQuery_, *data, table, scenarioLevel, sqlTrace_.get());
+    } catch (...) {
+      LogPrint("Exception in ReadSpecificData " + table + ": " + CurrentExceptionText(), LogPrintLevel_Error);
+      success = false;
+    }
+  }
+  return success;
+}
+
 void TNorvaneDataModule::RunNonBlocking(const std::string& Name, std::function<bool(TNorvaneDataModule&, bool)> Read,
                                         TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
                                         TNorvaneModel_UpdateExtraTask ExtraAnyncTask) {
@@ -533,7 +571,21 @@ bool TNorvaneDataModule::UpdateAllData(bool Async) {
   } else {
     RunSequential(*op);
   }
-  return FinishOperation(*op, finished);
+  const bool success = FinishOperation(*op, finished);
+  TNorvaneSaveRefusal refusal;
+  if (finished) {
+    std::lock_guard lock(op->ErrorsMutex);
+    refusal = op->Refusal;
+  }
+  // Kept in registration order, whichever worker met the refusal first.
+  std::vector<std::shared_ptr<INorvaneDataInterface>> ordered;
+  for (const auto& object : op->Objects) {
+    if (std::find(refusal.Tables.begin(), refusal.Tables.end(), object) != refusal.Tables.end()) ordered.push_back(object);
+  }
+  refusal.Tables = std::move(ordered);
+  std::lock_guard lock(refusalMutex_);
+  lastSaveRefusal_ = std::move(refusal);
+  return success;
 }
 
 bool TNorvaneDataModule::UpdateSpecificData(std::shared_ptr<INorvaneDataInterface> Data, bool Async,

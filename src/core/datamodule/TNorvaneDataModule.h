@@ -38,6 +38,15 @@
 
 namespace quillon {
 
+// What the server refused in a save for want of a right (SQLSTATE 42501: the grants or the edit
+// guards): the table objects whose save it refused, in registration order, and the first refusal's
+// message. A save that was not refused leaves both empty.
+struct TNorvaneSaveRefusal {
+  std::vector<std::shared_ptr<INorvaneDataInterface>> Tables;
+  std::string Message;
+  bool Refused() const { return !Tables.empty(); }
+};
+
 class TNorvaneDataModule final : public std::enable_shared_from_this<TNorvaneDataModule> {
   struct TPrivate {};
 
@@ -121,6 +130,14 @@ class TNorvaneDataModule final : public std::enable_shared_from_this<TNorvaneDat
   // through ScenarioUpdateSQL, any other through UpdateSQL, whose categories go to
   // AddWriteLogCategorty. True when every object was saved.
   bool UpdateAllData(bool Async);
+  // What the server refused in the last UpdateAllData of this module (empty when it refused
+  // nothing). A refused table object's rows stay as the save left them: marked, unwritten.
+  TNorvaneSaveRefusal LastSaveRefusal() const;
+  // Reads the given table objects again, in order on the main query (in scenario mode with their
+  // scenario rows), after any bulk operation running on the pool. Their rows take the database's
+  // values and lose their change marks; objects and ids stay. Blocking. True when every object
+  // was read; a failure is logged.
+  bool ReadSpecificData(const std::vector<std::shared_ptr<INorvaneDataInterface>>& Data);
   // Saves one table object as UpdateAllData does. Async true: returns true at once and saves on a
   // new background thread with the scenario state of this moment; the outcome goes to OnDone, and
   // a failure is logged at the error level. Async false: on the main query, returns the outcome
@@ -218,6 +235,9 @@ class TNorvaneDataModule final : public std::enable_shared_from_this<TNorvaneDat
   // Main thread only.
   std::string connectionError_;
   std::string connectionErrorMsg_;
+
+  mutable std::mutex refusalMutex_;
+  TNorvaneSaveRefusal lastSaveRefusal_;  // guarded by refusalMutex_ (set by the saving thread)
 
   mutable std::mutex registeredMutex_;
   // Registered table objects in order; guarded by registeredMutex_ (registration on the main

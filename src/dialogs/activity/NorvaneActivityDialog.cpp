@@ -10,6 +10,7 @@
 #include "core/FormatSettings.h"
 #include "core/GlobalStates.h"
 #include "core/LogPrint.h"
+#include "core/accounts/NorvaneRights.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "dialogs/activity/TNorvaneActivityDialogElements.h"
@@ -32,6 +33,7 @@
 #include "model/tree/NorvaneSchedulerErrorReport.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "widgets/MessageService.h"
+#include "widgets/SaveFailureMessage.h"
 #include "widgets/activityreport/TQuillonActivityReportForm.h"
 
 namespace quillon {
@@ -72,8 +74,8 @@ bool SaveAndReport(INorvaneDataStore& DataStore, QWidget* Parent) {
     LogPrint(std::string("Activity dialog: saving failed: ") + error.what(), LogPrintLevel_Error);
   }
   if (!saved) {
-    LogPrint("Activity dialog: the save failed; the changes stay marked for the next save", LogPrintLevel_Error);
-    ShowOkMessage(TQuillonMessageKind::Error, kSaveFailedText, Parent);
+    LogPrint("Activity dialog: the save failed", LogPrintLevel_Error);
+    ShowSaveFailure(DataStore, QStringLiteral("this activity"), kSaveFailedText, Parent);
   }
   return saved;
 }
@@ -130,18 +132,21 @@ void NorvaneActivityDialog_AddElementsForReporting(TNorvaneObjectDialog& Dialog,
                                                    const std::shared_ptr<INorvanePTProjectNode>& PrjNode,
                                                    bool Manager, bool ReadOnly) {
   const std::shared_ptr<INorvaneActItem> act = ActNode->GetActItem();
-  auto* name = new TNorvaneActivityDialogNameElement(&Dialog, act, ReadOnly, false);
+  // Only who may edit the project changes the plan fields; the activity's own developer reports
+  // its status and estimate ("Update Status"), which is all the server lets that login change.
+  const bool planFieldsReadOnly = ReadOnly || !Manager;
+  auto* name = new TNorvaneActivityDialogNameElement(&Dialog, act, planFieldsReadOnly, false);
   Dialog.AddElement(name);
-  auto* group = new TNorvaneActivityDialogGroupElement(&Dialog, act, PrjNode, !ReadOnly, DataStore);
+  auto* group = new TNorvaneActivityDialogGroupElement(&Dialog, act, PrjNode, !planFieldsReadOnly, DataStore);
   Dialog.AddElement(group);
-  Dialog.AddElement(new TNorvaneActivityDialogDescriptionElement(&Dialog, act, ReadOnly));
+  Dialog.AddElement(new TNorvaneActivityDialogDescriptionElement(&Dialog, act, planFieldsReadOnly));
   if (NorvanePlanItemDialog_UseBillable()) {
-    auto* billing = new TNorvaneActivityDialogBillableElement(&Dialog, act, ReadOnly);
+    auto* billing = new TNorvaneActivityDialogBillableElement(&Dialog, act, planFieldsReadOnly);
     Dialog.AddElement(billing);
     LinkBilling(group, billing, name, PrjNode);
   }
   Dialog.AddElement(new TNorvaneActivityDialogDeveloperElement(&Dialog, act, *DataStore, Manager));
-  Dialog.AddElement(new TNorvaneActivityDialogWorkTypeTreeElement(&Dialog, act, DataStore, ReadOnly));
+  Dialog.AddElement(new TNorvaneActivityDialogWorkTypeTreeElement(&Dialog, act, DataStore, planFieldsReadOnly));
 
   auto* container = new TNorvaneObjectDialogSubContainer(&Dialog);
   container->setObjectName(QStringLiteral("TimeAndStatus"));
@@ -202,11 +207,19 @@ int NorvaneActivityDialog_ShowEditDialog(const std::shared_ptr<INorvanePTActNode
 
   const std::shared_ptr<INorvanePTProjectNode> prjNode = NorvanePlanItemDialog_ProjectNodeOf(ActNode);
   const std::shared_ptr<INorvaneProjectsItem> project = prjNode ? prjNode->GetProjectItem() : nullptr;
+  // What the rights table lets this person change of the activity: the whole row (mayEdit), or
+  // only its status and estimate as its developer reports them.
   bool mayEdit = true;
   bool readOnly = false;
   if (CurrentUser) {
-    mayEdit = project && NorvanePersonDialog_MayEditProject(*CurrentUser, *project);
-    readOnly = CurrentUser->GetPersonID() != act->GetDeveloperId() && !mayEdit;
+    const TRightsPerson who{CurrentUser->GetPersonID(), CurrentUser->GetAdmin(), CurrentUser->GetManager()};
+    TRightsRow row;
+    row.MayEditProject = project && NorvanePersonDialog_MayEditProject(*CurrentUser, *project);
+    row.Responsible = CurrentUser->GetPersonID() == act->GetDeveloperId();
+    mayEdit = NorvaneMayWrite(who, TRightsTable::Activities, TColumnGroup::Row, TRightsOperation::Change, row);
+    const bool mayReport =
+        NorvaneMayWrite(who, TRightsTable::Activities, TColumnGroup::Report, TRightsOperation::Change, row);
+    readOnly = !mayEdit && !mayReport;
   }
 
   const TNorvaneActStatus oldStatus = act->GetStatus();
@@ -228,7 +241,10 @@ int NorvaneActivityDialog_ShowEditDialog(const std::shared_ptr<INorvanePTActNode
     dialog.AddStdButtons(buttons);
     dialog.setWindowTitle(QStringLiteral("EDIT ACTIVITY ") + name);
   }
-  if ((project && project->GetPrjStatus() != PRJSTATUS_IDEA) || readOnly) {
+  // The activity's own developer without project rights reports status and estimate through the
+  // report form, in the idea stage too: choosing them directly would change the estimate's type and
+  // third value as well, which that login may not.
+  if ((project && project->GetPrjStatus() != PRJSTATUS_IDEA) || readOnly || !mayEdit) {
     NorvaneActivityDialog_AddElementsForReporting(dialog, DataStore, ActNode, prjNode, mayEdit, readOnly);
   } else {
     NorvaneActivityDialog_AddElementsForPlanning(dialog, DataStore, act, prjNode, mayEdit, readOnly);

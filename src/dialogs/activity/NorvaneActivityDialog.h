@@ -5,19 +5,23 @@
 //
 // Edit. A person who may edit the project, or the activity's own developer, edits it ("EDIT
 // ACTIVITY "); anybody else sees it read-only with Cancel only ("ACTIVITY "). Only a person who may
-// edit the project changes the developer. In a project still in the idea stage status and estimate
-// are chosen directly; later they change through status reports ("Update Status", which applies,
-// saves and opens the status report form). After OK a status report dated today is queued when the
-// status or the estimate changed, the remaining-time statistics and the project's time distribution
-// are recomputed, the registry saves, and the recalculation signal is raised when a new developer
-// of scheduled work can change an active project's schedule.
+// edit the project changes the plan fields (name, group, description, billing, developer, work
+// type); the own developer without that right sees them read-only and reports status and estimate
+// through "Update Status", in every stage of the project (the rights table, NorvaneRights.h, asked
+// as the server's guards ask it). For a project editor in a project still in the idea stage status
+// and estimate are chosen directly; later they change through status reports ("Update Status",
+// which applies, saves and opens the status report form). After OK a status report dated today is
+// queued when the status or the estimate changed, the remaining-time statistics and the project's
+// time distribution are recomputed, the registry saves, and the recalculation signal is raised when
+// a new developer of scheduled work can change an active project's schedule.
 //
 // Create and copy. Refused with a message when the person may not edit the project, or when there
 // is no work type or no developer to give the activity. The dialog edits an unsaved row; the real
 // row is made only on Create, then saved and handed to OnNodeAdded through the project's node.
 //
 // Saves are checked: a failed save is shown, the changed rows stay marked for the next save, and
-// neither the status report form nor the recalculation signal follows it.
+// neither the status report form nor the recalculation signal follows it; a save the server
+// refused says "You are not allowed to change this activity", and the refused change is taken back.
 //
 // Reads and writes through the registry (INorvaneDataStore). Main thread only; the save and the
 // time distribution block it. Each call runs one modal dialog and frees it before returning.
@@ -60,7 +64,8 @@ int NorvaneActivityDialog_ShowCreateDialog(const std::shared_ptr<INorvanePTProje
 
 // The elements where status and estimate change through reports: name, group, description,
 // billing (when the database uses it), developer, work type, and "Time and Status" with the status,
-// the work remaining, "Update Status" (unless ReadOnly) and the last report.
+// the work remaining, "Update Status" (unless ReadOnly) and the last report. The plan fields are
+// editable only with Manager (the right to edit the project) and not ReadOnly.
 void NorvaneActivityDialog_AddElementsForReporting(TNorvaneObjectDialog& Dialog,
                                                    const std::shared_ptr<INorvaneDataStore>& DataStore,
                                                    const std::shared_ptr<INorvanePTActNode>& ActNode,

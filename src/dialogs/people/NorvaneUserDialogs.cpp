@@ -17,6 +17,7 @@
 #include "model/reference/NorvaneHourCost.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "widgets/MessageService.h"
+#include "widgets/SaveFailureMessage.h"
 #include "widgets/QtTextConvert.h"
 
 namespace quillon {
@@ -59,9 +60,10 @@ QString Reason(const std::exception& e) { return QString::fromUtf8(e.what()); }
 void SaveOrTell(INorvaneModelStore& store, bool blocking, QWidget* parent) {
   const bool saved = blocking ? store.SaveToStorageBlocking() : store.SaveToStorage();
   if (!saved) {
-    ShowError(QStringLiteral("The changes could not be saved to the database. They are kept and will be saved "
-                             "with the next save."),
-              parent);
+    ShowSaveFailure(store, QStringLiteral("this person"),
+                    QStringLiteral("The changes could not be saved to the database. They are kept and will be saved "
+                                   "with the next save."),
+                    parent);
   }
 }
 

@@ -31,6 +31,7 @@
 #include "model/tree/NorvaneSchedulerErrorReport.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "widgets/MessageService.h"
+#include "widgets/SaveFailureMessage.h"
 #include "widgets/QtTextConvert.h"
 #include "widgets/logic/NorvaneColours.h"
 
@@ -338,11 +339,11 @@ void NorvaneActGroupDialog_ShowEditDialog(const std::shared_ptr<INorvanePTNode>&
         }
       }
       if (!ModelStore->SaveToStorage()) {
-        ShowOkMessage(TQuillonMessageKind::Error,
-                      QStringLiteral("The group \"%1\" could not be saved. The changes are kept and saved again with "
-                                     "the next save.")
-                          .arg(FromStd(item->GetGrpName())),
-                      QApplication::activeWindow());
+        ShowSaveFailure(*ModelStore, QStringLiteral("the group \"%1\"").arg(FromStd(item->GetGrpName())),
+                        QStringLiteral("The group \"%1\" could not be saved. The changes are kept and saved again with "
+                                       "the next save.")
+                            .arg(FromStd(item->GetGrpName())),
+                        QApplication::activeWindow());
       }
     }
   } catch (const std::exception& e) {
@@ -401,11 +402,11 @@ void NorvaneActGroupDialog_ShowCreateDialog(const std::shared_ptr<INorvanePTNode
     created->SetCovariation(item->GetCovariation());
     created->SetBillable(item->GetBillable());
     if (!ModelStore->SaveToStorage()) {
-      ShowOkMessage(TQuillonMessageKind::Error,
-                    QStringLiteral("The group \"%1\" was created, but its settings could not be saved. They are kept "
-                                   "and saved again with the next save.")
-                        .arg(FromStd(item->GetGrpName())),
-                    QApplication::activeWindow());
+      ShowSaveFailure(*ModelStore, QStringLiteral("the settings of the group \"%1\"").arg(FromStd(item->GetGrpName())),
+                      QStringLiteral("The group \"%1\" was created, but its settings could not be saved. They are "
+                                     "kept and saved again with the next save.")
+                          .arg(FromStd(item->GetGrpName())),
+                      QApplication::activeWindow());
     }
   } catch (const std::exception& e) {
     LogPrint(std::string("Group create dialog: ") + e.what(), LogPrintLevel_Error);

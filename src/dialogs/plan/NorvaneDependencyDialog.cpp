@@ -18,6 +18,7 @@
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "widgets/MessageService.h"
+#include "widgets/SaveFailureMessage.h"
 
 namespace quillon {
 
@@ -145,9 +146,10 @@ void NorvaneDependencyDialog_ShowEditDialog(const std::shared_ptr<INorvanePTDepe
     }
     if (projectNode) NorvaneCalcTimeDist_CalcProject(projectNode, ModelStore);
     if (!ModelStore->SaveToStorageBlocking()) {
-      ShowOkMessage(TQuillonMessageKind::Error,
-                    QStringLiteral("The dependency could not be saved. It stays changed here and is saved again "
-                                   "with the next save."));
+      ShowSaveFailure(*ModelStore, QStringLiteral("this dependency"),
+                      QStringLiteral("The dependency could not be saved. It stays changed here and is saved again "
+                                     "with the next save."),
+                      nullptr);
     }
   }
 }

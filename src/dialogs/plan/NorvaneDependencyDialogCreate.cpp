@@ -23,6 +23,7 @@
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "scheduling/NorvaneProjectActions.h"
 #include "widgets/MessageService.h"
+#include "widgets/SaveFailureMessage.h"
 
 namespace quillon {
 
@@ -237,9 +238,10 @@ void NorvaneDependencyDialog_ShowCreateDialog(const std::shared_ptr<INorvanePTNo
   projectNode->UpdateFrom(*ModelStore, OnNodeAdded);
   NorvaneCalcTimeDist_CalcProject(projectNode, ModelStore);
   if (!ModelStore->SaveToStorageBlocking()) {
-    ShowOkMessage(TQuillonMessageKind::Error,
-                  QStringLiteral("The dependency could not be saved. It stays here and is saved again with the next "
-                                 "save."));
+    ShowSaveFailure(*ModelStore, QStringLiteral("this dependency"),
+                    QStringLiteral("The dependency could not be saved. It stays here and is saved again with the next "
+                                   "save."),
+                    nullptr);
     return;
   }
   // A target that now waits for a risk's failure changes the project's activity risk effects.

@@ -20,6 +20,7 @@
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "widgets/MessageService.h"
+#include "widgets/SaveFailureMessage.h"
 
 namespace quillon {
 
@@ -86,10 +87,10 @@ bool NorvanePlanItemDialog_Save(INorvaneModelStore& ModelStore, QWidget* Parent)
     LogPrint(std::string("Saving a dialog's changes: ") + e.what(), LogPrintLevel_Error);
   }
   if (!saved) {
-    ShowOkMessage(TQuillonMessageKind::Error,
-                  QStringLiteral("The changes could not be saved. They are kept and saved again with the next "
-                                 "save."),
-                  Parent);
+    ShowSaveFailure(ModelStore, QStringLiteral("this item"),
+                    QStringLiteral("The changes could not be saved. They are kept and saved again with the next "
+                                   "save."),
+                    Parent);
   }
   return saved;
 }

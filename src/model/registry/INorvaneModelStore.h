@@ -72,6 +72,10 @@ class INorvaneModelStore : public INorvaneWriteLogInterface, public INorvaneData
   // Writes every changed row on the main query, in registration order, then writes the stamp on the
   // main query before returning. False when any table or the stamp failed.
   virtual bool SaveToStorageBlocking() = 0;
+  // The server's message when the last save (SaveToStorage or SaveToStorageBlocking) was refused,
+  // wholly or in part, for want of a right; empty otherwise. The refused changes are already taken
+  // back: the rows show what the database holds and are not sent again.
+  virtual std::string LastSaveRefusal() const { return {}; }
   // Writes the scheduler's columns (Async: in the background after the statements are built), then
   // queues the stamp. False when any statement could not be built or (Async false) written.
   virtual bool SaveCalculatedValues(bool Async) = 0;

@@ -390,6 +390,7 @@ void TNorvaneDataRegistry::UpdatePostReportWorkBlocking() {
 bool TNorvaneDataRegistry::SaveToStorage() {
   TNorvaneRegistryTables& t = Tables();
   const bool result = t.ADM->UpdateAllData(true);
+  TakeBackRefusedRows();
   UpdateWriteLog(t.NorvaneWriteLogData->GetCurrentUpdatedCategories());
   return result;
 }
@@ -397,6 +398,7 @@ bool TNorvaneDataRegistry::SaveToStorage() {
 bool TNorvaneDataRegistry::SaveToStorageBlocking() {
   TNorvaneRegistryTables& t = Tables();
   bool result = t.ADM->UpdateAllData(false);
+  TakeBackRefusedRows();
   t.NorvaneWriteLogData->PrepareUpdatedCategories(t.NorvaneWriteLogData->GetCurrentUpdatedCategories());
   try {
     t.NorvaneWriteLogData->WritePreparedUpdate(t.ADM->GetQuery(), true);
@@ -405,6 +407,25 @@ bool TNorvaneDataRegistry::SaveToStorageBlocking() {
     result = false;
   }
   return result;
+}
+
+void TNorvaneDataRegistry::TakeBackRefusedRows() {
+  TNorvaneRegistryTables& t = Tables();
+  const TNorvaneSaveRefusal refusal = t.ADM->LastSaveRefusal();
+  lastSaveRefusal_ = refusal.Message;
+  if (!refusal.Refused()) return;
+  std::string tables;
+  for (const auto& table : refusal.Tables) tables += (tables.empty() ? "" : ", ") + table->GetTableName();
+  LogPrint("The server refused the changes of " + tables + " (" + refusal.Message + "); they are taken back",
+           LogPrintLevel_Error);
+  try {
+    if (!t.ADM->ReadSpecificData(refusal.Tables)) {
+      LogPrint("The refused changes could not be read back; the next reload takes them back", LogPrintLevel_Error);
+    }
+    if (InScenario()) ApplyShadowDeletes(t, false);
+  } catch (const std::exception& e) {
+    LogPrint(std::string("Taking back the refused changes failed: ") + e.what(), LogPrintLevel_Error);
+  }
 }
 
 void TNorvaneDataRegistry::MakeRowsInOneTransaction(const std::function<void()>& Work) {

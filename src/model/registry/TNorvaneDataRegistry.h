@@ -115,11 +115,15 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   // activities, on the main query. Blocking.
   void UpdatePostReportWorkBlocking() override;
   // Writes every changed row on pooled queries in parallel, then queues the change-log stamp of the
-  // pending set. Blocking for the rows. False when any table failed; its rows stay marked.
+  // pending set. Blocking for the rows. False when any table failed; its rows stay marked, except
+  // where the server refused the table for want of a right (LastSaveRefusal): those tables are read
+  // again at once, so their rows show what the database holds and wait for no later save.
   bool SaveToStorage() override;
   // Writes every changed row on the main query, in registration order, then writes the stamp on the
-  // main query before returning. False when any table or the stamp failed.
+  // main query before returning. False when any table or the stamp failed; a refusal is taken back
+  // as in SaveToStorage.
   bool SaveToStorageBlocking() override;
+  std::string LastSaveRefusal() const override { return lastSaveRefusal_; }
   void MakeRowsInOneTransaction(const std::function<void()>& Work) override;
   // Writes the scheduler's columns (Async: in the background after the statements are built), then
   // queues the stamp. False when any statement could not be built or (Async false) written.
@@ -407,11 +411,16 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   void DeletePlanItem(Table& table, const std::shared_ptr<Item>& item, int32_t ownId,
                       TNorvaneScenarioDeletedItemType itemType, TNorvaneWriteLogCategories stamp);
   static void StampOn(TNorvaneRegistryTables& tables, TNorvaneWriteLogCategories Categories);
+  // After a save: keeps the server's refusal message and reads the refused tables again, in place
+  // (row objects stay), so a refused change is taken back rather than sent again. Main thread.
+  void TakeBackRefusedRows();
 
   const std::shared_ptr<TNorvaneDataModule> adm_;
   // The set the main thread sees. Replaced only on the main thread; background work copies the
   // pointer when it starts.
   std::shared_ptr<TNorvaneRegistryTables> tables_;
+  // Main thread: the server's message when the last save was refused for want of a right, else empty.
+  std::string lastSaveRefusal_;
   // Main thread: the listeners of the reload rule.
   TNorvaneRowsReplacedNotice rowsReplaced_;
 };

@@ -312,6 +312,20 @@ void TQuillonLoginForm::BuildControls() {
     ShowServerDetails();
     ePassword->setFocus();
   });
+  // What the user types into the connection fields shows at once in the selected entry's line.
+  for (QLineEdit* edit : {eServerAdress, ePort, eDatabaseName, eUserName}) {
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+      if (pbServerAdress->currentIndex() >= 0) pbServerAdress->setItemText(pbServerAdress->currentIndex(), ServerEntryText());
+    });
+  }
+  // A remembered password belongs to its user name: another name never logs in with it.
+  connect(eUserName, &QLineEdit::textEdited, this, [this] {
+    if (!passwordRemembered_) return;
+    passwordRemembered_ = false;
+    ePassword->clear();
+    cbRememberPass->setChecked(false);
+  });
+  connect(ePassword, &QLineEdit::textEdited, this, [this] { passwordRemembered_ = false; });
   connect(bCopy, &QToolButton::clicked, this, &TQuillonLoginForm::CopyServerString);
   connect(bPaste, &QToolButton::clicked, this, &TQuillonLoginForm::PasteServerString);
   connect(rUserTab, &QPushButton::clicked, this, [this] { SelectTab(false); });
@@ -469,6 +483,7 @@ void TQuillonLoginForm::FillFromRecord(const TNorvaneLocalConfig_ServerRecord& r
   std::optional<QString> password;
   if (remembered && !record.PasswordHex.empty())
     password = passwords_->DecryptStoredPassword(QString::fromStdString(record.PasswordHex));
+  passwordRemembered_ = password.has_value();
   if (password) {
     ePassword->setText(*password);
     cbRememberPass->setChecked(true);
@@ -487,6 +502,7 @@ bool TQuillonLoginForm::ParseServerString(const QString& text) {
   SelectTab(setting->Service);
   cbRememberPass->setChecked(false);
   ePassword->clear();
+  passwordRemembered_ = false;
   return true;
 }
 

@@ -3,7 +3,9 @@
 // The full edition's first window: the remembered servers, the connection fields (typed, pasted
 // from a server string or given as the first program argument), the choice between a regular and a
 // service login, and the message list of the login steps (TQuillonLoginStateMachine). A failed
-// connection marks the blamed fields with an animated ring. It also offers the demo edition and
+// connection marks the blamed fields with an animated ring. The selected entry of the list shows
+// what is typed into the connection fields; typing another user name clears a password that was
+// remembered for the old one (and unticks "Remember password"). It also offers the demo edition and
 // the maker's welcome and help pages (only when the web service is configured).
 //
 // Start-up (100 ms after the form appears): the main window is made hidden through the host
@@ -128,6 +130,8 @@ class TQuillonLoginForm final : public QWidget, public IQuillonLoginView {
   bool startedUp_ = false;
   bool isRootUser_ = false;
   bool fillingFields_ = false;
+  // True while ePassword holds the password remembered for the selected server's user, untouched.
+  bool passwordRemembered_ = false;
 
   QWidget* SkSvgTitleImage = nullptr;
   QToolButton* InfoButton = nullptr;

@@ -24,6 +24,7 @@
 #include "views/overlay/TQuillon_DescriptionContent_Items.h"
 #include "views/overlay/TQuillon_DescriptionContent_Project.h"
 #include "widgets/MessageService.h"
+#include "widgets/SaveFailureMessage.h"
 #include "widgets/TNorvaneIconStore.h"
 #include "widgets/symbols/NorvaneSvgAnimationHelper.h"
 
@@ -541,7 +542,12 @@ bool TDescriptionOverlay::CloseOverlay()
 {
   if (NeedToSaveFlag) {
     const bool saved = services_.SaveRegistry ? services_.SaveRegistry() : DR->SaveToStorage();
-    if (!saved) {
+    if (!saved && !DR->LastSaveRefusal().empty()) {
+      // Refused: the registry has taken the change back, so nothing is left to retry; the overlay
+      // closes and its owner shows the stored values again.
+      LogPrint("The description overlay's changes were refused", LogPrintLevel_Error);
+      ShowSaveFailure(*DR, QStringLiteral("this description"), kSaveFailedText, this);
+    } else if (!saved) {
       LogPrint("Saving the description overlay's changes failed", LogPrintLevel_Error);
       if (!isVisible())
         show();

@@ -97,7 +97,8 @@ class TDescriptionOverlay final : public QWidget {
   // (not handled). False at once while hidden.
   bool HandleKey(const QString& KeyText);
   // Saves when a card changed data (see the header comment) and hides. False when the save failed
-  // and the overlay stays open.
+  // and the overlay stays open; a save the server refused is said so, its change is taken back (the
+  // registry's rule) and the overlay closes.
   bool CloseOverlay();
 
   // The side panels and the jump, as their buttons run them.

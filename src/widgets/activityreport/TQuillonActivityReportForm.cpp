@@ -34,6 +34,7 @@
 #include "widgets/QuillonHelpAvailability.h"
 #include "widgets/DisplayNumber.h"
 #include "widgets/MessageService.h"
+#include "widgets/SaveFailureMessage.h"
 #include "widgets/TNorvane_TimeRangeTrackBar.h"
 #include "widgets/activityreport/RoundedPanel.h"
 #include "widgets/activityreport/StatusChoiceCircle.h"
@@ -537,7 +538,7 @@ void TQuillonActivityReportForm::UpdateClicked() {
     return;
   }
   if (!StoreUpdate()) {
-    services_.ShowSaveFailure(this, kSaveFailedText);
+    services_.ShowSaveFailure(this, SaveFailureText(*dr_, QStringLiteral("the status of this activity"), kSaveFailedText));
     return;
   }
   if (connectedToPrioPoint_) SetGlobalState(NorvaneGlobalState_RECALC, true);

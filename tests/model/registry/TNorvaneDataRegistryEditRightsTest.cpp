@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditRightsAllowedTest, ::testing::ValuesIn(kAllo
 
 // The program's own saves on a user's login: its project, its status report on an activity of
 // another project, the board view and a scheduler run's results are stored; an edit of a project it
-// does not administer comes back refused and stays marked for the next save.
+// does not administer comes back refused and is taken back, so that no later save sends it again.
 TEST_F(EditRightsTest, TheProgramsOwnSavesOnAUsersLoginStillWork) {
   RegistryTestWorkstation cleo(ParamsOf("Cleo"), TSchema::Existing, kCleo);
   auto& r = *cleo.Registry;
@@ -339,10 +339,12 @@ TEST_F(EditRightsTest, TheProgramsOwnSavesOnAUsersLoginStillWork) {
   cleo.WaitForBackgroundWork();
   EXPECT_EQ(Text("SELECT count(*) FROM quillon.Activities WHERE StatisticsValid;"), "4");
 
-  // Mia's project is not hers to rename: the save fails and keeps the row marked.
+  // Mia's project is not hers to rename: the save is refused, and the name is taken back.
   other->SetPrjName("Taken");
   EXPECT_FALSE(r.SaveToStorageBlocking());
-  EXPECT_TRUE(other->GetIsUpdated());
+  EXPECT_FALSE(r.LastSaveRefusal().empty());
+  EXPECT_FALSE(other->GetIsUpdated());
+  EXPECT_EQ(other->GetPrjName(), "Mia's");
   EXPECT_EQ(Text("SELECT PrjName FROM quillon.Projects WHERE PrjId = 2;"), "Mia's");
 }
 
