@@ -12,10 +12,13 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "core/GlobalStates.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/support/ModalDialogDriver.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/usersettings/TNorvaneLocalConfig.h"
 #include "model/reference/NorvaneCategory.h"
@@ -179,6 +182,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TFirstDayCase{"SundayChosen", 1, "Sunday", Qt::Sunday},
                       TFirstDayCase{"MondayChosenAfterSunday", 7, "Monday", Qt::Monday}),
     [](const ::testing::TestParamInfo<TFirstDayCase>& Info) { return std::string(Info.param.Name); });
+
+// The demo's database has no name to give: the settings export proposes no title rather than
+// "Settings from " with nothing after it.
+TEST_F(SettingsPageInMainWindow, TheDemosSettingsExportProposesNoHalfTitle)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    GetCurrentUser()->SetAdmin(true);
+    PressPageKey(*window, Qt::Key_8);
+    TQuillonSettingsFrame* page = window->SettingsFrame();
+    ASSERT_NE(page, nullptr);
+    page->SelectTab(TTab::Categories);
+    auto* exportButton = page->CategoriesPage()->findChild<QToolButton*>(QStringLiteral("rExportButton"));
+    ASSERT_NE(exportButton, nullptr);
+    QString proposed = QStringLiteral("(no dialog)");
+    WhenDialogOpens([&](TNorvaneObjectDialog& Dialog) {
+        proposed = Dialog.findChild<QWidget*>(QStringLiteral("TemplateTitle"))->findChild<QLineEdit*>()->text();
+    });
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(proposed, QString(), 10000);
+}
 
 }  // namespace
 }  // namespace quillon::test
