@@ -100,7 +100,9 @@ void NorvaneExportTemplateDialog_ExportSettingsTemplate(INorvaneModelStore* Data
   auto* title = new TNorvaneObjectDialogStringEditElement(&dialog);
   title->setObjectName(QStringLiteral("TemplateTitle"));
   title->TextLabel->setText(QStringLiteral("Template Title"));
-  title->Edit->setText(QStringLiteral("Settings from ") + QString::fromStdString(Identity.Name));
+  // Without a database name (the demo's file, or no identity at hand) the title is left to the user
+  // rather than proposed as a sentence that stops short.
+  if (!Identity.Name.empty()) title->Edit->setText(QStringLiteral("Settings from ") + QString::fromStdString(Identity.Name));
   dialog.AddElement(title);
   auto* note = new TNorvaneObjectDialogMDMemoElement(&dialog);
   note->setObjectName(QStringLiteral("TemplateDescription"));

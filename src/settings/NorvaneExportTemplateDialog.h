@@ -49,8 +49,8 @@ struct TNorvaneExportTemplateDialog_Settings {
 };
 
 // The settings export: the kinds in Settings are always included (checked and greyed), the others
-// may be ticked. The proposed title is "Settings from " and the database's name. Nothing without a
-// registry. Sections are written categories, work types, hour costs; a settings file has no preview.
+// may be ticked. The proposed title is "Settings from " and the database's name, or empty when the
+// identity names no database. Nothing without a registry. Sections are written categories, work types, hour costs; a settings file has no preview.
 void NorvaneExportTemplateDialog_ExportSettingsTemplate(INorvaneModelStore* DataRegistry,
                                                         TNorvaneExportTemplateDialog_Settings Settings,
                                                         const TTemplateDatabaseIdentity& Identity);

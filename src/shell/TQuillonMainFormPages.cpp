@@ -48,7 +48,6 @@
 #include "views/resources/TLumioFrame.h"
 #include "views/priority/TPrioFrame.h"
 #include "views/data/DataFollowUpSubFrame.h"
-#include "views/data/DataTimelineHintBubble.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/home/TQuillonHomeFrame.h"
 #include "settings/page/TQuillonSettingsFrame.h"
@@ -406,7 +405,6 @@ void TQuillonMainForm::EnterPage(TMainTabEnum Tab)
             if (demoEdition_)
                 services.RegisterUIEvent = registerUIEvent_;
             services.StatusAndReports = DataStatusAndReportsSubFrameHooks();
-            services.TimelineHint = DataTimelineHintBubbleHooks(dataFrame_);
             dataFrame_->SetServices(std::move(services));
         } else {
             dataFrame_->show();

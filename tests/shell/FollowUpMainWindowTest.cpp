@@ -26,16 +26,19 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
+#include <algorithm>
 
 #include "core/FormatSettings.h"
 #include "core/GlobalStates.h"
 #include "core/config/TQuillon_StyleConfig.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "model/work/INorvaneScheduleRuleItem.h"
 #include "model/work/TNorvaneReportedData.h"
+#include "model/work/TNorvaneWorkScheduleRuleType.h"
 #include "shell/support/SampleMainWindow.h"
-#include "views/data/DataTimelineHintBubble.h"
 #include "views/data/TQuillonDataDiagramSubFrame.h"
 #include "views/data/TQuillonDataFollowUpFrame.h"
 #include "views/data/TQuillonDataFrame.h"
@@ -45,7 +48,11 @@
 #include "views/tree/TQuillon_ProjectTreeModel.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
+#include "widgets/DisplayDate.h"
 #include "widgets/charts/TQuillonDataChartFrame.h"
+#include "widgets/timeline/QuillonTimeLine.h"
+#include "widgets/timeline/RecordingTimeLineCanvas.h"
+#include "widgets/timeline/TWorkScheduleHintBubble.h"
 
 namespace quillon::test {
 namespace {
@@ -266,12 +273,35 @@ TEST_F(FollowUpInMainWindow, TheTimelineHintKeysPanAndZoom)
   ASSERT_GT(todayX(), 0);
   ASSERT_LT(todayX(), timeline->width());
 
-  // The shell's bubble floats over the window with the hint.
+  // The shared date bubble floats over the window: after its fade-in it names the day, the row
+  // with its hours, and how to see the entries.
   QTest::mouseMove(timeline, QPoint(todayX(), rowY));
-  QWidget* bubble = DataTimelineHintBubble(timeline);
+  auto* bubble = window->findChild<TWorkScheduleHintBubble*>(QStringLiteral("TimelineHintBubble"));
   ASSERT_NE(bubble, nullptr);
   EXPECT_TRUE(bubble->isVisible());
-  EXPECT_TRUE(static_cast<QLabel*>(bubble)->text().contains(QStringLiteral("(Right click to show entries.)")));
+  QTRY_COMPARE_WITH_TIMEOUT(bubble->HintLabel(5)->text(), QStringLiteral("(Right click to show entries.)"), 10000);
+  EXPECT_TRUE(bubble->HintLabel(1)->text().contains(DisplayDate(DateOf(GetToday()))));
+  EXPECT_TRUE(bubble->HintLabel(2)->text().endsWith(QStringLiteral(" h)"))) << bubble->HintLabel(2)->text().toStdString();
+  EXPECT_FALSE(bubble->Big());
+  // A right click enlarges it at once with five reports, the longest first, in its grid.
+  QTest::mouseClick(timeline, Qt::RightButton, Qt::NoModifier, QPoint(todayX(), rowY));
+  EXPECT_TRUE(bubble->Big());
+  EXPECT_EQ(bubble->Opacity(), 1.0);
+  EXPECT_EQ(bubble->DataLabel(1, 1)->text(), QString::fromStdString(FormatFloat(6.5, 1)) + QStringLiteral(" h"));
+  EXPECT_TRUE(bubble->DataLabel(1, 3)->text().endsWith(QStringLiteral("entry 6")));
+  EXPECT_FALSE(bubble->DataLabel(1, 2)->text().isEmpty());
+  EXPECT_FALSE(bubble->DataLabel(5, 1)->text().isEmpty());
+  // Its texts lie side by side, none over another.
+  EXPECT_LE(bubble->DataLabel(1, 1)->fontMetrics().horizontalAdvance(bubble->DataLabel(1, 1)->text()),
+            bubble->DataLabel(1, 2)->x());
+  EXPECT_LE(bubble->DataLabel(1, 2)->geometry().right(), bubble->DataLabel(1, 3)->x());
+  // Left moves the locked day back, over the same row.
+  const int bubbleX = bubble->x();
+  Key(Qt::Key_Left);
+  EXPECT_EQ(bubble->MarkedDate, IncDay(DateOf(GetToday()), -1));
+  EXPECT_LT(bubble->x(), bubbleX);
+  Key(Qt::Key_Home);
+  EXPECT_FALSE(bubble->isVisible());
   QTest::mouseMove(timeline, QPoint(todayX(), kTimelineHeaderBottom));
   timeline->SetHintHooks({[&](QPoint, const QString& Text, bool Locked) {
                             shown = Text;
@@ -337,6 +367,125 @@ TEST_F(FollowUpInMainWindow, TheTimelineHintKeysPanAndZoom)
   EXPECT_EQ(timeline->PanOffset(), static_cast<float>(timeline->NumberOfDays()) * timeline->PixelsPerDay());
   for (int i = 0; i < 40; ++i) Key(Qt::Key_A, QStringLiteral("a"));
   EXPECT_EQ(timeline->PanOffset(), 0);
+}
+
+// The timeline draws with the shared painters, as every other timeline: month bands and the
+// general work schedule's days behind the rows, week numbers in the header, today's column, and
+// day bars whose height grows with the square root of the hours (one hour: 2 x 2.47 pixels) and
+// whose colour darkens on a long day.
+TEST_F(FollowUpInMainWindow, TheTimelineDrawsWithTheSharedTimelinePainters)
+{
+  TQuillonDataFollowUpFrame* followUp = OpenFollowUp(1);
+  ASSERT_NE(followUp, nullptr);
+  TQuillonDataTimelineSubFrame* timeline = followUp->Timeline();
+  ASSERT_TRUE(timeline->isVisible());
+  const TDateTime today = DateOf(GetToday());
+  // A general holiday three days ago and a free day the day before.
+  auto holiday = window->Registry()->NewScheduleRuleItem(nullptr, int(TNWS_HOLIDAY));
+  holiday->SetConditionDateA(IncDay(today, -3));
+  auto free = window->Registry()->NewScheduleRuleItem(nullptr, int(TNWS_FREEDAY));
+  free->SetConditionDateA(IncDay(today, -4));
+
+  // The first project row: one hour on a day it had none, and a long day today.
+  TQuillon_ProjectTreeViewItem* projectRow = nullptr;
+  for (const auto& row : followUp->TreeCtrl()->Model()->TopLevel()) {
+    for (const auto& child : row->Children())
+      if (!projectRow && child->NodeType() == NPTNODE_PROJECT) projectRow = child.get();
+    if (!projectRow && row->NodeType() == NPTNODE_PROJECT) projectRow = row.get();
+  }
+  ASSERT_NE(projectRow, nullptr);
+  const int32_t prjId = projectRow->Node()->GetNodeId();
+  int32_t actId = 0;
+  for (const auto& act : window->Registry()->GetActList())
+    if (act && !act->GetIsDeleted() && act->GetPrjId() == prjId) actId = act->GetActId();
+  ASSERT_GT(actId, 0);
+  followUp->SetFromDate(IncDay(today, -30));
+  const std::vector<float> before = timeline->DayHours(projectRow->Node(), 0);
+  int quietDay = -1;
+  for (int day = static_cast<int>(before.size()) - 6; day >= 0 && quietDay < 0; --day)
+    if (before[static_cast<size_t>(day)] == 0) quietDay = day;
+  ASSERT_GE(quietDay, 0);
+  int32_t personId = 0;
+  for (const auto& person : window->Registry()->GetPersonsList())
+    if (person && !person->GetIsDeleted()) personId = person->GetPersonID();
+  const auto reported = window->Registry()->GetReportedData();
+  auto list = reported->GetNewEntryList();
+  const auto report = [&](TDateTime Day, float Hours) {
+    auto entry = reported->GetNewEntry(personId, actId, 0, Day);
+    entry->SetPrjId(prjId);
+    entry->SetTime(Hours);
+    entry->SetComitted(true);
+    list->push_back(entry);
+  };
+  report(IncDay(today, -30 + quietDay), 1.0F);
+  report(today, 30.0F);
+  ASSERT_TRUE(reported->SaveEntries(list, nullptr));
+  followUp->ShowTab(0);
+  followUp->ShowTab(1);  // read again
+  QTreeView* tree = followUp->TreeView();
+  tree->scrollTo(followUp->TreeCtrl()->Model()->IndexOf(projectRow));
+  // Zoomed in to 20 pixels a day with "+", today at the right edge.
+  for (int i = 0; i < 25; ++i) Key(Qt::Key_Plus, QStringLiteral("+"));
+  ASSERT_EQ(timeline->PixelsPerDay(), 20);
+  const float pan = static_cast<float>(timeline->NumberOfDays()) * 20 - static_cast<float>(timeline->width()) + 10;
+  for (int i = 0; i < 200 && timeline->PanOffset() < pan - 20; ++i) Key(Qt::Key_D, QStringLiteral("d"));
+  QTRY_VERIFY_WITH_TIMEOUT(timeline->isVisible(), 10000);
+
+  const TQuillon_StyleConfig& style = GlobalStyleConfig();
+  const int header = TQuillonDataTimelineSubFrame::HeaderHeight();
+  RecordingTimeLineCanvas rows(static_cast<float>(timeline->width()), static_cast<float>(timeline->height() - header));
+  timeline->PaintRows(rows);
+  const auto fills = rows.OfKind(TimeLinePrimitive::Kind::FillRect);
+  const auto dayX = [&](TDateTime Day) {
+    return static_cast<double>(Day - IncDay(today, -30)) * timeline->PixelsPerDay() - timeline->PanOffset();
+  };
+  const auto filled = [&](uint32_t Colour, double X) {
+    return std::any_of(fills.begin(), fills.end(), [&](const TimeLinePrimitive& Fill) {
+      return Fill.Colour == Colour && std::abs(Fill.Rect.left() - X) < 0.5;
+    });
+  };
+  EXPECT_TRUE(filled(style.ColorTimelineBGHolliday, dayX(IncDay(today, -3))));
+  EXPECT_TRUE(filled(style.ColorTimelineBGFree, dayX(IncDay(today, -4))));
+  const std::set<uint32_t> months{style.ColorPrioListMonthBGJanuary, style.ColorPrioListMonthBGOdd, style.ColorPrioListMonthBGEven};
+  EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [&](const TimeLinePrimitive& Fill) {
+    return months.count(Fill.Colour) > 0 && Fill.Rect.top() == 1 && Fill.Rect.bottom() >= rows.Height() - 1;
+  })) << "month bands from the top of the rows";
+  EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [&](const TimeLinePrimitive& Fill) {
+    return (Fill.Colour & 0xFFFFFF) == (style.ColorQZK_Pink & 0xFFFFFF) && std::abs(Fill.Rect.left() - dayX(today)) < 0.5;
+  })) << "today's column";
+
+  // The project's bars on its row's centre line.
+  const QRect rowRect = tree->visualRect(followUp->TreeCtrl()->Model()->IndexOf(projectRow));
+  const double midY =
+      timeline->mapFromGlobal(tree->viewport()->mapToGlobal(rowRect.topLeft())).y() - header + rowRect.height() / 2.0;
+  const auto barAt = [&](TDateTime Day) -> std::optional<TimeLinePrimitive> {
+    for (const TimeLinePrimitive& fill : fills)
+      if (std::abs(fill.Rect.left() - dayX(Day)) < 0.5 && std::abs(fill.Rect.center().y() - midY) < 1 &&
+          fill.Rect.height() < 19 && (fill.Colour & 0xFF000000) != 0 && fill.Colour != style.ColorTimelineBGHolliday)
+        if (fill.Colour != style.ColorQZK_Pink && months.count(fill.Colour) == 0) return fill;
+    return std::nullopt;
+  };
+  const TDateTime quiet = IncDay(today, -30 + quietDay);
+  if (dayX(quiet) >= 0) {
+    const auto oneHour = barAt(quiet);
+    ASSERT_TRUE(oneHour.has_value());
+    EXPECT_NEAR(oneHour->Rect.height(), 2 * 2.4748, 0.01);
+  }
+  const auto longDay = barAt(today);
+  ASSERT_TRUE(longDay.has_value());
+  EXPECT_NEAR(longDay->Rect.height(), 18, 0.01) << "capped at the row's bar height";
+  const QColor scheduled = QColor::fromRgba(style.ColorTimelineScheduled);
+  const QColor dark = QColor::fromRgba(longDay->Colour);
+  EXPECT_LT(dark.red() + dark.green() + dark.blue(), scheduled.red() + scheduled.green() + scheduled.blue())
+      << "a long day is darker";
+
+  // The header: week numbers with "W" at 20 pixels a day.
+  RecordingTimeLineCanvas head(static_cast<float>(timeline->width()), static_cast<float>(header));
+  timeline->PaintHeader(head);
+  const auto texts = head.Texts();
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& Text) {
+    return Text.size() > 1 && Text[0] == 'W' && std::isdigit(static_cast<unsigned char>(Text[1]));
+  }));
 }
 
 // The tools above the tree: the search field and the filter list open by click or key and close
@@ -684,7 +833,11 @@ TEST_F(FollowUpInMainWindow, TheTimelineFollowsTheTreeWhenItScrolls)
   const QImage picture = timeline->grab().toImage();
   ASSERT_GT(rowY, 0);
   ASSERT_LT(rowY, picture.height());
-  EXPECT_EQ(picture.pixelColor(todayX, rowY).rgb(), QColor::fromRgba(GlobalStyleConfig().ColorTimelineScheduled).rgb())
+  // The shared painters' bar colour for the day's hours (the eight just reported and any others).
+  const float todayHours = timeline->DayHours(actRow->Node(), 0).back();
+  ASSERT_GE(todayHours, 8.0F);
+  EXPECT_EQ(picture.pixelColor(todayX, rowY).rgb(),
+            QColor::fromRgba(WorkLoadColor(GlobalStyleConfig().ColorTimelineScheduled, todayHours, std::sqrt(todayHours))).rgb())
       << "today's bar beside its row";
 
   // The hint locked by a right click ends when the tree scrolls.

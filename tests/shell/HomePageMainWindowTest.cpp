@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalStates.h"
+#include "core/accounts/NorvaneCurrentUser.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/datamodule/TNorvaneDataModule_ConnectionPool.h"
@@ -485,6 +486,30 @@ TEST_F(HomePageInMainWindow, TheDayCalendarsDateFieldShowsItsDateWhole)
     EXPECT_EQ(DateEditCut(*date), "") << when;
     EXPECT_EQ(OutsideParent(*date), "") << when;
   }
+}
+
+// Escape closes the calendar flower a click on a day's circle opened, as a click beside it does,
+// and the keys go back to the page.
+TEST_F(HomePageInMainWindow, EscapeClosesTheCalendarFlower)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  GetCurrentUser()->SetAdmin(true);
+  TQuillonHomeFrame* page = window->HomeFrame();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CalendarScrollBox()->RowCount() > 1; }, 10000));
+  THomeCalendarOverlay* overlay = HomeCalendarOverlay();
+  ASSERT_NE(overlay, nullptr);
+  QWidget* row = page->CalendarScrollBox()->Row(1);
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(21, 30));
+  ASSERT_TRUE(overlay->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(overlay->Progress() >= 1.0, 10000);
+  QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get();
+  QTest::keyClick(target, Qt::Key_Escape);
+  EXPECT_FALSE(overlay->isVisible());
+  EXPECT_FALSE(overlay->hasFocus());
 }
 
 }  // namespace

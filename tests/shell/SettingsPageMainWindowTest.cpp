@@ -10,12 +10,16 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "core/GlobalStates.h"
+#include "dialogs/framework/TNorvaneObjectDialog.h"
+#include "dialogs/support/ModalDialogDriver.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/usersettings/TNorvaneLocalConfig.h"
 #include "model/reference/NorvaneCategory.h"
@@ -25,6 +29,7 @@
 #include "settings/categories/TQuillonCategoriesSettingsFrame.h"
 #include "settings/page/TQuillonSettingsFrame.h"
 #include "settings/system/SystemSettingsRows.h"
+#include "settings/users/TQuillonUserSettingsFrame.h"
 #include "settings/system/TQuillonSystemSettingsFrame.h"
 #include "shell/support/SampleMainWindow.h"
 #include "views/time/TQuillonReportTimeFrame.h"
@@ -179,6 +184,85 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TFirstDayCase{"SundayChosen", 1, "Sunday", Qt::Sunday},
                       TFirstDayCase{"MondayChosenAfterSunday", 7, "Monday", Qt::Monday}),
     [](const ::testing::TestParamInfo<TFirstDayCase>& Info) { return std::string(Info.param.Name); });
+
+// The demo's database has no name to give: the settings export proposes no title rather than
+// "Settings from " with nothing after it.
+TEST_F(SettingsPageInMainWindow, TheDemosSettingsExportProposesNoHalfTitle)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    GetCurrentUser()->SetAdmin(true);
+    PressPageKey(*window, Qt::Key_8);
+    TQuillonSettingsFrame* page = window->SettingsFrame();
+    ASSERT_NE(page, nullptr);
+    page->SelectTab(TTab::Categories);
+    auto* exportButton = page->CategoriesPage()->findChild<QToolButton*>(QStringLiteral("rExportButton"));
+    ASSERT_NE(exportButton, nullptr);
+    QString proposed = QStringLiteral("(no dialog)");
+    WhenDialogOpens([&](TNorvaneObjectDialog& Dialog) {
+        proposed = Dialog.findChild<QWidget*>(QStringLiteral("TemplateTitle"))->findChild<QLineEdit*>()->text();
+    });
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(proposed, QString(), 10000);
+}
+
+// The Users tab's Cost column shows each person's hour-cost category and cost whole ("Senior
+// engineer (¤ 10" was cut at the column's 120 pixels), under a caption as wide as the column.
+TEST_F(SettingsPageInMainWindow, TheUsersCostColumnShowsEveryCostWhole)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    GetCurrentUser()->SetAdmin(true);
+    PressPageKey(*window, Qt::Key_8);
+    TQuillonSettingsFrame* page = window->SettingsFrame();
+    ASSERT_NE(page, nullptr);
+    page->SelectTab(TTab::Users);
+    TQuillonUserSettingsFrame* users = page->UsersPage();
+    ASSERT_NE(users, nullptr);
+    int withCost = 0;
+    for (int i = 0; i < users->List()->count(); ++i) {
+        TUserListBoxItem* row = users->RowAt(i);
+        ASSERT_NE(row, nullptr);
+        auto* cost = row->findChild<QLabel*>(QStringLiteral("Cost"));
+        if (cost->text().isEmpty()) continue;
+        ++withCost;
+        EXPECT_LE(cost->fontMetrics().horizontalAdvance(cost->text()), cost->contentsRect().width())
+            << cost->text().toStdString();
+        EXPECT_GE(cost->width(), 120);
+    }
+    EXPECT_GT(withCost, 0) << "the sample gives people hour costs";
+}
+
+// A new category's name typed into the creation row and Tab: the category is made, and the keys
+// stay in its row's comment field, so the next keys typed are its comment, not a page switch.
+TEST_F(SettingsPageInMainWindow, TabAfterANewCategorysNameLeavesTheKeysInItsRow)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    GetCurrentUser()->SetAdmin(true);
+    PressPageKey(*window, Qt::Key_8);
+    TQuillonSettingsFrame* page = window->SettingsFrame();
+    ASSERT_NE(page, nullptr);
+    page->SelectTab(TTab::Categories);
+    auto* categories = page->CategoriesPage();
+    const size_t before = categories->Rows().size();
+    ASSERT_GE(before, 1U);
+    QLineEdit* name = categories->Rows().back()->NameEdit();
+    ASSERT_EQ(categories->Rows().back()->CategoryItem(), nullptr) << "the creation row";
+    QTRY_VERIFY_WITH_TIMEOUT(name->isVisible(), 10000);
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, QStringLiteral("Research"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE_WITH_TIMEOUT(categories->Rows().size(), before + 1, 10000);
+    auto* created = categories->Rows()[before - 1];
+    ASSERT_NE(created->CategoryItem(), nullptr);
+    EXPECT_EQ(created->CategoryItem()->GetCategoryName(), "Research");
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(created->CommentEdit()), 10000);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    EXPECT_TRUE(page->isVisible()) << "the page stays";
+    EXPECT_EQ(created->CommentEdit()->text(), QStringLiteral("2"));
+}
 
 }  // namespace
 }  // namespace quillon::test

@@ -64,6 +64,37 @@ TEST_F(WorkSchedulePageInMainWindow, CtrlThreeOpensThePageAndLeavingItSavesAnEdi
     SetGlobalState(NorvaneGlobalState_RECALC, false);
 }
 
+// The "General" entry of the people column switches to the general rules by its caption as well
+// as by its icon.
+TEST_F(WorkSchedulePageInMainWindow, TheGeneralCaptionShowsTheGeneralRulesAsItsIconDoes)
+{
+    OpenWindow();
+    ASSERT_TRUE(window);
+    PressPageKey(*window, Qt::Key_3);
+    TWorkScheduleFrame* page = window->WorkScheduleFrame();
+    ASSERT_NE(page, nullptr);
+    auto* caption = page->findChild<QLabel*>(QStringLiteral("BaseScheduleLabel"));
+    auto* icon = page->findChild<TNorvanePathIcon*>(QStringLiteral("BaseScheduleIcon"));
+    auto* marker = page->findChild<QWidget*>(QStringLiteral("BaseScheduleFrame"));
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(marker, nullptr);
+    // The people column shows its "General" entry once the page has settled.
+    QTRY_VERIFY_WITH_TIMEOUT(caption->isVisible() && icon->isVisible(), 10000);
+    int32_t personId = 0;
+    for (const auto& person : window->Registry()->GetPersonsList())
+        if (person && !person->GetIsDeleted() && personId == 0) personId = person->GetPersonID();
+    ASSERT_GT(personId, 0);
+    for (QWidget* target : {static_cast<QWidget*>(caption), static_cast<QWidget*>(icon)}) {
+        page->SelectPerson(personId);
+        ASSERT_EQ(page->RuleList()->PopulatedPersonId(), personId);
+        ASSERT_FALSE(marker->isVisible()) << target->objectName().toStdString();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        EXPECT_EQ(page->RuleList()->PopulatedPersonId(), 0) << target->objectName().toStdString();
+        EXPECT_TRUE(marker->isVisible()) << target->objectName().toStdString();
+    }
+}
+
 // Types Date into the date field as a user does: all of the field selected, the date in the
 // field's own format, then Tab.
 void TypeDate(QDateEdit& Edit, const QDate& Date)

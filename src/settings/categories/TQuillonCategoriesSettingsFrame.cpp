@@ -210,6 +210,18 @@ TQuillonCategoriesSettingsFrame_Item* TQuillonCategoriesSettingsFrame::RowOfCate
 
 void TQuillonCategoriesSettingsFrame::Populate(std::shared_ptr<INorvaneDataStore> DR,
                                                std::shared_ptr<TNorvaneProjectTree> APTree, bool RebuildTree) {
+  // The field that has the keys keeps them across the rebuild: the same field of the same
+  // category's row (of the category just created, when the keys were in the creation row), so that
+  // the next keys typed do not reach the main window.
+  int32_t focusCategory = -1;
+  bool focusName = false;
+  if (QWidget* focused = QApplication::focusWidget())
+    for (auto* row : rows_)
+      if (focused == row->NameEdit() || focused == row->CommentEdit()) {
+        focusCategory = row->CategoryItem() ? row->CategoryItem()->GetCategoryId() : createdCategoryId_;
+        focusName = focused == row->NameEdit();
+      }
+  createdCategoryId_ = 0;
   for (auto* row : rows_) {
     row->hide();
     row->deleteLater();
@@ -250,6 +262,12 @@ void TQuillonCategoriesSettingsFrame::Populate(std::shared_ptr<INorvaneDataStore
     listLayout_->addWidget(row);
   }
   listContent_->setUpdatesEnabled(true);
+  if (focusCategory >= 0)
+    for (auto* row : rows_)
+      if ((row->CategoryItem() ? row->CategoryItem()->GetCategoryId() : 0) == focusCategory) {
+        (focusName ? row->NameEdit() : row->CommentEdit())->setFocus(Qt::OtherFocusReason);
+        break;
+      }
 
   if (!infoFilled_) {
     infoFilled_ = RenderSettingsInfo(infoContent_, QStringLiteral("Categories_instructions_html"));
@@ -304,6 +322,8 @@ void TQuillonCategoriesSettingsFrame::TextChanged(TQuillonCategoriesSettingsFram
       category->SetSortOrder(static_cast<int32_t>(rows_.size()));
       if (!dr_->SaveToStorageBlocking())
         ShowOkMessage(TQuillonMessageKind::Error, QStringLiteral("The new category could not be saved."), this);
+      // Its stored id, which the row made for it next carries.
+      createdCategoryId_ = category->GetCategoryId();
     } catch (const std::exception& e) {
       LogPrint(std::string("New category failed: ") + e.what(), LogPrintLevel_Error);
       ShowOkMessage(TQuillonMessageKind::Error, QStringLiteral("The category could not be created: %1")

@@ -115,6 +115,8 @@ class TQuillonCategoriesSettingsFrame final : public QWidget {
   std::shared_ptr<INorvaneDataStore> dr_;
   std::shared_ptr<TNorvaneProjectTree> tree_;
   std::vector<TQuillonCategoriesSettingsFrame_Item*> rows_;
+  // The category the creation row just made, until the next Populate gives its row the keys.
+  int32_t createdCategoryId_ = 0;
   QWidget* listContent_ = nullptr;
   QVBoxLayout* listLayout_ = nullptr;
   QWidget* infoContent_ = nullptr;

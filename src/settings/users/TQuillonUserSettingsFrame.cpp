@@ -131,6 +131,14 @@ TUserListBoxItem::TUserListBoxItem(TQuillonUserSettingsFrame& Page, std::shared_
 
 QString TUserListBoxItem::CostText() const { return findChild<QLabel*>(QStringLiteral("Cost"))->text(); }
 
+void TUserListBoxItem::SetCostWidth(int Width) { findChild<QLabel*>(QStringLiteral("Cost"))->setFixedWidth(Width); }
+
+int TUserListBoxItem::CostTextWidth() const {
+  const QLabel* cost = findChild<QLabel*>(QStringLiteral("Cost"));
+  const QMargins margins = cost->contentsMargins();
+  return cost->fontMetrics().horizontalAdvance(cost->text()) + margins.left() + margins.right() + 2 * cost->margin() + 2;
+}
+
 void TUserListBoxItem::Update(INorvaneDataStore& DR, bool WebClientConfigured) {
   const INorvanePersonsItem& p = *personItem_;
   auto text = [this](const char* Name, const std::string& Value) {
@@ -208,6 +216,7 @@ TQuillonUserSettingsFrame::TQuillonUserSettingsFrame(TSettingsPageServices Servi
   for (const TColumn& column : kColumns) {
     auto* caption = new QLabel(QString::fromLatin1(column.Caption), this);
     caption->setFixedWidth(column.Width);
+    if (QLatin1String(column.Caption) == QLatin1String("Cost")) costCaption_ = caption;
     if (column.Hint != nullptr) caption->setToolTip(QString::fromLatin1(column.Hint));
     header->addWidget(caption);
   }
@@ -216,6 +225,7 @@ TQuillonUserSettingsFrame::TQuillonUserSettingsFrame(TSettingsPageServices Servi
   // Wide enough for every column; a narrower window scrolls the page.
   int columnsWidth = kSymbolWidth + 8 + 2 * 24 + 24;
   for (const TColumn& column : kColumns) columnsWidth += column.Width + 4;
+  baseMinimumWidth_ = columnsWidth;
   setMinimumWidth(columnsWidth);
   lbUsers = new QListWidget(this);
   lbUsers->setObjectName(QStringLiteral("lbUsers"));
@@ -266,6 +276,16 @@ void TQuillonUserSettingsFrame::FillUserList() {
       item->setHidden(person->GetIsDeleted());
     }
   }
+  // The Cost column is as wide as its longest text ("Senior engineer (¤ 1,000.00)"), never below
+  // its 120 pixels; the caption and the page's least width follow it.
+  constexpr int kCostWidth = 120;
+  int costWidth = kCostWidth;
+  for (int i = 0; i < lbUsers->count(); ++i)
+    if (const TUserListBoxItem* row = RowAt(i)) costWidth = std::max(costWidth, row->CostTextWidth());
+  for (int i = 0; i < lbUsers->count(); ++i)
+    if (TUserListBoxItem* row = RowAt(i)) row->SetCostWidth(costWidth);
+  if (costCaption_ != nullptr) costCaption_->setFixedWidth(costWidth);
+  setMinimumWidth(baseMinimumWidth_ + costWidth - kCostWidth);
   lbUsers->setUpdatesEnabled(true);
 }
 

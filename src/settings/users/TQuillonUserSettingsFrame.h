@@ -47,6 +47,10 @@ class TUserListBoxItem final : public QWidget {
   QToolButton* CopyIcon() const { return copyIcon_; }
   QToolButton* OnlineIcon() const { return onlineIcon_; }
   QString CostText() const;
+  // The Cost column's width in pixels; the page widens it to the longest cost of the list.
+  void SetCostWidth(int Width);
+  // What the Cost text needs to show whole, in pixels.
+  int CostTextWidth() const;
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
@@ -97,6 +101,10 @@ class TQuillonUserSettingsFrame final : public QWidget {
   QPushButton* bEdit = nullptr;
   QPushButton* bCreateNew = nullptr;
   QPushButton* bChangePassword = nullptr;
+  // The "Cost" caption above the rows, as wide as the rows' Cost column.
+  QLabel* costCaption_ = nullptr;
+  // The page's least width with the Cost column at its specified 120 pixels.
+  int baseMinimumWidth_ = 0;
 };
 
 }  // namespace quillon

@@ -6,8 +6,8 @@
 // The slots for parts other pages build:
 // - StatusAndReports: the follow-up page's "Reports and Updates" sub-frame. Empty: that tab shows
 //   its empty state.
-// - TimelineHint: the follow-up timeline's date hint bubble. Empty: the timeline shows its text as a
-//   plain tool tip.
+// - TimelineHint: a host's own way to show the follow-up timeline's hint text. Empty: the timeline
+//   shows the shared date bubble.
 
 #include <QPoint>
 #include <QString>

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
 #include <QWheelEvent>
@@ -31,15 +32,20 @@
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
 #include "views/tree/TQuillon_ProjectTreeViewItem.h"
 #include "widgets/DisplayDate.h"
+#include "widgets/timeline/QPainterTimeLineCanvas.h"
+#include "widgets/timeline/QuillonTimeLine.h"
+#include "widgets/timeline/TWorkScheduleHintBubble.h"
 
 namespace quillon {
 
 namespace {
 
 constexpr int kHeaderHeight = 47;
-constexpr float kFullBarHours = 10.0F;
-constexpr int kBarHeight = 18;
-constexpr QRgb kExternalActivity = 0xFF8080FF;
+// The bars' greatest height and the outline's height of a selected row.
+constexpr float kBarHeight = 18;
+constexpr uint32_t kExternalActivity = 0xFF8080FF;
+// The line between the header and the rows.
+constexpr uint32_t kDividerColour = 0xFF76767E;
 
 }  // namespace
 
@@ -49,6 +55,11 @@ TQuillonDataTimelineSubFrame::TQuillonDataTimelineSubFrame(QWidget* Parent) : QW
   setMouseTracking(true);
   setMinimumSize(200, 120);
   setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TQuillonDataTimelineSubFrame::~TQuillonDataTimelineSubFrame()
+{
+  delete hintBubble_.data();
 }
 
 void TQuillonDataTimelineSubFrame::Populate(const TPageModelStore& DR, const TPageProjectTree& APTree,
@@ -90,11 +101,21 @@ void TQuillonDataTimelineSubFrame::ReadData()
     reported->GetExtendedReferenceArray(0, 0, 0, 0, entries_, fromDate_, DateOf(GetToday()), false);
   const auto visible = DataVisibleProjects(apTree_);
   std::erase_if(entries_, [&visible](const auto& Entry) { return !visible(Entry.PrjId); });
+  CopyPlainEntries();
+}
+
+void TQuillonDataTimelineSubFrame::CopyPlainEntries()
+{
+  plainEntries_.clear();
+  plainEntries_.reserve(entries_.size());
+  for (const auto& entry : entries_)
+    plainEntries_.push_back({entry.Date, entry.PersonId, entry.PrjId, entry.ActId, entry.WorkTypeId, entry.Work, entry.Cost});
 }
 
 void TQuillonDataTimelineSubFrame::SetEntries(std::vector<TNorvaneExtendedTimeEntryReference> Entries)
 {
   entries_ = std::move(Entries);
+  CopyPlainEntries();
   ClearPreparedData();
   update();
 }
@@ -249,12 +270,13 @@ QString TQuillonDataTimelineSubFrame::RowLine(const std::shared_ptr<INorvanePTNo
   return line;
 }
 
-QStringList TQuillonDataTimelineSubFrame::DayReports(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day)
+std::vector<TDataTimelineDayReport> TQuillonDataTimelineSubFrame::DayReports(const std::shared_ptr<INorvanePTNode>& Node,
+                                                                          TDateTime Day)
 {
-  QStringList lines;
+  std::vector<TDataTimelineDayReport> reports;
   auto* store = dynamic_cast<INorvaneDataStore*>(dr_.get());
   const auto reported = store != nullptr ? store->GetReportedData() : nullptr;
-  if (!Node || !reported) return lines;
+  if (!Node || !reported) return reports;
   int32_t prjId = 0;
   int32_t actId = 0;
   TNorvaneDataMatrix_IdSet projects;
@@ -272,10 +294,10 @@ QStringList TQuillonDataTimelineSubFrame::DayReports(const std::shared_ptr<INorv
       prjId = static_cast<const INorvanePTDiscRiskNode&>(*Node).GetDiscRiskItem()->GetPrjId();
       DataMatrixCollectActIdsTiedToDiscRisk(DataMatrixProjectOf(Node), *Node, acts);
       break;
-    default: return lines;
+    default: return reports;
   }
   auto list = std::make_shared<TNorvaneTimeReportEntryList>();
-  if (!reported->GetEntryData(prjId, 0, actId, 0, list, DateOf(Day), DateOf(Day), false)) return lines;
+  if (!reported->GetEntryData(prjId, 0, actId, 0, list, DateOf(Day), DateOf(Day), false)) return reports;
   const auto holds = [](const TNorvaneDataMatrix_IdSet& Set, int32_t Id) { return std::find(Set.begin(), Set.end(), Id) != Set.end(); };
   const auto visible = DataVisibleProjects(apTree_);
   std::erase_if(*list, [&](const std::shared_ptr<INorvaneTimeReportEntry>& Entry) {
@@ -296,17 +318,23 @@ QStringList TQuillonDataTimelineSubFrame::DayReports(const std::shared_ptr<INorv
   for (size_t i = 0; i < list->size() && i < 5; ++i) {
     const auto& entry = (*list)[i];
     const auto person = dr_->GetPersonsItem(entry->GetPersonId());
-    QString line = QString::fromStdString(FormatFloat(entry->GetTime(), 1)) + QStringLiteral(" h  ") +
-                   QString::fromStdString(person ? person->GetInitials() : std::string()) + QStringLiteral("  ");
+    TDataTimelineDayReport report;
+    report.Hours = QString::fromStdString(FormatFloat(entry->GetTime(), 1)) + QStringLiteral(" h");
+    if (person) {
+      report.Initials = QString::fromStdString(person->GetInitials());
+      report.FullName = QString::fromStdString(person->GetFirstName() + " " + person->GetLastName());
+    }
     if (type == NPTNODE_CATEGORY)
       if (const auto project = dr_->GetProjectsItem(entry->GetPrjId()))
-        line += QString::fromStdString(project->GetPrjName()) + QStringLiteral(" / ");
+        report.Text += QString::fromStdString(project->GetPrjName()) + QStringLiteral(" / ");
     if (type != NPTNODE_ACT)
-      if (const auto act = dr_->GetActItem(entry->GetActId())) line += QString::fromStdString(act->GetActName()) + QStringLiteral(": ");
-    line += QString::fromStdString(entry->GetComment());
-    lines << line;
+      if (const auto act = dr_->GetActItem(entry->GetActId()))
+        report.Text += QString::fromStdString(act->GetActName()) + QStringLiteral(": ");
+    report.Comment = QString::fromStdString(entry->GetComment());
+    report.Text += report.Comment;
+    reports.push_back(std::move(report));
   }
-  return lines;
+  return reports;
 }
 
 QString TQuillonDataTimelineSubFrame::HintText(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day, bool Big)
@@ -319,7 +347,8 @@ QString TQuillonDataTimelineSubFrame::HintText(const std::shared_ptr<INorvanePTN
   QStringList lines{DisplayDate(day)};
   if (Big) {
     lines << row;
-    lines << DayReports(Node, day);
+    for (const TDataTimelineDayReport& report : DayReports(Node, day))
+      lines << report.Hours + QStringLiteral("  ") + report.Initials + QStringLiteral("  ") + report.Text;
   } else {
     std::string caption, name, comment;
     if (dr_) NorvaneWorkSchedule_DayDescription(NorvaneWorkSchedule_FindRuleForDate(0, *dr_, day), caption, name, comment);
@@ -349,7 +378,6 @@ std::shared_ptr<INorvanePTNode> TQuillonDataTimelineSubFrame::NodeAtY(int Y, QRe
 
 void TQuillonDataTimelineSubFrame::paintEvent(QPaintEvent*)
 {
-  const TQuillon_StyleConfig& style = GlobalStyleConfig();
   if (!zoomSet_ && width() > 0) {
     const TTimelineZoom zoom = TimelineInitialZoom(static_cast<float>(width()), numberOfDays_);
     pixelsPerDay_ = zoom.PixelsPerDay;
@@ -358,38 +386,43 @@ void TQuillonDataTimelineSubFrame::paintEvent(QPaintEvent*)
   }
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  const auto dayX = [this](int Day) { return static_cast<float>(Day) * pixelsPerDay_ - panOffset_; };
-  // Header: months and, when there is room, days.
-  painter.fillRect(QRect(0, 0, width(), kHeaderHeight), QColor(0xF5, 0xF6, 0xF8));
-  painter.setPen(QColor(0x76, 0x76, 0x7E));
-  painter.drawLine(0, kHeaderHeight, width(), kHeaderHeight);
-  QFont font = painter.font();
-  font.setPixelSize(11);
-  painter.setFont(font);
-  for (int day = 0; day < numberOfDays_; ++day) {
-    const float x = dayX(day);
-    if (x + pixelsPerDay_ < 0 || x > width()) continue;
-    const DateTimeFields fields = DecodeDateTime(fromDate_ + day);
-    if (fields.day == 1 || day == 0) {
-      painter.drawLine(QPointF(x, 4), QPointF(x, kHeaderHeight));
-      painter.drawText(QPointF(x + 3, 16), QLocale().monthName(fields.month, QLocale::ShortFormat) + QLatin1Char(' ') +
-                                               QString::number(fields.year));
-    }
-    if (pixelsPerDay_ >= 14) painter.drawText(QRectF(x, 24, pixelsPerDay_, 20), Qt::AlignCenter, QString::number(fields.day));
+  {
+    painter.save();
+    painter.setClipRect(QRect(0, 0, width(), kHeaderHeight));
+    QPainterTimeLineCanvas header(painter, QSizeF(width(), kHeaderHeight));
+    PaintHeader(header);
+    painter.restore();
   }
-  // Today's column.
-  const QColor pink = QColor::fromRgba(style.ColorQZK_Pink);
-  const float todayX = dayX(numberOfDays_ - 1);
-  painter.fillRect(QRectF(todayX, kHeaderHeight + 1, std::max(1.0F, pixelsPerDay_), height()),
-                   QColor(pink.red(), pink.green(), pink.blue(), 40));
-  if (!tree_ || !treeCtrl_) return;
+  painter.fillRect(QRect(0, kHeaderHeight, width(), 1), QColor::fromRgba(kDividerColour));
   painter.setClipRect(QRect(0, kHeaderHeight + 1, width(), height()));
-  const QColor all = QColor::fromRgba(style.ColorTimelineScheduled);
-  const QColor mine = QColor::fromRgba(style.ColorTimelineHighLight);
-  const int firstDay = std::max(0, static_cast<int>(std::floor(panOffset_ / pixelsPerDay_)));
-  const int lastDay = std::min(numberOfDays_ - 1, static_cast<int>(std::ceil((panOffset_ + width()) / pixelsPerDay_)));
-  // The rows the tree shows, from its first visible one down to the bottom of this frame, each at
-  // its place in the tree's content less the vertical position handed over (SetPanY).
+  painter.translate(0, kHeaderHeight);
+  QPainterTimeLineCanvas rows(painter, QSizeF(width(), std::max(0, height() - kHeaderHeight)));
+  PaintRows(rows);
+}
+
+int TQuillonDataTimelineSubFrame::HeaderHeight() { return kHeaderHeight; }
+
+void TQuillonDataTimelineSubFrame::PaintHeader(ITimeLineCanvas& Canvas)
+{
+  if (!dr_) return;
+  const auto rules = dr_->GetScheduleRulesList();
+  PaintTimeLineHeader(Canvas, QPointF(panOffset_, 0), rules, fromDate_, pixelsPerDay_, *GetFormatSettings());
+}
+
+void TQuillonDataTimelineSubFrame::PaintRows(ITimeLineCanvas& Canvas)
+{
+  const TQuillon_StyleConfig& style = GlobalStyleConfig();
+  const QPointF scroll(panOffset_, 0);
+  if (dr_) {
+    const auto rules = dr_->GetScheduleRulesList();
+    PaintTimeLineBackground(Canvas, scroll, rules, 1, fromDate_, pixelsPerDay_, 0);
+  }
+  PaintTimeLineDayMarker(Canvas, scroll, style.ColorQZK_Pink, 1, fromDate_, pixelsPerDay_, DateOf(GetToday()));
+  // Without reports the rows still go through: an external activity's span is no report.
+  if (!tree_ || !treeCtrl_) return;
+  // The rows the tree shows, from its first visible one down to the bottom of the canvas, each at
+  // its place in the tree's content less the vertical position handed over (SetPanY). The canvas'
+  // y 0 is this frame's y kHeaderHeight.
   const QPoint treeOrigin = mapFromGlobal(tree_->viewport()->mapToGlobal(QPoint(0, 0)));
   const int contentShift = TreeScrollY() - static_cast<int>(std::lround(panY_));
   QModelIndex index = tree_->indexAt(QPoint(10, 1));
@@ -401,40 +434,50 @@ void TQuillonDataTimelineSubFrame::paintEvent(QPaintEvent*)
   }
   for (; index.isValid(); index = tree_->indexBelow(index)) {
     const QRect visual = tree_->visualRect(index);
-    const QRect row(0, treeOrigin.y() + visual.y() + contentShift, width(), visual.height());
-    if (row.top() > height()) break;
+    const QRect row(0, treeOrigin.y() + visual.y() + contentShift - kHeaderHeight, width(), visual.height());
+    if (row.top() > Canvas.Height()) break;
     TQuillon_ProjectTreeViewItem* item = treeCtrl_->Model()->RowOf(index);
     const std::shared_ptr<INorvanePTNode> node = item != nullptr ? item->Node() : nullptr;
     if (!node) continue;
-    const float centre = static_cast<float>(row.center().y());
-    if (node->GetNodeType() == NPTNODE_EXTACT) {
-      // An external activity's span, from its start to its ready date.
-      const auto& item = static_cast<const INorvanePTExtActivityNode&>(*node).GetExtActivityItem();
-      if (item && item->GetStartDate() > 0) {
-        const auto x = [this](TDateTime Date) { return static_cast<float>(Date - fromDate_) * pixelsPerDay_ - panOffset_; };
-        const float endX = x(std::max(item->GetStartDate(), item->GetReadyDate()));
-        painter.setPen(QPen(QColor::fromRgba(kExternalActivity), 3, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(x(item->GetStartDate()), centre), QPointF(endX, centre));
-      }
+    const float centre = static_cast<float>(row.top()) + static_cast<float>(row.height()) / 2.0F;
+    // Everyone's hours first, then the chosen person's over them.
+    PaintRowWork(Canvas, node, 0, style.ColorTimelineScheduled, centre);
+    if (person_ > 0) PaintRowWork(Canvas, node, person_, style.ColorTimelineHighLight, centre);
+    if (tree_->selectionModel() != nullptr && tree_->selectionModel()->isSelected(index))
+      PaintTimeLineOutline(style.ColorQZK_Pink, Canvas, QPointF(0, 0), centre - kBarHeight / 2.0F, kBarHeight);
+  }
+}
+
+void TQuillonDataTimelineSubFrame::PaintRowWork(ITimeLineCanvas& Canvas, const std::shared_ptr<INorvanePTNode>& Node,
+                                                int32_t Person, uint32_t Colour, float MidY)
+{
+  const QPointF scroll(panOffset_, 0);
+  switch (Node->GetNodeType()) {
+    case NPTNODE_ACT:
+      PaintActivityWorkLoad(Node->GetNodeId(), Colour, Canvas, scroll, plainEntries_, Person, MidY, fromDate_,
+                            pixelsPerDay_, kBarHeight);
+      break;
+    case NPTNODE_PROJECT:
+      PaintProjectWorkLoad(Node->GetNodeId(), Colour, Canvas, scroll, plainEntries_, Person, MidY, fromDate_,
+                           pixelsPerDay_, kBarHeight);
+      break;
+    case NPTNODE_EXTACT: {
+      // An external activity's span from its start to its ready date, for everyone only.
+      const auto& ext = static_cast<const INorvanePTExtActivityNode&>(*Node).GetExtActivityItem();
+      if (Person == 0 && ext && ext->GetStartDate() > 0)
+        PaintDateSpanLine(kExternalActivity, Canvas, scroll, MidY, fromDate_, pixelsPerDay_, ext->GetStartDate(),
+                          ext->GetReadyDate());
+      break;
     }
-    const std::vector<float> hours = DayHours(node, 0);
-    const std::vector<float> personHours = person_ > 0 ? DayHours(node, person_) : std::vector<float>();
-    for (int day = firstDay; day <= lastDay; ++day) {
-      const float h = hours[static_cast<size_t>(day)];
-      if (h <= 0) continue;
-      const float barHeight = std::min(1.0F, h / kFullBarHours) * kBarHeight;
-      const QRectF bar(dayX(day) + 0.5F, centre - barHeight / 2, std::max(1.0F, pixelsPerDay_ - 1.0F), barHeight);
-      painter.fillRect(bar, all);
-      if (!personHours.empty() && personHours[static_cast<size_t>(day)] > 0) {
-        const float mineHeight = std::min(1.0F, personHours[static_cast<size_t>(day)] / kFullBarHours) * kBarHeight;
-        painter.fillRect(QRectF(bar.x(), centre - mineHeight / 2, bar.width(), mineHeight), mine);
-      }
+    case NPTNODE_ACTGROUP:
+    case NPTNODE_CATEGORY:
+    case NPTNODE_DISCRISK: {
+      const std::vector<float> hours = DayHours(Node, Person);
+      PaintDailyWorkLoad(Colour, Canvas, scroll, hours, MidY, pixelsPerDay_, kBarHeight);
+      break;
     }
-    if (tree_->selectionModel() != nullptr && tree_->selectionModel()->isSelected(index)) {
-      painter.setPen(QPen(pink, 1));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(QRectF(0.5, centre - 9, width() - 1, 18));
-    }
+    default:
+      break;
   }
 }
 
@@ -501,27 +544,107 @@ void TQuillonDataTimelineSubFrame::HideHint()
   hintLocked_ = false;
   hintShown_ = false;
   if (hintHooks_.Hide) hintHooks_.Hide();
+  if (hintBubble_) {
+    hintBubble_->HintLocked = false;
+    hintBubble_->StopFade();
+    hintBubble_->SetOpacity(0);
+    hintBubble_->hide();
+  }
   QToolTip::hideText();
+}
+
+TWorkScheduleHintBubble* TQuillonDataTimelineSubFrame::HintBubble()
+{
+  if (!hintBubble_) {
+    // Over the whole window, so that it floats over the tree beside the timeline too.
+    hintBubble_ = new TWorkScheduleHintBubble(window());
+    hintBubble_->setObjectName(QStringLiteral("TimelineHintBubble"));
+    hintBubble_->BaseInfo = &baseInfo_;
+    hintBubble_->TimelineContainer = this;
+    hintBubble_->OnFadeInFinished = [this] { FillHintBubble(); };
+  }
+  return hintBubble_;
+}
+
+void TQuillonDataTimelineSubFrame::SyncBaseInfo()
+{
+  baseInfo_.StartDate = fromDate_;
+  baseInfo_.NumberOfDays = numberOfDays_;
+  baseInfo_.PixelsPerDay = pixelsPerDay_;
+  baseInfo_.PanOffset = panOffset_;
 }
 
 void TQuillonDataTimelineSubFrame::ShowHintAt(QPointF Position, bool Snap, bool Big)
 {
   const auto day = static_cast<int64_t>(std::floor((Position.x() + panOffset_) / pixelsPerDay_));
-  if (Snap) Position.setX((static_cast<double>(day) + 0.5) * pixelsPerDay_ - panOffset_);
-  const std::shared_ptr<INorvanePTNode> node = NodeAtY(static_cast<int>(Position.y()), nullptr);
-  markedDate_ = fromDate_ + static_cast<double>(day);
-  hintPosition_ = Position;
-  const QString text = HintText(node, markedDate_, Big);
-  if (text.isEmpty()) {
+  if (day < 0 || day >= numberOfDays_) {
     HideHint();
     return;
   }
+  markedDate_ = fromDate_ + static_cast<double>(day);
+  hintPosition_ = Position;
+  if (hintHooks_.Show) {
+    // Another host shows the hint's text its own way.
+    if (Snap) Position.setX((static_cast<double>(day) + 0.5) * pixelsPerDay_ - panOffset_);
+    const QString text = HintText(NodeAtY(static_cast<int>(Position.y()), nullptr), markedDate_, Big);
+    hintShown_ = true;
+    hintHooks_.Show(mapToGlobal(Position.toPoint()), text, Big);
+    return;
+  }
+  TWorkScheduleHintBubble* bubble = HintBubble();
+  SyncBaseInfo();
+  bubble->SetBig(Big);
+  bubble->SetPosition(Snap, static_cast<float>(Position.x()), static_cast<float>(Position.y()));
+  bubble->HintLocked = Big;
   hintShown_ = true;
-  const QPoint global = mapToGlobal(Position.toPoint());
-  if (hintHooks_.Show)
-    hintHooks_.Show(global, text, Big);
-  else
-    QToolTip::showText(global, text, this);
+  if (Big) {
+    // Filled and shown at once; the fade-in SetPosition queued is stopped after it starts.
+    bubble->StopFade();
+    QTimer::singleShot(0, bubble, [bubble] { bubble->StopFade(); });
+    bubble->SetOpacity(1);
+    FillHintBubble();
+  }
+}
+
+void TQuillonDataTimelineSubFrame::FillHintBubble()
+{
+  if (!hintBubble_ || hintBubble_->Opacity() <= 0) return;
+  const TDateTime day = DateOf(hintBubble_->MarkedDate);
+  markedDate_ = day;
+  // The row under the bubble's tip: the pointer's row, also after the locked day moved.
+  const std::shared_ptr<INorvanePTNode> node = NodeAtY(static_cast<int>(hintPosition_.y()), nullptr);
+  const auto index = static_cast<int64_t>(day - fromDate_);
+  bool hasHours = false;
+  QString row;
+  if (index >= 0 && index < numberOfDays_) row = RowLine(node, day, &hasHours);
+  hintBubble_->raise();
+  if (hintBubble_->Big()) {
+    hintBubble_->HintLabel(2)->setText(row);
+    const std::vector<TDataTimelineDayReport> reports = DayReports(node, day);
+    for (int r = 1; r <= 5; ++r) {
+      for (int c = 1; c <= 3; ++c) {
+        hintBubble_->DataLabel(r, c)->clear();
+        hintBubble_->DataLabel(r, c)->setToolTip(QString());
+      }
+      if (static_cast<size_t>(r) > reports.size()) continue;
+      const TDataTimelineDayReport& report = reports[static_cast<size_t>(r - 1)];
+      hintBubble_->DataLabel(r, 1)->setText(report.Hours);
+      hintBubble_->DataLabel(r, 2)->setText(report.Initials);
+      hintBubble_->DataLabel(r, 2)->setToolTip(report.FullName);
+      hintBubble_->DataLabel(r, 3)->setText(report.Text);
+      hintBubble_->DataLabel(r, 3)->setToolTip(report.Comment);
+    }
+  } else {
+    std::string caption, name, comment;
+    if (dr_) NorvaneWorkSchedule_DayDescription(NorvaneWorkSchedule_FindRuleForDate(0, *dr_, day), caption, name, comment);
+    if (day == DateOf(GetToday()) && row.isEmpty()) row = QStringLiteral("Today");
+    hintBubble_->HintLabel(2)->setText(row);
+    hintBubble_->HintLabel(3)->setText(QString::fromStdString(caption));
+    hintBubble_->HintLabel(4)->setText(QString::fromStdString(name));
+    hintBubble_->HintLabel(5)->setText(hasHours ? QStringLiteral("(Right click to show entries.)")
+                                                : QString::fromStdString(comment));
+  }
+  hintBubble_->UpdateAfterChangedText();
 }
 
 bool TQuillonDataTimelineSubFrame::KeyDownHandler(QKeyEvent* Event)
@@ -537,8 +660,14 @@ bool TQuillonDataTimelineSubFrame::KeyDownHandler(QKeyEvent* Event)
     // The locked hint moves a day on or back while that day is in view.
     const double x = hintPosition_.x() + (key == Qt::Key_Right ? pixelsPerDay_ : -pixelsPerDay_);
     const TDateTime day = markedDate_ + (key == Qt::Key_Right ? 1 : -1);
-    if (x > 0 && x < width() && day >= fromDate_ && day < fromDate_ + numberOfDays_)
-      ShowHintAt(QPointF(x, hintPosition_.y()), true, true);
+    if (x > 0 && x < width() && day >= fromDate_ && day < fromDate_ + numberOfDays_) {
+      if (hintBubble_ && hintBubble_->isVisible() && !hintHooks_.Show) {
+        SyncBaseInfo();
+        if (hintBubble_->MoveToDate(day)) hintPosition_.setX(x);
+      } else {
+        ShowHintAt(QPointF(x, hintPosition_.y()), true, true);
+      }
+    }
     hintLocked_ = true;
     return true;
   } else if (key == Qt::Key_Up || text == u"w" || key == Qt::Key_Down || text == u"s") {

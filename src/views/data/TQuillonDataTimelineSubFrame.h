@@ -10,7 +10,8 @@
 // work schedule's day. A right click locks it at the day and enlarges it with up to five of the
 // day's time reports behind the row (the chosen person's first, then the longest); Left and Right
 // then move the locked day. A left click, a wheel turn or a navigation key hides and unlocks it.
-// The shell shows it in its bubble (TDataTimelineHintHooks), otherwise a tool tip does.
+// The hint is the shared date bubble (TWorkScheduleHintBubble) over the window; a host that hands
+// its own hooks (TDataTimelineHintHooks) shows the hint's text instead.
 //
 // Keys (KeyDownHandler, forwarded by the page): Home or h to the first day; + and - zoom by one
 // pixel a day; Up or w, Down or s scroll the tree by 34 pixels; Left or a, Right or d pan by 20
@@ -34,12 +35,26 @@
 #include "views/data/DataTimelinePreparedData.h"
 #include "views/data/TQuillonDataPageServices.h"
 #include "model/work/NorvaneTimelineInterface.h"
+#include "widgets/timeline/TQuillon_TimeLineBaseInfo.h"
 
 class QAbstractAnimation;
 class QKeyEvent;
 class QTreeView;
 
 namespace quillon {
+
+class ITimeLineCanvas;
+class TWorkScheduleHintBubble;
+
+// One of the day's time reports in the enlarged hint: hours ("2.5 h"), the person's initials and
+// full name, and the text (project, activity and comment as the row needs them) with its comment.
+struct TDataTimelineDayReport {
+  QString Hours;
+  QString Initials;
+  QString FullName;
+  QString Text;
+  QString Comment;
+};
 
 class TQuillon_ProjectTreeViewCtrl;
 
@@ -52,6 +67,8 @@ class TQuillonDataTimelineSubFrame final : public QWidget {
 
  public:
   explicit TQuillonDataTimelineSubFrame(QWidget* Parent = nullptr);
+  // Takes its bubble along: the bubble lives on the window and calls back into this frame.
+  ~TQuillonDataTimelineSubFrame() override;
 
   void Populate(const TPageModelStore& DR, const TPageProjectTree& APTree, QTreeView* MainTreeView,
                 TQuillon_ProjectTreeViewCtrl* TreeCtrl, TDateTime FromDate, int32_t SelectedPerson);
@@ -92,6 +109,14 @@ class TQuillonDataTimelineSubFrame final : public QWidget {
   void Zoom(int Steps);
   // Keys forwarded by the page while the timeline is shown; true when the key was used.
   bool KeyDownHandler(QKeyEvent* Event);
+  // What the paint handler draws, through the shared timeline painters: the date header (a canvas
+  // of the header's height), and the rows below it (a canvas whose y 0 is the header's bottom
+  // line): month bands, the general work schedule's days, today's column, each row's work per day
+  // and the selected row's outline.
+  void PaintHeader(ITimeLineCanvas& Canvas);
+  void PaintRows(ITimeLineCanvas& Canvas);
+  // The header's height in pixels; the rows start there.
+  static int HeaderHeight();
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
@@ -103,6 +128,11 @@ class TQuillonDataTimelineSubFrame final : public QWidget {
 
  private:
   void ReadData();
+  // plainEntries_ from entries_, for the painters.
+  void CopyPlainEntries();
+  // One row's work of Person (0: everyone) in Colour, centred on MidY.
+  void PaintRowWork(ITimeLineCanvas& Canvas, const std::shared_ptr<INorvanePTNode>& Node, int32_t Person,
+                    uint32_t Colour, float MidY);
   void ClearPreparedData();
   std::vector<float> GetPreparedGroupData(const std::shared_ptr<INorvanePTNode>& Node, int32_t Person);
   std::vector<float> GetPreparedCategoryData(const std::shared_ptr<INorvanePTNode>& Node, int32_t Person);
@@ -123,7 +153,13 @@ class TQuillonDataTimelineSubFrame final : public QWidget {
   void ShowHintAt(QPointF Position, bool Snap, bool Big);
   void HideHint();
   QString RowLine(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day, bool* HasHours);
-  QStringList DayReports(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day);
+  std::vector<TDataTimelineDayReport> DayReports(const std::shared_ptr<INorvanePTNode>& Node, TDateTime Day);
+  // The bubble, made over the window on first use.
+  TWorkScheduleHintBubble* HintBubble();
+  // baseInfo_ from the axis fields, before the bubble reads it.
+  void SyncBaseInfo();
+  // The bubble's texts for its day and the row under its tip (its fill handler).
+  void FillHintBubble();
 
   TPageModelStore dr_;
   TPageProjectTree apTree_;
@@ -144,10 +180,14 @@ class TQuillonDataTimelineSubFrame final : public QWidget {
   TDateTime markedDate_ = 0;
   QPointF hintPosition_;
   std::vector<TNorvaneExtendedTimeEntryReference> entries_;
+  // The same entries as the painters take them.
+  std::vector<TNorvaneTimeEntryReference> plainEntries_;
   TQuillonDataTimelinePreparedList preparedGroupData_;
   TQuillonDataTimelinePreparedList preparedCategoryData_;
   TQuillonDataTimelinePreparedList preparedDiscRiskData_;
   TDataTimelineHintHooks hintHooks_;
+  TQuillon_TimeLineBaseInfo baseInfo_;
+  QPointer<TWorkScheduleHintBubble> hintBubble_;
 };
 
 }  // namespace quillon

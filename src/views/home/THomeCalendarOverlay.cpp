@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -124,6 +125,8 @@ THomeCalendarOverlay::THomeCalendarOverlay(QWidget* Host, std::shared_ptr<INorva
   setObjectName(QStringLiteral("HomeCalendarOverlay"));
   if (dr_ != nullptr) rowsReplaced_ = dr_->SubscribeRowsReplaced([this] { RowsReplaced(); });
   setMouseTracking(true);
+  // Takes the keys while it shows, so that Escape closes it.
+  setFocusPolicy(Qt::StrongFocus);
   if (Host != nullptr) setGeometry(Host->rect());
   hide();
   animation_->setDuration(400);
@@ -242,8 +245,10 @@ void THomeCalendarOverlay::Show(int32_t PersonId, uint32_t DayColour, bool WorkF
   for (QLabel* icon : icons_) icon->hide();
   overflow_->hide();
   progress_ = 0;
+  if (!isVisible()) focusBefore_ = QApplication::focusWidget();
   show();
   raise();
+  setFocus(Qt::OtherFocusReason);
   animation_->stop();
   animation_->start();
 }
@@ -545,8 +550,23 @@ void THomeCalendarOverlay::HideOverlay()
 {
   EditChange();
   animation_->stop();
+  const bool hadFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
   hide();
   unsetCursor();
+  // The keys go back where they went before the overlay opened.
+  if (hadFocus && focusBefore_ && focusBefore_->isVisible()) focusBefore_->setFocus(Qt::OtherFocusReason);
+  focusBefore_.clear();
+}
+
+void THomeCalendarOverlay::keyPressEvent(QKeyEvent* Event)
+{
+  // Escape closes the overlay as a click beside the flower does, also from the note being typed.
+  if (Event->key() == Qt::Key_Escape) {
+    Event->accept();
+    HideOverlay();
+    return;
+  }
+  QWidget::keyPressEvent(Event);
 }
 
 void THomeCalendarOverlay::ApplyRuleType(int32_t RuleType, int32_t PersonId, TDateTime Date)

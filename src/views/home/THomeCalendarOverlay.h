@@ -6,7 +6,7 @@
 // with the month, the day, the weekday and week, a holiday name, the working-from-home note and the
 // person's leave and reserved entries for that day. A petal adds or edits an entry of its kind in
 // the limited work-schedule dialog, or toggles working from home; a note on the card edits its
-// entry; a click elsewhere closes the overlay.
+// entry; a click elsewhere or Escape closes the overlay.
 //
 // One overlay for the whole program, made by InitHomeCalendarOverlay over the main window's overlay
 // layer (so its coordinates are window coordinates) and never freed before its host.
@@ -99,6 +99,7 @@ class THomeCalendarOverlay final : public QWidget {
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
@@ -138,6 +139,8 @@ class THomeCalendarOverlay final : public QWidget {
   std::array<std::shared_ptr<INorvaneScheduleRuleItem>, kNotePool> noteRules_{};
   QLabel* overflow_;
   QLineEdit* edit_;
+  // The control that had the keys before the overlay opened; they go back there when it closes.
+  QPointer<QWidget> focusBefore_;
   TNorvaneRowsReplacedSubscription rowsReplaced_;
 };
 

@@ -129,9 +129,15 @@ TStyledWords MilestoneStatusWords(const TMilestoneCardFacts& Facts)
     words.push_back(RegularWord(QStringLiteral("is not sheduled")));
     return words;
   }
-  if (Facts.DateDone_Sim > 0) {
+  // A date beyond the plan's horizon is no date to be reached on: the sentence says so instead.
+  const auto beyond = [](TDateTime Date) { return Date >= kDisplayDateBeyondHorizon; };
+  if (Facts.DateDone_Sim > 0 && beyond(Facts.DateDone_Sim)) {
+    words.push_back(RegularWord(QStringLiteral("is not sheduled to be reached within the plan's horizon") + lineEnd));
+  } else if (Facts.DateDone_Sim > 0) {
     words.push_back(RegularWord(QStringLiteral("is sheduled to be reached ")));
     words.push_back(BoldWord(CardDateText(Facts.DateDone_Sim) + lineEnd));
+  } else if (Facts.DateDone_Exp > 0 && beyond(Facts.DateDone_Exp)) {
+    words.push_back(RegularWord(QStringLiteral("is not expected to be reached within the plan's horizon") + lineEnd));
   } else if (Facts.DateDone_Exp > 0) {
     words.push_back(RegularWord(QStringLiteral("is expected to be reached ")));
     words.push_back(BoldWord(CardDateText(Facts.DateDone_Exp) + lineEnd));
@@ -148,10 +154,20 @@ TStyledWords MilestoneStatusWords(const TMilestoneCardFacts& Facts)
       words.push_back(BoldWord(CardDateText(Facts.DeadlineDate) + lineEnd));
     }
   }
-  if (Facts.DateDone_Exp > 0 && Facts.DateDone_P90 > Facts.DateDone_Exp)
-    words.push_back(RegularWord(QStringLiteral("There is 10% probability this milestone will be reached on or before ") +
-                                CardDateText(Facts.DateDone_P10) + QStringLiteral(" and 90 % probability before or on ") +
-                                CardDateText(Facts.DateDone_P90) + lineEnd));
+  if (Facts.DateDone_Exp > 0 && Facts.DateDone_P90 > Facts.DateDone_Exp) {
+    if (beyond(Facts.DateDone_P10))
+      words.push_back(RegularWord(
+          QStringLiteral("There is less than 10% probability this milestone will be reached within the plan's horizon") +
+          lineEnd));
+    else if (beyond(Facts.DateDone_P90))
+      words.push_back(RegularWord(QStringLiteral("There is 10% probability this milestone will be reached on or before ") +
+                                  CardDateText(Facts.DateDone_P10) +
+                                  QStringLiteral(", and less than 90 % probability within the plan's horizon") + lineEnd));
+    else
+      words.push_back(RegularWord(QStringLiteral("There is 10% probability this milestone will be reached on or before ") +
+                                  CardDateText(Facts.DateDone_P10) + QStringLiteral(" and 90 % probability before or on ") +
+                                  CardDateText(Facts.DateDone_P90) + lineEnd));
+  }
   if (Facts.Priopoint) {
     words.push_back(RegularWord(QStringLiteral("Scheduling priority set to ")));
     words.push_back(BoldWord(QString::number(Facts.Priority) + QStringLiteral(".")));

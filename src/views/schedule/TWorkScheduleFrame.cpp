@@ -6,6 +6,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPauseAnimation>
 #include <QPropertyAnimation>
@@ -330,8 +331,10 @@ void TWorkScheduleFrame::Init(TPageScheduler* SchedulerInstance, const TPageMode
         auto* general = new QLabel(QStringLiteral("General"), baseScheduleIcon_->parentWidget());
         general->setObjectName(QStringLiteral("BaseScheduleLabel"));
         general->setGeometry(44, 0, kPeopleWidth - 48, 32);
-        general->setAttribute(Qt::WA_TransparentForMouseEvents);
+        general->setCursor(Qt::PointingHandCursor);
+        general->installEventFilter(this);
         general->show();
+        baseScheduleLabel_ = general;
         baseScheduleFrame_ = new QWidget(baseScheduleIcon_->parentWidget());
         baseScheduleFrame_->setObjectName(QStringLiteral("BaseScheduleFrame"));
         baseScheduleFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -691,6 +694,16 @@ void TWorkScheduleFrame::AxisChanged()
 {
     timeline_->update();
     timelineHeader_->update();
+}
+
+bool TWorkScheduleFrame::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == baseScheduleLabel_ && Event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+        ShowGeneralSchedule();
+        return true;
+    }
+    return TQuillonPageFrame::eventFilter(Watched, Event);
 }
 
 void TWorkScheduleFrame::HideBubble()

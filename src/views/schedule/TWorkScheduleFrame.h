@@ -118,6 +118,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
+    // A click on the "General" caption does what a click on its icon does.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void BuildTopBar();
@@ -180,6 +182,7 @@ private:
     TWorkSchedulePaintBox* timeline_ = nullptr;
     TNorvanePathIcon* baseScheduleIcon_ = nullptr;
     QWidget* baseScheduleFrame_ = nullptr;
+    QLabel* baseScheduleLabel_ = nullptr;
     TWorkScheduleHintBubble* hintBubble_ = nullptr;
     TQuillonWorkScheduleSelectTypeFrame* typePicker_ = nullptr;
     TQuillonWorkScheduleCleanupFrame* cleanupFrame_ = nullptr;

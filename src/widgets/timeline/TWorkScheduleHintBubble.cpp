@@ -174,12 +174,14 @@ void TWorkScheduleHintBubble::CreateDataLabelsIfNecessary()
         auto* row = new QLabel(QString::number(r), this);
         row->setObjectName(QStringLiteral("DataLabel%1_1").arg(r));
         row->setGeometry(6, 17 * r + 23, kHintBubbleBigWidth - 12, 17);
+        // Column 1 writes its own text in its first 46 pixels; 2 and 3 follow it, so no text lies
+        // under another.
         auto* c2 = new QLabel(QString::number(r), row);
         c2->setObjectName(QStringLiteral("DataLabel%1_2").arg(r));
-        c2->setGeometry(6, 0, 40, 17);
+        c2->setGeometry(46, 0, 40, 17);
         auto* c3 = new QLabel(QString::number(r), row);
         c3->setObjectName(QStringLiteral("DataLabel%1_3").arg(r));
-        c3->setGeometry(40, 0, 310, 17);
+        c3->setGeometry(86, 0, row->width() - 86, 17);
         for (QLabel* label : {row, c2, c3})
             label->setTextFormat(Qt::PlainText);
         row->hide();

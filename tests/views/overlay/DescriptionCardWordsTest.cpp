@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DisplayDateText.h"
 #include "core/FormatSettings.h"
 #include "views/overlay/DescriptionCardWords.h"
 
@@ -259,6 +260,23 @@ INSTANTIATE_TEST_SUITE_P(
                           " and 90 % probability before or on " + CardDate(kCardNextMonday) +
                           ".\nScheduling priority set to 4.",
                       0},
+        // A date the plan never reaches reads as a sentence, not "before or on not within ...".
+        DescriptionMilestoneCase{"P90BeyondTheHorizon",
+                      MilestoneWithDates(MilestoneFacts({}), 0, kCardFriday, kCardMonday, kDisplayDateBeyondHorizon + 5),
+                      QStringLiteral("This milestone is expected to be reached ") + CardDate(kCardFriday) +
+                          ".\nThere is 10% probability this milestone will be reached on or before " + CardDate(kCardMonday) +
+                          ", and less than 90 % probability within the plan's horizon.\n",
+                      0},
+        DescriptionMilestoneCase{"EverythingBeyondTheHorizon",
+                      MilestoneWithDates(MilestoneFacts({}), kDisplayDateBeyondHorizon + 1, kDisplayDateBeyondHorizon + 1,
+                                         kDisplayDateBeyondHorizon + 1, kDisplayDateBeyondHorizon + 9),
+                      QStringLiteral("This milestone is not sheduled to be reached within the plan's horizon.\n"
+                                     "There is less than 10% probability this milestone will be reached within the plan's "
+                                     "horizon.\n"),
+                      0},
+        DescriptionMilestoneCase{"ExpectedBeyondTheHorizon",
+                      MilestoneWithDates(MilestoneFacts({}), 0, kDisplayDateBeyondHorizon + 1, 0, 0),
+                      QStringLiteral("This milestone is not expected to be reached within the plan's horizon.\n"), 0},
         DescriptionMilestoneCase{"NoSpreadWhenP90EqualsExpected", MilestoneWithDates(MilestoneFacts({}), 0, kCardFriday, kCardMonday, kCardFriday),
                       QStringLiteral("This milestone is expected to be reached ") + CardDate(kCardFriday) + ".\n", 0}),
     [](const auto& Info) { return std::string(Info.param.Name); });

@@ -1,5 +1,6 @@
 #include "views/time/status/TQuillonReportActCardFrame.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
@@ -58,10 +59,12 @@ TQuillonReportActCardFrame::TQuillonReportActCardFrame(QWidget* Parent) : QWidge
     certainty->setWordWrap(true);
     // Its longest word fits the narrow column beside the circle: the font steps down until it does,
     // instead of losing the word's last letters at the card's edge.
+    // Stepped in pixels, which every font has (a pixel-sized font has no point size).
     QFont small = certainty->font();
     const int room = certainty->contentsRect().width();
-    while (small.pointSizeF() > 5 && QFontMetrics(small).horizontalAdvance(QStringLiteral("reasonable")) > room)
-        small.setPointSizeF(small.pointSizeF() - 0.5);
+    int pixels = QFontInfo(small).pixelSize();
+    while (pixels > 7 && QFontMetrics(small).horizontalAdvance(QStringLiteral("reasonable")) > room)
+        small.setPixelSize(--pixels);
     certainty->setFont(small);
     lValPostReportWork = MakeCardLabel(this, QString(), QRect(4, 154, 30, 22), 0, true, Qt::AlignRight | Qt::AlignVCenter);
     MakeCardLabel(this, QStringLiteral("hours of work reported since last update"), QRect(38, 154, 238, 22), 0, false);

@@ -8,6 +8,8 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -236,8 +238,21 @@ TEST_F(ActStatusFixture, ThePageShowsTheFirstCardsActivityAndItsNumbers)
 
 // The card's texts stay whole or end in an ellipsis: "Unscheduled ongoing work" in bold lost its
 // last letters at the status line's end, and "reasonable" its last at the card's edge.
-TEST(ActStatusCardTexts, EveryTextFitsItsPlaceOnTheCard)
+// The same with the program's font given in pixels (which has no point size) and larger.
+class ActStatusCardTexts : public ::testing::TestWithParam<int> {};
+
+TEST_P(ActStatusCardTexts, EveryTextFitsItsPlaceOnTheCard)
 {
+    const QFont previous = QApplication::font();
+    struct Restore {
+        QFont Font;
+        ~Restore() { QApplication::setFont(Font); }
+    } restore{previous};
+    if (GetParam() > 0) {
+        QFont pixels = previous;
+        pixels.setPixelSize(GetParam());
+        QApplication::setFont(pixels);
+    }
     TQuillonReportActCardFrame card(nullptr);
     card.lName->setText(QStringLiteral("Integration of the payment provider's sandbox"));
     card.lPath->setText(QStringLiteral("Customer Portal Relaunch - Payment - Provider"));
@@ -256,6 +271,12 @@ TEST(ActStatusCardTexts, EveryTextFitsItsPlaceOnTheCard)
         EXPECT_LE(elided->fontMetrics().horizontalAdvance(elided->ShownText()), room) << label->text().toStdString();
     }
 }
+
+// 0: the program's font as it is (in points).
+INSTANTIATE_TEST_SUITE_P(ProgramFonts, ActStatusCardTexts, ::testing::Values(0, 13, 16),
+                         [](const ::testing::TestParamInfo<int>& Info) {
+                             return Info.param == 0 ? std::string("InPoints") : "Pixels" + std::to_string(Info.param);
+                         });
 
 // Used to read "since last update 30 Dec 1899", then "since last update never": a date of 0 is no
 // date, and with no update there is nothing to count from.
