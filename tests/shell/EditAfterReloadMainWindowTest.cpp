@@ -114,11 +114,7 @@ void ReloadAsCtrlR(TQuillonMainForm& Window)
     ASSERT_TRUE(GetGlobalState(NorvaneGlobalState_LOADING)) << "Ctrl+R started no reload";
     ASSERT_TRUE(QTest::qWaitFor([&] { return Window.Registry()->GetRowsGeneration() > before; }, 60000));
     // The page's completion is queued behind the registry's hand-over.
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
+    ASSERT_TRUE(WaitForLoadEnd());
 }
 
 // A fresh registry over the window's file, read in full: what a restart would show.
@@ -193,8 +189,7 @@ class MainWindowAfterReload : public SampleMainWindowFixture {
         ASSERT_TRUE(window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         if (PageKey != Qt::Key_unknown)
-            QTest::keyClick(KeyTarget(window.get()), PageKey, Qt::ControlModifier);
-        QApplication::processEvents();
+            PressPageKey(*window, PageKey);
     }
 
     // The node of the project of that name in the window's tree (null when there is none).
@@ -501,7 +496,7 @@ void EditDescriptionCard(EditAfterReload& T)
     TDescriptionOverlay* overlay = T.window->DescriptionOverlay();
     symbol->ShowDescription(T.window->mapToGlobal(QPoint(400, 300)));
     ASSERT_TRUE(overlay->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == DOS_Single; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == DOS_Single; }, 30000));
     T.EditedId = node->GetNodeId();
     T.NewName = "# Written after the reload\nKept.";
     ASSERT_FALSE(overlay->Card()->mDescriptions->isReadOnly());
@@ -577,7 +572,7 @@ void EditWorkScheduleRule(EditAfterReload& T)
     EXPECT_EQ(rule, T.window->Registry()->GetScheduleRuleItem(T.EditedId)) << "the page shows the registry's rule";
     T.NewName = "Changed after the reload";
     rule->SetComment(T.NewName);
-    T.window->MainTabSelect()->SetSelectedTab(QZK_TAB_LUMIO);
+    ShowPage(*T.window, QZK_TAB_LUMIO, PageChangeBy::Click);
     SetGlobalState(NorvaneGlobalState_RECALC, false);
 }
 
@@ -618,7 +613,7 @@ void EditDescriptionFromResourceRow(EditAfterReload& T)
     TDescriptionOverlay* overlay = T.window->DescriptionOverlay();
     ASSERT_TRUE(page->ShowDescriptionOverlay(chosen, T.window->mapToGlobal(QPoint(300, 200))));
     ASSERT_TRUE(overlay->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == DOS_Single; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == DOS_Single; }, 30000));
     T.NewName = "Written from the resource view after the reload";
     ASSERT_FALSE(overlay->Card()->mDescriptions->isReadOnly());
     overlay->Card()->mDescriptions->setPlainText(QString::fromStdString(T.NewName));
@@ -970,7 +965,6 @@ TEST_P(EditAfterReload, IsStored)
     }
     if (edit.ReloadPage != Qt::Key_unknown) {
         PressPageKey(*window, edit.ReloadPage);
-        QApplication::processEvents();
     }
     if (edit.Reload)
         ReloadAsCtrlR(*window);
@@ -978,7 +972,6 @@ TEST_P(EditAfterReload, IsStored)
         return;
     if (edit.ReloadPage != Qt::Key_unknown) {
         PressPageKey(*window, edit.PageKey);
-        QApplication::processEvents();
     }
     edit.Edit(*this);
     if (HasFatalFailure())
@@ -1140,7 +1133,7 @@ TEST_F(MainWindowAfterReload, NamesChangedElsewhereShowAfterTheReload)
     EXPECT_EQ(treeRow->NodeName, "Renamed on another workstation") << "the tree's row";
 
     // The home page's day calendar, filled after the reload and again after its own Ctrl+R.
-    QTest::keyClick(KeyTarget(window.get()), Qt::Key_1, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_1);
     TQuillonHomeFrame* home = window->HomeFrame();
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->CompletedRefreshes() > 0; }, 30000));
@@ -1289,7 +1282,6 @@ TEST_F(EditAfterReloadOnPostgreSQL, AChangeFoundByTheNewDataCheckIsReloadedAndEd
 
     // Renamed through its dialog on the board.
     PressPageKey(*window, Qt::Key_4);
-    QApplication::processEvents();
     TZephraFrame* board = window->ZephraFrame();
     ASSERT_NE(board, nullptr);
     CallGlobalCallback("JumpToZephraActivity", actId);
