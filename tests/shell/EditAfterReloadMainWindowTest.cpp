@@ -1138,25 +1138,26 @@ TEST_F(MainWindowAfterReload, NamesChangedElsewhereShowAfterTheReload)
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->CompletedRefreshes() > 0; }, 30000));
     home->iCalendarAllClick();
-    const auto calendarName = [&] {
+    // The day calendar shows the developer under Name, through the registry's row of the person. A
+    // refresh that began before a reload may end after it with the rows it read: the calendar is
+    // awaited until it shows what the reload brought.
+    const auto calendarShows = [&](const std::string& Name) {
         for (TQuillon_HomeDayCalendarRow* row : home->DayCalendarPopulation()->Rows())
-            if (row->Data().Person && row->Data().Person->GetPersonID() == developerId) {
-                EXPECT_EQ(row->Data().Person, window->Registry()->GetPersonsItem(developerId))
-                    << "the calendar's row holds the registry's person";
-                return row->Data().Person->GetFirstName();
-            }
-        return std::string();
+            if (row->Data().Person && row->Data().Person->GetPersonID() == developerId)
+                return row->Data().Person == window->Registry()->GetPersonsItem(developerId) &&
+                       row->Data().Person->GetFirstName() == Name;
+        return false;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendarName().empty(); }, 10000)) << "the day calendar shows the developer";
-    EXPECT_EQ(calendarName(), "Renamed");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calendarShows("Renamed"); }, 30000))
+        << "the day calendar shows the developer, renamed, as the registry's row";
     ChangeElsewhere(*file, [&](TNorvaneDataRegistry& Other) { Other.GetPersonsItem(developerId)->SetFirstName("Again"); });
     const int refreshes = home->CompletedRefreshes();
     ReloadAsCtrlR(*window);
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->CompletedRefreshes() > refreshes; }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendarName().empty(); }, 10000)) << "the day calendar shows the developer";
-    EXPECT_EQ(calendarName(), "Again");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calendarShows("Again"); }, 30000))
+        << "the day calendar shows the developer's new name as the registry's row";
 }
 
 // --- Dialogs open while a reload replaces their rows ---
