@@ -26,6 +26,7 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
+#include "shell/support/PageChange.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
 #include "views/home/TQuillonHomeFrame.h"
 #include "views/board/page/TZephraFrame.h"
@@ -211,11 +212,14 @@ TEST_F(DemoHelp, TheDemoWindowAnswersTheJumpsButNotTheCompletionOrTheLiveProject
     Start();
     const auto acts = started_->Registry()->GetActList();
     ASSERT_FALSE(acts.empty());
+    // A jump, like the tab bar, takes no page change while a page's load holds the loading mark.
+    ASSERT_TRUE(WaitForLoadEnd());
     CallGlobalCallback("JumpToZephraActivity", acts.front()->GetActId());
     EXPECT_EQ(started_->SelectedTab(), QZK_TAB_ZEPHRA);
     ASSERT_NE(started_->ZephraFrame(), nullptr);
     EXPECT_EQ(started_->ZephraFrame()->ShownKind(), NPTNODE_ACT);
     EXPECT_EQ(started_->ZephraFrame()->ShownId(), acts.front()->GetActId());
+    ASSERT_TRUE(WaitForLoadEnd());
     CallGlobalCallback("JumpToReportTime", 0);
     EXPECT_EQ(started_->SelectedTab(), QZK_TAB_TIME);
 

@@ -31,6 +31,7 @@
 #include "shell/TMainTabButton.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
+#include "shell/support/PageChange.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
@@ -82,22 +83,9 @@ class DemoTour : public ::testing::Test {
     Driver()->Overlay()->StopClock();
   }
 
-  // Selects the page as its button does, once the page before has finished loading (the bar ignores
-  // clicks meanwhile).
-  void SelectTab(TMainTabEnum Tab) {
-    ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
-    window_->MainTabSelect()->SetSelectedTab(Tab);
-  }
-
-  // Ctrl+digit as a user presses it, to the focused control of the window, once the page before
-  // has finished loading.
-  void PressPageKey(Qt::Key Key) {
-    ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), 10000));
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused != nullptr ? focused : window_.get(), Key, Qt::ControlModifier);
-  }
+  // Selects the page with a click on its button, once the page before has finished loading (the bar
+  // ignores clicks meanwhile), and waits until it has settled.
+  void SelectTab(TMainTabEnum Tab) { ASSERT_TRUE(ShowPage(*window_, Tab, PageChangeBy::Click)); }
 
   TWuboTourDriver* Driver() const { return window_->findChild<TWuboTourDriver*>(QStringLiteral("WuboTourDriver")); }
   int ShownStep() const {
@@ -240,7 +228,7 @@ TEST_F(DemoTour, WithoutAHelpSiteTheQuestionMarkShowsThePagesToursWhole) {
   QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
   window_->resize(TQuillonMainForm::kClientWidth, TQuillonMainForm::kClientHeight);
   SelectTab(QZK_TAB_ZEPHRA);
-  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+  ASSERT_TRUE(WaitForLoadEnd());
   ASSERT_NE(Driver()->StateRecord().MainState, WUBO_MS_ACTIVE);  // the guide rests or waves
 
   QWidget* help = window_->HelpButton();
@@ -276,8 +264,7 @@ TEST_F(DemoTour, TheBoardsStoryChaptersShowTheProjectTheyTellOf) {
   Start();
   Settle();
   QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
-  PressPageKey(Qt::Key_4);
-  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+  ASSERT_TRUE(ShowPage(*window_, QZK_TAB_ZEPHRA));
   TZephraFrame* board = window_->ZephraFrame();
   ASSERT_NE(board, nullptr);
   const QString opened = board->HeaderText();
@@ -425,10 +412,10 @@ TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
   };
   for (const PageCase& c : inPage) {
     SelectTab(c.page);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+    ASSERT_TRUE(WaitForLoadEnd());
     if (c.openTab) {
       c.openTab();
-      ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+      ASSERT_TRUE(WaitForLoadEnd());
     }
     QCoreApplication::processEvents();
     QWidget* control = nullptr;
@@ -440,9 +427,9 @@ TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
   // The time page's empty row on top, "Select an activity", which finds work that has no row yet
   // (on the time report tab; the cases above may have left the page on another).
   SelectTab(QZK_TAB_TIME);
-  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+  ASSERT_TRUE(WaitForLoadEnd());
   timeTab(0)();
-  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
+  ASSERT_TRUE(WaitForLoadEnd());
   QCoreApplication::processEvents();
   QWidget* emptyRow = nullptr;
   for (QWidget* w : window_->WorkspaceLayout()->findChildren<QWidget*>(QStringLiteral("ActElement")))

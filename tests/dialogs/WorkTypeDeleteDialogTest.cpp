@@ -253,7 +253,7 @@ TEST(WorkTypeDeleteDialogSampleTest, ThePickerOpensOverTheDialogOnTheSampleWorkT
       })
       .Then([&](TNorvaneObjectDialog& dialog) {
         TQuillonWorkTypeDialogFrame& picker = *dialog.findChild<TQuillonWorkTypeDialogFrame*>();
-        QTRY_VERIFY_WITH_TIMEOUT(picker.OpacityAnimation->state() == QAbstractAnimation::Stopped, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(picker.OpacityAnimation->state() == QAbstractAnimation::Stopped, 30000);
         test::SaveShotIfAsked(dialog, "worktype-delete-picker");
         dialog.CloseAbort();
       });

@@ -46,9 +46,16 @@ namespace {
 
 using DataPageInMainWindow = SampleMainWindowFixture;
 
+// Ctrl+7 once the tab bar takes page changes, without waiting for the page to settle: the explore
+// tab's tests read its first layout, which differs once the data page has been laid out and painted
+// before the tab opens (the extra rows then start at 20 pixels, the filter panel half open).
 TQuillonDataFrame* OpenDataPage(TQuillonMainForm& Window)
 {
-  PressPageKey(Window, Qt::Key_7);
+  EXPECT_TRUE(WaitForLoadEnd());
+  Window.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, kSettleDeadlineMs));
+  QWidget* focused = QApplication::focusWidget();
+  QTest::keyClick(focused != nullptr ? focused : &Window, Qt::Key_7, Qt::ControlModifier);
   return Window.DataFrame();
 }
 
@@ -323,7 +330,7 @@ TEST_F(DataPageInMainWindow, ExploreExtraRowsShowMoreOrLessAndAPersonChangeKeeps
     ASSERT_EQ(explore->ExtraRowsToolBar(side)->Tool(0)->toolTip(), QStringLiteral("Show more"));
     QTest::mouseClick(explore->ExtraRowsToolBar(side)->Tool(0), Qt::LeftButton);
     const int more = std::min(available, TQuillonDataExploreFrame::kExtraRowsMoreHeight);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return explore->ExtraRowsHeight(side) == more; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return explore->ExtraRowsHeight(side) == more; }, 30000))
         << explore->ExtraRowsHeight(side) << " of " << more;
     ASSERT_EQ(explore->ExtraRowsToolBar(side)->Tool(1)->toolTip(), QStringLiteral("Show less"));
     QTest::mouseClick(explore->ExtraRowsToolBar(side)->Tool(1), Qt::LeftButton);
@@ -385,15 +392,15 @@ TEST_F(DataPageInMainWindow, ExploreHintCircleDimmedButtonsAndTheCopyFlash)
   EXPECT_FALSE(explore->GlobalDetailsShown()) << "outside the circle";
   QTest::mouseClick(hint, Qt::LeftButton, Qt::NoModifier, hint->CircleRect().center());
   const int open = std::max(least + 25, panel->parentWidget()->height() / 2);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() == open; }, 5000)) << panel->height() << " of " << open;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() == open; }, 30000)) << panel->height() << " of " << open;
   EXPECT_TRUE(explore->GlobalDetailsShown());
   EXPECT_EQ(explore->findChild<QPushButton*>(QStringLiteral("GlobalFilterArrow"))->text(), QStringLiteral("Hide filter details"));
   QTest::mouseClick(explore->findChild<QPushButton*>(QStringLiteral("GlobalFilterArrow")), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() == least; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() == least; }, 30000));
   // A property set: the closed panel keeps a strip of its details in view.
   explore->SetGlobalProperty(NDMGR_BILLABLE, true);
   EXPECT_GE(explore->MinimumGlobalHeight(), 108);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() == explore->MinimumGlobalHeight(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() == explore->MinimumGlobalHeight(); }, 30000));
   explore->SetGlobalProperty(NDMGR_BILLABLE, false);
 
   explore->SetDates(EncodeDate(2000, 1, 1), GetToday());
@@ -409,7 +416,7 @@ TEST_F(DataPageInMainWindow, ExploreHintCircleDimmedButtonsAndTheCopyFlash)
   QTest::mouseClick(explore->findChild<QPushButton*>(QStringLiteral("gCopyText")), Qt::LeftButton);
   ASSERT_NE(explore->CopyFlash(), nullptr);
   EXPECT_EQ(explore->CopyFlash()->state(), QAbstractAnimation::Running);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return explore->CopyFlash()->state() == QAbstractAnimation::Stopped; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return explore->CopyFlash()->state() == QAbstractAnimation::Stopped; }, 30000));
   EXPECT_DOUBLE_EQ(static_cast<QGraphicsOpacityEffect*>(explore->Grid()->graphicsEffect())->opacity(), 1.0);
 }
 

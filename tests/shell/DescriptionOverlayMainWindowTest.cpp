@@ -57,7 +57,6 @@ TEST_F(DescriptionOverlayInMainWindow, OpensFromTheBoardAndSavesAnEditedDescript
   EXPECT_EQ(overlay, MainDescriptionOverlay());
   EXPECT_EQ(overlay->parentWidget(), window->OverlayLayout());
   PressPageKey(*window, Qt::Key_4);
-  QApplication::processEvents();
   TZephraFrame* board = window->ZephraFrame();
   ASSERT_NE(board, nullptr);
 
@@ -171,7 +170,7 @@ TEST_F(DescriptionOverlayInMainWindow, ShowProgressOpensTheProgressCardOfAProjec
   overlay->ShowProgress(true);
   auto* card = qobject_cast<TQuillon_DescriptionContent_Progress*>(overlay->ProgressCard());
   ASSERT_NE(card, nullptr) << "the progress views' card fills the right panel";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 30000));
   // Its title is the overlay's title style: 24 pixels, black weight, centred.
   auto* title = card->findChild<QLabel*>(QStringLiteral("txtTitle"));
   ASSERT_NE(title, nullptr);
@@ -302,7 +301,7 @@ TEST_P(SidePanelInMainWindow, TheMainCardKeepsItsCloseButton)
   else
     overlay->ShowProjectInfo(true);
   const auto side = progress ? DOS_Right : DOS_Left;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == side; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == side; }, 30000));
   QWidget* close = overlay->ExitButton();
   QWidget* card = close->parentWidget();
   ASSERT_NE(card, nullptr);

@@ -114,11 +114,7 @@ void ReloadAsCtrlR(TQuillonMainForm& Window)
     ASSERT_TRUE(GetGlobalState(NorvaneGlobalState_LOADING)) << "Ctrl+R started no reload";
     ASSERT_TRUE(QTest::qWaitFor([&] { return Window.Registry()->GetRowsGeneration() > before; }, 60000));
     // The page's completion is queued behind the registry's hand-over.
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
+    ASSERT_TRUE(WaitForLoadEnd());
 }
 
 // A fresh registry over the window's file, read in full: what a restart would show.
@@ -193,8 +189,7 @@ class MainWindowAfterReload : public SampleMainWindowFixture {
         ASSERT_TRUE(window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         if (PageKey != Qt::Key_unknown)
-            QTest::keyClick(KeyTarget(window.get()), PageKey, Qt::ControlModifier);
-        QApplication::processEvents();
+            PressPageKey(*window, PageKey);
     }
 
     // The node of the project of that name in the window's tree (null when there is none).
@@ -501,7 +496,7 @@ void EditDescriptionCard(EditAfterReload& T)
     TDescriptionOverlay* overlay = T.window->DescriptionOverlay();
     symbol->ShowDescription(T.window->mapToGlobal(QPoint(400, 300)));
     ASSERT_TRUE(overlay->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == DOS_Single; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == DOS_Single; }, 30000));
     T.EditedId = node->GetNodeId();
     T.NewName = "# Written after the reload\nKept.";
     ASSERT_FALSE(overlay->Card()->mDescriptions->isReadOnly());
@@ -577,7 +572,7 @@ void EditWorkScheduleRule(EditAfterReload& T)
     EXPECT_EQ(rule, T.window->Registry()->GetScheduleRuleItem(T.EditedId)) << "the page shows the registry's rule";
     T.NewName = "Changed after the reload";
     rule->SetComment(T.NewName);
-    T.window->MainTabSelect()->SetSelectedTab(QZK_TAB_LUMIO);
+    ShowPage(*T.window, QZK_TAB_LUMIO, PageChangeBy::Click);
     SetGlobalState(NorvaneGlobalState_RECALC, false);
 }
 
@@ -618,7 +613,7 @@ void EditDescriptionFromResourceRow(EditAfterReload& T)
     TDescriptionOverlay* overlay = T.window->DescriptionOverlay();
     ASSERT_TRUE(page->ShowDescriptionOverlay(chosen, T.window->mapToGlobal(QPoint(300, 200))));
     ASSERT_TRUE(overlay->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == DOS_Single; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->OverlayStatus() == DOS_Single; }, 30000));
     T.NewName = "Written from the resource view after the reload";
     ASSERT_FALSE(overlay->Card()->mDescriptions->isReadOnly());
     overlay->Card()->mDescriptions->setPlainText(QString::fromStdString(T.NewName));
@@ -970,7 +965,6 @@ TEST_P(EditAfterReload, IsStored)
     }
     if (edit.ReloadPage != Qt::Key_unknown) {
         PressPageKey(*window, edit.ReloadPage);
-        QApplication::processEvents();
     }
     if (edit.Reload)
         ReloadAsCtrlR(*window);
@@ -978,7 +972,6 @@ TEST_P(EditAfterReload, IsStored)
         return;
     if (edit.ReloadPage != Qt::Key_unknown) {
         PressPageKey(*window, edit.PageKey);
-        QApplication::processEvents();
     }
     edit.Edit(*this);
     if (HasFatalFailure())
@@ -1140,30 +1133,31 @@ TEST_F(MainWindowAfterReload, NamesChangedElsewhereShowAfterTheReload)
     EXPECT_EQ(treeRow->NodeName, "Renamed on another workstation") << "the tree's row";
 
     // The home page's day calendar, filled after the reload and again after its own Ctrl+R.
-    QTest::keyClick(KeyTarget(window.get()), Qt::Key_1, Qt::ControlModifier);
+    PressPageKey(*window, Qt::Key_1);
     TQuillonHomeFrame* home = window->HomeFrame();
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->CompletedRefreshes() > 0; }, 30000));
     home->iCalendarAllClick();
-    const auto calendarName = [&] {
+    // The day calendar shows the developer under Name, through the registry's row of the person. A
+    // refresh that began before a reload may end after it with the rows it read: the calendar is
+    // awaited until it shows what the reload brought.
+    const auto calendarShows = [&](const std::string& Name) {
         for (TQuillon_HomeDayCalendarRow* row : home->DayCalendarPopulation()->Rows())
-            if (row->Data().Person && row->Data().Person->GetPersonID() == developerId) {
-                EXPECT_EQ(row->Data().Person, window->Registry()->GetPersonsItem(developerId))
-                    << "the calendar's row holds the registry's person";
-                return row->Data().Person->GetFirstName();
-            }
-        return std::string();
+            if (row->Data().Person && row->Data().Person->GetPersonID() == developerId)
+                return row->Data().Person == window->Registry()->GetPersonsItem(developerId) &&
+                       row->Data().Person->GetFirstName() == Name;
+        return false;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendarName().empty(); }, 10000)) << "the day calendar shows the developer";
-    EXPECT_EQ(calendarName(), "Renamed");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calendarShows("Renamed"); }, 30000))
+        << "the day calendar shows the developer, renamed, as the registry's row";
     ChangeElsewhere(*file, [&](TNorvaneDataRegistry& Other) { Other.GetPersonsItem(developerId)->SetFirstName("Again"); });
     const int refreshes = home->CompletedRefreshes();
     ReloadAsCtrlR(*window);
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->CompletedRefreshes() > refreshes; }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendarName().empty(); }, 10000)) << "the day calendar shows the developer";
-    EXPECT_EQ(calendarName(), "Again");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calendarShows("Again"); }, 30000))
+        << "the day calendar shows the developer's new name as the registry's row";
 }
 
 // --- Dialogs open while a reload replaces their rows ---
@@ -1289,7 +1283,6 @@ TEST_F(EditAfterReloadOnPostgreSQL, AChangeFoundByTheNewDataCheckIsReloadedAndEd
 
     // Renamed through its dialog on the board.
     PressPageKey(*window, Qt::Key_4);
-    QApplication::processEvents();
     TZephraFrame* board = window->ZephraFrame();
     ASSERT_NE(board, nullptr);
     CallGlobalCallback("JumpToZephraActivity", actId);

@@ -107,12 +107,11 @@ class FailedSchedulerRun : public SampleMainWindowFixture, public ::testing::Wit
     if (Case.Way == TPageWay::ScenarioMode) {
       SetScenarioLevel(window->Registry()->GetTempScenarioList().front()->GetTempScenarioId());
       EXPECT_TRUE(window->Registry()->UpdateFromStorage(false));
-      window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
-      window->MainTabSelect()->SetSelectedTab(QZK_TAB_HOME);
+      ShowPage(*window, QZK_TAB_KALENDAR, PageChangeBy::Click);
+      ShowPage(*window, QZK_TAB_HOME, PageChangeBy::Click);
     } else {
-      QTest::keyClick(window.get(), Qt::Key(Qt::Key_1 + TabIndex(Case.Tab)), Qt::ControlModifier);
+      ShowPage(*window, Case.Tab);
     }
-    QApplication::processEvents();
     Settle();
     QWidget* page = window->CurrentPage();
     return page != nullptr && page->isVisible() ? page : nullptr;

@@ -16,6 +16,7 @@
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonApplication.h"
 #include "shell/TQuillonMainForm.h"
+#include "shell/support/PageChange.h"
 #include "support/TestDatabase.h"
 #include "widgets/KeyboardFocusMark.h"
 #include "widgets/MessageService.h"
@@ -85,8 +86,7 @@ class FocusRing : public testing::Test {
 TEST_F(FocusRing, NoRingAfterOpeningOrSwitchingPages)
 {
     for (const TMainTabEnum tab : {QZK_TAB_TIME, QZK_TAB_ZEPHRA, QZK_TAB_HOME}) {
-        QTest::mouseClick(window_->MainTabSelect()->TabButton(tab), Qt::LeftButton);
-        ASSERT_EQ(window_->SelectedTab(), tab);
+        ASSERT_TRUE(ShowPage(*window_, tab, PageChangeBy::Click));
     }
     for (QWidget* control : RingedControls()) {
         SCOPED_TRACE(control->objectName().toStdString() + control->metaObject()->className());

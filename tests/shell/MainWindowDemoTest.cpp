@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalStates.h"
-
 #include "core/MainThreadDispatcher.h"
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
+#include "shell/support/PageChange.h"
 #include "support/TestDatabase.h"
 #include "widgets/MessageService.h"
 #include "widgets/QtMainThreadDispatcher.h"
@@ -39,12 +38,11 @@ TEST(MainWindowOnSqlite, CreatesTheTablesAndOpensEveryPage)
         ASSERT_EQ(messages->Shown().size(), 1u);
         window.show();
         for (int tab = 1; tab < kMainTabCount; ++tab) {
-            window.MainTabSelect()->SetSelectedTab(TabFromIndex(tab));
+            // A page that builds its rows in the background holds the loading state, during which
+            // the tab bar takes no clicks: the change waits until the page has settled.
+            ASSERT_TRUE(ShowPage(window, TabFromIndex(tab), PageChangeBy::Click)) << tab;
             ASSERT_NE(window.CurrentPage(), nullptr) << tab;
             EXPECT_TRUE(window.CurrentPage()->isVisible()) << tab;
-            // A page that builds its rows in the background holds the loading state, during which
-            // the tab bar takes no clicks.
-            ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000)) << tab;
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.IsCheckingForNewData(); }, 10000));
     }

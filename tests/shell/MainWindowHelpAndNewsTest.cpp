@@ -115,7 +115,7 @@ const HelpCase kHelpCases[] = {
      "HOME", ""},
     {"F1OnThePlanningBoard",
      [](TQuillonMainForm& w) {
-         w.MainTabSelect()->SetSelectedTab(QZK_TAB_ZEPHRA);
+         ShowPage(w, QZK_TAB_ZEPHRA, PageChangeBy::Click);
          PressF1(w);
      },
      "ZEPHRA", ""},
@@ -229,7 +229,7 @@ TEST_F(MainWindowHelp, EveryNewsAnswerReachesTheHomePageWholeAndTheSettingsPageR
     EXPECT_NE(Field(asked[0], QStringLiteral("NoOfProjects")), QStringLiteral("0"));
     EXPECT_EQ(Field(asked[0], QStringLiteral("Product")), TNorvaniaGetNewsAgent::kProductFull);
 
-    window->MainTabSelect()->SetSelectedTab(QZK_TAB_SETTINGS);
+    ShowPage(*window, QZK_TAB_SETTINGS, PageChangeBy::Click);
     ASSERT_NE(window->SettingsFrame(), nullptr);
     EXPECT_EQ(window->SettingsFrame()->NewsAgent(), agent.get());
     // The settings page reads the answer from the agent it was handed.
@@ -239,7 +239,7 @@ TEST_F(MainWindowHelp, EveryNewsAnswerReachesTheHomePageWholeAndTheSettingsPageR
     // A later answer without news still tells of the release: the home page gets it too.
     server.Answer(kNewsPath, "News=false\nReleaseNumber=9999\nNewVersion=true\nUpdate=false\n"
                              "DownloadLink=https://example.org/get2\n");
-    window->MainTabSelect()->SetSelectedTab(QZK_TAB_HOME);
+    ShowPage(*window, QZK_TAB_HOME, PageChangeBy::Click);
     window->GetNewsTimer()->start(1);
     ASSERT_TRUE(WaitUntil([&] { return !window->HomeFrame()->News().News; }, 10000));
     window->GetNewsTimer()->stop();

@@ -76,7 +76,7 @@ TEST_F(MainWindowNamedEvents, JumpsOpenThePlanningBoardOnTheObjectFromAnyPage)
     for (const TMainTabEnum from : {QZK_TAB_HOME, QZK_TAB_PRIO}) {
         for (const JumpCase& jump : kJumps) {
             SCOPED_TRACE(std::string(jump.Event) + " from page " + std::to_string(TabIndex(from)));
-            window->MainTabSelect()->SetSelectedTab(from);
+            ShowPage(*window, from, PageChangeBy::Click);
             ASSERT_EQ(window->SelectedTab(), from);
             const int32_t id = jump.SampleId(*window->Registry());
             ASSERT_NE(id, 0) << "the sample has no such object";
@@ -102,6 +102,8 @@ TEST_F(MainWindowNamedEvents, JumpToAProjectFirstBringsTheTreeUpToDateWhenTheBoa
     std::shared_ptr<INorvanePTNode> node;
     ASSERT_FALSE(window->ProjectTree()->FindChild(project->GetPrjID(), NPTNODE_PROJECT, node));
 
+    // A jump, like the tab bar, takes no page change while the home page's refresh holds the loading mark.
+    ASSERT_TRUE(WaitForLoadEnd());
     SetGlobalState(NorvaneGlobalState_ZEPHRAUPDATETREE, true);
     CallGlobalCallback("JumpToZephraProject", project->GetPrjID());
 
@@ -116,7 +118,7 @@ TEST_F(MainWindowNamedEvents, JumpToReportTimeOpensTheTimePage)
     OpenWindow();
     for (const TMainTabEnum from : {QZK_TAB_HOME, QZK_TAB_DATA, QZK_TAB_TIME}) {
         SCOPED_TRACE(TabIndex(from));
-        window->MainTabSelect()->SetSelectedTab(from);
+        ShowPage(*window, from, PageChangeBy::Click);
         CallGlobalCallback("JumpToReportTime", 0);
         EXPECT_EQ(window->SelectedTab(), QZK_TAB_TIME);
         ASSERT_NE(window->TimeFrame(), nullptr);
@@ -187,6 +189,7 @@ TEST_F(MainWindowNamedEvents, TheEventsReachTheWindowThatStartedLastAndNothingOn
     CallGlobalCallback("ActCompleted", 1);
 
     OpenWindow();
+    ASSERT_TRUE(WaitForLoadEnd());
     CallGlobalCallback("JumpToReportTime", 0);
     EXPECT_EQ(window->SelectedTab(), QZK_TAB_TIME);
     CallGlobalCallback("ActCompleted", 1);

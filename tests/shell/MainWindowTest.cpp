@@ -75,10 +75,7 @@ TEST_F(MainWindow, TabBarSwitchesEveryPageShowingOnlyThatPage)
     QSignalSpy changes(window.get(), &TQuillonMainForm::PageChanged);
     // The tab bar ignores a click while a page is loading in the background (the resource view
     // builds its rows on a worker): a user's next click comes after the page has settled.
-    const auto select = [&](TMainTabEnum Tab) {
-        ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
-        window->MainTabSelect()->SetSelectedTab(Tab);
-    };
+    const auto select = [&](TMainTabEnum Tab) { ASSERT_TRUE(ShowPage(*window, Tab, PageChangeBy::Click)); };
     for (const PageCase& page : kPages) {
         SCOPED_TRACE(page.Title);
         if (page.Tab == window->SelectedTab())
@@ -108,7 +105,7 @@ TEST_F(MainWindow, ReselectingTheShownTabDoesNothingButADirectHomeCallChecksAgai
     ASSERT_TRUE(WaitForChecks(1));
     QSignalSpy changes(window.get(), &TQuillonMainForm::PageChanged);
     const int checks = window->CompletedChecks();
-    window->MainTabSelect()->SetSelectedTab(QZK_TAB_HOME);
+    ShowPage(*window, QZK_TAB_HOME, PageChangeBy::Click);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_FALSE(window->IsCheckingForNewData());
 
@@ -148,7 +145,7 @@ TEST_P(MainWindowShortcuts, SelectThePageTheyName)
 {
     const ShortcutCase& c = GetParam();
     OpenWindow();
-    window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
+    ShowPage(*window, QZK_TAB_KALENDAR, PageChangeBy::Click);
     if (c.ScenarioMode)
         SetScenarioLevel(1);
     for (QAction* item : window->ShortCutsMenu()->actions()) {
@@ -173,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindow, CtrlTwoOnTheKeypadInScenarioModeChangesNothing)
 {
     OpenWindow();
-    window->MainTabSelect()->SetSelectedTab(QZK_TAB_PRIO);
+    ShowPage(*window, QZK_TAB_PRIO, PageChangeBy::Click);
     SetScenarioLevel(1);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
     EXPECT_TRUE(window->FormKeyDown(&key));
@@ -241,8 +238,8 @@ TEST_F(MainWindowWithEditedSchedule, LeavingTheWorkSchedulePageWithChangesSavesA
     OpenWindowWithEditedSchedule();
     SetGlobalState(NorvaneGlobalState_RECALC, false);
 
-    window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
-    window->MainTabSelect()->SetSelectedTab(QZK_TAB_LUMIO);
+    ShowPage(*window, QZK_TAB_KALENDAR, PageChangeBy::Click);
+    ShowPage(*window, QZK_TAB_LUMIO, PageChangeBy::Click);
 
     EXPECT_EQ(window->SelectedTab(), QZK_TAB_LUMIO);  // never refused
     EXPECT_TRUE(GetGlobalState(NorvaneGlobalState_RECALC));
@@ -253,7 +250,7 @@ TEST_F(MainWindowWithEditedSchedule, LeavingTheWorkSchedulePageWithChangesSavesA
 TEST_F(MainWindowWithEditedSchedule, ClosingTheWindowOnTheWorkSchedulePageSavesItsChangesFirst)
 {
     OpenWindowWithEditedSchedule();
-    window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
+    ShowPage(*window, QZK_TAB_KALENDAR, PageChangeBy::Click);
 
     window->close();
     EXPECT_FALSE(window->CheckDataTimer()->isActive());

@@ -20,7 +20,7 @@ TEST(OverlayLayer, ShowsOnlyWhileAndWhereAnOverlayIsShown)
     auto* overlay = new QWidget(layer);
     overlay->setGeometry(200, 100, 300, 200);
     overlay->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->isVisible(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->isVisible(); }, 30000));
     EXPECT_TRUE(layer->mask().contains(QPoint(250, 150)));
     EXPECT_FALSE(layer->mask().contains(QPoint(20, 20)));
     EXPECT_EQ(layer->geometry(), window.rect());

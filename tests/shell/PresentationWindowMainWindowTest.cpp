@@ -54,7 +54,7 @@ class PresentationWindowInMainWindow : public SampleMainWindowFixture {
 
 TEST_F(PresentationWindowInMainWindow, BothButtonsOpenTheirPageOfTheOneWindowWhichClosingOnlyHides) {
   OpenWithSettings();
-  QTest::keyClick(window.get(), Qt::Key_6, Qt::ControlModifier);
+  ASSERT_TRUE(ShowPage(*window, QZK_TAB_PRIO));
   TPrioFrame* prio = window->PrioFrame();
   ASSERT_NE(prio, nullptr);
   QWidget* prioButton = Button(prio, "svgPresentationView");
@@ -80,8 +80,7 @@ TEST_F(PresentationWindowInMainWindow, BothButtonsOpenTheirPageOfTheOneWindowWhi
   EXPECT_FALSE(pageIcon(TPresentationModeFrame_Pages::PMFP_PrjReport)->IsSelected());
 
   // The data page's button: the same window, on the project reports.
-  window->activateWindow();
-  QTest::keyClick(window.get(), Qt::Key_7, Qt::ControlModifier);
+  ASSERT_TRUE(ShowPage(*window, QZK_TAB_DATA));
   TQuillonDataFrame* data = window->DataFrame();
   ASSERT_NE(data, nullptr);
   ASSERT_TRUE(data->PresentationButton()->isVisible());
@@ -99,8 +98,7 @@ TEST_F(PresentationWindowInMainWindow, BothButtonsOpenTheirPageOfTheOneWindowWhi
   presentation->close();
   EXPECT_FALSE(presentation->isVisible());
   EXPECT_EQ(PresentationViewCtrl_Window(), presentation);
-  window->activateWindow();
-  QTest::keyClick(window.get(), Qt::Key_6, Qt::ControlModifier);
+  ASSERT_TRUE(ShowPage(*window, QZK_TAB_PRIO));
   auto* people = prio->findChild<TPrioFrameTab*>(QStringLiteral("sTabPeople"));
   ASSERT_NE(people, nullptr);
   QTest::mouseClick(people, Qt::LeftButton, {}, QPoint(40, 20));

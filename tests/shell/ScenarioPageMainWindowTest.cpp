@@ -49,7 +49,6 @@ class ScenarioFromMainWindow : public SampleMainWindowFixture {
   {
     OpenWindow();
     PressPageKey(*window, Qt::Key_4);
-    QApplication::processEvents();
     return window->ZephraFrame();
   }
 };
@@ -77,7 +76,6 @@ TEST_F(ScenarioFromMainWindow, TheBoardButtonCreatesAScenarioAndTabZeroShowsItsP
   // and a user's key waits for that as well.
   ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 30000));
   PressPageKey(*window, Qt::Key_1);
-  QApplication::processEvents();
   TScenarioModeScenarioFrame* page = window->ScenarioFrame();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->isVisible());
@@ -117,7 +115,6 @@ TEST_P(ScenarioButtonOnTheBoard, IsOfferedToManagersOutsideTheDemoEditionOnly)
       }
   }
   PressPageKey(*window, Qt::Key_4);
-  QApplication::processEvents();
   TZephraFrame* board = window->ZephraFrame();
   ASSERT_NE(board, nullptr);
   EXPECT_EQ(board->TopButton(ZephraTopButtons_SCENARIO)->Opacity() == kZephraButtonEnabledOpacity, c.Enabled);
@@ -144,9 +141,8 @@ TEST_F(ScenarioFromMainWindow, TheSampleScenarioShowsItsChangesOnTheScenarioPage
   SetScenarioLevel(sample->GetTempScenarioId());
   ASSERT_TRUE(window->Registry()->UpdateFromStorage(false));
   // Away from tab 0 and back: the page is made on the first selection in scenario mode.
-  window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
-  window->MainTabSelect()->SetSelectedTab(QZK_TAB_HOME);
-  QApplication::processEvents();
+  ShowPage(*window, QZK_TAB_KALENDAR, PageChangeBy::Click);
+  ShowPage(*window, QZK_TAB_HOME, PageChangeBy::Click);
   TScenarioModeScenarioFrame* page = window->ScenarioFrame();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->eScenarioName->text(), QStringLiteral("Second firmware engineer"));
@@ -165,7 +161,6 @@ TEST_F(ScenarioFromMainWindow, CtrlROnTheScenarioPageKeepsTheTreesNodesAndTheBoa
   SetScenarioLevel(window->Registry()->GetTempScenarioList().front()->GetTempScenarioId());
   ASSERT_TRUE(window->Registry()->UpdateFromStorage(false));
   PressPageKey(*window, Qt::Key_4);
-  QApplication::processEvents();
   TZephraFrame* board = window->ZephraFrame();
   ASSERT_NE(board, nullptr);
   std::shared_ptr<INorvanePTNode> held;
@@ -180,7 +175,6 @@ TEST_F(ScenarioFromMainWindow, CtrlROnTheScenarioPageKeepsTheTreesNodesAndTheBoa
   ASSERT_TRUE(board->SelectedTreeNode() != nullptr && board->SelectedTreeNode()->IsSame(held));
 
   PressPageKey(*window, Qt::Key_1);
-  QApplication::processEvents();
   TScenarioModeScenarioFrame* page = window->ScenarioFrame();
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(page->isVisible());
@@ -197,7 +191,6 @@ TEST_F(ScenarioFromMainWindow, CtrlROnTheScenarioPageKeepsTheTreesNodesAndTheBoa
   EXPECT_EQ(held->GetNodeItem(), std::static_pointer_cast<INorvaneDataItem>(window->Registry()->GetActItem(actId)))
       << "the node holds the registry's new row";
   PressPageKey(*window, Qt::Key_4);
-  QApplication::processEvents();
   ASSERT_NE(board->SelectedTreeNode(), nullptr);
   EXPECT_TRUE(board->SelectedTreeNode()->IsSame(held)) << "the board's tree kept its selection";
 }
@@ -208,8 +201,8 @@ TEST_F(ScenarioFromMainWindow, CtrlSOnTheScenarioPageStoresTheScenariosPlannedWo
   const int32_t level = window->Registry()->GetTempScenarioList().front()->GetTempScenarioId();
   SetScenarioLevel(level);
   ASSERT_TRUE(window->Registry()->UpdateFromStorage(false));
-  window->MainTabSelect()->SetSelectedTab(QZK_TAB_KALENDAR);
-  window->MainTabSelect()->SetSelectedTab(QZK_TAB_HOME);
+  ShowPage(*window, QZK_TAB_KALENDAR, PageChangeBy::Click);
+  ShowPage(*window, QZK_TAB_HOME, PageChangeBy::Click);
   TScenarioModeScenarioFrame* page = window->ScenarioFrame();
   ASSERT_NE(page, nullptr);
   TNorvaneTimeDataReferenceArray before;
@@ -294,10 +287,10 @@ TEST_F(ScenarioFromMainWindow, AfterExitTheBoardShowsTheMainPlan)
 
   PressPageKey(*window, Qt::Key_4);
   ASSERT_TRUE(board->isVisible());
-  // The board refreshes once the event loop runs after it was shown.
-  QApplication::processEvents();
+  // The board brings itself up to date after it was shown, on a thread of its own.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return board->HeaderText() == QString::fromStdString(projectName); }, 60000))
+      << board->HeaderText().toStdString();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
-  EXPECT_EQ(board->HeaderText(), QString::fromStdString(projectName));
   ASSERT_NE(board->ActiveProject(), nullptr);
   EXPECT_EQ(board->ActiveProject()->GetProjectItem()->GetPrjName(), projectName);
   std::shared_ptr<INorvanePTNode> actNode;

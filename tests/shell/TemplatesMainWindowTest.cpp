@@ -25,7 +25,6 @@ class TemplatesFromMainWindow : public SampleMainWindowFixture {
   TZephraFrame* OpenBoard() {
     OpenWindow();
     PressPageKey(*window, Qt::Key_4);
-    QApplication::processEvents();
     return window->ZephraFrame();
   }
 };

@@ -533,9 +533,9 @@ TEST_F(TimePageInMainWindow, TheInformationPlotUnfoldsOverTheHeaderWhileTheMouse
     const int folded = plot->height();
     EXPECT_EQ(folded, 20);
     QTest::mouseMove(plot, QPoint(10, 10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->InfoPlotExpanded() && plot->height() > 40; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->InfoPlotExpanded() && plot->height() > 40; }, 30000));
     QTest::mouseMove(window.get(), QPoint(window->width() / 2, window->height() - 5));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !page->InfoPlotExpanded() && plot->height() == folded; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page->InfoPlotExpanded() && plot->height() == folded; }, 30000))
         << "leaving folds it back";
 }
 

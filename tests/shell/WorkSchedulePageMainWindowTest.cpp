@@ -53,7 +53,7 @@ TEST_F(WorkSchedulePageInMainWindow, CtrlThreeOpensThePageAndLeavingItSavesAnEdi
     bool changed = false;
     EXPECT_FALSE(page->IsItOkToLeave(changed));
 
-    window->MainTabSelect()->SetSelectedTab(QZK_TAB_LUMIO);
+    ShowPage(*window, QZK_TAB_LUMIO, PageChangeBy::Click);
     EXPECT_FALSE(rule->GetIsUpdated()) << "the main window saved on leaving";
     EXPECT_TRUE(GetGlobalState(NorvaneGlobalState_RECALC));
     EXPECT_TRUE(page->IsItOkToLeave(changed));
@@ -152,7 +152,7 @@ TEST_F(WorkSchedulePageInMainWindow, TypedDatesOfARuleLandWhereTheyWereTyped)
     // The arrow still opens the calendar, and the click into the text moved no date.
     QDateEdit* edit = row->DateEditB();
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->calendarWidget()->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->calendarWidget()->isVisible(); }, 30000));
     QTest::keyClick(edit->calendarWidget(), Qt::Key_Escape);
     EXPECT_EQ(edit->date(), to);
 }

@@ -56,7 +56,6 @@ class BoardGestures : public SampleMainWindowFixture {
   {
     OpenWindow();
     PressPageKey(*window, Qt::Key_4);
-    QApplication::processEvents();
     board = window->ZephraFrame();
     if (board == nullptr) return nullptr;
     const auto project = TZephraPageController::ProjectOf(BoardFirstOfKind(*window->ProjectTree(), NPTNODE_ACT));
@@ -74,11 +73,13 @@ class BoardGestures : public SampleMainWindowFixture {
     return acts;
   }
   QWidget* Viewport() const { return scene->Host->viewport(); }
-  // The whole project in view, once the pan and zoom have come to rest.
+  // The whole project in view, once the jump's pan and the page's own animations have come to rest:
+  // nothing moves the view after this.
   void HomeAndSettle()
   {
+    ASSERT_TRUE(WaitForAnimationsToEnd(*board));
+    ASSERT_TRUE(WaitForAnimationsToEnd(*scene));
     scene->Home();
-    QTest::qWait(1200);
   }
   QPoint ViewPoint(QPointF ScenePoint) const { return scene->Host->mapFromScene(ScenePoint); }
   QPointF ScenePoint(QPoint ViewPoint) const { return scene->Host->mapToScene(ViewPoint); }

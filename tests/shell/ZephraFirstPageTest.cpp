@@ -70,7 +70,7 @@ TEST_P(ZephraFirstPage, FollowsTheRoleOfTheUser)
         projects[2]->SetAdministrator(admin->GetPersonID());
 
     window->MainTabSelect()->PopulateSVG();
-    window->MainTabSelect()->SetSelectedTab(QZK_TAB_ZEPHRA);
+    ShowPage(*window, QZK_TAB_ZEPHRA, PageChangeBy::Click);
     ASSERT_NE(window->ZephraFrame(), nullptr);
     if (c.ExpectedProject < 0) {
         EXPECT_EQ(window->ZephraFrame()->ShownKind(), NPTNODE_CATEGORY);

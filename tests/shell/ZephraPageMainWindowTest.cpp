@@ -52,7 +52,6 @@ class ZephraPageFromMainWindow : public SampleMainWindowFixture {
   {
     OpenWindow();
     PressPageKey(*window, Qt::Key_4);
-    QApplication::processEvents();
     return window->ZephraFrame();
   }
   // A project of the sample with items of most kinds: the one of its first activity.
@@ -94,7 +93,7 @@ TEST_P(ZephraJumps, SelectTheRowAndTheSymbol)
   const auto node = FirstOfKind(*window->ProjectTree(), c.Kind);
   if (node == nullptr) GTEST_SKIP() << "the sample has no item of this kind";
   // Leave the page first: the event selects it again.
-  window->MainTabSelect()->SetSelectedTab(QZK_TAB_HOME);
+  ShowPage(*window, QZK_TAB_HOME, PageChangeBy::Click);
   CallGlobalCallback(c.Event, node->GetNodeId());
   board->WaitForAsyncRefresh();
   QApplication::processEvents();

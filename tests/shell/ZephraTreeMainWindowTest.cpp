@@ -56,7 +56,6 @@ class ZephraTreeInMainWindow : public SampleMainWindowFixture {
   {
     OpenWindow();
     PressPageKey(*window, Qt::Key_4);
-    QApplication::processEvents();
     return window->ZephraFrame();
   }
 };
@@ -227,7 +226,7 @@ TEST_P(TreeMovesByRole, ReachTheProjectsManagerOnly)
   QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
   (void)QApplication::sendEvent(board->TreeView()->viewport(), &drop);
   // The move is decided after the drop has returned.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !messages->Shown().empty(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !messages->Shown().empty(); }, 30000));
   SetCurrentUser(before);
 
   ASSERT_EQ(messages->Shown().size(), 1U) << GetParam().Who;

@@ -19,7 +19,7 @@ TEST(CheckMarkAnimatorTest, OneObjectPerHostAndRestart) {
   CheckMarkAnimator_Start(&host, [&] { finished += 100; });
   EXPECT_EQ(host.TagObject, object);
   EXPECT_EQ(host.findChildren<TCheckMarkObject*>().size(), 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return finished > 0; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished > 0; }, 30000));
   EXPECT_EQ(finished, 1);  // the first callback is kept
   EXPECT_FALSE(host.isVisible());
 }

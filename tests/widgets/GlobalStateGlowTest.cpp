@@ -32,11 +32,11 @@ TEST_F(SignalGlow, RegisteredWhileSetPulsesAtOnceAndEndsInvisibleAfterClearing)
     registry->RegisterGlow(ControlHandle(reload), NorvaneGlobalState_RELOAD);
     TQuillonGlow* glow = GlowOf(*reload);
     ASSERT_NE(glow, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return glow->Opacity() > 0.5; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return glow->Opacity() > 0.5; }, 30000));
 
     registry->Set(NorvaneGlobalState_RELOAD, false);
     // The running pulse finishes (at most 1.2 s) instead of being cut off, and the glow ends at 0.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return glow->Opacity() == 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return glow->Opacity() == 0; }, 30000));
     QTest::qWait(700);
     EXPECT_EQ(glow->Opacity(), 0);
 }

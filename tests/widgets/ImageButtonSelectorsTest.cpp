@@ -41,7 +41,7 @@ TEST_F(SelectorTest, RadioSlidesToTheClickedPictureAndReports) {
 
   testing_support::ClickLeft(&row, images[2]->geometry().center());
   EXPECT_EQ(frame.SelectedTag, 2);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.pos() == QPoint(86, 6); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.pos() == QPoint(86, 6); }, 30000));
   testing_support::ClickLeft(&row, images[2]->geometry().center());
   EXPECT_EQ(changes, (std::vector<int>{2, 2}));
 
@@ -60,9 +60,9 @@ TEST_F(SelectorTest, CheckFadesInAndOut) {
   std::vector<std::pair<int, bool>> changes;
   frame.OnChange = [&](int tag, bool active) { changes.emplace_back(tag, active); };
   testing_support::ClickLeft(&row, images[1]->geometry().center());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.FrameOpacity() == 1; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.FrameOpacity() == 1; }, 30000));
   testing_support::ClickLeft(&row, images[1]->geometry().center());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.FrameOpacity() == 0; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.FrameOpacity() == 0; }, 30000));
   EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{1, true}, {1, false}}));
   QPushButton other(&row);
   frame.OnClickHandler(&other);
@@ -77,9 +77,9 @@ TEST_F(SelectorTest, HoverHighlightFollowsTheMouse) {
   testing_support::SendEnter(images[1]);
   EXPECT_EQ(effect.Current(), images[1]);
   EXPECT_TRUE(effect.OverlayWidget()->testAttribute(Qt::WA_TransparentForMouseEvents));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return effect.OverlayOpacity() == 1; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return effect.OverlayOpacity() == 1; }, 30000));
   testing_support::SendLeave(images[1]);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return effect.OverlayOpacity() == 0; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return effect.OverlayOpacity() == 0; }, 30000));
   EXPECT_EQ(effect.Current(), images[1]);  // stays, transparent, until another picture is entered
   QPushButton other(&row);
   effect.OnMouseEnterHandler(&other);

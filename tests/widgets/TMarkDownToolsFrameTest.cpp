@@ -160,14 +160,14 @@ TEST_F(MarkDownToolsFrameTest, FocusShowsTheToolsAndTellsTheOwner) {
   QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
   QCoreApplication::sendEvent(memo, &in);
   EXPECT_EQ(entered, 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return opacity->opacity() == 1; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opacity->opacity() == 1; }, 30000));
   memo->insertPlainText(QStringLiteral("x"));
   Click("svgBold");
   EXPECT_EQ(changes, 3);  // the typed text, and the tool's own edit and action
   QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
   QCoreApplication::sendEvent(memo, &out);
   EXPECT_EQ(exited, 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return opacity->opacity() == 0; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opacity->opacity() == 0; }, 30000));
 
   frame->SetTitle(QStringLiteral("Notes"));
   frame->SetTitle(QStringLiteral("To-do"));

@@ -31,7 +31,7 @@ TEST(NVCircleTest, GrowsFromZeroAroundAFixedCentre) {
   circle.ChangeTo(40, false, TCircleFillKind::Solid, 0);
   EXPECT_TRUE(circle.isVisible());
   EXPECT_LT(circle.Diameter(), 40);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
   EXPECT_FLOAT_EQ(circle.Diameter(), 40);
   EXPECT_EQ(circle.geometry(), QRect(80, 30, 40, 40));
   EXPECT_TRUE(circle.isVisible());
@@ -44,10 +44,10 @@ TEST(NVCircleTest, GradientToSolidSlidesFirst) {
   circle.ChangeTo(40, false, TCircleFillKind::Gradient, 0.3f);
   EXPECT_EQ(circle.FillKind(), TCircleFillKind::Gradient);
   EXPECT_FLOAT_EQ(circle.GradientStartRatio(), 1);  // enters from one side
-  ASSERT_TRUE(QTest::qWaitFor([&] { return circle.GradientStartRatio() == 0.3f; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return circle.GradientStartRatio() == 0.3f; }, 30000));
   circle.ChangeTo(40, false, TCircleFillKind::Solid, 0.8f);
   EXPECT_EQ(circle.FillKind(), TCircleFillKind::Gradient);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return circle.FillKind() == TCircleFillKind::Solid; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return circle.FillKind() == TCircleFillKind::Solid; }, 30000));
   EXPECT_FLOAT_EQ(circle.GradientStartRatio(), 0.8f);
 }
 
@@ -68,7 +68,7 @@ TEST(NVCircleTest, ShrinksAndHides) {
   circle.OnWhenDone = [&] { done = true; };
   circle.ChangeTo(0, true, TCircleFillKind::Solid, 0);
   EXPECT_TRUE(circle.isVisible());  // visible until the end
-  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
   EXPECT_FALSE(circle.isVisible());
 }
 

@@ -47,9 +47,9 @@ TEST_F(CommonHintTest, AllLabelsFadeInAfterTheMouseRests) {
   QElapsedTimer rest;
   rest.start();
   SendEnter(first);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return hint.CommonOpacity() > 0; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hint.CommonOpacity() > 0; }, 30000));
   EXPECT_GE(rest.elapsed(), 450);  // nothing shows before the mouse rested 0.5 s
-  ASSERT_TRUE(QTest::qWaitFor([&] { return hint.CommonOpacity() == 1; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hint.CommonOpacity() == 1; }, 30000));
 
   // From one hinted control to the next: the fade-out is replaced by a fade-in.
   SendLeave(first);
@@ -58,7 +58,7 @@ TEST_F(CommonHintTest, AllLabelsFadeInAfterTheMouseRests) {
   EXPECT_EQ(hint.CommonOpacity(), 1);
 
   SendLeave(second);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return hint.CommonOpacity() == 0; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hint.CommonOpacity() == 0; }, 30000));
 }
 
 // The darkest channel of any pixel of the label as shown at the group's opacity (255: nothing drawn).

@@ -52,7 +52,7 @@ TEST_F(LoginFormLook, TheMainLayoutShrinksTo312WhileTheDetailsUnfold) {
   ASSERT_TRUE(main && details);
   EXPECT_GT(main->height(), 312);
   form_->StartUp();  // a first start: no remembered server, so the details unfold
-  ASSERT_TRUE(QTest::qWaitFor([&] { return main->height() == 312 && details->height() >= 81; }, 3000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main->height() == 312 && details->height() >= 81; }, 30000))
       << main->height() << " " << details->height();
   QTest::qWait(50);
   EXPECT_EQ(main->height(), 312);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "shell/TQuillonMainForm.h"
+#include "shell/support/PageChange.h"
 #include "shell/support/QtFontWarningCheck.h"
 #include "support/TestDatabase.h"
 #include "widgets/MessageService.h"

@@ -1,12 +1,10 @@
 #include "shell/support/SampleMainWindow.h"
 
-#include <QApplication>
 #include <QTest>
 
 #include <filesystem>
 #include <mutex>
 
-#include "core/GlobalStates.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/ScenarioMode.h"
 #include "core/accounts/NorvaneCurrentUser.h"
@@ -79,16 +77,6 @@ void SampleMainWindowFixture::OpenWindow(TNorvaniaGetNewsAgent* Agent, bool Show
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-}
-
-void PressPageKey(TQuillonMainForm& Window, Qt::Key Key)
-{
-  EXPECT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000))
-      << "the page's load ends";
-  Window.activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, 10000));
-  QWidget* focused = QApplication::focusWidget();
-  QTest::keyClick(focused != nullptr ? focused : &Window, Key, Qt::ControlModifier);
 }
 
 }  // namespace quillon::test

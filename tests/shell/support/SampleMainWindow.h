@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "shell/TQuillonMainForm.h"
+#include "shell/support/PageChange.h"
 #include "shell/support/QtFontWarningCheck.h"
 #include "support/TestDatabase.h"
 #include "widgets/MessageService.h"
@@ -21,11 +22,6 @@ class TNorvaniaGetNewsAgent;
 }
 
 namespace quillon::test {
-
-// Ctrl+digit as a user presses it: to the focused control of the active main window, once the tab
-// bar takes page changes. The bar ignores them while a page loads (the home page's refresh after it
-// was shown holds the loading signal through its steps), as a user sees and waits for.
-void PressPageKey(TQuillonMainForm& Window, Qt::Key Key);
 
 class SampleMainWindowFixture : public ::testing::Test {
  protected:

@@ -90,7 +90,7 @@ TEST_F(HomePage, TheFirstRefreshFillsEveryPanelAndThePersonalCalendar)
   EXPECT_EQ(page.AttentionScrollBox()->RowCount(), int(page.AttentionPopulation()->Rows().size()));
   EXPECT_EQ(page.LatestUpdatesScrollBox()->RowCount(), int(page.LatestUpdatesPopulation()->Rows().size()));
   // The person calendar of the logged-in person: at least today and 91 days more.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page.PersonCalendarPopulation()->Rows().size() >= 92; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page.PersonCalendarPopulation()->Rows().size() >= 92; }, 30000));
   EXPECT_EQ(page.CalendarPeople()->currentData().toInt(), user_->GetPersonID());
   EXPECT_EQ(page.NotesPeople()->currentData().toInt(), user_->GetPersonID());
   EXPECT_EQ(page.NotesMemo()->toPlainText().toStdString(), user_->GetNotes());

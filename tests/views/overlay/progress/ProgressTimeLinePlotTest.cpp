@@ -273,9 +273,8 @@ TEST_F(ProgressTimeLinePlotTest, CtrlCCopiesThePlotAndBlinks) {
   // The blink: the plot shows nothing for a moment, then everything again.
   const QColor blank = plot_->grab().toImage().pixelColor(plot_->width() - 10, 10);
   EXPECT_EQ(blank, QColor(Qt::white));
-  QTest::qWait(80);
-  const QColor axis = plot_->grab().toImage().pixelColor(0, 10);
-  EXPECT_EQ(axis, QColor(Qt::black));  // the frame is back
+  // The frame is back once the blink's timer has run (its 50 ms can be much longer on a busy machine).
+  EXPECT_TRUE(QTest::qWaitFor([&] { return plot_->grab().toImage().pixelColor(0, 10) == QColor(Qt::black); }, 30000));
 }
 
 TEST_F(ProgressTimeLinePlotTest, AnActivitysEstimatePointsFollowItsUpdates) {
