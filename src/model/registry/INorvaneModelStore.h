@@ -240,6 +240,9 @@ class INorvaneModelStore : public INorvaneWriteLogInterface, public INorvaneData
   // outcome the registry's rows are as they were. In scenario mode the report and the activity are
   // written by a save of the registry, as other scenario changes are. Blocking; main thread.
   virtual TNorvaneStatusUpdateResult StoreActStatusUpdate(const TNorvaneActStatusUpdate& Update) = 0;
+  // The activity's stored status report of the day of Date in the active scenario (the main plan's
+  // outside scenario mode), or null. Reads the database; blocking; throws db::DatabaseError.
+  virtual std::shared_ptr<INorvaneActReportEntry> ReadActDayReport(int32_t ActId, TDateTime Date) = 0;
   // New rows with every field zero or empty, held by no table object and never written; a new
   // object on every call.
   virtual std::shared_ptr<INorvaneProjectsItem> GetDummyPrjItem() const = 0;

@@ -44,6 +44,10 @@ void RollBack(db::Connection& connection) {
 
 }  // namespace
 
+std::shared_ptr<INorvaneActReportEntry> TNorvaneDataRegistry::ReadActDayReport(int32_t ActId, TDateTime Date) {
+  return Tables().NorvaneActReportData->ReadDayReport(ActId, Date, GetScenarioLevel());
+}
+
 TNorvaneStatusUpdateResult TNorvaneDataRegistry::StoreActStatusUpdate(const TNorvaneActStatusUpdate& Update) {
   TNorvaneRegistryTables& t = Tables();
   const std::shared_ptr<TNorvaneActItem> act = t.NorvaneActData->FindItem(Update.ActId);
