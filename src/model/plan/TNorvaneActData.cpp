@@ -590,6 +590,23 @@ bool TNorvaneActData::ReplaceWorkType(int32_t oldWorkTypeId, int32_t newWorkType
   return q.RowsAffected() > 0;
 }
 
+int64_t TNorvaneActData::WriteStatusColumns(db::Query& q, int32_t actId, const TStatusColumns& columns) {
+  q.SetSQL("UPDATE " + Statements().QualifiedName +
+           " SET Status = :P0, TimeEst_P1 = :P1, TimeEst_P2 = :P2, TimeLeft_Exp = :P3, TimeLeft_P10 = :P4, "
+           "TimeLeft_P25 = :P5, TimeLeft_P75 = :P6, TimeLeft_P90 = :P7 WHERE ActId = :P8;");
+  q.SetParam(size_t{0}, db::Value(static_cast<int32_t>(columns.Status)));
+  q.SetParam(1, db::Value(columns.TimeEst_P1));
+  q.SetParam(2, db::Value(columns.TimeEst_P2));
+  q.SetParam(3, db::Value(columns.TimeLeft_Exp));
+  q.SetParam(4, db::Value(columns.TimeLeft_P10));
+  q.SetParam(5, db::Value(columns.TimeLeft_P25));
+  q.SetParam(6, db::Value(columns.TimeLeft_P75));
+  q.SetParam(7, db::Value(columns.TimeLeft_P90));
+  q.SetParam(8, db::Value(actId));
+  q.Execute();
+  return q.RowsAffected();
+}
+
 std::string TNorvaneActData::GetReassignResponsibilitiesSQL(int32_t fromUser, int32_t forProject, int32_t toUser) const {
   return ReassignResponsibilitiesSQL(fromUser, forProject, toUser);
 }

@@ -96,6 +96,24 @@ class TNorvaneActData final : public TNorvanePlanTableData<TNorvaneActItem>,
   // query; true when at least one row changed. Rows in memory are not changed (the caller reloads).
   bool ReplaceWorkType(int32_t oldWorkTypeId, int32_t newWorkTypeId);
 
+  // What a status update sets in the activity's row: the status, the estimate's first two values
+  // and the remaining times derived from them.
+  struct TStatusColumns {
+    TNorvaneActStatus Status = ACTSTATUS_NORMAL;
+    double TimeEst_P1 = 0;
+    double TimeEst_P2 = 0;
+    double TimeLeft_Exp = 0;
+    double TimeLeft_P10 = 0;
+    double TimeLeft_P25 = 0;
+    double TimeLeft_P75 = 0;
+    double TimeLeft_P90 = 0;
+  };
+  // Writes only those columns of the main-plan row actId on q (inside the caller's transaction when
+  // q's connection has one); the row's other columns keep what any workstation stored. Returns the
+  // rows written: 0 when the row is gone. Rows in memory are not changed. Blocking; throws
+  // db::DatabaseError.
+  int64_t WriteStatusColumns(db::Query& q, int32_t actId, const TStatusColumns& columns);
+
   // The row of that id as its interface, or nullptr.
   std::shared_ptr<INorvaneActItem> FindAct(int32_t actId) const { return FindItem(actId); }
 

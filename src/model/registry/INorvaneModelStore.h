@@ -19,6 +19,7 @@
 #include "core/DateTime.h"
 #include "core/data/INorvaneDataRegistryServices.h"
 #include "core/datamodule/TNorvaneDataModuleTypes.h"
+#include "model/registry/TNorvaneActStatusUpdate.h"
 #include "model/registry/TNorvaneRegistryTables.h"
 #include "model/registry/TNorvaneRowsReplacedNotice.h"
 #include "model/work/NorvaneTimelineInterface.h"
@@ -237,6 +238,15 @@ class INorvaneModelStore : public INorvaneWriteLogInterface, public INorvaneData
   virtual void AddActReportToBeStored(TDateTime Date, int32_t ActId, int32_t PersonId, int32_t AssignedTo, int32_t PrjId,
                               int32_t NewState, int32_t TimeEst_Type, float TimeEst_P1, float TimeEst_P2,
                               float TimeEst_P3, const std::string& Comment) = 0;
+  // Stores a status update at once as one transaction (TNorvaneActStatusUpdate.h): the day's report
+  // and the activity's status, estimate and remaining times, both or neither. Only after the commit
+  // does the activity in memory take the new values (without change marks of its own); on any other
+  // outcome the registry's rows are as they were. In scenario mode the report and the activity are
+  // written by a save of the registry, as other scenario changes are. Blocking; main thread.
+  virtual TNorvaneStatusUpdateResult StoreActStatusUpdate(const TNorvaneActStatusUpdate& Update) = 0;
+  // The activity's stored status report of the day of Date in the active scenario (the main plan's
+  // outside scenario mode), or null. Reads the database; blocking; throws db::DatabaseError.
+  virtual std::shared_ptr<INorvaneActReportEntry> ReadActDayReport(int32_t ActId, TDateTime Date) = 0;
   // New rows with every field zero or empty, held by no table object and never written; a new
   // object on every call.
   virtual std::shared_ptr<INorvaneProjectsItem> GetDummyPrjItem() const = 0;

@@ -304,6 +304,8 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   void AddActReportToBeStored(TDateTime Date, int32_t ActId, int32_t PersonId, int32_t AssignedTo, int32_t PrjId,
                               int32_t NewState, int32_t TimeEst_Type, float TimeEst_P1, float TimeEst_P2,
                               float TimeEst_P3, const std::string& Comment) override;
+  TNorvaneStatusUpdateResult StoreActStatusUpdate(const TNorvaneActStatusUpdate& Update) override;
+  std::shared_ptr<INorvaneActReportEntry> ReadActDayReport(int32_t ActId, TDateTime Date) override;
   // New rows with every field zero or empty, held by no table object and never written; a new
   // object on every call.
   std::shared_ptr<INorvaneProjectsItem> GetDummyPrjItem() const override;

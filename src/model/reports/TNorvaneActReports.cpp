@@ -194,6 +194,31 @@ void TNorvaneActReports::AddReportToBeStored(TDateTime date, int32_t actId, int3
 
 size_t TNorvaneActReports::QueuedCount() const { return store_.QueuedCount(); }
 
+std::shared_ptr<INorvaneActReportEntry> TNorvaneActReports::ReadDayReport(db::Query& q, int32_t actId, TDateTime date,
+                                                                         int32_t scenarioId) {
+  const bool full = store_.Full();
+  // The demo edition keeps dates as text: compared as days, whatever time of day a row carries.
+  std::string sql = "SELECT * FROM " + store_.Prefix() + "ActReport WHERE ActId = :P0 AND " +
+                    (full ? std::string("Date = :P1") : std::string("date(Date) = date(:P1)")) + " AND " +
+                    (scenarioId > 0 ? std::string("ScenarioId = :P2") : std::string("ScenarioId IS NULL")) +
+                    " ORDER BY ActReportId DESC LIMIT 1;";
+  q.SetSQL(sql);
+  q.SetParam(size_t{0}, db::Value(actId));
+  q.SetParam(1, db::Value::FromDateTime(DateOf(date)));
+  if (scenarioId > 0) q.SetParam(2, db::Value(scenarioId));
+  TNorvaneActReportEntryList entries;
+  AppendEntries(q, entries, true, false);
+  return entries.empty() ? nullptr : entries.front();
+}
+
+void TNorvaneActReports::WriteReport(db::Query& q, const INorvaneActReportEntry& entry, TDateTime stamp) {
+  q.SetSQL(UpsertSQL(store_.Dialect()));
+  q.SetParamType(12, db::FieldType::Int32);
+  BindEntry(q, entry, stamp, 0);
+  q.Execute();
+  if (store_.Full()) q.ExecSQL(kDuplicateRemoval);
+}
+
 TNorvanePendingSave TNorvaneActReports::UpdateSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) {
   return WriteQueue(q, doExecute, &categories);
 }

@@ -100,6 +100,21 @@ class TNorvaneActReports final : public INorvaneDataInterface,
   // Number of queued reports. Any thread.
   size_t QueuedCount() const;
 
+  // The stored report of the activity for the day of date, in the main plan (scenarioId 0) or the
+  // scenario, or null. With several main-plan rows of the day (another workstation's write before
+  // its duplicate removal ran) the newest. On q; blocking; throws db::DatabaseError.
+  std::shared_ptr<INorvaneActReportEntry> ReadDayReport(db::Query& q, int32_t actId, TDateTime date,
+                                                        int32_t scenarioId);
+  // The same on the own query; the calling thread (normally the main thread).
+  std::shared_ptr<INorvaneActReportEntry> ReadDayReport(int32_t actId, TDateTime date, int32_t scenarioId) {
+    return ReadDayReport(store_.Query(), actId, date, scenarioId);
+  }
+  // Writes one report at once on q, replacing the stored one of the activity and day (the upsert
+  // of the queue, then the main-plan duplicate removal in the full edition), and nothing else. Runs
+  // inside the caller's transaction when q's connection has one. CreationTimeStamp is stamp.
+  // Blocking; throws db::DatabaseError.
+  void WriteReport(db::Query& q, const INorvaneActReportEntry& entry, TDateTime stamp);
+
   // Deletes the activity's status reports made in the scenario, on q; true when a row went. With an
   // id not above 0 or no query runs nothing and returns false. Blocking; q's thread.
   static bool DeleteScenarioActReports(db::Query* q, int32_t scenarioId, int32_t actId);

@@ -28,13 +28,13 @@
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/plan/NorvaneHypoExpDist.h"
+#include "core/data/INorvanePersonsItem.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "widgets/QuillonHelpAvailability.h"
 #include "widgets/DisplayNumber.h"
 #include "widgets/MessageService.h"
-#include "widgets/SaveFailureMessage.h"
 #include "widgets/TNorvane_TimeRangeTrackBar.h"
 #include "widgets/activityreport/RoundedPanel.h"
 #include "widgets/activityreport/StatusChoiceCircle.h"
@@ -193,7 +193,13 @@ void TQuillonActivityReportForm::BuildControls() {
   mComment_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   mComment_->setTabChangesFocus(true);
   commentLabel->setBuddy(mComment_);
+  lDayReport_ = new QLabel(this);
+  lDayReport_->setObjectName("lDayReport");
+  lDayReport_->setWordWrap(true);
+  lDayReport_->setTextFormat(Qt::PlainText);
+  lDayReport_->hide();
   commentColumn->addWidget(commentLabel);
+  commentColumn->addWidget(lDayReport_);
   commentColumn->addWidget(mComment_, 1);
   bottom->addLayout(commentColumn, 1);
 
@@ -322,20 +328,42 @@ bool TQuillonActivityReportForm::PrepareActivity(const std::shared_ptr<INorvaneP
   newP70Time_ = std::max(0.0f, static_cast<float>(act->GetTimeEst_P2()));
   rActInfoPlot_->SetRules(dr_->GetScheduleRulesList());
   UpdateInfoPlot();
+  ReadDayReport();
+  mComment_->clear();
+  lDayReport_->hide();
 
-  // The proposal: the estimate reduced by the work reported since the last status report. Queued,
-  // so the edits are filled once the form shows. The values are taken as they are, not read back
-  // from the edits, which show them rounded to whole hours.
-  QTimer::singleShot(0, this, [this] {
-    if (!activeActNode_) return;
-    newMinTime_ = TimeEstMinusPostReport(activeActNode_->GetActItem()->GetTimeEst_P1());
+  if (dayReport_) {
+    // Today's stored report is what Update replaces: the form starts from it as stored.
+    newMinTime_ = std::max(0.0f, static_cast<float>(dayReport_->GetTimeEst_P1()));
+    newP70Time_ = std::max(0.0f, static_cast<float>(dayReport_->GetTimeEst_P2()));
+    const int32_t state = dayReport_->GetNewState();
+    if (state >= 0 && state <= static_cast<int32_t>(ACTSTATUS_HIDDEN)) newStatus_ = static_cast<TNorvaneActStatus>(state);
+    mComment_->setPlainText(QString::fromStdString(dayReport_->GetComment()));
+    const auto author = dr_->GetPersonsItem(dayReport_->GetPersonID());
+    QString name = author ? QString::fromStdString(author->GetFirstName() + " " + author->GetLastName()).trimmed()
+                          : QString();
+    if (name.isEmpty() && author) name = QString::fromStdString(author->GetInitials());
+    if (name.isEmpty()) name = QStringLiteral("person %1").arg(dayReport_->GetPersonID());
+    lDayReport_->setText(dayReport_->GetPersonID() == GetCurrentUserId()
+                             ? QStringLiteral("You have already updated this activity today; Update replaces that update.")
+                             : QStringLiteral("Updated today by %1; Update replaces that update.").arg(name));
+    lDayReport_->show();
     UpdateTimeEdits();
-  });
-  QTimer::singleShot(0, this, [this] {
-    if (!activeActNode_) return;
-    newP70Time_ = TimeEstMinusPostReport(activeActNode_->GetActItem()->GetTimeEst_P2());
-    UpdateTimeEdits();
-  });
+  } else {
+    // The proposal: the estimate reduced by the work reported since the last status report. Queued,
+    // so the edits are filled once the form shows. The values are taken as they are, not read back
+    // from the edits, which show them rounded to whole hours.
+    QTimer::singleShot(0, this, [this] {
+      if (!activeActNode_ || dayReport_) return;
+      newMinTime_ = TimeEstMinusPostReport(activeActNode_->GetActItem()->GetTimeEst_P1());
+      UpdateTimeEdits();
+    });
+    QTimer::singleShot(0, this, [this] {
+      if (!activeActNode_ || dayReport_) return;
+      newP70Time_ = TimeEstMinusPostReport(activeActNode_->GetActItem()->GetTimeEst_P2());
+      UpdateTimeEdits();
+    });
+  }
 
   validStatuses_.fill(false);
   validStatuses_[static_cast<size_t>(ACTSTATUS_COMPLETED)] = true;
@@ -537,50 +565,75 @@ void TQuillonActivityReportForm::UpdateClicked() {
     done(1);
     return;
   }
-  if (!StoreUpdate()) {
-    services_.ShowSaveFailure(this, SaveFailureText(*dr_, QStringLiteral("the status of this activity"), kSaveFailedText));
-    return;
+  switch (StoreUpdate()) {
+    case TNorvaneStatusUpdateResult::Stored:
+      break;
+    case TNorvaneStatusUpdateResult::Refused:
+      services_.ShowSaveFailure(this, kRefusedText);
+      return;
+    case TNorvaneStatusUpdateResult::ChangedElsewhere:
+      services_.ShowSaveFailure(this, kChangedElsewhereText);
+      return;
+    case TNorvaneStatusUpdateResult::NoConnection:
+      services_.ShowSaveFailure(this, kNoConnectionText);
+      return;
+    case TNorvaneStatusUpdateResult::Failed:
+      services_.ShowSaveFailure(this, kSaveFailedText);
+      return;
   }
   if (connectedToPrioPoint_) SetGlobalState(NorvaneGlobalState_RECALC, true);
   if (IsCompleted(newStatus_)) CallGlobalCallback("ActCompleted", 1);
   done(1);
 }
 
-bool TQuillonActivityReportForm::StoreUpdate() {
-  const auto& act = activeActNode_->GetActItem();
-  const TDateTime today = Today();
+void TQuillonActivityReportForm::ReadDayReport() {
+  dayReport_.reset();
   try {
-    dr_->AddActReportToBeStored(today, act->GetActId(), GetCurrentUserId(), act->GetDeveloperId(), act->GetPrjId(),
-                                static_cast<int32_t>(newStatus_), 1, newMinTime_, newP70Time_, 0,
-                                mComment_->toPlainText().toStdString());
-    act->SetPostReportWork(0);
-    act->SetReportDate(today);
-    float p10 = 0, p25 = 0, p50 = 0, p75 = 0, p90 = 0;
-    act->SetTimeLeft_Exp(NorvaneHypoExpDist_Quantiles(newMinTime_, newP70Time_, p10, p25, p50, p75, p90));
-    act->SetTimeLeft_P10(p10);
-    act->SetTimeLeft_P25(p25);
-    act->SetTimeLeft_P75(p75);
-    act->SetTimeLeft_P90(p90);
-    act->SetStatus(newStatus_);
-    act->SetTimeEst_P1(newMinTime_);
-    act->SetTimeEst_P2(newP70Time_);
-    if (projectNode_) NorvaneCalcTimeDist_CalcProject(projectNode_, dr_);
-    if (!dr_->SaveToStorageBlocking()) {
-      LogPrint("Update Activity Status: the save failed", LogPrintLevel_Error);
-      return false;
-    }
+    dayReport_ = dr_->ReadActDayReport(activeActNode_->GetActItem()->GetActId(), Today());
+  } catch (const std::exception& error) {
+    // Without it the update still cannot replace an unseen report: the store finds it and refuses.
+    LogPrint(std::string("Update Activity Status: reading today's report failed: ") + error.what(),
+             LogPrintLevel_Error);
+  }
+}
+
+TNorvaneStatusUpdateResult TQuillonActivityReportForm::StoreUpdate() {
+  const auto& act = activeActNode_->GetActItem();
+  TNorvaneActStatusUpdate update;
+  update.Date = Today();
+  update.ActId = act->GetActId();
+  update.PersonId = GetCurrentUserId();
+  update.AssignedTo = act->GetDeveloperId();
+  update.PrjId = act->GetPrjId();
+  update.NewState = newStatus_;
+  update.TimeEst_P1 = newMinTime_;
+  update.TimeEst_P2 = newP70Time_;
+  update.Comment = mComment_->toPlainText().toStdString();
+  update.SeenDayReport = dayReport_;
+  TNorvaneStatusUpdateResult result = TNorvaneStatusUpdateResult::Failed;
+  try {
+    result = dr_->StoreActStatusUpdate(update);
   } catch (const std::exception& error) {
     LogPrint(std::string("Update Activity Status: ") + error.what(), LogPrintLevel_Error);
-    return false;
+  }
+  if (result != TNorvaneStatusUpdateResult::Stored) return result;
+  // The update is stored; what follows is recomputed from it and a failure only logged (the next
+  // load or save repeats it).
+  try {
+    if (projectNode_) NorvaneCalcTimeDist_CalcProject(projectNode_, dr_);
+    if (!dr_->SaveCalculatedValues(false))
+      LogPrint("Update Activity Status: saving the recomputed distribution failed", LogPrintLevel_Error);
+  } catch (const std::exception& error) {
+    LogPrint(std::string("Update Activity Status: recomputing the distribution failed: ") + error.what(),
+             LogPrintLevel_Error);
   }
   try {
     dr_->UpdatePostReportWorkBlocking();
   } catch (const std::exception& error) {
-    // The update is stored; only the re-read of the reported work failed (the next load repeats it).
     LogPrint(std::string("Update Activity Status: reading the reported work failed: ") + error.what(),
              LogPrintLevel_Error);
   }
-  return true;
+  return result;
 }
 
 int ShowActivityReportForm(QWidget* Parent, const std::shared_ptr<INorvanePTActNode>& ActNode,

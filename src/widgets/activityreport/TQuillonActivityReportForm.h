@@ -7,12 +7,17 @@
 // creates it, calls ShowActivity (or ShowActivityReportForm) and frees it; 1 tells it that an
 // update was stored.
 //
-// On Update it queues a status report dated today in the registry, writes the status, the estimate
-// and the remaining-time quantiles into the activity, recomputes the project's time distribution
-// and saves (blocking the UI thread). A save that fails is shown to the user and the form stays
-// open with everything typed, so the user can try again or cancel; the changed rows stay marked for
-// the next save. The completion event ("ActCompleted") fires and the recalculation signal is set
-// only after a successful save. A service login stores nothing.
+// One report per activity and day: when the activity already has a stored report of today (the
+// person's own or another's), the form opens with it, its estimate, status and comment, and names
+// its author above the comment, so that replacing it never drops text nobody saw.
+//
+// On Update the registry stores the day's report and the activity's status, estimate and remaining
+// times as one transaction (INorvaneModelStore::StoreActStatusUpdate, blocking the UI thread); then
+// the project's time distribution is recomputed and its calculated values saved. A failed update
+// stores nothing and changes nothing in memory: the form says whether it was refused, changed on
+// another workstation or lost the connection, and stays open with everything typed, so the user can
+// try again or cancel. The completion event ("ActCompleted") fires and the recalculation signal is
+// set only after a stored update. A service login stores nothing.
 //
 // Its help button fires "HelpIconClicked" with 1 and is shown only where help pages can be opened
 // (QuillonHelp_IsAvailable).
@@ -28,6 +33,7 @@
 #include <QDialog>
 
 #include "model/plan/TNorvaneActStatus.h"
+#include "model/registry/TNorvaneActStatusUpdate.h"
 #include "widgets/timeline/QuillonReportTimeInfoPlot.h"
 
 class QLabel;
@@ -60,7 +66,15 @@ class TQuillonActivityReportForm final : public QDialog {
  public:
   static constexpr int kStatusCount = 5;
   static inline const QString kSaveFailedText =
-      QStringLiteral("The update could not be saved. Check the connection to the database and press Update again.");
+      QStringLiteral("The update could not be stored; nothing was stored. What you typed is still in the form.");
+  static inline const QString kRefusedText =
+      QStringLiteral("You are not allowed to change this activity's status. Nothing was stored.");
+  static inline const QString kChangedElsewhereText = QStringLiteral(
+      "The activity was changed or removed on another workstation; nothing was stored. Cancel and open the form "
+      "again to see what is stored now.");
+  static inline const QString kNoConnectionText = QStringLiteral(
+      "No connection to the database; nothing was stored. What you typed is still in the form: press Update again "
+      "when the connection is back.");
 
   explicit TQuillonActivityReportForm(QWidget* parent = nullptr);
   ~TQuillonActivityReportForm() override;
@@ -114,13 +128,18 @@ class TQuillonActivityReportForm final : public QDialog {
   void UpdateInfoPlot();
   void WriteEdits(const QString& minText, const QString& p70Text);
   void UpdateClicked();
-  bool StoreUpdate();
+  // The outcome of the update; Stored also when only the recomputed distribution failed to save.
+  TNorvaneStatusUpdateResult StoreUpdate();
+  // Reads the activity's stored report of today into dayReport_ (null when none or unreadable).
+  void ReadDayReport();
   const FormatSettings& Format() const;
   float TimeEstMinusPostReport(double estimate) const;
 
   std::shared_ptr<INorvanePTActNode> activeActNode_;
   std::shared_ptr<INorvanePTNode> projectNode_;
   std::shared_ptr<INorvaneModelStore> dr_;
+  // Today's stored report of the activity as the form opened with it, or null.
+  std::shared_ptr<const INorvaneActReportEntry> dayReport_;
   TNorvaneActStatus newStatus_ = ACTSTATUS_NORMAL;
   float newMinTime_ = 0;
   float newP70Time_ = 0;
@@ -138,6 +157,7 @@ class TQuillonActivityReportForm final : public QDialog {
   QLineEdit* eP70_ = nullptr;
   TNorvane_TimeRangeTrackBar* timeRangeTrackBar_ = nullptr;
   QPlainTextEdit* mComment_ = nullptr;
+  QLabel* lDayReport_ = nullptr;
   std::array<StatusChoiceCircle*, kStatusCount> statusCircles_{};
   std::array<QLabel*, kStatusCount> statusLabels_{};
   std::array<QWidget*, kStatusCount> statusRows_{};

@@ -13,6 +13,8 @@
 #include "core/accounts/NorvaneRoles.h"
 #include "core/db/DatabaseError.h"
 #include "core/schema/NorvaneTableVersions.h"
+#include "core/DateTime.h"
+#include "model/registry/TNorvaneActStatusUpdate.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "support/TestDatabase.h"
@@ -346,6 +348,38 @@ TEST_F(EditRightsTest, TheProgramsOwnSavesOnAUsersLoginStillWork) {
   EXPECT_FALSE(other->GetIsUpdated());
   EXPECT_EQ(other->GetPrjName(), "Mia's");
   EXPECT_EQ(Text("SELECT PrjName FROM quillon.Projects WHERE PrjId = 2;"), "Mia's");
+}
+
+// A status update on a person's own login after another workstation renamed the activity: only the
+// columns the update sets are written, so the guards let the activity's developer through and the
+// new name stays; a person with no right to the activity is refused, and no report is left behind.
+TEST_F(EditRightsTest, AStatusUpdateWritesOnlyItsColumnsAndARefusalLeavesNoReport) {
+  RegistryTestWorkstation cleo(ParamsOf("Cleo"), TSchema::Existing, kCleo);
+  ASSERT_TRUE(cleo.Registry->UpdateFromStorage(true));
+  RegistryTestWorkstation dan(ParamsOf("Dan"), TSchema::Existing, kDan);
+  ASSERT_TRUE(dan.Registry->UpdateFromStorage(true));
+  service_->Module->GetConnection()->ExecuteScript(
+      "UPDATE quillon.Activities SET ActName = 'Three, renamed' WHERE ActId = 3;");
+  const auto update = [](int32_t person) {
+    TNorvaneActStatusUpdate u;
+    u.Date = EncodeDate(2024, 6, 3);
+    u.ActId = 3;
+    u.PersonId = person;
+    u.AssignedTo = kCleo;
+    u.PrjId = 3;
+    u.NewState = ACTSTATUS_COMPLETED;
+    u.Comment = "Done";
+    return u;
+  };
+  EXPECT_EQ(dan.Registry->StoreActStatusUpdate(update(kDan)), TNorvaneStatusUpdateResult::Refused);
+  EXPECT_EQ(Text("SELECT count(*) FROM quillon.ActReport;"), "0");
+  EXPECT_EQ(Text("SELECT Status FROM quillon.Activities WHERE ActId = 3;"), "0");
+
+  EXPECT_EQ(cleo.Registry->StoreActStatusUpdate(update(kCleo)), TNorvaneStatusUpdateResult::Stored);
+  EXPECT_EQ(Text("SELECT ActName || '/' || Status FROM quillon.Activities WHERE ActId = 3;"), "Three, renamed/1");
+  EXPECT_EQ(Text("SELECT count(*) || '/' || min(Comment) FROM quillon.ActReport WHERE ActId = 3;"), "1/Done");
+  cleo.WaitForBackgroundWork();
+  dan.WaitForBackgroundWork();
 }
 
 // The guards remember within a transaction which projects it was allowed to edit: a session that

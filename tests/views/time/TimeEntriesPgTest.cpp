@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "views/time/entries/TimeReportWeek.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -141,7 +143,7 @@ TEST_F(TimeEntriesPg, AWeekTypedAndCommittedIsReadBackByAnotherWorkstation)
                    18.25);
 }
 
-TEST_F(TimeEntriesPg, AWriteTheServerRefusesIsShownAndTheTypedValueStays)
+TEST_F(TimeEntriesPg, AWriteTheServerRefusesIsShownAndTheCellShowsWhatIsStored)
 {
   station_->Exec("ALTER TABLE quillon.reportedwork ADD CONSTRAINT at_most_a_hundred_hours CHECK (Time <= 100)", "");
   population_->LoadWeekFrom(monday_);
@@ -154,7 +156,8 @@ TEST_F(TimeEntriesPg, AWriteTheServerRefusesIsShownAndTheTypedValueStays)
   EXPECT_EQ(messages_->Shown()[0].Kind, TQuillonMessageKind::Error);
   EXPECT_TRUE(messages_->Shown()[0].Text.contains(QStringLiteral("at_most_a_hundred_hours")))
       << messages_->Shown()[0].Text.toStdString();
-  EXPECT_EQ(row->TimeEdit->Text(), QStringLiteral("500"));
+  EXPECT_EQ(row->TimeEdit->Text(), QString::fromStdString(FormatHours2(0.0)));
+  EXPECT_TRUE(row->TimeEdit->IsNotSaved());
   auto list = station_->Registry->GetReportedData()->GetNewEntryList();
   station_->Registry->GetReportedData()->GetEntryData(0, person_->GetPersonID(), 0, 0, list, monday_, IncDay(monday_, 6), true);
   ASSERT_EQ(list->size(), 1U);
@@ -162,6 +165,7 @@ TEST_F(TimeEntriesPg, AWriteTheServerRefusesIsShownAndTheTypedValueStays)
   // A value the server accepts goes through on the next try.
   Type(row->TimeEdit, QStringLiteral("5"));
   EXPECT_EQ(messages_->Shown().size(), 1U);
+  EXPECT_FALSE(row->TimeEdit->IsNotSaved());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "views/time/entries/TimeReportWeek.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -428,7 +430,7 @@ TEST_F(TimeEntries, ARightClickOnAnEntrysActivityAsksForTheDescriptionOverlay)
   EXPECT_TRUE(p.ListElements()[0]->IsMarked);
 }
 
-TEST_F(TimeEntries, ADatabaseRefusalIsShownAndTheTypedTimeStaysInItsCell)
+TEST_F(TimeEntries, ADatabaseRefusalIsShownAndTheCellShowsTheStoredTimeMarkedNotSaved)
 {
   StoreEntry("Wireframes", Wednesday(), 2.0F, Wednesday() + 0.3);
   station_.Station->Exec("", "CREATE TRIGGER refuse_long_days BEFORE UPDATE ON reportedwork WHEN NEW.time > 100 "
@@ -444,7 +446,9 @@ TEST_F(TimeEntries, ADatabaseRefusalIsShownAndTheTypedTimeStaysInItsCell)
   ASSERT_FALSE(messages_->Shown().empty());
   EXPECT_EQ(messages_->Shown().back().Kind, TQuillonMessageKind::Error);
   EXPECT_TRUE(messages_->Shown().back().Text.contains(QStringLiteral("more than 100 hours"))) << messages_->Shown().back().Text.toStdString();
-  EXPECT_EQ(row->TimeEdit->Text(), QStringLiteral("500")) << "the typed value stays for another try";
+  EXPECT_EQ(row->TimeEdit->Text(), QString::fromStdString(FormatHours2(2.0))) << "the cell never looks stored";
+  EXPECT_TRUE(row->TimeEdit->IsNotSaved());
+  EXPECT_TRUE(row->TimeEdit->toolTip().contains(QStringLiteral("more than 100 hours")));
   EXPECT_FLOAT_EQ(row->TimeReportEntry->GetTime(), 2.0F);
   EXPECT_FLOAT_EQ(Stored(Monday())[0]->GetTime(), 2.0F);
 }

@@ -25,6 +25,8 @@
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
+#include "model/registry/TNorvaneActStatusUpdate.h"
+#include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "support/TestDatabase.h"
@@ -485,6 +487,74 @@ TEST_F(ActivityReportFormTest, AFailedSaveIsShownAndTheFormKeepsItsState) {
   EXPECT_EQ(completedEvents, 1);
   ASSERT_EQ(StoredReports().size(), 1U);
   EXPECT_EQ(StoredReports()[0].Comment, "Done at last");
+}
+
+// Today's report stored on another workstation by the project manager.
+void StoreManagersReport(const test::TempSqliteFile& file, int32_t actId, int32_t managerId, int32_t developerId,
+                         int32_t prjId) {
+  RegistryTestWorkstation other(file.Params(), RegistryTestWorkstation::TSchema::Existing, 2);
+  ASSERT_TRUE(other.Registry->UpdateFromStorage(false));
+  TNorvaneActStatusUpdate update;
+  update.Date = Today();
+  update.ActId = actId;
+  update.PersonId = managerId;
+  update.AssignedTo = developerId;
+  update.PrjId = prjId;
+  update.NewState = ACTSTATUS_COMPLEBUTRISK;
+  update.TimeEst_P1 = 0;
+  update.TimeEst_P2 = 7;
+  update.Comment = "Project activated";
+  ASSERT_EQ(other.Registry->StoreActStatusUpdate(update), TNorvaneStatusUpdateResult::Stored);
+  other.WaitForBackgroundWork();
+}
+
+TEST_F(ActivityReportFormTest, OpensWithTodaysStoredReportAndUpdateReplacesItKeepingItsText) {
+  MakePlan({});
+  StoreManagersReport(file_, act_->GetActId(), manager_->GetPersonID(), developer_->GetPersonID(), act_->GetPrjId());
+  OpenForm();
+  auto* comment = Find<QPlainTextEdit>("mComment");
+  EXPECT_EQ(comment->toPlainText(), "Project activated");
+  EXPECT_TRUE(Find<QLabel>("lDayReport")->isVisible());
+  EXPECT_TRUE(Find<QLabel>("lDayReport")->text().contains("PM")) << "the author is named";
+  EXPECT_EQ(form_->NewStatus(), ACTSTATUS_COMPLEBUTRISK);
+  EXPECT_EQ(P70Edit()->text(), "7") << "the stored estimate, not the activity's older one";
+  comment->setFocus();
+  comment->moveCursor(QTextCursor::End);
+  QTest::keyClicks(comment, "; first coat on");
+  ClickUpdate();
+  EXPECT_EQ(form_->result(), 1);
+  const auto reports = StoredReports();
+  ASSERT_EQ(reports.size(), 1U) << "still one report of the day";
+  EXPECT_EQ(reports[0].Comment, "Project activated; first coat on");
+  EXPECT_DOUBLE_EQ(reports[0].P2, 7);
+}
+
+TEST_F(ActivityReportFormTest, WithoutAReportTodayTheFormOpensEmptyAndNamesNobody) {
+  MakePlan({});
+  OpenForm();
+  EXPECT_TRUE(Find<QPlainTextEdit>("mComment")->toPlainText().isEmpty());
+  EXPECT_FALSE(Find<QLabel>("lDayReport")->isVisible());
+}
+
+TEST_F(ActivityReportFormTest, AnActivityRemovedElsewhereIsToldAndNothingIsStored) {
+  MakePlan({});
+  OpenForm();
+  Find<QPlainTextEdit>("mComment")->setPlainText("Done at last");
+  {
+    RegistryTestWorkstation other(file_.Params(), RegistryTestWorkstation::TSchema::Existing, 2);
+    ASSERT_TRUE(other.Registry->UpdateFromStorage(false));
+    other.Registry->DeleteActItem(other.Registry->GetActItem(act_->GetActId()));
+    other.WaitForBackgroundWork();
+  }
+  ClickStatus("Completed");
+  ClickUpdate();
+  ASSERT_EQ(failures_.size(), 1U);
+  EXPECT_EQ(failures_[0], TQuillonActivityReportForm::kChangedElsewhereText);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(Find<QPlainTextEdit>("mComment")->toPlainText(), "Done at last");
+  EXPECT_TRUE(StoredReports().empty());
+  EXPECT_EQ(act_->GetStatus(), ACTSTATUS_NORMAL) << "memory keeps what is stored";
+  EXPECT_EQ(completedEvents, 0);
 }
 
 TEST_F(ActivityReportFormTest, OngoingActivityOfAnOngoingProjectDrawsNoPlotButStillStores) {

@@ -63,6 +63,17 @@ void TNorvaneEditR::SetText(const QString& Text)
   update();
 }
 
+void TNorvaneEditR::SetNotSaved(const QString& Reason)
+{
+  if (Reason == notSavedReason_) return;
+  if (notSavedReason_.isEmpty()) toolTipBefore_ = toolTip();
+  notSavedReason_ = Reason;
+  setToolTip(Reason.isEmpty() ? toolTipBefore_ : QStringLiteral("Not saved: ") + Reason);
+  // A dynamic property, so the style sheet and tests can see the state.
+  setProperty("notSaved", !Reason.isEmpty());
+  update();
+}
+
 void TNorvaneEditR::SetTextPrompt(const QString& Prompt)
 {
   prompt_ = Prompt;
@@ -113,8 +124,9 @@ void TNorvaneEditR::paintEvent(QPaintEvent*)
 {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor::fromRgba(0xFF9E9E9Eu), 1));
-  p.setBrush(QColor::fromRgba(0xFFFFFFFFu));
+  // A value that could not be stored: a red frame on a pale red box.
+  p.setPen(QPen(QColor::fromRgba(IsNotSaved() ? 0xFFD32F2Fu : 0xFF9E9E9Eu), IsNotSaved() ? 2 : 1));
+  p.setBrush(QColor::fromRgba(IsNotSaved() ? 0xFFFDECEAu : 0xFFFFFFFFu));
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
   if (EditShown()) return;
   p.setOpacity(LabelOpacity());

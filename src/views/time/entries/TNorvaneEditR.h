@@ -11,6 +11,10 @@
 // DoubleClicked. When the focus leaves, Changed comes before Exited, so a handler of the exit may
 // hide, move or detach the box without losing the text typed.
 //
+// A box whose last value could not be stored is marked "not saved" (SetNotSaved): a red frame and
+// the reason as its tooltip, until the next successful store clears it. The mark changes neither
+// the text nor when Changed fires.
+//
 // Main thread only.
 
 #include <QFrame>
@@ -47,6 +51,10 @@ class TNorvaneEditR : public QFrame {
   bool EditShown() const;
   // The inner edit (made now when it was not yet).
   QLineEdit* Edit();
+  // Marks the box "not saved" with the reason shown as its tooltip, or clears the mark (empty reason).
+  void SetNotSaved(const QString& Reason);
+  bool IsNotSaved() const { return !notSavedReason_.isEmpty(); }
+  const QString& NotSavedReason() const { return notSavedReason_; }
 
  signals:
   void ChangeTracking(TNorvaneEditR* Sender);
@@ -73,6 +81,8 @@ class TNorvaneEditR : public QFrame {
   QString text_;
   QString prompt_;
   QString textAtEnter_;
+  QString notSavedReason_;
+  QString toolTipBefore_;
   Qt::Alignment alignment_ = Qt::AlignLeft;
   bool readOnly_ = false;
   bool killFocusByReturn_ = false;

@@ -274,11 +274,17 @@ void TQuillon_ReportTimeEntriesPopulation::StoreListTimeEdit(TQuillon_ReportTime
   const float before = entry->GetTime();
   entry->SetTime(float(EvaluateCellText(typed)));
   textToTimeHelper_->hide();
-  if (!StoreEntries({entry}, true)) {
-    // The typed text stays in the cell for another try; the entry keeps its stored value.
+  const QString refusal = TryStoreEntries({entry}, true);
+  if (!refusal.isEmpty()) {
+    // The cell shows what is stored, marked "not saved": it never looks stored when it is not, and
+    // the same value typed again is a change and is stored.
     entry->SetTime(before);
+    Row->TimeEdit->SetText(QString::fromStdString(FormatHours2(before)));
+    Row->TimeEdit->SetNotSaved(refusal);
+    TellStoreRefused(refusal);
     return;
   }
+  Row->TimeEdit->SetNotSaved({});
   Row->TimeEdit->SetText(QString::fromStdString(FormatHours2(entry->GetTime())));
   if (entry->GetComitted()) UpdatePostReportWork();
   QPointer<TQuillon_ReportTimeEntries_ListElement> row(Row);
@@ -669,10 +675,15 @@ void TQuillon_ReportTimeEntriesPopulation::OnWeekTimeEditChangeHandler(TQuillon_
   const QString text = edit->Text();
   if (auto* listRow = FindListRowFor(Row, date)) {
     QPointer<TQuillon_ReportTimeEntries_ListElement> target(listRow);
-    Defer([this, target, text] {
+    QPointer<TNorvaneEditR> cell(edit);
+    Defer([this, target, text, cell] {
       if (!target) return;
       target->TimeEdit->SetText(text);
       StoreListTimeEdit(target);
+      // Not stored: the week's cell shows what is stored and is marked as the day's cell is.
+      if (!target || !cell || !target->TimeEdit->IsNotSaved()) return;
+      UpdateWeekTotals();
+      cell->SetNotSaved(target->TimeEdit->NotSavedReason());
     });
     return;
   }
@@ -693,7 +704,15 @@ void TQuillon_ReportTimeEntriesPopulation::OnWeekTimeEditChangeHandler(TQuillon_
   }
   entry->SetTime(float(EvaluateCellText(text)));
   textToTimeHelper_->hide();
-  if (!StoreEntries({entry}, true)) return;  // the typed text stays in the cell
+  const QString refusal = TryStoreEntries({entry}, true);
+  if (!refusal.isEmpty()) {
+    // The cell shows what is stored, marked "not saved"; the same hours typed again are a change.
+    UpdateWeekTotals();
+    edit->SetNotSaved(refusal);
+    TellStoreRefused(refusal);
+    return;
+  }
+  edit->SetNotSaved({});
   ReloadAndSelectNewest(false);
 }
 
