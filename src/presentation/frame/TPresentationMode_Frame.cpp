@@ -139,7 +139,7 @@ TPresentationMode_Frame::TPresentationMode_Frame(QWidget* Owner, TNorvanePresent
   Help_->setAccessibleName(QStringLiteral("Open help page in browser"));
   Help_->SetStyleClass(QStringLiteral("ToolIcon"));
   Left->addWidget(Help_);
-  connect(Help_, &TNorvanePresentationStyledSvgIcon::clicked, this, &TPresentationMode_Frame::HelpClicked);
+  connect(Help_, &TNorvanePresentationStyledSvgIcon::clicked, this, &TPresentationMode_Frame::HelpIconClicked);
 
   Splitter_ = new TPresentationModeFrame_ExtendedRateLimitedSplitterLogic(this);
   Splitter_->MinWidth = 200;
@@ -299,6 +299,13 @@ void TPresentationMode_Frame::PlaceSettingsPanel() {
 
 void TPresentationMode_Frame::HelpClicked() {
   if (HelpHandler_) HelpHandler_();
+}
+
+void TPresentationMode_Frame::HelpIconClicked() {
+  if (HelpIconHandler_)
+    HelpIconHandler_();
+  else
+    HelpClicked();
 }
 
 }  // namespace quillon
