@@ -236,11 +236,8 @@ void TPresentationMode_Frame::UpdatePausePlayIcon(bool Running) {
 }
 
 void TPresentationMode_Frame::SelectStyleClosedHandler() {
-  if (Background_) {
-    UpdatePausePlayIcon(Background_->IsAnimationRunning());
-    // A background that stopped itself shows the play glyph, inert over the still image.
-    connect(Background_, &TNorvaneShaderBackground::StoppedBySlowFrame, this, [this] { UpdatePausePlayIcon(false); });
-  }
+  // The slow-frame connection made with the frame stays; the panel changes only the animation.
+  if (Background_) UpdatePausePlayIcon(Background_->IsAnimationRunning());
 }
 
 void TPresentationMode_Frame::TextSizeStep(float Step) {
