@@ -48,6 +48,22 @@ class PresentationWindowInMainWindow : public SampleMainWindowFixture {
     return Found;
   }
 
+  // Opens the live window from the main window for the first project of its tree and waits for its
+  // first load.
+  TCoOpViewCtrl_Form* OpenLiveWindow() {
+    std::shared_ptr<INorvanePTNode> project;
+    for (const auto& category : *window->ProjectTree()->Children())
+      for (const auto& node : *category->Children())
+        if (!project && node->GetNodeType() == NPTNODE_PROJECT) project = node;
+    EXPECT_NE(project, nullptr);
+    if (!project || !window->OpenLiveProjectWindow(project->GetNodeId())) return nullptr;
+    TCoOpViewCtrl_Form* live = CoOpViewCtrl_Window();
+    if (live == nullptr) return nullptr;
+    for (int i = 0; i < 600 && live->LoadsDone == 0; ++i) QTest::qWait(50);
+    EXPECT_EQ(live->LoadsDone, 1);
+    return live;
+  }
+
   QTemporaryDir home;
   TNorvaneLocalConfig config{home.path().toStdString()};
 };
@@ -187,6 +203,22 @@ TEST_F(PresentationWindowInMainWindow, TheLiveWindowOpensOnlyForAProjectTheUserM
   EXPECT_EQ(live->Ctrl().GetShownProjectNode(), live->ActiveProjectNode);
   // Its own data: not the main window's rows.
   EXPECT_NE(live->DR, window->Registry());
+}
+
+TEST_F(PresentationWindowInMainWindow, TheLiveWindowsHelpIconOpensItsOwnPageAndF1ThePresentationModes) {
+  OpenWithSettings();
+  TCoOpViewCtrl_Form* live = OpenLiveWindow();
+  ASSERT_NE(live, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(live));
+  TPresentationMode_Frame* frame = live->Ctrl().GetPresentationModeFrame();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->HelpIcon()->isVisible());
+  QStringList topics;
+  PresentationView_SetHelpOpener([&topics](const QString& topic) { topics << topic; });
+  QTest::mouseClick(frame->HelpIcon(), Qt::LeftButton);
+  QTest::keyClick(live, Qt::Key_F1);
+  PresentationView_SetHelpOpener({});
+  EXPECT_EQ(topics, (QStringList{QStringLiteral("ProjectLiveView"), QStringLiteral("PresentationMode")}));
 }
 
 }  // namespace

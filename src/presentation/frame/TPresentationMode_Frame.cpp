@@ -139,7 +139,7 @@ TPresentationMode_Frame::TPresentationMode_Frame(QWidget* Owner, TNorvanePresent
   Help_->setAccessibleName(QStringLiteral("Open help page in browser"));
   Help_->SetStyleClass(QStringLiteral("ToolIcon"));
   Left->addWidget(Help_);
-  connect(Help_, &TNorvanePresentationStyledSvgIcon::clicked, this, &TPresentationMode_Frame::HelpClicked);
+  connect(Help_, &TNorvanePresentationStyledSvgIcon::clicked, this, &TPresentationMode_Frame::HelpIconClicked);
 
   Splitter_ = new TPresentationModeFrame_ExtendedRateLimitedSplitterLogic(this);
   Splitter_->MinWidth = 200;
@@ -236,11 +236,8 @@ void TPresentationMode_Frame::UpdatePausePlayIcon(bool Running) {
 }
 
 void TPresentationMode_Frame::SelectStyleClosedHandler() {
-  if (Background_) {
-    UpdatePausePlayIcon(Background_->IsAnimationRunning());
-    // A background that stopped itself shows the play glyph, inert over the still image.
-    connect(Background_, &TNorvaneShaderBackground::StoppedBySlowFrame, this, [this] { UpdatePausePlayIcon(false); });
-  }
+  // The slow-frame connection made with the frame stays; the panel changes only the animation.
+  if (Background_) UpdatePausePlayIcon(Background_->IsAnimationRunning());
 }
 
 void TPresentationMode_Frame::TextSizeStep(float Step) {
@@ -299,6 +296,13 @@ void TPresentationMode_Frame::PlaceSettingsPanel() {
 
 void TPresentationMode_Frame::HelpClicked() {
   if (HelpHandler_) HelpHandler_();
+}
+
+void TPresentationMode_Frame::HelpIconClicked() {
+  if (HelpIconHandler_)
+    HelpIconHandler_();
+  else
+    HelpClicked();
 }
 
 }  // namespace quillon

@@ -56,8 +56,11 @@ class TPresentationMode_Frame final : public QWidget {
 
   // The window whose full-screen state the full-screen icon toggles.
   void SetHostForm(QWidget* Form) { HostForm_ = Form; }
-  // Opens the help page "PresentationMode" in the browser; without one the help icon does nothing.
+  // Opens the help page "PresentationMode" in the browser (F1, and the help icon unless it has a
+  // handler of its own); without one help does nothing.
   void SetHelpHandler(std::function<void()> Handler) { HelpHandler_ = std::move(Handler); }
+  // The help icon's own page, for a window whose icon opens another page than F1 does.
+  void SetHelpIconHandler(std::function<void()> Handler) { HelpIconHandler_ = std::move(Handler); }
   // Handed to the settings panel when it is made (tests script the picture dialog).
   void SetPictureChooser(TNorvanePictureChooser Chooser) { PictureChooser_ = std::move(Chooser); }
 
@@ -106,6 +109,7 @@ class TPresentationMode_Frame final : public QWidget {
   void FullScreenClicked();
   void SettingsClicked();
   void HelpClicked();
+  void HelpIconClicked();
   void PlaceSettingsPanel();
 
   QPointer<TNorvanePresentationStyle> Engine_;
@@ -114,6 +118,7 @@ class TPresentationMode_Frame final : public QWidget {
   TNorvaneLocalConfig* Settings_;
   QPointer<QWidget> HostForm_;
   std::function<void()> HelpHandler_;
+  std::function<void()> HelpIconHandler_;
   TNorvanePictureChooser PictureChooser_;
 
   TNorvanePresentationStyledPathIcon* FullScreen_ = nullptr;

@@ -269,7 +269,8 @@ void TPresentationMode_PrjReportOverviewHeaderElement::UpdateTexts(const INorvan
   QString Info;
   if (Report_) {
     Info = DisplayDate(Report_->GetReportDate());
-    const auto Author = Project_ ? Store.GetPersonsItem(Report_->GetByPersonId()) : nullptr;
+    // The project's administrator, who answers for the project, not the person who wrote the report.
+    const auto Author = Project_ ? Store.GetPersonsItem(Project_->GetAdministrator()) : nullptr;
     if (Author) {
       Info += QStringLiteral(" ") + QString::fromStdString(Author->GetFirstName()) + QLatin1Char(' ') +
               QString::fromStdString(Author->GetLastName());

@@ -146,6 +146,10 @@ void PresentationView_SetHelpOpener(std::function<void(const QString& Topic)> Op
   HelpOpener() = std::move(Opener);
 }
 
+void PresentationView_OpenHelp(const QString& Topic) {
+  if (HelpOpener()) HelpOpener()(Topic);
+}
+
 TPresentationMode_Frame* PresentationView_MakeFrame(TPresentationView_Ctrl& Ctrl, QWidget& Window,
                                                     std::uint8_t Pages) {
   TNorvaneShaderBackground* Background = Ctrl.GetShaderBackground();
@@ -155,9 +159,7 @@ TPresentationMode_Frame* PresentationView_MakeFrame(TPresentationView_Ctrl& Ctrl
   Frame->SetHostForm(&Window);
   Frame->setFocusPolicy(Qt::NoFocus);
   Frame->installEventFilter(new KeyPressesStopAtFrame(Frame));
-  Frame->SetHelpHandler([] {
-    if (HelpOpener()) HelpOpener()(QString::fromLatin1(kHelpTopic));
-  });
+  Frame->SetHelpHandler([] { PresentationView_OpenHelp(QString::fromLatin1(kHelpTopic)); });
   auto* Fill = new QVBoxLayout(Background);
   Fill->setContentsMargins(0, 0, 0, 0);
   Fill->addWidget(Frame);

@@ -43,6 +43,8 @@ TPresentationMode_Form* PresentationViewCtrl_Window();
 // How the windows' help icons open the help page of a topic (the main window sets it; without it
 // help does nothing).
 void PresentationView_SetHelpOpener(std::function<void(const QString& Topic)> Opener);
+// Opens the help page of the topic through that opener.
+void PresentationView_OpenHelp(const QString& Topic);
 
 // Builds the tool frame over the controller's background, filling it, with the pages' icons of the
 // set (TPresentationModeFrame_PageSet bits); hands the frame and its areas to the controller. Window is the one full screen toggles.

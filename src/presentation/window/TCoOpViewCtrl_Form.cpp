@@ -16,6 +16,7 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "presentation/background/TNorvaneShaderBackground.h"
+#include "presentation/frame/TPresentationMode_Frame.h"
 #include "presentation/pages/live/TPresentationModeProjectLive_Panel.h"
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/window/PresentationViewCtrl_OpenWindow.h"
@@ -33,6 +34,7 @@ QPointer<TCoOpViewCtrl_Form>& TheLiveWindow() {
 }
 
 const char kLiveCaption[] = "The Quillon: Project Live View";
+const char kLiveHelpTopic[] = "ProjectLiveView";
 
 // The stamps a reload of a project already read looks at: structure, schedule and the program version.
 bool SameStructureAndSchedule(const TNorvaneWriteLogStamps& A, const TNorvaneWriteLogStamps& B) {
@@ -243,7 +245,9 @@ bool CoOpViewCtrl_CreateNewWindow(QWidget* MainForm, TNorvaneLocalConfig* Settin
   Window->ShaderBackground = Background;
   Ctrl->ShaderBackground = Background;
   // No page buttons: the live window shows one project.
-  PresentationView_MakeFrame(*Ctrl, *Window, 0);
+  TPresentationMode_Frame* Frame = PresentationView_MakeFrame(*Ctrl, *Window, 0);
+  // The help icon opens the live view's page; F1 stays with the presentation mode's.
+  Frame->SetHelpIconHandler([] { PresentationView_OpenHelp(QString::fromLatin1(kLiveHelpTopic)); });
   auto* Fill = new QVBoxLayout(Window);
   Fill->setContentsMargins(0, 0, 0, 0);
   Fill->addWidget(Background);

@@ -130,6 +130,26 @@ TEST_F(PresentationModeFrameTest, PKeyOpensTheSettingsPanelAndKeepsItInFront) {
   EXPECT_TRUE(Panel->isVisible());
 }
 
+// QObject::receivers is protected; a member pointer named through a subclass reaches it on any object.
+struct ReceiverCount : QObject {
+  static int Of(const QObject& Sender, const char* Signal) { return (Sender.*&ReceiverCount::receivers)(Signal); }
+};
+
+// The panel opened and closed again and again leaves one handler of a slow frame on the background.
+TEST_F(PresentationModeFrameTest, ClosingTheSettingsPanelAddsNoSlowFrameHandlers) {
+  auto& TheFrame = MakeFrame();
+  const int Before = ReceiverCount::Of(*Background, SIGNAL(StoppedBySlowFrame()));
+  ASSERT_EQ(Before, 1);
+  for (int Round = 0; Round < 3; ++Round) {
+    QTest::keyClick(&TheFrame, Qt::Key_P);
+    ASSERT_NE(TheFrame.SettingsPanel(), nullptr);
+    ASSERT_TRUE(TheFrame.SettingsPanel()->isVisible());
+    QTest::mouseClick(TheFrame.SettingsPanel()->CloseIcon(), Qt::LeftButton);
+    ASSERT_FALSE(TheFrame.SettingsPanel()->isVisible());
+  }
+  EXPECT_EQ(ReceiverCount::Of(*Background, SIGNAL(StoppedBySlowFrame())), Before);
+}
+
 TEST_F(PresentationModeFrameTest, PausePlayFollowsTheShaderOnly) {
   auto& TheFrame = MakeFrame();
   Background->RunBGShader(true);

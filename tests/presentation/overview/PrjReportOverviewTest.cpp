@@ -193,6 +193,40 @@ TEST_F(PrjReportOverviewTest, ListsTheLatestReportPerProjectInPriorityOrder) {
   EXPECT_EQ(Overview.PrjReportList().size(), 6u);
 }
 
+// The name after the report's date is the project's administrator's, whoever wrote the report; a
+// project whose administrator is no person shows the date alone.
+TEST_F(PrjReportOverviewTest, TheHeaderNamesTheProjectsAdministratorAfterTheReportDate) {
+  auto Admin = Station->Registry->NewPersonsItem("AA");
+  Admin->SetFirstName("Ada");
+  Admin->SetLastName("Admin");
+  Author->SetFirstName("Rob");
+  Author->SetLastName("Reporter");
+  struct Case {
+    const char* Project;
+    int32_t Administrator;
+    const char* Name;
+  };
+  const Case Cases[] = {{"Administered", Admin->GetPersonID(), " Ada Admin"}, {"Unadministered", 987654, ""}};
+  for (const Case& C : Cases) {
+    const auto Project = AddProject(C.Project);
+    Project->SetAdministrator(C.Administrator);
+    AddReport(Project, kOverviewToday - 3, 1);
+  }
+  MakePage();
+  const auto Headers = RowsOf<TPresentationMode_PrjReportOverviewHeaderElement>();
+  ASSERT_EQ(Headers.size(), 2);
+  for (const auto* Header : Headers) {
+    const Case* C = nullptr;
+    for (const Case& Each : Cases)
+      if (Header->ProjectNameText() == QLatin1String(Each.Project)) C = &Each;
+    ASSERT_NE(C, nullptr) << Header->ProjectNameText().toStdString();
+    const QString Info = Header->InfoText();
+    EXPECT_FALSE(Info.contains(QStringLiteral("Reporter"))) << C->Project;
+    EXPECT_TRUE(Info.endsWith(QLatin1String(C->Name))) << C->Project << ": " << Info.toStdString();
+    EXPECT_FALSE(Info.isEmpty()) << C->Project;
+  }
+}
+
 TEST_F(PrjReportOverviewTest, ElementsShownByKindNotesNeverAndBadDataAlone) {
   const auto Project = AddProject("Alpha");
   const auto Report = AddReport(Project, kOverviewToday, 1);
