@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "core/Clock.h"
@@ -185,6 +186,146 @@ TEST_F(DemoTour, PageAndTabChangesReachTheTour) {
   EXPECT_EQ(record.ActiveSubTab(), 27);
   window_->PrioFrame()->TabClick(PrioFramTabs_Dates);
   EXPECT_EQ(record.ActiveSubTab(), 26);
+}
+
+// A page changed by key while a step is shown: the step of a chapter that runs elsewhere does not
+// stay up pointing at the page left. The chapter is paused at that step and resumed there back on
+// its page; a chapter that runs on any page goes on; the last step, which points at the next
+// chapter's page, leads into that chapter when the user goes there.
+TEST_F(DemoTour, APageChangedByKeyMidChapterPausesOrLeadsOnTheStep) {
+  Start();
+  Settle();
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
+  const TWuboStateRecord& record = Driver()->StateRecord();
+  const auto entry = [&](const char* name) {
+    for (const TWuboChapterRecord& r : record.ChapterStates)
+      if (r.ChapterName == name) return r;
+    return TWuboChapterRecord{};
+  };
+  const auto startFromContents = [&](const QString& title) {
+    QTest::mouseClick(window_->HelpButton(), Qt::LeftButton);
+    ClickDialogButton(title);
+  };
+
+  // The board's first chapter, left for the resource view on its second step.
+  PressPageKey(Qt::Key_4);
+  startFromContents(QStringLiteral("Project Plans"));
+  ClickDialogButton(QStringLiteral("continue ..."));
+  ASSERT_EQ(ShownStep(), 202);
+  PressPageKey(Qt::Key_5);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_LUMIO; }, 30000));
+  EXPECT_NE(record.MainState, WUBO_MS_ACTIVE);
+  EXPECT_EQ(entry("Zephra 1").ChapterState, TWubo_ChapterState::WUBO_CS_PAUSED);
+  EXPECT_EQ(entry("Zephra 1").ChapterBookMark, 1);
+  Settle();
+  EXPECT_FALSE(Driver()->Overlay()->Panel()->isVisible());
+  EXPECT_FALSE(Driver()->Overlay()->ExitButton()->isVisible());
+  // Back on the board a click on the guide resumes the step left.
+  PressPageKey(Qt::Key_4);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_ZEPHRA; }, 30000));
+  Settle();
+  QTest::mouseClick(Driver()->Overlay(), Qt::LeftButton, {}, QPoint(25, 25));
+  EXPECT_EQ(ShownStep(), 202);
+
+  // The navigation runs on every page: its step stays through a page change.
+  startFromContents(QStringLiteral("Navigation"));
+  ClickDialogButton(QStringLiteral("continue ..."));
+  ASSERT_EQ(ShownStep(), 104);
+  PressPageKey(Qt::Key_2);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_TIME; }, 30000));
+  EXPECT_EQ(ShownStep(), 104);
+  EXPECT_EQ(record.MainState, WUBO_MS_ACTIVE);
+  // Its last step points at the board; the board opened by key goes on with the board's chapter.
+  while (ShownStep() != 122 && ShownStep() > 0) ClickDialogButton(QStringLiteral("continue ..."));
+  ASSERT_EQ(ShownStep(), 122);
+  PressPageKey(Qt::Key_4);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_ZEPHRA; }, 30000));
+  EXPECT_EQ(ShownStep(), 201);
+  EXPECT_EQ(record.MainState, WUBO_MS_ACTIVE);
+  EXPECT_EQ(entry("Navigation").ChapterState, TWubo_ChapterState::WUBO_CS_COMPLETED);
+  Settle();
+  EXPECT_TRUE(Driver()->Overlay()->Panel()->isVisible());
+}
+
+// A window made smaller while a step is shown keeps the step's dialog whole: the bubble, its exit
+// and menu buttons, its button line (scrolled to, when the text no longer fits) and the hint's
+// caption stay inside, down to the least size, through the navigation chapter walked as a user
+// walks it; and so does every step of the tour at the least size.
+TEST_F(DemoTour, TheDialogStaysInsideASmallerWindow) {
+  Start();
+  QWidget* layer = window_->OverlayLayout();
+  const auto captionRect = [&](const TWuboStep& step) -> std::optional<QRectF> {
+    const QSizeF host(layer->size());
+    if (WuboHintPlacement(host, step).Side == TWuboHintSide::None) return std::nullopt;
+    QFont font(TWuboOverlay::HandwritingFamily());
+    font.setPixelSize(static_cast<int>(TWuboOverlay::kHintFontSize));
+    const QFontMetricsF metrics(font);
+    const double width = metrics.horizontalAdvance(QString::fromStdString(step.Hint.HintText));
+    const TWuboHintPlacement placement = WuboFitHintCaption(host, WuboHintPlacement(host, step), width, metrics.ascent(),
+                                                            metrics.descent(), metrics.height());
+    const double left = placement.Side == TWuboHintSide::Right ? placement.CaptionX : placement.CaptionX - width;
+    const double baseline = placement.CaptionTop + metrics.height() / 2;
+    return QRectF(left, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent());
+  };
+  const auto resizeTo = [&](QSize asked) {
+    // The window keeps its least size: a smaller request gives that.
+    const QSize size = asked.expandedTo(window_->minimumSize());
+    window_->resize(asked);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->size() == size && layer->width() <= size.width() &&
+                                             layer->height() <= size.height(); },
+                                10000));
+  };
+  const auto checkInside = [&](QSize size, const QString& button) {
+    SCOPED_TRACE(testing::Message() << "step " << ShownStep() << " at " << size.width() << "x" << size.height());
+    resizeTo(size);
+    Settle();
+    const QRect room = layer->rect();
+    ASSERT_EQ(Driver()->Overlay()->geometry(), room);
+    QScrollArea* panel = Driver()->Overlay()->Panel();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(room.contains(panel->geometry())) << panel->geometry().x() << "," << panel->geometry().y() << " "
+                                                  << panel->width() << "x" << panel->height();
+    EXPECT_TRUE(Driver()->Overlay()->ExitButton()->isVisible());
+    EXPECT_TRUE(room.contains(Driver()->Overlay()->ExitButton()->geometry()));
+    if (Driver()->Overlay()->MenuButton()->isVisible())
+      EXPECT_TRUE(room.contains(Driver()->Overlay()->MenuButton()->geometry()));
+    QLabel* line = nullptr;
+    for (QLabel* label : panel->widget()->findChildren<QLabel*>())
+      if (label->text().contains(button)) line = label;
+    ASSERT_NE(line, nullptr);
+    panel->ensureWidgetVisible(line);
+    const QRect shown(line->mapTo(panel->viewport(), QPoint(0, 0)), line->size());
+    EXPECT_TRUE(panel->viewport()->rect().contains(shown));
+    const TWuboStep& step = *Driver()->StateRecord().ActiveStep();
+    if (step.Has(TWuboElement::WUBO_HINT))
+      if (const std::optional<QRectF> caption = captionRect(step)) EXPECT_TRUE(QRectF(room).contains(*caption));
+  };
+
+  const QSize least(TQuillonMainForm::kMinimumWidth, TQuillonMainForm::kMinimumHeight);
+  ASSERT_EQ(ShownStep(), 101);
+  for (const QSize size : {QSize(1000, 600), least}) checkInside(size, QStringLiteral("Yes, continue"));
+  ClickDialogButton(QStringLiteral("Yes, continue"));
+  ASSERT_EQ(ShownStep(), 102);
+  for (;;) {
+    for (const QSize size : {QSize(1000, 600), least, QSize(900, 640)})
+      checkInside(size, QStringLiteral("continue ..."));
+    if (ShownStep() == 122 || ::testing::Test::HasFailure()) break;
+    ClickDialogButton(QStringLiteral("continue ..."));
+  }
+  EXPECT_EQ(ShownStep(), 122);
+
+  // Every step's dialog and caption at the least size.
+  resizeTo(least);
+  const QRectF room(layer->rect());
+  for (const auto& step : Driver()->Tutorial()->InstructionSteps()) {
+    SCOPED_TRACE(step->id);
+    if (step->Has(TWuboElement::WUBO_DIALOG)) {
+      const QRectF panel = WuboFitDialogRect(room.size(), WuboDialogRect(room.size(), *step, false));
+      EXPECT_TRUE(room.contains(WuboBubblePath(panel).boundingRect()));
+    }
+    if (step->Has(TWuboElement::WUBO_HINT))
+      if (const std::optional<QRectF> caption = captionRect(*step)) EXPECT_TRUE(room.contains(*caption));
+  }
 }
 
 // The settings page carries the tour's group among its launcher links: unticked it sends the guide

@@ -271,14 +271,15 @@ void TWuboOverlay::PaintHint(QPainter& Painter) {
   const TWuboStep* step = machine_->ActiveStep();
   if (!f.Hint || !step) return;
   const QSizeF host = host_ ? QSizeF(host_->size()) : QSizeF(size());
-  const TWuboHintPlacement placement = WuboHintPlacement(host, *step);
-  if (placement.Side == TWuboHintSide::None) return;
+  if (WuboHintPlacement(host, *step).Side == TWuboHintSide::None) return;
 
   QFont font(HandwritingFamily());
   font.setPixelSize(static_cast<int>(kHintFontSize));
   const QString caption = QString::fromStdString(step->Hint.HintText);
   const QFontMetricsF metrics(font);
   const double captionWidth = metrics.horizontalAdvance(caption);
+  const TWuboHintPlacement placement = WuboFitHintCaption(host, WuboHintPlacement(host, *step), captionWidth,
+                                                          metrics.ascent(), metrics.descent(), metrics.height());
   const double x = placement.Side == TWuboHintSide::Right ? placement.CaptionX : placement.CaptionX - captionWidth;
   const double baseline = placement.CaptionTop + metrics.height() / 2;
   Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -286,12 +287,14 @@ void TWuboOverlay::PaintHint(QPainter& Painter) {
   Painter.setPen(QColor(0xFF, 0xFF, 0xFF));
   Painter.drawText(QPointF(x, baseline), caption);
 
-  if (arrowStepId_ != step->id) {
+  // Rebuilt for a new step and when a smaller host moved the caption.
+  if (arrowStepId_ != step->id || arrowVector_ != placement.Vector) {
     const double d = placement.Side == TWuboHintSide::Right ? 10 : -10;
     arrow_ = WuboHintArrowPath(placement.Point.x(), placement.Point.y(), placement.Vector.width(),
                                placement.Vector.height(), d);
     arrowLength_ = (std::abs(placement.Vector.width()) + std::abs(placement.Vector.height()) + 100) * 2;
     arrowStepId_ = step->id;
+    arrowVector_ = placement.Vector;
   }
   constexpr double width = 5;
   QPen pen(QColor(0xFF, 0xFF, 0xFF), width, Qt::CustomDashLine, Qt::RoundCap, Qt::RoundJoin);

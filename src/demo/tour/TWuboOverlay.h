@@ -119,6 +119,7 @@ class TWuboOverlay final : public QWidget, public IWuboOverlay {
   // The hint arrow of the step it was built for.
   int arrowStepId_ = -1;
   QPainterPath arrow_;
+  QSizeF arrowVector_;
   double arrowLength_ = 0;
   int glowStepId_ = -1;
   QSize glowHost_;

@@ -166,7 +166,10 @@ void TWuboOverlayMachine::OverlayFrame(double P, QSizeF Host) {
       const double e = WuboEase(TWuboEasing::WUBO_CINOUT, p);
       f.GuideColour = QColor(0xFF, 0xFF, 0xFF);
       f.Dim = kBackdropAlpha * p;
-      const QRectF panel = step_ ? WuboDialogRect(Host, *step_, true) : QRectF(0, 0, 100, 50);
+      // The small panel grows in where the dialog will stand, inside the host.
+      const QRectF panel =
+          step_ ? QRectF(WuboFitDialogRect(Host, WuboDialogRect(Host, *step_, false)).topLeft(), QSizeF(100, 50))
+                : QRectF(0, 0, 100, 50);
       f.Panel = panel;
       f.PanelVisible = false;
       f.GuidePos = {(panel.x() - 116) * e + 8, (panel.y() - 50) * e + 8};
@@ -196,7 +199,7 @@ void TWuboOverlayMachine::ActiveFrame(double P, QSizeF Host) {
   const double pulse = std::sin(P * std::numbers::pi);
   f.GuideColour = QColor(0xFF, 0xFF, 0xFF);
   if (!step_) return;
-  const QRectF panel = WuboDialogRect(Host, *step_, false);
+  const QRectF panel = WuboFitDialogRect(Host, WuboDialogRect(Host, *step_, false));
   f.Panel = panel;
   f.Backdrop = true;
   f.Highlight = WuboHighlightOutline(Host, *step_, pulse);
@@ -233,7 +236,7 @@ void TWuboOverlayMachine::UpdatingFrame(double P, QSizeF Host) {
   const double e = WuboEase(TWuboEasing::WUBO_COUT, P);
   f.GuideColour = QColor(0xFF, 0xFF, 0xFF);
   if (!step_) return;
-  const QRectF target = WuboDialogRect(Host, *step_, false);
+  const QRectF target = WuboFitDialogRect(Host, WuboDialogRect(Host, *step_, false));
   const QRectF panel(lastDialog_.x() + (target.x() - lastDialog_.x()) * e,
                      lastDialog_.y() + (target.y() - lastDialog_.y()) * e,
                      lastDialog_.width() + (target.width() - lastDialog_.width()) * e,

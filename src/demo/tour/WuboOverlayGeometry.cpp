@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QString>
 #include <QTransform>
@@ -16,6 +17,19 @@ constexpr double kBubbleMargin = 6;
 constexpr double kBubbleRadius = 15;
 constexpr double kHighlightRadius = 15;
 constexpr double kButtonSize = 20;
+// Room kept between a dialog or caption and the host's edge: the bubble's margin and its stroke.
+constexpr double kWindowInset = 10;
+
+// Start and size of a span [Start, Start + Size) kept within [kWindowInset, Extent - kWindowInset]:
+// shrunk to the room first, then moved in from the edge it crosses (the far edge gives way to the
+// near one when there is no room at all).
+std::pair<double, double> FitSpan(double Start, double Size, double Extent, bool MayShrink) {
+  const double room = std::max(Extent - 2 * kWindowInset, 0.0);
+  if (MayShrink) Size = std::min(Size, room);
+  Start = std::min(Start, Extent - kWindowInset - Size);
+  Start = std::max(Start, kWindowInset);
+  return {Start, Size};
+}
 
 // Exactly -1 centres, below -1 counts from the far edge.
 double Place(double value, double extent, double size) {
@@ -43,6 +57,12 @@ QRectF WuboDialogRect(QSizeF Host, const TWuboStep& Step, bool Activating) {
   // will stand.
   const double x = Place(Step.Dialog.left, area.width(), Step.Dialog.witdth);
   const double y = Place(Step.Dialog.top, area.height(), Step.Dialog.height);
+  return {x, y, w, h};
+}
+
+QRectF WuboFitDialogRect(QSizeF Host, const QRectF& Dialog) {
+  const auto [x, w] = FitSpan(Dialog.x(), Dialog.width(), Host.width(), true);
+  const auto [y, h] = FitSpan(Dialog.y(), Dialog.height(), Host.height(), true);
   return {x, y, w, h};
 }
 
@@ -109,6 +129,19 @@ TWuboHintPlacement WuboHintPlacement(QSizeF Host, const TWuboStep& Step) {
   placement.CaptionX = left + Step.Hint.witdth;
   placement.CaptionTop = top + Step.Hint.height;
   return placement;
+}
+
+TWuboHintPlacement WuboFitHintCaption(QSizeF Host, TWuboHintPlacement Placement, double CaptionWidth, double Ascent,
+                                      double Descent, double LineHeight) {
+  if (Placement.Side == TWuboHintSide::None) return Placement;
+  const double left = Placement.Side == TWuboHintSide::Right ? Placement.CaptionX : Placement.CaptionX - CaptionWidth;
+  const double top = Placement.CaptionTop + LineHeight / 2 - Ascent;
+  const double dx = FitSpan(left, CaptionWidth, Host.width(), false).first - left;
+  const double dy = FitSpan(top, Ascent + Descent, Host.height(), false).first - top;
+  Placement.CaptionX += dx;
+  Placement.CaptionTop += dy;
+  Placement.Vector += QSizeF(dx, dy);
+  return Placement;
 }
 
 QPainterPath WuboHintArrowPath(double Left, double Top, double Width, double Height, double D) {

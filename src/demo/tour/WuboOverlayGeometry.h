@@ -27,6 +27,12 @@ QSizeF WuboHostArea(QSizeF Host, const TWuboStep& Step);
 // edge.
 QRectF WuboDialogRect(QSizeF Host, const TWuboStep& Step, bool Activating);
 
+// The panel of Dialog (from WuboDialogRect) kept inside a host smaller than the step was laid out
+// for: narrowed and lowered to the host less an inset (its text then scrolls), then moved in from the
+// edge it crosses, so the bubble, its exit and menu buttons and its button lines stay on screen.
+// Unchanged when it fits.
+QRectF WuboFitDialogRect(QSizeF Host, const QRectF& Dialog);
+
 // The step's highlight outline with the pulse factor F (0..1): a circle or a rounded rectangle
 // (radius 15) grown by the step's pulse times F. A circle whose diameter d lies between -10 and 0
 // lights the whole area right of and below its centre instead, ending |d| short of the right and
@@ -56,6 +62,13 @@ struct TWuboHintPlacement {
   double CaptionTop = 0;
 };
 TWuboHintPlacement WuboHintPlacement(QSizeF Host, const TWuboStep& Step);
+
+// The placement with its caption (CaptionWidth wide, Ascent above and Descent below its baseline
+// once half of LineHeight is added to CaptionTop) moved inside the host less an inset where it
+// would cross an edge; the arrow's point stays on the control it shows, its vector follows the
+// caption.
+TWuboHintPlacement WuboFitHintCaption(QSizeF Host, TWuboHintPlacement Placement, double CaptionWidth, double Ascent,
+                                      double Descent, double LineHeight);
 
 // The hand-drawn arrow: a curved tail from the caption end (Point + Vector, moved back by D) to the
 // point, then a head drawn from the point, turned along the tail's end and shrunk for short arrows.

@@ -71,6 +71,68 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, WuboDialogPlacementTest,
                                            DialogCase{"CapAboveTheHostChangesNothing", 1000, -1, 400, 1560, 300}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A window smaller than a step was laid out for keeps the bubble (6 points around the panel and its
+// stroke) inside: the panel moves in from the edge it crosses and shrinks when it is larger than the
+// window, its text then scrolling.
+TEST(WuboOverlayGeometryTest, FittingKeepsTheDialogInsideASmallerHost) {
+  struct Case {
+    const char* name;
+    QSizeF host;
+    QRectF dialog;
+    QRectF fitted;
+  };
+  for (const Case& c : {
+           Case{"Fits", {1000, 700}, {300, 40, 400, 200}, {300, 40, 400, 200}},
+           Case{"CrossesTheRight", {1000, 600}, {650, 40, 400, 200}, {590, 40, 400, 200}},
+           Case{"CrossesTheBottom", {1000, 600}, {100, 500, 400, 200}, {100, 390, 400, 200}},
+           Case{"CrossesTheLeftAndTop", {1000, 600}, {-30, -5, 400, 200}, {10, 10, 400, 200}},
+           Case{"WiderThanTheHost", {600, 600}, {-100, 40, 800, 200}, {10, 40, 580, 200}},
+           Case{"TallerThanTheHost", {1000, 600}, {100, 50, 300, 700}, {100, 10, 300, 580}},
+       }) {
+    SCOPED_TRACE(c.name);
+    const QRectF fitted = WuboFitDialogRect(c.host, c.dialog);
+    EXPECT_EQ(fitted, c.fitted);
+    const QRectF bubble = WuboBubblePath(fitted).boundingRect();
+    EXPECT_TRUE(QRectF(QPointF(0, 0), c.host).contains(bubble.adjusted(-2.5, -2.5, 2.5, 2.5)));
+  }
+}
+
+// A hint's caption that would leave the host moves in; the arrow keeps its point on the control and
+// its tail follows the caption.
+TEST(WuboOverlayGeometryTest, FittingKeepsTheHintCaptionInsideASmallerHost) {
+  struct Case {
+    const char* name;
+    TWuboHintSide side;
+    QPointF captionAt;  // CaptionX, CaptionTop
+    QPointF moved;      // the caption's move
+  };
+  const QSizeF host(600, 400);
+  constexpr double width = 100, ascent = 20, descent = 5, line = 30;
+  for (const Case& c : {
+           Case{"Inside", TWuboHintSide::Right, {200, 100}, {0, 0}},
+           Case{"RightCaptionPastTheRight", TWuboHintSide::Right, {550, 100}, {-60, 0}},
+           Case{"LeftCaptionPastTheLeft", TWuboHintSide::Left, {50, 100}, {60, 0}},
+           Case{"BelowTheBottom", TWuboHintSide::Right, {200, 390}, {0, -20}},
+           Case{"AboveTheTop", TWuboHintSide::Left, {300, -10}, {0, 25}},
+       }) {
+    SCOPED_TRACE(c.name);
+    TWuboHintPlacement placement;
+    placement.Side = c.side;
+    placement.Point = {120, 80};
+    placement.CaptionX = c.captionAt.x();
+    placement.CaptionTop = c.captionAt.y();
+    placement.Vector = {c.captionAt.x() - 120, c.captionAt.y() - 80};
+    const TWuboHintPlacement fitted = WuboFitHintCaption(host, placement, width, ascent, descent, line);
+    EXPECT_EQ(fitted.Point, placement.Point);
+    EXPECT_DOUBLE_EQ(fitted.CaptionX - placement.CaptionX, c.moved.x());
+    EXPECT_DOUBLE_EQ(fitted.CaptionTop - placement.CaptionTop, c.moved.y());
+    EXPECT_EQ(fitted.Vector, QSizeF(fitted.CaptionX - 120, fitted.CaptionTop - 80));
+    const double left = c.side == TWuboHintSide::Right ? fitted.CaptionX : fitted.CaptionX - width;
+    const double top = fitted.CaptionTop + line / 2 - ascent;
+    EXPECT_TRUE(QRectF(QPointF(0, 0), host).contains(QRectF(left, top, width, ascent + descent)));
+  }
+}
+
 TEST(WuboOverlayGeometryTest, HighlightsCountNegativeValuesFromTheEdges) {
   TWuboStep circle = DialogStep(1, 10, 10, 300, 200);
   circle.VisualElements |= static_cast<uint8_t>(TWuboElement::WUBO_HIGHLIGHT);
