@@ -208,11 +208,11 @@ TEST_F(DemoTour, APageChangedByKeyMidChapterPausesOrLeadsOnTheStep) {
   };
 
   // The board's first chapter, left for the resource view on its second step.
-  PressPageKey(Qt::Key_4);
+  PressPageKey(*window_, Qt::Key_4);
   startFromContents(QStringLiteral("Project Plans"));
   ClickDialogButton(QStringLiteral("continue ..."));
   ASSERT_EQ(ShownStep(), 202);
-  PressPageKey(Qt::Key_5);
+  PressPageKey(*window_, Qt::Key_5);
   ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_LUMIO; }, 30000));
   EXPECT_NE(record.MainState, WUBO_MS_ACTIVE);
   EXPECT_EQ(entry("Zephra 1").ChapterState, TWubo_ChapterState::WUBO_CS_PAUSED);
@@ -221,7 +221,7 @@ TEST_F(DemoTour, APageChangedByKeyMidChapterPausesOrLeadsOnTheStep) {
   EXPECT_FALSE(Driver()->Overlay()->Panel()->isVisible());
   EXPECT_FALSE(Driver()->Overlay()->ExitButton()->isVisible());
   // Back on the board a click on the guide resumes the step left.
-  PressPageKey(Qt::Key_4);
+  PressPageKey(*window_, Qt::Key_4);
   ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_ZEPHRA; }, 30000));
   Settle();
   QTest::mouseClick(Driver()->Overlay(), Qt::LeftButton, {}, QPoint(25, 25));
@@ -231,14 +231,14 @@ TEST_F(DemoTour, APageChangedByKeyMidChapterPausesOrLeadsOnTheStep) {
   startFromContents(QStringLiteral("Navigation"));
   ClickDialogButton(QStringLiteral("continue ..."));
   ASSERT_EQ(ShownStep(), 104);
-  PressPageKey(Qt::Key_2);
+  PressPageKey(*window_, Qt::Key_2);
   ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_TIME; }, 30000));
   EXPECT_EQ(ShownStep(), 104);
   EXPECT_EQ(record.MainState, WUBO_MS_ACTIVE);
   // Its last step points at the board; the board opened by key goes on with the board's chapter.
   while (ShownStep() != 122 && ShownStep() > 0) ClickDialogButton(QStringLiteral("continue ..."));
   ASSERT_EQ(ShownStep(), 122);
-  PressPageKey(Qt::Key_4);
+  PressPageKey(*window_, Qt::Key_4);
   ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_ZEPHRA; }, 30000));
   EXPECT_EQ(ShownStep(), 201);
   EXPECT_EQ(record.MainState, WUBO_MS_ACTIVE);
