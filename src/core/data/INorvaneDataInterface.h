@@ -42,13 +42,15 @@ class INorvaneDataInterface {
   // "ALL PRIVILEGES"); empty when it receives nothing beyond the schema-wide grants.
   virtual std::string GetPrivileges(TNorvaneDataRoles role) const = 0;
 
-  // Puts the array UPDATE of every changed row that is not deleted into the query and runs it when
-  // doExecute is true. With no such row the query and categories are left untouched; otherwise
-  // categories is set to exactly the table's category (an assignment, not a union). Change marks
-  // follow the contract of TNorvanePendingSave.h.
+  // Puts the array UPDATE of what this workstation changed into the query and runs it when
+  // doExecute is true: of every changed row that is not deleted, only the columns that differ from
+  // what the workstation last read or wrote (one statement per set of changed columns; see
+  // TNorvaneTableData.h). With nothing to write the query and categories are left untouched;
+  // otherwise categories is set to exactly the table's category (an assignment, not a union).
+  // Change marks follow the contract of TNorvanePendingSave.h.
   virtual TNorvanePendingSave UpdateSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) = 0;
   // The same for the columns the scheduler computes ({NWLC_SCHEDULE}); tables without such
-  // columns do nothing.
+  // columns do nothing. Clears the marks only of rows with nothing else left to write.
   virtual TNorvanePendingSave UpdateCalculatedSQL(db::Query& q, bool doExecute,
                                                   TNorvaneWriteLogCategories& categories) = 0;
 

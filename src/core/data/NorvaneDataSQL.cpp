@@ -38,6 +38,73 @@ TNorvaneUpdateStatement NorvaneChooseUpdateStatement(size_t dataCount, size_t po
   return TNorvaneUpdateStatement::Data;
 }
 
+namespace {
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+std::string Trimmed(std::string_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])) != 0) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])) != 0) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+// Whether the keyword (upper case) stands as a word at i.
+bool KeywordAt(std::string_view sql, size_t i, std::string_view keyword) {
+  if (i + keyword.size() > sql.size()) return false;
+  if (i > 0 && IsWordChar(sql[i - 1])) return false;
+  if (i + keyword.size() < sql.size() && IsWordChar(sql[i + keyword.size()])) return false;
+  for (size_t k = 0; k < keyword.size(); ++k) {
+    if (std::toupper(static_cast<unsigned char>(sql[i + k])) != keyword[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<TNorvaneUpdateParts> NorvaneSplitUpdate(std::string_view sql) {
+  size_t start = 0;
+  while (start < sql.size() && std::isspace(static_cast<unsigned char>(sql[start])) != 0) ++start;
+  if (!KeywordAt(sql, start, "UPDATE")) return std::nullopt;
+  TNorvaneUpdateParts parts;
+  size_t setEnd = std::string_view::npos;
+  size_t itemStart = 0;
+  int depth = 0;
+  for (size_t i = start; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (c == '\'' || c == '"') {
+      const size_t close = sql.find(c, i + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      i = close;
+      continue;
+    }
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (depth != 0) continue;
+    if (setEnd == std::string_view::npos) {
+      if (KeywordAt(sql, i, "SET")) {
+        setEnd = i + 3;
+        itemStart = setEnd;
+        parts.Head = std::string(sql.substr(0, setEnd)) + " ";
+      }
+      continue;
+    }
+    if (c == ',') {
+      parts.Assignments.push_back(Trimmed(sql.substr(itemStart, i - itemStart)));
+      itemStart = i + 1;
+    } else if (KeywordAt(sql, i, "WHERE")) {
+      parts.Assignments.push_back(Trimmed(sql.substr(itemStart, i - itemStart)));
+      parts.Tail = std::string(sql.substr(i));
+      for (const std::string& item : parts.Assignments) {
+        if (item.empty()) return std::nullopt;
+      }
+      return parts;
+    }
+  }
+  return std::nullopt;
+}
+
 std::string NorvaneJoinConditions(const std::vector<std::string>& conditions) {
   std::string joined;
   for (const std::string& condition : conditions) {

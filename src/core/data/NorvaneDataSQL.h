@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,18 @@ enum class TNorvaneUpdateStatement : uint8_t {
 // IsUpdatedPosition, is set. Both above 0, or equal (0 and 0 included): Full; otherwise dataCount 0:
 // Position; otherwise Data.
 TNorvaneUpdateStatement NorvaneChooseUpdateStatement(size_t dataCount, size_t positionCount);
+
+// An UPDATE cut where a save that writes only some columns needs it: Head is "UPDATE <table> SET ",
+// Assignments the SET list's items as written (casts and expressions kept, split at the commas
+// outside parentheses and quotes, blanks trimmed), Tail the rest from the WHERE outside
+// parentheses on. Head + the assignments joined by ", " + " " + Tail is the same statement.
+struct TNorvaneUpdateParts {
+  std::string Head;
+  std::vector<std::string> Assignments;
+  std::string Tail;
+};
+// Empty when the text is no "UPDATE … SET … WHERE …" statement.
+std::optional<TNorvaneUpdateParts> NorvaneSplitUpdate(std::string_view sql);
 
 // The conditions joined by " AND "; empty for none.
 std::string NorvaneJoinConditions(const std::vector<std::string>& conditions);

@@ -19,12 +19,17 @@
 // has succeeded, clears the marks only if the word still equals the snapshot. A row changed again
 // after it was filled (a new generation) keeps its marks, so the next save sends it again. The
 // clearing may run on another thread than the one that changes rows.
+//
+// The marks say that a row may need saving; what the save writes is decided by the row's baseline
+// (TNorvaneRowBaseline.h): only the columns whose values differ from those last read or written.
+// A marked row that differs in nothing writes nothing and loses its marks.
 
 #include <atomic>
 #include <cstdint>
 #include <type_traits>
 
 #include "core/data/INorvaneDataItem.h"
+#include "core/data/TNorvaneRowBaseline.h"
 
 namespace quillon {
 
@@ -83,6 +88,8 @@ class TNorvaneDataItem : public RowInterface {
   // The save contract (see the top of this file). Used by the table-object machinery.
   uint64_t ChangeMarksSnapshot() const { return marks_.Snapshot(); }
   bool ClearChangeMarksIfUnchanged(uint64_t snapshot) { return marks_.LowerIfUnchanged(snapshot); }
+  // The stored columns as last read or written (TNorvaneRowBaseline.h). Table-object machinery only.
+  TNorvaneRowBaseline& Baseline() const { return baseline_; }
 
  protected:
   TNorvaneDataItem() = default;
@@ -97,6 +104,8 @@ class TNorvaneDataItem : public RowInterface {
  private:
   TNorvaneChangeMarks marks_;
   std::atomic<bool> deleted_{false};
+  // Not part of the row's value: kept up to date by reads and saves, also through const rows.
+  mutable TNorvaneRowBaseline baseline_;
 };
 
 // Base of the rows placed on the planning board (activities, milestones, discrete risks, external

@@ -1,9 +1,19 @@
 #pragma once
 
 // The machinery every table object shares, written once: the rows in memory (Items), reading,
-// the array UPDATE of changed rows with the statement choice of positioned tables, inserting with
-// the database's id, deleting, the in-memory cascade, the schema steps and the reassignment
-// statement, all driven by the table's TNorvaneTableDescription.
+// the array UPDATE of what this workstation changed, inserting with the database's id, deleting,
+// the in-memory cascade, the schema steps and the reassignment statement, all driven by the
+// table's TNorvaneTableDescription.
+//
+// The save contract: a save writes only what this workstation changed. Every row keeps the values
+// of its bound columns as it last read or wrote them (its baseline, TNorvaneRowBaseline.h), taken
+// by ReadRows and advanced by every successful write of the row's own database row. UpdateSQL
+// compares each marked row with its baseline and writes only the columns that differ, so another
+// workstation's change to a column this one did not touch survives. A store of calculated values
+// writes its columns, advances their baseline and clears the marks only of rows with nothing else
+// left to write (TNorvaneChangeMarksOnWrite::Served). Writes to scenario copies leave the baseline
+// alone: it stays that of the main-plan row, so applying a scenario writes every column the
+// scenario changed. Where both workstations changed the same column, the later save wins.
 //
 // A table object derives from TNorvaneTableData<its row class>, hands its description to the
 // constructor, adds the capability interfaces its table supports (INorvaneDataInterface.h) with
@@ -15,10 +25,14 @@
 // operation of this object: a worker of the data module during a load or save while the main
 // thread waits, the main thread otherwise.
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,9 +50,19 @@
 
 namespace quillon {
 
-// Whether a write clears the change marks of the rows it wrote (once it succeeded). The saves of
-// columns the scheduler computes keep them: those rows may carry user edits still to be saved.
-enum class TNorvaneChangeMarksOnWrite : uint8_t { Clear, Keep };
+// What a write does to the change marks of the rows it wrote, once it succeeded.
+enum class TNorvaneChangeMarksOnWrite : uint8_t {
+  Clear,  // cleared (unless the row changed again since it was filled)
+  Keep,   // left as they are
+  // Cleared only where no bound column differs from the baseline once the written ones are
+  // counted as stored: the store of calculated values, whose rows may carry user edits still to be
+  // saved (those rows keep their marks).
+  Served,
+};
+
+// Which database rows a write goes to. Only a write of the rows' own database rows advances their
+// baseline; a scenario copy is another row.
+enum class TNorvaneWriteTarget : uint8_t { OwnRows, ScenarioCopies };
 
 template <class Row>
 class TNorvaneTableData : public INorvaneDataInterface {
@@ -74,40 +98,80 @@ class TNorvaneTableData : public INorvaneDataInterface {
     return level < description_.Privileges.size() ? description_.Privileges[level] : std::string();
   }
 
-  // Counts N, the changed rows not deleted, and for positioned tables D and P, the rows (not
-  // deleted) with IsUpdatedData and with IsUpdatedPosition; picks the statement once from D and P
-  // (NorvaneChooseUpdateStatement) and writes all N rows with it. Log per row: "Update <Table> ID:",
-  // "Update data <Table> ID:" or "Update position <Table> ID:" and the id.
+  // Writes what this workstation changed: for every row marked changed and not deleted, the bound
+  // columns whose values differ from the row's baseline (for a row without one every column, or on
+  // positioned tables the data or the position columns when only that mark is set).
+  // Rows with the same set of changed columns go together in one array statement, so a save costs
+  // a statement per distinct set, not per column: the table's own UPDATE when the set is every
+  // column (for positioned tables also its data or position UPDATE when the set is exactly theirs),
+  // else the table's UPDATE with only those assignments, their casts and expressions kept, and the
+  // assignments without a parameter (such as "LastInfoUpdate = current_timestamp") always kept;
+  // each such text is made once per set and kept. A marked row that differs in nothing writes
+  // nothing and loses its marks at once. Once a statement succeeded its rows' baselines take the
+  // written values and their marks clear as TNorvanePendingSave.h says. Log per row: "Update
+  // <Table> ID:", "Update data <Table> ID:" (data columns only) or "Update position <Table> ID:"
+  // (position only) and the id. With several sets and doExecute false, the last statement is left in
+  // q and the others in the returned object, which runs them on q when its RunEarlier is called
+  // (TNorvanePendingSave.h), so that all run in the executor's one transaction; it confirms the
+  // rows of all of them.
   TNorvanePendingSave UpdateSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) override {
-    std::vector<TRowRef> rows;
-    size_t dataCount = 0;
-    size_t positionCount = 0;
+    std::map<std::vector<bool>, std::vector<TChangedRow>> groups;
+    std::vector<bool> changed;
     for (const auto& [id, row] : items_) {
-      if (row->GetIsDeleted()) continue;
-      if (row->GetIsUpdated()) rows.push_back({id, row});
+      if (row->GetIsDeleted() || !row->GetIsUpdated()) continue;
+      const uint64_t snapshot = row->ChangeMarksSnapshot();
+      std::vector<db::Value> values = BindColumns(*row, id);
+      if (!row->Baseline().Compare(values, changed)) {
+        row->ClearChangeMarksIfUnchanged(snapshot);
+        continue;
+      }
       if constexpr (kPositioned) {
-        if (row->GetIsUpdatedData()) ++dataCount;
-        if (row->GetIsUpdatedPosition()) ++positionCount;
+        // Without a baseline (a row made here and not read since) the marks tell the part that changed.
+        if (!row->Baseline().IsKnown() && row->GetIsUpdatedData() != row->GetIsUpdatedPosition()) {
+          changed = row->GetIsUpdatedData() ? dataMask_ : positionMask_;
+        }
+      }
+      groups[changed].push_back({id, row, snapshot, std::move(values)});
+    }
+    if (groups.empty()) return {};
+    if (Statements().Update.empty()) throw std::logic_error(description_.TableName + ": no UPDATE statement");
+    categories = TNorvaneWriteLogCategories{description_.Category};
+    std::vector<TNorvanePendingSave> written;
+    std::vector<TFilledGroup> filled;
+    size_t rowCount = 0;
+    for (auto& [columns, rows] : groups) {
+      TFilledGroup group;
+      TNorvanePendingSave pending =
+          WriteChangedGroup(q, doExecute, UpdateStatementFor(columns), rows, doExecute ? nullptr : &group);
+      rowCount += rows.size();
+      if (doExecute) {
+        pending.Confirm();
+      } else {
+        written.push_back(std::move(pending));
+        filled.push_back(std::move(group));
       }
     }
-    if (rows.empty()) return {};
-
-    TNorvaneUpdateStatement kind = TNorvaneUpdateStatement::Full;
-    if constexpr (kPositioned) kind = NorvaneChooseUpdateStatement(dataCount, positionCount);
-    const TNorvaneTableStatements& statements = Statements();
-    if (statements.Update.empty()) throw std::logic_error(description_.TableName + ": no UPDATE statement");
-    categories = TNorvaneWriteLogCategories{description_.Category};
-    switch (kind) {
-      case TNorvaneUpdateStatement::Full:
-        return WriteRows(q, doExecute, statements.Update, fullParams_, rows, "Update " + description_.TableName + " ID:");
-      case TNorvaneUpdateStatement::Data:
-        return WriteRows(q, doExecute, statements.UpdateData, dataParams_, rows,
-                         "Update data " + description_.TableName + " ID:");
-      case TNorvaneUpdateStatement::Position:
-        return WriteRows(q, doExecute, statements.UpdatePosition, positionParams_, rows,
-                         "Update position " + description_.TableName + " ID:");
-    }
-    return {};
+    if (doExecute) return {};
+    if (written.size() == 1) return written.front();
+    // q holds the last statement; the earlier ones run when the executor asks, and their rows are
+    // confirmed only once they did.
+    auto ranEarlier = std::make_shared<std::atomic<bool>>(false);
+    return TNorvanePendingSave(
+        rowCount,
+        [written = std::move(written), ranEarlier]() {
+          const bool earlier = ranEarlier->load(std::memory_order_acquire);
+          for (size_t i = 0; i < written.size(); ++i) {
+            if (earlier || i + 1 == written.size()) written[i].Confirm();
+          }
+        },
+        [filled = std::move(filled), ranEarlier](db::Query& query) {
+          for (size_t i = 0; i + 1 < filled.size(); ++i) {
+            filled[i].FillInto(query, false);
+            query.Execute();
+          }
+          filled.back().FillInto(query, false);
+          ranEarlier->store(true, std::memory_order_release);
+        });
   }
 
   // Tables whose scheduler-computed columns are saved override this.
@@ -223,7 +287,8 @@ class TNorvaneTableData : public INorvaneDataInterface {
   // Opens sql on q; marks deleted every row of Items that belongsToRead accepts (every row when
   // empty); then for each result row in order: the row of its key from Items, created when absent;
   // deleted flag and (plan rows) shadow flag cleared; the read columns through the setters in read
-  // order; last SetIsUpdated(false). Returns the number of result rows.
+  // order; last SetIsUpdated(false), and the row's baseline becomes what it now holds. Returns the
+  // number of result rows.
   int32_t ReadRows(db::Query& q, const std::string& sql, const std::function<bool(const Row&)>& belongsToRead,
                    const TNorvaneReadOptions& options = {}) {
     q.SetSQL(sql);
@@ -234,11 +299,13 @@ class TNorvaneTableData : public INorvaneDataInterface {
     TRecordReader reader(*this, q);
     int32_t count = 0;
     for (q.First(); !q.Eof(); q.Next()) {
-      const std::shared_ptr<Row> row = FindOrCreateRow(reader.Key());
+      const int32_t key = reader.Key();
+      const std::shared_ptr<Row> row = FindOrCreateRow(key);
       row->SetIsDeleted(false);
       if constexpr (kCascaded) row->SetShadowed(false);
       reader.Apply(*row, options);
       row->SetIsUpdated(false);
+      row->Baseline().Take(BindColumns(*row, key));
       ++count;
     }
     return count;
@@ -363,41 +430,76 @@ class TNorvaneTableData : public INorvaneDataInterface {
 
   // Fills sql with one array element per row: parameter p of element i is params[p]->Bind of row i
   // (a NULL value leaves the element unset); logs logPrefix and the id per row at the verbose
-  // level. With doExecute the statement runs, then (marks Clear) the marks are cleared as
-  // TNorvanePendingSave.h says and afterWritten runs for every row; otherwise the returned object
-  // does both on Confirm(), on the thread that confirms: an afterWritten that touches rows is then
-  // confirmed on the main thread or while it waits.
+  // level. With doExecute the statement runs, then the marks are treated as marks says
+  // (TNorvanePendingSave.h), for target OwnRows the baseline of every bound column the statement
+  // wrote (matched by name) takes the written value, and afterWritten runs for every row; otherwise
+  // the returned object does all that on Confirm(), on the thread that confirms: an afterWritten
+  // that touches rows is then confirmed on the main thread or while it waits.
   TNorvanePendingSave WriteRows(db::Query& q, bool doExecute, const std::string& sql,
                                 const std::vector<const TColumn*>& params, const std::vector<TRowRef>& rows,
                                 const std::string& logPrefix,
                                 TNorvaneChangeMarksOnWrite marks = TNorvaneChangeMarksOnWrite::Clear,
-                                std::function<void(Row&)> afterWritten = {}) {
-    q.SetSQL(sql);
-    if (q.ParamCount() != params.size()) {
-      throw std::logic_error(description_.TableName + ": statement has " + std::to_string(q.ParamCount()) +
-                             " parameters, " + std::to_string(params.size()) + " are bound: " + sql);
+                                std::function<void(Row&)> afterWritten = {},
+                                TNorvaneWriteTarget target = TNorvaneWriteTarget::OwnRows) {
+    PrepareArray(q, sql, params, rows.size());
+    // The bound column each parameter writes, for the baseline; none for scenario copies.
+    std::vector<size_t> columns;
+    std::vector<size_t> columnParams;
+    std::vector<bool> writtenMask(boundCount_, false);
+    if (target == TNorvaneWriteTarget::OwnRows) {
+      for (size_t p = 0; p < params.size(); ++p) {
+        if (const std::optional<size_t> index = BoundIndexOf(params[p]->Name)) {
+          columns.push_back(*index);
+          columnParams.push_back(p);
+          writtenMask[*index] = true;
+        }
+      }
     }
-    q.SetArraySize(rows.size());
-    for (size_t p = 0; p < params.size(); ++p) {
-      if (params[p]->DeclaredType != db::FieldType::Unknown) q.SetParamType(p, params[p]->DeclaredType);
-    }
-    std::vector<std::pair<std::shared_ptr<Row>, uint64_t>> filled;
+    struct TFilled {
+      std::shared_ptr<Row> Item;
+      uint64_t Snapshot;
+      std::vector<db::Value> Written;
+      bool OthersPending;
+    };
+    std::vector<TFilled> filled;
     filled.reserve(rows.size());
+    std::vector<bool> differs;
     for (size_t i = 0; i < rows.size(); ++i) {
       const TRowRef& ref = rows[i];
       LogPrint(logPrefix + std::to_string(ref.Id), LogPrintLevel_Verbose);
-      const uint64_t snapshot = ref.Item->ChangeMarksSnapshot();
+      TFilled entry{ref.Item, ref.Item->ChangeMarksSnapshot(), {}, true};
+      entry.Written.reserve(columns.size());
+      size_t next = 0;
       for (size_t p = 0; p < params.size(); ++p) {
         db::Value value = params[p]->Bind(*ref.Item, ref.Id);
+        if (next < columnParams.size() && columnParams[next] == p) {
+          entry.Written.push_back(value);
+          ++next;
+        }
         if (!value.IsNull()) q.SetParam(p, std::move(value), i);
       }
-      filled.emplace_back(ref.Item, snapshot);
+      // Only a marked row has marks to clear; its other columns decide whether they may go.
+      if (marks == TNorvaneChangeMarksOnWrite::Served && ref.Item->GetIsUpdated()) {
+        entry.OthersPending = ref.Item->Baseline().Compare(BindColumns(*ref.Item, ref.Id), differs, &writtenMask);
+      }
+      filled.push_back(std::move(entry));
     }
     const size_t rowCount = filled.size();
-    TNorvanePendingSave pending(rowCount, [filled = std::move(filled), marks, afterWritten = std::move(afterWritten)]() {
-      for (const auto& [row, snapshot] : filled) {
-        if (marks == TNorvaneChangeMarksOnWrite::Clear) row->ClearChangeMarksIfUnchanged(snapshot);
-        if (afterWritten) afterWritten(*row);
+    // Every bound column, once each and in order: the row as written becomes its baseline.
+    bool whole = columns.size() == boundCount_;
+    for (size_t i = 0; whole && i < columns.size(); ++i) whole = columns[i] == i;
+    TNorvanePendingSave pending(rowCount, [filled = std::move(filled), columns = std::move(columns), marks, whole,
+                                           afterWritten = std::move(afterWritten)]() {
+      for (const TFilled& entry : filled) {
+        if (whole) {
+          entry.Item->Baseline().Take(entry.Written);
+        } else if (!columns.empty()) {
+          entry.Item->Baseline().Advance(columns, entry.Written);
+        }
+        const bool clear = marks == TNorvaneChangeMarksOnWrite::Clear ||
+                           (marks == TNorvaneChangeMarksOnWrite::Served && !entry.OthersPending);
+        if (clear) entry.Item->ClearChangeMarksIfUnchanged(entry.Snapshot);
+        if (afterWritten) afterWritten(*entry.Item);
       }
     });
     if (!doExecute) return pending;
@@ -406,12 +508,234 @@ class TNorvaneTableData : public INorvaneDataInterface {
     return {};
   }
 
+  // The values of the bound columns of the row whose id is given, in description order: what a
+  // baseline holds (TNorvaneRowBaseline.h).
+  std::vector<db::Value> BindColumns(const Row& row, int32_t id) const {
+    std::vector<db::Value> values;
+    values.reserve(boundCount_);
+    for (size_t i = 0; i < boundCount_; ++i) values.push_back(fullParams_[i]->Bind(row, id));
+    return values;
+  }
+
   // The parameter binders of the three UPDATE statements, the key last; for statements of one's
   // own (the scenario upsert) build a vector the same way and bind KeyParam() where the key goes.
   const std::vector<const TColumn*>& FullParams() const { return fullParams_; }
   const TColumn* KeyParam() const { return &keyColumn_; }
 
  private:
+  // A marked row that differs from its baseline, as UpdateSQL found it.
+  struct TChangedRow {
+    int32_t Id;
+    std::shared_ptr<Row> Item;
+    uint64_t Snapshot;
+    std::vector<db::Value> Values;  // every bound column, as BindColumns gives them
+  };
+
+  // An UPDATE for one set of changed columns (UpdateStatementFor).
+  struct TColumnSetUpdate {
+    std::string Sql;
+    std::string LogPrefix;
+    // Per parameter in order of first appearance: the bound column it takes, or none for the key.
+    std::vector<std::optional<size_t>> Sources;
+    std::vector<db::FieldType> Types;
+    // The bound columns the statement writes, ascending.
+    std::vector<size_t> Columns;
+  };
+
+  // Sets sql on q for rowCount elements and declares the parameter types; a parameter count that
+  // does not match is a fault of the table's own code.
+  void PrepareArray(db::Query& q, const std::string& sql, const std::vector<const TColumn*>& params,
+                    size_t rowCount) const {
+    q.SetSQL(sql);
+    if (q.ParamCount() != params.size()) {
+      throw std::logic_error(description_.TableName + ": statement has " + std::to_string(q.ParamCount()) +
+                             " parameters, " + std::to_string(params.size()) + " are bound: " + sql);
+    }
+    q.SetArraySize(rowCount);
+    for (size_t p = 0; p < params.size(); ++p) {
+      if (params[p]->DeclaredType != db::FieldType::Unknown) q.SetParamType(p, params[p]->DeclaredType);
+    }
+  }
+
+  // Writes one group of UpdateSQL from the values it bound; the returned object (or, with
+  // doExecute, the call itself once the statement ran) advances the baselines and clears the marks.
+  // One group's statement with the values it binds, standing alone: it can be filled into a query
+  // again later, on any thread, whatever became of this object.
+  struct TFilledGroup {
+    std::string Table;
+    TColumnSetUpdate Statement;
+    std::vector<int32_t> Ids;
+    std::vector<std::vector<db::Value>> Values;  // per row, every bound column
+
+    void FillInto(db::Query& q, bool log) const {
+      q.SetSQL(Statement.Sql);
+      if (q.ParamCount() != Statement.Sources.size()) {
+        throw std::logic_error(Table + ": statement has " + std::to_string(q.ParamCount()) + " parameters, " +
+                               std::to_string(Statement.Sources.size()) + " are bound: " + Statement.Sql);
+      }
+      q.SetArraySize(Ids.size());
+      for (size_t p = 0; p < Statement.Types.size(); ++p) {
+        if (Statement.Types[p] != db::FieldType::Unknown) q.SetParamType(p, Statement.Types[p]);
+      }
+      for (size_t i = 0; i < Ids.size(); ++i) {
+        if (log) LogPrint(Statement.LogPrefix + std::to_string(Ids[i]), LogPrintLevel_Verbose);
+        for (size_t p = 0; p < Statement.Sources.size(); ++p) {
+          const db::Value value = Statement.Sources[p] ? Values[i][*Statement.Sources[p]] : db::Value(Ids[i]);
+          if (!value.IsNull()) q.SetParam(p, value, i);
+        }
+      }
+    }
+  };
+
+  // Fills q with one group of UpdateSQL (and, when keep is given, copies it there) and, with
+  // doExecute, runs it.
+  TNorvanePendingSave WriteChangedGroup(db::Query& q, bool doExecute, const TColumnSetUpdate& statement,
+                                        std::vector<TChangedRow>& rows, TFilledGroup* keep = nullptr) {
+    TFilledGroup group{description_.TableName, statement, {}, {}};
+    group.Ids.reserve(rows.size());
+    group.Values.reserve(rows.size());
+    for (const TChangedRow& row : rows) {
+      group.Ids.push_back(row.Id);
+      group.Values.push_back(row.Values);
+    }
+    group.FillInto(q, true);
+    if (keep != nullptr) *keep = std::move(group);
+    struct TWritten {
+      std::shared_ptr<Row> Item;
+      uint64_t Snapshot;
+      std::vector<db::Value> Values;  // every bound column
+    };
+    std::vector<TWritten> written;
+    written.reserve(rows.size());
+    for (TChangedRow& row : rows) written.push_back({std::move(row.Item), row.Snapshot, std::move(row.Values)});
+    // A row without a baseline (a new row) takes its first from what it held when written: from
+    // then on only what changes here is sent.
+    TNorvanePendingSave pending(written.size(), [written = std::move(written), columns = statement.Columns]() {
+      std::vector<db::Value> values;
+      for (const TWritten& row : written) {
+        TNorvaneRowBaseline& baseline = row.Item->Baseline();
+        if (!baseline.IsKnown()) {
+          baseline.Take(row.Values);
+        } else {
+          values.clear();
+          for (size_t column : columns) values.push_back(row.Values[column]);
+          baseline.Advance(columns, values);
+        }
+        row.Item->ClearChangeMarksIfUnchanged(row.Snapshot);
+      }
+    });
+    if (!doExecute) return pending;
+    q.Execute();
+    return pending;
+  }
+
+  // The UPDATE that writes exactly the bound columns set in changed (see UpdateSQL), made on first
+  // use and kept. Any thread; the reference stays valid for the object's life.
+  const TColumnSetUpdate& UpdateStatementFor(const std::vector<bool>& changed) {
+    std::lock_guard lock(columnSetUpdatesMutex_);
+    auto it = columnSetUpdates_.find(changed);
+    if (it != columnSetUpdates_.end()) return it->second;
+
+    const TNorvaneTableStatements& statements = Statements();
+    TColumnSetUpdate made;
+    bool anyData = false;
+    bool anyPosition = false;
+    for (size_t i = 0; i < changed.size(); ++i) {
+      if (!changed[i]) continue;
+      (fullParams_[i]->Part == TNorvaneColumnPart::Position ? anyPosition : anyData) = true;
+    }
+    auto fromParams = [&](const std::string& sql, const std::vector<const TColumn*>& params) {
+      made.Sql = sql;
+      for (const TColumn* param : params) {
+        made.Sources.push_back(param == &keyColumn_ ? std::nullopt : BoundIndexOf(param->Name));
+        made.Types.push_back(param->DeclaredType);
+      }
+    };
+    const bool every = std::find(changed.begin(), changed.end(), false) == changed.end();
+    if (every) {
+      fromParams(statements.Update, fullParams_);
+    } else if (kPositioned && !anyPosition && changed == dataMask_) {
+      fromParams(statements.UpdateData, dataParams_);
+    } else if (kPositioned && !anyData && changed == positionMask_) {
+      fromParams(statements.UpdatePosition, positionParams_);
+    } else {
+      made.Sql = updateParts_.Head;
+      bool first = true;
+      for (const TAssignment& assignment : assignments_) {
+        bool wanted = assignment.Columns.empty();
+        for (size_t column : assignment.Columns) wanted = wanted || changed[column];
+        if (!wanted) continue;
+        if (!first) made.Sql += ", ";
+        made.Sql += assignment.Text;
+        first = false;
+      }
+      made.Sql += " " + updateParts_.Tail;
+      for (const std::string& name : db::ParseNamedParameters(made.Sql, dialect_).paramNames) {
+        const auto source = paramSources_.find(LowerName(name));
+        if (source == paramSources_.end()) {
+          throw std::logic_error(description_.TableName + ": parameter :" + name + " of no column: " + made.Sql);
+        }
+        made.Sources.push_back(source->second);
+        made.Types.push_back(source->second ? fullParams_[*source->second]->DeclaredType
+                                            : keyColumn_.DeclaredType);
+      }
+    }
+    for (const std::optional<size_t>& source : made.Sources) {
+      if (source) made.Columns.push_back(*source);
+    }
+    std::sort(made.Columns.begin(), made.Columns.end());
+    made.Columns.erase(std::unique(made.Columns.begin(), made.Columns.end()), made.Columns.end());
+    std::string kind = "Update ";
+    if constexpr (kPositioned) {
+      if (anyData && !anyPosition && !every) kind = "Update data ";
+      if (anyPosition && !anyData) kind = "Update position ";
+    }
+    made.LogPrefix = kind + description_.TableName + " ID:";
+    return columnSetUpdates_.emplace(changed, std::move(made)).first->second;
+  }
+
+  // The index among the bound columns of the column of that name (case-insensitive), or none.
+  std::optional<size_t> BoundIndexOf(const std::string& name) const {
+    for (size_t i = 0; i < boundCount_; ++i) {
+      if (NorvaneSameName(fullParams_[i]->Name, name)) return i;
+    }
+    return std::nullopt;
+  }
+
+  static std::string LowerName(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+  }
+
+  // Cuts the UPDATE of this object's dialect into its assignments and records which bound column
+  // each parameter of it takes, for UpdateStatementFor.
+  template <class Fail>
+  void PrepareColumnSetUpdates(const Fail& fail) {
+    const TNorvaneTableStatements& statements = Statements();
+    if (statements.Update.empty()) return;
+    const std::optional<TNorvaneUpdateParts> parts = NorvaneSplitUpdate(statements.Update);
+    if (!parts) fail("the UPDATE statement is no UPDATE … SET … WHERE …: " + statements.Update);
+    updateParts_ = *parts;
+    const std::vector<std::string> names = db::ParseNamedParameters(statements.Update, dialect_).paramNames;
+    for (size_t p = 0; p < names.size() && p < fullParams_.size(); ++p) {
+      paramSources_[LowerName(names[p])] = p < boundCount_ ? std::optional<size_t>(p) : std::nullopt;
+    }
+    std::vector<bool> assigned(boundCount_, false);
+    for (const std::string& text : updateParts_.Assignments) {
+      TAssignment assignment{text, {}};
+      for (const std::string& name : db::ParseNamedParameters(text, dialect_).paramNames) {
+        const auto source = paramSources_.find(LowerName(name));
+        if (source == paramSources_.end() || !source->second) fail("UPDATE assignment without its column: " + text);
+        assignment.Columns.push_back(*source->second);
+        assigned[*source->second] = true;
+      }
+      assignments_.push_back(std::move(assignment));
+    }
+    for (size_t i = 0; i < boundCount_; ++i) {
+      if (!assigned[i]) fail("the UPDATE statement assigns no " + fullParams_[i]->Name);
+    }
+  }
+
   void Prepare() {
     const std::string& table = description_.TableName;
     auto fail = [&table](const std::string& what) { throw std::invalid_argument(table + ": " + what); };
@@ -425,6 +749,11 @@ class TNorvaneTableData : public INorvaneDataInterface {
       if (!column.IsBound()) continue;
       fullParams_.push_back(&column);
       (column.Part == TNorvaneColumnPart::Position ? positionParams_ : dataParams_).push_back(&column);
+    }
+    boundCount_ = fullParams_.size();
+    for (const TColumn* column : fullParams_) {
+      dataMask_.push_back(column->Part != TNorvaneColumnPart::Position);
+      positionMask_.push_back(column->Part == TNorvaneColumnPart::Position);
     }
     fullParams_.push_back(&keyColumn_);
     dataParams_.push_back(&keyColumn_);
@@ -450,6 +779,7 @@ class TNorvaneTableData : public INorvaneDataInterface {
     }
     CheckStatements(description_.Full, db::Dialect::PostgreSQL, fail);
     CheckStatements(description_.Demo, db::Dialect::SQLite, fail);
+    PrepareColumnSetUpdates(fail);
   }
 
   // Sets the INSERT and its values by parameter position; a count that does not match is a fault
@@ -491,6 +821,23 @@ class TNorvaneTableData : public INorvaneDataInterface {
   std::vector<const TColumn*> dataParams_;
   std::vector<const TColumn*> positionParams_;
   std::vector<const TColumn*> readSteps_;
+  // The bound columns are fullParams_[0, boundCount_); the masks mark the data and the position ones.
+  size_t boundCount_ = 0;
+  std::vector<bool> dataMask_;
+  std::vector<bool> positionMask_;
+  // The UPDATE of this object's dialect cut into its assignments, each with the bound columns its
+  // parameters take (none: written with every row, as "current_timestamp"), and the column each
+  // parameter name of it takes (none for the key). Never changed after Prepare.
+  struct TAssignment {
+    std::string Text;
+    std::vector<size_t> Columns;
+  };
+  TNorvaneUpdateParts updateParts_;
+  std::vector<TAssignment> assignments_;
+  std::map<std::string, std::optional<size_t>> paramSources_;
+  // The statements made per set of changed columns; saves of this object may run on a worker.
+  std::mutex columnSetUpdatesMutex_;  // guards columnSetUpdates_
+  std::map<std::vector<bool>, TColumnSetUpdate> columnSetUpdates_;
   TItems items_;
 };
 

@@ -26,10 +26,15 @@ struct TNorvaneTableStatements {
   std::string SelectProjectPrefix;
   std::string SelectProjectSuffix;
   // The full UPDATE: the bound columns as :P0, :P1, … in column order, the key compared to the last.
+  // A save writes only the columns that changed (TNorvaneTableData.h): it sends this text when every
+  // column changed, else this text with only the changed columns' assignments (each kept as written,
+  // casts and expressions included; an assignment without a parameter is kept always). So every
+  // bound column has an assignment of its own here, and the list ends at a WHERE on the key.
   std::string Update;
-  // Positioned tables only: every bound column but the position, the key last …
+  // Positioned tables only: every bound column but the position, the key last (sent when exactly
+  // the data columns changed) …
   std::string UpdateData;
-  // … and PositionX = :P0, PositionY = :P1 where the key = :P2.
+  // … and PositionX = :P0, PositionY = :P1 where the key = :P2 (sent when exactly those changed).
   std::string UpdatePosition;
   // DeleteItem: the statement up to the id ("DELETE FROM quillon.Projects WHERE PrjID = ").
   std::string DeleteWhere;

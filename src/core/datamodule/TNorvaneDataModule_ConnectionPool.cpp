@@ -207,6 +207,7 @@ void TNorvaneDataModule_ConnectionPool::RunExecution(const std::shared_ptr<db::Q
       trace->Write("ExecuteQuery", Q->SQL(), Q->ArraySize());
     }
     connection.StartTransaction();
+    Pending.RunEarlier(*Q);
     Q->Execute();
     connection.Commit();
     success = true;

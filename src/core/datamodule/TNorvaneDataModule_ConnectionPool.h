@@ -79,8 +79,9 @@ class TNorvaneDataModule_ConnectionPool final : public IConnectionPoolInterface,
   std::shared_ptr<db::Query> GetFreeQuery() override;
   void ReturnQuery(const std::shared_ptr<db::Query>& Q) override;
 
-  // Runs the statement prepared in Q (a taken query; every element of its array) on a new
-  // background thread, in a transaction, then gives Q back. Returns at once. After the commit
+  // Runs the statement prepared in Q (a taken query; every element of its array), after those
+  // Pending holds to run before it (TNorvanePendingSave::RunEarlier), on a new background thread,
+  // in one transaction, then gives Q back. Returns at once. After the commit
   // Pending.Confirm() clears the change marks of the rows the statement wrote; on failure the
   // transaction is rolled back, the marks stay, the failure is logged at the error level
   // ("Exception in ExecuteQuery: " and the message) and OnDone receives false. An empty statement

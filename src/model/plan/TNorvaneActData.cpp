@@ -529,7 +529,7 @@ TNorvanePendingSave TNorvaneActData::UpdateCalculatedSQL(db::Query& q, bool doEx
   if (rows.empty()) return {};
   categories = TNorvaneWriteLogCategories{NWLC_SCHEDULE};
   return WriteRows(q, doExecute, Text(kUpdateCalculated, GetDialect()), calculatedParams_, rows,
-                   "Update calculated Activities ID:", TNorvaneChangeMarksOnWrite::Keep);
+                   "Update calculated Activities ID:", TNorvaneChangeMarksOnWrite::Served);
 }
 
 std::string TNorvaneActData::GetExportUserDataSQL(int32_t user) const {

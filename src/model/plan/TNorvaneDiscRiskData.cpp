@@ -235,7 +235,7 @@ TNorvanePendingSave TNorvaneDiscRiskData::UpdateCalculatedSQL(db::Query& q, bool
                           " SET  SimRiskResult = :P0,  SimResultDate = :P1,  SimResolvedDate = :P2  WHERE DiscRiskId = "
                           ":P3;";
   return WriteRows(q, doExecute, sql, {&kSimRiskResult, &kSimResultDate, &kSimResolvedDate, KeyParam()}, rows,
-                   "Update calculated DiscRisk ID:", TNorvaneChangeMarksOnWrite::Keep);
+                   "Update calculated DiscRisk ID:", TNorvaneChangeMarksOnWrite::Served);
 }
 
 std::string TNorvaneDiscRiskData::GetExportUserDataSQL(int32_t user) const {

@@ -238,7 +238,7 @@ TNorvanePendingSave TNorvaneExtActivityData::UpdateCalculatedSQL(db::Query& q, b
       "DateDone_P75 = :P8,  DateDone_P10 = :P9,  DateDone_P90 = :P10, StatisticsValid = :P11,  StartDate = :P12,  "
       "Ready = :P13,  ReadyDate = :P14  WHERE ExtActId = :P15;";
   return WriteRows(q, doExecute, InDialect(kSql), calculatedParams_, rows, "Update calculated ExtActivity ID:",
-                   TNorvaneChangeMarksOnWrite::Keep);
+                   TNorvaneChangeMarksOnWrite::Served);
 }
 
 std::string TNorvaneExtActivityData::GetExportUserDataSQL(int32_t user) const {

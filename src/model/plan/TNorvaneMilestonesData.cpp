@@ -266,7 +266,7 @@ TNorvanePendingSave TNorvaneMilestonesData::UpdateCalculatedSQL(db::Query& q, bo
       "DateDone_P50 = :P3,  DateDone_P75 = :P4,  DateDone_P10 = :P5,  DateDone_P90 = :P6,  "
       "DeadlineProbability = :P7, Scheduled = :P8 WHERE MilestoneID = :P9;";
   return WriteRows(q, doExecute, InDialect(kSql), calculatedParams_, rows, "Update calculated Milestones ID:",
-                   TNorvaneChangeMarksOnWrite::Keep);
+                   TNorvaneChangeMarksOnWrite::Served);
 }
 
 TNorvanePendingSave TNorvaneMilestonesData::UpdatePrioSQL(db::Query& q, bool doExecute) {

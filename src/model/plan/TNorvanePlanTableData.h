@@ -78,8 +78,10 @@
 // shadowed and every row created inside the scenario unshadowed.
 //
 // Change marks follow TNorvanePendingSave.h: the scenario save clears them (and moves the shadow
-// flags) only once its statement succeeded; the scenario calculated save leaves them alone, as the
-// main-plan calculated save does.
+// flags) only once its statement succeeded; the scenario calculated save leaves them alone. Both
+// write scenario copies, so neither touches the rows' baselines, which stay those of the main-plan
+// rows: applying the scenario (the registry re-points the rows and saves them into the main plan)
+// then writes every column the scenario changed, positions included, and nothing else.
 //
 // Threads: as TNorvaneTableData. The scenario operations other than the reads and saves run on the
 // main thread with the query they are given. Database failures pass on as db::DatabaseError.
@@ -244,7 +246,8 @@ class TNorvanePlanTableData : public TNorvaneTableData<Row>,
   // none and K equals R (a row created inside the scenario), a new object under K; otherwise (the
   // copy of a main-plan row that is not loaded) the result row is skipped. The object is undeleted,
   // shadowed when K differs from R, given the read columns in read order with multi-line texts as
-  // stored, and unmarked. Then AfterReadScenarioData. Returns the number of result rows applied; a
+  // stored, and unmarked; a copy keeps the baseline of its main-plan row, a row created inside the
+  // scenario has none (TNorvaneTableData.h). Then AfterReadScenarioData. Returns the number of result rows applied; a
   // scenario not above 0 reads nothing and returns 0.
   int32_t ReadScenarioData(db::Query& q, int32_t scenarioId) override {
     if (scenarioId <= 0) return 0;
@@ -267,6 +270,9 @@ class TNorvanePlanTableData : public TNorvaneTableData<Row>,
       row->SetShadowed(key != replacesId);
       reader.Apply(*row, options);
       row->SetIsUpdated(false);
+      // A copy keeps the main-plan row's baseline, so that applying the scenario writes what the
+      // scenario changed; a row created inside the scenario has no main-plan row to compare with.
+      if (key == replacesId) row->Baseline().Forget();
       ++count;
     }
     AfterReadScenarioData(q, scenarioId);
@@ -295,10 +301,12 @@ class TNorvanePlanTableData : public TNorvaneTableData<Row>,
     const TBoundParams params = BindParams(upsertParams_, scenarioId);
     TNorvanePendingSave pending = this->WriteRows(
         q, false, ScenarioStatements().Upsert, params.Pointers, rows, "Scenario Update " + table + " ID:",
-        TNorvaneChangeMarksOnWrite::Clear, [createdInside](Row& row) {
+        TNorvaneChangeMarksOnWrite::Clear,
+        [createdInside](Row& row) {
           const auto it = createdInside->find(&row);
           row.SetShadowed(it == createdInside->end() || !it->second);
-        });
+        },
+        TNorvaneWriteTarget::ScenarioCopies);
     if (!doExecute) return pending;
     LogPrint("Scenario Update Execute " + table, LogPrintLevel_Verbose);
     q.Execute();
@@ -327,7 +335,7 @@ class TNorvanePlanTableData : public TNorvaneTableData<Row>,
     const TBoundParams params = BindParams(calculatedParams_, scenarioId);
     return this->WriteRows(q, doExecute, sql, params.Pointers, rows,
                            "Scenario Update Calculated " + description.TableName + " ID:",
-                           TNorvaneChangeMarksOnWrite::Keep);
+                           TNorvaneChangeMarksOnWrite::Keep, {}, TNorvaneWriteTarget::ScenarioCopies);
   }
 
   // Deletes row itemId inside scenario scenarioId. A row created inside the scenario (see the top

@@ -403,47 +403,47 @@ TEST_P(WidgetTableTest, ATableThatWantsExactlyOneDeletedRowReportsCopiesAsFailur
   EXPECT_EQ(db_->Scalar("SELECT COUNT(*) FROM " + P() + "Sprockets;").AsInt64(), 0);
 }
 
-// --- Statement choice of a positioned table, on a real save ---
+// --- What a save sends, on a real save ---
 
+// Rows r1 and r2 have been read (so the rows' baselines hold what the database holds); then change
+// runs. A save groups the rows by the set of columns that differ and writes each set
+// with one statement; the statement of the last set stays in the query (the earlier ones ran).
 struct StatementCase {
   const char* name;
   std::function<void(INorvaneWidgetItem& r1, INorvaneWidgetItem& r2)> change;
-  TNorvaneUpdateStatement expected;
-  size_t rows;
+  size_t rows;           // rows the save confirms
+  std::string lastSql;   // the statement left in the query; empty: nothing was sent
+  size_t lastRows;       // its array size
 };
 
 class WidgetStatementChoiceTest : public ::testing::TestWithParam<StatementCase> {};
 
-TEST_P(WidgetStatementChoiceTest, WritesAllChangedRowsWithTheChosenStatement) {
+TEST_P(WidgetStatementChoiceTest, WritesEachSetOfChangedColumnsWithOneStatement) {
   DataTestDatabase db(db::Dialect::SQLite);
   TNorvaneWidgetsData widgets(db.MainQuery());
   db.CreateTable(widgets);
   auto r1 = widgets.NewItem("r1", 0);
   auto r2 = widgets.NewItem("r2", 0);
   widgets.NewItem("untouched", 0);
+  db::Query q(db.Connect());
+  widgets.ReadData(q);
   GetParam().change(*r1, *r2);
 
-  db::Query q(db.Connect());
+  q.Clear();
   TNorvaneWriteLogCategories categories;
   const TNorvanePendingSave pending = widgets.UpdateSQL(q, false, categories);
   EXPECT_EQ(pending.RowCount(), GetParam().rows);
-  EXPECT_EQ(q.ArraySize(), GetParam().rows);
-  switch (GetParam().expected) {
-    case TNorvaneUpdateStatement::Full:
-      EXPECT_TRUE(q.SQL().starts_with("UPDATE Widgets SET Name = :P0")) << q.SQL();
-      EXPECT_NE(q.SQL().find("PositionX = :P8"), std::string::npos) << q.SQL();
-      EXPECT_EQ(q.ParamCount(), 13u);
-      break;
-    case TNorvaneUpdateStatement::Data:
-      EXPECT_TRUE(q.SQL().starts_with("UPDATE Widgets SET Name = :P0")) << q.SQL();
-      EXPECT_EQ(q.SQL().find("PositionX"), std::string::npos) << q.SQL();
-      EXPECT_EQ(q.ParamCount(), 11u);
-      break;
-    case TNorvaneUpdateStatement::Position:
-      EXPECT_EQ(q.SQL(), "UPDATE Widgets SET PositionX = :P0,  PositionY = :P1  WHERE WidgetId = :P2;");
-      break;
+  if (GetParam().lastSql.empty()) {
+    EXPECT_TRUE(q.IsEmpty()) << q.SQL();
+  } else {
+    EXPECT_EQ(q.SQL(), GetParam().lastSql);
+    EXPECT_EQ(q.ArraySize(), GetParam().lastRows);
+    // As the executor does: the earlier statements, then the last, in one go.
+    pending.RunEarlier(q);
+    EXPECT_EQ(q.SQL(), GetParam().lastSql) << "prepared again";
+    EXPECT_EQ(q.ArraySize(), GetParam().lastRows);
+    q.Execute();
   }
-  q.Execute();
   pending.Confirm();
   for (const auto& [id, row] : widgets.Items()) {
     if (row->GetIsDeleted()) continue;
@@ -453,48 +453,64 @@ TEST_P(WidgetStatementChoiceTest, WritesAllChangedRowsWithTheChosenStatement) {
   }
   TNorvaneWidgetsData reread(db.MainQuery());
   reread.ReadData(q);
-  EXPECT_DOUBLE_EQ(reread.FindItem(r1->GetWidgetId())->GetPositionX(), r1->GetPositionX());
-  EXPECT_DOUBLE_EQ(reread.FindItem(r2->GetWidgetId())->GetPositionY(), r2->GetPositionY());
+  for (const auto& row : {r1, r2}) {
+    if (row->GetIsDeleted()) continue;
+    const auto stored = reread.FindItem(row->GetWidgetId());
+    EXPECT_EQ(stored->GetName(), row->GetName());
+    EXPECT_DOUBLE_EQ(stored->GetWeight(), row->GetWeight());
+    EXPECT_DOUBLE_EQ(stored->GetPositionX(), row->GetPositionX());
+    EXPECT_DOUBLE_EQ(stored->GetPositionY(), row->GetPositionY());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WidgetStatementChoiceTest,
     ::testing::Values(
-        StatementCase{"OnlySetIsUpdatedGivesFull", [](auto& r1, auto&) { r1.SetIsUpdated(true); },
-                      TNorvaneUpdateStatement::Full, 1},
-        StatementCase{"OnlyMovesGivePosition",
+        StatementCase{"AMarkWithoutAChangeSendsNothing", [](auto& r1, auto&) { r1.SetIsUpdated(true); }, 0, "", 0},
+        StatementCase{"AValueSetBackSendsNothing",
+                      [](auto& r1, auto&) {
+                        r1.SetName("changed");
+                        r1.SetName("r1");
+                      },
+                      0, "", 0},
+        StatementCase{"OneColumnIsWrittenAlone", [](auto& r1, auto&) { r1.SetWeight(3.5); }, 1,
+                      "UPDATE Widgets SET Weight = :P4 WHERE WidgetId = :P12;", 1},
+        StatementCase{"TheSameColumnsOfTwoRowsGoInOneStatement",
+                      [](auto& r1, auto& r2) {
+                        r1.SetName("one");
+                        r2.SetName("two");
+                        r1.SetWeight(1);
+                        r2.SetWeight(2);
+                      },
+                      2, "UPDATE Widgets SET Name = :P0, Weight = :P4 WHERE WidgetId = :P12;", 2},
+        StatementCase{"MovesOfBothCoordinatesUseThePositionStatement",
                       [](auto& r1, auto& r2) {
                         r1.SetPositionX(11);
+                        r1.SetPositionY(12);
+                        r2.SetPositionX(21);
                         r2.SetPositionY(22);
                       },
-                      TNorvaneUpdateStatement::Position, 2},
-        StatementCase{"OnlyDataGivesData", [](auto& r1, auto&) { r1.SetWeight(3.5); }, TNorvaneUpdateStatement::Data, 1},
-        StatementCase{"MoveAndRenameOnDifferentRowsGiveFull",
-                      [](auto& r1, auto& r2) {
-                        r1.SetPositionX(5);
-                        r2.SetName("renamed");
-                      },
-                      TNorvaneUpdateStatement::Full, 2},
-        StatementCase{"MoveAndRenameOnOneRowGivesFull",
+                      2, "UPDATE Widgets SET PositionX = :P0,  PositionY = :P1  WHERE WidgetId = :P2;", 2},
+        StatementCase{"MoveAndRenameOnOneRowGoTogether",
                       [](auto& r1, auto&) {
                         r1.SetPositionX(5);
                         r1.SetName("renamed");
                       },
-                      TNorvaneUpdateStatement::Full, 1},
-        // D = 0 and P = 1: the row marked only through SetIsUpdated goes with the position statement.
-        StatementCase{"MoveAndBareIsUpdatedGivePosition",
+                      1, "UPDATE Widgets SET Name = :P0, PositionX = :P8 WHERE WidgetId = :P12;", 1},
+        // Two sets: the move is sent first, the rename stays in the query; the save confirms both.
+        StatementCase{"MoveAndRenameOnDifferentRowsAreTwoStatements",
                       [](auto& r1, auto& r2) {
-                        r1.SetPositionX(8);
-                        r2.SetIsUpdated(true);
+                        r1.SetPositionX(5);
+                        r2.SetName("renamed");
                       },
-                      TNorvaneUpdateStatement::Position, 2},
-        StatementCase{"DeletedRowsDoNotCount",
+                      2, "UPDATE Widgets SET Name = :P0 WHERE WidgetId = :P12;", 1},
+        StatementCase{"DeletedRowsAreNotWritten",
                       [](auto& r1, auto& r2) {
                         r1.SetName("renamed, then deleted");
                         r1.SetIsDeleted(true);
                         r2.SetPositionY(9);
                       },
-                      TNorvaneUpdateStatement::Position, 1}),
+                      1, "UPDATE Widgets SET PositionY = :P9 WHERE WidgetId = :P12;", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Schema steps ---
@@ -654,8 +670,9 @@ TEST(TNorvaneTableDataLog, LogsEveryInsertAndEveryWrittenRowWithItsStatementKind
       "TNorvaneWidgetsData.NewItem Id = " + idA,
       "TNorvaneWidgetsData.NewItem INSERT INTO Widgets(Name) VALUES (:P1);",
       "TNorvaneWidgetsData.NewItem Id = " + idB,
-      "Update Widgets ID:" + idA,
-      "Update Widgets ID:" + idB,
+      // One statement per set of changed columns: the move goes first, the rename's set sorts last.
+      "Update position Widgets ID:" + idB,
+      "Update data Widgets ID:" + idA,
       "Update data Widgets ID:" + idA,
       "Update position Widgets ID:" + idB,
   };

@@ -464,105 +464,166 @@ TEST_P(ActTableTest, ReportPassStatementTexts) {
 
 // --- Saves ---
 
-// Which UPDATE a save sends for the changes of two freshly read rows.
-enum class ExpectedStatement { Full, Data, Position, None };
-
+// A save of two rows read after the other workstation saved them and changed again by it since:
+// each set of changed columns goes in one statement (the last set's statement stays in the query,
+// the earlier ones ran), and a column this workstation did not change keeps the other's value.
 struct ChoiceCase {
   std::string name;
   std::function<void(INorvaneActItem& a, INorvaneActItem& b)> change;
-  ExpectedStatement statement;
-  size_t rows;
+  std::vector<std::string> lastColumns;  // the columns the statement left in the query assigns; none: nothing sent
+  size_t lastRows;                       // rows of that statement
+  size_t rows;                           // rows the save confirms
+  std::string_view sql = {};             // when set, the table's own statement that must be the one sent
 };
+
+// The columns the cases change, as a row holds them.
+struct ActColumns {
+  std::string name;
+  double x;
+  double y;
+  double estimate;
+};
+
+ActColumns ColumnsOf(const INorvaneActItem& row) {
+  return {row.GetActName(), row.GetPositionX(), row.GetPositionY(), row.GetTimeEst_P1()};
+}
 
 class ActUpdateChoiceTest : public ::testing::TestWithParam<std::tuple<db::Dialect, ChoiceCase>> {};
 
-TEST_P(ActUpdateChoiceTest, OneStatementForAllChangedRowsChosenFromTheirKindsOfChange) {
+TEST_P(ActUpdateChoiceTest, SendsOnlyTheChangedColumnsWithOneStatementPerSetOfThem) {
   const auto [dialect, c] = GetParam();
   QUILLON_SKIP_PLAN_DIALECT(dialect);
   NorvaneActTestTables t(dialect);
-  t.NewAct("A");
-  t.NewAct("B");
+  const auto theirA = t.NewAct("A");
+  const auto theirB = t.NewAct("B");
   t.Save(t.Acts());
   const auto table = t.OtherActs();
   table->ReadData(t.Pooled());
-  const auto a = table->Items().begin()->second;
-  const auto b = std::next(table->Items().begin())->second;
+  const auto a = table->FindAct(theirA->GetActId());
+  const auto b = table->FindAct(theirB->GetActId());
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  // The other workstation changes every column the cases touch after this one read them.
+  for (const auto& row : {theirA, theirB}) {
+    row->SetActName(row->GetActName() + " theirs");
+    row->SetPositionX(row->GetPositionX() + 100);
+    row->SetPositionY(row->GetPositionY() + 200);
+    row->SetTimeEst_P1(row->GetTimeEst_P1() + 40);
+  }
+  t.Save(t.Acts());
+  const ActColumns readA = ColumnsOf(*a);
+  const ActColumns readB = ColumnsOf(*b);
 
   c.change(*a, *b);
   db::Query q(t.Db().Connect());
   TNorvaneWriteLogCategories categories{NWLC_WORK};
-  ASSERT_TRUE(table->UpdateSQL(q, true, categories).IsEmpty());
-
-  switch (c.statement) {
-    case ExpectedStatement::Full:
-      EXPECT_EQ(q.SQL(), ActInDialect(kUpdateFullText, dialect));
-      break;
-    case ExpectedStatement::Data:
-      EXPECT_EQ(q.SQL(), ActInDialect(kUpdateDataText, dialect));
-      break;
-    case ExpectedStatement::Position:
-      EXPECT_EQ(q.SQL(), ActInDialect(kUpdatePositionText, dialect));
-      break;
-    case ExpectedStatement::None:
-      EXPECT_TRUE(q.SQL().empty());
-      EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_WORK}) << "untouched without a row to write";
-      return;
+  const TNorvanePendingSave pending = table->UpdateSQL(q, false, categories);
+  EXPECT_EQ(pending.RowCount(), c.rows);
+  if (c.lastColumns.empty()) {
+    EXPECT_TRUE(q.SQL().empty()) << q.SQL();
+    EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_WORK}) << "untouched without a row to write";
+  } else {
+    EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_STRUCTURAL});
+    EXPECT_EQ(q.ArraySize(), c.lastRows);
+    EXPECT_EQ(q.ParamCount(), c.lastColumns.size() + 1) << q.SQL();
+    if (!c.sql.empty()) {
+      EXPECT_EQ(q.SQL(), ActInDialect(c.sql, dialect));
+    } else {
+      // Each assignment as the table's own UPDATE writes it, and its key condition.
+      const std::string full(kUpdateFullText);
+      for (const std::string& column : c.lastColumns) {
+      const size_t at = full.find(column + " = :");
+      ASSERT_NE(at, std::string::npos) << column;
+      const std::string assignment = full.substr(at, full.find_first_of(", ", at + column.size() + 3) - at);
+      EXPECT_NE(q.SQL().find(assignment), std::string::npos) << assignment << " in " << q.SQL();
+    }
+      EXPECT_NE(q.SQL().find(" WHERE ActId = :31;"), std::string::npos) << q.SQL();
+    }
+    EXPECT_TRUE(a->GetIsUpdated() || b->GetIsUpdated()) << "marks stay until the save is confirmed";
+    // Nothing is written before the executor runs the statements, all in one go.
+    const auto before = t.OtherActs();
+    before->ReadData(t.Pooled());
+    EXPECT_EQ(before->FindAct(a->GetActId())->GetActName(), theirA->GetActName());
+    EXPECT_EQ(before->FindAct(b->GetActId())->GetActName(), theirB->GetActName());
+    EXPECT_DOUBLE_EQ(before->FindAct(a->GetActId())->GetPositionX(), theirA->GetPositionX());
+    EXPECT_DOUBLE_EQ(before->FindAct(b->GetActId())->GetTimeEst_P1(), theirB->GetTimeEst_P1());
+    pending.RunEarlier(q);
+    q.Execute();
   }
-  EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_STRUCTURAL});
-  EXPECT_EQ(q.ArraySize(), c.rows);
+  pending.Confirm();
   for (const auto& row : {a, b}) {
+    if (row->GetIsDeleted()) continue;
     EXPECT_FALSE(row->GetIsUpdated());
     EXPECT_FALSE(row->GetIsUpdatedData());
     EXPECT_FALSE(row->GetIsUpdatedPosition());
   }
-  // What the statement wrote is what another reader finds.
+
+  // Another reader finds this workstation's value where it changed a column, the other's elsewhere.
   const auto check = t.OtherActs();
   check->ReadData(t.Pooled());
-  for (const auto& row : {a, b}) {
-    const auto read = check->FindAct(row->GetActId());
-    EXPECT_EQ(read->GetActName(), row->GetActName());
-    EXPECT_DOUBLE_EQ(read->GetPositionX(), row->GetPositionX());
-    EXPECT_DOUBLE_EQ(read->GetPositionY(), row->GetPositionY());
-    EXPECT_DOUBLE_EQ(read->GetTimeEst_P1(), row->GetTimeEst_P1());
+  const std::tuple<std::shared_ptr<INorvaneActItem>, ActColumns, std::shared_ptr<INorvaneActItem>> rows[] = {
+      {a, readA, theirA}, {b, readB, theirB}};
+  for (const auto& [mine, read, theirs] : rows) {
+    const auto stored = check->FindAct(mine->GetActId());
+    ASSERT_NE(stored, nullptr);
+    const ActColumns now = ColumnsOf(*mine);
+    const ActColumns other = ColumnsOf(*theirs);
+    const bool sent = !mine->GetIsDeleted();
+    EXPECT_EQ(stored->GetActName(), sent && now.name != read.name ? now.name : other.name);
+    EXPECT_DOUBLE_EQ(stored->GetPositionX(), sent && now.x != read.x ? now.x : other.x);
+    EXPECT_DOUBLE_EQ(stored->GetPositionY(), sent && now.y != read.y ? now.y : other.y);
+    EXPECT_DOUBLE_EQ(stored->GetTimeEst_P1(), sent && now.estimate != read.estimate ? now.estimate : other.estimate);
   }
 }
 
 std::vector<ChoiceCase> ChoiceCases() {
   return {
-      {"OneMovedOneRenamedGoesFull",
+      // The rename's set sorts last: the move was sent first.
+      {"OneMovedOneRenamedAreTwoStatements",
        [](INorvaneActItem& a, INorvaneActItem& b) {
          a.SetPositionX(30);
          b.SetActName("renamed");
        },
-       ExpectedStatement::Full, 2},
-      {"OnlyMovesGoPosition",
+       {"ActName"}, 1, 2},
+      {"BothRowsMovedGoInThePositionStatement",
        [](INorvaneActItem& a, INorvaneActItem& b) {
          a.SetPositionX(30);
-         b.SetPositionY(-4);
+         a.SetPositionY(-4);
+         b.SetPositionX(5);
+         b.SetPositionY(6);
        },
-       ExpectedStatement::Position, 2},
-      {"OnlyDataGoesData",
+       {"PositionX", "PositionY"}, 2, 2, kUpdatePositionText},
+      {"OneCoordinateMovedSendsOnlyIt", [](INorvaneActItem& a, INorvaneActItem&) { a.SetPositionY(-4); },
+       {"PositionY"}, 1, 1},
+      {"TheSameColumnOnTwoRowsGoesTogether",
        [](INorvaneActItem& a, INorvaneActItem& b) {
-         a.SetActName("renamed");
-         b.SetTimeEst_P1(2.5);
+         a.SetActName("renamed a");
+         b.SetActName("renamed b");
        },
-       ExpectedStatement::Data, 2},
-      {"OneRowMovedAndRenamedGoesFull",
+       {"ActName"}, 2, 2},
+      {"OneRowMovedAndRenamedIsOneStatement",
        [](INorvaneActItem& a, INorvaneActItem&) {
          a.SetPositionY(12);
          a.SetActName("renamed");
        },
-       ExpectedStatement::Full, 1},
-      {"MarkedWithoutKindGoesFull", [](INorvaneActItem& a, INorvaneActItem&) { a.SetIsUpdated(true); },
-       ExpectedStatement::Full, 1},
+       {"ActName", "PositionY"}, 1, 1},
+      // The rename's set sorts last: the estimate was sent first.
+      {"AnEstimateAndARenameAreTwoStatements",
+       [](INorvaneActItem& a, INorvaneActItem& b) {
+         a.SetActName("renamed");
+         b.SetTimeEst_P1(2.5);
+       },
+       {"ActName"}, 1, 2},
+      {"MarkedWithoutAChangeSendsNothing", [](INorvaneActItem& a, INorvaneActItem&) { a.SetIsUpdated(true); }, {}, 0,
+       0},
       {"DeletedRowsAreNotWritten",
        [](INorvaneActItem& a, INorvaneActItem&) {
          a.SetActName("renamed");
          a.SetIsDeleted(true);
        },
-       ExpectedStatement::None, 0},
+       {}, 0, 0},
       {"ScheduledWithTheHeldValueWritesNothing",
-       [](INorvaneActItem& a, INorvaneActItem&) { a.SetScheduled(a.GetScheduled()); }, ExpectedStatement::None, 0},
+       [](INorvaneActItem& a, INorvaneActItem&) { a.SetScheduled(a.GetScheduled()); }, {}, 0, 0},
   };
 }
 
@@ -573,15 +634,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ActUpdateChoiceTest,
                                   (std::get<0>(info.param) == db::Dialect::PostgreSQL ? "PostgreSQL" : "SQLite");
                          });
 
-TEST_P(ActTableTest, CalculatedSaveWritesTheSchedulersColumnsOfValidRowsAndLeavesChangeMarks) {
+TEST_P(ActTableTest, CalculatedSaveWritesTheSchedulersColumnsOfValidRowsAndKeepsMarksOfRowsWithMoreToSave) {
   const auto valid = t_->NewAct("Valid");
   const auto edited = t_->NewAct("Edited");
+  const auto renamed = t_->NewAct("Renamed");
   const auto deleted = t_->NewAct("Deleted");
   t_->Save(t_->Acts());
   const auto table = t_->OtherActs();
   table->ReadData(t_->Pooled());
   const auto v = table->FindAct(valid->GetActId());
   const auto e = table->FindAct(edited->GetActId());
+  const auto r = table->FindAct(renamed->GetActId());
   table->FindAct(deleted->GetActId())->SetIsDeleted(true);
 
   const TDateTime finish = EncodeDateTime({2024, 6, 3, 12, 0, 0, 0});
@@ -590,15 +653,18 @@ TEST_P(ActTableTest, CalculatedSaveWritesTheSchedulersColumnsOfValidRowsAndLeave
   v->SetScheduled(true);  // a new value: marks the row
   e->SetTimeLeft_P10(9);
   e->SetTimeEst_P1(5);  // clears StatisticsValid: left out until the scheduler runs again
+  r->SetTimeLeft_P10(4);
+  r->SetActName("Renamed here");  // a user edit the calculated save does not write
 
   db::Query q(t_->Db().Connect());
   TNorvaneWriteLogCategories categories{NWLC_WORK};
   ASSERT_TRUE(table->UpdateCalculatedSQL(q, true, categories).IsEmpty());
   EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_SCHEDULE});
   EXPECT_EQ(q.SQL(), ActInDialect(kUpdateCalculatedText, GetParam()));
-  EXPECT_EQ(q.ArraySize(), 1u);
-  EXPECT_TRUE(v->GetIsUpdated()) << "change marks are not touched";
-  EXPECT_TRUE(e->GetIsUpdated());
+  EXPECT_EQ(q.ArraySize(), 2u);
+  EXPECT_FALSE(v->GetIsUpdated()) << "only the scheduler's columns changed: nothing is left to save";
+  EXPECT_TRUE(e->GetIsUpdated()) << "not written";
+  EXPECT_TRUE(r->GetIsUpdated()) << "the rename is still to be saved";
 
   const std::string where = " WHERE ActId = " + Id(valid->GetActId()) + ";";
   EXPECT_EQ(FormatIsoDateTime(t_->Db().Scalar("SELECT DateDone_P50 FROM " + t_->P() + "Activities" + where).AsDateTime()),
@@ -607,9 +673,22 @@ TEST_P(ActTableTest, CalculatedSaveWritesTheSchedulersColumnsOfValidRowsAndLeave
   EXPECT_TRUE(t_->Db().Scalar("SELECT Sheduled FROM " + t_->P() + "Activities" + where).AsBool());
   EXPECT_EQ(t_->CountActs("ActId = " + Id(edited->GetActId()) + " AND TimeLeft_P10 = 9"), 0)
       << "the edited row is not written";
+  EXPECT_EQ(t_->CountActs("ActId = " + Id(renamed->GetActId()) + " AND TimeLeft_P10 = 4 AND ActName = 'Renamed'"), 1)
+      << "the scheduler's column is written, the rename is not";
+
+  // The next save writes the rename alone: the written columns count as stored.
+  db::Query next(t_->Db().Connect());
+  TNorvaneWriteLogCategories saved;
+  ASSERT_TRUE(table->UpdateSQL(next, true, saved).IsEmpty());
+  EXPECT_EQ(next.ParamCount(), 2u) << next.SQL();
+  EXPECT_NE(next.SQL().find("ActName = :P6"), std::string::npos) << next.SQL();
+  EXPECT_EQ(next.ArraySize(), 1u) << "nor the scheduled row";
+  EXPECT_FALSE(r->GetIsUpdated());
+  EXPECT_EQ(t_->CountActs("ActId = " + Id(renamed->GetActId()) + " AND TimeLeft_P10 = 4 AND ActName = 'Renamed here'"), 1);
 
   // No valid row: nothing is prepared and the categories stay.
   v->SetStatisticsValid(false);
+  r->SetStatisticsValid(false);
   db::Query empty(t_->Db().Connect());
   TNorvaneWriteLogCategories untouched{NWLC_WORK};
   EXPECT_TRUE(table->UpdateCalculatedSQL(empty, true, untouched).IsEmpty());

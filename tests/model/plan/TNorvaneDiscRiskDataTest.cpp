@@ -237,7 +237,8 @@ std::vector<RiskTextCase> DiscRiskTextCases() {
       {"UpdatePositionOnly", D, save(positionChange), NorvaneWithoutSchemaPrefix(kUpdatePosition)},
       {"UpdateDataAndPosition", F, save(bothChanges), kUpdateFull},
       {"UpdateFlagOnlyIsFull", F, save(flagOnly), kUpdateFull},
-      {"UpdateDataOnOnePositionOnAnotherIsFull", F, PreparedTwoRowSave, kUpdateFull},
+      // Two statements: the moved row's runs first, the data statement stays in the query.
+      {"UpdateDataOnOnePositionOnAnotherAreTwoStatements", F, PreparedTwoRowSave, kUpdateData},
       {"UpdateDataAndPosition", D, save(bothChanges), NorvaneWithoutSchemaPrefix(kUpdateFull)},
       {"UpdateCalculated", F, calculated,
        "UPDATE quillon.DiscRisk SET  SimRiskResult = :P0,  SimResultDate = :P1,  SimResolvedDate = :P2  WHERE "

@@ -210,18 +210,19 @@ TEST(TNorvaneExtActivityData, NamesPrivilegesAndUserDataTexts) {
 
 // --- On a real database of either dialect ---
 
-enum class Expected : uint8_t { Full, Data, Position };
-
+// Rows saved once, then changed: each set of changed columns goes in one statement, the last set's
+// statement stays in the query (the earlier ones ran) and the save confirms every written row.
 struct ExtChoiceCase {
   const char* name;
   std::function<void(I& r1, I& r2)> change;
-  Expected statement;
-  size_t rows;
+  std::vector<std::string> lastColumns;  // the columns the statement left in the query assigns
+  size_t rows;                           // rows the save confirms
+  size_t lastRows;                       // rows of the statement left in the query
 };
 
 class ExtActivityStatementChoiceTest : public ::testing::TestWithParam<std::tuple<db::Dialect, ExtChoiceCase>> {};
 
-TEST_P(ExtActivityStatementChoiceTest, WritesEveryChangedRowWithTheChosenStatement) {
+TEST_P(ExtActivityStatementChoiceTest, WritesEachSetOfChangedColumnsWithOneStatement) {
   const auto& [dialect, c] = GetParam();
   QUILLON_SKIP_PLAN_DIALECT(dialect);
   ExtActMilestoneDatabase t(dialect);
@@ -236,12 +237,18 @@ TEST_P(ExtActivityStatementChoiceTest, WritesEveryChangedRowWithTheChosenStateme
   db::Query q(t.Db().Connect());
   TNorvaneWriteLogCategories categories{NWLC_REPORTS};
   const TNorvanePendingSave pending = extActs.UpdateSQL(q, false, categories);
-  EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_STRUCTURAL});
-  EXPECT_EQ(q.ArraySize(), c.rows);
-  const std::string& expected =
-      c.statement == Expected::Full ? kFullUpdate : c.statement == Expected::Data ? kDataUpdate : kPositionUpdate;
-  EXPECT_EQ(q.SQL(), InDialect(dialect, expected));
-  q.Execute();
+  EXPECT_EQ(pending.RowCount(), c.rows);
+  if (c.lastColumns.empty()) {
+    EXPECT_TRUE(q.IsEmpty()) << q.SQL();
+    EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_REPORTS}) << "nothing written, nothing assigned";
+  } else {
+    EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_STRUCTURAL});
+    EXPECT_EQ(q.ArraySize(), c.lastRows);
+    EXPECT_EQ(q.ParamCount(), c.lastColumns.size() + 1) << q.SQL();
+    for (const std::string& column : c.lastColumns) EXPECT_NE(q.SQL().find(column + " = :"), std::string::npos) << q.SQL();
+    pending.RunEarlier(q);
+    q.Execute();
+  }
   pending.Confirm();
   for (const auto& [id, row] : extActs.Items()) EXPECT_FALSE(row->GetIsUpdated()) << id;
 
@@ -261,26 +268,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::ValuesIn(PlanDialects()),
         ::testing::Values(
-            ExtChoiceCase{"OnlyPositionsOnTwoRows",
-                       [](I& r1, I& r2) {
-                         r1.SetPositionX(10);
-                         r2.SetPositionY(-4.5);
-                       },
-                       Expected::Position, 2},
-            ExtChoiceCase{"AnEstimate", [](I& r1, I&) { r1.SetTimeEst_P2(12.5); }, Expected::Data, 1},
-            ExtChoiceCase{"ANameAndAnEstimate",
-                       [](I& r1, I& r2) {
-                         r1.SetExtActName("renamed");
-                         r2.SetTimeEst_P2(3);
-                       },
-                       Expected::Data, 2},
+            ExtChoiceCase{"MovesOfTwoRowsGoTogether",
+                          [](I& r1, I& r2) {
+                            r1.SetPositionX(10);
+                            r1.SetPositionY(1);
+                            r2.SetPositionX(2);
+                            r2.SetPositionY(-4.5);
+                          },
+                          {"PositionX", "PositionY"}, 2, 2},
+            ExtChoiceCase{"AnEstimateAlone", [](I& r1, I&) { r1.SetTimeEst_P2(12.5); }, {"TimeEst_P2"}, 1, 1},
+            // The rename's set sorts last: the estimate was sent first.
+            ExtChoiceCase{"ANameAndAnEstimateOnTwoRows",
+                          [](I& r1, I& r2) {
+                            r1.SetExtActName("renamed");
+                            r2.SetTimeEst_P2(3);
+                          },
+                          {"ActName"}, 2, 1},
             ExtChoiceCase{"DataOnOneRowPositionOnTheOther",
-                       [](I& r1, I& r2) {
-                         r1.SetExtActName("renamed");
-                         r2.SetPositionX(7);
-                       },
-                       Expected::Full, 2},
-            ExtChoiceCase{"MarkedWithoutDataOrPosition", [](I& r1, I&) { r1.SetIsUpdated(true); }, Expected::Full, 1})),
+                          [](I& r1, I& r2) {
+                            r1.SetExtActName("renamed");
+                            r2.SetPositionX(7);
+                          },
+                          {"ActName"}, 2, 1},
+            ExtChoiceCase{"MarkedWithoutAChangeSendsNothing", [](I& r1, I&) { r1.SetIsUpdated(true); }, {}, 0, 0})),
     [](const auto& info) {
       return std::string(std::get<1>(info.param).name) + "_" + DialectSuffix(std::get<0>(info.param));
     });

@@ -220,18 +220,32 @@ TEST(TNorvaneMilestonesData, NamesPrivilegesAndUserDataTexts) {
 
 // --- Saves on a real database of either dialect ---
 
-enum class MsExpected : uint8_t { Full, Data, Position };
-
+// Two rows saved here, then changed by another workstation (every column the cases touch), then
+// changed here: each set of changed columns goes in one statement (the last set's statement stays
+// in the query, the earlier ones ran), and a column this save did not change keeps the other's value.
 struct MsChoiceCase {
   const char* name;
   std::function<void(INorvaneMilestonesItem& r1, INorvaneMilestonesItem& r2)> change;
-  MsExpected statement;
-  size_t rows;
+  std::vector<std::string> lastColumns;  // the columns the statement left in the query assigns; none: nothing sent
+  size_t lastRows;                       // rows of that statement
+  size_t rows;                           // rows the save confirms
+  const std::string* sql = nullptr;      // when set, the table's own statement that must be the one sent
 };
+
+// The columns the cases change, as a row holds them.
+struct MsColumns {
+  std::string name;
+  double x;
+  double y;
+};
+
+MsColumns ColumnsOf(const INorvaneMilestonesItem& row) {
+  return {row.GetMilestoneName(), row.GetPositionX(), row.GetPositionY()};
+}
 
 class MilestoneStatementChoiceTest : public ::testing::TestWithParam<std::tuple<db::Dialect, MsChoiceCase>> {};
 
-TEST_P(MilestoneStatementChoiceTest, WritesEveryChangedRowWithTheChosenStatement) {
+TEST_P(MilestoneStatementChoiceTest, SendsOnlyTheChangedColumnsWithOneStatementPerSetOfThem) {
   const auto& [dialect, c] = GetParam();
   QUILLON_SKIP_PLAN_DIALECT(dialect);
   ExtActMilestoneDatabase t(dialect);
@@ -241,34 +255,71 @@ TEST_P(MilestoneStatementChoiceTest, WritesEveryChangedRowWithTheChosenStatement
   auto r2 = milestones.NewItem(project, "two", nullptr, 0);
   milestones.NewItem(project, "untouched", nullptr, 0);
   Save(milestones, t.Pooled());
-  c.change(*r1, *r2);
+  const MsColumns saved1 = ColumnsOf(*r1);
+  const MsColumns saved2 = ColumnsOf(*r2);
 
+  TNorvaneMilestonesData other(t.Db().MainQuery());
+  ASSERT_EQ(other.ReadData(t.Pooled()), 3);
+  const auto their1 = other.FindItem(r1->GetMilestoneId());
+  const auto their2 = other.FindItem(r2->GetMilestoneId());
+  ASSERT_NE(their1, nullptr);
+  ASSERT_NE(their2, nullptr);
+  for (const auto& row : {their1, their2}) {
+    row->SetMilestoneName(row->GetMilestoneName() + " theirs");
+    row->SetPositionX(row->GetPositionX() + 100);
+    row->SetPositionY(row->GetPositionY() + 200);
+  }
+  Save(other, t.Pooled());
+
+  c.change(*r1, *r2);
   db::Query q(t.Db().Connect());
   TNorvaneWriteLogCategories categories{NWLC_SCHEDULE, NWLC_WORK};
   const TNorvanePendingSave pending = milestones.UpdateSQL(q, false, categories);
-  EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_STRUCTURAL}) << "assigned, not merged";
   EXPECT_EQ(pending.RowCount(), c.rows);
-  EXPECT_EQ(q.ArraySize(), c.rows);
-  const std::string& expected =
-      c.statement == MsExpected::Full ? kMsFullUpdate : c.statement == MsExpected::Data ? kMsDataUpdate : kMsPositionUpdate;
-  EXPECT_EQ(q.SQL(), InDialect(dialect, expected));
-  EXPECT_TRUE(r1->GetIsUpdated() || r2->GetIsUpdated()) << "marks stay until the statement is confirmed";
-
-  q.Execute();
+  if (c.lastColumns.empty()) {
+    EXPECT_TRUE(q.SQL().empty()) << q.SQL();
+    EXPECT_EQ(categories, (TNorvaneWriteLogCategories{NWLC_SCHEDULE, NWLC_WORK})) << "nothing written, nothing assigned";
+  } else {
+    EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_STRUCTURAL}) << "assigned, not merged";
+    EXPECT_EQ(q.ArraySize(), c.lastRows);
+    EXPECT_EQ(q.ParamCount(), c.lastColumns.size() + 1) << q.SQL();
+    if (c.sql != nullptr) {
+      EXPECT_EQ(q.SQL(), InDialect(dialect, *c.sql));
+    } else {
+      // Each assignment as the table's own UPDATE writes it, and its key condition.
+      for (const std::string& column : c.lastColumns) {
+        const size_t at = kMsFullUpdate.find(column + " = :");
+        ASSERT_NE(at, std::string::npos) << column;
+        const std::string assignment =
+            kMsFullUpdate.substr(at, kMsFullUpdate.find_first_of(", ", at + column.size() + 3) - at);
+        EXPECT_NE(q.SQL().find(assignment), std::string::npos) << assignment << " in " << q.SQL();
+      }
+      EXPECT_NE(q.SQL().find(" WHERE MilestoneID = :P27;"), std::string::npos) << q.SQL();
+    }
+    EXPECT_TRUE(r1->GetIsUpdated() || r2->GetIsUpdated()) << "marks stay until the save is confirmed";
+    pending.RunEarlier(q);
+    q.Execute();
+  }
   pending.Confirm();
   for (const auto& [id, row] : milestones.Items()) {
     EXPECT_FALSE(row->GetIsUpdated()) << id;
     EXPECT_FALSE(row->GetIsUpdatedData()) << id;
     EXPECT_FALSE(row->GetIsUpdatedPosition()) << id;
   }
+
+  // Another reader finds this workstation's value where it changed a column, the other's elsewhere.
   TNorvaneMilestonesData reread(t.Db().MainQuery());
   EXPECT_EQ(reread.ReadData(t.Pooled()), 3);
-  for (const auto& row : {r1, r2}) {
-    const auto read = reread.FindItem(row->GetMilestoneId());
+  const std::tuple<std::shared_ptr<INorvaneMilestonesItem>, MsColumns, std::shared_ptr<INorvaneMilestonesItem>>
+      rows[] = {{r1, saved1, their1}, {r2, saved2, their2}};
+  for (const auto& [mine, before, theirs] : rows) {
+    const auto read = reread.FindItem(mine->GetMilestoneId());
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->GetMilestoneName(), row->GetMilestoneName());
-    EXPECT_DOUBLE_EQ(read->GetPositionX(), row->GetPositionX());
-    EXPECT_DOUBLE_EQ(read->GetPositionY(), row->GetPositionY());
+    const MsColumns now = ColumnsOf(*mine);
+    const MsColumns other = ColumnsOf(*theirs);
+    EXPECT_EQ(read->GetMilestoneName(), now.name != before.name ? now.name : other.name);
+    EXPECT_DOUBLE_EQ(read->GetPositionX(), now.x != before.x ? now.x : other.x);
+    EXPECT_DOUBLE_EQ(read->GetPositionY(), now.y != before.y ? now.y : other.y);
   }
 }
 
@@ -277,26 +328,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::ValuesIn(PlanDialects()),
         ::testing::Values(
-            MsChoiceCase{"OnlyPositionsOnTwoRows",
-                       [](MsItem& r1, MsItem& r2) {
-                         r1.SetPositionX(10);
-                         r2.SetPositionY(-4.5);
-                       },
-                       MsExpected::Position, 2},
-            MsChoiceCase{"OnlyData", [](MsItem& r1, MsItem&) { r1.SetMilestoneName("renamed"); }, MsExpected::Data, 1},
+            MsChoiceCase{"MovesOfTwoRowsGoInThePositionStatement",
+                         [](MsItem& r1, MsItem& r2) {
+                           r1.SetPositionX(10);
+                           r1.SetPositionY(1);
+                           r2.SetPositionX(2);
+                           r2.SetPositionY(-4.5);
+                         },
+                         {"PositionX", "PositionY"}, 2, 2, &kMsPositionUpdate},
+            MsChoiceCase{"OneCoordinateOnEachRowAreTwoStatements",
+                         [](MsItem& r1, MsItem& r2) {
+                           r1.SetPositionX(10);
+                           r2.SetPositionY(-4.5);
+                         },
+                         {"PositionX"}, 1, 2},
+            MsChoiceCase{"ARenameAlone", [](MsItem& r1, MsItem&) { r1.SetMilestoneName("renamed"); },
+                         {"MilstoneName"}, 1, 1},
+            // The rename's set sorts last: the move was sent first.
             MsChoiceCase{"DataOnOneRowPositionOnTheOther",
-                       [](MsItem& r1, MsItem& r2) {
-                         r1.SetMilestoneName("renamed");
-                         r2.SetPositionX(7);
-                       },
-                       MsExpected::Full, 2},
-            MsChoiceCase{"DataAndPositionOnOneRow",
-                       [](MsItem& r1, MsItem&) {
-                         r1.SetMilestoneName("renamed");
-                         r1.SetPositionY(2);
-                       },
-                       MsExpected::Full, 1},
-            MsChoiceCase{"MarkedWithoutDataOrPosition", [](MsItem& r1, MsItem&) { r1.SetIsUpdated(true); }, MsExpected::Full, 1})),
+                         [](MsItem& r1, MsItem& r2) {
+                           r1.SetMilestoneName("renamed");
+                           r2.SetPositionX(7);
+                         },
+                         {"MilstoneName"}, 1, 2},
+            MsChoiceCase{"DataAndPositionOnOneRowIsOneStatement",
+                         [](MsItem& r1, MsItem&) {
+                           r1.SetMilestoneName("renamed");
+                           r1.SetPositionY(2);
+                         },
+                         {"MilstoneName", "PositionY"}, 1, 1},
+            MsChoiceCase{"MarkedWithoutAChangeSendsNothing", [](MsItem& r1, MsItem&) { r1.SetIsUpdated(true); }, {}, 0,
+                         0})),
     [](const auto& info) {
       return std::string(std::get<1>(info.param).name) + "_" + DialectSuffix(std::get<0>(info.param));
     });
