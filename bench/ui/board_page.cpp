@@ -16,6 +16,8 @@
 //   board_page [--page-only]
 //   board_page --paint-loop          (60 page repaints, for a profiler)
 //   board_page --switch-loop         (40 project switches, each painted, for a profiler)
+//   board_page --repaint-loop        (200 repaints of the board at the fit zoom, for a profiler)
+//   board_page --drag-loop           (400 drag frames at zoom 1, for a profiler)
 //   board_page --render FOLDER       (the board of the first project at the fit zoom and at zoom 1,
 //                                     as fit.png and zoom1.png, to compare two builds' pictures)
 
@@ -57,6 +59,30 @@ using quillon::bench::Ms;
 // passes paint the frames of the board's selection animation, which the user sees as motion, not
 // as waiting.)
 void Paint(TZephraFrame&) { QApplication::processEvents(); }
+
+// Edit mode on, zoom 1 about the board's centre, painted: the activity nearest the view's middle.
+TNVisualAct* StartDragNearTheMiddle(TNVisualPlanModel& board) {
+  board.SetEditMode(true);
+  board.Scale = 1;
+  board.ApplyView();
+  board.SetVisualCenterX(board.CenterX);
+  board.SetVisualCenterY(board.CenterY);
+  QApplication::processEvents();
+  TNVisualAct* dragged = nullptr;
+  const QPointF middle = board.Host->mapToScene(board.Host->viewport()->rect().center());
+  double nearest = 1e18;
+  for (INVisualPlanModelObject* visual : board.Visuals()) {
+    if (auto* act = dynamic_cast<TNVisualAct*>(visual)) {
+      const QPointF offset = act->pos() - middle;
+      const double distance = offset.x() * offset.x() + offset.y() * offset.y();
+      if (distance < nearest) {
+        nearest = distance;
+        dragged = act;
+      }
+    }
+  }
+  return dragged;
+}
 
 }  // namespace
 
@@ -130,6 +156,23 @@ int main(int argc, char** argv)
     }
     return 0;
   }
+  if (mode == "--repaint-loop") {
+    QApplication::processEvents();
+    for (int i = 0; i < 200; ++i) board.Host->viewport()->repaint();
+    return 0;
+  }
+  if (mode == "--drag-loop") {
+    TNVisualAct* dragged = StartDragNearTheMiddle(board);
+    if (!dragged) return 1;
+    const QPointF start = dragged->pos() + QPointF(30, 30);
+    board.BeginVisualDrag(dragged, start);
+    for (int i = 1; i <= 400; ++i) {
+      board.MoveVisualDrag(start + QPointF((i % 40) * 3, (i % 40) * 2));
+      QApplication::processEvents();
+    }
+    board.EndVisualDrag(start, false);
+    return 0;
+  }
   if (mode == "--paint-loop") {
     for (int i = 0; i < 60; ++i) (void)page->grab();
     return 0;
@@ -164,9 +207,10 @@ int main(int argc, char** argv)
   (void)page->grab();
   const double paint = Ms(timer);
 
-  // One repaint of the board at the fit zoom, into the backing store (the median of 5).
+  // One repaint of the board at the fit zoom, into the backing store (the median of 15; the first
+  // may make the rasters of what the switch's one paint drew directly).
   std::vector<double> repaints;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 15; ++i) {
     timer.restart();
     board.Host->viewport()->repaint();
     repaints.push_back(Ms(timer));
@@ -174,25 +218,7 @@ int main(int argc, char** argv)
   std::sort(repaints.begin(), repaints.end());
 
   // A drag frame at zoom 1 around the board's middle (the median of 40 pointer steps).
-  board.SetEditMode(true);
-  board.Scale = 1;
-  board.ApplyView();
-  board.SetVisualCenterX(board.CenterX);
-  board.SetVisualCenterY(board.CenterY);
-  QApplication::processEvents();
-  TNVisualAct* dragged = nullptr;
-  const QPointF middle = board.Host->mapToScene(board.Host->viewport()->rect().center());
-  double nearest = 1e18;
-  for (INVisualPlanModelObject* visual : board.Visuals()) {
-    if (auto* act = dynamic_cast<TNVisualAct*>(visual)) {
-      const QPointF offset = act->pos() - middle;
-      const double distance = offset.x() * offset.x() + offset.y() * offset.y();
-      if (distance < nearest) {
-        nearest = distance;
-        dragged = act;
-      }
-    }
-  }
+  TNVisualAct* dragged = StartDragNearTheMiddle(board);
   std::vector<double> dragFrames;
   if (dragged) {
     const QPointF start = dragged->pos() + QPointF(30, 30);
@@ -230,10 +256,11 @@ int main(int argc, char** argv)
               switches[switches.size() / 2], switches.back());
   std::printf("    of which: tree refresh %.1f ms, board build %.1f ms, one paint %.1f ms\n", treeRefresh,
               boardBuild, paint);
-  std::printf("  board repaint at the fit zoom, median of 5   %8.1f ms\n", repaints[repaints.size() / 2]);
+  std::printf("  board repaint at the fit zoom, median of 15 (max) %5.1f ms  (%.1f)  (aim <= 8, worst <= 16)\n",
+              repaints[repaints.size() / 2], repaints.back());
   if (!dragFrames.empty())
-    std::printf("  drag frame at zoom 1, median of 40 (max)    %8.1f ms  (%.1f)\n", dragFrames[dragFrames.size() / 2],
-                dragFrames.back());
+    std::printf("  drag frame at zoom 1, median of 40 (max)    %8.1f ms  (%.1f)  (aim <= 8, worst <= 16)\n",
+                dragFrames[dragFrames.size() / 2], dragFrames.back());
   std::printf("  scheduler: expected schedule stored         %8.1f ms\n", expected);
   std::printf("  scheduler: first Monte-Carlo result         %8.1f ms\n", firstMonteCarlo);
   std::printf("  scheduler: run complete (999999)            %8.1f ms\n", complete);

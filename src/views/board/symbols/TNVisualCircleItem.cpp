@@ -25,6 +25,10 @@ TNVisualCircleItem::TNVisualCircleItem(QGraphicsItem* Parent)
 void TNVisualCircleItem::ChangeTo(const TNVisualCircleLook& Look, const TNVisualPieLook& Pie,
                                   std::function<void()> OnDone) {
   const bool sameTarget = Look == look_ && Pie == pie_;
+  if (!sameTarget) {
+    raster_.Invalidate();
+    update();
+  }
   look_ = Look;
   pie_ = Pie;
   setPos(Look.CenterX, Look.CenterY);
@@ -53,6 +57,7 @@ void TNVisualCircleItem::SetDiameter(double Diameter) {
   if (Diameter == diameter_) return;
   prepareGeometryChange();
   diameter_ = Diameter;
+  raster_.Invalidate();
 }
 
 void TNVisualCircleItem::Finished() {
@@ -76,8 +81,12 @@ QPainterPath TNVisualCircleItem::shape() const {
   return path;
 }
 
-void TNVisualCircleItem::paint(QPainter* Painter, const QStyleOptionGraphicsItem*, QWidget*) {
+void TNVisualCircleItem::paint(QPainter* Painter, const QStyleOptionGraphicsItem*, QWidget* Widget) {
   if (diameter_ <= 0) return;
+  raster_.Paint(*Painter, Widget, boundingRect(), [this](QPainter& Drawn) { Draw(Drawn); });
+}
+
+void TNVisualCircleItem::Draw(QPainter& Painter) const {
   const double r = diameter_ / 2;
   const QRectF box(-r, -r, diameter_, diameter_);
   QBrush brush = Qt::NoBrush;
@@ -91,16 +100,16 @@ void TNVisualCircleItem::paint(QPainter* Painter, const QStyleOptionGraphicsItem
     gradient.setColorAt(1, QColor::fromRgba(look_.GradientColour));
     brush = gradient;
   }
-  Painter->setBrush(brush);
-  Painter->setPen(look_.Stroke ? QPen(QColor::fromRgba(look_.StrokeColour), look_.StrokeWidth) : QPen(Qt::NoPen));
-  Painter->drawEllipse(box);
+  Painter.setBrush(brush);
+  Painter.setPen(look_.Stroke ? QPen(QColor::fromRgba(look_.StrokeColour), look_.StrokeWidth) : QPen(Qt::NoPen));
+  Painter.drawEllipse(box);
   if (pie_.Visible) {
     // Angles count clockwise from the right in degrees, 90 at the bottom; Qt counts
     // counter-clockwise in sixteenths.
     const double span = pie_.EndAngle - pie_.StartAngle;
-    Painter->setBrush(pie_.Fill == TNVisualFill::Solid ? QBrush(QColor::fromRgba(pie_.FillColour)) : QBrush(Qt::NoBrush));
-    Painter->setPen(QPen(QColor::fromRgba(pie_.StrokeColour), pie_.StrokeWidth));
-    Painter->drawPie(box, static_cast<int>(std::lround(-pie_.StartAngle * 16)), static_cast<int>(std::lround(-span * 16)));
+    Painter.setBrush(pie_.Fill == TNVisualFill::Solid ? QBrush(QColor::fromRgba(pie_.FillColour)) : QBrush(Qt::NoBrush));
+    Painter.setPen(QPen(QColor::fromRgba(pie_.StrokeColour), pie_.StrokeWidth));
+    Painter.drawPie(box, static_cast<int>(std::lround(-pie_.StartAngle * 16)), static_cast<int>(std::lround(-span * 16)));
   }
 }
 

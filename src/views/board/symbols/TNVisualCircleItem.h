@@ -5,6 +5,8 @@
 // work-left wedge. In normal mode it shrinks to the ball and hides, and then runs the completion
 // action its owner handed to ChangeTo.
 //
+// Cost: while it rests it is kept as a raster (TNVisualRaster); while it grows it is drawn anew.
+//
 // Lifetime: the animation is this item's QObject child and the completion action is kept here, so
 // neither can run once the item (and the symbol owning it) is gone. Threads: main thread only.
 
@@ -13,6 +15,7 @@
 #include <functional>
 
 #include "views/board/symbols/NVisualActAppearance.h"
+#include "views/board/symbols/TNVisualRaster.h"
 
 class QVariantAnimation;
 
@@ -39,6 +42,7 @@ class TNVisualCircleItem final : public QGraphicsObject {
  private:
   void SetDiameter(double Diameter);
   void Finished();
+  void Draw(QPainter& Painter) const;
 
   TNVisualCircleLook look_;
   TNVisualPieLook pie_;
@@ -47,6 +51,7 @@ class TNVisualCircleItem final : public QGraphicsObject {
   std::function<void()> onDone_;
   bool hideWhenDone_ = false;
   bool first_ = true;
+  TNVisualRaster raster_;
 };
 
 }  // namespace quillon

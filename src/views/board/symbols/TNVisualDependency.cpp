@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/accounts/NorvaneCurrentUser.h"
@@ -67,18 +68,29 @@ void TNVisualDependency::UpdateVisual() {
   const QPointF centre(VisualPlan->CenterX, VisualPlan->CenterY);
   a += centre + VisualPlan->DragOffsetFor(source.get());
   b += centre + VisualPlan->DragOffsetFor(target.get());
-  width_ = DependencyNode->IsMarkedAsLongestPath() ? 6 : 3;
+  const double width = DependencyNode->IsMarkedAsLongestPath() ? 6 : 3;
+  QColor startColour;
+  QColor endColour;
   if (done) {
-    startColour_ = endColour_ = QColor::fromRgba((style.FontColor & 0x00FFFFFFU) | (style.LineResolvedColor & 0xFF000000U));
+    startColour = endColour = QColor::fromRgba((style.FontColor & 0x00FFFFFFU) | (style.LineResolvedColor & 0xFF000000U));
   } else {
-    startColour_ = QColor::fromRgba(row->GetSourceOffset() > 0 ? style.LineStartOffsetColor : style.LineNormalColor);
-    endColour_ = QColor::fromRgba(row->GetTargetOffset() > 0 ? style.LineEndOffsetColor : style.LineNormalColor);
+    startColour = QColor::fromRgba(row->GetSourceOffset() > 0 ? style.LineStartOffsetColor : style.LineNormalColor);
+    endColour = QColor::fromRgba(row->GetTargetOffset() > 0 ? style.LineEndOffsetColor : style.LineNormalColor);
   }
   if (Selected) {
-    startColour_.setAlpha(255);
-    endColour_.setAlpha(255);
+    startColour.setAlpha(255);
+    endColour.setAlpha(255);
   }
-  if (a != a_ || b != b_ || outline_.isEmpty()) {
+  // The outline follows the ends and the width (the longest path's mark changes the width alone).
+  const bool reshaped = a != a_ || b != b_ || width != width_ || outline_.isEmpty();
+  // The glow's look is the style's, and a new style rebuilds the scene.
+  const bool changed = reshaped || startColour != startColour_ || endColour != endColour_ || Selected != drawnSelected_;
+  if (changed) raster_.Invalidate();
+  width_ = width;
+  startColour_ = startColour;
+  endColour_ = endColour;
+  drawnSelected_ = Selected;
+  if (reshaped) {
     prepareGeometryChange();
     a_ = a;
     b_ = b;
@@ -91,33 +103,40 @@ void TNVisualDependency::UpdateVisual() {
     bounds_ = outline_.boundingRect().adjusted(-40, -40, 40, 40);
   }
   show();
-  update();
+  // A bar that did not change keeps its pixels: a refresh of the whole board repaints only what moved.
+  if (changed) update();
 }
 
-void TNVisualDependency::paint(QPainter* Painter, const QStyleOptionGraphicsItem* Option, QWidget*) {
+void TNVisualDependency::paint(QPainter* Painter, const QStyleOptionGraphicsItem* Option, QWidget* Widget) {
   const TNVisualPlanModelStyle& style = VisualPlan->GetStyleSettings();
-  if (Selected && style.UseGlow) {
-    const double zoom = std::max(Option->levelOfDetailFromTransform(Painter->worldTransform()), 0.05);
-    QColor glow = QColor::fromRgba(style.GlowColor);
-    glow.setAlphaF(0.3);
-    QPen pen(glow, width_ + 10 / zoom, Qt::SolidLine, Qt::RoundCap);
-    Painter->setPen(pen);
-    Painter->drawLine(a_, b_);
-  }
-  // A wide line with flat ends is the bar: the raster engine strokes it far faster than it fills
-  // the same long, thin polygon.
-  QBrush brush;
-  if (startColour_ == endColour_) {
-    brush = startColour_;
-  } else {
-    QLinearGradient gradient(a_, b_);
-    gradient.setColorAt(0, startColour_);
-    gradient.setColorAt(1, endColour_);
-    brush = gradient;
-  }
-  Painter->setPen(QPen(brush, width_, Qt::SolidLine, Qt::FlatCap));
-  NVisualPaintInBands(*Painter, QRectF(a_, b_).normalized().adjusted(-width_, -width_, width_, width_),
-                      [&] { Painter->drawLine(a_, b_); }, kNVisualBarBandRows);
+  const bool glow = Selected && style.UseGlow;
+  const double zoom = std::max(Option->levelOfDetailFromTransform(Painter->worldTransform()), 0.05);
+  const double glowWidth = width_ + 10 / zoom;
+  const double margin = (glow ? glowWidth : width_) + 1;
+  raster_.Paint(*Painter, Widget, QRectF(a_, b_).normalized().adjusted(-margin, -margin, margin, margin),
+                [&](QPainter& Drawn) {
+                  if (glow) {
+                    QColor colour = QColor::fromRgba(style.GlowColor);
+                    colour.setAlphaF(0.3);
+                    Drawn.setPen(QPen(colour, glowWidth, Qt::SolidLine, Qt::RoundCap));
+                    Drawn.drawLine(a_, b_);
+                  }
+                  // A wide line with flat ends is the bar: the raster engine strokes it far faster
+                  // than it fills the same long, thin polygon.
+                  QBrush brush;
+                  if (startColour_ == endColour_) {
+                    brush = startColour_;
+                  } else {
+                    QLinearGradient gradient(a_, b_);
+                    gradient.setColorAt(0, startColour_);
+                    gradient.setColorAt(1, endColour_);
+                    brush = gradient;
+                  }
+                  Drawn.setPen(QPen(brush, width_, Qt::SolidLine, Qt::FlatCap));
+                  NVisualPaintInBands(Drawn, QRectF(a_, b_).normalized().adjusted(-width_, -width_, width_, width_),
+                                      [&] { Drawn.drawLine(a_, b_); }, kNVisualBarBandRows);
+                },
+                kNVisualBarRasterMaxPixels);
 }
 
 void TNVisualDependency::mousePressEvent(QGraphicsSceneMouseEvent* Event) {

@@ -6,6 +6,9 @@
 // style: resolved when the source is done, a gradient towards the offset colours when an end has an
 // offset. A bar whose end node is missing is hidden. The bar's outline is its hit test.
 //
+// Cost: a short bar is kept as a raster once it has been painted twice the same (TNVisualRaster);
+// a long one, or one that follows a drag, is stroked at every paint.
+//
 // Lifetime: owned by the surface, freed by the model. Threads: main thread only.
 
 #include <QGraphicsObject>
@@ -14,6 +17,7 @@
 #include <memory>
 
 #include "views/board/scene/INVisualPlanModelObject.h"
+#include "views/board/symbols/TNVisualRaster.h"
 
 namespace quillon {
 
@@ -60,10 +64,12 @@ class TNVisualDependency final : public QGraphicsObject, public INVisualPlanMode
   QPointF a_;
   QPointF b_;
   double width_ = 3;
+  bool drawnSelected_ = false;
   QColor startColour_;
   QColor endColour_;
   QPainterPath outline_;
   QRectF bounds_;
+  TNVisualRaster raster_;
 };
 
 }  // namespace quillon

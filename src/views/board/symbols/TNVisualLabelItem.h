@@ -1,14 +1,18 @@
 #pragma once
 
 // A symbol's text (the name, a risk's probability): word-wrapped, centred in its rectangle, in the
-// look's font and colour. The layout is kept (QStaticText) until the text or the look changes, so a
-// repaint only draws. Takes no mouse input. Threads: main thread only.
+// look's font and colour. The layout is kept (QStaticText) until the text or the look changes, and
+// the drawn text as a raster (TNVisualRaster) once it has been painted twice the same, so a repaint
+// only blends it. The font is antialiased in grey, never per colour channel: the raster is made on
+// a transparent image, where the channels' coverage could not be blended, and the text must look
+// the same from the raster as drawn directly. Takes no mouse input. Threads: main thread only.
 
 #include <QFont>
 #include <QGraphicsItem>
 #include <QStaticText>
 
 #include "views/board/symbols/NVisualSymbolLook.h"
+#include "views/board/symbols/TNVisualRaster.h"
 
 namespace quillon {
 
@@ -27,6 +31,7 @@ class TNVisualLabelItem final : public QGraphicsItem {
   QStaticText text_;
   QFont font_;
   QRectF rect_;
+  TNVisualRaster raster_;
 };
 
 }  // namespace quillon

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
+
 #include "views/board/symbols/NVisualShapePainter.h"
 #include "views/board/scene/TNVisualPlanModel.h"
 
@@ -28,6 +30,7 @@ void TNVisualShapeLayer::SetLook(const QPainterPath& Path, const TNVisualShapeLo
   look_ = Look;
   const double margin = (Look.Stroke ? Look.StrokeWidth : 0) + (glow_.Enabled ? kGlowMaxWidth : 0);
   bounds_ = path_.boundingRect().adjusted(-margin, -margin, margin, margin);
+  raster_.Invalidate();
   update();
 }
 
@@ -49,28 +52,34 @@ void TNVisualShapeLayer::SetGlow(const TNVisualGlowLook& Glow) {
   glow_ = Glow;
   const double margin = (look_.Stroke ? look_.StrokeWidth : 0) + (glow_.Enabled ? kGlowMaxWidth : 0);
   bounds_ = path_.boundingRect().adjusted(-margin, -margin, margin, margin);
+  raster_.Invalidate();
   update();
 }
 
 QRectF TNVisualShapeLayer::boundingRect() const { return bounds_; }
 
-void TNVisualShapeLayer::paint(QPainter* Painter, const QStyleOptionGraphicsItem* Option, QWidget*) {
+void TNVisualShapeLayer::paint(QPainter* Painter, const QStyleOptionGraphicsItem* Option, QWidget* Widget) {
   if (path_.isEmpty()) return;
-  if (glow_.Enabled) {
-    const double zoom = Option->levelOfDetailFromTransform(Painter->worldTransform());
-    QColor colour = QColor::fromRgba(glow_.Colour);
-    for (int ring = 3; ring >= 1; --ring) {
-      colour.setAlphaF(0.18);
-      QPen pen(colour, kGlowScreenWidth * ring / 3.0 / std::max(zoom, 0.05));
-      pen.setJoinStyle(Qt::RoundJoin);
-      const double margin = pen.widthF();
-      NVisualPaintInBands(*Painter, path_.controlPointRect().adjusted(-margin, -margin, margin, margin),
-                          [&] { Painter->strokePath(path_, pen); });
-    }
-  }
   const bool fill = look_.Fill == TNVisualFill::Solid && (look_.FillColour >> 24) != 0;
-  if (!fill && !look_.Stroke) return;
-  NVisualPaintShape(*Painter, path_, look_);
+  if (!glow_.Enabled && !fill && !look_.Stroke) return;
+  const double zoom = std::max(Option->levelOfDetailFromTransform(Painter->worldTransform()), 0.05);
+  // What the glow's widest ring and the outline (a mitred corner reaches a full width out) cover.
+  const double margin = (glow_.Enabled ? kGlowScreenWidth / zoom : 0) + (look_.Stroke ? look_.StrokeWidth : 0) + 1;
+  raster_.Paint(*Painter, Widget, path_.controlPointRect().adjusted(-margin, -margin, margin, margin),
+                [&](QPainter& Drawn) {
+                  if (glow_.Enabled) {
+                    QColor colour = QColor::fromRgba(glow_.Colour);
+                    for (int ring = 3; ring >= 1; --ring) {
+                      colour.setAlphaF(0.18);
+                      QPen pen(colour, kGlowScreenWidth * ring / 3.0 / zoom);
+                      pen.setJoinStyle(Qt::RoundJoin);
+                      const double width = pen.widthF();
+                      NVisualPaintInBands(Drawn, path_.controlPointRect().adjusted(-width, -width, width, width),
+                                          [&] { Drawn.strokePath(path_, pen); });
+                    }
+                  }
+                  if (fill || look_.Stroke) NVisualPaintShape(Drawn, path_, look_);
+                });
 }
 
 }  // namespace quillon

@@ -5,13 +5,15 @@
 // (body, marks, border) as child items. A layer takes no mouse input unless a subclass says so
 // (TNVisualClickObject); its shape() is its path, so a click layer's hit test is the outline.
 //
-// Cost: painting fills and strokes one cached path; the glow strokes it once more. Threads: main
+// Cost: the first paint after a change fills and strokes one cached path (the glow strokes it once
+// more); later paints at the same zoom blend the layer's raster (TNVisualRaster). Threads: main
 // thread only.
 
 #include <QGraphicsItem>
 #include <QPainterPath>
 
 #include "views/board/symbols/NVisualSymbolLook.h"
+#include "views/board/symbols/TNVisualRaster.h"
 
 namespace quillon {
 
@@ -43,6 +45,7 @@ class TNVisualShapeLayer : public QGraphicsItem {
   TNVisualShapeKey key_ = TNVisualShapeKey::None;
   QRectF keyRect_;
   uint32_t styleGeneration_ = 0;
+  TNVisualRaster raster_;
 };
 
 }  // namespace quillon
