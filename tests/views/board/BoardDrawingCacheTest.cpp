@@ -28,6 +28,7 @@
 #include "core/accounts/NorvaneCurrentUser.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "dialogs/support/SampleDataWorkstation.h"
+#include "views/board/BoardTestScene.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "views/board/scene/NVisualPlanRules.h"
@@ -45,18 +46,6 @@
 
 namespace quillon::test {
 namespace {
-
-void CollectDrawnProjects(INorvanePTNode& Node, std::vector<std::shared_ptr<INorvanePTProjectNode>>& Out) {
-  TNorvanePTNodeList* children = nullptr;
-  if (!Node.GetChildren(children) || !children) return;
-  for (const auto& child : *children) {
-    if (child->GetNodeType() == NPTNODE_PROJECT) {
-      Out.push_back(std::static_pointer_cast<INorvanePTProjectNode>(child));
-    } else if (child->GetNodeType() == NPTNODE_CATEGORY) {
-      CollectDrawnProjects(*child, Out);
-    }
-  }
-}
 
 int CountDrawnActs(INorvanePTNode& Node) {
   int count = 0;
@@ -113,7 +102,7 @@ class BoardDrawingCacheTest : public ::testing::TestWithParam<TBoardChange> {
     host_.show();
     model_ = new TNVisualPlanModel(&host_, station_.Station->Registry);
     std::vector<std::shared_ptr<INorvanePTProjectNode>> projects;
-    CollectDrawnProjects(*station_.Tree(), projects);
+    CollectBoardProjects(*station_.Tree(), projects);
     ASSERT_FALSE(projects.empty());
     project_ = *std::max_element(projects.begin(), projects.end(),
                                  [](const auto& A, const auto& B) { return CountDrawnActs(*A) < CountDrawnActs(*B); });
@@ -140,28 +129,9 @@ class BoardDrawingCacheTest : public ::testing::TestWithParam<TBoardChange> {
     return host_.viewport()->grab().toImage();
   }
 
-  std::vector<TNVisualAct*> Acts() const {
-    std::vector<TNVisualAct*> acts;
-    for (INVisualPlanModelObject* visual : model_->Visuals()) {
-      if (auto* act = dynamic_cast<TNVisualAct*>(visual); act && act->isVisible()) acts.push_back(act);
-    }
-    return acts;
-  }
-  // Activities whose ball is the topmost item taking clicks at its middle.
-  std::vector<TNVisualAct*> ReachableActs() const {
-    std::vector<TNVisualAct*> acts;
-    for (TNVisualAct* act : Acts()) {
-      for (QGraphicsItem* item : host_.items(ViewPoint(act))) {
-        if (item->acceptedMouseButtons() == Qt::NoButton) continue;
-        if (item == act->Body) acts.push_back(act);
-        break;
-      }
-    }
-    return acts;
-  }
-  QPoint ViewPoint(TNVisualAct* Act) const {
-    return host_.mapFromScene(Act->mapToScene(Act->Body->Path().boundingRect().center()));
-  }
+  std::vector<TNVisualAct*> Acts() const { return ShownActs(*model_); }
+  std::vector<TNVisualAct*> ReachableActs() const { return test::ReachableActs(host_, *model_); }
+  QPoint ViewPoint(TNVisualAct* Act) const { return ActViewPoint(host_, Act); }
   // A viewport point over bare paper.
   QPoint BarePoint() const {
     for (int y = 20; y < host_.viewport()->height(); y += 40) {
@@ -175,14 +145,9 @@ class BoardDrawingCacheTest : public ::testing::TestWithParam<TBoardChange> {
   void Release(QPoint At, Qt::MouseButton Button = Qt::LeftButton) {
     QTest::mouseRelease(host_.viewport(), Button, {}, At);
   }
-  void MoveHeld(QPoint At) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(At), host_.viewport()->mapToGlobal(QPointF(At)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(host_.viewport(), &move);
-  }
   void DragFromTo(QPoint From, QPoint To) {
     Press(From);
-    for (int step = 1; step <= 6; ++step) MoveHeld(From + (To - From) * step / 6);
+    for (int step = 1; step <= 6; ++step) MoveHeldOver(host_, From + (To - From) * step / 6);
     Release(To);
   }
   void WaitForCircles() {
@@ -190,23 +155,6 @@ class BoardDrawingCacheTest : public ::testing::TestWithParam<TBoardChange> {
       QTRY_VERIFY_WITH_TIMEOUT(act->Circle->Animation()->state() != QAbstractAnimation::Running, 30000);
     }
   }
-  // Two reachable activities that a plain dependency may join.
-  std::pair<TNVisualAct*, TNVisualAct*> UnconnectedPair() const {
-    const auto acts = ReachableActs();
-    for (TNVisualAct* a : acts) {
-      for (TNVisualAct* b : acts) {
-        if (a == b) continue;
-        const auto decision = NVisualPlan_DecideConnection(NVisualPlan_GatherConnectFacts(
-            TNVisualPlanModel_ConnectionStartType::NVPMConnection_SOURCE, *a->ActNode, *b->ActNode));
-        if (decision.Outcome == TNVisualPlanConnectOutcome::Create && !decision.RiskFailed &&
-            !decision.RiskFailureHandled) {
-          return {a, b};
-        }
-      }
-    }
-    return {nullptr, nullptr};
-  }
-
   DispatcherScope dispatcher_;
   SampleDataWorkstation station_;
   std::shared_ptr<TScriptedMessageService> messages_ = std::make_shared<TScriptedMessageService>();
@@ -264,7 +212,7 @@ const TBoardChange kBoardChanges[] = {
      }},
     {"DependencyAdded", [](BoardDrawingCacheTest& T) { T.model_->SetEditMode(true); },
      [](BoardDrawingCacheTest& T) {
-       auto [a, b] = T.UnconnectedPair();
+       auto [a, b] = UnconnectedActs(T.host_, *T.model_);
        ASSERT_TRUE(a && b);
        const size_t visuals = T.model_->Visuals().size();
        QTest::mouseClick(T.host_.viewport(), Qt::LeftButton, {}, T.ViewPoint(a));

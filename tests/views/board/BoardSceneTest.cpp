@@ -25,6 +25,7 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "dialogs/support/SampleDataWorkstation.h"
+#include "views/board/BoardTestScene.h"
 #include "views/board/symbols/NVisualNodeEnd.h"
 #include "views/board/scene/NVisualPlanRules.h"
 #include "views/board/symbols/TNVisualAct.h"
@@ -40,18 +41,6 @@
 
 namespace quillon::test {
 namespace {
-
-void CollectProjects(INorvanePTNode& Node, std::vector<std::shared_ptr<INorvanePTProjectNode>>& Out) {
-  TNorvanePTNodeList* children = nullptr;
-  if (!Node.GetChildren(children) || !children) return;
-  for (const auto& child : *children) {
-    if (child->GetNodeType() == NPTNODE_PROJECT) {
-      Out.push_back(std::static_pointer_cast<INorvanePTProjectNode>(child));
-    } else if (child->GetNodeType() == NPTNODE_CATEGORY) {
-      CollectProjects(*child, Out);
-    }
-  }
-}
 
 int CountLiveSymbols(INorvanePTNode& Node) {
   int count = 0;
@@ -88,7 +77,7 @@ class BoardSceneTest : public ::testing::Test {
 
   std::vector<std::shared_ptr<INorvanePTProjectNode>> Projects() const {
     std::vector<std::shared_ptr<INorvanePTProjectNode>> projects;
-    CollectProjects(*station_.Tree(), projects);
+    CollectBoardProjects(*station_.Tree(), projects);
     return projects;
   }
   // A second registry freshly read from the file: what was saved.
@@ -112,26 +101,8 @@ class BoardSceneTest : public ::testing::Test {
     return best;
   }
 
-  std::vector<TNVisualAct*> Acts() const {
-    std::vector<TNVisualAct*> acts;
-    for (INVisualPlanModelObject* visual : model_->Visuals()) {
-      if (auto* act = dynamic_cast<TNVisualAct*>(visual); act && act->isVisible()) acts.push_back(act);
-    }
-    return acts;
-  }
-  // The activities whose ball is the topmost item taking clicks at its middle (others may lie under
-  // a neighbour).
-  std::vector<TNVisualAct*> ReachableActs() const {
-    std::vector<TNVisualAct*> acts;
-    for (TNVisualAct* act : Acts()) {
-      for (QGraphicsItem* item : host_.items(ViewPoint(act))) {
-        if (item->acceptedMouseButtons() == Qt::NoButton) continue;
-        if (item == act->Body) acts.push_back(act);
-        break;
-      }
-    }
-    return acts;
-  }
+  std::vector<TNVisualAct*> Acts() const { return ShownActs(*model_); }
+  std::vector<TNVisualAct*> ReachableActs() const { return test::ReachableActs(host_, *model_); }
   std::vector<TNVisualDependency*> Bars() const {
     std::vector<TNVisualDependency*> bars;
     for (INVisualPlanModelObject* visual : model_->Visuals()) {
@@ -140,42 +111,20 @@ class BoardSceneTest : public ::testing::Test {
     return bars;
   }
 
-  // The viewport pixel at the middle of an activity's ball.
-  QPoint ViewPoint(TNVisualAct* Act) const {
-    const QPointF local = Act->Body->Path().boundingRect().center();
-    return host_.mapFromScene(Act->mapToScene(local));
-  }
+  QPoint ViewPoint(TNVisualAct* Act) const { return ActViewPoint(host_, Act); }
   void Press(QPoint At, Qt::KeyboardModifiers Modifiers = {}) {
     QTest::mousePress(host_.viewport(), Qt::LeftButton, Modifiers, At);
   }
   void Release(QPoint At, Qt::KeyboardModifiers Modifiers = {}) {
     QTest::mouseRelease(host_.viewport(), Qt::LeftButton, Modifiers, At);
   }
-  void MoveHeld(QPoint At) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(At), host_.viewport()->mapToGlobal(QPointF(At)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(host_.viewport(), &move);
-  }
+  void MoveHeld(QPoint At) { MoveHeldOver(host_, At); }
   void Click(QPoint At, Qt::KeyboardModifiers Modifiers = {}) {
     Press(At, Modifiers);
     Release(At, Modifiers);
   }
   // Two activities of the shown project that the rules let a plain dependency join.
-  std::pair<TNVisualAct*, TNVisualAct*> UnconnectedPair() const {
-    const auto acts = ReachableActs();
-    for (TNVisualAct* a : acts) {
-      for (TNVisualAct* b : acts) {
-        if (a == b) continue;
-        const auto facts = NVisualPlan_GatherConnectFacts(TNVisualPlanModel_ConnectionStartType::NVPMConnection_SOURCE,
-                                                          *a->ActNode, *b->ActNode);
-        const auto decision = NVisualPlan_DecideConnection(facts);
-        if (decision.Outcome == TNVisualPlanConnectOutcome::Create && !decision.RiskFailed && !decision.RiskFailureHandled) {
-          return {a, b};
-        }
-      }
-    }
-    return {nullptr, nullptr};
-  }
+  std::pair<TNVisualAct*, TNVisualAct*> UnconnectedPair() const { return UnconnectedActs(host_, *model_); }
 
   DispatcherScope dispatcher_;
   SampleDataWorkstation station_;
