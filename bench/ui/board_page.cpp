@@ -27,6 +27,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,14 @@ using quillon::bench::Ms;
 // passes paint the frames of the board's selection animation, which the user sees as motion, not
 // as waiting.)
 void Paint(TZephraFrame&) { QApplication::processEvents(); }
+
+// The process's processor time in milliseconds: on a machine other programs share, a frame's own
+// cost apart from the time it waited for a processor.
+double ProcessorMs() {
+  timespec time{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+  return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
 
 // Edit mode on, zoom 1 about the board's centre, painted: the activity nearest the view's middle.
 TNVisualAct* StartDragNearTheMiddle(TNVisualPlanModel& board) {
@@ -210,27 +219,35 @@ int main(int argc, char** argv)
   // One repaint of the board at the fit zoom, into the backing store (the median of 15; the first
   // may make the rasters of what the switch's one paint drew directly).
   std::vector<double> repaints;
+  std::vector<double> repaintsProcessor;
   for (int i = 0; i < 15; ++i) {
+    const double processor = ProcessorMs();
     timer.restart();
     board.Host->viewport()->repaint();
     repaints.push_back(Ms(timer));
+    repaintsProcessor.push_back(ProcessorMs() - processor);
   }
+  std::sort(repaintsProcessor.begin(), repaintsProcessor.end());
   std::sort(repaints.begin(), repaints.end());
 
   // A drag frame at zoom 1 around the board's middle (the median of 40 pointer steps).
   TNVisualAct* dragged = StartDragNearTheMiddle(board);
   std::vector<double> dragFrames;
+  std::vector<double> dragFramesProcessor;
   if (dragged) {
     const QPointF start = dragged->pos() + QPointF(30, 30);
     board.BeginVisualDrag(dragged, start);
     for (int i = 1; i <= 40; ++i) {
+      const double processor = ProcessorMs();
       timer.restart();
       board.MoveVisualDrag(start + QPointF(i * 3, i * 2));
       QApplication::processEvents();
       dragFrames.push_back(Ms(timer));
+      dragFramesProcessor.push_back(ProcessorMs() - processor);
     }
     board.EndVisualDrag(start, false);
     std::sort(dragFrames.begin(), dragFrames.end());
+    std::sort(dragFramesProcessor.begin(), dragFramesProcessor.end());
   }
   board.SetEditMode(false);
 
@@ -258,9 +275,14 @@ int main(int argc, char** argv)
               boardBuild, paint);
   std::printf("  board repaint at the fit zoom, median of 15 (max) %5.1f ms  (%.1f)  (aim <= 8, worst <= 16)\n",
               repaints[repaints.size() / 2], repaints.back());
+  std::printf("    processor time, median (max)                %8.1f ms  (%.1f)\n", repaintsProcessor[repaintsProcessor.size() / 2],
+              repaintsProcessor.back());
   if (!dragFrames.empty())
     std::printf("  drag frame at zoom 1, median of 40 (max)    %8.1f ms  (%.1f)  (aim <= 8, worst <= 16)\n",
                 dragFrames[dragFrames.size() / 2], dragFrames.back());
+  if (!dragFramesProcessor.empty())
+    std::printf("    processor time, median (max)                %8.1f ms  (%.1f)\n",
+                dragFramesProcessor[dragFramesProcessor.size() / 2], dragFramesProcessor.back());
   std::printf("  scheduler: expected schedule stored         %8.1f ms\n", expected);
   std::printf("  scheduler: first Monte-Carlo result         %8.1f ms\n", firstMonteCarlo);
   std::printf("  scheduler: run complete (999999)            %8.1f ms\n", complete);

@@ -140,13 +140,13 @@ void TNVisualRaster::Paint(QPainter& Painter, const QWidget* Widget, const QRect
   } else {
     Touch();
   }
-  Painter.save();
-  Painter.resetTransform();
+  // Only the transform changes for the blend (cheaper than saving the painter's whole state).
+  Painter.setWorldTransform(QTransform());
   const QPoint at(static_cast<int>(wholeX) + origin_.x(), static_cast<int>(wholeY) + origin_.y());
   for (int top = 0; top < image_.height(); top += kBlitRows) {
     Painter.drawImage(at + QPoint(0, top), image_, QRect(0, top, image_.width(), std::min(kBlitRows, image_.height() - top)));
   }
-  Painter.restore();
+  Painter.setWorldTransform(world);
 }
 
 }  // namespace quillon
