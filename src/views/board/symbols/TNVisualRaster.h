@@ -6,10 +6,10 @@
 //
 // The raster is made at the view's zoom and at the fraction of a pixel by which the item sits off
 // the device grid, and is blended at the whole-pixel part of its position: a scroll (whole pixels)
-// reuses it, a new zoom or a move by a fraction of a pixel makes it again. A fill or stroke blended
-// from the raster gives the pixels of drawing it directly, except where a part of the same item
-// overlaps another (a stroke over its fill, the glow's rings): there the two blends round
-// separately, at most one level of 255 apart.
+// reuses it, a new zoom or a move by a fraction of a pixel makes it again. A part blended from the
+// raster gives the pixels of drawing it directly within one level of 255 per channel (the raster's
+// pixel is rounded before the blend); where two parts of the same item overlap in a pixel (a stroke
+// over its fill, the glow's rings, a halo under its text) both round, up to two levels apart.
 //
 // What it is drawn directly:
 // - on anything but a view's viewport painted by the raster engine (a scene rendered into a picture,
