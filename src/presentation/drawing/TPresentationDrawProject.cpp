@@ -42,7 +42,7 @@ TPresentationDrawProject::TPresentationDrawProject(std::shared_ptr<INorvanePTPro
       StyleSettings(StyleSettings),
       VisualStyleSettings(VisualStyleSettings),
       Future(std::move(Future)),
-      DrawTimeline(std::make_unique<TPresentationDrawTimeline>(Today)),
+      DrawTimeline(std::make_unique<TPresentationDrawTimeline>(Today, TPresentationDrawTimeline::PlanHorizonDays())),
       HostSize(HostSize) {
   if (const auto& Row = PrjNode->GetProjectItem()) {
     ZephraPanX = static_cast<float>(Row->GetModelView_PanX());
@@ -114,6 +114,16 @@ TNorvaneTimeDataReferenceArray TPresentationDrawProject::ReadProjectFuture() con
 }
 
 void TPresentationDrawProject::PrepareTimeline(TLists& Lists, TNorvaneTimeDataReferenceArray ProjectFuture) {
+  // The axis spans the scheduler's horizon; a changed long-plan setting takes effect on the next
+  // rebuild, with day 0, scale and scroll kept.
+  if (const int Horizon = TPresentationDrawTimeline::PlanHorizonDays();
+      std::lround(DrawTimeline->EndDate - DrawTimeline->StartDate) != Horizon) {
+    auto Axis = std::make_unique<TPresentationDrawTimeline>(DrawTimeline->StartDate, Horizon);
+    Axis->SetPixelsPerDay(DrawTimeline->PixelsPerDay());
+    Axis->Offset = DrawTimeline->Offset;
+    Axis->FutureVersion = DrawTimeline->FutureVersion;
+    DrawTimeline = std::move(Axis);
+  }
   DrawTimeline->FilterTimeEntryArray(ProjectFuture, [](const TNorvaneTimeEntryReference&) { return true; });
   // Ready date, board position, kind, then node id: a strict order, so ties never depend on the
   // tree's order.

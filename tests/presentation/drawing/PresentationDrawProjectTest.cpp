@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "core/Clock.h"
+#include "core/settings/NorvaneSystemConfig.h"
 #include "fixture/PlanFixture.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "presentation/drawing/PresentationDrawRoutines.h"
@@ -467,6 +468,59 @@ TEST_F(PresentationDrawProjectTest, TimelineRowsFollowThePlannedDays) {
   EXPECT_EQ(Unplanned.LumioWhiskersPoints(), (std::vector<int>{1, 2, 3, 4, 5}));
   // No planned day: a circle in the name column.
   EXPECT_LT(Unplanned.LumioBaseShape().Path.boundingRect().right(), Drawing->Timeline().ColumnWidth);
+}
+
+// The axis spans the scheduler's horizon: with the long plan, work planned past day 1024 has its
+// bar, can be scrolled to and lies on its calendar background; without it the axis ends at 1024.
+TEST_F(PresentationDrawProjectTest, TheAxisSpansTheLongPlanHorizon) {
+  struct Case {
+    const char* Name;
+    bool UseLongPlan;
+    std::size_t Days;
+  } const Cases[] = {{"plan of 1024 days", false, 1024}, {"long plan of 2048 days", true, 2048}};
+  auto A = Plan.AddAct({.Project = PrjId, .Name = "Late work"});
+  A->SetDateDone_Exp(kToday + 1502);
+  // A date holiday on day 1500 (a Wednesday) and the planned work on days 1500 and 1502.
+  Plan.AddScheduleRule({.RuleType = 5, .ConditionDateA = kToday + 1500});
+  Future = {{kToday + 1500, 1, PrjId, A->GetActId()}, {kToday + 1502, 1, PrjId, A->GetActId()}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    SystemConfigValue(NSCV_UseLongPlan).ValueAsBoolean = C.UseLongPlan;
+    auto Drawing = Make();
+    SystemConfigValue(NSCV_UseLongPlan).ValueAsBoolean = false;
+    TPresentationDrawTimeline& Axis = Drawing->Timeline();
+    EXPECT_EQ(Axis.DaysBGColorType.size(), C.Days);
+    EXPECT_DOUBLE_EQ(Axis.EndDate - Axis.StartDate, static_cast<double>(C.Days));
+    // Scrolled as far as it goes, the last day of the axis stands at the name column.
+    Drawing->ViewMode = TPresentationDrawProject_Mode::pdpLumio;
+    Drawing->LumioDelta = QPointF(-1e7, 0);
+    Drawing->ApplyPanDelta();
+    EXPECT_NEAR(-Drawing->LumioPan.x() / Drawing->LumioScale(), C.Days - 1.0, 1e-3);
+    if (!C.UseLongPlan) continue;
+    EXPECT_EQ(Axis.DaysBGColorType[1500], 5);
+    // Scrolled to day 1490 at 20 pixels a day, the late work's bar and its holiday are on screen.
+    Drawing->SetLumioScale(20);
+    Drawing->LumioPan = QPointF(-1490 * 20.0, 0);
+    Drawing->LumioDelta = QPointF();
+    Drawing->Update(false);
+    const auto& Act = static_cast<const TPresentationDrawProjectElementAct&>(*Drawing->Elements().front());
+    EXPECT_EQ(Act.ScheduledDays(), (std::vector<int>{1500, 1502}));
+    const QRectF Bar = Act.LumioBaseShape().Path.boundingRect();
+    EXPECT_NEAR(Bar.left(), Axis.ColumnWidth + 10 * 20, 1e-3);
+    QImage Picture(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    Picture.fill(Qt::black);
+    {
+      QPainter Painter(&Picture);
+      Drawing->DrawProject(TPresentationDrawProject_Mode::pdpLumio, Painter, 1, QSizeF(1600, 1000));
+    }
+    // Far below the rows: only the day backgrounds are drawn there.
+    const int Y = 900;
+    const int Holiday = static_cast<int>(Axis.ColumnWidth + 10.5 * 20);
+    EXPECT_NE(Picture.pixel(Holiday, Y), Picture.pixel(Holiday - 20, Y));
+    EXPECT_EQ(Picture.pixel(Holiday - 20, Y), QColor(Qt::black).rgba());
+    // The bar's planned day is filled in the activity's colour.
+    EXPECT_NE(Picture.pixel(Holiday, static_cast<int>(Bar.center().y())), Picture.pixel(Holiday, Y));
+  }
 }
 
 TEST_F(PresentationDrawProjectTest, SymbolsOfTheOtherKindsCarryTheirOutlines) {
