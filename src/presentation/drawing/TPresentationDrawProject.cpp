@@ -14,6 +14,7 @@
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "core/config/TQuillon_StyleConfig.h"
+#include "core/settings/NorvaneSystemConfig.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "presentation/drawing/TPresentationDrawProjectElementAct.h"
 #include "presentation/drawing/TPresentationDrawProjectElementDependency.h"
@@ -149,6 +150,10 @@ QTransform TPresentationDrawProject::ZephraMatrix() const {
 }
 
 void TPresentationDrawProject::Update(bool Lazy) {
+  // Sized like the planning board: the database-wide reference hours as they stand now (0 or below
+  // counts as 40).
+  const std::int32_t Reference = SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsInt;
+  StyleSettings.ActivityReferenceSize = static_cast<float>(Reference > 0 ? Reference : 40);
   const QTransform Board = ZephraMatrix();
   TPresentationDrawTimeline& T = *DrawTimeline;
   T.TextColor = QColor::fromRgba(StyleSettings.TextColor);

@@ -523,6 +523,75 @@ TEST_F(PresentationDrawProjectTest, TheAxisSpansTheLongPlanHorizon) {
   }
 }
 
+// In the size mode an activity of the database-wide reference hours has the base diameter, as on
+// the planning board: 24 hours of work are drawn larger against 12 reference hours than against 40.
+TEST_F(PresentationDrawProjectTest, ActivitiesAreSizedAgainstTheReferenceHours) {
+  struct Case {
+    const char* Name;
+    std::int32_t Setting;
+    double ReferenceHours;
+  } const Cases[] = {{"40 h", 40, 40}, {"24 h", 24, 24}, {"12 h", 12, 12}, {"0 counts as 40", 0, 40}};
+  auto A = Plan.AddAct({.Project = PrjId, .Name = "Sized", .X = 0, .Y = 0});
+  Plan.AddAct({.Project = PrjId, .Name = "Far", .X = 2000, .Y = 0});
+  A->SetTimeLeft_Exp(16);
+  A->SetWorkDone(8);
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsInt = C.Setting;
+    auto Drawing = Make();
+    Drawing->SetZephraViewMode(TPresentationDrawProject_ZephraMode::pdpSIZE);
+    SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsInt = 40;
+    const auto& Element = *Drawing->Elements().front();
+    ASSERT_EQ(Element.GetNode()->GetNodeId(), A->GetActId());
+    EXPECT_NEAR(Element.ZephraBaseShape().Path.boundingRect().width(),
+                50 * std::sqrt(24.0) / std::sqrt(C.ReferenceHours) * Drawing->ZephraZoom, 1e-3);
+  }
+}
+
+// The circle of an activity in the name column carries the board's status mark, in the group's
+// colour, centred on the circle and as wide as it: a cross for an activity not to be scheduled, the
+// ongoing mark, a triangle for one completed at risk; none for the others.
+TEST_F(PresentationDrawProjectTest, TheNameColumnCircleCarriesTheStatusMark) {
+  struct Case {
+    const char* Name;
+    TNorvaneActStatus Status;
+    bool Connected;
+    float TextScale;
+    bool HasMark;
+    double StrokeWidth;  // per unit of text scale
+  } const Cases[] = {
+      {"not to be scheduled", ACTSTATUS_NORMAL, false, 1, true, 2},
+      {"not to be scheduled, text doubled", ACTSTATUS_NORMAL, false, 2, true, 2},
+      {"scheduled", ACTSTATUS_NORMAL, true, 1, false, 0},
+      {"ongoing", ACTSTATUS_ONGOING, true, 1, true, 1.5},
+      {"ongoing, text doubled", ACTSTATUS_ONGOING, true, 2, true, 1.5},
+      {"completed at risk", ACTSTATUS_COMPLEBUTRISK, true, 1, true, 2},
+      {"completed", ACTSTATUS_COMPLETED, true, 1, false, 0},
+  };
+  auto A = Plan.AddAct({.Project = PrjId, .Name = "Marked"});
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    A->SetStatus(C.Status);
+    A->SetIsConnectedToBeScheduled(C.Connected);
+    Style.TextScale = C.TextScale;
+    auto Drawing = Make();
+    const auto& Act = static_cast<const TPresentationDrawProjectElementAct&>(*Drawing->Elements().front());
+    EXPECT_EQ(Act.LumioSymbolShape().has_value(), C.HasMark);
+    EXPECT_EQ(Act.ZephraSymbolShape().has_value(), C.HasMark);
+    if (!C.HasMark) continue;
+    const double Line = 22 * C.TextScale;
+    const QPointF Centre(0.5 * Line + 6, 2.5 * Line);
+    const QRectF Mark = Act.LumioSymbolShape()->Path.boundingRect();
+    EXPECT_NEAR(Mark.center().x(), Centre.x(), 0.15 * Line);
+    EXPECT_NEAR(Mark.center().y(), Centre.y(), 0.15 * Line);
+    EXPECT_LE(std::max(Mark.width(), Mark.height()), 0.9 * Line + 1e-3);
+    EXPECT_GE(std::max(Mark.width(), Mark.height()), 0.5 * Line);
+    EXPECT_FLOAT_EQ(Act.LumioSymbolPaint().StrokeWidth, static_cast<float>(C.StrokeWidth * C.TextScale));
+    if (C.Status != ACTSTATUS_COMPLEBUTRISK) EXPECT_EQ(Act.LumioSymbolPaint().Color, Style.ActColor);
+  }
+  Style.TextScale = 1;
+}
+
 TEST_F(PresentationDrawProjectTest, SymbolsOfTheOtherKindsCarryTheirOutlines) {
   Plan.AddDiscRisk({.Project = PrjId, .Name = "Risk", .Probability = 30, .X = 0, .Y = 0});
   Plan.AddExtAct({.Project = PrjId, .Name = "Supplier", .X = 300, .Y = 0});
