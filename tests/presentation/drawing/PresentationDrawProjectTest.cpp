@@ -592,6 +592,125 @@ TEST_F(PresentationDrawProjectTest, TheNameColumnCircleCarriesTheStatusMark) {
   Style.TextScale = 1;
 }
 
+// A milestone's marks: the priority point's mark on every milestone marked so but a start point,
+// in its own colour; the status mark in the text colour, or in the tollgate's colour while a
+// passed tollgate is not reached or a reached one not passed.
+TEST_F(PresentationDrawProjectTest, MilestoneMarksAndTheirColours) {
+  struct Case {
+    const char* Name;
+    bool Priopoint, Startpoint, Tollgate, TollgatePassed, Reached;
+    bool HasPrioMark, HasMark;
+    bool MarkInTollgateColour;
+  } const Cases[] = {
+      {"plain", false, false, false, false, false, false, false, false},
+      {"priority point", true, false, false, false, false, true, false, false},
+      {"start point marked as priority point", true, true, true, true, true, false, false, false},
+      {"tollgate passed, not reached", false, false, true, true, false, false, true, true},
+      {"tollgate passed and reached", true, false, true, true, true, true, true, false},
+      {"tollgate reached, not passed", false, false, true, false, true, false, true, true},
+      {"reached", false, false, false, false, true, false, true, false},
+  };
+  auto M = Plan.AddMilestone({.Project = PrjId, .Name = "Gate"});
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    M->SetPriopoint(C.Priopoint);
+    M->SetStartpoint(C.Startpoint);
+    M->SetTollgate(C.Tollgate);
+    M->SetTollgatePassed(C.TollgatePassed);
+    M->SetMilestoneReached(C.Reached);
+    auto Drawing = Make();
+    const auto& E = static_cast<const TPresentationDrawProjectElementMilestone&>(*Drawing->Elements().front());
+    ASSERT_EQ(E.ZephraPrioPointShape().has_value(), C.HasPrioMark);
+    if (C.HasPrioMark) {
+      EXPECT_EQ(E.ZephraPrioPointPaint().Color, Visual.MilestonePrioPointColor);
+      // Inside the symbol's box.
+      EXPECT_TRUE(E.ZephraBaseShape().Path.boundingRect().adjusted(-1, -1, 1, 1).contains(
+          E.ZephraPrioPointShape()->Path.boundingRect()));
+    }
+    ASSERT_EQ(E.ZephraSymbolShape().has_value(), C.HasMark);
+    if (C.HasMark) {
+      EXPECT_EQ(E.ZephraSymbolPaint().Color, C.MarkInTollgateColour ? Visual.TollgateColor : Style.TextColor);
+    }
+    // The SVG: header, symbol, the priority point's mark in its colour, status mark, name, end.
+    QStringList Svg;
+    Drawing->MakeSVG(TPresentationDrawProject_Mode::pdpZephra, Svg, QSizeF(1600, 1000));
+    ASSERT_EQ(Svg.size(), 4 + (C.HasPrioMark ? 1 : 0) + (C.HasMark ? 1 : 0));
+    const QString Fill = QStringLiteral("fill:#%1").arg(Visual.MilestonePrioPointColor & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    if (C.HasPrioMark) EXPECT_TRUE(Svg[2].contains(Fill, Qt::CaseInsensitive)) << Svg[2].toStdString();
+  }
+}
+
+// The priority point's mark is drawn on the board, at the milestone's date in its timeline row and
+// on its symbol in the name column: each picture differs from the one without it where the mark is.
+TEST_F(PresentationDrawProjectTest, ThePriorityPointMarkIsDrawnInEveryView) {
+  auto M = Plan.AddMilestone({.Project = PrjId, .Name = "Gate"});
+  M->SetDateDone_Exp(kToday + 5);
+  auto Draw = [&](bool Priopoint, TPresentationDrawProject_Mode Mode) {
+    M->SetPriopoint(Priopoint);
+    auto Drawing = Make();
+    QImage Picture(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    Picture.fill(Qt::black);
+    QPainter Painter(&Picture);
+    Drawing->DrawProject(Mode, Painter, 1, QSizeF(1600, 1000));
+    return Picture;
+  };
+  // The region each view draws the symbol in: the board's middle, the row past the name column,
+  // the name column's row.
+  struct Case {
+    const char* Name;
+    TPresentationDrawProject_Mode Mode;
+    QRect Region;
+  } const Cases[] = {
+      {"board", TPresentationDrawProject_Mode::pdpZephra, QRect(700, 400, 200, 200)},
+      {"timeline row", TPresentationDrawProject_Mode::pdpLumio, QRect(254, 44, 1346, 22)},
+      {"name column", TPresentationDrawProject_Mode::pdpLumio, QRect(0, 44, 40, 22)},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QImage With = Draw(true, C.Mode).copy(C.Region);
+    const QImage Without = Draw(false, C.Mode).copy(C.Region);
+    EXPECT_NE(With, Without);
+  }
+}
+
+// A milestone's name sits at the style's text offset below it when a line leaves from it or it is a
+// tollgate, and one and a half times the lines' starting point below it otherwise; it is hit
+// within a circle of 0.7 of the style's milestone height, whatever its symbol's size.
+TEST_F(PresentationDrawProjectTest, MilestoneLabelOffsetAndHitCircle) {
+  auto Lonely = Plan.AddMilestone({.Project = PrjId, .Name = "Gate", .X = 0, .Y = 0});
+  auto Source = Plan.AddMilestone({.Project = PrjId, .Name = "Gate", .X = 400, .Y = 0});
+  auto Tollgate = Plan.AddMilestone({.Project = PrjId, .Name = "Gate", .Tollgate = true, .X = 800, .Y = 0});
+  auto After = Plan.AddAct({.Project = PrjId, .Name = "After", .X = 400, .Y = 600});
+  Plan.AddDependency(Source, After);
+  auto Drawing = Make();
+  const double Zoom = Drawing->ZephraZoom;
+  auto Element = [&](std::int32_t Id) -> const TPresentationDrawProjectElementMilestone& {
+    for (const auto& E : Drawing->Elements()) {
+      if (E->GetNode()->GetNodeType() == NPTNODE_MILESTONE && E->GetNode()->GetNodeId() == Id) {
+        return static_cast<const TPresentationDrawProjectElementMilestone&>(*E);
+      }
+    }
+    throw std::logic_error("no such milestone");
+  };
+  // The same name laid out at each: their distances below their symbols differ by the offsets.
+  auto Below = [&](const TPresentationDrawProjectElementMilestone& E) {
+    return E.ZephraName().Path.boundingRect().center().y() - E.CurrentPosition().y();
+  };
+  const double Offset = Visual.MilestoneTextOffsetY;
+  const double Lower = 1.5 * Visual.MilestoneSourcePoint.Y;
+  ASSERT_NE(Offset, Lower);
+  EXPECT_NEAR(Below(Element(Lonely->GetMilestoneId())) - Below(Element(Source->GetMilestoneId())),
+              (Lower - Offset) * Zoom, 1e-3);
+  EXPECT_NEAR(Below(Element(Tollgate->GetMilestoneId())), Below(Element(Source->GetMilestoneId())), 1e-3);
+  // The hit circle.
+  const auto& E = Element(Lonely->GetMilestoneId());
+  const double Radius = Visual.MilestoneHeigth * 0.7 * Zoom / 2;
+  EXPECT_NEAR(E.HitDiameter(), 2 * Radius, 1e-6);
+  const QPointF Centre = E.CurrentPosition();
+  EXPECT_TRUE(E.HitCheckZephra(Centre.x() + Radius - 0.5, Centre.y()));
+  EXPECT_FALSE(E.HitCheckZephra(Centre.x() + Radius + 0.5, Centre.y()));
+}
+
 TEST_F(PresentationDrawProjectTest, SymbolsOfTheOtherKindsCarryTheirOutlines) {
   Plan.AddDiscRisk({.Project = PrjId, .Name = "Risk", .Probability = 30, .X = 0, .Y = 0});
   Plan.AddExtAct({.Project = PrjId, .Name = "Supplier", .X = 300, .Y = 0});
