@@ -297,6 +297,7 @@ void TPresentationDrawProject::SetZephraViewMode(TPresentationDrawProject_Zephra
 void TPresentationDrawProject::DrawProject(TPresentationDrawProject_Mode Mode, QPainter& Canvas, double Progress,
                                            const QSizeF& Size, const std::optional<QPen>& LinePaint) {
   ViewMode = Mode;
+  PresentationRasterBudget().BeginPass();
   Canvas.save();
   Canvas.setRenderHint(QPainter::Antialiasing);
   switch (Mode) {
