@@ -1,7 +1,5 @@
 #include "presentation/drawing/PresentationLabelCache.h"
 
-#include <QPaintDevice>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -172,15 +170,14 @@ bool TPresentationRasterBudget::MakeRoom(std::size_t Bytes, const TPresentationR
 }
 
 bool TPresentationRasterBudget::IsVisible(const QPainter& Canvas, const QRectF& Bounds) {
-  const QPaintDevice* Device = Canvas.device();
-  if (!Device) return true;
-  const QTransform& ToDevice = Canvas.deviceTransform();
-  // Device pixels, generously: a device's width in its own units times its pixel ratio is never
-  // smaller than what it shows, and the bounds grow by two pixels for anti-aliasing.
-  const qreal Ratio = std::max<qreal>(1, Device->devicePixelRatio());
-  QRectF Area(0, 0, Device->width() * Ratio, Device->height() * Ratio);
-  if (Canvas.hasClipping()) Area &= ToDevice.mapRect(Canvas.clipBoundingRect()).adjusted(-2, -2, 2, 2);
-  return ToDevice.mapRect(Bounds).adjusted(-2, -2, 2, 2).intersects(Area);
+  // In the painter's logical coordinates: the device's window (a widget's own rectangle, also when
+  // the painting is redirected into its window's backing store at an offset) brought back through
+  // the world matrix, and the clip. Generous by two pixels for anti-aliasing.
+  const QTransform& World = Canvas.worldTransform();
+  if (!World.isInvertible()) return true;
+  QRectF Area = World.inverted().mapRect(QRectF(Canvas.window()));
+  if (Canvas.hasClipping()) Area &= Canvas.clipBoundingRect();
+  return Bounds.adjusted(-2, -2, 2, 2).intersects(Area.adjusted(-2, -2, 2, 2));
 }
 
 void TPresentationLabelRaster::Draw(QPainter& Canvas, const QPainterPath& Path, const QColor& Color,

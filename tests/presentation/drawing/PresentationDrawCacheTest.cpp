@@ -442,5 +442,42 @@ TEST_F(PresentationDrawCacheTest, OffScreenElementsKeepNoRaster) {
   EXPECT_EQ(PresentationRasterBudget().UsedBytes(), Before);
 }
 
+// Paints a drawing's board as the project page does, over black.
+class TBoardWidget final : public QWidget {
+ public:
+  TBoardWidget(QWidget* Parent, TPresentationDrawProject& Drawing) : QWidget(Parent), Drawing_(Drawing) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter Painter(this);
+    Painter.fillRect(rect(), Qt::black);
+    Drawing_.DrawProject(TDrawMode::pdpZephra, Painter, 1, kCacheHost);
+  }
+
+ private:
+  TPresentationDrawProject& Drawing_;
+};
+
+// A page away from its window's top left corner paints into the window at an offset the drawing's
+// own coordinates do not show: every element on the page is still drawn, as into an image.
+TEST_F(PresentationDrawCacheTest, APageAwayFromTheWindowsCornerDrawsEveryElement) {
+  TCacheBoard Board;
+  auto Drawing = Board.Make();
+  Drawing->ZoomToShowAll(true);
+  QImage Expected(kCacheHost.toSize(), QImage::Format_ARGB32_Premultiplied);
+  {
+    auto Fresh = Board.Make();
+    Fresh->ZoomToShowAll(true);
+    Expected = BoardFrame(*Fresh, TDrawMode::pdpZephra);
+  }
+  QWidget Window;
+  Window.resize(kCacheHost.toSize() + QSize(500, 400));
+  TBoardWidget Page(&Window, *Drawing);
+  Page.setGeometry(QRect(QPoint(500, 400), kCacheHost.toSize()));
+  Window.show();
+  const QImage Shown = Window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  EXPECT_LE(BlockDifference(Shown.copy(QRect(QPoint(500, 400), kCacheHost.toSize())), Expected), 8);
+}
+
 }  // namespace
 }  // namespace quillon
