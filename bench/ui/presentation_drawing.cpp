@@ -7,6 +7,14 @@
 //                             main-thread CPU a frame: the "main_cpu_ms" counter)
 //   BM_ProjectDragUpdate      one drag step on the board: the delta set and Update(true) (goal ≤ 4 ms)
 //   BM_ProjectMakeSVG         the board as SVG lines (goal ≤ 50 ms)
+//   BM_ProjectPeakMemoryAtLargestZoom
+//                             the same project on the board at the page's largest zoom (10), panned
+//                             window by window over the whole board, one frame each: "peak_rss_mb" is
+//                             the process's peak resident memory during the pass above what it held
+//                             before (the kernel's high-water mark, reset first), "rasters_mb" the
+//                             label and symbol rasters the drawing keeps at the end and
+//                             "rasters_peak_mb" the most they held after a frame (goal: rasters
+//                             within the raster budget, 64 MB; the peak that and a few frames more)
 //   BM_CurveArt/0..1          the curve-art background at 2400 x 1600 pixels (goal ≤ 250 ms of wall
 //                             time): 0 its passes spread over helper threads as the worker draws it,
 //                             1 all on one thread, to compare
@@ -30,6 +38,8 @@
 #include <QThreadPool>
 
 #include <ctime>
+#include <fstream>
+#include <string>
 #include <string_view>
 
 #include <memory>
@@ -42,7 +52,9 @@
 #include "presentation/background/NorvaneAuroraShader.h"
 #include "presentation/background/NorvaneWeaveShader.h"
 #include "presentation/curveart/NorvaneCurveArtRender.h"
+#include "presentation/drawing/PresentationLabelCache.h"
 #include "presentation/drawing/TPresentationDrawProject.h"
+#include "presentation/pages/project/PresentationProjectNavigation.h"
 #include "widgets/SvgPathData.h"
 
 namespace {
@@ -171,6 +183,58 @@ void BM_ProjectMakeSVG(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_ProjectMakeSVG)->Unit(benchmark::kMillisecond);
+
+// A field of /proc/self/status in MiB ("VmRSS", "VmHWM"); 0 where the kernel gives none.
+double ProcStatusMiB(std::string_view Field) {
+  std::ifstream Status("/proc/self/status");
+  std::string Line;
+  while (std::getline(Status, Line)) {
+    if (Line.rfind(std::string(Field) + ":", 0) == 0) return std::stod(Line.substr(Field.size() + 1)) / 1024.0;
+  }
+  return 0;
+}
+
+// Resets the peak resident size to the current one (Linux 4.0 and later).
+void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BM_ProjectPeakMemoryAtLargestZoom(benchmark::State& State) {
+  Project& P = Shared();
+  TPresentationDrawProject& D = *P.Drawing;
+  D.ViewMode = TPresentationDrawProject_Mode::pdpZephra;
+  QImage Image(kHost.toSize(), QImage::Format_ARGB32_Premultiplied);
+  // The board's extent in board units, from the activities' positions (and half a label more).
+  const QRectF Board(-150, -150, 24 * 120.0 + 300, 19 * 110.0 + 300);
+  const double Zoom = kPresentationPlanZoomMax;
+  double PeakMiB = 0;
+  std::size_t PeakRasters = 0;
+  int Frames = 0;
+  for (auto _ : State) {
+    const double Base = ProcStatusMiB("VmRSS");
+    ResetPeakRss();
+    for (double Y = Board.top() * Zoom; Y < Board.bottom() * Zoom; Y += kHost.height()) {
+      for (double X = Board.left() * Zoom; X < Board.right() * Zoom; X += kHost.width()) {
+        D.ZephraZoom = static_cast<float>(Zoom);
+        D.ZephraPanX = static_cast<float>(-X - kHost.width() / 2);
+        D.ZephraPanY = static_cast<float>(-Y - kHost.height() / 2);
+        D.Update(true);
+        QPainter Painter(&Image);
+        Painter.setCompositionMode(QPainter::CompositionMode_Source);
+        Painter.fillRect(Image.rect(), Qt::black);
+        Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        D.DrawProject(TPresentationDrawProject_Mode::pdpZephra, Painter, 1, kHost);
+        PeakRasters = std::max(PeakRasters, PresentationRasterBudget().UsedBytes());
+        ++Frames;
+      }
+    }
+    PeakMiB = std::max(PeakMiB, ProcStatusMiB("VmHWM") - Base);
+  }
+  State.counters["peak_rss_mb"] = PeakMiB;
+  State.counters["rasters_mb"] = static_cast<double>(PresentationRasterBudget().UsedBytes()) / (1 << 20);
+  State.counters["rasters_peak_mb"] = static_cast<double>(PeakRasters) / (1 << 20);
+  State.counters["frames"] = Frames;
+  D.ZoomToShowAll(true);
+}
+BENCHMARK(BM_ProjectPeakMemoryAtLargestZoom)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CurveArt(benchmark::State& State) {
   TNorvaneCurveArtSettings Settings;

@@ -36,7 +36,7 @@ struct TPresentationDrawProject_StyleSettings {
   std::uint32_t HighlightScheduleColor = 0;
   std::uint32_t MilestoneColor = 0;
   // Hours of an activity drawn at the base diameter in the size modes (the database-wide setting
-  // "ActivityReferenceSize": 40, 24 or 12).
+  // "ActivityReferenceSize": 40, 24 or 12); the project drawing reads the setting on every update.
   float ActivityReferenceSize = 40.0f;
 };
 

@@ -1,5 +1,6 @@
 #include "presentation/drawing/PresentationLabelCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -64,53 +65,170 @@ const QPainterPath& TPresentationLabelCache::Placed(const QPainterPath& Path, st
   return Placed_;
 }
 
+namespace {
+
+// The raster of Bounds at Scale device pixels a unit, drawn by Paint in canvas coordinates.
+QImage MakeRaster(const QRectF& Bounds, qreal Scale, const std::function<void(QPainter&)>& Paint) {
+  const QSize Pixels(static_cast<int>(std::ceil(Bounds.width() * Scale)) + 2,
+                     static_cast<int>(std::ceil(Bounds.height() * Scale)) + 2);
+  QImage Image(Pixels, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::transparent);
+  QPainter Raster(&Image);
+  Raster.setRenderHint(QPainter::Antialiasing);
+  Raster.scale(Scale, Scale);
+  Raster.translate(-Bounds.topLeft() + QPointF(1 / Scale, 1 / Scale));
+  Paint(Raster);
+  Raster.end();
+  Image.setDevicePixelRatio(Scale);
+  return Image;
+}
+
+}  // namespace
+
+TPresentationRasterSlot::TPresentationRasterSlot() { PresentationRasterBudget().Register(this); }
+
+TPresentationRasterSlot::TPresentationRasterSlot(const TPresentationRasterSlot& Other) {
+  PresentationRasterBudget().Register(this);
+  *this = Other;
+}
+
+TPresentationRasterSlot& TPresentationRasterSlot::operator=(const TPresentationRasterSlot& Other) {
+  if (this == &Other) return *this;
+  Release();
+  TPresentationRasterBudget& Budget = PresentationRasterBudget();
+  // The pixels are shared, but both copies count until one lets go: a copy over the budget keeps
+  // nothing (it is made again when drawn).
+  if (!Other.IsEmpty() && Budget.MakeRoom(Other.Bytes(), this)) {
+    Image_ = Other.Image_;
+    LastPass_ = Other.LastPass_;
+    Budget.Used_ += Bytes();
+  }
+  return *this;
+}
+
+TPresentationRasterSlot::~TPresentationRasterSlot() {
+  Release();
+  PresentationRasterBudget().Unregister(this);
+}
+
+bool TPresentationRasterSlot::Keep(QImage Image) {
+  Release();
+  TPresentationRasterBudget& Budget = PresentationRasterBudget();
+  const auto Size = static_cast<std::size_t>(Image.sizeInBytes());
+  if (!Budget.MakeRoom(Size, this)) return false;
+  Image_ = std::move(Image);
+  Budget.Used_ += Size;
+  Touch();
+  return true;
+}
+
+void TPresentationRasterSlot::Touch() { LastPass_ = PresentationRasterBudget().Pass(); }
+
+void TPresentationRasterSlot::Release() {
+  if (Image_.isNull()) return;
+  PresentationRasterBudget().Used_ -= Bytes();
+  Image_ = QImage();
+}
+
+TPresentationRasterBudget& PresentationRasterBudget() {
+  // Never destroyed: rasters of objects that outlive main (a static drawing) still let go of it.
+  static auto* Budget = new TPresentationRasterBudget;
+  return *Budget;
+}
+
+void TPresentationRasterBudget::Register(TPresentationRasterSlot* Slot) {
+  Slot->Index_ = Slots_.size();
+  Slots_.push_back(Slot);
+}
+
+void TPresentationRasterBudget::Unregister(TPresentationRasterSlot* Slot) {
+  if (Slot->Index_ >= Slots_.size() || Slots_[Slot->Index_] != Slot) return;
+  Slots_.back()->Index_ = Slot->Index_;
+  Slots_[Slot->Index_] = Slots_.back();
+  Slots_.pop_back();
+}
+
+std::size_t TPresentationRasterBudget::KeptRasters() const {
+  return static_cast<std::size_t>(
+      std::count_if(Slots_.begin(), Slots_.end(), [](const TPresentationRasterSlot* Slot) { return !Slot->IsEmpty(); }));
+}
+
+bool TPresentationRasterBudget::MakeRoom(std::size_t Bytes, const TPresentationRasterSlot* Keeping) {
+  if (Bytes > Limit_) return false;
+  while (Used_ + Bytes > Limit_) {
+    // The least recently drawn raster of an earlier pass; a scan, as evictions are rare (the
+    // budget holds several screens of rasters).
+    TPresentationRasterSlot* Oldest = nullptr;
+    for (TPresentationRasterSlot* Slot : Slots_) {
+      if (Slot == Keeping || Slot->IsEmpty() || Slot->LastPass_ >= Pass_) continue;
+      if (!Oldest || Slot->LastPass_ < Oldest->LastPass_) Oldest = Slot;
+    }
+    if (!Oldest) return false;
+    Oldest->Release();
+  }
+  return true;
+}
+
+bool TPresentationRasterBudget::IsVisible(const QPainter& Canvas, const QRectF& Bounds) {
+  // In the painter's logical coordinates: the device's window (a widget's own rectangle, also when
+  // the painting is redirected into its window's backing store at an offset) brought back through
+  // the world matrix, and the clip. Generous by two pixels for anti-aliasing.
+  const QTransform& World = Canvas.worldTransform();
+  if (!World.isInvertible()) return true;
+  QRectF Area = World.inverted().mapRect(QRectF(Canvas.window()));
+  if (Canvas.hasClipping()) Area &= Canvas.clipBoundingRect();
+  return Bounds.adjusted(-2, -2, 2, 2).intersects(Area.adjusted(-2, -2, 2, 2));
+}
+
 void TPresentationLabelRaster::Draw(QPainter& Canvas, const QPainterPath& Path, const QColor& Color,
                                     std::uint64_t Key) const {
   if (Path.isEmpty()) return;
   const QPointF First = Path.elementAt(0);
-  const QRectF Bounds = Key == Key_ && !Image_.isNull() ? Bounds_.translated(First - First_) : Path.boundingRect();
+  const QRectF Bounds = Key == Key_ && !Slot_.IsEmpty() ? Bounds_.translated(First - First_) : Path.boundingRect();
+  // Off screen: nothing to draw and nothing to keep.
+  if (!TPresentationRasterBudget::IsVisible(Canvas, Bounds)) {
+    Slot_.Release();
+    return;
+  }
   const qreal Scale = std::max<qreal>(1, Canvas.deviceTransform().m11());
-  if (Key != Key_ || Color.rgba() != Color_ || Scale != Scale_ || Image_.isNull()) {
-    const QSize Pixels(static_cast<int>(std::ceil(Bounds.width() * Scale)) + 2,
-                       static_cast<int>(std::ceil(Bounds.height() * Scale)) + 2);
-    Image_ = QImage(Pixels, QImage::Format_ARGB32_Premultiplied);
-    Image_.fill(Qt::transparent);
-    QPainter Raster(&Image_);
-    Raster.setRenderHint(QPainter::Antialiasing);
-    Raster.scale(Scale, Scale);
-    Raster.translate(-Bounds.topLeft() + QPointF(1 / Scale, 1 / Scale));
-    Raster.fillPath(Path, Color);
-    Raster.end();
-    Image_.setDevicePixelRatio(Scale);
+  const QPointF At = Bounds.topLeft() - QPointF(1 / Scale, 1 / Scale);
+  if (Key != Key_ || Color.rgba() != Color_ || Scale != Scale_ || Slot_.IsEmpty()) {
+    QImage Image = MakeRaster(Bounds, Scale, [&](QPainter& Raster) { Raster.fillPath(Path, Color); });
     Key_ = Key;
     Color_ = Color.rgba();
     Scale_ = Scale;
     Bounds_ = Bounds;
     First_ = First;
+    // Over the budget: this frame draws the raster it made and keeps none.
+    if (!Slot_.Keep(Image)) {
+      Canvas.drawImage(At, Image);
+      return;
+    }
   }
-  Canvas.drawImage(Bounds.topLeft() - QPointF(1 / Scale, 1 / Scale), Image_);
+  Slot_.Touch();
+  Canvas.drawImage(At, Slot_.Image());
 }
 
 void TPresentationShapeRaster::Draw(QPainter& Canvas, const QRectF& Bounds, std::uint64_t Key,
                                     const std::function<void(QPainter&)>& Paint) const {
   if (Bounds.isEmpty()) return;
+  if (!TPresentationRasterBudget::IsVisible(Canvas, Bounds)) {
+    Slot_.Release();
+    return;
+  }
   const qreal Scale = std::max<qreal>(1, Canvas.deviceTransform().m11());
-  if (Key != Key_ || Scale != Scale_ || Image_.isNull()) {
-    const QSize Pixels(static_cast<int>(std::ceil(Bounds.width() * Scale)) + 2,
-                       static_cast<int>(std::ceil(Bounds.height() * Scale)) + 2);
-    Image_ = QImage(Pixels, QImage::Format_ARGB32_Premultiplied);
-    Image_.fill(Qt::transparent);
-    QPainter Raster(&Image_);
-    Raster.setRenderHint(QPainter::Antialiasing);
-    Raster.scale(Scale, Scale);
-    Raster.translate(-Bounds.topLeft() + QPointF(1 / Scale, 1 / Scale));
-    Paint(Raster);
-    Raster.end();
-    Image_.setDevicePixelRatio(Scale);
+  const QPointF At = Bounds.topLeft() - QPointF(1 / Scale, 1 / Scale);
+  if (Key != Key_ || Scale != Scale_ || Slot_.IsEmpty()) {
+    QImage Image = MakeRaster(Bounds, Scale, Paint);
     Key_ = Key;
     Scale_ = Scale;
+    if (!Slot_.Keep(Image)) {
+      Canvas.drawImage(At, Image);
+      return;
+    }
   }
-  Canvas.drawImage(Bounds.topLeft() - QPointF(1 / Scale, 1 / Scale), Image_);
+  Slot_.Touch();
+  Canvas.drawImage(At, Slot_.Image());
 }
 
 std::uint64_t MixKey(std::uint64_t Key, double Value) {

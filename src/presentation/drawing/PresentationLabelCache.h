@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <QString>
+
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <QString>
+#include <vector>
 
 #include "presentation/drawing/PresentationDrawRoutines.h"
 
@@ -56,6 +59,70 @@ class TPresentationLabelCache final {
   QPointF PlacedShift_;
 };
 
+// One raster image a label or shape keeps between frames, counted against the drawing's raster
+// budget (TPresentationRasterBudget). A copy (an element taking over its predecessor's rasters)
+// shares the pixels and is counted again until one of the two lets go. Main thread only.
+class TPresentationRasterSlot final {
+ public:
+  TPresentationRasterSlot();
+  TPresentationRasterSlot(const TPresentationRasterSlot& Other);
+  TPresentationRasterSlot& operator=(const TPresentationRasterSlot& Other);
+  ~TPresentationRasterSlot();
+
+  const QImage& Image() const { return Image_; }
+  bool IsEmpty() const { return Image_.isNull(); }
+  // Keeps Image when the budget has room for it (making room from rasters not drawn in the current
+  // pass, least recently drawn first); false, keeping nothing, when it has not.
+  bool Keep(QImage Image);
+  // Marks the raster drawn in the current pass.
+  void Touch();
+  void Release();
+  std::size_t Bytes() const { return static_cast<std::size_t>(Image_.sizeInBytes()); }
+
+ private:
+  friend class TPresentationRasterBudget;
+  QImage Image_;
+  std::uint64_t LastPass_ = 0;
+  // Place in the budget's list of slots.
+  std::size_t Index_ = 0;
+};
+
+// The bytes all kept rasters may hold together, and their accounting. Rasters are kept only for
+// what is on screen: a label or shape drawn outside the painter's visible area lets its raster go,
+// and one that would pass the budget is drawn from a raster made for that one frame. So the memory
+// grows with what the window shows, not with the zoom and the project's size. Main thread only.
+class TPresentationRasterBudget final {
+ public:
+  static constexpr std::size_t kDefaultLimit = 64u << 20;
+
+  // Starts a drawing pass: rasters drawn in it are not evicted for others of the same pass.
+  void BeginPass() { ++Pass_; }
+  std::uint64_t Pass() const { return Pass_; }
+  std::size_t Limit() const { return Limit_; }
+  // A smaller limit takes effect as rasters are next made.
+  void SetLimit(std::size_t Bytes) { Limit_ = Bytes; }
+  std::size_t UsedBytes() const { return Used_; }
+  std::size_t KeptRasters() const;
+  // Whether Bounds (in Canvas's coordinates) can show on its device inside the clip.
+  static bool IsVisible(const QPainter& Canvas, const QRectF& Bounds);
+
+ private:
+  friend class TPresentationRasterSlot;
+  void Register(TPresentationRasterSlot* Slot);
+  void Unregister(TPresentationRasterSlot* Slot);
+  // Frees rasters of earlier passes, least recently drawn first, until Bytes more fit; false when
+  // they cannot.
+  bool MakeRoom(std::size_t Bytes, const TPresentationRasterSlot* Keeping);
+
+  std::uint64_t Pass_ = 1;
+  std::size_t Limit_ = kDefaultLimit;
+  std::size_t Used_ = 0;
+  std::vector<TPresentationRasterSlot*> Slots_;
+};
+
+// The process's raster budget (main thread).
+TPresentationRasterBudget& PresentationRasterBudget();
+
 // A label drawn from a raster of its glyph outlines, made again only when its shape key, colour or
 // the device scale changes: moving a label (a drag, a scroll) draws the same raster elsewhere, which
 // costs a fraction of filling the outlines anew. Main thread only.
@@ -65,7 +132,7 @@ class TPresentationLabelRaster final {
   void Draw(QPainter& Canvas, const QPainterPath& Path, const QColor& Color, std::uint64_t Key) const;
 
  private:
-  mutable QImage Image_;
+  mutable TPresentationRasterSlot Slot_;
   mutable std::uint64_t Key_ = ~std::uint64_t{0};
   mutable QRgb Color_ = 0;
   mutable qreal Scale_ = 0;
@@ -83,7 +150,7 @@ class TPresentationShapeRaster final {
   void Draw(QPainter& Canvas, const QRectF& Bounds, std::uint64_t Key, const std::function<void(QPainter&)>& Paint) const;
 
  private:
-  mutable QImage Image_;
+  mutable TPresentationRasterSlot Slot_;
   mutable std::uint64_t Key_ = ~std::uint64_t{0};
   mutable qreal Scale_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "core/config/TQuillon_StyleConfig.h"
+#include "core/settings/NorvaneSystemConfig.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "presentation/drawing/TPresentationDrawProjectElementAct.h"
 #include "presentation/drawing/TPresentationDrawProjectElementDependency.h"
@@ -42,7 +43,7 @@ TPresentationDrawProject::TPresentationDrawProject(std::shared_ptr<INorvanePTPro
       StyleSettings(StyleSettings),
       VisualStyleSettings(VisualStyleSettings),
       Future(std::move(Future)),
-      DrawTimeline(std::make_unique<TPresentationDrawTimeline>(Today)),
+      DrawTimeline(std::make_unique<TPresentationDrawTimeline>(Today, TPresentationDrawTimeline::PlanHorizonDays())),
       HostSize(HostSize) {
   if (const auto& Row = PrjNode->GetProjectItem()) {
     ZephraPanX = static_cast<float>(Row->GetModelView_PanX());
@@ -114,6 +115,16 @@ TNorvaneTimeDataReferenceArray TPresentationDrawProject::ReadProjectFuture() con
 }
 
 void TPresentationDrawProject::PrepareTimeline(TLists& Lists, TNorvaneTimeDataReferenceArray ProjectFuture) {
+  // The axis spans the scheduler's horizon; a changed long-plan setting takes effect on the next
+  // rebuild, with day 0, scale and scroll kept.
+  if (const int Horizon = TPresentationDrawTimeline::PlanHorizonDays();
+      std::lround(DrawTimeline->EndDate - DrawTimeline->StartDate) != Horizon) {
+    auto Axis = std::make_unique<TPresentationDrawTimeline>(DrawTimeline->StartDate, Horizon);
+    Axis->SetPixelsPerDay(DrawTimeline->PixelsPerDay());
+    Axis->Offset = DrawTimeline->Offset;
+    Axis->FutureVersion = DrawTimeline->FutureVersion;
+    DrawTimeline = std::move(Axis);
+  }
   DrawTimeline->FilterTimeEntryArray(ProjectFuture, [](const TNorvaneTimeEntryReference&) { return true; });
   // Ready date, board position, kind, then node id: a strict order, so ties never depend on the
   // tree's order.
@@ -139,6 +150,10 @@ QTransform TPresentationDrawProject::ZephraMatrix() const {
 }
 
 void TPresentationDrawProject::Update(bool Lazy) {
+  // Sized like the planning board: the database-wide reference hours as they stand now (0 or below
+  // counts as 40).
+  const std::int32_t Reference = SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsInt;
+  StyleSettings.ActivityReferenceSize = static_cast<float>(Reference > 0 ? Reference : 40);
   const QTransform Board = ZephraMatrix();
   TPresentationDrawTimeline& T = *DrawTimeline;
   T.TextColor = QColor::fromRgba(StyleSettings.TextColor);
@@ -282,6 +297,7 @@ void TPresentationDrawProject::SetZephraViewMode(TPresentationDrawProject_Zephra
 void TPresentationDrawProject::DrawProject(TPresentationDrawProject_Mode Mode, QPainter& Canvas, double Progress,
                                            const QSizeF& Size, const std::optional<QPen>& LinePaint) {
   ViewMode = Mode;
+  PresentationRasterBudget().BeginPass();
   Canvas.save();
   Canvas.setRenderHint(QPainter::Antialiasing);
   switch (Mode) {

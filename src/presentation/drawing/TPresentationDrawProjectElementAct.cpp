@@ -57,13 +57,6 @@ TPresentationPaint StrokePaint(std::uint32_t Color, float Width) {
   return Paint;
 }
 
-// The unit shape scaled by Size around the board position, then through Transformation.
-TPresentationPath PlaceSymbol(const QPainterPath& Unit, const QTransform& Before, const QPointF& Position,
-                              const QTransform& Transformation) {
-  const QTransform M = Before * QTransform::fromTranslate(Position.x(), Position.y()) * Transformation;
-  return {M.map(Unit), TPresentationFillType::EvenOdd};
-}
-
 }  // namespace
 
 TPresentationDrawProjectElementAct::TPresentationDrawProjectElementAct(
@@ -107,6 +100,40 @@ double TPresentationDrawProjectElementAct::PieSweep(double WorkDone, double Time
   // Nothing done and nothing left: no wedge rather than 0 / 0.
   if (Total <= 0) return 0;
   return 360 * TimeLeft / Total;
+}
+
+std::optional<TPresentationDrawProjectElementAct::TStatusMark> TPresentationDrawProjectElementAct::StatusMark(
+    TPresentationDrawProject_ZephraMode ZephraMode, double Size, std::uint32_t Colour, const QTransform& Place,
+    float StrokeWidth, const TNVisualPlanModelStyle& VisualStyle) const {
+  const auto Status = ActItem->GetStatus();
+  TStatusMark Mark;
+  if (Status == ACTSTATUS_NORMAL && !ActItem->GetIsConnectedToBeScheduled()) {
+    Mark.Kind = TStatusMark::TKind::Cross;
+    Mark.Shape = {(QTransform::fromScale(Size, Size) * Place).map(UnitShape(kCrossShape)), TPresentationFillType::EvenOdd};
+    Mark.Paint = StrokePaint(Colour, StrokeWidth);
+  } else if (Status == ACTSTATUS_ONGOING) {
+    Mark.Kind = TStatusMark::TKind::Ongoing;
+    Mark.Shape = {(QTransform::fromTranslate(-0.5, -0.5) * QTransform::fromScale(0.7 * Size, 0.7 * Size) * Place)
+                      .map(OngoingShape(VisualStyle.OngoingShape)),
+                  TPresentationFillType::EvenOdd};
+    Mark.Paint = StrokePaint(Colour, StrokeWidth);
+  } else if (Status == ACTSTATUS_COMPLEBUTRISK) {
+    Mark.Kind = TStatusMark::TKind::Triangle;
+    const bool Uncertain = ZephraMode == TPresentationDrawProject_ZephraMode::pdpUNCERTAINTY;
+    const double Side = Uncertain ? 0.63 * Size : Size;
+    Mark.Shape = {(QTransform::fromScale(Side, Side) * Place).map(UnitShape(kTriangleShape)),
+                  TPresentationFillType::EvenOdd};
+    Mark.Paint.Color = (Colour & 0x00FFFFFFu) | 0x50000000u;
+    if (Uncertain) {
+      Mark.Paint = ZephraBasePaint_;
+      Mark.Paint.Shader = QBrush();
+      Mark.Paint.Color = 0x80FFFFFF;
+      Mark.Paint.Style = TPresentationPaintStyle::Stroke;
+    }
+  } else {
+    return std::nullopt;
+  }
+  return Mark;
 }
 
 void TPresentationDrawProjectElementAct::UpdateZephra(TPresentationDrawProject_ZephraMode ZephraMode,
@@ -182,29 +209,10 @@ void TPresentationDrawProjectElementAct::UpdateZephra(TPresentationDrawProject_Z
   ZephraTextPaint_ = TPresentationPaint{};
   ZephraTextPaint_.Color = StyleSetting.TextColor;
 
-  const float SymbolWidth = static_cast<float>(3 * Scale);
-  if (Status == ACTSTATUS_NORMAL && !ActItem->GetIsConnectedToBeScheduled()) {
-    ZephraSymbolShape_ = PlaceSymbol(UnitShape(kCrossShape), QTransform::fromScale(D, D),
-                                     Position, Transformation);
-    ZephraSymbolPaint_ = StrokePaint(C, SymbolWidth);
-  } else if (Status == ACTSTATUS_ONGOING) {
-    ZephraSymbolShape_ = PlaceSymbol(OngoingShape(VisualStyle.OngoingShape),
-                                     QTransform::fromTranslate(-0.5, -0.5) * QTransform::fromScale(0.7 * D, 0.7 * D),
-                                     Position, Transformation);
-    ZephraSymbolPaint_ = StrokePaint(C, SymbolWidth);
-  } else if (Status == ACTSTATUS_COMPLEBUTRISK) {
-    const bool Uncertain = ZephraMode == TPresentationDrawProject_ZephraMode::pdpUNCERTAINTY;
-    const double Size = Uncertain ? 0.63 * D : D;
-    ZephraSymbolShape_ = PlaceSymbol(UnitShape(kTriangleShape),
-                                     QTransform::fromScale(Size, Size), Position, Transformation);
-    ZephraSymbolPaint_ = TPresentationPaint{};
-    ZephraSymbolPaint_.Color = (C & 0x00FFFFFFu) | 0x50000000u;
-    if (Uncertain) {
-      ZephraSymbolPaint_ = ZephraBasePaint_;
-      ZephraSymbolPaint_.Shader = QBrush();
-      ZephraSymbolPaint_.Color = 0x80FFFFFF;
-      ZephraSymbolPaint_.Style = TPresentationPaintStyle::Stroke;
-    }
+  if (auto Mark = StatusMark(ZephraMode, D, C, QTransform::fromTranslate(Position.x(), Position.y()) * Transformation,
+                             static_cast<float>(3 * Scale), VisualStyle)) {
+    ZephraSymbolShape_ = std::move(Mark->Shape);
+    ZephraSymbolPaint_ = Mark->Paint;
   }
   // Everything the body's pixels depend on except its place.
   const QRectF Shape = ZephraBaseShape_.Path.boundingRect();
@@ -264,6 +272,15 @@ void TPresentationDrawProjectElementAct::UpdateLumio(TPresentationDrawProject_Co
   LumioBaseSymbolPaint_.Shader = QBrush();
   LumioBaseSymbolPaint_.StrokeWidth = static_cast<float>(1.5 * S);
   LumioBaseSymbolPaint_.Color = GroupColour(*Node, StyleSetting.ActColor);
+  // The status mark of the board, on the column's circle in the group's colour.
+  LumioSymbolShape_.reset();
+  if (auto Mark = StatusMark(ZephraCurrentMode, 0.9 * H * S, LumioBaseSymbolPaint_.Color,
+                             QTransform::fromTranslate(ColumnCentre.x(), ColumnCentre.y()),
+                             static_cast<float>(2 * S), VisualStyle)) {
+    LumioSymbolShape_ = std::move(Mark->Shape);
+    LumioSymbolPaint_ = Mark->Paint;
+    LumioSymbolPaint_.StrokeWidth = static_cast<float>(Mark->Kind == TStatusMark::TKind::Ongoing ? 1.5 * S : 2 * S);
+  }
   LumioHelplinePaint_ = StrokePaint((StyleSetting.TextColor & 0x00FFFFFFu) | 0x10000000u, static_cast<float>(2 * S));
   PersonSymbolShape_.reset();
   PersonText_.reset();
@@ -419,6 +436,7 @@ void TPresentationDrawProjectElementAct::DrawElement(TPresentationDrawProject_Mo
     }
     case TPresentationDrawProject_Mode::pdpLumioColumn:
       DrawPath(Canvas, LumioBaseSymbol_, Highlighted(LumioBaseSymbolPaint_));
+      if (LumioSymbolShape_) DrawPath(Canvas, *LumioSymbolShape_, LumioSymbolPaint_);
       if (PersonSymbolShape_) DrawPath(Canvas, *PersonSymbolShape_, PersonSymbolPaint_);
       if (PersonText_) DrawPath(Canvas, *PersonText_, ZephraTextPaint_);
       LumioNameRaster_.Draw(Canvas, LumioName_.Path, QColor::fromRgba(ZephraTextPaint_.Color), LumioNameKey_);

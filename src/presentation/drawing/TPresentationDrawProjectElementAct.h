@@ -44,10 +44,26 @@ class TPresentationDrawProjectElementAct final : public TPresentationDrawProject
   double PieSweepAngle() const { return PieSweepAngle_; }
   // Day indices of the 10, 25, 50, 75 and 90 % finish dates; the last is −1 without statistics.
   const std::vector<int>& LumioWhiskersPoints() const { return LumioWhiskersPoints_; }
+  // The status mark on the name column's circle; none where the board shows none.
+  const std::optional<TPresentationPath>& LumioSymbolShape() const { return LumioSymbolShape_; }
+  const TPresentationPaint& LumioSymbolPaint() const { return LumioSymbolPaint_; }
+  const std::optional<TPresentationPath>& ZephraSymbolShape() const { return ZephraSymbolShape_; }
   const std::optional<TPresentationPath>& PersonSymbolShape() const { return PersonSymbolShape_; }
   const std::optional<TPresentationPath>& PersonText() const { return PersonText_; }
 
  private:
+  struct TStatusMark {
+    enum class TKind : std::uint8_t { Cross, Ongoing, Triangle };
+    TKind Kind = TKind::Cross;
+    TPresentationPath Shape;
+    TPresentationPaint Paint;
+  };
+  // The mark of the row's status (a cross for an unscheduled activity, the ongoing mark, a triangle
+  // for completed-but-risk; none otherwise) of Size in Colour, around the origin mapped by Place.
+  // The uncertainty mode's triangle copies the board paint, so the board is updated first.
+  std::optional<TStatusMark> StatusMark(TPresentationDrawProject_ZephraMode ZephraMode, double Size,
+                                        std::uint32_t Colour, const QTransform& Place, float StrokeWidth,
+                                        const TNVisualPlanModelStyle& VisualStyle) const;
   TPresentationPaint Highlighted(const TPresentationPaint& Paint) const;
   void DrawWedge(QPainter& Canvas, const QPointF& Shift) const;
   void DrawBody(QPainter& Canvas) const;
@@ -86,6 +102,8 @@ class TPresentationDrawProjectElementAct final : public TPresentationDrawProject
   std::uint64_t LumioNameKey_ = 0;
   TPresentationPath LumioBaseSymbol_;
   TPresentationPaint LumioBaseSymbolPaint_;
+  std::optional<TPresentationPath> LumioSymbolShape_;
+  TPresentationPaint LumioSymbolPaint_;
   TPresentationPaint LumioHelplinePaint_;
   std::vector<int> LumioWhiskersPoints_;
   // The responsible person in the name column (colouring by person only).

@@ -1,12 +1,23 @@
 #include "presentation/drawing/TPresentationDrawProjectElementMilestone.h"
 
+#include <algorithm>
+
 #include "core/Clock.h"
+#include "model/plan/INorvaneDependenciesItem.h"
 #include "presentation/drawing/TPresentationDrawTimeline.h"
 #include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
 
 #include <QPainter>
 
 namespace quillon {
+
+bool TPresentationDrawProjectElementMilestone::HasLiveSourceDependency(INorvanePTMilestoneNode& Node) {
+  TNorvanePTDependencyList* Dependencies = nullptr;
+  if (!Node.SourceDependencies(Dependencies) || !Dependencies) return false;
+  return std::any_of(Dependencies->begin(), Dependencies->end(), [](const auto& Dependency) {
+    return Dependency && Dependency->GetDependecyItem() && !Dependency->GetDependecyItem()->GetIsDeleted();
+  });
+}
 
 TDateTime TPresentationDrawProjectElementMilestone::GetNodeExpReadyDate() const { return Row->GetDateDone_Exp(); }
 
@@ -22,6 +33,9 @@ TPresentationDrawProjectSymbolElement::TSymbol TPresentationDrawProjectElementMi
   S.Width = StyleSetting.ActBaseDiameter;
   S.Height = StyleSetting.ActBaseDiameter;
   S.UseStroke = Style.MilestoneUseStroke;
+  // Hit within a circle of the plan style's milestone height, whatever the symbol's outline.
+  S.HitSize = Style.MilestoneHeigth;
+  S.HighlightColumnMarks = true;
   if (Row->GetStartpoint()) {
     S.Color = Style.StartpointColor;
     S.Shape = Style.StartPoint;
@@ -44,8 +58,11 @@ TPresentationDrawProjectSymbolElement::TSymbol TPresentationDrawProjectElementMi
   }
   if (Row->GetTollgate() && Row->GetTollgatePassed()) {
     S.Mark = Style.MilestoneCheckShape2;
+    // Passed but not reached yet: the check waits in the tollgate's colour.
+    if (!Reached) S.MarkColor = Style.TollgateColor;
   } else if (Row->GetTollgate() && Reached) {
     S.Mark = Style.MilestoneCheckWaitingShape2;
+    S.MarkColor = Style.TollgateColor;
   } else if (!Reached && Missed) {
     S.Mark = Style.MilestoneMissedDeadlineShape3;
   } else if (!Reached && Late) {
@@ -53,7 +70,13 @@ TPresentationDrawProjectSymbolElement::TSymbol TPresentationDrawProjectElementMi
   } else if (Reached) {
     S.Mark = Style.MilestoneDoneShape2;
   }
-  S.TextOffsetY = Style.MilestoneTextOffsetY;
+  if (Row->GetPriopoint()) {
+    S.PrioPoint = Style.MilestonePrioPoint;
+    S.PrioPointColor = Style.MilestonePrioPointColor;
+  }
+  // A milestone that a line leaves from, or a tollgate, has its name at the style's offset; others
+  // sit it half as far again below the point lines start from.
+  S.TextOffsetY = HasDependents || Row->GetTollgate() ? Style.MilestoneTextOffsetY : 1.5 * Style.MilestoneSourcePoint.Y;
   return S;
 }
 

@@ -14,7 +14,9 @@ class TPresentationDrawProjectElementMilestone final : public TPresentationDrawP
  public:
   TPresentationDrawProjectElementMilestone(std::shared_ptr<INorvanePTMilestoneNode> Node, INorvaneModelStore& Store,
      const TPresentationDrawProject_StyleSettings& StyleSetting)
-      : TPresentationDrawProjectSymbolElement(Node, Store, StyleSetting), Row(Node->GetMilestoneItem()) {}
+      : TPresentationDrawProjectSymbolElement(Node, Store, StyleSetting),
+        Row(Node->GetMilestoneItem()),
+        HasDependents(HasLiveSourceDependency(*Node)) {}
 
   TDateTime GetNodeExpReadyDate() const override;
   QPointF GetPosition() const override { return {static_cast<float>(Row->GetPositionX()), static_cast<float>(Row->GetPositionY())}; }
@@ -28,11 +30,15 @@ class TPresentationDrawProjectElementMilestone final : public TPresentationDrawP
   void DrawLumioExtras(QPainter& Canvas) const override;
 
  public:
+  // Whether a live dependency starts at the node (its name then sits lower, clear of the line).
+  static bool HasLiveSourceDependency(INorvanePTMilestoneNode& Node);
+
   // Row points of the deadline, the expected date and the 10 … 90 % dates, in that order.
   const std::array<QPointF, 7>& LumioPoints() const { return Points_; }
 
  private:
   std::shared_ptr<INorvaneMilestonesItem> Row;
+  bool HasDependents = false;
   std::array<QPointF, 7> Points_{};
   std::uint32_t LineColor_ = 0;
   std::uint32_t HelpColor_ = 0;

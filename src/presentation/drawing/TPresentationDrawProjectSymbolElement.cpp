@@ -81,13 +81,20 @@ void TPresentationDrawProjectSymbolElement::UpdateZephra(TPresentationDrawProjec
   TextPaint_ = TPresentationPaint{};
   TextPaint_.Color = StyleSetting.TextColor;
   MarkPaint_ = TextPaint_;
-  Outline_.reset();
-  if (!S.Outline.empty()) {
-    Outline_ = TPresentationPath{(Place * Transformation).map(NorvaneZephraSymbolHelper_PathFromSvg(S.Outline)),
-                                 TPresentationFillType::EvenOdd};
-    OutlinePaint_ = TPresentationPaint{};
-    OutlinePaint_.Color = S.OutlineColor;
-  }
+  if (S.MarkColor) MarkPaint_.Color = *S.MarkColor;
+  HighlightColumnMarks_ = S.HighlightColumnMarks;
+  // A filled layer of the unit box over the symbol, or none for an empty shape.
+  auto PlaceLayer = [&](const std::string& Shape, std::uint32_t Color, std::optional<TPresentationPath>& Path,
+                        TPresentationPaint& Paint) {
+    Path.reset();
+    if (Shape.empty()) return;
+    Path = TPresentationPath{(Place * Transformation).map(NorvaneZephraSymbolHelper_PathFromSvg(Shape)),
+                             TPresentationFillType::EvenOdd};
+    Paint = TPresentationPaint{};
+    Paint.Color = Color;
+  };
+  PlaceLayer(S.PrioPoint, S.PrioPointColor, PrioPoint_, PrioPointPaint_);
+  PlaceLayer(S.Outline, S.OutlineColor, Outline_, OutlinePaint_);
   Layers_.clear();
   for (const auto& [Shape, Color] : S.Layers) {
     if (Shape.empty()) continue;
@@ -125,7 +132,7 @@ void TPresentationDrawProjectSymbolElement::UpdateZephra(TPresentationDrawProjec
                                      Position.y() + S.TextOffsetY);
   ZephraNameKey_ = LabelShapeKey(ZephraLabel_.Generation(), Transformation);
   Centre_ = Transformation.map(Position);
-  HitDiameter_ = std::max(S.Width, S.Height) * 0.7 * MatrixScaleX(Transformation);
+  HitDiameter_ = S.HitSize.value_or(std::max(S.Width, S.Height)) * 0.7 * MatrixScaleX(Transformation);
 }
 
 void TPresentationDrawProjectSymbolElement::UpdateLumio(TPresentationDrawProject_ColorMode,
@@ -163,11 +170,12 @@ void TPresentationDrawProjectSymbolElement::UpdateLumio(TPresentationDrawProject
     return TPresentationPath{SymbolToColumn_.map(Path.Path), Path.Fill};
   };
   ColumnLayers_.clear();
-  ColumnLayers_.emplace_back(ToColumn(ZephraBaseShape_), LumioSymbolBasePaint_);
-  if (Outline_) ColumnLayers_.emplace_back(ToColumn(*Outline_), OutlinePaint_);
-  for (const auto& [Layer, Paint] : Layers_) ColumnLayers_.emplace_back(ToColumn(Layer), Paint);
-  if (Text_) ColumnLayers_.emplace_back(ToColumn(*Text_), TextLayerPaint_);
-  if (Mark_) ColumnLayers_.emplace_back(ToColumn(*Mark_), MarkPaint_);
+  ColumnLayers_.push_back({ToColumn(ZephraBaseShape_), LumioSymbolBasePaint_, true});
+  if (PrioPoint_) ColumnLayers_.push_back({ToColumn(*PrioPoint_), PrioPointPaint_, HighlightColumnMarks_});
+  if (Outline_) ColumnLayers_.push_back({ToColumn(*Outline_), OutlinePaint_});
+  for (const auto& [Layer, Paint] : Layers_) ColumnLayers_.push_back({ToColumn(Layer), Paint});
+  if (Text_) ColumnLayers_.push_back({ToColumn(*Text_), TextLayerPaint_});
+  if (Mark_) ColumnLayers_.push_back({ToColumn(*Mark_), MarkPaint_, HighlightColumnMarks_});
   UpdateMorphEnds(Transformation, VisualStyle);
   TPresentationTextStyle Label;
   Label.Family = QString::fromStdString(VisualStyle.FontFamily);
@@ -186,6 +194,7 @@ double TPresentationDrawProjectSymbolElement::RowFitScale(const QTransform& Tran
   for (const auto& [Layer, Paint] : Layers_) Drawn |= Layer.Path.boundingRect();
   if (Text_) Drawn |= Text_->Path.boundingRect();
   if (Mark_) Drawn |= Mark_->Path.boundingRect();
+  if (PrioPoint_) Drawn |= PrioPoint_->Path.boundingRect();
   if (Drawn.isEmpty()) return std::numeric_limits<double>::max();
   // In board units, about the symbol's position.
   const QRectF Board = Transformation.inverted().mapRect(Drawn);
@@ -280,6 +289,7 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
         Canvas.translate(UpdateDeltaPos_ * (1 - Eased));
       }
       DrawPath(Canvas, ZephraBaseShape_, Highlighted(BasePaint_));
+      if (PrioPoint_) DrawPath(Canvas, *PrioPoint_, PrioPointPaint_);
       if (!Stem_.isNull()) {
         QPainterPath Stem;
         Stem.moveTo(Stem_.p1());
@@ -301,6 +311,9 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
       DrawLumioExtras(Canvas);
       if (!ShowsSymbolInRow()) break;
       DrawPath(Canvas, LumioShape_, BasePaint_);
+      if (PrioPoint_) {
+        DrawPath(Canvas, {SymbolToCalender_.map(PrioPoint_->Path), TPresentationFillType::EvenOdd}, PrioPointPaint_);
+      }
       if (Outline_) {
         DrawPath(Canvas, {SymbolToCalender_.map(Outline_->Path), TPresentationFillType::EvenOdd}, OutlinePaint_);
       }
@@ -313,10 +326,8 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
       break;
     }
     case TPresentationDrawProject_Mode::pdpLumioColumn:
-      for (std::size_t I = 0; I < ColumnLayers_.size(); ++I) {
-        const auto& [Layer, Paint] = ColumnLayers_[I];
-        // The symbol's body follows the highlight.
-        DrawPath(Canvas, Layer, I == 0 ? Highlighted(Paint) : Paint);
+      for (const TColumnLayer& Layer : ColumnLayers_) {
+        DrawPath(Canvas, Layer.Path, Layer.Highlight ? Highlighted(Layer.Paint) : Layer.Paint);
       }
       LumioNameRaster_.Draw(Canvas, LumioName_.Path, QColor::fromRgba(TextPaint_.Color), LumioNameKey_);
       break;
@@ -326,6 +337,7 @@ void TPresentationDrawProjectSymbolElement::DrawElement(TPresentationDrawProject
 void TPresentationDrawProjectSymbolElement::AddSvg(TPresentationDrawProject_Mode Mode, QStringList& SvgText) const {
   if (Mode != TPresentationDrawProject_Mode::pdpZephra) return;
   SvgText << SvgPathElement(ZephraBaseShape_, Highlighted(BasePaint_));
+  if (PrioPoint_) SvgText << SvgPathElement(*PrioPoint_, PrioPointPaint_);
   if (!Stem_.isNull()) SvgText << SvgLineElement(Stem_.p1(), Stem_.p2(), StemPaint_);
   if (Outline_) SvgText << SvgPathElement(*Outline_, OutlinePaint_);
   for (const auto& [Layer, Paint] : Layers_) SvgText << SvgPathElement(Layer, Paint);

@@ -67,6 +67,14 @@ class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectEle
   const std::optional<TPresentationPath>& ZephraOutlineShape() const { return Outline_; }
   // The paint of the symbol in the name column.
   const TPresentationPaint& LumioSymbolBasePaint() const { return LumioSymbolBasePaint_; }
+  // The status mark and the priority-point mark on the board, and their paints.
+  const std::optional<TPresentationPath>& ZephraSymbolShape() const { return Mark_; }
+  const TPresentationPaint& ZephraSymbolPaint() const { return MarkPaint_; }
+  const std::optional<TPresentationPath>& ZephraPrioPointShape() const { return PrioPoint_; }
+  const TPresentationPaint& ZephraPrioPointPaint() const { return PrioPointPaint_; }
+  // The board name and the hit circle's diameter, in screen pixels.
+  const TPresentationPath& ZephraName() const { return ZephraName_; }
+  double HitDiameter() const { return HitDiameter_; }
   // The figures of the timeline row besides the symbol (lines, circles, marks), in drawing order.
   const std::vector<TPresentationRowFigure>& LumioFigures() const { return LumioFigures_; }
   // The two ends of the morph between the views, and whether they blend.
@@ -90,8 +98,17 @@ class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectEle
     double Height = 50;
     // Below the position, board units.
     double TextOffsetY = 0;
-    // Drawn inside the symbol in the text colour; may be empty.
+    // Drawn inside the symbol, in MarkColor where set, else in the text colour; may be empty.
     std::string Mark;
+    std::optional<std::uint32_t> MarkColor;
+    // A further mark over the symbol, under Mark (a milestone's priority point); may be empty.
+    std::string PrioPoint;
+    std::uint32_t PrioPointColor = 0;
+    // The hit circle's diameter is 0.7 of this in board units; where unset, of the larger of Width
+    // and Height.
+    std::optional<double> HitSize;
+    // The marks in the name column follow the symbol highlight as the body does.
+    bool HighlightColumnMarks = false;
     // An outline ring drawn over the symbol, filled in its own colour; may be empty.
     std::string Outline;
     std::uint32_t OutlineColor = 0;
@@ -161,6 +178,9 @@ class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectEle
 
   QPainterPath UnitShape_;
   std::optional<TPresentationPath> Mark_;
+  std::optional<TPresentationPath> PrioPoint_;
+  TPresentationPaint PrioPointPaint_;
+  bool HighlightColumnMarks_ = false;
   std::optional<TPresentationPath> Outline_;
   TPresentationPaint OutlinePaint_;
   std::vector<std::pair<TPresentationPath, TPresentationPaint>> Layers_;
@@ -179,8 +199,14 @@ class TPresentationDrawProjectSymbolElement : public TPresentationDrawProjectEle
   QTransform SymbolToColumn_;
   TPresentationPath LumioShape_;
   TPresentationPaint LumioSymbolBasePaint_;
-  // The symbol's layers in the name column, in drawing order.
-  std::vector<std::pair<TPresentationPath, TPresentationPaint>> ColumnLayers_;
+  // The symbol's layers in the name column, in drawing order; Highlight: the paint follows the
+  // symbol highlight (the body and the priority-point and status marks).
+  struct TColumnLayer {
+    TPresentationPath Path;
+    TPresentationPaint Paint;
+    bool Highlight = false;
+  };
+  std::vector<TColumnLayer> ColumnLayers_;
   TPresentationPath ZephraTransferBaseShape_;
   TPresentationPath LumioBaseShape_;
   bool CanMorph_ = false;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "core/config/TQuillon_StyleConfig.h"
+#include "core/settings/NorvaneSystemConfig.h"
 #include "model/work/INorvaneScheduleRuleItem.h"
 
 namespace quillon {
@@ -20,6 +21,10 @@ TPresentationDrawTimeline::TPresentationDrawTimeline(TDateTime Today, int Horizo
   BGHolliday = QColor::fromRgba(Style.ColorTimelineBGHolliday);
   BGFree = QColor::fromRgba(Style.ColorTimelineBGFree);
   BGShort = QColor::fromRgba(Style.ColorTimelineBGShort);
+}
+
+int TPresentationDrawTimeline::PlanHorizonDays() {
+  return SystemConfigValue(NSCV_UseLongPlan).ValueAsBoolean ? 2048 : 1024;
 }
 
 void TPresentationDrawTimeline::SetPixelsPerDay(float Value) { PixelsPerDay_ = std::clamp(Value, 1.0f, 20.0f); }

@@ -38,6 +38,10 @@ class TPresentationDrawTimeline final {
   // Day 0 is Today's date; the axis spans HorizonDays.
   explicit TPresentationDrawTimeline(TDateTime Today, int HorizonDays = 1024);
 
+  // The scheduler's horizon in days for the database-wide setting "UseLongPlan": 2048 while it is
+  // on, else 1024. Planned work reaches this far, so an axis of a plan spans it.
+  static int PlanHorizonDays();
+
   QPointF Offset;
   TDateTime StartDate = 0;
   TDateTime EndDate = 0;

@@ -17,6 +17,7 @@
 #include "core/Clock.h"
 #include "fixture/PlanFixture.h"
 #include "model/tree/NorvaneProjectTree.h"
+#include "presentation/drawing/PresentationLabelCache.h"
 #include "presentation/drawing/TPresentationDrawProject.h"
 #include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
 
@@ -359,6 +360,123 @@ TEST_F(PresentationDrawCacheTest, ARebuildDrawsWhatAFreshDrawingDraws) {
       EXPECT_EQ(TimelineAfter, TimelineExpected);
     }
   }
+}
+
+// The raster budget's limit for one test, put back after it.
+class TRasterLimit {
+ public:
+  explicit TRasterLimit(std::size_t Bytes) : Previous_(PresentationRasterBudget().Limit()) {
+    PresentationRasterBudget().SetLimit(Bytes);
+  }
+  ~TRasterLimit() { PresentationRasterBudget().SetLimit(Previous_); }
+
+ private:
+  std::size_t Previous_;
+};
+
+// Bounding the rasters changes no picture: a drawing whose rasters may take any memory and one
+// allowed none (every raster made for its frame only) or a little paint the same pixels, in every
+// view and at the largest zoom, where most elements lie off screen and the on-screen ones are large.
+TEST_F(PresentationDrawCacheTest, BoundedRastersPaintWhatUnboundedOnesPaint) {
+  struct Case {
+    const char* Name;
+    TDrawMode View;
+    float Zoom;
+    std::size_t Limit;
+  } const Cases[] = {
+      {"board, no rasters kept", TDrawMode::pdpZephra, 1, 0},
+      {"board at zoom 10, no rasters kept", TDrawMode::pdpZephra, 10, 0},
+      {"board at zoom 10, 300 kB kept", TDrawMode::pdpZephra, 10, 300'000},
+      {"timeline, no rasters kept", TDrawMode::pdpLumio, 1, 0},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TCacheBoard Board;
+    auto Place = [&](TPresentationDrawProject& D) {
+      D.ZoomToShowAll(false);
+      D.ZephraZoom = C.Zoom;
+      // Zoomed about the first activity.
+      D.ZephraPanX = 0;
+      D.ZephraPanY = 0;
+      D.Update(false);
+    };
+    auto Unbounded = Board.Make();
+    Place(*Unbounded);
+    QImage Expected;
+    {
+      TRasterLimit Limit(std::size_t{1} << 40);
+      BoardFrame(*Unbounded, C.View);
+      // The second frame is drawn from the kept rasters.
+      Expected = BoardFrame(*Unbounded, C.View);
+    }
+    Unbounded.reset();
+    auto Bounded = Board.Make();
+    Place(*Bounded);
+    TRasterLimit Limit(C.Limit);
+    BoardFrame(*Bounded, C.View);
+    const QImage Drawn = BoardFrame(*Bounded, C.View);
+    EXPECT_LE(PresentationRasterBudget().UsedBytes(), C.Limit);
+    EXPECT_EQ(Drawn, Expected);
+  }
+}
+
+// A raster is kept only for what shows: an element scrolled out of the window lets its rasters go,
+// so the memory follows the window, not the zoom and the project's size.
+TEST_F(PresentationDrawCacheTest, OffScreenElementsKeepNoRaster) {
+  TCacheBoard Board;
+  auto Drawing = Board.Make();
+  Drawing->ZoomToShowAll(false);
+  Drawing->ZephraZoom = 10;
+  Drawing->ZephraPanX = 0;
+  Drawing->ZephraPanY = 0;
+  Drawing->Update(false);
+  const std::size_t Before = PresentationRasterBudget().UsedBytes();
+  BoardFrame(*Drawing, TDrawMode::pdpZephra);
+  const std::size_t Shown = PresentationRasterBudget().UsedBytes();
+  EXPECT_GT(Shown, Before);
+  EXPECT_LE(Shown, PresentationRasterBudget().Limit());
+  // Far away from every element: the next frame draws nothing and keeps nothing of this drawing.
+  Drawing->ZephraPanX = 1e6;
+  Drawing->Update(false);
+  BoardFrame(*Drawing, TDrawMode::pdpZephra);
+  EXPECT_EQ(PresentationRasterBudget().UsedBytes(), Before);
+}
+
+// Paints a drawing's board as the project page does, over black.
+class TBoardWidget final : public QWidget {
+ public:
+  TBoardWidget(QWidget* Parent, TPresentationDrawProject& Drawing) : QWidget(Parent), Drawing_(Drawing) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter Painter(this);
+    Painter.fillRect(rect(), Qt::black);
+    Drawing_.DrawProject(TDrawMode::pdpZephra, Painter, 1, kCacheHost);
+  }
+
+ private:
+  TPresentationDrawProject& Drawing_;
+};
+
+// A page away from its window's top left corner paints into the window at an offset the drawing's
+// own coordinates do not show: every element on the page is still drawn, as into an image.
+TEST_F(PresentationDrawCacheTest, APageAwayFromTheWindowsCornerDrawsEveryElement) {
+  TCacheBoard Board;
+  auto Drawing = Board.Make();
+  Drawing->ZoomToShowAll(true);
+  QImage Expected(kCacheHost.toSize(), QImage::Format_ARGB32_Premultiplied);
+  {
+    auto Fresh = Board.Make();
+    Fresh->ZoomToShowAll(true);
+    Expected = BoardFrame(*Fresh, TDrawMode::pdpZephra);
+  }
+  QWidget Window;
+  Window.resize(kCacheHost.toSize() + QSize(500, 400));
+  TBoardWidget Page(&Window, *Drawing);
+  Page.setGeometry(QRect(QPoint(500, 400), kCacheHost.toSize()));
+  Window.show();
+  const QImage Shown = Window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  EXPECT_LE(BlockDifference(Shown.copy(QRect(QPoint(500, 400), kCacheHost.toSize())), Expected), 8);
 }
 
 }  // namespace

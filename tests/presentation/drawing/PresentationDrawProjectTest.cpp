@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "core/Clock.h"
+#include "core/settings/NorvaneSystemConfig.h"
 #include "fixture/PlanFixture.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "presentation/drawing/PresentationDrawRoutines.h"
@@ -467,6 +468,247 @@ TEST_F(PresentationDrawProjectTest, TimelineRowsFollowThePlannedDays) {
   EXPECT_EQ(Unplanned.LumioWhiskersPoints(), (std::vector<int>{1, 2, 3, 4, 5}));
   // No planned day: a circle in the name column.
   EXPECT_LT(Unplanned.LumioBaseShape().Path.boundingRect().right(), Drawing->Timeline().ColumnWidth);
+}
+
+// The axis spans the scheduler's horizon: with the long plan, work planned past day 1024 has its
+// bar, can be scrolled to and lies on its calendar background; without it the axis ends at 1024.
+TEST_F(PresentationDrawProjectTest, TheAxisSpansTheLongPlanHorizon) {
+  struct Case {
+    const char* Name;
+    bool UseLongPlan;
+    std::size_t Days;
+  } const Cases[] = {{"plan of 1024 days", false, 1024}, {"long plan of 2048 days", true, 2048}};
+  auto A = Plan.AddAct({.Project = PrjId, .Name = "Late work"});
+  A->SetDateDone_Exp(kToday + 1502);
+  // A date holiday on day 1500 (a Wednesday) and the planned work on days 1500 and 1502.
+  Plan.AddScheduleRule({.RuleType = 5, .ConditionDateA = kToday + 1500});
+  Future = {{kToday + 1500, 1, PrjId, A->GetActId()}, {kToday + 1502, 1, PrjId, A->GetActId()}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    SystemConfigValue(NSCV_UseLongPlan).ValueAsBoolean = C.UseLongPlan;
+    auto Drawing = Make();
+    SystemConfigValue(NSCV_UseLongPlan).ValueAsBoolean = false;
+    TPresentationDrawTimeline& Axis = Drawing->Timeline();
+    EXPECT_EQ(Axis.DaysBGColorType.size(), C.Days);
+    EXPECT_DOUBLE_EQ(Axis.EndDate - Axis.StartDate, static_cast<double>(C.Days));
+    // Scrolled as far as it goes, the last day of the axis stands at the name column.
+    Drawing->ViewMode = TPresentationDrawProject_Mode::pdpLumio;
+    Drawing->LumioDelta = QPointF(-1e7, 0);
+    Drawing->ApplyPanDelta();
+    EXPECT_NEAR(-Drawing->LumioPan.x() / Drawing->LumioScale(), C.Days - 1.0, 1e-3);
+    if (!C.UseLongPlan) continue;
+    EXPECT_EQ(Axis.DaysBGColorType[1500], 5);
+    // Scrolled to day 1490 at 20 pixels a day, the late work's bar and its holiday are on screen.
+    Drawing->SetLumioScale(20);
+    Drawing->LumioPan = QPointF(-1490 * 20.0, 0);
+    Drawing->LumioDelta = QPointF();
+    Drawing->Update(false);
+    const auto& Act = static_cast<const TPresentationDrawProjectElementAct&>(*Drawing->Elements().front());
+    EXPECT_EQ(Act.ScheduledDays(), (std::vector<int>{1500, 1502}));
+    const QRectF Bar = Act.LumioBaseShape().Path.boundingRect();
+    EXPECT_NEAR(Bar.left(), Axis.ColumnWidth + 10 * 20, 1e-3);
+    QImage Picture(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    Picture.fill(Qt::black);
+    {
+      QPainter Painter(&Picture);
+      Drawing->DrawProject(TPresentationDrawProject_Mode::pdpLumio, Painter, 1, QSizeF(1600, 1000));
+    }
+    // Far below the rows: only the day backgrounds are drawn there.
+    const int Y = 900;
+    const int Holiday = static_cast<int>(Axis.ColumnWidth + 10.5 * 20);
+    EXPECT_NE(Picture.pixel(Holiday, Y), Picture.pixel(Holiday - 20, Y));
+    EXPECT_EQ(Picture.pixel(Holiday - 20, Y), QColor(Qt::black).rgba());
+    // The bar's planned day is filled in the activity's colour.
+    EXPECT_NE(Picture.pixel(Holiday, static_cast<int>(Bar.center().y())), Picture.pixel(Holiday, Y));
+  }
+}
+
+// In the size mode an activity of the database-wide reference hours has the base diameter, as on
+// the planning board: 24 hours of work are drawn larger against 12 reference hours than against 40.
+TEST_F(PresentationDrawProjectTest, ActivitiesAreSizedAgainstTheReferenceHours) {
+  struct Case {
+    const char* Name;
+    std::int32_t Setting;
+    double ReferenceHours;
+  } const Cases[] = {{"40 h", 40, 40}, {"24 h", 24, 24}, {"12 h", 12, 12}, {"0 counts as 40", 0, 40}};
+  auto A = Plan.AddAct({.Project = PrjId, .Name = "Sized", .X = 0, .Y = 0});
+  Plan.AddAct({.Project = PrjId, .Name = "Far", .X = 2000, .Y = 0});
+  A->SetTimeLeft_Exp(16);
+  A->SetWorkDone(8);
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsInt = C.Setting;
+    auto Drawing = Make();
+    Drawing->SetZephraViewMode(TPresentationDrawProject_ZephraMode::pdpSIZE);
+    SystemConfigValue(NSCV_ActivityReferenceSize).ValueAsInt = 40;
+    const auto& Element = *Drawing->Elements().front();
+    ASSERT_EQ(Element.GetNode()->GetNodeId(), A->GetActId());
+    EXPECT_NEAR(Element.ZephraBaseShape().Path.boundingRect().width(),
+                50 * std::sqrt(24.0) / std::sqrt(C.ReferenceHours) * Drawing->ZephraZoom, 1e-3);
+  }
+}
+
+// The circle of an activity in the name column carries the board's status mark, in the group's
+// colour, centred on the circle and as wide as it: a cross for an activity not to be scheduled, the
+// ongoing mark, a triangle for one completed at risk; none for the others.
+TEST_F(PresentationDrawProjectTest, TheNameColumnCircleCarriesTheStatusMark) {
+  struct Case {
+    const char* Name;
+    TNorvaneActStatus Status;
+    bool Connected;
+    float TextScale;
+    bool HasMark;
+    double StrokeWidth;  // per unit of text scale
+  } const Cases[] = {
+      {"not to be scheduled", ACTSTATUS_NORMAL, false, 1, true, 2},
+      {"not to be scheduled, text doubled", ACTSTATUS_NORMAL, false, 2, true, 2},
+      {"scheduled", ACTSTATUS_NORMAL, true, 1, false, 0},
+      {"ongoing", ACTSTATUS_ONGOING, true, 1, true, 1.5},
+      {"ongoing, text doubled", ACTSTATUS_ONGOING, true, 2, true, 1.5},
+      {"completed at risk", ACTSTATUS_COMPLEBUTRISK, true, 1, true, 2},
+      {"completed", ACTSTATUS_COMPLETED, true, 1, false, 0},
+  };
+  auto A = Plan.AddAct({.Project = PrjId, .Name = "Marked"});
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    A->SetStatus(C.Status);
+    A->SetIsConnectedToBeScheduled(C.Connected);
+    Style.TextScale = C.TextScale;
+    auto Drawing = Make();
+    const auto& Act = static_cast<const TPresentationDrawProjectElementAct&>(*Drawing->Elements().front());
+    EXPECT_EQ(Act.LumioSymbolShape().has_value(), C.HasMark);
+    EXPECT_EQ(Act.ZephraSymbolShape().has_value(), C.HasMark);
+    if (!C.HasMark) continue;
+    const double Line = 22 * C.TextScale;
+    const QPointF Centre(0.5 * Line + 6, 2.5 * Line);
+    const QRectF Mark = Act.LumioSymbolShape()->Path.boundingRect();
+    EXPECT_NEAR(Mark.center().x(), Centre.x(), 0.15 * Line);
+    EXPECT_NEAR(Mark.center().y(), Centre.y(), 0.15 * Line);
+    EXPECT_LE(std::max(Mark.width(), Mark.height()), 0.9 * Line + 1e-3);
+    EXPECT_GE(std::max(Mark.width(), Mark.height()), 0.5 * Line);
+    EXPECT_FLOAT_EQ(Act.LumioSymbolPaint().StrokeWidth, static_cast<float>(C.StrokeWidth * C.TextScale));
+    if (C.Status != ACTSTATUS_COMPLEBUTRISK) EXPECT_EQ(Act.LumioSymbolPaint().Color, Style.ActColor);
+  }
+  Style.TextScale = 1;
+}
+
+// A milestone's marks: the priority point's mark on every milestone marked so but a start point,
+// in its own colour; the status mark in the text colour, or in the tollgate's colour while a
+// passed tollgate is not reached or a reached one not passed.
+TEST_F(PresentationDrawProjectTest, MilestoneMarksAndTheirColours) {
+  struct Case {
+    const char* Name;
+    bool Priopoint, Startpoint, Tollgate, TollgatePassed, Reached;
+    bool HasPrioMark, HasMark;
+    bool MarkInTollgateColour;
+  } const Cases[] = {
+      {"plain", false, false, false, false, false, false, false, false},
+      {"priority point", true, false, false, false, false, true, false, false},
+      {"start point marked as priority point", true, true, true, true, true, false, false, false},
+      {"tollgate passed, not reached", false, false, true, true, false, false, true, true},
+      {"tollgate passed and reached", true, false, true, true, true, true, true, false},
+      {"tollgate reached, not passed", false, false, true, false, true, false, true, true},
+      {"reached", false, false, false, false, true, false, true, false},
+  };
+  auto M = Plan.AddMilestone({.Project = PrjId, .Name = "Gate"});
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    M->SetPriopoint(C.Priopoint);
+    M->SetStartpoint(C.Startpoint);
+    M->SetTollgate(C.Tollgate);
+    M->SetTollgatePassed(C.TollgatePassed);
+    M->SetMilestoneReached(C.Reached);
+    auto Drawing = Make();
+    const auto& E = static_cast<const TPresentationDrawProjectElementMilestone&>(*Drawing->Elements().front());
+    ASSERT_EQ(E.ZephraPrioPointShape().has_value(), C.HasPrioMark);
+    if (C.HasPrioMark) {
+      EXPECT_EQ(E.ZephraPrioPointPaint().Color, Visual.MilestonePrioPointColor);
+      // Inside the symbol's box.
+      EXPECT_TRUE(E.ZephraBaseShape().Path.boundingRect().adjusted(-1, -1, 1, 1).contains(
+          E.ZephraPrioPointShape()->Path.boundingRect()));
+    }
+    ASSERT_EQ(E.ZephraSymbolShape().has_value(), C.HasMark);
+    if (C.HasMark) {
+      EXPECT_EQ(E.ZephraSymbolPaint().Color, C.MarkInTollgateColour ? Visual.TollgateColor : Style.TextColor);
+    }
+    // The SVG: header, symbol, the priority point's mark in its colour, status mark, name, end.
+    QStringList Svg;
+    Drawing->MakeSVG(TPresentationDrawProject_Mode::pdpZephra, Svg, QSizeF(1600, 1000));
+    ASSERT_EQ(Svg.size(), 4 + (C.HasPrioMark ? 1 : 0) + (C.HasMark ? 1 : 0));
+    const QString Fill = QStringLiteral("fill:#%1").arg(Visual.MilestonePrioPointColor & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    if (C.HasPrioMark) EXPECT_TRUE(Svg[2].contains(Fill, Qt::CaseInsensitive)) << Svg[2].toStdString();
+  }
+}
+
+// The priority point's mark is drawn on the board, at the milestone's date in its timeline row and
+// on its symbol in the name column: each picture differs from the one without it where the mark is.
+TEST_F(PresentationDrawProjectTest, ThePriorityPointMarkIsDrawnInEveryView) {
+  auto M = Plan.AddMilestone({.Project = PrjId, .Name = "Gate"});
+  M->SetDateDone_Exp(kToday + 5);
+  auto Draw = [&](bool Priopoint, TPresentationDrawProject_Mode Mode) {
+    M->SetPriopoint(Priopoint);
+    auto Drawing = Make();
+    QImage Picture(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    Picture.fill(Qt::black);
+    QPainter Painter(&Picture);
+    Drawing->DrawProject(Mode, Painter, 1, QSizeF(1600, 1000));
+    return Picture;
+  };
+  // The region each view draws the symbol in: the board's middle, the row past the name column,
+  // the name column's row.
+  struct Case {
+    const char* Name;
+    TPresentationDrawProject_Mode Mode;
+    QRect Region;
+  } const Cases[] = {
+      {"board", TPresentationDrawProject_Mode::pdpZephra, QRect(700, 400, 200, 200)},
+      {"timeline row", TPresentationDrawProject_Mode::pdpLumio, QRect(254, 44, 1346, 22)},
+      {"name column", TPresentationDrawProject_Mode::pdpLumio, QRect(0, 44, 40, 22)},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QImage With = Draw(true, C.Mode).copy(C.Region);
+    const QImage Without = Draw(false, C.Mode).copy(C.Region);
+    EXPECT_NE(With, Without);
+  }
+}
+
+// A milestone's name sits at the style's text offset below it when a line leaves from it or it is a
+// tollgate, and one and a half times the lines' starting point below it otherwise; it is hit
+// within a circle of 0.7 of the style's milestone height, whatever its symbol's size.
+TEST_F(PresentationDrawProjectTest, MilestoneLabelOffsetAndHitCircle) {
+  auto Lonely = Plan.AddMilestone({.Project = PrjId, .Name = "Gate", .X = 0, .Y = 0});
+  auto Source = Plan.AddMilestone({.Project = PrjId, .Name = "Gate", .X = 400, .Y = 0});
+  auto Tollgate = Plan.AddMilestone({.Project = PrjId, .Name = "Gate", .Tollgate = true, .X = 800, .Y = 0});
+  auto After = Plan.AddAct({.Project = PrjId, .Name = "After", .X = 400, .Y = 600});
+  Plan.AddDependency(Source, After);
+  auto Drawing = Make();
+  const double Zoom = Drawing->ZephraZoom;
+  auto Element = [&](std::int32_t Id) -> const TPresentationDrawProjectElementMilestone& {
+    for (const auto& E : Drawing->Elements()) {
+      if (E->GetNode()->GetNodeType() == NPTNODE_MILESTONE && E->GetNode()->GetNodeId() == Id) {
+        return static_cast<const TPresentationDrawProjectElementMilestone&>(*E);
+      }
+    }
+    throw std::logic_error("no such milestone");
+  };
+  // The same name laid out at each: their distances below their symbols differ by the offsets.
+  auto Below = [&](const TPresentationDrawProjectElementMilestone& E) {
+    return E.ZephraName().Path.boundingRect().center().y() - E.CurrentPosition().y();
+  };
+  const double Offset = Visual.MilestoneTextOffsetY;
+  const double Lower = 1.5 * Visual.MilestoneSourcePoint.Y;
+  ASSERT_NE(Offset, Lower);
+  EXPECT_NEAR(Below(Element(Lonely->GetMilestoneId())) - Below(Element(Source->GetMilestoneId())),
+              (Lower - Offset) * Zoom, 1e-3);
+  EXPECT_NEAR(Below(Element(Tollgate->GetMilestoneId())), Below(Element(Source->GetMilestoneId())), 1e-3);
+  // The hit circle.
+  const auto& E = Element(Lonely->GetMilestoneId());
+  const double Radius = Visual.MilestoneHeigth * 0.7 * Zoom / 2;
+  EXPECT_NEAR(E.HitDiameter(), 2 * Radius, 1e-6);
+  const QPointF Centre = E.CurrentPosition();
+  EXPECT_TRUE(E.HitCheckZephra(Centre.x() + Radius - 0.5, Centre.y()));
+  EXPECT_FALSE(E.HitCheckZephra(Centre.x() + Radius + 0.5, Centre.y()));
 }
 
 TEST_F(PresentationDrawProjectTest, SymbolsOfTheOtherKindsCarryTheirOutlines) {

@@ -1,11 +1,10 @@
 // The team availability plot and its rows: the days a person's stored work, busy share and
 // schedule rules give, the rows the pointer hits, the pan keys, and the page's hover highlight.
 
-#include <QTest>
-#include <QTimer>
-
 #include <QImage>
 #include <QPainter>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +203,26 @@ TEST_P(AvailabilityHighlight, ShowsTheLatestPriorityPointOfAnActiveOrOngoingProj
   if (GetParam().BoxPlot) {
     EXPECT_EQ(plot.HighlightMilestoneItem(), latest);
   }
+  // With the box plot come the project's name and pictogram in the name column's header and the
+  // milestone's symbol beside its name above the rows, drawn where nothing else is.
+  EXPECT_EQ(plot.HighlightProjectName(), GetParam().BoxPlot ? QStringLiteral("P") : QString());
+  EXPECT_EQ(!plot.ProjectSymbolShape().isEmpty(), GetParam().BoxPlot);
+  EXPECT_EQ(!plot.MilestoneSymbolShape().isEmpty(), GetParam().BoxPlot);
+  auto Picture = [&](int32_t Highlight) {
+    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    plot.LumioPan = QPointF(0, 20);
+    QPainter painter(&image);
+    plot.DrawAvailability(painter, Highlight, QSizeF(1200, 800), 1);
+    return image;
+  };
+  const QImage shown = Picture(Id);
+  const QImage none = Picture(0);
+  const QRect header(0, 0, 200, 44);
+  const QRect symbol(168, 48, 24, 26);
+  EXPECT_EQ(shown.copy(header) != none.copy(header), GetParam().BoxPlot);
+  EXPECT_EQ(shown.copy(symbol) != none.copy(symbol), GetParam().BoxPlot);
+  plot.PrepareHighlight(Id);
   // Its people are marked whatever the state.
   for (const auto& row : plot.Elements())
     EXPECT_EQ(row->GetPersonHighLight(), row->GetPersonItem()->GetPersonID() == worker->GetPersonID());

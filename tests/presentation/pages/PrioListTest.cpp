@@ -5,12 +5,15 @@
 // is shown.
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Clock.h"
@@ -287,6 +290,49 @@ TEST_F(PrioList, TheTimelineKeysPanAndZoomWithinTheirLimits) {
   line.SetPixelsPerDay(3.5);
   QTest::keyClick(Window(), Qt::Key_Minus, Qt::NoModifier);
   EXPECT_DOUBLE_EQ(line.GetPixelsPerDay(), 2.5);
+}
+
+// Each row's symbol in the timeline panel carries the priority point's marker (the list itself
+// shows none) and grows with the text: twice the text, twice the symbol. The base shape is
+// outlined where the plan style strokes milestones.
+TEST_F(PrioList, TheTimelineSymbolCarriesThePriorityMarkerAndFollowsTheTextSize) {
+  Open(pvtPrioPoints);
+  TPresentationMode_PrioList& page = *Ctrl().PrioList();
+  const TNVisualPlanModelStyle& visual = Ctrl().GetVisualStyleSettings();
+  ASSERT_FALSE(page.PrioListElements().empty());
+  for (auto* row : page.PrioListElements()) {
+    const bool marked = row->MilestoneItem()->GetPriopoint() && !row->MilestoneItem()->GetStartpoint();
+    EXPECT_EQ(!row->MilestonePrioPointShape().isEmpty(), marked);
+    if (marked) EXPECT_EQ(row->MilestonePrioPointColor().rgba(), visual.MilestonePrioPointColor);
+    EXPECT_EQ(row->MilestoneBasePen().style() != Qt::NoPen, visual.MilestoneUseStroke);
+  }
+  auto* row = page.PrioListElements().front();
+  ASSERT_FALSE(row->MilestonePrioPointShape().isEmpty());
+  const double unitWidth = row->MilestoneBaseShapePath().boundingRect().width();
+  EXPECT_NEAR(unitWidth, 20, 1);
+  for (const float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    row->SetTextScale(scale);
+    const QTransform symbol = row->TimelineSymbolMatrix(0);
+    EXPECT_NEAR(symbol.mapRect(row->MilestoneBaseShapePath().boundingRect()).width(), unitWidth * scale, 1e-6);
+    // Drawn: the middle of the marker shows its colour (over the symbol where the colour is not
+    // opaque; without the marker it would show the symbol's inner mark or body).
+    // The picture shifted so that the symbol's middle lies in it, wherever the date puts it.
+    const QPoint middle = symbol.map(row->MilestonePrioPointShape().boundingRect().center()).toPoint();
+    const QPoint shift = QPoint(100, 100) - middle;
+    QImage picture(200, 200, QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    {
+      QPainter painter(&picture);
+      painter.translate(shift);
+      row->DrawElement(painter, 0);
+    }
+    const QColor drawn = picture.pixelColor(middle + shift);
+    const QColor marker = row->MilestonePrioPointColor();
+    EXPECT_LE(std::max({std::abs(drawn.red() - marker.red()), std::abs(drawn.green() - marker.green()),
+                        std::abs(drawn.blue() - marker.blue())}),
+              80);
+  }
 }
 
 // The date axis is drawn at the timeline's scale and pan, from today, over the working calendar.

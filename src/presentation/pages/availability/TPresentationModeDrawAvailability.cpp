@@ -10,7 +10,10 @@
 #include "core/data/INorvanePersonsItem.h"
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
+#include "core/config/TQuillon_StyleConfig.h"
 #include "model/registry/INorvaneModelStore.h"
+#include "presentation/pages/common/PresentationPictograms.h"
+#include "widgets/symbols/NorvaneZephraSymbolHelper.h"
 #include "presentation/pages/common/PresentationTimelineSteps.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 
@@ -120,6 +123,9 @@ void TPresentationModeDrawAvailability::PrepareHighlight(std::int32_t Id) {
   PreparedHighLightPrjID = Id;
   ++preparations_;
   HighlightMilestone = nullptr;
+  ProjectName.clear();
+  ProjectSymbol = QPainterPath();
+  MilestoneSymbol = QPainterPath();
   for (auto& Row : Elements_) Row->SetPersonHighLight(Id != 0 && Row->IsPrjIdScheduled(Id));
   if (Id == 0) return;
   const auto Project = DR->GetProjectsItem(Id);
@@ -132,6 +138,16 @@ void TPresentationModeDrawAvailability::PrepareHighlight(std::int32_t Id) {
     if (!HighlightMilestone || Milestone->GetDateDone_P90() > HighlightMilestone->GetDateDone_P90())
       HighlightMilestone = Milestone;
   }
+  if (!HighlightMilestone) return;
+  ProjectName = QString::fromStdString(Project->GetPrjName());
+  // The pictogram's 32-unit box shrunk to 0.7 beside the name, which ends at 162.
+  ProjectSymbol = (QTransform::fromTranslate(241.42857, 18) * QTransform::fromScale(0.7, 0.7))
+                      .map(PresentationProjectPictogram());
+  // The milestone's symbol, 24 units wide, at 180 (where the rows have their person symbols).
+  GlobalStyleConfig().CheckInit();
+  MilestoneSymbol = (QTransform::fromTranslate(-0.5, -0.5) * QTransform::fromScale(24, 24) *
+                     QTransform::fromTranslate(180, 0))
+                        .map(NorvaneZephraSymbolHelper_PathFromSvg(GlobalStyleConfig().MilestoneShape));
 }
 
 void TPresentationModeDrawAvailability::DrawMilestoneBoxPlot(QPainter& Painter, double Progress) const {
@@ -169,7 +185,28 @@ void TPresentationModeDrawAvailability::DrawAvailability(QPainter& Painter, std:
   const QPointF Pan = LumioPan + LumioDelta;
   const double Column = ColumnWidth();
   const double Header = 2 * kBaseLineHeight * TS;
+  const double Fade = Progress * Progress;
   Painter.save();
+  Painter.setRenderHint(QPainter::Antialiasing);
+  QFont NameFont = Painter.font();
+  NameFont.setPixelSize(14);
+  NameFont.setBold(true);
+  // The highlighted project's name and pictogram in the name column's header.
+  if (HighlightMilestone && Progress > 0.3) {
+    Painter.save();
+    Painter.scale(TS, TS);
+    QColor Text = Style->TextColor;
+    Text.setAlphaF(static_cast<float>(Fade));
+    Painter.setFont(NameFont);
+    Painter.setPen(Text);
+    Painter.drawText(QRectF(0, 8, 162, 32), Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, ProjectName);
+    QColor Pictogram = Style->ActColor;
+    Pictogram.setAlphaF(static_cast<float>(0.7 * Fade));
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(Pictogram);
+    Painter.drawPath(ProjectSymbol);
+    Painter.restore();
+  }
   // The date axis right of the name column.
   Painter.setClipRect(QRectF(Column, 0, Size.width() - Column, Size.height()));
   Axis_->SetPixelsPerDay(static_cast<float>(PixelsPerDay));
@@ -192,11 +229,22 @@ void TPresentationModeDrawAvailability::DrawAvailability(QPainter& Painter, std:
   Painter.setClipRect(QRectF(0, Header, Column, Size.height() - Header));
   for (const auto& Row : Elements_) Row->DrawElementColumn(Painter, Pan, Progress, *Style);
   if (HighlightMilestone && Progress > 0.3 && Pan.y() > 0) {
+    // The milestone's name and symbol in the band above the rows, at the box plot's height.
     QColor Text = Style->TextColor;
-    Text.setAlphaF(static_cast<float>(Progress * Progress));
+    Text.setAlphaF(static_cast<float>(Fade));
+    QColor Symbol = Style->MilestoneColor;
+    Symbol.setAlphaF(static_cast<float>(0.8 * Fade));
+    Painter.save();
+    Painter.scale(TS, TS);
+    Painter.setFont(NameFont);
     Painter.setPen(Text);
-    Painter.drawText(QRectF(0, (Pan.y() + 8) * TS, 162 * TS, 32 * TS), Qt::AlignRight | Qt::AlignVCenter,
+    Painter.drawText(QRectF(0, Pan.y() + 8, 162, 32), Qt::AlignRight | Qt::AlignVCenter,
                      QString::fromStdString(HighlightMilestone->GetMilestoneName()));
+    Painter.translate(0, Pan.y() + 40);
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(Symbol);
+    Painter.drawPath(MilestoneSymbol);
+    Painter.restore();
   }
   Painter.restore();
 }

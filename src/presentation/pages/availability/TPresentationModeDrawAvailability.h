@@ -7,8 +7,10 @@
 // point, and prepares the highlight of one project (its people get a ring; an active or ongoing
 // project's latest priority point shows its completion box plot above the rows). Main thread only.
 
+#include <QPainterPath>
 #include <QPointF>
 #include <QSizeF>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -70,6 +72,12 @@ class TPresentationModeDrawAvailability {
   double ColumnWidth() const { return kColumnUnits * Style->TextScale; }
   TDateTime StartDate() const { return StartDate_; }
   TDateTime EndDate() const { return EndDate_; }
+  // The highlighted project's name (none without a highlighted milestone) and, in page units
+  // before the text scale, the shapes drawn for it: the project pictogram beside the name in the
+  // name column's header, and the milestone's symbol beside its name above the rows.
+  const QString& HighlightProjectName() const { return ProjectName; }
+  const QPainterPath& ProjectSymbolShape() const { return ProjectSymbol; }
+  const QPainterPath& MilestoneSymbolShape() const { return MilestoneSymbol; }
   // How often the highlight data were made (a repeated highlight of the same project makes none).
   int HighlightPreparations() const { return preparations_; }
 
@@ -89,6 +97,9 @@ class TPresentationModeDrawAvailability {
   std::vector<std::unique_ptr<TPresentationModeDrawAvailabilityElement>> Elements_;
   std::int32_t PreparedHighLightPrjID = 0;
   std::shared_ptr<INorvaneMilestonesItem> HighlightMilestone;
+  QString ProjectName;
+  QPainterPath ProjectSymbol;
+  QPainterPath MilestoneSymbol;
   double PixelsPerDay = kMaxPixelsPerDay;
   TDateTime StartDate_ = 0;
   TDateTime EndDate_ = 0;

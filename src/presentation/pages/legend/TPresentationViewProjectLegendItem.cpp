@@ -1,9 +1,12 @@
 #include "presentation/pages/legend/TPresentationViewProjectLegendItem.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/config/TQuillon_StyleConfig.h"
 #include "core/data/INorvanePersonsItem.h"
@@ -70,6 +73,8 @@ void TPresentationViewProjectLegendItem::CreateContent() {
   Column->setContentsMargins(0, 0, 0, 0);
   Text_ = new QLabel(this);
   Text_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+  // A name wider than the card wraps onto a second line instead of being cut at both ends.
+  Text_->setWordWrap(true);
   Text_->setAttribute(Qt::WA_TransparentForMouseEvents);
   QPalette Palette = Text_->palette();
   Palette.setColor(QPalette::WindowText, Qt::white);
@@ -90,12 +95,55 @@ void TPresentationViewProjectLegendItem::SetStyleClass(const QString& StyleClass
   if (PresentationStyle) PresentationStyle->ApplyStyle(*this);
 }
 
-void TPresentationViewProjectLegendItem::DrawIcon(QPainter& Painter) {
-  if (IconPath_.isEmpty()) return;
+void TPresentationViewProjectLegendItem::FitText(double PointSize) {
+  QFont Font = Text_->font();
+  const int Width = std::max(1, width() - kMarginSide * 2);
+  const QString Name = Text_->text();
+  const QStringList Words = Name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  // Down in steps of a tenth until every word fits and the name takes at most two lines (a third
+  // would start past half a line more); 2 points is as small as it goes.
+  for (double Size = std::max(2.0, PointSize);; Size *= 0.9) {
+    Font.setPointSizeF(Size);
+    const QFontMetricsF Metrics(Font);
+    const bool WordsFit = std::all_of(Words.begin(), Words.end(),
+                                      [&](const QString& Word) { return Metrics.horizontalAdvance(Word) <= Width; });
+    const double Height =
+        Metrics.boundingRect(QRectF(0, 0, Width, 1e6), Qt::TextWordWrap | Qt::AlignHCenter, Name).height();
+    if ((WordsFit && Height <= 2.5 * Metrics.lineSpacing()) || Size * 0.9 < 2) break;
+  }
+  Text_->setFont(Font);
+}
+
+double TPresentationViewProjectLegendItem::TextTop() const {
+  const int Width = std::max(1, width() - kMarginSide * 2);
+  const QFontMetricsF Metrics(Text_->font());
+  const double Height =
+      Metrics.boundingRect(QRectF(0, 0, Width, 1e6), Qt::TextWordWrap | Qt::AlignHCenter, Text_->text()).height();
+  return height() - kMarginBottom - Height;
+}
+
+QTransform TPresentationViewProjectLegendItem::IconPlacing() const {
   const double W = width();
+  // Designed: 0.4 of the width, centred at a quarter of the width down.
   QTransform Placing;
   Placing.translate(0.5 * W, 0.25 * W);
   Placing.scale(0.4 * W, 0.4 * W);
+  const QRectF Unit = IconPath_.boundingRect();
+  const double Bottom = TextTop() - 1;
+  if (Unit.isEmpty() || Placing.mapRect(Unit).bottom() <= Bottom) return Placing;
+  // The name needs the room: the pictogram shrinks into the band between the top margin and it.
+  const double Band = std::max(1.0, Bottom - kMarginTop);
+  const double Scale = std::min(0.4 * W, Band / Unit.height());
+  return QTransform::fromTranslate(-Unit.center().x(), -Unit.center().y()) * QTransform::fromScale(Scale, Scale) *
+         QTransform::fromTranslate(0.5 * W, kMarginTop + Band / 2);
+}
+
+QRectF TPresentationViewProjectLegendItem::IconRect() const {
+  return IconPath_.isEmpty() ? QRectF() : IconPlacing().mapRect(IconPath_.boundingRect());
+}
+
+void TPresentationViewProjectLegendItem::DrawIcon(QPainter& Painter) {
+  if (IconPath_.isEmpty()) return;
   QColor Color = IconColor_;
   const auto& Highlight = ZephraSymbolHighlight();
   if (LegendType == PVPLT_Person && PersonItem)
@@ -104,7 +152,7 @@ void TPresentationViewProjectLegendItem::DrawIcon(QPainter& Painter) {
     Color = Highlight.CheckForHighlight(ActGroupNode->GetActGroupItem().get(), Color);
   Painter.setPen(Qt::NoPen);
   Painter.setBrush(Color);
-  Painter.drawPath(Placing.map(IconPath_));
+  Painter.drawPath(IconPlacing().map(IconPath_));
 }
 
 void TPresentationViewProjectLegendItem::paintEvent(QPaintEvent*) {

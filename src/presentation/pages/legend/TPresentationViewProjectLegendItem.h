@@ -56,6 +56,13 @@ class TPresentationViewProjectLegendItem : public QWidget, public INorvanePresen
   double TextScale = 1;
   QLabel* Text() const { return Text_; }
   const QPainterPath& IconPath() const { return IconPath_; }
+  // Sets the name's font: PointSize, or smaller where a word of the name would not fit the card's
+  // width or the name would take more than two lines, so the whole name shows (never cut).
+  void FitText(double PointSize);
+  // Where the name's lines start (card y), and the pictogram's drawn bounds: above the name, at
+  // the designed place and size where that leaves the name clear, else shrunk into the room left.
+  double TextTop() const;
+  QRectF IconRect() const;
 
  protected:
   virtual void CreateContent();
@@ -73,6 +80,8 @@ class TPresentationViewProjectLegendItem : public QWidget, public INorvanePresen
 
  private:
   void Finish(TNorvanePresentationStyle* Style);
+  // The matrix that draws IconPath_ (a unit-size pictogram centred on the origin).
+  QTransform IconPlacing() const;
 };
 
 }  // namespace quillon

@@ -126,17 +126,17 @@ void TPresentationViewProjectLegendPopulation::AddLegendsToLayout(int Kind, QBox
 
 void TPresentationViewProjectLegendPopulation::AdjustSize(int Kind, int LayoutWidth) {
   const auto& List = Cards(Kind);
-  if (List.empty()) return;
+  // No cards, or a strip not laid out yet (a hidden page has no width): nothing to fit.
+  if (List.empty() || LayoutWidth <= 0) return;
   const int Count = static_cast<int>(List.size());
   const double Fit = (std::floor(static_cast<double>(LayoutWidth) / Count) - 10) /
                      (TPresentationViewProjectLegendItem::kDesignedWidth + 2 * TPresentationViewProjectLegendItem::kMarginSide);
-  UsedScale = std::min(Fit, TextScale);
+  // A strip too narrow for its cards still gives each a few pixels, never a negative size.
+  UsedScale = std::max(kLeastScale, std::min(Fit, TextScale));
   for (auto* Card : List) {
     Card->setFixedSize(static_cast<int>(std::lround(TPresentationViewProjectLegendItem::kDesignedWidth * UsedScale)),
                        static_cast<int>(std::lround(TPresentationViewProjectLegendItem::kDesignedHeight * UsedScale)));
-    QFont Font = Card->Text()->font();
-    Font.setPointSizeF(std::max(1.0, 9 * UsedScale));
-    Card->Text()->setFont(Font);
+    Card->FitText(9 * UsedScale);
   }
   RequiredHeight = List.front()->height() + TPresentationViewProjectLegendItem::kMarginTop +
                    TPresentationViewProjectLegendItem::kMarginBottom;

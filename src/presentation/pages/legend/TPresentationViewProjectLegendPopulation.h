@@ -30,6 +30,8 @@ class TPresentationViewProjectLegendPopulation final : public QObject {
   // Kinds of cards a strip shows.
   static constexpr int kGroups = 1;
   static constexpr int kPersons = 2;
+  // The smallest scale AdjustSize gives the cards (10 × 7 pixels), however narrow the strip.
+  static constexpr double kLeastScale = 0.1;
 
   TPresentationViewProjectLegendPopulation(QWidget* Owner, const std::vector<std::shared_ptr<INorvanePTNode>>& Elements,
                                            TNorvanePresentationStyle* Style, const INorvaneModelStore& DR);
@@ -42,8 +44,8 @@ class TPresentationViewProjectLegendPopulation final : public QObject {
   // Puts the cards of the kind into the strip's layout (after its first item, which stays) and
   // sizes them.
   void AddLegendsToLayout(int Kind, QBoxLayout& Layout, int LayoutWidth);
-  // Scales the kind's cards to fit LayoutWidth in one row, at most to the text scale. Nothing
-  // without cards of the kind.
+  // Scales the kind's cards to fit LayoutWidth in one row, at most to the text scale and at least
+  // to kLeastScale. Nothing without cards of the kind or without a width (a strip not laid out).
   void AdjustSize(int Kind, int LayoutWidth);
   void SetShowNodeDescriptionCallback(const TDescriptionOverlay_ShowNodeCallback& Callback);
   void SetTextScale(float Scale);

@@ -105,6 +105,12 @@ void TPresentationMode_PrioListElement::BuildSymbols(const TNVisualPlanModelStyl
   const TDateTime Now = std::floor(Today());
   const auto& M = *Milestone;
   MilestoneBaseColor = QColor::fromRgba(M.GetDeadline() ? V.DeadlineColor : M.GetTollgate() ? V.TollgateColor : V.MilestoneShapeColor);
+  MilestoneUseStroke_ = V.MilestoneUseStroke;
+  MilestonePrioPointShape_ = QPainterPath();
+  if (M.GetPriopoint() && !M.GetStartpoint()) {
+    MilestonePrioPointShape_ = UnitSymbol(V.MilestonePrioPoint);
+    MilestonePrioPointColor_ = QColor::fromRgba(V.MilestonePrioPointColor);
+  }
   if (!M.GetMilestoneReached()) {
     if (M.GetDeadline() && M.GetDeadlineDate() <= Now)
       MilestoneBaseShape = UnitSymbol(V.MilestoneMissedDeadlineShape + " " + V.MilestoneMissedDeadlineShape2);
@@ -147,16 +153,33 @@ void TPresentationMode_PrioListElement::UpdateLumio(double ZeroX, double Scale, 
   p90 = X(M.GetDateDone_P90());
 }
 
+QPen TPresentationMode_PrioListElement::MilestoneBasePen() const {
+  if (!MilestoneUseStroke_) return Qt::NoPen;
+  // A hairline in the base colour, as the planning board strokes its milestones.
+  QPen Pen(ZephraSymbolHighlight().CheckForHighlight(Milestone.get(), MilestoneBaseColor), 0);
+  Pen.setCosmetic(true);
+  return Pen;
+}
+
+QTransform TPresentationMode_PrioListElement::TimelineSymbolMatrix(double ScrollOffsetY) const {
+  const double Y = y() + height() * 0.5 - ScrollOffsetY;
+  const double S = Scale();
+  const double X = Milestone->GetDeadline() ? pDeadline.x() : pExpected.x();
+  return QTransform::fromScale(S, S) * QTransform::fromTranslate(X, Y);
+}
+
 void TPresentationMode_PrioListElement::DrawElement(QPainter& Painter, double ScrollOffsetY) const {
   const double Y = y() + height() * 0.5 - ScrollOffsetY;
   const double Hd = DayScale * 0.5;
+  // The lines are as wide as the rows are scaled.
+  const double Width = 2 * Scale();
   const auto& M = *Milestone;
   const QColor Line = ZephraSymbolHighlight().CheckForHighlight(Milestone.get(), LineColor);
   Painter.save();
   Painter.setRenderHint(QPainter::Antialiasing);
   if (M.GetScheduled() && !M.GetMilestoneReached() && !M.GetStartpoint()) {
     const double H = 0.2 * height();
-    Painter.setPen(QPen(Line, 2));
+    Painter.setPen(QPen(Line, Width));
     Painter.drawLine(QPointF(pExpected.x() - Hd, Y - H), QPointF(pExpected.x() + Hd, Y + H));
     Painter.drawLine(QPointF(pExpected.x() + Hd, Y - H), QPointF(pExpected.x() - Hd, Y + H));
     Painter.setBrush(LineColor);
@@ -166,18 +189,23 @@ void TPresentationMode_PrioListElement::DrawElement(QPainter& Painter, double Sc
     Painter.drawLine(QPointF(p90.x(), Y), QPointF(p75.x(), Y));
     Painter.drawLine(QPointF(p10.x(), Y - H), QPointF(p10.x(), Y + H));
     Painter.drawLine(QPointF(p90.x(), Y - H), QPointF(p90.x(), Y + H));
-    Painter.setPen(QPen(QColor(FontColor.red(), FontColor.green(), FontColor.blue(), 0x10), 2));
+    Painter.setPen(QPen(QColor(FontColor.red(), FontColor.green(), FontColor.blue(), 0x10), Width));
     Painter.drawLine(QPointF(DayZeroX, Y), QPointF(p10.x(), Y));
   } else if (M.GetStartpoint() && pDeadline.x() > 0) {
-    Painter.setPen(QPen(QColor(FontColor.red(), FontColor.green(), FontColor.blue(), 0x10), 2));
+    Painter.setPen(QPen(QColor(FontColor.red(), FontColor.green(), FontColor.blue(), 0x10), Width));
     Painter.drawLine(QPointF(DayZeroX, Y), QPointF(pDeadline.x() - Hd, Y));
   }
-  Painter.translate(M.GetDeadline() ? pDeadline.x() : pExpected.x(), Y);
-  Painter.setPen(Qt::NoPen);
+  Painter.setTransform(TimelineSymbolMatrix(ScrollOffsetY), true);
+  Painter.setPen(MilestoneBasePen());
   Painter.setBrush(ZephraSymbolHighlight().CheckForHighlight(Milestone.get(), MilestoneBaseColor));
   Painter.drawPath(MilestoneBaseShape);
+  Painter.setPen(Qt::NoPen);
   Painter.setBrush(MilestoneSymbolColor);
   Painter.drawPath(MilestoneSymbolShape);
+  if (!MilestonePrioPointShape_.isEmpty()) {
+    Painter.setBrush(MilestonePrioPointColor_);
+    Painter.drawPath(MilestonePrioPointShape_);
+  }
   Painter.restore();
 }
 
@@ -227,9 +255,11 @@ void TPresentationMode_PrioListElement::paintEvent(QPaintEvent*) {
   Painter.scale(S, S);
   Painter.drawEllipse(QRectF(1, 1, 30, 30));
   Painter.translate(kPrioListSymbolColumn.Centre(), kRowHeight / 2);
-  Painter.setPen(Qt::NoPen);
+  // The list shows no priority-point marker: every row is one.
+  Painter.setPen(MilestoneBasePen());
   Painter.setBrush(ZephraSymbolHighlight().CheckForHighlight(Milestone.get(), MilestoneBaseColor));
   Painter.drawPath(MilestoneBaseShape);
+  Painter.setPen(Qt::NoPen);
   Painter.setBrush(MilestoneSymbolColor);
   Painter.drawPath(MilestoneSymbolShape);
 }

@@ -7,6 +7,8 @@
 // milestone's description card. Main thread only.
 
 #include <QColor>
+#include <QPen>
+#include <QTransform>
 #include <QPainterPath>
 #include <QPointF>
 
@@ -60,6 +62,16 @@ class TPresentationMode_PrioListElement final : public TNorvanePresentationStyle
   QLabel* PriorityLabel() const { return priorityLabel_; }
   // The three work sums' figures: scheduled for the milestone, expected left and done in the project.
   std::array<QLabel*, 3> WorkSumLabels() const { return {scheduledLabel_, leftLabel_, doneLabel_}; }
+  // The symbol's shapes in unit size (20 pixels wide at text scale 1, centred on the origin): the
+  // base shape, the inner mark and the priority-point marker (empty when the milestone has none).
+  const QPainterPath& MilestoneBaseShapePath() const { return MilestoneBaseShape; }
+  const QPainterPath& MilestonePrioPointShape() const { return MilestonePrioPointShape_; }
+  QColor MilestonePrioPointColor() const { return MilestonePrioPointColor_; }
+  // The base shape's outline pen; none (Qt::NoPen) unless the plan style strokes milestones.
+  QPen MilestoneBasePen() const;
+  // Where DrawElement puts the symbol: scaled by the row's scale, at the deadline (or the expected
+  // date without one) on the row's centre line.
+  QTransform TimelineSymbolMatrix(double ScrollOffsetY) const;
   // Panel x of the deadline, the expected date and the 10 … 90 % dates.
   QPointF pDeadline, pExpected, p10, p25, p50, p75, p90;
 
@@ -88,6 +100,9 @@ class TPresentationMode_PrioListElement final : public TNorvanePresentationStyle
   QColor MilestoneBaseColor;
   QPainterPath MilestoneSymbolShape;
   QColor MilestoneSymbolColor;
+  QPainterPath MilestonePrioPointShape_;
+  QColor MilestonePrioPointColor_;
+  bool MilestoneUseStroke_ = false;
   QColor FontColor = QColor::fromRgba(0xFFFFFFFF);
   QColor LineColor = QColor::fromRgba(0x80FFFFFF);
   QColor FillColor_ = QColor::fromRgba(0x40000000);
