@@ -15,19 +15,16 @@
 #include <thread>
 #include <vector>
 
-#include "core/accounts/NorvanePostGresStringUtil.h"
 #include "core/accounts/NorvaneRights.h"
 #include "core/accounts/NorvaneRoles.h"
 #include "core/db/DatabaseError.h"
 #include "model/registry/TNorvaneDataRegistry.h"
-#include "model/support/RegistryTestWorkstation.h"
+#include "model/support/RoleLoginsDatabase.h"
 #include "support/TestDatabase.h"
 
 namespace quillon::rights_server_test {
 namespace {
 
-using test::RegistryTestWorkstation;
-using TSchema = RegistryTestWorkstation::TSchema;
 using T = TRightsTable;
 using G = TColumnGroup;
 using O = TRightsOperation;
@@ -187,57 +184,13 @@ class RightsTableServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QUILLON_SKIP_WITHOUT_POSTGRES();
-    database_ = std::make_unique<test::TempPgDatabase>();
-    name_ = database_->Name();
-    service_ = std::make_unique<RegistryTestWorkstation>(database_->Params(), TSchema::Create, 0);
-    db::Query& q = service_->Module->GetQuery();
-    CreateDatabaseRoles(q, name_, service_->Module->GetRegisteredData());
-    service_->Module->GetConnection()->ExecuteScript(kSeed);
-    for (const TLogin& login : kLogins) {
-      CreateDatabaseUser(q, name_, MakeDatabaseUserName(login.User, name_), Password(), login.Level);
-    }
+    std::vector<test::TRoleLogin> logins;
+    for (const TLogin& login : kLogins) logins.push_back({login.User, login.Level});
+    database_ = std::make_unique<test::RoleLoginsDatabase>(kSeed, logins);
   }
 
-  void TearDown() override {
-    if (!database_) return;
-    service_.reset();
-    database_.reset();
-    try {
-      auto server = db::Connection::Create(test::PostgresServerParams());
-      server->Open();
-      for (const TLogin& login : kLogins) {
-        server->ExecuteScript("DROP ROLE IF EXISTS " +
-                              server->QuoteIdentifier(MakeDatabaseUserName(login.User, name_)) + ";");
-      }
-      for (const TNorvaneDataRoles level : {NDROLE_READONLY, NDROLE_USER, NDROLE_MANAGER, NDROLE_ADMIN}) {
-        server->ExecuteScript("DROP ROLE IF EXISTS " + server->QuoteIdentifier(GetDatabaseRoleName(level, name_)) +
-                              ";");
-      }
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "cleaning up the roles failed: " << e.what();
-    }
-  }
-
-  static std::string Password() { return MakeDatabasePassword("pw"); }
-
-  db::ConnectionParams ParamsOf(const std::string& user) const {
-    db::ConnectionParams params = database_->Params();
-    params.user = MakeDatabaseUserName(user, name_);
-    params.password = Password();
-    return params;
-  }
-
-  std::shared_ptr<db::Connection> LoginAs(const std::string& user) const {
-    auto connection = db::Connection::Create(ParamsOf(user));
-    connection->Open();
-    return connection;
-  }
-
-  std::string Text(const std::string& sql) const {
-    db::Query q(database_->Connect());
-    q.OpenSQL(sql);
-    return q.Fields(0).AsString();
-  }
+  std::shared_ptr<db::Connection> LoginAs(const std::string& user) const { return database_->LoginAs(user); }
+  std::string Text(const std::string& sql) const { return database_->Text(sql); }
 
   // Whether the server session of `pid` waits for a lock, asked on `watcher`.
   static bool WaitsForALock(const std::shared_ptr<db::Connection>& watcher, const std::string& pid) {
@@ -247,9 +200,7 @@ class RightsTableServerTest : public ::testing::Test {
     return q.FieldByName("waiting").AsString() == "1";
   }
 
-  std::unique_ptr<test::TempPgDatabase> database_;
-  std::string name_;
-  std::unique_ptr<RegistryTestWorkstation> service_;
+  std::unique_ptr<test::RoleLoginsDatabase> database_;
 };
 
 std::string WithPerson(std::string sql, int32_t person) {
