@@ -136,7 +136,10 @@ const TCase kRefused[] = {
     {"UserWritesAScenarioTheyDidNotMake", "Cleo",
      "INSERT INTO quillon.Activities(PrjId, DeveloperId, ActName, ScenarioId) VALUES (2, 4, 'What', 1);"},
     {"UserRenamesAnotherPerson", "Cleo", "UPDATE quillon.Persons SET FirstName = 'Dana' WHERE PersonId = 5;"},
-    {"UserWritesAnotherPersonsNotes", "Cleo", "UPDATE quillon.Persons SET Notes = 'lazy' WHERE PersonId = 5;"},
+    {"UserWritesTheNotesOfAPersonWhoIsNoDeveloper", "Cleo",
+     "UPDATE quillon.Persons SET Notes = 'lazy' WHERE PersonId = 3;"},
+    {"UserWritesAnotherPersonsToDoNotesAndNotes", "Cleo",
+     "UPDATE quillon.Persons SET Notes = 'n', ToDoNotes = 'lazy' WHERE PersonId = 5;"},
     {"UserChangesAnotherPersonsAvailability", "Cleo",
      "UPDATE quillon.Persons SET Availability = 0.1 WHERE PersonId = 5;"},
     {"UserDropsTheirDeveloperFlag", "Cleo", "UPDATE quillon.Persons SET Developer = false WHERE PersonId = 4;"},
@@ -235,6 +238,8 @@ const TCase kAllowed[] = {
     {"UserEditsTheirOwnPerson", "Cleo",
      "UPDATE quillon.Persons SET FirstName = 'Clea', Notes = 'n', ToDoNotes = 't', Availability = 0.5, Colour = 3"
      " WHERE PersonId = 4;"},
+    // The home page's shared to-do notes: any developer's, by anyone.
+    {"UserWritesAnotherDevelopersSharedNotes", "Cleo", "UPDATE quillon.Persons SET Notes = 'call' WHERE PersonId = 5;"},
     {"UserWholeRowSaveOfAnotherPersonUnchanged", "Cleo",
      "UPDATE quillon.Persons SET FirstName = FirstName, Developer = Developer WHERE PersonId = 5;", false},
     {"AdministratorDoesEverything", "Ada",

@@ -51,7 +51,8 @@ const TLogin kLogins[] = {
 // Project 1 is Cleo's; project 2 is Mia's with Dan as a deputy; project 3 is Ada's with every
 // regular developer as deputy. Activity 1 (project 1) is Dan's, activity 2 (project 2) Cleo's,
 // activity 3 (project 3) Cleo's. Milestone 1 is in project 2, milestone 2 in project 3; risk 1 in
-// project 2 is Mia's. Mia made scenario 1, Uma scenario 2. Time, reports, rules and favourites of
+// project 2 is Mia's, risk 2 there Cleo's. Cleo supervises external activity 1 in project 2 and
+// approves its checkpoint, milestone 3 (milestone 4 names her too, but is no checkpoint). Mia made scenario 1, Uma scenario 2. Time, reports, rules and favourites of
 // Mia and Cleo, and one general rule (no person).
 constexpr const char* kSeed =
     "INSERT INTO quillon.Persons(FirstName, Initials, UserName, Admin, Manager, Developer, Regular) VALUES"
@@ -64,7 +65,10 @@ constexpr const char* kSeed =
     " SELECT v.PrjId, v.DeveloperId, v.ActName, (SELECT min(WorkTypeId) FROM quillon.WorkType)"
     "   FROM (VALUES (1, 5, 'One'), (2, 4, 'Two'), (3, 4, 'Three')) AS v(PrjId, DeveloperId, ActName);"
     "INSERT INTO quillon.Milestones(PrjId, MilstoneName, Priority) VALUES (2, 'Gate', 1), (3, 'Launch', 2);"
-    "INSERT INTO quillon.DiscRisk(PrjId, RiskManager, DiscRiskName) VALUES (2, 3, 'Risk');"
+    "INSERT INTO quillon.DiscRisk(PrjId, RiskManager, DiscRiskName) VALUES (2, 3, 'Risk'), (2, 4, 'Flood');"
+    "INSERT INTO quillon.ExtActivity(PrjId, ActManager, ActName) VALUES (2, 4, 'Outside');"
+    "INSERT INTO quillon.Milestones(PrjId, MilstoneName, Tollgate, TollAuthority, Priopoint) VALUES"
+    " (2, 'Check', true, 4, false), (2, 'Plain', false, 4, false);"
     "INSERT INTO quillon.TempScenario(CreatedBy, Description) VALUES (3, 'What if'), (7, 'Uma''s');"
     "INSERT INTO quillon.ReportedWork(Date, Time, PersonId, ActId, PrjId, TimeStamp) VALUES"
     " ('2026-12-14', 8, 3, 2, 2, '2026-12-14'), ('2026-12-14', 8, 4, 2, 2, '2026-12-14');"
@@ -110,6 +114,24 @@ const TProbe kProbes[] = {
      "UPDATE quillon.Milestones SET MilestoneReached = true WHERE MilestoneId = 1;", 2},
     {"MilestoneDeadlineMoved", T::Milestones, G::Row, O::Change,
      "UPDATE quillon.Milestones SET DeadlineDate = '2030-01-01' WHERE MilestoneId = 1;", 2},
+    // What the item's responsible person keeps up, and what stays with those who edit the project.
+    {"ExternalActivityKeptUpByItsSupervisor", T::ExtActivity, G::Report, O::Change,
+     "UPDATE quillon.ExtActivity SET ActName = 'X', Description = 'd', TimeEst_P2 = 9 WHERE ExtActId = 1;", 2, 0, 4},
+    {"ExternalActivityHandedToAnotherSupervisor", T::ExtActivity, G::Row, O::Change,
+     "UPDATE quillon.ExtActivity SET ActManager = 5 WHERE ExtActId = 1;", 2, 0, 4},
+    {"RiskResolvedByItsManager", T::DiscRisk, G::Report, O::Change,
+     "UPDATE quillon.DiscRisk SET RiskResolved = true, RiskProbability = 10, DiscRiskName = 'Y' WHERE DiscRiskId = 2;",
+     2, 0, 4},
+    {"RiskHandedToAnotherManager", T::DiscRisk, G::Row, O::Change,
+     "UPDATE quillon.DiscRisk SET RiskManager = 5 WHERE DiscRiskId = 2;", 2, 0, 4},
+    {"CheckpointApprovedByItsApprover", T::Milestones, G::Report, O::Change,
+     "UPDATE quillon.Milestones SET TollgatePassed = true, Description = 'ok' WHERE MilestoneId = 3;", 2, 0, 4},
+    {"CheckpointsDeadlineMoved", T::Milestones, G::Row, O::Change,
+     "UPDATE quillon.Milestones SET DeadlineDate = '2030-01-01' WHERE MilestoneId = 3;", 2, 0, 4},
+    {"CheckpointDeleted", T::Milestones, G::Row, O::Delete, "DELETE FROM quillon.Milestones WHERE MilestoneId = 3;", 2,
+     0, 4},
+    {"PlainMilestoneRenamedByTheNamedApprover", T::Milestones, G::Report, O::Change,
+     "UPDATE quillon.Milestones SET MilstoneName = 'Z' WHERE MilestoneId = 4;", 2},
     {"BoardZoomed", T::Projects, G::View, O::Change, "UPDATE quillon.Projects SET ModelView_Zoom = 3 WHERE PrjId = 2;",
      2},
     // Time entries.
