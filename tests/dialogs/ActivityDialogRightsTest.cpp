@@ -26,6 +26,7 @@
 #include "dialogs/framework/TNorvaneObjectDialog.h"
 #include "dialogs/framework/TNorvaneObjectDialogButtonElement.h"
 #include "dialogs/people/NorvanePersonDialog.h"
+#include "dialogs/support/ActivityReportFormScript.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "model/plan/INorvaneActItem.h"
@@ -118,19 +119,7 @@ class ActivityDialogRights : public ::testing::Test {
   std::string Text(const std::string& sql) const { return database_->Text(sql); }
 
   // In the status report form: a new estimate of 3 to 9 hours, then Update.
-  static void ReportThreeToNine() {
-    test::WhenModalShows<TQuillonActivityReportForm>([](TQuillonActivityReportForm& form) {
-      for (const auto& [name, value] : {std::pair{"eMinTime", "3"}, std::pair{"eP70", "9"}}) {
-        auto* edit = form.findChild<QLineEdit*>(QString::fromLatin1(name));
-        ASSERT_NE(edit, nullptr) << name;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromLatin1(value));
-        QTest::keyClick(edit, Qt::Key_Return);
-      }
-      QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("bUpdate")), Qt::LeftButton);
-    });
-  }
+  static void ReportThreeToNine() { test::WhenReportFormShowsReport("3", "9"); }
 
   std::shared_ptr<TScriptedMessageService> messages_ = std::make_shared<TScriptedMessageService>();
   TMessageServiceGuard guard_{messages_};
