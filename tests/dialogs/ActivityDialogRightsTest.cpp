@@ -87,9 +87,7 @@ class ActivityDialogRights : public ::testing::Test {
  protected:
   void SetUp() override {
     QUILLON_SKIP_WITHOUT_POSTGRES();
-    std::vector<test::TRoleLogin> logins;
-    for (const TRole& role : kRoles) logins.push_back({role.User, role.Level});
-    database_ = std::make_unique<test::RoleLoginsDatabase>(kSeed, logins);
+    database_ = std::make_unique<test::RoleLoginsDatabase>(kSeed, test::LoginsOf(kRoles));
     service_ = &database_->Service();
   }
 

@@ -69,9 +69,7 @@ class EditRightsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QUILLON_SKIP_WITHOUT_POSTGRES();
-    std::vector<test::TRoleLogin> logins;
-    for (const TLogin& login : kLogins) logins.push_back({login.User, login.Level});
-    database_ = std::make_unique<test::RoleLoginsDatabase>(kSeed, logins);
+    database_ = std::make_unique<test::RoleLoginsDatabase>(kSeed, test::LoginsOf(kLogins));
     name_ = database_->Name();
     service_ = &database_->Service();
   }

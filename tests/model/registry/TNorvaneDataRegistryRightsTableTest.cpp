@@ -206,9 +206,7 @@ class RightsTableServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QUILLON_SKIP_WITHOUT_POSTGRES();
-    std::vector<test::TRoleLogin> logins;
-    for (const TLogin& login : kLogins) logins.push_back({login.User, login.Level});
-    database_ = std::make_unique<test::RoleLoginsDatabase>(kSeed, logins);
+    database_ = std::make_unique<test::RoleLoginsDatabase>(kSeed, test::LoginsOf(kLogins));
   }
 
   std::shared_ptr<db::Connection> LoginAs(const std::string& user) const { return database_->LoginAs(user); }

@@ -10,6 +10,7 @@
 // Callers skip without a server first (QUILLON_SKIP_WITHOUT_POSTGRES). Main thread only; sessions
 // and workstations handed out are the caller's and must go before this object does.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,14 @@ struct TRoleLogin {
   std::string User;
   TNorvaneDataRoles Level;
 };
+
+// The logins of a test's table of persons: rows with a User and a Level.
+template <class Row, size_t N>
+std::vector<TRoleLogin> LoginsOf(const Row (&rows)[N]) {
+  std::vector<TRoleLogin> logins;
+  for (const Row& row : rows) logins.push_back({row.User, row.Level});
+  return logins;
+}
 
 class RoleLoginsDatabase {
  public:
