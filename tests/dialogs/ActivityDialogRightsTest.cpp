@@ -14,9 +14,9 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/accounts/NorvaneCurrentUser.h"
-#include "core/accounts/NorvanePostGresStringUtil.h"
 #include "core/accounts/NorvaneRoles.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "core/data/TNorvaneDataRoles.h"
@@ -26,11 +26,13 @@
 #include "dialogs/framework/TNorvaneObjectDialog.h"
 #include "dialogs/framework/TNorvaneObjectDialogButtonElement.h"
 #include "dialogs/people/NorvanePersonDialog.h"
+#include "dialogs/support/ActivityReportFormScript.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RegistryTestWorkstation.h"
+#include "model/support/RoleLoginsDatabase.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "support/TestDatabase.h"
 #include "widgets/MessageService.h"
@@ -39,11 +41,12 @@
 namespace quillon::activity_dialog_rights {
 namespace {
 
+using test::ChooseAnother;
 using test::FindNamed;
 using test::PressStdButton;
 using test::RegistryTestWorkstation;
+using test::Retype;
 using test::WhenDialogShows;
-using TSchema = RegistryTestWorkstation::TSchema;
 using B = TNorvaneObjectDialogStdButtons;
 
 // Persons after the imaginary person of every new database. Project 1, active, is Mia's with Dex
@@ -84,52 +87,24 @@ class ActivityDialogRights : public ::testing::Test {
  protected:
   void SetUp() override {
     QUILLON_SKIP_WITHOUT_POSTGRES();
-    database_ = std::make_unique<test::TempPgDatabase>();
-    name_ = database_->Name();
-    service_ = std::make_unique<RegistryTestWorkstation>(database_->Params(), TSchema::Create, 0);
-    db::Query& q = service_->Module->GetQuery();
-    CreateDatabaseRoles(q, name_, service_->Module->GetRegisteredData());
-    service_->Module->GetConnection()->ExecuteScript(kSeed);
-    for (const TRole& role : kRoles) {
-      CreateDatabaseUser(q, name_, MakeDatabaseUserName(role.User, name_), Password(), role.Level);
-    }
+    database_ = std::make_unique<test::RoleLoginsDatabase>(kSeed, test::LoginsOf(kRoles));
+    service_ = &database_->Service();
   }
 
   void TearDown() override {
     SetCurrentUser(nullptr);
     SetCurrentLogin("", "", false);
-    if (!database_) return;
     station_.reset();
-    service_.reset();
     database_.reset();
-    try {
-      auto server = db::Connection::Create(test::PostgresServerParams());
-      server->Open();
-      for (const TRole& role : kRoles) {
-        server->ExecuteScript("DROP ROLE IF EXISTS " +
-                              server->QuoteIdentifier(MakeDatabaseUserName(role.User, name_)) + ";");
-      }
-      for (const TNorvaneDataRoles level : {NDROLE_READONLY, NDROLE_USER, NDROLE_MANAGER, NDROLE_ADMIN}) {
-        server->ExecuteScript("DROP ROLE IF EXISTS " + server->QuoteIdentifier(GetDatabaseRoleName(level, name_)) +
-                              ";");
-      }
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "cleaning up the roles failed: " << e.what();
-    }
   }
-
-  static std::string Password() { return MakeDatabasePassword("pw"); }
 
   // Logs in as the person on a workstation of their own and finds activity 1 in its tree.
   void LogIn(const TRole& role) {
-    db::ConnectionParams params = database_->Params();
-    params.user = MakeDatabaseUserName(role.User, name_);
-    params.password = Password();
-    station_ = std::make_unique<RegistryTestWorkstation>(params, TSchema::Existing, role.Person);
+    station_ = database_->Workstation(role.User, role.Person);
     ASSERT_TRUE(station_->Registry->UpdateFromStorage(false));
     person_ = station_->Registry->GetPersonsItem(role.Person);
     ASSERT_NE(person_, nullptr);
-    SetCurrentLogin(role.User, name_, false);
+    SetCurrentLogin(role.User, database_->Name(), false);
     SetCurrentUser(person_);
     tree_ = TNorvaneProjectTree::Create(station_->Registry);
     tree_->BuildFullTree();
@@ -139,46 +114,16 @@ class ActivityDialogRights : public ::testing::Test {
     ASSERT_NE(act_, nullptr);
   }
 
-  std::string Text(const std::string& sql) const {
-    db::Query q(database_->Connect());
-    q.OpenSQL(sql);
-    return q.Fields(0).AsString();
-  }
+  std::string Text(const std::string& sql) const { return database_->Text(sql); }
 
-  // Types the text over what the edit holds.
-  static void Retype(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
-  }
-  // Moves the drop-down's choice one entry on, with the keyboard.
-  static void ChooseAnother(QComboBox* combo) {
-    combo->setFocus();
-    const int before = combo->currentIndex();
-    QTest::keyClick(combo, Qt::Key_Down);
-    if (combo->currentIndex() == before) QTest::keyClick(combo, Qt::Key_Up);
-  }
   // In the status report form: a new estimate of 3 to 9 hours, then Update.
-  static void ReportThreeToNine() {
-    test::WhenModalShows<TQuillonActivityReportForm>([](TQuillonActivityReportForm& form) {
-      for (const auto& [name, value] : {std::pair{"eMinTime", "3"}, std::pair{"eP70", "9"}}) {
-        auto* edit = form.findChild<QLineEdit*>(QString::fromLatin1(name));
-        ASSERT_NE(edit, nullptr) << name;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromLatin1(value));
-        QTest::keyClick(edit, Qt::Key_Return);
-      }
-      QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("bUpdate")), Qt::LeftButton);
-    });
-  }
+  static void ReportThreeToNine() { test::WhenReportFormShowsReport("3", "9"); }
 
   std::shared_ptr<TScriptedMessageService> messages_ = std::make_shared<TScriptedMessageService>();
   TMessageServiceGuard guard_{messages_};
   test::DispatcherScope dispatcher_;
-  std::unique_ptr<test::TempPgDatabase> database_;
-  std::string name_;
-  std::unique_ptr<RegistryTestWorkstation> service_;
+  std::unique_ptr<test::RoleLoginsDatabase> database_;
+  RegistryTestWorkstation* service_ = nullptr;
   std::unique_ptr<RegistryTestWorkstation> station_;
   std::shared_ptr<INorvanePersonsItem> person_;
   std::shared_ptr<TNorvaneProjectTree> tree_;

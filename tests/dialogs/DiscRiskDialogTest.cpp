@@ -189,12 +189,13 @@ TEST_F(DiscRiskDialogTest, RightsDecideBetweenEditingAndLooking) {
   });
   NorvaneDiscRiskDialog_ShowEditDialog(node, Store(), outsider, true);
 
-  // The risk manager without the project's right edits, but cannot hand the risk on.
+  // The risk manager without the project's right edits, but cannot hand the risk on nor delete it
+  // (with its dependencies, rows of the project's plan that only its editors write).
   const auto manager = station_.Registry().GetPersonsItem(risk->GetRiskManager());
   ASSERT_FALSE(NorvanePersonDialog_MayEditProject(*manager, *project));
   ModalDialogScript script6([&risk](TNorvaneObjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QString::fromStdString("EDIT DISCRETE RISK " + risk->GetDiscRiskName()));
-    EXPECT_NE(dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_DELETE), nullptr);
+    EXPECT_EQ(dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_DELETE), nullptr);
     EXPECT_TRUE(FindFirst<TNorvaneDiscRiskDialogNameElement>(dialog)->Edit->isEnabled());
     EXPECT_FALSE(FindFirst<TNorvaneDiscRiskDialogDeveloperElement>(dialog)->ComboBox->isEnabled());
     test::SaveShotIfAsked(dialog, "discrete-risk-edit");

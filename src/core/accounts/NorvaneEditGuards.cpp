@@ -304,14 +304,17 @@ constexpr std::string_view kRememberedCheck =
 // The trigger function of one plan table (@table@: its name in lower case), after each row (the
 // server then has the old and the new row at hand without fetching the row again; a refusal undoes
 // the whole statement). TG_ARGV[0]: the free columns, comma-separated, lower case; TG_ARGV[1]: the
-// columns the activity's developer may change as well; TG_ARGV[2]: the columns every manager may
-// change as well (all three from the rights table, NorvaneRights.h; a manager's pass holds the
-// manager's row as qzk_guard_hold does). A row of a project this transaction was
+// columns the item's responsible person may change as well; TG_ARGV[2]: the columns every manager
+// may change as well (all three from the rights table, NorvaneRights.h; a manager's pass holds the
+// manager's row as qzk_guard_hold does); TG_ARGV[3]: the column naming the responsible person and
+// TG_ARGV[4] a flag column that must be set for that person to count ('' for none; both from
+// kResponsibleColumns). A row of a project this transaction was
 // already found allowed to edit passes at once (@remembered@, see kGuardMemory; the function runs
 // as the guards' owner to read that memory); an update passes next when no column but the free
 // ones changed (@unchanged@: that comparison, made for the table's columns, so the server compiles
 // it once per session); it also passes when it only turns empty values into other empty values,
-// and for a developer's report on their own activity.
+// and for what the responsible person keeps up (a developer's report on their own activity, a
+// supervisor's, risk manager's or approver's changes to their item).
 constexpr std::string_view kPlanGuardFunction =
     "CREATE OR REPLACE FUNCTION quillon.qzk_guard_plan_rights_@table@() RETURNS trigger LANGUAGE plpgsql\n"
     "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $guard$\n"
@@ -353,7 +356,8 @@ constexpr std::string_view kPlanGuardFunction =
     "    new_row := quillon.qzk_plan_row_normalised(pg_catalog.to_jsonb(NEW) - free);\n"
     "    IF old_row = new_row THEN RETURN NULL; END IF;\n"
     "    IF pg_catalog.cardinality(report) > 0 AND (old_row - report) = (new_row - report)\n"
-    "       AND (old_row->>'developerid')::integer = (quillon.qzk_session_rights()).person THEN\n"
+    "       AND (old_row->>TG_ARGV[3])::integer = (quillon.qzk_session_rights()).person\n"
+    "       AND (TG_ARGV[4] = '' OR (old_row->>TG_ARGV[4])::boolean) THEN\n"
     "      RETURN NULL;\n"
     "    END IF;\n"
     "    managers := pg_catalog.string_to_array(TG_ARGV[2], ',');\n"
@@ -455,6 +459,26 @@ constexpr std::string_view kHourCostGuardFunction =
 constexpr TRightsTable kPlanTables[] = {TRightsTable::Projects,    TRightsTable::ActGroups, TRightsTable::Activities,
                                        TRightsTable::ExtActivity, TRightsTable::Milestones, TRightsTable::DiscRisk,
                                        TRightsTable::Dependencies};
+
+// Where a plan table names the person responsible for its row (the rights table's Responsible), and
+// the flag that must be set for that person to count: lower-case column names, constants.
+struct TResponsibleColumns {
+  TRightsTable Table;
+  std::string_view Person;
+  std::string_view Flag;
+};
+constexpr TResponsibleColumns kResponsibleColumns[] = {{TRightsTable::Activities, "developerid", ""},
+                                                       {TRightsTable::ExtActivity, "actmanager", ""},
+                                                       {TRightsTable::DiscRisk, "riskmanager", ""},
+                                                       {TRightsTable::Milestones, "tollauthority", "tollgate"}};
+
+// The trigger arguments naming the responsible person's column and its flag ("'', ''" for none).
+std::string ResponsibleArguments(TRightsTable table) {
+  for (const TResponsibleColumns& columns : kResponsibleColumns) {
+    if (columns.Table == table) return "'" + std::string(columns.Person) + "', '" + std::string(columns.Flag) + "'";
+  }
+  return "'', ''";
+}
 
 // The columns of the table's groups whose change right has `clause` as one of its alternatives,
 // comma-separated, lower case.
@@ -783,7 +807,8 @@ void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneD
       const std::string free = ColumnsGivenTo(planTable, Clause(TRightsCondition::AnyPerson));
       const std::string arguments = "'" + free + "', '" +
                                     ColumnsGivenTo(planTable, Clause(TRightsCondition::Responsible)) + "', '" +
-                                    ColumnsGivenTo(planTable, Clause(TRightsCondition::Manager)) + "'";
+                                    ColumnsGivenTo(planTable, Clause(TRightsCondition::Manager)) + "', " +
+                                    ResponsibleArguments(planTable);
       std::string table(name);
       for (char& c : table) c = static_cast<char>(c | 0x20);
       std::string function(kPlanGuardFunction);

@@ -24,6 +24,9 @@ constexpr TRightsRule kOwnRows = {{kAdministrator, kRowPerson, 0}};
 // A status report: administrators, whoever may edit the project, one's own on one's own item, and
 // in a scenario its writers (cloning a scenario copies its reports).
 constexpr TRightsRule kReports = {{kAdministrator, kProjectEditor, C::RowPerson | C::Responsible, kScenarioWriter}};
+// What the item's responsible person reports or keeps up besides those who edit the project: an
+// activity's developer, an external activity's supervisor, a risk's manager, a checkpoint's approver.
+constexpr TRightsRule kResponsible = {{kAdministrator, kProjectEditor, Clause(C::Responsible), kScenarioWriter}};
 constexpr TRightsRule kNobody = {};
 
 // The scheduler's results per plan table, as its store writes them.
@@ -47,19 +50,25 @@ constexpr TNorvaneRight kNorvaneRights[] = {
      kNobody, kEveryPerson, kNobody},
     {TRightsTable::ActGroups, TColumnGroup::Row, "", kPlanRow, kPlanRow, kPlanRow},
     {TRightsTable::Activities, TColumnGroup::Row, "", kPlanRow, kPlanRow, kPlanRow},
-    {TRightsTable::Activities, TColumnGroup::Report, "status,timeest_p1,timeest_p2", kNobody,
-     {{kAdministrator, kProjectEditor, Clause(C::Responsible)}}, kNobody},
+    {TRightsTable::Activities, TColumnGroup::Report, "status,timeest_p1,timeest_p2", kNobody, kResponsible, kNobody},
     {TRightsTable::Activities, TColumnGroup::Position, kPositions, kNobody, kPlanRow, kNobody},
     {TRightsTable::Activities, TColumnGroup::Calculated, kActivityResults, kNobody, kEveryPerson, kNobody},
     {TRightsTable::Milestones, TColumnGroup::Row, "", kPlanRow, kPlanRow, kPlanRow},
+    {TRightsTable::Milestones, TColumnGroup::Report, "milstonename,parentid,description,tollgatepassed,tollauthority",
+     kNobody, kResponsible, kNobody},
     {TRightsTable::Milestones, TColumnGroup::Priority, "priority", kNobody,
      {{kAdministrator, kManager, kProjectEditor}}, kNobody},
     {TRightsTable::Milestones, TColumnGroup::Position, kPositions, kNobody, kPlanRow, kNobody},
     {TRightsTable::Milestones, TColumnGroup::Calculated, kMilestoneResults, kNobody, kEveryPerson, kNobody},
     {TRightsTable::ExtActivity, TColumnGroup::Row, "", kPlanRow, kPlanRow, kPlanRow},
+    {TRightsTable::ExtActivity, TColumnGroup::Report, "actname,description,timeest_type,timeest_p1,timeest_p2,timeest_p3",
+     kNobody, kResponsible, kNobody},
     {TRightsTable::ExtActivity, TColumnGroup::Position, kPositions, kNobody, kPlanRow, kNobody},
     {TRightsTable::ExtActivity, TColumnGroup::Calculated, kExtActivityResults, kNobody, kEveryPerson, kNobody},
     {TRightsTable::DiscRisk, TColumnGroup::Row, "", kPlanRow, kPlanRow, kPlanRow},
+    {TRightsTable::DiscRisk, TColumnGroup::Report,
+     "discriskname,description,riskprobability,risktype,riskresolved,riskresult,resolveddate", kNobody, kResponsible,
+     kNobody},
     {TRightsTable::DiscRisk, TColumnGroup::Position, kPositions, kNobody, kPlanRow, kNobody},
     {TRightsTable::DiscRisk, TColumnGroup::Calculated, kRiskResults, kNobody, kEveryPerson, kNobody},
     {TRightsTable::Dependencies, TColumnGroup::Row, "", kPlanRow, kPlanRow, kPlanRow},
@@ -80,6 +89,7 @@ constexpr TNorvaneRight kNorvaneRights[] = {
     {TRightsTable::Persons, TColumnGroup::Row, "", kAdministrators, kOwnRows, kAdministrators},
     {TRightsTable::Persons, TColumnGroup::Rights, "admin,manager,developer,username,hourcostid", kNobody,
      kAdministrators, kNobody},
+    {TRightsTable::Persons, TColumnGroup::Shared, "notes", kNobody, kEveryPerson, kNobody},
     {TRightsTable::HourCost, TColumnGroup::Row, "", kAdministrators, kAdministrators, kAdministrators},
 };
 

@@ -12,6 +12,13 @@
 //                                              in a scenario also its writers (managers, creator);
 //                                              a new main-plan project: administrators, managers
 //   Activities       Status, TimeEst_P1/P2     also the activity's developer
+//   ExtActivity      name, description,        also its supervisor (ActManager)
+//                    estimate
+//   DiscRisk         name, description,        also its risk manager
+//                    probability, type, status
+//   Milestones       a checkpoint's name,      also its approver (TollAuthority of a Tollgate)
+//                    group, description,
+//                    approval, approver
 //   plan tables      positions on the board    whoever may edit the project
 //   Milestones       Priority                  administrators, managers, whoever may edit the project
 //   plan tables      scheduler's results       every person (whoever may run the scheduler): derived
@@ -34,6 +41,8 @@
 //                                              hand it to another creator
 //   ScenarioDeleted  rows of a scenario        administrators, managers, the scenario's creator
 //   Persons          the row, rights columns   administrators
+//                    Notes (shared to-do       every person, on a developer's row (the home page
+//                    notes)                    lists developers)
 //                    the other columns         administrators, the person themself
 //   HourCost         every row                 administrators
 //
@@ -77,12 +86,16 @@ enum class TRightsTable {
 // no other group of the table names.
 enum class TColumnGroup {
   Row,
-  Report,      // an activity's status and remaining estimate, as its developer reports them
+  Report,      // what the item's responsible person keeps up: an activity's status and estimate (its
+               // developer), an external activity's or a risk's name, description and estimate or
+               // status (supervisor, risk manager), a checkpoint's name, group, description, approval
+               // and approver (its approver)
   Position,    // a symbol's place on the planning board
   Priority,    // a milestone's place in the priority order
   Calculated,  // the scheduler's results (derived values)
   View,        // a project's board view and change stamps
   Rights,      // a person's rights flags, login name and rate
+  Shared,      // what every person writes in another's row: a developer's shared to-do notes
 };
 
 enum class TRightsOperation { Add, Change, Delete };
@@ -94,7 +107,8 @@ enum class TRightsCondition : uint32_t {
   AnyPerson = 1u << 2,       // the login is a person's (whoever may run the scheduler)
   ProjectEditor = 1u << 3,   // may edit the row's project
   RowPerson = 1u << 4,       // the row's person (PersonId, CreatedBy) is the session's person
-  Responsible = 1u << 5,     // develops the row's activity / manages the row's risk
+  Responsible = 1u << 5,     // develops the row's activity, supervises its external activity, manages
+                             // its risk, approves its checkpoint (reports: of the row's activity/risk)
   ScenarioWriter = 1u << 6,  // the row is in a scenario the person may change (manager or creator)
   ScenarioRow = 1u << 7,     // the row is in a scenario (not the main plan)
   MainPlanRow = 1u << 8,     // the row is in the main plan
@@ -147,7 +161,7 @@ struct TRightsPerson {
 struct TRightsRow {
   bool MayEditProject = false;    // NorvanePersonDialog_MayEditProject for the row's project
   int32_t PersonId = 0;           // the row's person (0: none, a general rule)
-  bool Responsible = false;       // the person develops its activity / manages its risk
+  bool Responsible = false;       // the person develops, supervises, manages or approves its item
   int32_t ScenarioId = 0;         // 0: the main plan
   bool MayChangeScenario = false;  // a manager or the scenario's creator
 };

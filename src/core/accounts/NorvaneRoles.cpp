@@ -95,7 +95,11 @@ constexpr std::string_view kPersonRightsGuardFunction =
     "        OR to_jsonb(NEW)->'hourcostid' IS DISTINCT FROM to_jsonb(OLD)->'hourcostid' THEN\n"
     "    RAISE EXCEPTION 'Not authorised to change rights or user names.' USING ERRCODE = '42501';\n"
     "  ELSIF to_jsonb(NEW) IS DISTINCT FROM to_jsonb(OLD)\n"
-    "        AND OLD.PersonId IS DISTINCT FROM (quillon.qzk_session_rights()).person THEN\n"
+    "        AND OLD.PersonId IS DISTINCT FROM (quillon.qzk_session_rights()).person\n"
+    // A developer's shared to-do notes are every person's to write (NorvaneRights.h, Shared).
+    "        AND NOT ((to_jsonb(NEW) - 'notes') = (to_jsonb(OLD) - 'notes')\n"
+    "                 AND COALESCE((to_jsonb(OLD)->>'developer')::boolean, false)\n"
+    "                 AND (quillon.qzk_session_rights()).person IS NOT NULL) THEN\n"
     "    RAISE EXCEPTION 'Not authorised to change another person.' USING ERRCODE = '42501';\n"
     "  END IF;\n"
     "  RETURN NEW;\n"

@@ -4,7 +4,8 @@
 // and resolution states, and the risk status report recorded after a change.
 //
 // Rights: a user who may edit the project changes everything; the risk manager without that right
-// changes everything but the risk manager and the group; anyone else only looks (no Save button).
+// changes everything but the risk manager and the group, and does not delete it (the server's rights
+// table, NorvaneRights.h); anyone else only looks (no Save button).
 // Creating needs the edit right on the project. Without a user (a service login) all is allowed.
 //
 // Risk reports: outside the Idea state, a change of probability or resolution confirmed with OK,

@@ -183,7 +183,9 @@ void NorvaneExtActDialog_ShowEditDialog(const std::shared_ptr<INorvanePTExtActiv
   } else {
     TNorvaneObjectDialogStdButtonsSet buttons{B::NODStdButton_ABORT, B::NODStdButton_SAVE, B::NODStdButton_VERIFY,
                                               B::NODStdButton_RELOAD};
-    if (AllowDelete) buttons.Include(B::NODStdButton_DELETE);
+    // Deleting the item (and its dependencies, rows of the project's plan) is for those who edit the
+    // project, not for its responsible person alone: the server refuses them.
+    if (AllowDelete && rights.Manager) buttons.Include(B::NODStdButton_DELETE);
     dialog.AddStdButtons(buttons);
     dialog.setWindowTitle(QStringLiteral("EDIT EXTERNAL ACTIVITY ") + name);
   }

@@ -4,7 +4,8 @@
 // supervisor), and their elements.
 //
 // Rights: a user who may edit the project changes everything; the supervisor without that right
-// changes everything but the supervisor and the group; anyone else only looks (no Save button).
+// changes everything but the supervisor and the group, and does not delete it (the server's rights
+// table, NorvaneRights.h); anyone else only looks (no Save button).
 // Creating needs the edit right on the project. Without a user (a service login) all is allowed.
 //
 // What is shown: an external activity that has started and is not completed shows the date it is

@@ -84,11 +84,12 @@ void NorvaneMilestoneDialog_ShowEditDialog(const std::shared_ptr<INorvanePTMiles
   const auto projectNode = NorvanePlanItemDialog_ProjectNodeOf(MilestoneNode);
   const std::shared_ptr<INorvaneProjectsItem> projectItem = projectNode ? projectNode->GetProjectItem() : nullptr;
 
-  bool readOnly = true;
-  if (!User || User->GetAdmin()) readOnly = false;
-  else if (projectItem && NorvanePersonDialog_MayEditProject(*User, *projectItem)) readOnly = false;
-  // The approver may edit the checkpoint.
-  else if (item->GetTollgate() && User->GetPersonID() == item->GetTollAuthority()) readOnly = false;
+  const bool mayEditProject =
+      !User || User->GetAdmin() || (projectItem && NorvanePersonDialog_MayEditProject(*User, *projectItem));
+  // The approver may edit the checkpoint (what the dialog shows of it), but not delete it with its
+  // dependencies, rows of the project's plan that only its editors write.
+  const bool readOnly =
+      !mayEditProject && !(item->GetTollgate() && User->GetPersonID() == item->GetTollAuthority());
 
   const QString name = QString::fromStdString(item->GetMilestoneName());
   TNorvaneMilestoneDialog dialog;
@@ -100,7 +101,7 @@ void NorvaneMilestoneDialog_ShowEditDialog(const std::shared_ptr<INorvanePTMiles
   } else {
     TNorvaneObjectDialogStdButtonsSet buttons{TStd::NODStdButton_ABORT, TStd::NODStdButton_SAVE,
                                               TStd::NODStdButton_VERIFY, TStd::NODStdButton_RELOAD};
-    if (AllowDelete) buttons.Include(TStd::NODStdButton_DELETE);
+    if (AllowDelete && mayEditProject) buttons.Include(TStd::NODStdButton_DELETE);
     dialog.AddStdButtons(buttons);
     dialog.setWindowTitle(QStringLiteral("EDIT MILESTONE ") + name);
   }

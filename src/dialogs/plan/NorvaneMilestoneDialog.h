@@ -7,8 +7,8 @@
 // may carry a deadline.
 //
 // Rights: editable for a service login, an administrator, a person who may edit the project
-// (NorvanePersonDialog_MayEditProject) and, for a checkpoint, its authority; read-only otherwise
-// ("MILESTONE ", only Cancel). Creating needs the edit right on the project.
+// (NorvanePersonDialog_MayEditProject) and, for a checkpoint, its authority (who may not delete it);
+// read-only otherwise ("MILESTONE ", only Cancel). Creating needs the edit right on the project.
 //
 // Saving: OK saves the registry, Delete deletes through the tree; a create dialog edits an unsaved
 // row and makes the real one only on Create. Changes that can alter the schedule of an active or

@@ -29,7 +29,10 @@ TQuillon_DescriptionContent_Act::TQuillon_DescriptionContent_Act(QWidget* Owner,
   setObjectName(QStringLiteral("TQuillon_DescriptionContent_Act"));
   const auto& act = ActNode->GetActItem();
   const auto project = DR->GetProjectsItem(act->GetPrjId());
-  EditAllowed = IsCurrentUser(act->GetDeveloperId()) || CardMayEditProject(project.get());
+  // The description is the plan's (whoever edits the project); the activity's developer reports its
+  // status and estimate through "Update Status" as well, as the server's rights allow.
+  EditAllowed = CardMayEditProject(project.get());
+  const bool mayReport = EditAllowed || IsCurrentUser(act->GetDeveloperId());
 
   setUpdatesEnabled(false);
   AddSymbolBox(50)->OnDraw = [this](QPainter& P, const QRectF& A) { SymbolPaintBoxDraw(P, A); };
@@ -68,7 +71,7 @@ TQuillon_DescriptionContent_Act::TQuillon_DescriptionContent_Act(QWidget* Owner,
                                     QStringLiteral("Open dialog to update estimate or status."), 100, 8);
   const bool closedProject =
       !project || project->GetPrjStatus() == PRJSTATUS_IDEA || project->GetPrjStatus() == PRJSTATUS_CLOSED;
-  buttonUpdateDialog->setEnabled(EditAllowed && !closedProject);
+  buttonUpdateDialog->setEnabled(mayReport && !closedProject);
   if (project && project->GetPrjStatus() == PRJSTATUS_ONGOING && act->GetStatus() == ACTSTATUS_ONGOING)
     buttonUpdateDialog->parentWidget()->hide();
   connect(buttonUpdateDialog, &QPushButton::clicked, this, [this] { buttonUpdateDialogClick(); });

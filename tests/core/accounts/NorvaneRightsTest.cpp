@@ -89,6 +89,12 @@ const TCase kCases[] = {
     // The plan's column groups.
     {"DeveloperReportsStatus", kUser, T::Activities, G::Report, O::Change, Responsible(0), true},
     {"DeveloperRenamesTheirActivity", kUser, T::Activities, G::Row, O::Change, Responsible(0), false},
+    {"SupervisorKeepsUpTheirExternalActivity", kUser, T::ExtActivity, G::Report, O::Change, Responsible(0), true},
+    {"SupervisorHandsTheirExternalActivityOn", kUser, T::ExtActivity, G::Row, O::Change, Responsible(0), false},
+    {"RiskManagerResolvesTheirRisk", kUser, T::DiscRisk, G::Report, O::Change, Responsible(0), true},
+    {"ApproverApprovesTheirCheckpoint", kUser, T::Milestones, G::Report, O::Change, Responsible(0), true},
+    {"ApproverDeletesTheirCheckpoint", kUser, T::Milestones, G::Row, O::Delete, Responsible(0), false},
+    {"UserKeepsUpAnItemTheyAreNotResponsibleFor", kUser, T::DiscRisk, G::Report, O::Change, {}, false},
     {"UserMovesSymbolsElsewhere", kUser, T::Activities, G::Position, O::Change, {}, false},
     {"EditorMovesSymbols", kUser, T::DiscRisk, G::Position, O::Change, Editable(), true},
     {"UserReordersPriorities", kUser, T::Milestones, G::Priority, O::Change, {}, false},
@@ -110,6 +116,8 @@ const TCase kCases[] = {
     // People.
     {"UserChangesOwnNotes", kUser, T::Persons, G::Row, O::Change, OwnedBy(4), true},
     {"UserChangesOwnFlags", kUser, T::Persons, G::Rights, O::Change, OwnedBy(4), false},
+    {"UserWritesAnothersSharedNotes", kUser, T::Persons, G::Shared, O::Change, OwnedBy(3), true},
+    {"UserRenamesAnotherPerson", kUser, T::Persons, G::Row, O::Change, OwnedBy(3), false},
     {"ManagerChangesAnHourCost", kManager, T::HourCost, G::Row, O::Change, {}, false},
 };
 
@@ -131,8 +139,10 @@ TEST(RightsTableTest, ColumnsFallInTheirGroupsInAnyCase) {
   } columns[] = {{T::Milestones, "Priority", G::Priority},         {T::Milestones, "MilestoneReached", G::Calculated},
                  {T::Activities, "POSITIONX", G::Position},        {T::Activities, "ActName", G::Row},
                  {T::Activities, "TimeEst_P2", G::Report},         {T::Activities, "TimeEst_P3", G::Row},
-                 {T::Persons, "Developer", G::Rights},             {T::Persons, "Notes", G::Row},
-                 {T::ExtActivity, "ReadyDate", G::Calculated},     {T::ReportedWork, "PersonId", G::Row}};
+                 {T::Persons, "Developer", G::Rights},             {T::Persons, "Notes", G::Shared},
+                 {T::ExtActivity, "ReadyDate", G::Calculated},     {T::ReportedWork, "PersonId", G::Row},
+                 {T::Persons, "ToDoNotes", G::Row},                {T::DiscRisk, "RiskProbability", G::Report},
+                 {T::Milestones, "TollgatePassed", G::Report},     {T::ExtActivity, "ActManager", G::Row}};
   for (const auto& c : columns) {
     EXPECT_EQ(NorvaneColumnGroupOf(c.Table, c.Column), c.Group) << c.Column;
   }

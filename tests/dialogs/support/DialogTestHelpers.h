@@ -3,6 +3,7 @@
 // Small steps the dialog tests share: finding a dialog's parts, typing into an edit, pressing a
 // standard button.
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
@@ -48,6 +49,21 @@ T* FindFirst(QWidget& Parent) {
 inline void TypeAndConfirm(QLineEdit* Edit, const QString& Text) {
   Edit->setText(Text);
   emit Edit->editingFinished();
+}
+
+// Types Text over what Edit holds, with the keyboard.
+inline void Retype(QLineEdit* Edit, const QString& Text) {
+  Edit->setFocus();
+  QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(Edit, Text);
+}
+
+// Moves the drop-down's choice one entry on (or back, at the last entry), with the keyboard.
+inline void ChooseAnother(QComboBox* Combo) {
+  Combo->setFocus();
+  const int before = Combo->currentIndex();
+  QTest::keyClick(Combo, Qt::Key_Down);
+  if (Combo->currentIndex() == before) QTest::keyClick(Combo, Qt::Key_Up);
 }
 
 // Clicks one of Dialog's standard buttons; fails the test when the dialog has none such.

@@ -17,6 +17,7 @@
 #include "model/registry/TNorvaneActStatusUpdate.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RegistryTestWorkstation.h"
+#include "model/support/RoleLoginsDatabase.h"
 #include "support/TestDatabase.h"
 
 namespace quillon {
@@ -68,52 +69,14 @@ class EditRightsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QUILLON_SKIP_WITHOUT_POSTGRES();
-    database_ = std::make_unique<test::TempPgDatabase>();
+    database_ = std::make_unique<test::RoleLoginsDatabase>(kSeed, test::LoginsOf(kLogins));
     name_ = database_->Name();
-    service_ = std::make_unique<RegistryTestWorkstation>(database_->Params(), TSchema::Create, 0);
-    db::Query& q = service_->Module->GetQuery();
-    CreateDatabaseRoles(q, name_, service_->Module->GetRegisteredData());
-    service_->Module->GetConnection()->ExecuteScript(kSeed);
-    for (const TLogin& login : kLogins) {
-      CreateDatabaseUser(q, name_, MakeDatabaseUserName(login.User, name_), Password(), login.Level);
-    }
+    service_ = &database_->Service();
   }
 
-  void TearDown() override {
-    if (!database_) return;
-    service_.reset();
-    database_.reset();
-    try {
-      auto server = db::Connection::Create(test::PostgresServerParams());
-      server->Open();
-      for (const TLogin& login : kLogins) {
-        server->ExecuteScript("DROP ROLE IF EXISTS " +
-                              server->QuoteIdentifier(MakeDatabaseUserName(login.User, name_)) + ";");
-      }
-      for (const TNorvaneDataRoles level : {NDROLE_READONLY, NDROLE_USER, NDROLE_MANAGER, NDROLE_ADMIN}) {
-        server->ExecuteScript("DROP ROLE IF EXISTS " + server->QuoteIdentifier(GetDatabaseRoleName(level, name_)) +
-                              ";");
-      }
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "cleaning up the roles failed: " << e.what();
-    }
-  }
-
-  static std::string Password() { return MakeDatabasePassword("pw"); }
-
-  db::ConnectionParams ParamsOf(const std::string& user) const {
-    db::ConnectionParams params = database_->Params();
-    params.user = MakeDatabaseUserName(user, name_);
-    params.password = Password();
-    return params;
-  }
-
+  db::ConnectionParams ParamsOf(const std::string& user) const { return database_->ParamsOf(user); }
   // A standard client's session of the person's own login.
-  std::shared_ptr<db::Connection> LoginAs(const std::string& user) const {
-    auto connection = db::Connection::Create(ParamsOf(user));
-    connection->Open();
-    return connection;
-  }
+  std::shared_ptr<db::Connection> LoginAs(const std::string& user) const { return database_->LoginAs(user); }
 
   // Every guarded table's rows, as text, in one value.
   std::string Contents() const {
@@ -123,20 +86,14 @@ class EditRightsTest : public ::testing::Test {
       sql += "(SELECT COALESCE(string_agg(t::text, '|' ORDER BY t::text), '') FROM quillon." + std::string(table) +
              " t)";
     }
-    db::Query q(database_->Connect());
-    q.OpenSQL(sql + " AS contents;");
-    return q.FieldByName("contents").AsString();
+    return Text(sql + " AS contents;");
   }
 
-  std::string Text(const std::string& sql) const {
-    db::Query q(database_->Connect());
-    q.OpenSQL(sql);
-    return q.Fields(0).AsString();
-  }
+  std::string Text(const std::string& sql) const { return database_->Text(sql); }
 
-  std::unique_ptr<test::TempPgDatabase> database_;
+  std::unique_ptr<test::RoleLoginsDatabase> database_;
   std::string name_;
-  std::unique_ptr<RegistryTestWorkstation> service_;
+  RegistryTestWorkstation* service_ = nullptr;
 };
 
 struct TCase {
@@ -177,7 +134,10 @@ const TCase kRefused[] = {
     {"UserWritesAScenarioTheyDidNotMake", "Cleo",
      "INSERT INTO quillon.Activities(PrjId, DeveloperId, ActName, ScenarioId) VALUES (2, 4, 'What', 1);"},
     {"UserRenamesAnotherPerson", "Cleo", "UPDATE quillon.Persons SET FirstName = 'Dana' WHERE PersonId = 5;"},
-    {"UserWritesAnotherPersonsNotes", "Cleo", "UPDATE quillon.Persons SET Notes = 'lazy' WHERE PersonId = 5;"},
+    {"UserWritesTheNotesOfAPersonWhoIsNoDeveloper", "Cleo",
+     "UPDATE quillon.Persons SET Notes = 'lazy' WHERE PersonId = 3;"},
+    {"UserWritesAnotherPersonsToDoNotesAndNotes", "Cleo",
+     "UPDATE quillon.Persons SET Notes = 'n', ToDoNotes = 'lazy' WHERE PersonId = 5;"},
     {"UserChangesAnotherPersonsAvailability", "Cleo",
      "UPDATE quillon.Persons SET Availability = 0.1 WHERE PersonId = 5;"},
     {"UserDropsTheirDeveloperFlag", "Cleo", "UPDATE quillon.Persons SET Developer = false WHERE PersonId = 4;"},
@@ -276,6 +236,8 @@ const TCase kAllowed[] = {
     {"UserEditsTheirOwnPerson", "Cleo",
      "UPDATE quillon.Persons SET FirstName = 'Clea', Notes = 'n', ToDoNotes = 't', Availability = 0.5, Colour = 3"
      " WHERE PersonId = 4;"},
+    // The home page's shared to-do notes: any developer's, by anyone.
+    {"UserWritesAnotherDevelopersSharedNotes", "Cleo", "UPDATE quillon.Persons SET Notes = 'call' WHERE PersonId = 5;"},
     {"UserWholeRowSaveOfAnotherPersonUnchanged", "Cleo",
      "UPDATE quillon.Persons SET FirstName = FirstName, Developer = Developer WHERE PersonId = 5;", false},
     {"AdministratorDoesEverything", "Ada",

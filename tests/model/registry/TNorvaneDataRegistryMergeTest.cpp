@@ -33,9 +33,10 @@ class MergeWorkEntriesTest : public ::testing::TestWithParam<db::Dialect> {
     station_ = std::make_unique<RegistryTestWorkstation>(database_->Params(), TSchema::Create);
     auto& r = *station_->Registry;
     ASSERT_TRUE(r.UpdateFromStorage(false));
-    person_ = r.NewPersonsItem("MW");
-    project_ = r.NewProjectsItem(person_);
-    act_ = r.NewActItem(project_, "Survey", person_, r.GetWorkTypeItem(1), nullptr);
+    const test::TOneActivityPlan plan = test::MakeOneActivityPlan(r, "MW", "Survey");
+    person_ = plan.Person;
+    project_ = plan.Project;
+    act_ = plan.Act;
     ASSERT_NE(act_, nullptr);
   }
   void TearDown() override {

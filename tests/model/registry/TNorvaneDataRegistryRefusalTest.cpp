@@ -8,20 +8,20 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "core/accounts/NorvanePostGresStringUtil.h"
 #include "core/accounts/NorvaneRoles.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RegistryTestWorkstation.h"
+#include "model/support/RoleLoginsDatabase.h"
 #include "support/TestDatabase.h"
 
 namespace quillon::registry_refusal {
 namespace {
 
 using test::RegistryTestWorkstation;
-using TSchema = RegistryTestWorkstation::TSchema;
 
 // Persons (after the imaginary person of every new database): Mia manages project 1, where Cleo, a
 // developer without project rights, develops activity 1 and Mia activity 2.
@@ -33,7 +33,6 @@ constexpr const char* kSeed =
     "INSERT INTO quillon.Activities(PrjId, DeveloperId, ActName, WorkTypeId, TimeEst_P1, TimeEst_P2)"
     " SELECT 1, v.DeveloperId, v.ActName, (SELECT min(WorkTypeId) FROM quillon.WorkType), 8, 16"
     "   FROM (VALUES (3, 'Design'), (2, 'Review')) AS v(DeveloperId, ActName);";
-constexpr const char* kLogins[] = {"Mia", "Cleo"};
 
 enum class TSave { Blocking, Parallel };
 
@@ -41,43 +40,13 @@ class RegistryRefusalTest : public ::testing::TestWithParam<TSave> {
  protected:
   void SetUp() override {
     QUILLON_SKIP_WITHOUT_POSTGRES();
-    database_ = std::make_unique<test::TempPgDatabase>();
-    name_ = database_->Name();
-    service_ = std::make_unique<RegistryTestWorkstation>(database_->Params(), TSchema::Create, 0);
-    db::Query& q = service_->Module->GetQuery();
-    CreateDatabaseRoles(q, name_, service_->Module->GetRegisteredData());
-    service_->Module->GetConnection()->ExecuteScript(kSeed);
-    CreateDatabaseUser(q, name_, MakeDatabaseUserName("Mia", name_), Password(), NDROLE_MANAGER);
-    CreateDatabaseUser(q, name_, MakeDatabaseUserName("Cleo", name_), Password(), NDROLE_USER);
+    database_ = std::make_unique<test::RoleLoginsDatabase>(
+        kSeed, std::vector<test::TRoleLogin>{{"Mia", NDROLE_MANAGER}, {"Cleo", NDROLE_USER}});
+    service_ = &database_->Service();
   }
-
-  void TearDown() override {
-    if (!database_) return;
-    service_.reset();
-    database_.reset();
-    try {
-      auto server = db::Connection::Create(test::PostgresServerParams());
-      server->Open();
-      for (const char* login : kLogins) {
-        server->ExecuteScript("DROP ROLE IF EXISTS " + server->QuoteIdentifier(MakeDatabaseUserName(login, name_)) +
-                              ";");
-      }
-      for (const TNorvaneDataRoles level : {NDROLE_READONLY, NDROLE_USER, NDROLE_MANAGER, NDROLE_ADMIN}) {
-        server->ExecuteScript("DROP ROLE IF EXISTS " + server->QuoteIdentifier(GetDatabaseRoleName(level, name_)) +
-                              ";");
-      }
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "cleaning up the roles failed: " << e.what();
-    }
-  }
-
-  static std::string Password() { return MakeDatabasePassword("pw"); }
 
   std::unique_ptr<RegistryTestWorkstation> Workstation(const char* user, int32_t personId) const {
-    db::ConnectionParams params = database_->Params();
-    params.user = MakeDatabaseUserName(user, name_);
-    params.password = Password();
-    auto station = std::make_unique<RegistryTestWorkstation>(params, TSchema::Existing, personId);
+    auto station = database_->Workstation(user, personId);
     EXPECT_TRUE(station->Registry->UpdateFromStorage(true));
     return station;
   }
@@ -89,15 +58,10 @@ class RegistryRefusalTest : public ::testing::TestWithParam<TSave> {
     return saved;
   }
 
-  std::string Text(const std::string& sql) const {
-    db::Query q(database_->Connect());
-    q.OpenSQL(sql);
-    return q.Fields(0).AsString();
-  }
+  std::string Text(const std::string& sql) const { return database_->Text(sql); }
 
-  std::unique_ptr<test::TempPgDatabase> database_;
-  std::string name_;
-  std::unique_ptr<RegistryTestWorkstation> service_;
+  std::unique_ptr<test::RoleLoginsDatabase> database_;
+  RegistryTestWorkstation* service_ = nullptr;
 };
 
 struct TRefusedEdit {

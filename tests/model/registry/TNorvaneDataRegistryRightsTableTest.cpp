@@ -15,19 +15,16 @@
 #include <thread>
 #include <vector>
 
-#include "core/accounts/NorvanePostGresStringUtil.h"
 #include "core/accounts/NorvaneRights.h"
 #include "core/accounts/NorvaneRoles.h"
 #include "core/db/DatabaseError.h"
 #include "model/registry/TNorvaneDataRegistry.h"
-#include "model/support/RegistryTestWorkstation.h"
+#include "model/support/RoleLoginsDatabase.h"
 #include "support/TestDatabase.h"
 
 namespace quillon::rights_server_test {
 namespace {
 
-using test::RegistryTestWorkstation;
-using TSchema = RegistryTestWorkstation::TSchema;
 using T = TRightsTable;
 using G = TColumnGroup;
 using O = TRightsOperation;
@@ -54,7 +51,8 @@ const TLogin kLogins[] = {
 // Project 1 is Cleo's; project 2 is Mia's with Dan as a deputy; project 3 is Ada's with every
 // regular developer as deputy. Activity 1 (project 1) is Dan's, activity 2 (project 2) Cleo's,
 // activity 3 (project 3) Cleo's. Milestone 1 is in project 2, milestone 2 in project 3; risk 1 in
-// project 2 is Mia's. Mia made scenario 1, Uma scenario 2. Time, reports, rules and favourites of
+// project 2 is Mia's, risk 2 there Cleo's. Cleo supervises external activity 1 in project 2 and
+// approves its checkpoint, milestone 3 (milestone 4 names her too, but is no checkpoint). Mia made scenario 1, Uma scenario 2. Time, reports, rules and favourites of
 // Mia and Cleo, and one general rule (no person).
 constexpr const char* kSeed =
     "INSERT INTO quillon.Persons(FirstName, Initials, UserName, Admin, Manager, Developer, Regular) VALUES"
@@ -67,7 +65,10 @@ constexpr const char* kSeed =
     " SELECT v.PrjId, v.DeveloperId, v.ActName, (SELECT min(WorkTypeId) FROM quillon.WorkType)"
     "   FROM (VALUES (1, 5, 'One'), (2, 4, 'Two'), (3, 4, 'Three')) AS v(PrjId, DeveloperId, ActName);"
     "INSERT INTO quillon.Milestones(PrjId, MilstoneName, Priority) VALUES (2, 'Gate', 1), (3, 'Launch', 2);"
-    "INSERT INTO quillon.DiscRisk(PrjId, RiskManager, DiscRiskName) VALUES (2, 3, 'Risk');"
+    "INSERT INTO quillon.DiscRisk(PrjId, RiskManager, DiscRiskName) VALUES (2, 3, 'Risk'), (2, 4, 'Flood');"
+    "INSERT INTO quillon.ExtActivity(PrjId, ActManager, ActName) VALUES (2, 4, 'Outside');"
+    "INSERT INTO quillon.Milestones(PrjId, MilstoneName, Tollgate, TollAuthority, Priopoint) VALUES"
+    " (2, 'Check', true, 4, false), (2, 'Plain', false, 4, false);"
     "INSERT INTO quillon.TempScenario(CreatedBy, Description) VALUES (3, 'What if'), (7, 'Uma''s');"
     "INSERT INTO quillon.ReportedWork(Date, Time, PersonId, ActId, PrjId, TimeStamp) VALUES"
     " ('2026-12-14', 8, 3, 2, 2, '2026-12-14'), ('2026-12-14', 8, 4, 2, 2, '2026-12-14');"
@@ -113,6 +114,24 @@ const TProbe kProbes[] = {
      "UPDATE quillon.Milestones SET MilestoneReached = true WHERE MilestoneId = 1;", 2},
     {"MilestoneDeadlineMoved", T::Milestones, G::Row, O::Change,
      "UPDATE quillon.Milestones SET DeadlineDate = '2030-01-01' WHERE MilestoneId = 1;", 2},
+    // What the item's responsible person keeps up, and what stays with those who edit the project.
+    {"ExternalActivityKeptUpByItsSupervisor", T::ExtActivity, G::Report, O::Change,
+     "UPDATE quillon.ExtActivity SET ActName = 'X', Description = 'd', TimeEst_P2 = 9 WHERE ExtActId = 1;", 2, 0, 4},
+    {"ExternalActivityHandedToAnotherSupervisor", T::ExtActivity, G::Row, O::Change,
+     "UPDATE quillon.ExtActivity SET ActManager = 5 WHERE ExtActId = 1;", 2, 0, 4},
+    {"RiskResolvedByItsManager", T::DiscRisk, G::Report, O::Change,
+     "UPDATE quillon.DiscRisk SET RiskResolved = true, RiskProbability = 10, DiscRiskName = 'Y' WHERE DiscRiskId = 2;",
+     2, 0, 4},
+    {"RiskHandedToAnotherManager", T::DiscRisk, G::Row, O::Change,
+     "UPDATE quillon.DiscRisk SET RiskManager = 5 WHERE DiscRiskId = 2;", 2, 0, 4},
+    {"CheckpointApprovedByItsApprover", T::Milestones, G::Report, O::Change,
+     "UPDATE quillon.Milestones SET TollgatePassed = true, Description = 'ok' WHERE MilestoneId = 3;", 2, 0, 4},
+    {"CheckpointsDeadlineMoved", T::Milestones, G::Row, O::Change,
+     "UPDATE quillon.Milestones SET DeadlineDate = '2030-01-01' WHERE MilestoneId = 3;", 2, 0, 4},
+    {"CheckpointDeleted", T::Milestones, G::Row, O::Delete, "DELETE FROM quillon.Milestones WHERE MilestoneId = 3;", 2,
+     0, 4},
+    {"PlainMilestoneRenamedByTheNamedApprover", T::Milestones, G::Report, O::Change,
+     "UPDATE quillon.Milestones SET MilstoneName = 'Z' WHERE MilestoneId = 4;", 2},
     {"BoardZoomed", T::Projects, G::View, O::Change, "UPDATE quillon.Projects SET ModelView_Zoom = 3 WHERE PrjId = 2;",
      2},
     // Time entries.
@@ -187,57 +206,11 @@ class RightsTableServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QUILLON_SKIP_WITHOUT_POSTGRES();
-    database_ = std::make_unique<test::TempPgDatabase>();
-    name_ = database_->Name();
-    service_ = std::make_unique<RegistryTestWorkstation>(database_->Params(), TSchema::Create, 0);
-    db::Query& q = service_->Module->GetQuery();
-    CreateDatabaseRoles(q, name_, service_->Module->GetRegisteredData());
-    service_->Module->GetConnection()->ExecuteScript(kSeed);
-    for (const TLogin& login : kLogins) {
-      CreateDatabaseUser(q, name_, MakeDatabaseUserName(login.User, name_), Password(), login.Level);
-    }
+    database_ = std::make_unique<test::RoleLoginsDatabase>(kSeed, test::LoginsOf(kLogins));
   }
 
-  void TearDown() override {
-    if (!database_) return;
-    service_.reset();
-    database_.reset();
-    try {
-      auto server = db::Connection::Create(test::PostgresServerParams());
-      server->Open();
-      for (const TLogin& login : kLogins) {
-        server->ExecuteScript("DROP ROLE IF EXISTS " +
-                              server->QuoteIdentifier(MakeDatabaseUserName(login.User, name_)) + ";");
-      }
-      for (const TNorvaneDataRoles level : {NDROLE_READONLY, NDROLE_USER, NDROLE_MANAGER, NDROLE_ADMIN}) {
-        server->ExecuteScript("DROP ROLE IF EXISTS " + server->QuoteIdentifier(GetDatabaseRoleName(level, name_)) +
-                              ";");
-      }
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "cleaning up the roles failed: " << e.what();
-    }
-  }
-
-  static std::string Password() { return MakeDatabasePassword("pw"); }
-
-  db::ConnectionParams ParamsOf(const std::string& user) const {
-    db::ConnectionParams params = database_->Params();
-    params.user = MakeDatabaseUserName(user, name_);
-    params.password = Password();
-    return params;
-  }
-
-  std::shared_ptr<db::Connection> LoginAs(const std::string& user) const {
-    auto connection = db::Connection::Create(ParamsOf(user));
-    connection->Open();
-    return connection;
-  }
-
-  std::string Text(const std::string& sql) const {
-    db::Query q(database_->Connect());
-    q.OpenSQL(sql);
-    return q.Fields(0).AsString();
-  }
+  std::shared_ptr<db::Connection> LoginAs(const std::string& user) const { return database_->LoginAs(user); }
+  std::string Text(const std::string& sql) const { return database_->Text(sql); }
 
   // Whether the server session of `pid` waits for a lock, asked on `watcher`.
   static bool WaitsForALock(const std::shared_ptr<db::Connection>& watcher, const std::string& pid) {
@@ -247,9 +220,7 @@ class RightsTableServerTest : public ::testing::Test {
     return q.FieldByName("waiting").AsString() == "1";
   }
 
-  std::unique_ptr<test::TempPgDatabase> database_;
-  std::string name_;
-  std::unique_ptr<RegistryTestWorkstation> service_;
+  std::unique_ptr<test::RoleLoginsDatabase> database_;
 };
 
 std::string WithPerson(std::string sql, int32_t person) {

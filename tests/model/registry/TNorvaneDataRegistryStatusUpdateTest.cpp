@@ -19,13 +19,9 @@
 #include "model/support/RegistryTestWorkstation.h"
 #include "support/TestDatabase.h"
 
-namespace quillon {
+namespace quillon::test {
 namespace {
 
-using test::DialectName;
-using test::DispatcherScope;
-using test::RegistryDatabase;
-using test::RegistryTestWorkstation;
 using TSchema = RegistryTestWorkstation::TSchema;
 using R = TNorvaneStatusUpdateResult;
 
@@ -53,10 +49,10 @@ class StatusUpdateBase : public ::testing::Test {
     here_ = std::make_unique<RegistryTestWorkstation>(database_->Params(), TSchema::Create);
     auto& r = *here_->Registry;
     ASSERT_TRUE(r.UpdateFromStorage(false));
-    auto person = r.NewPersonsItem("SU");
+    const TOneActivityPlan plan = MakeOneActivityPlan(r, "SU", "Paint the cranes");
+    auto person = plan.Person;
     auto other = r.NewPersonsItem("OT");
-    auto project = r.NewProjectsItem(person);
-    act_ = r.NewActItem(project, "Paint the cranes", person, r.GetWorkTypeItem(1), nullptr);
+    act_ = plan.Act;
     ASSERT_NE(act_, nullptr);
     act_->SetTimeEst_P1(10);
     act_->SetTimeEst_P2(20);
@@ -286,4 +282,4 @@ INSTANTIATE_TEST_SUITE_P(Dialects, StatusUpdateTest,
                          [](const ::testing::TestParamInfo<db::Dialect>& info) { return DialectName(info.param); });
 
 }  // namespace
-}  // namespace quillon
+}  // namespace quillon::test

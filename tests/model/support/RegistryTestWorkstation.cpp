@@ -47,4 +47,13 @@ void RegistryTestWorkstation::Exec(const std::string& fullSql, const std::string
                                                                                                           : demoSql);
 }
 
+TOneActivityPlan MakeOneActivityPlan(TNorvaneDataRegistry& registry, const std::string& initials,
+                                     const std::string& actName) {
+  TOneActivityPlan plan;
+  plan.Person = registry.NewPersonsItem(initials);
+  plan.Project = registry.NewProjectsItem(plan.Person);
+  plan.Act = registry.NewActItem(plan.Project, actName, plan.Person, registry.GetWorkTypeItem(1), nullptr);
+  return plan;
+}
+
 }  // namespace quillon::test

@@ -11,6 +11,8 @@
 #include "core/MainThreadDispatcher.h"
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/db/Connection.h"
+#include "model/plan/INorvaneActItem.h"
+#include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "support/TestDatabase.h"
 
@@ -65,5 +67,15 @@ struct RegistryTestWorkstation {
   std::shared_ptr<TNorvaneDataModule> Module;
   std::shared_ptr<TNorvaneDataRegistry> Registry;
 };
+
+// The plan many registry tests start from: one person, a project of theirs and one activity of
+// theirs of work type 1, made (not saved) on a registry that has been read.
+struct TOneActivityPlan {
+  std::shared_ptr<INorvanePersonsItem> Person;
+  std::shared_ptr<INorvaneProjectsItem> Project;
+  std::shared_ptr<INorvaneActItem> Act;
+};
+TOneActivityPlan MakeOneActivityPlan(TNorvaneDataRegistry& registry, const std::string& initials,
+                                     const std::string& actName);
 
 }  // namespace quillon::test

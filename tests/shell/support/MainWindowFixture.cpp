@@ -33,13 +33,21 @@ void MainWindowFixture::TearDown()
 
 void MainWindowFixture::OpenWindow(bool Show)
 {
+    OpenWindowOn(database->Params(), Show, {});
+}
+
+void MainWindowFixture::OpenWindowOn(const db::ConnectionParams& Params, bool Show,
+                                     const std::function<void()>& AfterLoad)
+{
     window = std::make_unique<TQuillonMainForm>();
     window->SetTerminateHandler([this] { ++terminateCalls; });
-    window->PrepareDataModule(database->Params());
+    window->PrepareDataModule(Params);
     ASSERT_TRUE(window->DataModule()->Connect()) << window->DataModule()->ConnectionErrorMsg();
     window->Init(true, false, false);
     ASSERT_FALSE(window->IsTerminating());
     window->Init(false, true, false);
+    if (AfterLoad)
+        AfterLoad();
     window->Init(false, false, true);
     ASSERT_TRUE(window->IsInitialised());
     if (Show) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "shell/TQuillonMainForm.h"
@@ -26,6 +27,9 @@ class MainWindowFixture : public ::testing::Test {
 
   // Creates the window over the database and runs the steps; Show also shows it.
   void OpenWindow(bool Show = true);
+  // The same over Params (a person's own login); AfterLoad runs between the load and the start-up
+  // step, where the login form picks the person whose user name the login is.
+  void OpenWindowOn(const db::ConnectionParams& Params, bool Show, const std::function<void()>& AfterLoad);
   // Runs the event loop until the window's completed checks reach Count (at most 20 s).
   bool WaitForChecks(int Count);
 

@@ -58,15 +58,16 @@ TEST_F(DescriptionCardsTest, ActivityCardRightsFollowTheDeveloperAndTheProject)
 {
   struct Case {
     const char* User;
-    bool Edit;
+    bool Edit;    // the description (the plan's: whoever edits the project)
+    bool Report;  // "Update Status" (also the activity's developer)
   };
   // "Schematic revision C" is Erik Nilsson's, in Anna Lindqvist's project.
-  for (const Case c : {Case{"Erik", true}, Case{"Anna", true}, Case{"Sofia", false}}) {
+  for (const Case c : {Case{"Erik", false, true}, Case{"Anna", true, true}, Case{"Sofia", false, false}}) {
     LogIn(c.User);
     TQuillon_DescriptionContent_Act card(&owner_, Node<INorvanePTActNode>("Schematic revision C"), DR(), {}, changed_);
     EXPECT_EQ(card.EditAllowed, c.Edit) << c.User;
     EXPECT_EQ(card.mDescriptions->isReadOnly(), !c.Edit) << c.User;
-    EXPECT_EQ(card.UpdateButton()->isEnabled(), c.Edit) << c.User;
+    EXPECT_EQ(card.UpdateButton()->isEnabled(), c.Report) << c.User;
     EXPECT_TRUE(card.findChild<QLabel*>(QStringLiteral("txtDeveloper"))->text().startsWith(QStringLiteral("Developer: Erik Nilsson (EN)")));
   }
 }
