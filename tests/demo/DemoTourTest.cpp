@@ -188,6 +188,65 @@ TEST_F(DemoTour, PageAndTabChangesReachTheTour) {
   EXPECT_EQ(record.ActiveSubTab(), 26);
 }
 
+// A page changed by key while a step is shown: the step of a chapter that runs elsewhere does not
+// stay up pointing at the page left. The chapter is paused at that step and resumed there back on
+// its page; a chapter that runs on any page goes on; the last step, which points at the next
+// chapter's page, leads into that chapter when the user goes there.
+TEST_F(DemoTour, APageChangedByKeyMidChapterPausesOrLeadsOnTheStep) {
+  Start();
+  Settle();
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
+  const TWuboStateRecord& record = Driver()->StateRecord();
+  const auto entry = [&](const char* name) {
+    for (const TWuboChapterRecord& r : record.ChapterStates)
+      if (r.ChapterName == name) return r;
+    return TWuboChapterRecord{};
+  };
+  const auto startFromContents = [&](const QString& title) {
+    QTest::mouseClick(window_->HelpButton(), Qt::LeftButton);
+    ClickDialogButton(title);
+  };
+
+  // The board's first chapter, left for the resource view on its second step.
+  PressPageKey(*window_, Qt::Key_4);
+  startFromContents(QStringLiteral("Project Plans"));
+  ClickDialogButton(QStringLiteral("continue ..."));
+  ASSERT_EQ(ShownStep(), 202);
+  PressPageKey(*window_, Qt::Key_5);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_LUMIO; }, 30000));
+  EXPECT_NE(record.MainState, WUBO_MS_ACTIVE);
+  EXPECT_EQ(entry("Zephra 1").ChapterState, TWubo_ChapterState::WUBO_CS_PAUSED);
+  EXPECT_EQ(entry("Zephra 1").ChapterBookMark, 1);
+  Settle();
+  EXPECT_FALSE(Driver()->Overlay()->Panel()->isVisible());
+  EXPECT_FALSE(Driver()->Overlay()->ExitButton()->isVisible());
+  // Back on the board a click on the guide resumes the step left.
+  PressPageKey(*window_, Qt::Key_4);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_ZEPHRA; }, 30000));
+  Settle();
+  QTest::mouseClick(Driver()->Overlay(), Qt::LeftButton, {}, QPoint(25, 25));
+  EXPECT_EQ(ShownStep(), 202);
+
+  // The navigation runs on every page: its step stays through a page change.
+  startFromContents(QStringLiteral("Navigation"));
+  ClickDialogButton(QStringLiteral("continue ..."));
+  ASSERT_EQ(ShownStep(), 104);
+  PressPageKey(*window_, Qt::Key_2);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_TIME; }, 30000));
+  EXPECT_EQ(ShownStep(), 104);
+  EXPECT_EQ(record.MainState, WUBO_MS_ACTIVE);
+  // Its last step points at the board; the board opened by key goes on with the board's chapter.
+  while (ShownStep() != 122 && ShownStep() > 0) ClickDialogButton(QStringLiteral("continue ..."));
+  ASSERT_EQ(ShownStep(), 122);
+  PressPageKey(*window_, Qt::Key_4);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_ZEPHRA; }, 30000));
+  EXPECT_EQ(ShownStep(), 201);
+  EXPECT_EQ(record.MainState, WUBO_MS_ACTIVE);
+  EXPECT_EQ(entry("Navigation").ChapterState, TWubo_ChapterState::WUBO_CS_COMPLETED);
+  Settle();
+  EXPECT_TRUE(Driver()->Overlay()->Panel()->isVisible());
+}
+
 // A window made smaller while a step is shown keeps the step's dialog whole: the bubble, its exit
 // and menu buttons, its button line (scrolled to, when the text no longer fits) and the hint's
 // caption stay inside, down to the least size, through the navigation chapter walked as a user
