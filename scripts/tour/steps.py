@@ -253,7 +253,6 @@ step(282, "Scenario Mode", (-1, -1, 480, 260), "Scenario Mode",
 step(284, "Estimate", (380, 160, 460, 300), "Estimates",
      ["Every activity has a best and a worst case instead of one number. The forecast uses the whole "
       "range, so a project with wide ranges gets a wide forecast."],
-     (NEXT, ("https://www.thequillon.example/articles/estimating-with-ranges", "Read the article on estimating")),
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Ranges", 900, 300, -60, 120),
      words=BOARD_WORDS)
 step(286, "Views", (380, 160, 420, 220), "Views",
@@ -703,11 +702,8 @@ step(900, "Settings", (420, 120, 480, 320), "Settings",
      ["Here the organisation is set up: users, categories, work types, hour costs. The tour's own "
       "switch is the one lit here: untick it to send me away, <b>Reset History</b> to start the tour "
       "anew.",
-      "More in the manuals:"],
-     (("https://www.thequillon.example/help/settings", "Settings manual"),
-      ("https://www.thequillon.example/help/users", "Users and rights"),
-      ("https://www.thequillon.example/help/demo", "About the demo"),
-      ("exit", "OK, thanks!")),
+      "The question mark at the bottom of the bar helps on this page too."],
+     (("exit", "OK, thanks!"),),
      highlight=rect(126, 294, 538, 60, 6), hint=("WhiteBoardArrowL", "Settings", 600, 200, -90, 80))
 
 
