@@ -720,3 +720,12 @@ for _s in STEPS:
         _s["hint"] = None
     if _s["id"] in _WITHOUT_HIGHLIGHT:
         _s["highlight"] = None
+
+# The main interactions run on the work schedule, the planning board, the resource view and the
+# priority list, whichever is open. Their buttons sit in the top right corner, and below them the
+# four pages leave no place that is free of words on all of them (the priority list's month header,
+# the resource view's weeks, the work schedule's year, the board's column of buttons): the dialog's
+# title names the lit button instead of a caption.
+for _s in STEPS:
+    if _s["id"] in (252, 254):
+        _s["hint_shown"] = False

@@ -460,7 +460,7 @@ TEST_F(ShippedWuboDefinitionTest, StepsAreCountedByKindAsDesigned) {
       EXPECT_EQ(step->Dialog.WuboIdle, "DialogDefault") << step->id;
     }
   }
-  EXPECT_EQ(kinds, (std::map<int, int>{{1, 29}, {3, 46}, {5, 3}, {7, 56}}));
+  EXPECT_EQ(kinds, (std::map<int, int>{{1, 29}, {3, 48}, {5, 3}, {7, 54}}));
   EXPECT_EQ(styles, (std::map<std::string, int>{{"WhiteBoardArrowL", 27}, {"WhiteBoardArrowR", 34}}));
   EXPECT_EQ(maxX, (std::map<int, int>{{0, 134 - 22 - 16}, {1300, 16}, {1560, 22}}));
   EXPECT_EQ(welcomeIdle, 1);
