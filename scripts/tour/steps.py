@@ -253,7 +253,6 @@ step(282, "Scenario Mode", (-1, -1, 480, 260), "Scenario Mode",
 step(284, "Estimate", (380, 160, 460, 300), "Estimates",
      ["Every activity has a best and a worst case instead of one number. The forecast uses the whole "
       "range, so a project with wide ranges gets a wide forecast."],
-     (NEXT, ("https://www.thequillon.example/articles/estimating-with-ranges", "Read the article on estimating")),
      highlight=rect(520, 60, -52, -10, 6), hint=("WhiteBoardArrowL", "Ranges", 900, 300, -60, 120),
      words=BOARD_WORDS)
 step(286, "Views", (380, 160, 420, 220), "Views",
@@ -703,11 +702,8 @@ step(900, "Settings", (420, 120, 480, 320), "Settings",
      ["Here the organisation is set up: users, categories, work types, hour costs. The tour's own "
       "switch is the one lit here: untick it to send me away, <b>Reset History</b> to start the tour "
       "anew.",
-      "More in the manuals:"],
-     (("https://www.thequillon.example/help/settings", "Settings manual"),
-      ("https://www.thequillon.example/help/users", "Users and rights"),
-      ("https://www.thequillon.example/help/demo", "About the demo"),
-      ("exit", "OK, thanks!")),
+      "The question mark at the bottom of the bar helps on this page too."],
+     (("exit", "OK, thanks!"),),
      highlight=rect(126, 294, 538, 60, 6), hint=("WhiteBoardArrowL", "Settings", 600, 200, -90, 80))
 
 
@@ -724,3 +720,12 @@ for _s in STEPS:
         _s["hint"] = None
     if _s["id"] in _WITHOUT_HIGHLIGHT:
         _s["highlight"] = None
+
+# The main interactions run on the work schedule, the planning board, the resource view and the
+# priority list, whichever is open. Their buttons sit in the top right corner, and below them the
+# four pages leave no place that is free of words on all of them (the priority list's month header,
+# the resource view's weeks, the work schedule's year, the board's column of buttons): the dialog's
+# title names the lit button instead of a caption.
+for _s in STEPS:
+    if _s["id"] in (252, 254):
+        _s["hint_shown"] = False

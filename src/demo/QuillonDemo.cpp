@@ -387,10 +387,15 @@ void TForm1::bStartClick() {
   }
   // The planning board's chapters tell the story of one project of the sample portfolio: when one of
   // them comes up the board shows that project, after the page change that started the chapter has
-  // been handled (the board picks its own first project while it opens).
-  tour->OnChapterShown = [window = QPointer<TQuillonMainForm>(window.get())](const TWuboChapter& Chapter) {
+  // been handled (the board picks its own first project while it opens). Only while that chapter is
+  // still shown: a chapter left before the jump ran (for another chapter, or for another page by
+  // Ctrl+digit) must not pull the window back to the board.
+  tour->OnChapterShown = [window = QPointer<TQuillonMainForm>(window.get()),
+                          tour = QPointer<TWuboTourDriver>(tour)](const TWuboChapter& Chapter) {
     if (!window || !WuboChapterFollowsStoryProject(Chapter.Name)) return;
-    QTimer::singleShot(0, window, [window] {
+    const TWuboChapter* chapter = &Chapter;
+    QTimer::singleShot(0, window, [window, tour, chapter] {
+      if (!tour || tour->ShownChapter() != chapter) return;
       if (const int32_t id = StoryProjectId(*window); id != 0) CallGlobalCallback("JumpToZephraProject", id);
     });
   };

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <filesystem>
 #include <functional>
@@ -87,6 +88,15 @@ class DemoTour : public ::testing::Test {
   // Selects the page with a click on its button, once the page before has finished loading (the bar
   // ignores clicks meanwhile), and waits until it has settled.
   void SelectTab(TMainTabEnum Tab) { ASSERT_TRUE(ShowPage(*window_, Tab, PageChangeBy::Click)); }
+
+  // Starts, leaves the welcome at once and gives the window its default size.
+  void StartPastTheWelcomeAtDefaultSize() {
+    Start();
+    Settle();
+    QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);
+    window_->resize(TQuillonMainForm::kClientWidth, TQuillonMainForm::kClientHeight);
+    QCoreApplication::processEvents();  // the layouts follow the size
+  }
 
   TWuboTourDriver* Driver() const { return window_->findChild<TWuboTourDriver*>(QStringLiteral("WuboTourDriver")); }
   int ShownStep() const {
@@ -188,6 +198,65 @@ TEST_F(DemoTour, PageAndTabChangesReachTheTour) {
   EXPECT_EQ(record.ActiveSubTab(), 26);
 }
 
+// A page changed by key while a step is shown: the step of a chapter that runs elsewhere does not
+// stay up pointing at the page left. The chapter is paused at that step and resumed there back on
+// its page; a chapter that runs on any page goes on; the last step, which points at the next
+// chapter's page, leads into that chapter when the user goes there.
+TEST_F(DemoTour, APageChangedByKeyMidChapterPausesOrLeadsOnTheStep) {
+  Start();
+  Settle();
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
+  const TWuboStateRecord& record = Driver()->StateRecord();
+  const auto entry = [&](const char* name) {
+    for (const TWuboChapterRecord& r : record.ChapterStates)
+      if (r.ChapterName == name) return r;
+    return TWuboChapterRecord{};
+  };
+  const auto startFromContents = [&](const QString& title) {
+    QTest::mouseClick(window_->HelpButton(), Qt::LeftButton);
+    ClickDialogButton(title);
+  };
+
+  // The board's first chapter, left for the resource view on its second step.
+  PressPageKey(*window_, Qt::Key_4);
+  startFromContents(QStringLiteral("Project Plans"));
+  ClickDialogButton(QStringLiteral("continue ..."));
+  ASSERT_EQ(ShownStep(), 202);
+  PressPageKey(*window_, Qt::Key_5);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_LUMIO; }, 30000));
+  EXPECT_NE(record.MainState, WUBO_MS_ACTIVE);
+  EXPECT_EQ(entry("Zephra 1").ChapterState, TWubo_ChapterState::WUBO_CS_PAUSED);
+  EXPECT_EQ(entry("Zephra 1").ChapterBookMark, 1);
+  Settle();
+  EXPECT_FALSE(Driver()->Overlay()->Panel()->isVisible());
+  EXPECT_FALSE(Driver()->Overlay()->ExitButton()->isVisible());
+  // Back on the board a click on the guide resumes the step left.
+  PressPageKey(*window_, Qt::Key_4);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_ZEPHRA; }, 30000));
+  Settle();
+  QTest::mouseClick(Driver()->Overlay(), Qt::LeftButton, {}, QPoint(25, 25));
+  EXPECT_EQ(ShownStep(), 202);
+
+  // The navigation runs on every page: its step stays through a page change.
+  startFromContents(QStringLiteral("Navigation"));
+  ClickDialogButton(QStringLiteral("continue ..."));
+  ASSERT_EQ(ShownStep(), 104);
+  PressPageKey(*window_, Qt::Key_2);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_TIME; }, 30000));
+  EXPECT_EQ(ShownStep(), 104);
+  EXPECT_EQ(record.MainState, WUBO_MS_ACTIVE);
+  // Its last step points at the board; the board opened by key goes on with the board's chapter.
+  while (ShownStep() != 122 && ShownStep() > 0) ClickDialogButton(QStringLiteral("continue ..."));
+  ASSERT_EQ(ShownStep(), 122);
+  PressPageKey(*window_, Qt::Key_4);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_ZEPHRA; }, 30000));
+  EXPECT_EQ(ShownStep(), 201);
+  EXPECT_EQ(record.MainState, WUBO_MS_ACTIVE);
+  EXPECT_EQ(entry("Navigation").ChapterState, TWubo_ChapterState::WUBO_CS_COMPLETED);
+  Settle();
+  EXPECT_TRUE(Driver()->Overlay()->Panel()->isVisible());
+}
+
 // A window made smaller while a step is shown keeps the step's dialog whole: the bubble, its exit
 // and menu buttons, its button line (scrolled to, when the text no longer fits) and the hint's
 // caption stay inside, down to the least size, through the navigation chapter walked as a user
@@ -267,6 +336,123 @@ TEST_F(DemoTour, TheDialogStaysInsideASmallerWindow) {
     if (step->Has(TWuboElement::WUBO_HINT))
       if (const std::optional<QRectF> caption = captionRect(*step)) EXPECT_TRUE(room.contains(*caption));
   }
+}
+
+// A step that asks for an action on its highlighted control lets the action through to the control
+// (found under the mouse as a user's click finds it, not behind the overlay) and then goes on; a
+// click elsewhere on the overlay still goes on as on every step.
+TEST_F(DemoTour, StepsThatAskForAnActionLetItReachTheControlAndGoOn) {
+  StartPastTheWelcomeAtDefaultSize();
+  const auto startFromContents = [&](const QString& title) {
+    QTest::mouseClick(window_->HelpButton(), Qt::LeftButton);
+    ClickDialogButton(title);
+  };
+  const auto continueTo = [&](int step) {
+    while (ShownStep() != step && ShownStep() > 0 && !::testing::Test::HasFailure())
+      ClickDialogButton(QStringLiteral("continue ..."));
+    Settle();
+  };
+  // The widget a user's mouse meets at Point of the window, and Point in its coordinates.
+  const auto underMouse = [&](QPoint Point) -> std::pair<QWidget*, QPoint> {
+    QWidget* under = window_->childAt(Point);
+    EXPECT_NE(under, nullptr);
+    if (!under) return {nullptr, {}};
+    // Neither the guide's overlay nor the layer that holds it.
+    EXPECT_FALSE(under == window_->OverlayLayout() || window_->OverlayLayout()->isAncestorOf(under))
+        << "the overlay takes the action at " << Point.x() << "," << Point.y();
+    return {under, under->mapFrom(window_.get(), Point)};
+  };
+  const auto rowPoint = [&](QTreeView* tree, const QString& name) -> QPoint {
+    const QModelIndexList found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1,
+                                                       Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_FALSE(found.isEmpty()) << name.toStdString();
+    if (found.isEmpty()) return {};
+    tree->scrollTo(found.first());
+    QCoreApplication::processEvents();
+    return tree->viewport()->mapTo(window_.get(), tree->visualRect(found.first()).center());
+  };
+  const QString portal = QStringLiteral("Customer Portal Relaunch");
+
+  // "Click here" on the planning board's button: the board opens and its chapter begins, once.
+  startFromContents(QStringLiteral("Navigation"));
+  continueTo(122);
+  ASSERT_EQ(ShownStep(), 122);
+  QWidget* boardButton = window_->MainTabSelect()->TabButton(QZK_TAB_ZEPHRA);
+  ASSERT_TRUE(WaitForLoadEnd());  // the bar takes no page change while the home page refreshes
+  {
+    const auto [under, at] = underMouse(boardButton->mapTo(window_.get(), boardButton->rect().center()));
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, at);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_ZEPHRA; }, 30000));
+  ASSERT_TRUE(WaitForLoadEnd());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return ShownStep() == 201; }, 10000)) << ShownStep();
+
+  // The double-click on a project in the board's tree opens it, and the step goes on.
+  TZephraFrame* board = window_->ZephraFrame();
+  ASSERT_NE(board, nullptr);
+  startFromContents(QStringLiteral("Project Creation"));
+  continueTo(266);
+  ASSERT_EQ(ShownStep(), 266);
+  // The chapter shows the project it tells of first.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return board->HeaderText() == QStringLiteral("Sensor Platform 3.0"); }, 30000));
+  ASSERT_TRUE(WaitForLoadEnd());
+  {
+    const auto [under, at] = underMouse(rowPoint(board->TreeView(), portal));
+    ASSERT_NE(under, nullptr);
+    // A user's double-click: a click, then the second press that is the double-click, and its release.
+    QTest::mouseClick(under, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(under, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(under, Qt::LeftButton, {}, at);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return board->HeaderText() == portal; }, 30000)) << board->HeaderText().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([this] { return ShownStep() == 268; }, 10000)) << ShownStep();
+  // Elsewhere a click is "next" as ever.
+  Settle();
+  QTest::mouseClick(Driver()->Overlay(), Qt::LeftButton, {}, QPoint(900, 650));
+  EXPECT_EQ(ShownStep(), 270);
+
+  // Choosing the project in the data page's tree.
+  SelectTab(QZK_TAB_DATA);
+  ASSERT_TRUE(WaitForLoadEnd());
+  window_->DataFrame()->ShowTab(DataFrameTabs_PrjReports);
+  ASSERT_TRUE(WaitForLoadEnd());
+  startFromContents(QStringLiteral("Reports"));
+  continueTo(802);
+  ASSERT_EQ(ShownStep(), 802);
+  QTreeView* dataTree = nullptr;
+  for (QTreeView* tree : window_->DataFrame()->findChildren<QTreeView*>(QStringLiteral("tvProjects")))
+    if (!dataTree && tree->isVisible()) dataTree = tree;
+  ASSERT_NE(dataTree, nullptr);
+  {
+    const auto [under, at] = underMouse(rowPoint(dataTree, portal));
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, at);
+  }
+  EXPECT_EQ(dataTree->currentIndex().data().toString(), portal);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return ShownStep() == 804; }, 10000)) << ShownStep();
+
+  // "Reset History" on the settings step resets the history instead of ending the chapter.
+  SelectTab(QZK_TAB_SETTINGS);
+  ASSERT_TRUE(WaitForLoadEnd());
+  startFromContents(QStringLiteral("Settings"));
+  ASSERT_EQ(ShownStep(), 900);
+  Settle();
+  auto* reset = window_->findChild<QPushButton*>(QStringLiteral("bWuboReset"));
+  auto* stats = window_->findChild<QLabel*>(QStringLiteral("lWuboStats"));
+  ASSERT_TRUE(reset && stats);
+  EXPECT_NE(stats->text(), QStringLiteral("0 % Completed"));
+  {
+    const auto [under, at] = underMouse(reset->mapTo(window_.get(), reset->rect().center()));
+    ASSERT_EQ(under, reset);
+    QTest::mouseClick(under, Qt::LeftButton, {}, at);
+  }
+  EXPECT_EQ(stats->text(), QStringLiteral("0 % Completed"));
+  // The emptied history holds no chapter, the settings one neither; the guide rests.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Driver()->StateRecord().ChapterStates.empty());
+  EXPECT_EQ(ShownStep(), -1);
+  EXPECT_EQ(stats->text(), QStringLiteral("0 % Completed"));
 }
 
 // The settings page carries the tour's group among its launcher links: unticked it sends the guide
@@ -386,11 +572,7 @@ TEST_F(DemoTour, TheBoardsStoryChaptersShowTheProjectTheyTellOf) {
 // buttons and the help button are checked from the start; the controls inside a page once that
 // page is open.
 TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
-  Start();
-  Settle();
-  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
-  window_->resize(TQuillonMainForm::kClientWidth, TQuillonMainForm::kClientHeight);
-  QCoreApplication::processEvents();  // the layouts follow the size
+  StartPastTheWelcomeAtDefaultSize();
   QWidget* layer = window_->OverlayLayout();
   ASSERT_EQ(layer->size(), QSize(1300, 700));
   const auto covers = [&](int stepId, QWidget* control) {

@@ -83,6 +83,11 @@ void TWuboStateRecord::ResetStateHistory() {
   EventLogUsageMask = 0;
   BookmarkChapterId = 0;
   BookmarkStepIndex = 0;
+  // A step shown belongs to the history just emptied: the guide rests, and the tour begins anew at
+  // the next page change.
+  if (overlay_ && activeStep_) overlay_->Activate(static_cast<const TWuboStep*>(nullptr));
+  activeChapter_ = nullptr;
+  activeStep_ = nullptr;
   WriteInBackground();
 }
 
@@ -264,6 +269,7 @@ bool TWuboStateRecord::RegisterUIEvent(TQuillonUIEvent Event) {
   EventLogUsageMask |= UsageBit(e);
   if (EventLogUsageMask != before) WriteInBackground();
   if (!tutorial_ || !overlay_) return true;  // before InitStateMachine: only recorded
+  if (IsPageEvent(e) && MainState == WUBO_MS_ACTIVE) FollowPageChange();
 
   const TWuboChapter* chapter = nullptr;
   int bookMark = 0;
@@ -452,6 +458,31 @@ const TWuboStep* TWuboStateRecord::CreateTOC() {
     toc.Dialog.height = static_cast<float>(height);
   }
   return &toc;
+}
+
+// A page change while the guide shows a step: the shown step's highlight and words belong to the page
+// left. The table of contents is filled anew for the new page. A chapter's last step points at the
+// page of the chapter after it: going there (by key, say) leads into that chapter as "continue"
+// does. A chapter that runs on the new page too goes on; any other is paused at the step shown, to
+// be resumed there, and the guide rests, so the new page decides as from rest what comes next.
+void TWuboStateRecord::FollowPageChange() {
+  const int shown = activeChapter_ ? StepIndexIn(*activeChapter_, activeStep_) : -1;
+  if (shown < 0) {
+    overlay_->Activate(CreateTOC());
+    return;
+  }
+  const TWuboChapter* next =
+      activeChapter_->NextChapter != 0 ? tutorial_->GetChapterById(activeChapter_->NextChapter) : nullptr;
+  if (shown == StepCount(*activeChapter_) - 1 && next && !next->InstructionSteps.empty() &&
+      CheckChapterAvailable(next, TWuboRequirements::Skip)) {
+    RegisterInteraction(WUBO_UI_NEXT);
+    return;
+  }
+  if (CheckChapterAvailable(activeChapter_, TWuboRequirements::Skip)) return;
+  PauseActiveChapter(shown);
+  MainState = WUBO_MS_IDLE;
+  overlay_->Activate(static_cast<const TWuboStep*>(nullptr));
+  WriteInBackground();
 }
 
 }  // namespace quillon

@@ -75,7 +75,8 @@ class TWuboStateRecord final {
   // does not exist (blocking), then reads it; on success remembers FileName, enters the home page and
   // hides the overlay when the user had sent the guide away.
   void InitStateMachine(const std::string& FileName, const TWuboTutorial* Tutorial, IWuboOverlay* Overlay);
-  // Back to a fresh start (the user accepted the guide, nothing seen); written in the background.
+  // Back to a fresh start (the user accepted the guide, nothing seen); a step shown goes and the guide
+  // rests. Written in the background.
   void ResetStateHistory();
 
   // False when the file does not exist. A file that is not a JSON object gives the zeroed record.
@@ -101,7 +102,8 @@ class TWuboStateRecord final {
   // The first available, not completed chapter in list order with the step to start at.
   bool GetChapterToShow(const TWuboChapter*& Chapter, int& BookMark) const;
 
-  // A page or tab change (or any usage event). Always true.
+  // A page or tab change (or any usage event). Always true. A page change while a step is shown
+  // pauses a chapter that does not run on the new page, or leads on into the chapter of that page.
   bool RegisterUIEvent(TQuillonUIEvent Event);
   // The user's answer in the guide; ChapterName is used only by WUBO_UI_JUMP. Next and skip from a
   // resting or waving guide resume or start the chapter due; a jump starts the named chapter
@@ -134,6 +136,8 @@ class TWuboStateRecord final {
   void ShowTableOfContents();
   // Pauses the active chapter at step K (completes it when K is past its last step).
   void PauseActiveChapter(int K);
+  // A page event while a step or the table of contents is shown (see RegisterUIEvent).
+  void FollowPageChange();
   void WriteInBackground();
   int StepIndexIn(const TWuboChapter& Chapter, const TWuboStep* Step) const;
 

@@ -92,6 +92,8 @@ class TWuboTourDriver final : public QObject {
   // its steps, after the record has shown its step. The demo opens there what the chapter's words
   // talk about. Main thread; the chapter belongs to the tutorial.
   std::function<void(const TWuboChapter&)> OnChapterShown;
+  // The chapter one of whose steps is shown, or nullptr: what OnChapterShown was last told of.
+  const TWuboChapter* ShownChapter() const { return shownChapter_; }
 
  private:
   // The overlay went with its host (the window is closing): the record must not reach it any more.

@@ -460,7 +460,7 @@ TEST_F(ShippedWuboDefinitionTest, StepsAreCountedByKindAsDesigned) {
       EXPECT_EQ(step->Dialog.WuboIdle, "DialogDefault") << step->id;
     }
   }
-  EXPECT_EQ(kinds, (std::map<int, int>{{1, 29}, {3, 46}, {5, 3}, {7, 56}}));
+  EXPECT_EQ(kinds, (std::map<int, int>{{1, 29}, {3, 48}, {5, 3}, {7, 54}}));
   EXPECT_EQ(styles, (std::map<std::string, int>{{"WhiteBoardArrowL", 27}, {"WhiteBoardArrowR", 34}}));
   EXPECT_EQ(maxX, (std::map<int, int>{{0, 134 - 22 - 16}, {1300, 16}, {1560, 22}}));
   EXPECT_EQ(welcomeIdle, 1);
@@ -495,10 +495,11 @@ TEST_F(ShippedWuboDefinitionTest, TellingStepsAreAsDesigned) {
   EXPECT_EQ(help.HighLight.pulse, 18);
 }
 
-TEST_F(ShippedWuboDefinitionTest, EveryButtonSendsAKnownCommandOrASecureAddress) {
+// The demo has no help site of its own: a web address on a button would lead nowhere, so every
+// button sends one of the tour's commands.
+TEST_F(ShippedWuboDefinitionTest, EveryButtonSendsAKnownCommand) {
   const std::regex onClick(R"re(OnClick="([^"]*)")re");
   std::map<std::string, int> commands;
-  int addresses = 0;
   for (const auto& step : Tutorial().InstructionSteps()) {
     SCOPED_TRACE(step->id);
     EXPECT_NE(step->DialogText.find("<h1>"), std::string::npos);
@@ -507,16 +508,11 @@ TEST_F(ShippedWuboDefinitionTest, EveryButtonSendsAKnownCommandOrASecureAddress)
          it != std::sregex_iterator(); ++it) {
       const std::string command = (*it)[1];
       ++buttons;
-      if (command.starts_with("https:")) {
-        ++addresses;
-        continue;
-      }
       EXPECT_TRUE(command == "next" || command == "exit" || command == "suspend" || command == "quit") << command;
       ++commands[command];
     }
     EXPECT_GT(buttons, 0);
   }
-  EXPECT_EQ(addresses, 4);
   EXPECT_EQ(commands["suspend"], 11);
   EXPECT_EQ(commands["quit"], 11);
 }
