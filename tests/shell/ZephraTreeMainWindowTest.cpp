@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "core/GlobalCallbacks.h"
@@ -26,6 +27,7 @@
 #include "core/data/INorvanePersonsItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "model/work/TNorvaneFutureData.h"
 #include "widgets/MessageService.h"
 #include "dialogs/plan/Quillon_SchedulerErrorGlobalSymbol.h"
 #include "dialogs/support/ModalDialogDriver.h"
@@ -75,6 +77,49 @@ TEST_F(ZephraTreeInMainWindow, TheTreeShowsTheRunsPlannedWorkAtOnce)
   NorvaneTimelineScheduleToFutureArray(scheduler->DevSched->Future, expected, *window->Registry());
   ASSERT_FALSE(expected.empty());
   const TNorvaneTimeDataReferenceArray& shown = board->TreeCtrl()->FutureArray;
+  ASSERT_EQ(shown.size(), expected.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].ActId, expected[i].ActId) << i;
+    EXPECT_EQ(shown[i].Date, expected[i].Date) << i;
+    EXPECT_FLOAT_EQ(shown[i].Work, expected[i].Work) << i;
+  }
+}
+
+// A tree refreshed while the Monte-Carlo passes run shows the stored planned work without taking
+// it for current: the refresh at the run's end shows the run's own plan, which the store may not
+// have had when the passes began.
+TEST_F(ZephraTreeInMainWindow, ARefreshDuringThePassesKeepsPlannedWorkAndTheEndShowsTheRunsPlan)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  TNorvaneScheduler_SchedulerInstance* scheduler = board->SchedulerInstance();
+  ASSERT_NE(scheduler, nullptr);
+  scheduler->SetRandomSeed(7);
+  TQuillon_ProjectTreeViewCtrl* tree = board->TreeCtrl();
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  // Once the expected pass is done and its plan stored, while the passes still run: a refresh.
+  bool refreshed = false;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const float progress = board->Controller()->LastProgress();
+        if (progress == kZephraRunComplete) return true;
+        if (progress < 0 || progress >= 1 || !scheduler->GetBGJobActive()) return false;
+        TNorvaneTimeDataReferenceArray stored;
+        window->Registry()->GetFutureData()->GetReferenceArray(0, stored);
+        if (stored.empty()) return false;
+        tree->RefreshTree();
+        refreshed = true;
+        return true;
+      },
+      240000));
+  ASSERT_TRUE(refreshed) << "the run ended before a refresh during its passes";
+  EXPECT_FALSE(tree->FutureArray.empty()) << "the planned work stays during the passes";
+  EXPECT_FALSE(tree->FutureArrayUpdated) << "the store's copy is not taken for current during the run";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return board->Controller()->LastProgress() == kZephraRunComplete; }, 240000));
+  TNorvaneTimeDataReferenceArray expected;
+  NorvaneTimelineScheduleToFutureArray(scheduler->DevSched->Future, expected, *window->Registry());
+  ASSERT_FALSE(expected.empty());
+  const TNorvaneTimeDataReferenceArray& shown = tree->FutureArray;
   ASSERT_EQ(shown.size(), expected.size());
   for (size_t i = 0; i < shown.size(); ++i) {
     EXPECT_EQ(shown[i].ActId, expected[i].ActId) << i;
