@@ -330,6 +330,44 @@ TEST_F(ZephraTreeInMainWindow, TheDarkBoardsButtonColumnIsDarkInTheWindow)
   canvas->ZephraToolAction(NZMI_DarkModeToggle);
 }
 
+// On the dark board the dependency lines stand out from the paper by at least 3:1 (WCAG's contrast
+// of the colour as laid over the paper), in every style the style button steps through: plain,
+// and offset at either end.
+TEST_F(ZephraTreeInMainWindow, DependencyLinesOnTheDarkBoardContrastWithThePaper)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  TZephraMainFrame* canvas = board->Canvas();
+  if (!canvas->DarkMode()) canvas->ZephraToolAction(NZMI_DarkModeToggle);
+  ASSERT_TRUE(canvas->DarkMode());
+  const auto luminance = [](const QColor& Colour) {
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(Colour.redF()) + 0.7152 * channel(Colour.greenF()) + 0.0722 * channel(Colour.blueF());
+  };
+  const auto contrast = [&](uint32_t Line, uint32_t Paper) {
+    const QColor line = QColor::fromRgba(Line);
+    const QColor paper = QColor::fromRgba(Paper);
+    const double a = line.alphaF();
+    const QColor laid = QColor::fromRgbF(float(line.redF() * a + paper.redF() * (1 - a)),
+                                         float(line.greenF() * a + paper.greenF() * (1 - a)),
+                                         float(line.blueF() * a + paper.blueF() * (1 - a)));
+    const double l1 = luminance(laid) + 0.05;
+    const double l2 = luminance(paper) + 0.05;
+    return std::max(l1, l2) / std::min(l1, l2);
+  };
+  const std::string first = canvas->StyleName();
+  int styles = 0;
+  do {
+    const auto& theme = canvas->VisualPlanModel()->Theme;
+    for (const auto& [what, colour] : {std::pair{"plain", theme.Style.LineNormalColor},
+                                       std::pair{"offset at the start", theme.Style.LineStartOffsetColor},
+                                       std::pair{"offset at the end", theme.Style.LineEndOffsetColor}})
+      EXPECT_GE(contrast(colour, theme.SurfaceColour), 3.0) << canvas->StyleName() << ": " << what;
+    canvas->ZephraToolAction(NZMI_StyleToggle);
+  } while (canvas->StyleName() != first && ++styles < 10);
+  canvas->ZephraToolAction(NZMI_DarkModeToggle);
+}
+
 // In the "Mind" style a completed activity's label takes the style's colour for completed labels,
 // its dark variant on the dark board.
 TEST_F(ZephraTreeInMainWindow, ACompletedLabelFollowsTheStylesDarkVariant)
