@@ -279,6 +279,14 @@ TEST_F(HomePageInMainWindow, FocusingTheNotesWidensThemAndTheReportedTimeBarKeep
     EXPECT_GT(page->NotesLayout()->width(), notesBefore) << "the notes column widened";
     ExpectTitleBarPartsApart(*bar, "notes widened");
 
+    // Typing brings up the save glyph; the column keeps its width.
+    const int widened = page->NotesLayout()->width();
+    ASSERT_TRUE(page->NotesMemo()->hasFocus());
+    QTest::keyClicks(page->NotesMemo(), QStringLiteral(" more"));
+    ASSERT_TRUE(page->NotesSaveButton()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+    QApplication::processEvents();
+    EXPECT_EQ(page->NotesLayout()->width(), widened) << "the save glyph changed the notes column's width";
 }
 
 
@@ -520,6 +528,31 @@ TEST_F(HomePageInMainWindow, EscapeClosesTheCalendarFlower)
   QTest::keyClick(target, Qt::Key_Escape);
   EXPECT_FALSE(overlay->isVisible());
   EXPECT_FALSE(overlay->hasFocus());
+}
+
+// At the window's least size the calendar flower's day card lies inside the window, its month and
+// year whole, wherever in the calendar column the day was clicked.
+TEST_F(HomePageInMainWindow, TheCalendarFlowersDayCardStaysInsideTheLeastWindow)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  window->resize(window->minimumSize());
+  QApplication::processEvents();
+  TQuillonHomeFrame* page = window->HomeFrame();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CalendarScrollBox()->RowCount() > 1; }, 10000));
+  THomeCalendarOverlay* overlay = HomeCalendarOverlay();
+  ASSERT_NE(overlay, nullptr);
+  QWidget* row = page->CalendarScrollBox()->Row(1);
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(21, 30));
+  ASSERT_TRUE(overlay->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(overlay->Progress() >= 1.0, 10000);
+  const QRect card = overlay->CardRect().toAlignedRect();
+  const QRect inWindow(overlay->mapTo(window.get(), card.topLeft()), card.size());
+  EXPECT_TRUE(window->rect().contains(inWindow)) << "the day card at " << inWindow.x() << ", " << inWindow.y();
+  QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
 }
 
 // Home's "Jump to Report Time" opens the time page on its Report Time sub-page, also when the
