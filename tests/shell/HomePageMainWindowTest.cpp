@@ -216,6 +216,25 @@ bool HomeAnimationsAtRest(const TQuillonHomeFrame& Page)
     return true;
 }
 
+// Opens the calendar flower as a user does, with a click on the second day of the calendar column
+// once the page has come to rest, and waits until it has unfolded; Overlay stays null when it did
+// not open.
+void OpenCalendarFlower(TQuillonMainForm& Window, THomeCalendarOverlay*& Overlay)
+{
+  TQuillonHomeFrame* page = Window.HomeFrame();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CalendarScrollBox()->RowCount() > 1; }, 10000));
+  THomeCalendarOverlay* overlay = HomeCalendarOverlay();
+  ASSERT_NE(overlay, nullptr);
+  QWidget* row = page->CalendarScrollBox()->Row(1);
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(21, 30));
+  ASSERT_TRUE(overlay->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(overlay->Progress() >= 1.0, 10000);
+  Overlay = overlay;
+}
+
 // What the reported-time title bar shows lies inside it, side by side: nothing is drawn over
 // anything else.
 void ExpectTitleBarPartsApart(QWidget& Bar, const char* When)
@@ -513,17 +532,9 @@ TEST_F(HomePageInMainWindow, EscapeClosesTheCalendarFlower)
   OpenWindow();
   ASSERT_TRUE(window);
   GetCurrentUser()->SetAdmin(true);
-  TQuillonHomeFrame* page = window->HomeFrame();
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CalendarScrollBox()->RowCount() > 1; }, 10000));
-  THomeCalendarOverlay* overlay = HomeCalendarOverlay();
+  THomeCalendarOverlay* overlay = nullptr;
+  OpenCalendarFlower(*window, overlay);
   ASSERT_NE(overlay, nullptr);
-  QWidget* row = page->CalendarScrollBox()->Row(1);
-  ASSERT_NE(row, nullptr);
-  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(21, 30));
-  ASSERT_TRUE(overlay->isVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(overlay->Progress() >= 1.0, 10000);
   QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get();
   QTest::keyClick(target, Qt::Key_Escape);
   EXPECT_FALSE(overlay->isVisible());
@@ -538,17 +549,9 @@ TEST_F(HomePageInMainWindow, TheCalendarFlowersDayCardStaysInsideTheLeastWindow)
   ASSERT_TRUE(window);
   window->resize(window->minimumSize());
   QApplication::processEvents();
-  TQuillonHomeFrame* page = window->HomeFrame();
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CalendarScrollBox()->RowCount() > 1; }, 10000));
-  THomeCalendarOverlay* overlay = HomeCalendarOverlay();
+  THomeCalendarOverlay* overlay = nullptr;
+  OpenCalendarFlower(*window, overlay);
   ASSERT_NE(overlay, nullptr);
-  QWidget* row = page->CalendarScrollBox()->Row(1);
-  ASSERT_NE(row, nullptr);
-  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(21, 30));
-  ASSERT_TRUE(overlay->isVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(overlay->Progress() >= 1.0, 10000);
   const QRect card = overlay->CardRect().toAlignedRect();
   const QRect inWindow(overlay->mapTo(window.get(), card.topLeft()), card.size());
   EXPECT_TRUE(window->rect().contains(inWindow)) << "the day card at " << inWindow.x() << ", " << inWindow.y();

@@ -26,16 +26,25 @@
 namespace quillon::test {
 namespace {
 
-using PrioPageInMainWindow = SampleMainWindowFixture;
+class PrioPageInMainWindow : public SampleMainWindowFixture {
+protected:
+    // The window shown on the priority page (Ctrl+6), or null.
+    TPrioFrame* OpenPage()
+    {
+        OpenWindow();
+        if (!window)
+            return nullptr;
+        PressPageKey(*window, Qt::Key_6);
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        return window->PrioFrame();
+    }
+};
 
 TEST_F(PrioPageInMainWindow, OpensWithCtrl6ShowsTheSubPagesRunsTheSchedulerAndStoresANewOrder)
 {
-    OpenWindow();
-    ASSERT_TRUE(window);
-    PressPageKey(*window, Qt::Key_6);
-    TPrioFrame* page = window->PrioFrame();
+    TPrioFrame* page = OpenPage();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_TRUE(page->isVisible());
     ASSERT_NE(page->PrioList(), nullptr);
     const int points = window->SchedulerInstance()->PrioPointCount;
@@ -108,12 +117,8 @@ TEST_F(PrioPageInMainWindow, OpensWithCtrl6ShowsTheSubPagesRunsTheSchedulerAndSt
 // pink and the people column marks its project, while the description overlay opens on it.
 TEST_F(PrioPageInMainWindow, ARightClickSelectsTheRowWithItsProjectAndPeople)
 {
-    OpenWindow();
-    ASSERT_TRUE(window);
-    PressPageKey(*window, Qt::Key_6);
-    TPrioFrame* page = window->PrioFrame();
+    TPrioFrame* page = OpenPage();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const auto& rows = page->PrioList()->Rows();
     const int points = window->SchedulerInstance()->PrioPointCount;
     ASSERT_GE(points, 2);
@@ -151,12 +156,8 @@ TEST_F(PrioPageInMainWindow, ARightClickSelectsTheRowWithItsProjectAndPeople)
 // its dates into the open rows.
 TEST_F(PrioPageInMainWindow, AReachedMilestoneShowsTheDayItWasReachedAfterEveryRun)
 {
-    OpenWindow();
-    ASSERT_TRUE(window);
-    PressPageKey(*window, Qt::Key_6);
-    TPrioFrame* page = window->PrioFrame();
+    TPrioFrame* page = OpenPage();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     auto* datesTab = page->findChild<TPrioFrameTab*>(QStringLiteral("sTabDates"));
     ASSERT_NE(datesTab, nullptr);
     QTest::mouseClick(datesTab, Qt::LeftButton, {}, QPoint(40, 20));

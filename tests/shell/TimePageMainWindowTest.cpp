@@ -243,16 +243,22 @@ std::optional<std::string> StoredComment(const TQuillon_ReportTimeEntriesPopulat
     return std::nullopt;
 }
 
+// The sample's "Demo User", the person the window logs in as; 0 without one.
+int32_t DemoUserId(TNorvaneDataRegistry& Registry)
+{
+    for (const auto& person : Registry.GetPersonsList())
+        if (person && person->GetFirstName() == "Demo")
+            return person->GetPersonID();
+    return 0;
+}
+
 // Stores, as another workstation does, an hour and a half of the Demo User's work on one of the
 // Demo User's activities today, so the current week has a day with an entry.
 void StoreTodaysEntry(const TempSqliteFile& File)
 {
     RegistryTestWorkstation station(File.Params(), RegistryTestWorkstation::TSchema::Existing);
     ASSERT_TRUE(station.Registry->UpdateFromStorage(false));
-    int32_t personId = 0;
-    for (const auto& person : station.Registry->GetPersonsList())
-        if (person && person->GetFirstName() == "Demo")
-            personId = person->GetPersonID();
+    const int32_t personId = DemoUserId(*station.Registry);
     std::shared_ptr<INorvaneActItem> act;
     for (const auto& candidate : station.Registry->GetActList())
         if (candidate && !candidate->GetIsDeleted() && candidate->GetDeveloperId() == personId)
@@ -273,10 +279,7 @@ void StoreTodaysEntriesWithoutComments(const TempSqliteFile& File, size_t Count)
 {
     RegistryTestWorkstation station(File.Params(), RegistryTestWorkstation::TSchema::Existing);
     ASSERT_TRUE(station.Registry->UpdateFromStorage(false));
-    int32_t personId = 0;
-    for (const auto& person : station.Registry->GetPersonsList())
-        if (person && person->GetFirstName() == "Demo")
-            personId = person->GetPersonID();
+    const int32_t personId = DemoUserId(*station.Registry);
     int32_t firmware = 0;
     for (const auto& type : station.Registry->GetWorkTypeList())
         if (type && type->GetWorkTypeName() == "Firmware")
