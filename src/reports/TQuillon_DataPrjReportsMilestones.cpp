@@ -134,35 +134,74 @@ void TQuillon_DataPrjReportsMilestonePanel::SetMilestoneData(const std::string& 
 }
 
 QStringList TQuillon_DataPrjReportsMilestonePanel::Texts() const {
-  QStringList texts{QString::fromStdString(data_.MilestoneName)};
+  QStringList texts;
+  for (const TText& text : TextLayout()) texts << text.Text;
+  return texts;
+}
+
+std::vector<TQuillon_DataPrjReportsMilestonePanel::TText> TQuillon_DataPrjReportsMilestonePanel::TextLayout() const {
+  using TRole = TText::TRole;
+  std::vector<TText> texts;
+  const auto add = [&](const QRect& Box, const QString& Text, TRole Role, Qt::Alignment Align) {
+    texts.push_back(TText{Box, Text, Role, Align});
+  };
+  const Qt::Alignment leading = Qt::AlignLeft | Qt::AlignVCenter;
+  const Qt::Alignment trailing = Qt::AlignRight | Qt::AlignVCenter;
+  add(QRect(4, 4, 142, 52), QString::fromStdString(data_.MilestoneName), TRole::Name, Qt::AlignCenter);
   if (data_.MilestoneReached) {
-    if (data_.ReachedDate > 0) texts << ShortDate(data_.ReachedDate);
-    texts << QStringLiteral("Milestone Reached");
+    if (data_.ReachedDate > 0) add(QRect(190, 4, 76, 52), ShortDate(data_.ReachedDate), TRole::Main, Qt::AlignCenter);
+    add(QRect(270, 4, 116, 52), QStringLiteral("Milestone Reached"), TRole::Main, leading);
     return texts;
   }
   const auto status = report_ ? static_cast<TNorvaneProjectStatus>(report_->GetPrjStatus()) : PRJSTATUS_ACTIVE;
-  const bool running = status == PRJSTATUS_ACTIVE || status == PRJSTATUS_ONGOING;
-  if (!data_.IsConnectedToBeScheduled || !running) {
-    texts << QStringLiteral("Not Scheduled");
+  if (!data_.IsConnectedToBeScheduled || (status != PRJSTATUS_ACTIVE && status != PRJSTATUS_ONGOING)) {
+    add(QRect(190, 4, 76, 52), QStringLiteral("Not Scheduled"), TRole::Main, leading);
     return texts;
   }
-  texts << ShortDate(data_.DateDone_P50);
+  // The percentiles rise: once one lies beyond the horizon, so do the later ones.
+  const auto beyond = [](TDateTime Date) { return Date >= kDisplayDateBeyondHorizon; };
+  const bool p25Beyond = beyond(data_.DateDone_P25);
+  const bool p50Beyond = p25Beyond || beyond(data_.DateDone_P50);
+  const bool p75Beyond = p50Beyond || beyond(data_.DateDone_P75);
+  if (!p50Beyond) add(QRect(190, 4, 76, 52), ShortDate(data_.DateDone_P50), TRole::Main, Qt::AlignCenter);
+  QString state;
   if (data_.Deadline)
-    texts << ShortDate(data_.DeadlineDate);
-  else if (data_.Tollgate && data_.TollgatePassed)
-    texts << QStringLiteral("Checkpoint OK");
+    state = ShortDate(data_.DeadlineDate);
   else if (data_.Tollgate)
-    texts << QStringLiteral("Checkpoint");
-  texts << QStringLiteral("median\u00A0") << QStringLiteral("p25\u00A0") << QStringLiteral("p75\u00A0");
-  texts << ShortDate(data_.DateDone_P25) << ShortDate(data_.DateDone_P75);
+    state = data_.TollgatePassed ? QStringLiteral("Checkpoint OK") : QStringLiteral("Checkpoint");
+  if (!state.isEmpty()) add(QRect(270, 4, 116, 52), state, TRole::Main, Qt::AlignCenter);
+  if (!p50Beyond) add(QRect(150, 4, 36, 52), QStringLiteral("median\u00A0"), TRole::Label, trailing);
+  if (!p25Beyond) add(QRect(150, 4, 36, 16), QStringLiteral("p25\u00A0"), TRole::Label, trailing);
+  if (!p50Beyond) add(QRect(150, 40, 36, 16), QStringLiteral("p75\u00A0"), TRole::Label, trailing);
+  if (!p25Beyond) add(QRect(190, 4, 76, 16), ShortDate(data_.DateDone_P25), TRole::Minor, Qt::AlignCenter);
+  if (!p75Beyond) add(QRect(190, 40, 76, 16), ShortDate(data_.DateDone_P75), TRole::Minor, Qt::AlignCenter);
+  const QString horizon = QString::fromLatin1(kDisplayDateBeyondHorizonText);
+  if (p25Beyond)
+    add(QRect(190, 4, 76, 52), horizon, TRole::Minor, Qt::AlignCenter);  // the whole date column
+  else if (p50Beyond)
+    add(QRect(190, 20, 76, 36), horizon, TRole::Minor, Qt::AlignCenter);  // below the first quartile
+  else if (p75Beyond)
+    add(QRect(190, 40, 196, 16), horizon, TRole::Minor, leading);  // p75's line, on under the deadline
   if (data_.Deadline) {
-    if (report_ && data_.DeadlineDate < report_->GetReportDate())
-      texts << QStringLiteral("late");
-    else
-      texts << QStringLiteral("probability %1 %").arg(std::lround(data_.DeadlineProbability * 100.0));
+    const bool late = report_ && data_.DeadlineDate < report_->GetReportDate();
+    add(QRect(270, 4, 116, 16),
+        late ? QStringLiteral("late") : QStringLiteral("probability %1 %").arg(std::lround(data_.DeadlineProbability * 100.0)),
+        TRole::Minor, Qt::AlignCenter);
   }
-  if (data_.Priopoint) texts << QString::number(data_.Priority);
+  if (data_.Priopoint) add(QRect(390, 4, 30, 52), QString::number(data_.Priority), TRole::Priority, Qt::AlignCenter);
   return texts;
+}
+
+QFont TQuillon_DataPrjReportsMilestonePanel::FontOf(TText::TRole Role) const {
+  using TRole = TText::TRole;
+  const double pixels = Role == TRole::Name || Role == TRole::Main ? look_.MainSize
+                        : Role == TRole::Label                     ? look_.LabelSize
+                        : Role == TRole::Minor                     ? look_.MinorSize
+                                                                   : look_.PrioritySize;
+  QFont f = font();
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+  f.setBold(Role == TRole::Name || Role == TRole::Main || Role == TRole::Priority);
+  return f;
 }
 
 void TQuillon_DataPrjReportsMilestonePanel::paintEvent(QPaintEvent* /*Event*/) {
@@ -195,13 +234,6 @@ void TQuillon_DataPrjReportsMilestonePanel::paintEvent(QPaintEvent* /*Event*/) {
     p.fillPath(path, colour);
     p.restore();
   };
-  auto font = [&](double pixels, bool bold) {
-    QFont f = this->font();
-    // Pixel sizes in row units: the painter's scale enlarges them with the row.
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-    f.setBold(bold);
-    p.setFont(f);
-  };
   auto drawText = [&](const QRect& box, const QString& s, Qt::Alignment align) {
     p.drawText(box, static_cast<int>(align | Qt::TextWordWrap), s);
   };
@@ -220,48 +252,22 @@ void TQuillon_DataPrjReportsMilestonePanel::paintEvent(QPaintEvent* /*Event*/) {
       if (data_.Priopoint) drawSymbol(symbols_->Priopoint, symbolFill(look_.PrioPointFill, style.MilestonePrioPointColor));
     }
   }
-  p.setPen(text);
-  font(look_.MainSize, true);
-  drawText(QRect(4, 4, 142, 52), QString::fromStdString(data_.MilestoneName), Qt::AlignCenter);
-  if (reached) {
-    if (data_.ReachedDate > 0) drawText(QRect(190, 4, 76, 52), ShortDate(data_.ReachedDate), Qt::AlignCenter);
-    drawText(QRect(270, 4, 116, 52), QStringLiteral("Milestone Reached"), Qt::AlignLeft | Qt::AlignVCenter);
-    return;
+  if (!reached && data_.Priopoint && data_.IsConnectedToBeScheduled) {
+    const auto status = report_ ? static_cast<TNorvaneProjectStatus>(report_->GetPrjStatus()) : PRJSTATUS_ACTIVE;
+    if (status == PRJSTATUS_ACTIVE || status == PRJSTATUS_ONGOING) {
+      p.setPen(QPen(orStyle(look_.PriorityRing, style.ColorQZK_Green), 2));
+      p.setBrush(look_.PriorityFill);
+      p.drawEllipse(QRect(390, 15, 30, 30));
+    }
   }
-  const auto status = report_ ? static_cast<TNorvaneProjectStatus>(report_->GetPrjStatus()) : PRJSTATUS_ACTIVE;
-  if (!data_.IsConnectedToBeScheduled || (status != PRJSTATUS_ACTIVE && status != PRJSTATUS_ONGOING)) {
-    drawText(QRect(190, 4, 76, 52), QStringLiteral("Not Scheduled"), Qt::AlignLeft | Qt::AlignVCenter);
-    return;
-  }
-  drawText(QRect(190, 4, 76, 52), ShortDate(data_.DateDone_P50), Qt::AlignCenter);
-  QString state;
-  if (data_.Deadline)
-    state = ShortDate(data_.DeadlineDate);
-  else if (data_.Tollgate)
-    state = data_.TollgatePassed ? QStringLiteral("Checkpoint OK") : QStringLiteral("Checkpoint");
-  if (!state.isEmpty()) drawText(QRect(270, 4, 116, 52), state, Qt::AlignCenter);
-  p.setPen(orStyle(look_.LabelText, style.ColorQZK_Grey));
-  font(look_.LabelSize, false);
-  drawText(QRect(150, 4, 36, 52), QStringLiteral("median\u00A0"), Qt::AlignRight | Qt::AlignVCenter);
-  drawText(QRect(150, 4, 36, 16), QStringLiteral("p25\u00A0"), Qt::AlignRight | Qt::AlignVCenter);
-  drawText(QRect(150, 40, 36, 16), QStringLiteral("p75\u00A0"), Qt::AlignRight | Qt::AlignVCenter);
-  p.setPen(orStyle(look_.MinorText, style.ColorQZK_Text));
-  font(look_.MinorSize, false);
-  drawText(QRect(190, 4, 76, 16), ShortDate(data_.DateDone_P25), Qt::AlignCenter);
-  drawText(QRect(190, 40, 76, 16), ShortDate(data_.DateDone_P75), Qt::AlignCenter);
-  if (data_.Deadline) {
-    const bool late = report_ && data_.DeadlineDate < report_->GetReportDate();
-    drawText(QRect(270, 4, 116, 16),
-             late ? QStringLiteral("late") : QStringLiteral("probability %1 %").arg(std::lround(data_.DeadlineProbability * 100.0)),
-             Qt::AlignCenter);
-  }
-  if (data_.Priopoint) {
-    p.setPen(QPen(orStyle(look_.PriorityRing, style.ColorQZK_Green), 2));
-    p.setBrush(look_.PriorityFill);
-    p.drawEllipse(QRect(390, 15, 30, 30));
-    p.setPen(orStyle(look_.PriorityText, style.ColorQZK_Text));
-    font(look_.PrioritySize, true);
-    drawText(QRect(390, 4, 30, 52), QString::number(data_.Priority), Qt::AlignCenter);
+  using TRole = TText::TRole;
+  for (const TText& t : TextLayout()) {
+    p.setPen(t.Role == TRole::Label   ? orStyle(look_.LabelText, style.ColorQZK_Grey)
+             : t.Role == TRole::Minor ? orStyle(look_.MinorText, style.ColorQZK_Text)
+             : t.Role == TRole::Priority ? orStyle(look_.PriorityText, style.ColorQZK_Text)
+                                         : text);
+    p.setFont(FontOf(t.Role));
+    drawText(t.Box, t.Text, t.Align);
   }
 }
 

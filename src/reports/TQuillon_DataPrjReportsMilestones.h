@@ -13,7 +13,9 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QFont>
 #include <QPainterPath>
+#include <QRect>
 
 #include <vector>
 
@@ -98,6 +100,21 @@ class TQuillon_DataPrjReportsMilestonePanel final : public QFrame {
   const TQuillon_DataPrjReportsMilestoneData& MilestoneData() const { return data_; }
   // The texts the row shows, in painting order (tests read what is drawn).
   QStringList Texts() const;
+
+  // One text of the row: where it goes (row units, 60 high), in which of the look's fonts and
+  // colours. Word-wrapped in its box.
+  struct TText {
+    enum class TRole : uint8_t { Name, Main, Label, Minor, Priority };
+    QRect Box;
+    QString Text;
+    TRole Role = TRole::Main;
+    Qt::Alignment Align = Qt::AlignCenter;
+  };
+  // Every text of the row in painting order. A date beyond the plan's horizon is no date: its
+  // words ("not within the plan's horizon") get room of their own instead of a date's cell.
+  std::vector<TText> TextLayout() const;
+  // The font of Role in row units (the painter's scale enlarges it with the row).
+  QFont FontOf(TText::TRole Role) const;
 
  protected:
   void paintEvent(QPaintEvent* Event) override;

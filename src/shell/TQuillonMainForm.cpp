@@ -614,7 +614,13 @@ void TQuillonMainForm::RegisterNamedEvents()
     add("JumpToZephraExtAct", [](TQuillonMainForm& w, int32_t id) { w.JumpToZephra(int(NPTNODE_EXTACT), id); });
     add("JumpToZephraProject", [](TQuillonMainForm& w, int32_t id) { w.JumpToZephra(int(NPTNODE_PROJECT), id); });
     add("JumpToZephraGroup", [](TQuillonMainForm& w, int32_t id) { w.JumpToZephra(int(NPTNODE_ACTGROUP), id); });
-    add("JumpToReportTime", [](TQuillonMainForm& w, int32_t) { w.SelectPage(QZK_TAB_TIME); });
+    add("JumpToReportTime", [](TQuillonMainForm& w, int32_t) {
+        w.SelectPage(QZK_TAB_TIME);
+        // The time page opens on the sub-page last used; the jump is to Report Time.
+        if (w.timeFrame_ != nullptr && w.mainTabSelect_->GetSelectedTab() == QZK_TAB_TIME &&
+            w.timeFrame_->ActiveTab() != 0)
+            w.timeFrame_->SetActiveTab(0);
+    });
     add("HelpIconClicked", [](TQuillonMainForm& w, int32_t argument) {
         if (argument == 1)
             w.OpenHelp(QStringLiteral("TIME"), QStringLiteral("ActivityReport"));

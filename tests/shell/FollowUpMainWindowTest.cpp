@@ -629,8 +629,8 @@ INSTANTIATE_TEST_SUITE_P(Selections, FollowUpReload,
                          ::testing::Values(TKeptSelection{"AProject", true}, TKeptSelection{"AllProjects", false}),
                          [](const ::testing::TestParamInfo<TKeptSelection>& Info) { return std::string(Info.param.Name); });
 
-// The tree names its value columns above them, at the window's least size too; above that size
-// the first value column shows whole inside the tree, beside the scroll bar.
+// The tree names its value columns above them, and its first value column shows whole inside the
+// tree, beside the scroll bar, down to the window's least size.
 TEST_F(FollowUpInMainWindow, TheTreeHasColumnHeadersAndItsFirstValueColumnShowsWhole)
 {
   TQuillonDataFollowUpFrame* followUp = OpenFollowUp(0);
@@ -657,10 +657,9 @@ TEST_F(FollowUpInMainWindow, TheTreeHasColumnHeadersAndItsFirstValueColumnShowsW
     const QPoint left = viewport->mapFromGlobal(first->mapToGlobal(QPoint(0, 0)));
     const QPoint right = viewport->mapFromGlobal(first->mapToGlobal(QPoint(first->width(), 0)));
     EXPECT_GE(left.x(), 0) << when;
-    // At the least size the page is narrower than the tree's name column, one value column and
-    // the tabs' least width together: there the tabs keep their room.
-    if (size != window->minimumSize())
-      EXPECT_LE(right.x(), viewport->width()) << when << ": the first value column is cut";
+    // At the least size the page is narrower than the tree's name column at its least width, one
+    // value column and the tabs' least width together: the name column narrows instead.
+    EXPECT_LE(right.x(), viewport->width()) << when << ": the first value column is cut";
   }
 }
 

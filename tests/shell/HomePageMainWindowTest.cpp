@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QAbstractAnimation>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "core/GlobalStates.h"
@@ -24,6 +26,9 @@
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/datamodule/TNorvaneDataModule_ConnectionPool.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "model/support/RegistryTestWorkstation.h"
+#include "dialogs/support/ModalDialogDriver.h"
+#include "core/Clock.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/work/TNorvaneFutureData.h"
 #include "shell/support/SampleMainWindow.h"
@@ -35,9 +40,13 @@
 #include "views/home/TQuillonHomeFrame.h"
 #include "views/home/TQuillon_HomeAttentionRow.h"
 #include "views/home/TQuillon_HomeReportedTimePopulation.h"
+#include "views/home/TQuillon_HomePersonCalendarPopulation.h"
 #include "views/home/TWorkScheduleLimitedDialog.h"
+#include "model/work/INorvaneScheduleRuleItem.h"
 #include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/overlay/TDescriptionOverlay.h"
+#include "views/time/TQuillonReportTimeFrame.h"
+#include "views/time/TTimeFrame.h"
 
 namespace quillon::test {
 namespace {
@@ -207,6 +216,25 @@ bool HomeAnimationsAtRest(const TQuillonHomeFrame& Page)
     return true;
 }
 
+// Opens the calendar flower as a user does, with a click on the second day of the calendar column
+// once the page has come to rest, and waits until it has unfolded; Overlay stays null when it did
+// not open.
+void OpenCalendarFlower(TQuillonMainForm& Window, THomeCalendarOverlay*& Overlay)
+{
+  TQuillonHomeFrame* page = Window.HomeFrame();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CalendarScrollBox()->RowCount() > 1; }, 10000));
+  THomeCalendarOverlay* overlay = HomeCalendarOverlay();
+  ASSERT_NE(overlay, nullptr);
+  QWidget* row = page->CalendarScrollBox()->Row(1);
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(21, 30));
+  ASSERT_TRUE(overlay->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(overlay->Progress() >= 1.0, 10000);
+  Overlay = overlay;
+}
+
 // What the reported-time title bar shows lies inside it, side by side: nothing is drawn over
 // anything else.
 void ExpectTitleBarPartsApart(QWidget& Bar, const char* When)
@@ -269,6 +297,15 @@ TEST_F(HomePageInMainWindow, FocusingTheNotesWidensThemAndTheReportedTimeBarKeep
     EXPECT_TRUE(page->ActivePanels() & HomePanelBit(HFP_Notes)) << "the notes are the expanded panel";
     EXPECT_GT(page->NotesLayout()->width(), notesBefore) << "the notes column widened";
     ExpectTitleBarPartsApart(*bar, "notes widened");
+
+    // Typing brings up the save glyph; the column keeps its width.
+    const int widened = page->NotesLayout()->width();
+    ASSERT_TRUE(page->NotesMemo()->hasFocus());
+    QTest::keyClicks(page->NotesMemo(), QStringLiteral(" more"));
+    ASSERT_TRUE(page->NotesSaveButton()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
+    QApplication::processEvents();
+    EXPECT_EQ(page->NotesLayout()->width(), widened) << "the save glyph changed the notes column's width";
 }
 
 
@@ -495,21 +532,118 @@ TEST_F(HomePageInMainWindow, EscapeClosesTheCalendarFlower)
   OpenWindow();
   ASSERT_TRUE(window);
   GetCurrentUser()->SetAdmin(true);
-  TQuillonHomeFrame* page = window->HomeFrame();
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CalendarScrollBox()->RowCount() > 1; }, 10000));
-  THomeCalendarOverlay* overlay = HomeCalendarOverlay();
+  THomeCalendarOverlay* overlay = nullptr;
+  OpenCalendarFlower(*window, overlay);
   ASSERT_NE(overlay, nullptr);
-  QWidget* row = page->CalendarScrollBox()->Row(1);
-  ASSERT_NE(row, nullptr);
-  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(21, 30));
-  ASSERT_TRUE(overlay->isVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(overlay->Progress() >= 1.0, 10000);
   QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get();
   QTest::keyClick(target, Qt::Key_Escape);
   EXPECT_FALSE(overlay->isVisible());
   EXPECT_FALSE(overlay->hasFocus());
+}
+
+// At the window's least size the calendar flower's day card lies inside the window, its month and
+// year whole, wherever in the calendar column the day was clicked.
+TEST_F(HomePageInMainWindow, TheCalendarFlowersDayCardStaysInsideTheLeastWindow)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  window->resize(window->minimumSize());
+  QApplication::processEvents();
+  THomeCalendarOverlay* overlay = nullptr;
+  OpenCalendarFlower(*window, overlay);
+  ASSERT_NE(overlay, nullptr);
+  const QRect card = overlay->CardRect().toAlignedRect();
+  const QRect inWindow(overlay->mapTo(window.get(), card.topLeft()), card.size());
+  EXPECT_TRUE(window->rect().contains(inWindow)) << "the day card at " << inWindow.x() << ", " << inWindow.y();
+  QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+}
+
+// Home's "Jump to Report Time" opens the time page on its Report Time sub-page, also when the
+// Update Activity Status sub-page was the one last used.
+TEST_F(HomePageInMainWindow, JumpToReportTimeOpensTheReportTimeSubPage)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  PressPageKey(*window, Qt::Key_2);
+  TTimeFrame* time = window->TimeFrame();
+  ASSERT_NE(time, nullptr);
+  time->TabClick(1);
+  ASSERT_EQ(time->ActiveTab(), 1);
+  PressPageKey(*window, Qt::Key_1);
+  TQuillonHomeFrame* page = window->HomeFrame();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+  auto* link = page->findChild<TNorvanePathIcon*>(QStringLiteral("iReportedTimeLink"));
+  ASSERT_NE(link, nullptr);
+  ASSERT_TRUE(link->isVisible());
+  QTest::mouseClick(link, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return time->isVisible(); }, 30000));
+  EXPECT_EQ(time->ActiveTab(), 0);
+  ASSERT_NE(time->ReportTimeFrame(), nullptr);
+  EXPECT_TRUE(time->ReportTimeFrame()->isVisible());
+}
+
+// The dialog of a leave entry in the personal calendar takes a date typed into its to-date field:
+// half-typed, the date is not put back to today at every digit.
+TEST_F(HomePageInMainWindow, ALeaveEntrysToDateCanBeTyped)
+{
+  // The 10th of next month, and the 20th of it typed as the to-date.
+  const QDate next = QDate::currentDate().addMonths(1);
+  const QDate tenth(next.year(), next.month(), 10);
+  const TDateTime day = std::floor(Now()) + QDate::currentDate().daysTo(tenth);
+  int32_t ruleId = 0;
+  {
+    RegistryTestWorkstation station(file->Params(), RegistryTestWorkstation::TSchema::Existing);
+    ASSERT_TRUE(station.Registry->UpdateFromStorage(false));
+    std::shared_ptr<INorvanePersonsItem> me;
+    for (const auto& person : station.Registry->GetPersonsList())
+      if (person && person->GetFirstName() == "Demo") me = person;
+    ASSERT_NE(me, nullptr);
+    const auto rule = station.Registry->NewScheduleRuleItem(me, 12);
+    rule->SetName("Away");
+    rule->SetConditionDateA(day);
+    rule->SetConditionDateB(day);
+    ruleId = rule->GetScheduleRuleId();
+    ASSERT_TRUE(station.Registry->SaveToStorageBlocking());
+    station.WaitForBackgroundWork();
+  }
+  OpenWindow();
+  ASSERT_TRUE(window);
+  TQuillonHomeFrame* page = window->HomeFrame();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->CompletedRefreshes() >= 1 && HomeAnimationsAtRest(*page); }, 30000));
+  TQuillon_HomePersonCalendarRow* entryRow = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (TQuillon_HomePersonCalendarRow* row : page->PersonCalendarPopulation()->Rows())
+          if (row->Day().RowDate == day && row->Day().PersonalRule && row->Day().PersonalRule->GetScheduleRuleId() == ruleId)
+            entryRow = row;
+        return entryRow != nullptr;
+      },
+      10000))
+      << "the personal calendar shows the entry";
+  const QDate typed(next.year(), next.month(), 20);
+  QDate shown;
+  bool opened = false;
+  WhenModalShows<TWorkScheduleLimitedDialog>([&](TWorkScheduleLimitedDialog& Dialog) {
+    opened = true;
+    Dialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Dialog));
+    QDateEdit* edit = Dialog.deToDate;
+    // Into the field as the Tab key brings one there.
+    edit->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 10000));
+    QTest::keySequence(edit, QKeySequence::SelectAll);
+    QTest::keyClicks(edit, typed.toString(edit->displayFormat()));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    shown = edit->date();
+    EXPECT_FALSE(edit->hasFocus()) << "Tab left the field, now " << edit->text().toStdString();
+    Dialog.bCancelClick();
+  });
+  QTest::mouseClick(entryRow, Qt::LeftButton, {}, QPoint(61, 30));
+  ASSERT_TRUE(opened) << "a click on the entry opens its dialog";
+  EXPECT_EQ(shown, typed);
 }
 
 }  // namespace

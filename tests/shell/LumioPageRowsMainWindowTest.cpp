@@ -195,10 +195,17 @@ TEST_F(LumioRowsInMainWindow, EveryMilestoneWithResultsHasItsProbabilityCurve)
     const TDateTime first = std::floor(page->Population()->ViewSettings().StartDate);
     const auto days = size_t(page->Population()->ViewSettings().SimDayCount);
     int curves = 0;
+    int reached = 0;
     WalkRows(page->Population()->LumioElements(), [&](TQuillon_LumioElement& Row) {
         const auto* milestone = dynamic_cast<const INorvaneMilestonesItem*>(Row.Item().get());
         if (Row.Kind() != LET_MILESTONE || !Row.IsShown() || milestone == nullptr || milestone->GetStartpoint()) return;
         EXPECT_GT(Row.BottomMargin, 0) << Row.MainText;
+        if (milestone->GetMilestoneReached()) {
+            // Reached before the first day: done on every day, though the run leaves it out.
+            ++reached;
+            EXPECT_EQ(Row.PreparedDayDataArray, std::vector<float>(days, 1.0f)) << Row.MainText;
+            return;
+        }
         const float last = scheduler->GetDonePropabilityForItem(milestone, first + double(days) - 1);
         if (last < 0) {
             EXPECT_TRUE(Row.PreparedDayDataArray.empty()) << Row.MainText;
@@ -214,6 +221,7 @@ TEST_F(LumioRowsInMainWindow, EveryMilestoneWithResultsHasItsProbabilityCurve)
         EXPECT_FLOAT_EQ(Row.PreparedDayDataArray.back(), last) << Row.MainText;
     });
     EXPECT_GT(curves, 0) << "the run has results for milestones";
+    EXPECT_GT(reached, 0) << "the sample's reached milestones have their full band";
     page->Timeline()->repaint();
 }
 

@@ -18,8 +18,12 @@
 #include "core/GlobalStates.h"
 #include "shell/support/SampleMainWindow.h"
 #include "shell/support/TextFits.h"
+#include "settings/page/TQuillonSettingsFrame.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/priority/TPrioFrame.h"
+#include "views/resources/TLumioFrame.h"
+#include "views/schedule/TWorkScheduleFrame.h"
+#include "views/time/TTimeFrame.h"
 
 namespace quillon::test {
 namespace {
@@ -42,6 +46,10 @@ void PrintTo(const PageTextsCase& Case, std::ostream* Out) { *Out << Case.Name; 
 
 QWidget* DataPage(const TQuillonMainForm& Window) { return Window.DataFrame(); }
 QWidget* PrioPage(const TQuillonMainForm& Window) { return Window.PrioFrame(); }
+QWidget* TimePage(const TQuillonMainForm& Window) { return Window.TimeFrame(); }
+QWidget* WorkSchedulePage(const TQuillonMainForm& Window) { return Window.WorkScheduleFrame(); }
+QWidget* ResourcePage(const TQuillonMainForm& Window) { return Window.LumioFrame(); }
+QWidget* SettingsPage(const TQuillonMainForm& Window) { return Window.SettingsFrame(); }
 
 class PageTextsAtSize : public SampleMainWindowFixture, public ::testing::WithParamInterface<PageTextsCase> {};
 
@@ -116,7 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
                       PageTextsCase{"FollowUpLeast", Qt::Key_7, DataPage, "rFollowUp", kFollowUpTexts, true},
                       PageTextsCase{"FollowUpLarge", Qt::Key_7, DataPage, "rFollowUp", kFollowUpTexts, false},
                       PageTextsCase{"PriorityLeast", Qt::Key_6, PrioPage, nullptr, {"Text_Title"}, true},
-                      PageTextsCase{"PriorityLarge", Qt::Key_6, PrioPage, nullptr, {"Text_Title"}, false}),
+                      PageTextsCase{"PriorityLarge", Qt::Key_6, PrioPage, nullptr, {"Text_Title"}, false},
+                      PageTextsCase{"TimeLeast", Qt::Key_2, TimePage, nullptr, {"Text_Title"}, true},
+                      PageTextsCase{"TimeLarge", Qt::Key_2, TimePage, nullptr, {"Text_Title"}, false},
+                      PageTextsCase{"WorkScheduleLeast", Qt::Key_3, WorkSchedulePage, nullptr, {"Text_Title"}, true},
+                      PageTextsCase{"WorkScheduleLarge", Qt::Key_3, WorkSchedulePage, nullptr, {"Text_Title"}, false},
+                      PageTextsCase{"ResourcesLeast", Qt::Key_5, ResourcePage, nullptr, {"Text_Title"}, true},
+                      PageTextsCase{"ResourcesLarge", Qt::Key_5, ResourcePage, nullptr, {"Text_Title"}, false},
+                      PageTextsCase{"SettingsLeast", Qt::Key_8, SettingsPage, nullptr, {"Text_Header"}, true},
+                      PageTextsCase{"SettingsLarge", Qt::Key_8, SettingsPage, nullptr, {"Text_Header"}, false}),
     [](const ::testing::TestParamInfo<PageTextsCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

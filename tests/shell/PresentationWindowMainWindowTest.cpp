@@ -15,6 +15,11 @@
 #include "presentation/pages/priolist/TPresentationMode_PrioList.h"
 #include "presentation/window/PresentationViewCtrl_OpenWindow.h"
 #include "presentation/window/TCoOpViewCtrl_Form.h"
+#include "presentation/pages/common/PresentationRiskFactor.h"
+#include "presentation/pages/live/TPresentationModeProjectLiveItem.h"
+#include "presentation/pages/live/TPresentationModeProjectLive_Panel.h"
+#include "model/plan/INorvaneActItem.h"
+#include "core/data/INorvanePersonsItem.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "presentation/window/TPresentationMode_Form.h"
@@ -219,6 +224,43 @@ TEST_F(PresentationWindowInMainWindow, TheLiveWindowsHelpIconOpensItsOwnPageAndF
   QTest::keyClick(live, Qt::Key_F1);
   PresentationView_SetHelpOpener({});
   EXPECT_EQ(topics, (QStringList{QStringLiteral("ProjectLiveView"), QStringLiteral("PresentationMode")}));
+}
+
+// The live window's side panel: the total is the sum of the person rows as they are shown, each
+// rounded to whole hours, also where the unrounded sums round apart (0.6 h for every activity).
+TEST_F(PresentationWindowInMainWindow, TheLiveSidePanelsTotalIsTheSumOfThePersonRowsShown) {
+  OpenWithSettings();
+  TCoOpViewCtrl_Form* live = OpenLiveWindow();
+  ASSERT_NE(live, nullptr);
+  ASSERT_NE(live->Ctrl().LiveLeftPanel, nullptr);
+  ASSERT_NE(live->ActiveProjectNode, nullptr);
+  for (const auto& act : live->DR->GetActList())
+    if (act && act->GetPrjId() == live->ActiveProjectId) act->SetTimeLeft_Exp(0.6);
+  live->Ctrl().LiveLeftPanel->UpdateContents(live->ActiveProjectNode);
+  const auto hours = [](const TPresentationModeProjectLiveItem* Row) {
+    QString text = Row->ValueLabel()->text();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" h"))) << text.toStdString();
+    text.chop(2);
+    bool number = false;
+    const int value = text.toInt(&number);
+    EXPECT_TRUE(number) << text.toStdString();
+    return value;
+  };
+  const auto& rows = live->Ctrl().LiveLeftPanel->Rows();
+  ASSERT_FALSE(rows.empty());
+  ASSERT_EQ(rows.front()->LegendType, PVPLT_None) << "the total comes first";
+  int persons = 0;
+  int shown = 0;
+  double unrounded = 0;
+  for (const auto* row : rows) {
+    if (row->LegendType != PVPLT_Person) continue;
+    ++persons;
+    shown += hours(row);
+    unrounded += PresentationSumExpectedWorkLeft(*live->ActiveProjectNode, row->PersonItem->GetPersonID());
+  }
+  ASSERT_GE(persons, 2);
+  ASSERT_NE(std::lround(unrounded), shown) << "the person rows round apart from their unrounded sum";
+  EXPECT_EQ(hours(rows.front()), shown);
 }
 
 }  // namespace

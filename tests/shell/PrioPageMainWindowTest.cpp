@@ -20,20 +20,31 @@
 #include "views/priority/TQuillon_PrioListPopulation.h"
 #include "views/overlay/TDescriptionOverlay.h"
 #include "views/resources/TQuillon_PrioDevListPopulation.h"
+#include "widgets/DisplayDate.h"
+#include "widgets/timeline/RecordingTimeLineCanvas.h"
 
 namespace quillon::test {
 namespace {
 
-using PrioPageInMainWindow = SampleMainWindowFixture;
+class PrioPageInMainWindow : public SampleMainWindowFixture {
+protected:
+    // The window shown on the priority page (Ctrl+6), or null.
+    TPrioFrame* OpenPage()
+    {
+        OpenWindow();
+        if (!window)
+            return nullptr;
+        PressPageKey(*window, Qt::Key_6);
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        return window->PrioFrame();
+    }
+};
 
 TEST_F(PrioPageInMainWindow, OpensWithCtrl6ShowsTheSubPagesRunsTheSchedulerAndStoresANewOrder)
 {
-    OpenWindow();
-    ASSERT_TRUE(window);
-    PressPageKey(*window, Qt::Key_6);
-    TPrioFrame* page = window->PrioFrame();
+    TPrioFrame* page = OpenPage();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_TRUE(page->isVisible());
     ASSERT_NE(page->PrioList(), nullptr);
     const int points = window->SchedulerInstance()->PrioPointCount;
@@ -106,12 +117,8 @@ TEST_F(PrioPageInMainWindow, OpensWithCtrl6ShowsTheSubPagesRunsTheSchedulerAndSt
 // pink and the people column marks its project, while the description overlay opens on it.
 TEST_F(PrioPageInMainWindow, ARightClickSelectsTheRowWithItsProjectAndPeople)
 {
-    OpenWindow();
-    ASSERT_TRUE(window);
-    PressPageKey(*window, Qt::Key_6);
-    TPrioFrame* page = window->PrioFrame();
+    TPrioFrame* page = OpenPage();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const auto& rows = page->PrioList()->Rows();
     const int points = window->SchedulerInstance()->PrioPointCount;
     ASSERT_GE(points, 2);
@@ -141,6 +148,63 @@ TEST_F(PrioPageInMainWindow, ARightClickSelectsTheRowWithItsProjectAndPeople)
             EXPECT_TRUE(window->DescriptionOverlay()->isVisible());
             window->DescriptionOverlay()->CloseOverlay();
         }
+    }
+}
+
+// A reached priority point's row in the Dates sub-page names the day it was reached in all six date
+// columns, before any run and after a session's first and second runs alike, while the run puts
+// its dates into the open rows.
+TEST_F(PrioPageInMainWindow, AReachedMilestoneShowsTheDayItWasReachedAfterEveryRun)
+{
+    TPrioFrame* page = OpenPage();
+    ASSERT_NE(page, nullptr);
+    auto* datesTab = page->findChild<TPrioFrameTab*>(QStringLiteral("sTabDates"));
+    ASSERT_NE(datesTab, nullptr);
+    QTest::mouseClick(datesTab, Qt::LeftButton, {}, QPoint(40, 20));
+    ASSERT_EQ(page->ActiveTab(), PrioFramTabs_Dates);
+    const int points = window->SchedulerInstance()->PrioPointCount;
+    ASSERT_GT(window->SchedulerInstance()->ReachedPrioPointCount, 0) << "the sample has a reached priority point";
+
+    // The texts the Dates sub-page draws on the line of row Index, left to right.
+    const auto rowTexts = [&](int Index) {
+        RecordingTimeLineCanvas canvas(700, 100000);
+        page->PrioList()->DrawDates(canvas, QPointF(0, 0));
+        const float line = page->PrioList()->RowLine(Index);
+        std::vector<std::string> texts;
+        for (const TimeLinePrimitive& text : canvas.OfKind(TimeLinePrimitive::Kind::Text))
+            if (text.Rect.top() < line && text.Rect.bottom() > line)
+                texts.push_back(text.Text);
+        return texts;
+    };
+    const auto expectReachedDay = [&](const char* When) {
+        const auto& rows = page->PrioList()->Rows();
+        ASSERT_GT(int(rows.size()), points) << When;
+        TQuillon_PrioListElement* reached = rows[size_t(points)];
+        ASSERT_TRUE(reached->Reached) << When;
+        const TDateTime day = window->Registry()->GetMilestoneReachedDate(reached->MilestoneItem);
+        const std::string shown = day > 0 ? DisplayDate(day).toStdString() : std::string("Reached");
+        std::vector<std::string> texts = rowTexts(points);
+        ASSERT_GE(texts.size(), 6U) << When;
+        texts.resize(6);
+        EXPECT_EQ(texts, std::vector<std::string>(6, shown)) << When;
+    };
+    expectReachedDay("before any run");
+    TPrioPageController* controller = page->Controller();
+    // The runs' ends as the page hears of them (the last one's progress still reads complete while
+    // the next one starts).
+    int ended = 0;
+    controller->OnProgress = [&ended, page = controller->OnProgress](float Value) {
+        if (Value == kPrioRunComplete)
+            ++ended;
+        if (page)
+            page(Value);
+    };
+    for (int run = 1; run <= 2; ++run) {
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller->RunsStarted() == run && ended == run; }, 240000))
+            << "run " << run;
+        expectReachedDay(run == 1 ? "after the first run" : "after the second run");
+        EXPECT_NE(rowTexts(0).front(), "-") << "the first open priority point has its expected date after run " << run;
     }
 }
 

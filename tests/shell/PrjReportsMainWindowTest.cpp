@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -11,13 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "dialogs/support/ModalDialogDriver.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/reports/INorvaneProjectReportItem.h"
+#include "reports/TQuillon_DataPrjReportsMilestones.h"
 #include "reports/TQuillon_DataPrjReportsPopulation.h"
+#include "core/Clock.h"
+#include "core/DisplayDateText.h"
 #include "shell/support/SampleMainWindow.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "reports/TQuillon_DataPrjReportsHeader.h"
@@ -93,6 +98,68 @@ TEST_F(PrjReportsInMainWindow, TheExportAsksForTheFileInTheDocumentsFolder)
   EXPECT_TRUE(proposed.contains(QString::fromStdString(window->Registry()->GetProjectsItem(header->ReportItem->GetPrjId())->GetPrjName())))
       << proposed.toStdString();
 }
+
+// A report's Milestones element with dates beyond the plan's horizon: "not within the plan's
+// horizon" gets room of its own instead of a date's 16-pixel cell, and every text of the row fits
+// its box, on screen as in the pictures the ODT and HTML copies are made of.
+struct THorizonCase {
+  const char* Name;
+  // Which of the first quartile, the median and the third quartile lie beyond the horizon.
+  bool P25, P50, P75;
+};
+
+class MilestonesBeyondTheHorizon : public SampleMainWindowFixture,
+                                   public ::testing::WithParamInterface<THorizonCase> {};
+
+TEST_P(MilestonesBeyondTheHorizon, ShowTheHorizonWordsWholeAndEveryTextInItsBox)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  PressPageKey(*window, Qt::Key_7);
+  TQuillonDataPrjReportsFrame* reports = window->DataFrame()->PrjReportsFrame();
+  ASSERT_NE(reports->ReportsPopulation(), nullptr);
+  TQuillon_DataPrjReportsMilestonePanel* panel = nullptr;
+  std::shared_ptr<INorvaneProjectReportItem> report;
+  for (const auto& element : reports->ReportsPopulation()->Elements)
+    if (auto* milestones = qobject_cast<TQuillon_DataPrjReportsMilestones*>(element.data()))
+      for (auto* candidate : milestones->MPanelList)
+        if (panel == nullptr && !candidate->MilestoneData().MilestoneReached &&
+            (milestones->ReportItem->GetPrjStatus() == int32_t(PRJSTATUS_ACTIVE) ||
+             milestones->ReportItem->GetPrjStatus() == int32_t(PRJSTATUS_ONGOING))) {
+          panel = candidate;
+          report = milestones->ReportItem;
+        }
+  ASSERT_NE(panel, nullptr) << "a report lists an open milestone";
+  TQuillon_DataPrjReportsMilestoneData data = panel->MilestoneData();
+  data.IsConnectedToBeScheduled = true;
+  data.Deadline = true;
+  data.DeadlineDate = std::floor(Now()) + 30;
+  data.DeadlineProbability = 0.4F;
+  const TDateTime beyond = kDisplayDateBeyondHorizon + 100;
+  const TDateTime day = std::floor(Now());
+  data.DateDone_P25 = GetParam().P25 ? beyond : day + 20;
+  data.DateDone_P50 = GetParam().P50 ? beyond : day + 40;
+  data.DateDone_P75 = GetParam().P75 ? beyond : day + 60;
+  data.ReachedDate = 0;
+  panel->SetMilestoneData(data, report);
+  panel->repaint();
+  const QString horizon = QString::fromLatin1(kDisplayDateBeyondHorizonText);
+  int horizonTexts = 0;
+  for (const auto& text : panel->TextLayout()) {
+    if (text.Text == horizon) ++horizonTexts;
+    const QRect needed = QFontMetrics(panel->FontOf(text.Role))
+                             .boundingRect(text.Box, int(text.Align | Qt::TextWordWrap), text.Text);
+    EXPECT_LE(needed.width(), text.Box.width()) << text.Text.toStdString();
+    EXPECT_LE(needed.height(), text.Box.height()) << text.Text.toStdString();
+  }
+  EXPECT_EQ(horizonTexts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quartiles, MilestonesBeyondTheHorizon,
+    ::testing::Values(THorizonCase{"ThirdQuartile", false, false, true}, THorizonCase{"Median", false, true, true},
+                      THorizonCase{"FirstQuartile", true, true, true}),
+    [](const ::testing::TestParamInfo<THorizonCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
 }  // namespace quillon::test

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -184,6 +185,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TFirstDayCase{"SundayChosen", 1, "Sunday", Qt::Sunday},
                       TFirstDayCase{"MondayChosenAfterSunday", 7, "Monday", Qt::Monday}),
     [](const ::testing::TestParamInfo<TFirstDayCase>& Info) { return std::string(Info.param.Name); });
+
+// The side tabs show every caption whole down the page, at the window's least size ("Manage Data",
+// not "e Data" beside scroll arrows) as at a large one.
+TEST_F(SettingsPageInMainWindow, EverySideTabShowsItsCaptionWhole)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  PressPageKey(*window, Qt::Key_8);
+  TQuillonSettingsFrame* page = window->SettingsFrame();
+  ASSERT_NE(page, nullptr);
+  QTabBar* bar = page->MainTabControl()->tabBar();
+  for (const QSize size : {QSize(1600, 1000), window->minimumSize()}) {
+    const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
+    window->resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 10000)) << when;
+    QApplication::processEvents();
+    for (int i = 0; i < bar->count(); ++i) {
+      EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << when << ": " << bar->tabText(i).toStdString();
+      // Down the side, the caption runs along the tab's height.
+      EXPECT_LE(bar->fontMetrics().horizontalAdvance(bar->tabText(i)), bar->tabRect(i).height())
+          << when << ": " << bar->tabText(i).toStdString();
+    }
+  }
+}
 
 // The demo's database has no name to give: the settings export proposes no title rather than
 // "Settings from " with nothing after it.

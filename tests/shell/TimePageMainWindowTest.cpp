@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -28,6 +29,7 @@
 #include "core/data/INorvanePersonsItem.h"
 #include "core/db/Connection.h"
 #include "model/plan/INorvaneActItem.h"
+#include "model/reference/NorvaneWorkType.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
@@ -36,6 +38,7 @@
 #include "shell/support/SampleMainWindow.h"
 #include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/overlay/TDescriptionOverlay.h"
+#include "views/time/TQuillonFindActivityDialogFrame.h"
 #include "views/time/TQuillonReportTimeFrame.h"
 #include "views/time/TTimeFrame.h"
 #include "views/tree/TQuillon_ProjectTreeViewCtrl.h"
@@ -240,16 +243,22 @@ std::optional<std::string> StoredComment(const TQuillon_ReportTimeEntriesPopulat
     return std::nullopt;
 }
 
+// The sample's "Demo User", the person the window logs in as; 0 without one.
+int32_t DemoUserId(TNorvaneDataRegistry& Registry)
+{
+    for (const auto& person : Registry.GetPersonsList())
+        if (person && person->GetFirstName() == "Demo")
+            return person->GetPersonID();
+    return 0;
+}
+
 // Stores, as another workstation does, an hour and a half of the Demo User's work on one of the
 // Demo User's activities today, so the current week has a day with an entry.
 void StoreTodaysEntry(const TempSqliteFile& File)
 {
     RegistryTestWorkstation station(File.Params(), RegistryTestWorkstation::TSchema::Existing);
     ASSERT_TRUE(station.Registry->UpdateFromStorage(false));
-    int32_t personId = 0;
-    for (const auto& person : station.Registry->GetPersonsList())
-        if (person && person->GetFirstName() == "Demo")
-            personId = person->GetPersonID();
+    const int32_t personId = DemoUserId(*station.Registry);
     std::shared_ptr<INorvaneActItem> act;
     for (const auto& candidate : station.Registry->GetActList())
         if (candidate && !candidate->GetIsDeleted() && candidate->GetDeveloperId() == personId)
@@ -261,6 +270,36 @@ void StoreTodaysEntry(const TempSqliteFile& File)
     entry->SetPrjId(act->GetPrjId());
     entry->SetTime(1.5F);
     list->push_back(entry);
+    ASSERT_TRUE(store->SaveEntries(list, nullptr));
+}
+
+// Stores, as another workstation does, Count entries of the Demo User today on the Demo User's
+// activities, without comments; the first is of the sub-type "Firmware" of "Development".
+void StoreTodaysEntriesWithoutComments(const TempSqliteFile& File, size_t Count)
+{
+    RegistryTestWorkstation station(File.Params(), RegistryTestWorkstation::TSchema::Existing);
+    ASSERT_TRUE(station.Registry->UpdateFromStorage(false));
+    const int32_t personId = DemoUserId(*station.Registry);
+    int32_t firmware = 0;
+    for (const auto& type : station.Registry->GetWorkTypeList())
+        if (type && type->GetWorkTypeName() == "Firmware")
+            firmware = type->GetWorkTypeId();
+    ASSERT_GT(firmware, 0) << "the sample has the work type Firmware";
+    std::vector<std::shared_ptr<INorvaneActItem>> acts;
+    for (const auto& act : station.Registry->GetActList())
+        if (act && !act->GetIsDeleted() && act->GetDeveloperId() == personId)
+            acts.push_back(act);
+    ASSERT_FALSE(acts.empty()) << "the Demo User develops an activity";
+    auto store = station.Registry->GetReportedData();
+    auto list = store->GetNewEntryList();
+    for (size_t i = 0; i < Count; ++i) {
+        const auto& act = acts[i % acts.size()];
+        auto entry = store->GetNewEntry(personId, act->GetActId(), list->empty() ? firmware : act->GetWorkTypeId(),
+                                        std::floor(Now()));
+        entry->SetPrjId(act->GetPrjId());
+        entry->SetTime(1.5F);
+        list->push_back(entry);
+    }
     ASSERT_TRUE(store->SaveEntries(list, nullptr));
 }
 
@@ -595,6 +634,77 @@ TEST_F(TimePageInMainWindow, TheActivityStatusPageFitsTheWindowAndTheTitleKeepsC
         }
     }
 }
+
+// The day list of the report-time page: the question "Commit all entries" asks counts its notes in
+// good grammar, one entry or several; the "Type of Work" cells show a sub-type's name whole; and the
+// activity picker of a row near the top opens downward from the row, wide enough for every name.
+struct TCommitQuestionCase {
+    const char* Name;
+    size_t Entries;
+    const char* Note;
+};
+
+class CommitQuestionInMainWindow : public SampleMainWindowFixture,
+                                   public ::testing::WithParamInterface<TCommitQuestionCase> {};
+
+TEST_P(CommitQuestionInMainWindow, CountsItsNotesInGoodGrammarAndShowsTheRowsWhole)
+{
+    StoreTodaysEntriesWithoutComments(*file, GetParam().Entries);
+    OpenWindow();
+    ASSERT_TRUE(window);
+    window->resize(1600, 1000);
+    auto* population = OpenReportTime(*window);
+    ASSERT_NE(population, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return population->ListElements().size() >= GetParam().Entries; }, 60000));
+    TTimeFrame* page = window->TimeFrame();
+
+    auto* commitAll = page->ReportTimeFrame()->findChild<QWidget*>(QStringLiteral("iCommitAll"));
+    ASSERT_NE(commitAll, nullptr);
+    messages->ClearShown();
+    messages->Answer(TQuillonMessageButton::No);
+    QTest::mouseClick(commitAll, Qt::LeftButton);
+    ASSERT_FALSE(messages->Shown().empty());
+    const QString question = messages->Shown().back().Text;
+    EXPECT_TRUE(question.contains(QString::fromLatin1(GetParam().Note))) << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral(" of the entries has "))) << question.toStdString();
+
+    // "Development Firmware" whole, and the column title over the cells.
+    TQuillon_ReportTimeEntries_ListElement* firmware = nullptr;
+    for (auto* row : population->ListElements())
+        if (row->WorkTypeSelector->Text().endsWith(QStringLiteral("Firmware")))
+            firmware = row;
+    ASSERT_NE(firmware, nullptr);
+    QApplication::processEvents();
+    for (auto* label : firmware->WorkTypeSelector->findChildren<QLabel*>())
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->text().toStdString();
+
+    // The activity picker of the first row: below the row, its search field over the activity cell.
+    auto* row = population->ListElements().front();
+    QTest::mouseClick(row->ActElement, Qt::LeftButton, {}, QPoint(20, row->ActElement->height() / 2));
+    TQuillonFindActivityDialogFrame* picker = population->FindActivityDialogFrame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible(); }, 10000));
+    QWidget* owner = picker->parentWidget();
+    const QPoint cell = owner->mapFromGlobal(row->ActElement->mapToGlobal(QPoint(0, 0)));
+    ASSERT_GE(owner->height() - cell.y(), TQuillonFindActivityDialogFrame::kMinHeight) << "room below the row";
+    EXPECT_TRUE(picker->OpensDownward());
+    EXPECT_EQ(picker->y(), cell.y());
+    EXPECT_TRUE(owner->rect().contains(picker->geometry())) << "the picker lies inside its page";
+    QListWidget* list = picker->List();
+    QApplication::processEvents();
+    ASSERT_GT(list->count(), 0);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_LE(list->visualItemRect(list->item(i)).left() + list->fontMetrics().horizontalAdvance(list->item(i)->text()),
+                  list->viewport()->width())
+            << list->item(i)->text().toStdString();
+    QTest::keyClick(picker->SearchEdit(), Qt::Key_Escape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, CommitQuestionInMainWindow,
+    ::testing::Values(TCommitQuestionCase{"One", 1, "One entry has no comment!"},
+                      TCommitQuestionCase{"Three", 3, "3 of the entries have no comment!"}),
+    [](const ::testing::TestParamInfo<TCommitQuestionCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
 }  // namespace quillon::test

@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -157,11 +158,26 @@ TEST_F(WorkSchedulePageInMainWindow, TypedDatesOfARuleLandWhereTheyWereTyped)
     EXPECT_EQ(edit->date(), to);
 }
 
-// A rule type whose row carries hours on its first line, after the dates.
+// A rule type whose row carries hours on its first line, after the dates, at the window's least
+// size or a large one.
 struct THoursRowCase {
     const char* Name;
     int32_t RuleType;
+    bool Least;
 };
+
+// Whether Field can be brought into the rule list's view as a user scrolls to it: whole, or as
+// much of it as the view is wide.
+bool ReachableInTheList(QScrollArea& List, QWidget& Field)
+{
+    const QPoint centre = Field.mapTo(List.widget(), QPoint(Field.width() / 2, Field.height() / 2));
+    const int viewWidth = List.viewport()->width();
+    List.ensureVisible(centre.x(), centre.y(), std::min(Field.width() / 2 + 4, viewWidth / 2), Field.height() / 2 + 4);
+    QApplication::processEvents();
+    const QRect shown(Field.mapTo(List.viewport(), QPoint(0, 0)), Field.size());
+    const QRect visible = shown.intersected(List.viewport()->rect());
+    return visible.height() == Field.height() && visible.width() >= std::min(Field.width(), viewWidth - 8);
+}
 
 class HoursTypedIntoAOneLineRow : public SampleMainWindowFixture,
                                   public ::testing::WithParamInterface<THoursRowCase> {};
@@ -170,6 +186,8 @@ TEST_P(HoursTypedIntoAOneLineRow, StayWholeBesideTheSaveButton)
 {
     OpenWindow();
     ASSERT_TRUE(window);
+    window->resize(GetParam().Least ? window->minimumSize() : QSize(1600, 1000));
+    QApplication::processEvents();
     const auto me = GetCurrentUser();
     ASSERT_NE(me, nullptr);
     const auto rule = window->Registry()->NewScheduleRuleItem(me, GetParam().RuleType);
@@ -190,6 +208,10 @@ TEST_P(HoursTypedIntoAOneLineRow, StayWholeBesideTheSaveButton)
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->RowHeight(), kWorkScheduleRowCollapsed);
 
+    auto* list = page->findChild<QScrollArea*>(QStringLiteral("RuleListScrollBox"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(ReachableInTheList(*list, *row->DateEditB())) << "the to-date";
+    EXPECT_TRUE(ReachableInTheList(*list, *row->EffectEdit())) << "the hours";
     // Hours as the session writes them (5,25 under a decimal comma), then Tab.
     QLineEdit* hours = row->EffectEdit();
     QTest::mouseClick(hours, Qt::LeftButton);
@@ -214,10 +236,20 @@ TEST_P(HoursTypedIntoAOneLineRow, StayWholeBesideTheSaveButton)
     EXPECT_GE(joining->width(), joining->fontMetrics().horizontalAdvance(joining->text()));
     EXPECT_LT(joining->geometry().right(), hours->x());
     EXPECT_GT(joining->x(), row->DateEditB()->geometry().right());
+
+    // Opened to its second line, the button keeps off the comment field.
+    row->AnimateHeightTo(kWorkScheduleRowExpanded);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->RowHeight() == kWorkScheduleRowExpanded; }, 10000));
+    QApplication::processEvents();
+    EXPECT_FALSE(row->ActionButton()->geometry().intersects(row->CommentEdit()->geometry()))
+        << "the button covers the comment field";
+    EXPECT_TRUE(ReachableInTheList(*list, *row->CommentEdit())) << "the comment";
 }
 
 INSTANTIATE_TEST_SUITE_P(OnThePage, HoursTypedIntoAOneLineRow,
-                         ::testing::Values(THoursRowCase{"PartDay", 16}, THoursRowCase{"Overtime", 17}),
+                         ::testing::Values(THoursRowCase{"PartDay", 16, false}, THoursRowCase{"Overtime", 17, false},
+                                           THoursRowCase{"PartDayLeast", 16, true},
+                                           THoursRowCase{"OvertimeLeast", 17, true}),
                          [](const ::testing::TestParamInfo<THoursRowCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "core/GlobalCallbacks.h"
@@ -26,6 +27,7 @@
 #include "core/data/INorvanePersonsItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
+#include "model/work/TNorvaneFutureData.h"
 #include "widgets/MessageService.h"
 #include "dialogs/plan/Quillon_SchedulerErrorGlobalSymbol.h"
 #include "dialogs/support/ModalDialogDriver.h"
@@ -75,6 +77,49 @@ TEST_F(ZephraTreeInMainWindow, TheTreeShowsTheRunsPlannedWorkAtOnce)
   NorvaneTimelineScheduleToFutureArray(scheduler->DevSched->Future, expected, *window->Registry());
   ASSERT_FALSE(expected.empty());
   const TNorvaneTimeDataReferenceArray& shown = board->TreeCtrl()->FutureArray;
+  ASSERT_EQ(shown.size(), expected.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].ActId, expected[i].ActId) << i;
+    EXPECT_EQ(shown[i].Date, expected[i].Date) << i;
+    EXPECT_FLOAT_EQ(shown[i].Work, expected[i].Work) << i;
+  }
+}
+
+// A tree refreshed while the Monte-Carlo passes run shows the stored planned work without taking
+// it for current: the refresh at the run's end shows the run's own plan, which the store may not
+// have had when the passes began.
+TEST_F(ZephraTreeInMainWindow, ARefreshDuringThePassesKeepsPlannedWorkAndTheEndShowsTheRunsPlan)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  TNorvaneScheduler_SchedulerInstance* scheduler = board->SchedulerInstance();
+  ASSERT_NE(scheduler, nullptr);
+  scheduler->SetRandomSeed(7);
+  TQuillon_ProjectTreeViewCtrl* tree = board->TreeCtrl();
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  // Once the expected pass is done and its plan stored, while the passes still run: a refresh.
+  bool refreshed = false;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const float progress = board->Controller()->LastProgress();
+        if (progress == kZephraRunComplete) return true;
+        if (progress < 0 || progress >= 1 || !scheduler->GetBGJobActive()) return false;
+        TNorvaneTimeDataReferenceArray stored;
+        window->Registry()->GetFutureData()->GetReferenceArray(0, stored);
+        if (stored.empty()) return false;
+        tree->RefreshTree();
+        refreshed = true;
+        return true;
+      },
+      240000));
+  ASSERT_TRUE(refreshed) << "the run ended before a refresh during its passes";
+  EXPECT_FALSE(tree->FutureArray.empty()) << "the planned work stays during the passes";
+  EXPECT_FALSE(tree->FutureArrayUpdated) << "the store's copy is not taken for current during the run";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return board->Controller()->LastProgress() == kZephraRunComplete; }, 240000));
+  TNorvaneTimeDataReferenceArray expected;
+  NorvaneTimelineScheduleToFutureArray(scheduler->DevSched->Future, expected, *window->Registry());
+  ASSERT_FALSE(expected.empty());
+  const TNorvaneTimeDataReferenceArray& shown = tree->FutureArray;
   ASSERT_EQ(shown.size(), expected.size());
   for (size_t i = 0; i < shown.size(); ++i) {
     EXPECT_EQ(shown[i].ActId, expected[i].ActId) << i;
@@ -282,6 +327,44 @@ TEST_F(ZephraTreeInMainWindow, TheDarkBoardsButtonColumnIsDarkInTheWindow)
   const QPoint below = host->mapTo(window.get(), QPoint(host->width() / 2, host->height() - 1));
   EXPECT_LT(picture.pixelColor(QPoint(int(below.x() * ratio), int(below.y() * ratio))).lightness(), 100)
       << "the strip below the board";
+  canvas->ZephraToolAction(NZMI_DarkModeToggle);
+}
+
+// On the dark board the dependency lines stand out from the paper by at least 3:1 (WCAG's contrast
+// of the colour as laid over the paper), in every style the style button steps through: plain,
+// and offset at either end.
+TEST_F(ZephraTreeInMainWindow, DependencyLinesOnTheDarkBoardContrastWithThePaper)
+{
+  TZephraFrame* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  TZephraMainFrame* canvas = board->Canvas();
+  if (!canvas->DarkMode()) canvas->ZephraToolAction(NZMI_DarkModeToggle);
+  ASSERT_TRUE(canvas->DarkMode());
+  const auto luminance = [](const QColor& Colour) {
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(Colour.redF()) + 0.7152 * channel(Colour.greenF()) + 0.0722 * channel(Colour.blueF());
+  };
+  const auto contrast = [&](uint32_t Line, uint32_t Paper) {
+    const QColor line = QColor::fromRgba(Line);
+    const QColor paper = QColor::fromRgba(Paper);
+    const double a = line.alphaF();
+    const QColor laid = QColor::fromRgbF(float(line.redF() * a + paper.redF() * (1 - a)),
+                                         float(line.greenF() * a + paper.greenF() * (1 - a)),
+                                         float(line.blueF() * a + paper.blueF() * (1 - a)));
+    const double l1 = luminance(laid) + 0.05;
+    const double l2 = luminance(paper) + 0.05;
+    return std::max(l1, l2) / std::min(l1, l2);
+  };
+  const std::string first = canvas->StyleName();
+  int styles = 0;
+  do {
+    const auto& theme = canvas->VisualPlanModel()->Theme;
+    for (const auto& [what, colour] : {std::pair{"plain", theme.Style.LineNormalColor},
+                                       std::pair{"offset at the start", theme.Style.LineStartOffsetColor},
+                                       std::pair{"offset at the end", theme.Style.LineEndOffsetColor}})
+      EXPECT_GE(contrast(colour, theme.SurfaceColour), 3.0) << canvas->StyleName() << ": " << what;
+    canvas->ZephraToolAction(NZMI_StyleToggle);
+  } while (canvas->StyleName() != first && ++styles < 10);
   canvas->ZephraToolAction(NZMI_DarkModeToggle);
 }
 

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QResizeEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -144,6 +145,7 @@ TQuillonSettingsFrame::TQuillonSettingsFrame(QWidget* Parent, TSettingsPageServi
     mainTabControl_->addTab(scroll, QString::fromLatin1(kTabCaptions[i]));
   }
   layout->addWidget(mainTabControl_, 1);
+  FitSideTabs();
   BuildLaunchers();
 
   reloadRotation_ = new QVariantAnimation(this);
@@ -386,6 +388,24 @@ void TQuillonSettingsFrame::AboutLinkClick(const QString& Link) {
     if (services_.OpenUrl) services_.OpenUrl(QUrl(Link));
   } else if (Link == QLatin1String("demo")) {
     lDemoLinkClick();
+  }
+}
+
+void TQuillonSettingsFrame::resizeEvent(QResizeEvent* Event) {
+  TQuillonPageFrame::resizeEvent(Event);
+  FitSideTabs();
+}
+
+void TQuillonSettingsFrame::FitSideTabs() {
+  if (mainTabControl_ == nullptr) return;
+  QTabBar* bar = mainTabControl_->tabBar();
+  QFont font = mainTabControl_->font();
+  const double full = font.pointSizeF() > 0 ? font.pointSizeF() : 9;
+  const int room = mainTabControl_->height();
+  for (double points = full;; points -= 0.5) {
+    font.setPointSizeF(points);
+    bar->setFont(font);
+    if (points - 0.5 < kLeastSideTabPoints || bar->sizeHint().height() <= room) break;
   }
 }
 

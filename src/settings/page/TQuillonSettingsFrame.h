@@ -108,7 +108,14 @@ class TQuillonSettingsFrame final : public TQuillonPageFrame {
   TQuillonSystemSettingsFrame* SystemSettingsPage() const { return system_; }
   TQuillonSettingsManageDataFrame* ManageDataPage() const { return manageData_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
  private:
+  // The side tabs in a font small enough (down to kLeastSideTabPoints) for all their captions to
+  // show whole down the page's height, the font of the page where there is room.
+  void FitSideTabs();
+  static constexpr double kLeastSideTabPoints = 6.5;
   void ReloadDone();
   void BuildLaunchers();
   void BuildInstalledAboutPage();

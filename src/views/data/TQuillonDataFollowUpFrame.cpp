@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
@@ -348,6 +349,7 @@ void TQuillonDataFollowUpFrame::Populate(TPageScheduler* SchedulerInstance, cons
     const QList<int> sizes = splitter_->sizes();
     const int left = static_cast<int>(std::lround(treeCtrl_->GetSplitterSnapX(kDesignSplitterX))) + TreeInset();
     splitter_->setSizes({left, std::max(kTabsMinWidth, sizes.value(0) + sizes.value(1) - left)});
+    FitNameColumnToWidth();
     QPointer<TQuillonDataFollowUpFrame> self(this);
     RegisterGlobalStateCallback(NorvaneGlobalState_PERSONCHANGED, [self](bool Value) {
       if (self) self->OnPersonChanged(Value);
@@ -420,6 +422,40 @@ int TQuillonDataFollowUpFrame::TreeInset() const
   if (tvProjects_->isVisible()) return splitter_->widget(0)->width() - tvProjects_->viewport()->width() + scrollBar;
   const QMargins margins = splitter_->widget(0)->layout()->contentsMargins();
   return margins.left() + margins.right() + 2 * tvProjects_->frameWidth() + scrollBar;
+}
+
+void TQuillonDataFollowUpFrame::resizeEvent(QResizeEvent* Event)
+{
+  QWidget::resizeEvent(Event);
+  FitNameColumnToWidth();
+}
+
+void TQuillonDataFollowUpFrame::FitNameColumnToWidth()
+{
+  if (!treeCtrl_ || splitter_ == nullptr) return;
+  const QList<int> sizes = splitter_->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  if (total <= 0) return;
+  const int inset = TreeInset();
+  const int firstValue = treeCtrl_->ColumnWidths()[0];
+  // The tabs keep their least width, as a drag of the splitter leaves it them.
+  const int tabs = std::max(kTabsMinWidth, splitter_->widget(1)->minimumSizeHint().width());
+  const int room = total - tabs - inset - firstValue;
+  const int current = treeCtrl_->Quillon_ProjectTreeFirstColumnX;
+  constexpr int least = TQuillon_ProjectTreeViewCtrl::kMinFirstColumnX;
+  int wanted = current;
+  if (current <= least && room < current)
+    wanted = std::max(kNarrowestNameColumn, room);
+  else if (current < least)
+    wanted = std::min(least, room);
+  if (wanted == current) return;
+  treeCtrl_->Quillon_ProjectTreeFirstColumnX = wanted;
+  treeCtrl_->RefreshTreeSimple(false);
+  treeCtrl_->UpdateSplitterSnapAfterChange();
+  tvProjects_->viewport()->update();
+  // Narrowed, the tree takes all the room the tabs leave it (never less than its least width: a
+  // size of 0 would collapse it).
+  if (wanted < current && total - tabs >= kTreeMinWidth) splitter_->setSizes({total - tabs, tabs});
 }
 
 void TQuillonDataFollowUpFrame::StartSplitterAnimation(int Width)

@@ -79,6 +79,7 @@ class TQuillonDataFollowUpFrame final : public QWidget {
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void iFindClick();
@@ -95,6 +96,11 @@ class TQuillonDataFollowUpFrame final : public QWidget {
   int TreeInset() const;
   // Slides the tree's side of the splitter to Width.
   void StartSplitterAnimation(int Width);
+  // Where the page is too narrow for the tree's name column at its least width, a value column and
+  // the tabs' least width, the name column narrows (down to kNarrowestNameColumn) so that the first
+  // value column still shows whole; with room again it widens back to its least width.
+  void FitNameColumnToWidth();
+  static constexpr int kNarrowestNameColumn = 140;
   void SplitterMouseLeave();
   // The timeline takes the tree's vertical position and repaints.
   void AlignTimeline();

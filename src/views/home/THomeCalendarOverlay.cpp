@@ -51,6 +51,8 @@ constexpr const char* kSymbolFiles[4] = {":/views/home/flower/reserved.svg", ":/
 constexpr uint32_t kReservedColour = 0xFF8ABEC6;
 constexpr double kSymbolBox = 54;
 constexpr double kSymbolRing = 26;
+// The day card keeps this far from the overlay's left edge where the flower stands close to it.
+constexpr double kCardLeastLeft = 10;
 const QPointF kSymbolPoint(31, -43);
 
 // A pictogram with the style's default green and orange (as the file has them) replaced by the
@@ -265,7 +267,10 @@ void THomeCalendarOverlay::FinishAnimation()
 
 QRectF THomeCalendarOverlay::CardRect() const
 {
-  return QRectF(centre_.x() - 600, 50, 360, HomeCalendarOverlay_CardHeight(items_.size(), !workFromHome_.isEmpty()));
+  // 600 to the flower's left; in a window too narrow for that the card keeps inside it instead (the
+  // clamp rule then puts the flower 150 from the right edge).
+  const double left = std::max(kCardLeastLeft, centre_.x() - 600);
+  return QRectF(left, 50, 360, HomeCalendarOverlay_CardHeight(items_.size(), !workFromHome_.isEmpty()));
 }
 
 void THomeCalendarOverlay::PlaceNotes()

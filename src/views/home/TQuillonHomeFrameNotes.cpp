@@ -110,11 +110,18 @@ void TQuillonHomeFrame::BuildNotes(QWidget* Parent)
   gNotesSave_->setCursor(Qt::PointingHandCursor);
   gNotesSave_->setToolTip(QStringLiteral("Save changes"));
   gNotesSave_->setAccessibleName(QStringLiteral("Save changes"));
+  // Its room stays while it is hidden: the person chooser keeps its width when it comes and goes.
+  QSizePolicy savePolicy = gNotesSave_->sizePolicy();
+  savePolicy.setRetainSizeWhenHidden(true);
+  gNotesSave_->setSizePolicy(savePolicy);
   gNotesSave_->hide();
   peopleBox->addWidget(gNotesSave_);
   box->addWidget(peopleRow);
   layoutFTTools_ = new QWidget(rNotes_);
   layoutFTTools_->setObjectName(QStringLiteral("LayoutFTTools"));
+  // The tools row shows the edit tools or the pencil as the notes are edited or viewed: its width
+  // never asks the column for more, so the column keeps its width when they change.
+  layoutFTTools_->setSizePolicy(QSizePolicy::Ignored, layoutFTTools_->sizePolicy().verticalPolicy());
   auto* toolsBox = new QVBoxLayout(layoutFTTools_);
   toolsBox->setContentsMargins(0, 0, 0, 0);
   box->addWidget(layoutFTTools_);

@@ -111,6 +111,10 @@ TWorkScheduleLimitedDialog::TWorkScheduleLimitedDialog(QWidget* Parent) : QDialo
     Edit = new QDateEdit(body);
     Edit->setObjectName(QLatin1String(Name));
     UseCalendarPopup(*Edit);
+    UseDisplayDateFormat(*Edit);
+    // A typed date is taken when the typing ends (Return, Tab, a click elsewhere): a half-typed
+    // year would be a day before today, which the to-date puts back to today at every digit.
+    Edit->setKeyboardTracking(false);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(71, 0, 65, 0);
     row->addWidget(Edit);

@@ -105,7 +105,11 @@ TStyledWords ExtActStatusWords(const TExtActCardFacts& Facts)
 TStyledWords MilestoneStatusWords(const TMilestoneCardFacts& Facts)
 {
   const QString lineEnd = QStringLiteral(".\n");
+  // A date the card cannot name (none, or beyond the plan's horizon) leaves no hole in a sentence.
+  const auto named = [](TDateTime Date) { return Date >= 1 && Date < kDisplayDateBeyondHorizon; };
   if (Facts.Startpoint) {
+    if (!named(Facts.DeadlineDate))
+      return {RegularWord(QStringLiteral("This startpoint has no release date."))};
     if (Facts.Now > Facts.DeadlineDate)
       return {RegularWord(QStringLiteral("This startpoint was set to ")),
               BoldWord(CardDateText(Facts.DeadlineDate) + QStringLiteral("."))};
@@ -141,8 +145,16 @@ TStyledWords MilestoneStatusWords(const TMilestoneCardFacts& Facts)
   } else if (Facts.DateDone_Exp > 0) {
     words.push_back(RegularWord(QStringLiteral("is expected to be reached ")));
     words.push_back(BoldWord(CardDateText(Facts.DateDone_Exp) + lineEnd));
+  } else {
+    words.push_back(RegularWord(QStringLiteral("has no expected date yet") + lineEnd));
   }
-  if (Facts.Deadline) {
+  if (Facts.Deadline && !named(Facts.DeadlineDate)) {
+    if (Facts.DeadlineProbability >= 0)
+      words.push_back(RegularWord(QStringLiteral("Probability of reaching the deadline is ") +
+                                  CardFixed(double(Facts.DeadlineProbability) * 100, 0) + QStringLiteral("%.\n")));
+    else
+      words.push_back(RegularWord(QStringLiteral("The deadline has no date.\n")));
+  } else if (Facts.Deadline) {
     if (Facts.DeadlineProbability >= 0) {
       const bool late = Facts.DeadlineProbability < 0.005f || Facts.Now > Facts.DeadlineDate;
       words.push_back(RegularWord(QStringLiteral("Probability of reaching deadline on or before ")));
@@ -155,7 +167,14 @@ TStyledWords MilestoneStatusWords(const TMilestoneCardFacts& Facts)
     }
   }
   if (Facts.DateDone_Exp > 0 && Facts.DateDone_P90 > Facts.DateDone_Exp) {
-    if (beyond(Facts.DateDone_P10))
+    if (!named(Facts.DateDone_P10) && !beyond(Facts.DateDone_P10) && !beyond(Facts.DateDone_P90))
+      words.push_back(RegularWord(QStringLiteral("There is 90 % probability this milestone will be reached before or on ") +
+                                  CardDateText(Facts.DateDone_P90) + lineEnd));
+    else if (!named(Facts.DateDone_P10) && !beyond(Facts.DateDone_P10))
+      words.push_back(RegularWord(
+          QStringLiteral("There is less than 90 % probability this milestone will be reached within the plan's horizon") +
+          lineEnd));
+    else if (beyond(Facts.DateDone_P10))
       words.push_back(RegularWord(
           QStringLiteral("There is less than 10% probability this milestone will be reached within the plan's horizon") +
           lineEnd));

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+#include "core/DateTime.h"
+
 namespace quillon {
 
 class INorvaneMilestonesItem;
@@ -41,6 +43,10 @@ public:
     bool IsScheduledByDependent = false;
     int IsScheduledByIndex = -1;
     bool Reached = false;
+    // A reached row: the day the milestone was reached, as the registry answers it when the rows
+    // are built (0 when no completing report names one). The dates table shows it instead of the
+    // scheduler's dates, which a run clears for reached milestones.
+    TDateTime ReachedDate = 0;
 
     // What the row shows (set by the population).
     QString PrioText;

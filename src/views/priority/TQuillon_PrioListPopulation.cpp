@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/config/TQuillon_StyleConfig.h"
 #include "model/plan/INorvaneMilestonesItem.h"
+#include "model/registry/INorvaneModelStore.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "views/priority/PrioListTexts.h"
@@ -95,6 +96,8 @@ void TQuillon_PrioListPopulation::Refresh()
             TQuillon_PrioListElement* row = AddRow(scheduler->PrioPointCount + j);
             row->Reached = true;
             row->MilestoneItem = scheduler->ReachedPrioPoints[size_t(j)].MilestoneItem;
+            if (row->MilestoneItem && controller_->DataStore())
+                row->ReachedDate = controller_->DataStore()->GetMilestoneReachedDate(row->MilestoneItem);
             row->CircleArrowFill = style.Color_Reached;
             row->RingColour = style.ColorQZK_Green;
             row->RingFill = style.ColorPrioListElementBG;

@@ -118,7 +118,10 @@ void TQuillon_PrioListPopulation::DrawDates(ITimeLineCanvas& Canvas, QPointF Scr
                                     bold, style.ColorQZK_Text);
                 continue;
             }
-            const QString text = DatesCellText(dates[k], true, k == 0 || simulated);
+            // A run clears a reached milestone's dates (the first run of a session may even leave
+            // today in them): its row names the day it was reached, or says that it was.
+            const QString text = row->Reached ? (row->ReachedDate > 0 ? DisplayDate(row->ReachedDate) : QStringLiteral("Reached"))
+                                              : DatesCellText(dates[k], true, k == 0 || simulated);
             Canvas.DrawText(cell, text, TimeLineTextAlign::Centre, (k == 0 || k == 3) ? bold : regular, style.ColorQZK_Text);
         }
     }

@@ -125,9 +125,16 @@ void TQuillon_LumioElementPopulation::PrepareMilestoneProbabilities() {
     if (row.Kind() != LET_MILESTONE) return true;
     row.PreparedDayDataArray.clear();
     const auto* milestone = dynamic_cast<const INorvaneMilestonesItem*>(row.Item().get());
-    if (!readable || !viewSettings_->ShowProbabilityPlot || row.HiddenByCollapse || row.HiddenByIsDone ||
-        !milestone || milestone->GetStartpoint())
+    if (!viewSettings_->ShowProbabilityPlot || row.HiddenByCollapse || row.HiddenByIsDone || !milestone ||
+        milestone->GetStartpoint())
       return true;
+    if (milestone->GetMilestoneReached()) {
+      // Reached before the view's first day: done on every day, whatever a run left in its dates
+      // (a run leaves reached milestones out).
+      row.PreparedDayDataArray.assign(days, 1.0f);
+      return true;
+    }
+    if (!readable) return true;
     if (daysDropped) {
       const auto kept = runCurves_.find(milestone->GetMilestoneId());
       if (kept != runCurves_.end() && kept->second.size() == days) row.PreparedDayDataArray = kept->second;

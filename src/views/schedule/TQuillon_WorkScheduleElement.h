@@ -35,6 +35,9 @@ class TNorvanePathIcon;
 inline constexpr int kWorkScheduleRowCollapsed = 32;
 inline constexpr int kWorkScheduleRowExpanded = 80;
 inline constexpr int kWorkScheduleRowWidth = 600;
+// The least width that holds a row's first line (name, dates, value) and its second (comment)
+// beside the save or delete button.
+inline constexpr int kWorkScheduleRowLeastWidth = 580;
 
 class TQuillon_WorkScheduleElement final : public QWidget {
     Q_OBJECT

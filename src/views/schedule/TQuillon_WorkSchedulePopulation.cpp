@@ -347,7 +347,7 @@ TQuillon_WorkScheduleElement* TQuillon_WorkSchedulePopulation::AddNew(int32_t Ru
 
 void TQuillon_WorkSchedulePopulation::SetRowWidth(int Width)
 {
-    rowWidth_ = std::clamp(Width, 250, kWorkScheduleRowWidth);
+    rowWidth_ = std::clamp(Width, kWorkScheduleRowLeastWidth, kWorkScheduleRowWidth);
     for (TQuillon_WorkScheduleElement* row : elements_)
         row->setFixedWidth(rowWidth_);
 }

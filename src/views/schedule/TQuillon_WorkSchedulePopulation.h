@@ -56,7 +56,9 @@ public:
     TQuillon_WorkScheduleElement* AddNew(int32_t RuleType, TDateTime Date);
     // Builds the header line (title and clean-up button) into Header.
     void AddHeadersTo(QWidget* Header);
-    // The rows' width (at most the design width of 600): the list follows its host's width.
+    // The rows' width, from kWorkScheduleRowLeastWidth to the design width of 600: the list follows
+    // its host's width down to the width that holds a row's fields and its button side by side, and
+    // scrolls sideways below that.
     void SetRowWidth(int Width);
     // Places the header's title and clean-up button for the header's present width.
     void PlaceHeader();

@@ -186,7 +186,8 @@ void TWorkScheduleFrame::BuildBody()
     ruleHeader_ = new QWidget(this);
     ruleHeader_->setObjectName(QStringLiteral("RuleListHeaderScrollBox"));
     ruleScroll_ = MakeScrollBox(this, "RuleListScrollBox");
-    ruleScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A list narrower than a row's fields scrolls sideways to them.
+    ruleScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     devHeader_ = new QWidget(this);
     devHeader_->setObjectName(QStringLiteral("DevTopScrollBox"));
     devScroll_ = MakeScrollBox(this, "DevVertScrollBox");

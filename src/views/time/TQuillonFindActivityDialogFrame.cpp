@@ -1,6 +1,8 @@
 #include "views/time/TQuillonFindActivityDialogFrame.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "views/time/entries/TTimeEntryGlyph.h"
 
@@ -18,7 +22,7 @@ namespace quillon {
 TQuillonFindActivityDialogFrame::TQuillonFindActivityDialogFrame(QWidget* Parent) : QFrame(Parent)
 {
   setObjectName(QStringLiteral("FindActivityDialogFrame"));
-  setFixedSize(320, 184);
+  setFixedSize(kMinWidth, kMinHeight);
   setAutoFillBackground(true);
   setFrameShape(QFrame::StyledPanel);
   auto* box = new QVBoxLayout(this);
@@ -39,6 +43,7 @@ TQuillonFindActivityDialogFrame::TQuillonFindActivityDialogFrame(QWidget* Parent
   buttons->addWidget(ok_);
   box->addLayout(buttons);
   auto* editRow = new QWidget(this);
+  editRow_ = editRow;
   editRow->setObjectName(QStringLiteral("rEditBG"));
   editRow->setFixedHeight(27);
   editRow->setStyleSheet(QStringLiteral("#rEditBG { background: #E9D8EE; }"));
@@ -100,6 +105,41 @@ void TQuillonFindActivityDialogFrame::ShowDialog(QObject* Row, const TQuillon_Ac
   show();
   raise();
   eSearch_->setFocus(Qt::OtherFocusReason);
+}
+
+void TQuillonFindActivityDialogFrame::PlaceOver(const QWidget& Cell, const TQuillon_ActStringList* ActStrings)
+{
+  QWidget* owner = parentWidget();
+  if (owner == nullptr) return;
+  const QPoint at = owner->mapFromGlobal(Cell.mapToGlobal(QPoint(0, 0)));
+  const QFontMetrics metrics(lbActEntries_->font());
+  int names = 0;
+  int count = 0;
+  if (ActStrings != nullptr) {
+    for (const auto& ref : *ActStrings) names = std::max(names, metrics.horizontalAdvance(QString::fromStdString(ref.Name)));
+    count = int(ActStrings->size());
+  }
+  // Frame, layout margins, the list's frame and item padding, and room for its scroll bar.
+  const int sideChrome = 2 * frameWidth() + 4 + 2 * lbActEntries_->frameWidth() + 12 +
+                         lbActEntries_->verticalScrollBar()->sizeHint().width();
+  const int width = std::min(std::max({kMinWidth, Cell.width(), names + sideChrome}), std::max(kMinWidth, owner->width()));
+  const int row = std::max(lbActEntries_->sizeHintForRow(0), metrics.height() + 2);
+  // Everything but the list: frame, top margin, two gaps, the buttons and the search field.
+  const int fixed = 2 * frameWidth() + 2 + 2 * layout()->spacing() + ok_->sizeHint().height() + SearchFieldHeight();
+  const int wanted = std::max(kMinHeight, fixed + std::clamp(count, 1, kListRows) * row + 2 * lbActEntries_->frameWidth());
+  const int below = owner->height() - at.y();
+  const int above = at.y() + SearchFieldHeight();
+  // Downward whenever the picker's least size fits below the cell; upward only where it does not
+  // and there is more room above.
+  downward_ = below >= kMinHeight || below >= above;
+  const int height = std::max(kMinHeight, std::min(wanted, downward_ ? below : above));
+  auto* box = static_cast<QVBoxLayout*>(layout());
+  box->removeWidget(editRow_);
+  box->insertWidget(downward_ ? 0 : box->count(), editRow_);
+  box->setContentsMargins(2, downward_ ? 0 : 2, 2, downward_ ? 2 : 0);
+  setFixedSize(width, height);
+  const int x = std::clamp(at.x(), 0, std::max(0, owner->width() - width));
+  move(x, downward_ ? at.y() : std::max(0, at.y() + SearchFieldHeight() - height));
 }
 
 void TQuillonFindActivityDialogFrame::FillList(const QString& Search)

@@ -49,8 +49,18 @@ class TQuillonFindActivityDialogFrame : public QFrame {
   QLineEdit* SearchEdit() const { return eSearch_; }
   QListWidget* List() const { return lbActEntries_; }
   TTimeEntryGlyph* NodeMemoryButton() const { return iNodeMemory_; }
-  // The height of the search field at the bottom (the owner lays it over the cell).
+  // The height of the search field (the owner lays it over the cell).
   int SearchFieldHeight() const { return 27; }
+  // Sizes and places the picker in its parent over Cell for the names of ActStrings: the search
+  // field over the cell and the list below it when the picker's least size fits below, else the
+  // list above the cell; at least 320 by 184, wide enough for the longest name and tall enough for
+  // up to kListRows names where the parent leaves room. Call before ShowDialog.
+  void PlaceOver(const QWidget& Cell, const TQuillon_ActStringList* ActStrings);
+  // True when the last PlaceOver opened the list below the search field.
+  bool OpensDownward() const { return downward_; }
+  static constexpr int kListRows = 12;
+  static constexpr int kMinWidth = 320;
+  static constexpr int kMinHeight = 184;
 
   void OKClick();
   void CancelClick();
@@ -66,6 +76,8 @@ class TQuillonFindActivityDialogFrame : public QFrame {
   QListWidget* lbActEntries_ = nullptr;
   QLineEdit* eSearch_ = nullptr;
   TTimeEntryGlyph* iNodeMemory_ = nullptr;
+  QWidget* editRow_ = nullptr;
+  bool downward_ = false;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
   const TQuillon_ActStringList* actStrings_ = nullptr;

@@ -291,12 +291,17 @@ void TQuillon_ProjectTreeViewCtrl::RefreshTree() {
   ++rowsGeneration_;
   if (!FutureArrayUpdated) {
     // The newest results, every time until the store's copy is read again (FutureArrayUpdated stays
-    // false). While a run goes on its results are not to be read: the store's copy serves then.
-    if (SchedulerInstance != nullptr && SchedulerInstance->HasBeenRun() && !SchedulerInstance->GetBGJobActive() &&
-        SchedulerInstance->DevSched && dr_ != nullptr)
+    // false). While a run goes on its results are not to be read: the store's copy serves then, but
+    // only until the run ends (the run's own plan may not have reached the store yet), so the
+    // refresh at its completion takes the run's results.
+    const bool running = SchedulerInstance != nullptr && SchedulerInstance->GetBGJobActive();
+    if (SchedulerInstance != nullptr && SchedulerInstance->HasBeenRun() && !running && SchedulerInstance->DevSched &&
+        dr_ != nullptr) {
       NorvaneTimelineScheduleToFutureArray(SchedulerInstance->DevSched->Future, FutureArray, *dr_);
-    else
+    } else {
       ReadFutureFromDB();
+      if (running) FutureArrayUpdated = false;
+    }
   }
   std::vector<std::unique_ptr<TQuillon_ProjectTreeViewItem>> removed;
 

@@ -20,7 +20,9 @@ QStringList WholeLines(const QFont& Font, const QSizeF& Box, const QString& Text
         return lines;
     QTextLayout layout(Text, Font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Lines break between words only: a word longer than the line is shortened on its own line
+    // rather than broken in two.
+    option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     std::vector<std::pair<int, int>> spans;
@@ -36,7 +38,9 @@ QStringList WholeLines(const QFont& Font, const QSizeF& Box, const QString& Text
             const QString rest = Text.mid(spans[i].first).simplified();
             lines << metrics.elidedText(rest, Qt::ElideRight, Box.width());
         } else {
-            lines << Text.mid(spans[i].first, spans[i].second).trimmed();
+            const QString line = Text.mid(spans[i].first, spans[i].second).trimmed();
+            lines << (metrics.horizontalAdvance(line) > Box.width() ? metrics.elidedText(line, Qt::ElideRight, Box.width())
+                                                                    : line);
         }
     }
     return lines;

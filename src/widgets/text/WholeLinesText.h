@@ -2,7 +2,8 @@
 
 // Word-wrapped text in a box of fixed height, drawn in whole lines only: a line that would not fit
 // the box's height is left out, and the last line drawn then ends in an ellipsis, so a narrow box
-// never shows the top half of a line cut off at its bottom. Main thread (painting); the line
+// never shows the top half of a line cut off at its bottom. Lines break between words only; a word
+// wider than the box ends in an ellipsis on its own line instead of running on broken in two. Main thread (painting); the line
 // breaking itself is thread-safe.
 
 #include <QRectF>

@@ -39,14 +39,20 @@ TEST_F(LivePanel, ListsTheTotalThenPeopleThenTopGroupsWithTheirWorkLeft) {
       ASSERT_FALSE(rows.empty());
       EXPECT_EQ(rows[0]->LegendType, PVPLT_None);
       EXPECT_EQ(rows[0]->Text()->text(), QStringLiteral("Total expected remaining work:"));
-      EXPECT_EQ(rows[0]->ValueLabel()->text(),
-                QString::number(static_cast<double>(PresentationSumExpectedWorkLeft(*node, 0)), 'f', 0) + " h");
       for (size_t i = 2; i < rows.size(); ++i) EXPECT_GE(rows[i - 1]->LegendType, rows[i]->LegendType) << i;
+      // Each person row rounds its own sum; the total is what the person rows show added up, and the
+      // work no person row shows, rounded on its own.
+      double shown = 0;
+      double persons = 0;
       for (const auto* row : rows)
         if (row->LegendType == PVPLT_Person) {
-          EXPECT_EQ(row->ValueLabel()->text(),
-                    QString::number(static_cast<double>(PresentationSumExpectedWorkLeft(*node, row->PersonItem->GetPersonID())), 'f', 0) + " h");
+          const double sum = PresentationSumExpectedWorkLeft(*node, row->PersonItem->GetPersonID());
+          EXPECT_EQ(row->ValueLabel()->text(), QString::number(sum, 'f', 0) + " h");
+          shown += QString::number(sum, 'f', 0).toDouble();
+          persons += sum;
         }
+      const double rest = QString::number(PresentationSumExpectedWorkLeft(*node, 0) - persons, 'f', 0).toDouble();
+      EXPECT_EQ(rows[0]->ValueLabel()->text(), QString::number(shown + rest + 0.0, 'f', 0) + " h");
     }
   EXPECT_GT(projects, 0);
   // Nothing shown for something that is no project.

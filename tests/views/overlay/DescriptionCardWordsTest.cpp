@@ -252,7 +252,41 @@ INSTANTIATE_TEST_SUITE_P(
                           ".\nProbability of reaching deadline on or before " + CardDate(kCardMonday) + " is 60%.\n",
                       kWordRed},
         DescriptionMilestoneCase{"DeadlineWithoutProbability", MilestoneWithDates(MilestoneFacts({"deadline"}), 0, 0, 0, 0, -1),
-                      QStringLiteral("This deadline Deadline set to ") + CardDate(kCardNextMonday) + ".\n", 0},
+                      QStringLiteral("This deadline has no expected date yet.\nDeadline set to ") + CardDate(kCardNextMonday) +
+                          ".\n",
+                      0},
+        // Sentences built around a date read as sentences when there is none.
+        DescriptionMilestoneCase{"StartpointWithoutDate",
+                      [] {
+                        auto f = MilestoneFacts({"start"});
+                        f.DeadlineDate = 0;
+                        return f;
+                      }(),
+                      QStringLiteral("This startpoint has no release date."), 0},
+        DescriptionMilestoneCase{"DeadlineWithoutDate",
+                      [] {
+                        auto f = MilestoneWithDates(MilestoneFacts({"deadline"}), 0, kCardNextMonday, 0, kCardNextMonday, 0.6f);
+                        f.DeadlineDate = 0;
+                        return f;
+                      }(),
+                      QStringLiteral("This deadline is expected to be reached ") + CardDate(kCardNextMonday) +
+                          ".\nProbability of reaching the deadline is 60%.\n",
+                      0},
+        DescriptionMilestoneCase{"DeadlineWithoutDateOrProbability",
+                      [] {
+                        auto f = MilestoneWithDates(MilestoneFacts({"deadline"}), 0, kCardFriday, 0, 0, -1);
+                        f.DeadlineDate = 0;
+                        return f;
+                      }(),
+                      QStringLiteral("This deadline is expected to be reached ") + CardDate(kCardFriday) +
+                          ".\nThe deadline has no date.\n",
+                      0},
+        DescriptionMilestoneCase{"SpreadWithoutTenthPercentile",
+                      MilestoneWithDates(MilestoneFacts({}), 0, kCardFriday, 0, kCardNextMonday),
+                      QStringLiteral("This milestone is expected to be reached ") + CardDate(kCardFriday) +
+                          ".\nThere is 90 % probability this milestone will be reached before or on " +
+                          CardDate(kCardNextMonday) + ".\n",
+                      0},
         DescriptionMilestoneCase{"SpreadAndPriority",
                       MilestoneWithDates(MilestoneFacts({"prio"}), 0, kCardFriday, kCardMonday, kCardNextMonday, -1, 4),
                       QStringLiteral("This priopoint is expected to be reached ") + CardDate(kCardFriday) +

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommitCase{"AllOfThree", {0, 0, 3, 0, 0}, "Do you want to commit all entries?\r"},
         CommitCase{"One", {0, 0, 1, 0, 1}, "Do you want to commit one entry?\r\rOne entry has no comment!"},
         CommitCase{"SeveralNotes", {1, 2, 3, 2, 3},
-                   "Do you want to commit 3 entires?\r\r2 of the entries has no time!\r3 of the entries has no "
+                   "Do you want to commit 3 entires?\r\r2 of the entries have no time!\r3 of the entries have no "
                    "comment!\rThere are 2 entries that can not be commited!"},
         CommitCase{"OnlyCommitted", {4, 0, 0, 0, 0}, "All entries are already commited."},
         CommitCase{"OnlyWithoutActivity", {1, 2, 0, 0, 0}, "There are no entries ready to commit!"},

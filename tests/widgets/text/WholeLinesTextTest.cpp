@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -43,7 +45,18 @@ TEST_P(WholeLinesInABox, KeepsEveryLineWholeAndMarksWhatIsLeftOut)
     EXPECT_LE(lines.size() * metrics.lineSpacing(), box.height());
     const bool shortened = !lines.isEmpty() && lines.back().endsWith(QChar(0x2026));
     EXPECT_EQ(shortened, c.Shortened);
-    if (!c.Shortened && !lines.isEmpty()) {
+    // Every line starts with a word of the text, never with the rest of a broken one.
+    const QStringList words = QString::fromUtf8(c.Text).split(QLatin1Char(' '));
+    for (const QString& line : lines) {
+        const QString first = line.split(QLatin1Char(' ')).front();
+        const bool whole = words.contains(first);
+        const bool shortenedWord = first.endsWith(QChar(0x2026)) &&
+                                   std::any_of(words.begin(), words.end(), [&](const QString& Word) {
+                                       return Word.startsWith(first.chopped(1));
+                                   });
+        EXPECT_TRUE(whole || shortenedWord) << line.toStdString();
+    }
+    if (!c.Shortened && !lines.isEmpty() && !lines.join(QString()).contains(QChar(0x2026))) {
         EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(), c.Text);
     }
 
@@ -62,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                     WholeLinesCase{"LeavesOutWhatTheHeightCannotHold", "Trade fair stand for the spring", 12, 1.6, 1, 1,
                                    true},
                     WholeLinesCase{"PartOfALineIsNoLine", "Trade fair", 40, 0.8, 0, 0, false},
-                    WholeLinesCase{"EmptyText", "", 40, 3, 0, 0, false}),
+                    WholeLinesCase{"EmptyText", "", 40, 3, 0, 0, false},
+                    // "Maintenance" is wider than the box: shortened on its line, never "Mainten" / "ance".
+                    WholeLinesCase{"AWordWiderThanTheBoxStaysOneWord", "Maintenance of the line", 6, 10, 3, 4, false}),
     [](const testing::TestParamInfo<WholeLinesCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

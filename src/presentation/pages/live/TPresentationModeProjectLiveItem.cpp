@@ -59,7 +59,7 @@ void TPresentationModeProjectLiveItem::FitRow(int Height) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void TPresentationModeProjectLiveItem::CalcTime(INorvanePTNode& ProjectNode, TPresentationRiskFactorMemo* Memo) {
+double TPresentationModeProjectLiveItem::CalcTime(INorvanePTNode& ProjectNode, TPresentationRiskFactorMemo* Memo) {
   float Sum = 0;
   if (LegendType == PVPLT_Group && Node)
     Sum = PresentationSumExpectedWorkLeft(*Node, 0, Memo);
@@ -67,7 +67,17 @@ void TPresentationModeProjectLiveItem::CalcTime(INorvanePTNode& ProjectNode, TPr
     Sum = PresentationSumExpectedWorkLeft(ProjectNode, PersonItem->GetPersonID(), Memo);
   else
     Sum = PresentationSumExpectedWorkLeft(ProjectNode, 0, Memo);
-  ValueLabel_->setText(QString::number(static_cast<double>(Sum), 'f', 0) + QStringLiteral(" h"));
+  ShowHours(Sum);
+  return Sum;
+}
+
+double TPresentationModeProjectLiveItem::ShownHours(double Hours) {
+  return QString::number(Hours, 'f', 0).toDouble();
+}
+
+void TPresentationModeProjectLiveItem::ShowHours(double Hours) {
+  // Through ShownHours, so that "-0" never shows for a sum a hair below zero.
+  ValueLabel_->setText(QString::number(ShownHours(Hours) + 0.0, 'f', 0) + QStringLiteral(" h"));
 }
 
 void TPresentationModeProjectLiveItem::SetTextScale(float Scale) {

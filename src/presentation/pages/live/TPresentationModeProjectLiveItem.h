@@ -23,8 +23,12 @@ class TPresentationModeProjectLiveItem final : public TPresentationViewProjectLe
 
   // The row's sum of expected remaining work over the project (person rows: that person's
   // activities; group rows: the group's; the total row: all), as "12 h". Rows of one update share
-  // Memo (may be null).
-  void CalcTime(INorvanePTNode& ProjectNode, TPresentationRiskFactorMemo* Memo = nullptr);
+  // Memo (may be null). Answers the sum.
+  double CalcTime(INorvanePTNode& ProjectNode, TPresentationRiskFactorMemo* Memo = nullptr);
+  // Shows Hours rounded to whole hours, as "12 h".
+  void ShowHours(double Hours);
+  // Hours as a row shows them: rounded to whole hours.
+  static double ShownHours(double Hours);
   void SetTextScale(float Scale) override;
 
   QLabel* ValueLabel() const { return ValueLabel_; }

@@ -135,8 +135,16 @@ void TPresentationModeProjectLive_Panel::UpdateContents(const std::shared_ptr<IN
   // The total, every person and every group walk the same activities: each one's risk factor is
   // worked out once.
   TPresentationRiskFactorMemo Factors;
+  double TotalSum = 0;
+  double PersonsSum = 0;
+  double PersonsShown = 0;
   for (auto* Row : rows_) {
-    Row->CalcTime(*ProjectNode, &Factors);
+    const double Sum = Row->CalcTime(*ProjectNode, &Factors);
+    if (Row == Total) TotalSum = Sum;
+    if (Row->LegendType == PVPLT_Person) {
+      PersonsSum += Sum;
+      PersonsShown += TPresentationModeProjectLiveItem::ShownHours(Sum);
+    }
     // Half a row of space after the total and before the first group.
     const bool Gap = (!Sorted.empty() && Row == Sorted.front()) || (Row->LegendType == PVPLT_Group && FirstGroup);
     if (Row->LegendType == PVPLT_Group) FirstGroup = false;
@@ -144,6 +152,10 @@ void TPresentationModeProjectLive_Panel::UpdateContents(const std::shared_ptr<IN
     column_->insertWidget(column_->count() - 1, Row);
     Row->show();
   }
+  // The person rows share out the project's activities, each rounded on its own: the total shows
+  // their sum, so that the figures shown add up (7 h and 12 h make 19 h, never 20 h), and the work of
+  // activities no person row shows is added rounded on its own.
+  Total->ShowHours(PersonsShown + TPresentationModeProjectLiveItem::ShownHours(TotalSum - PersonsSum));
 }
 
 }  // namespace quillon

@@ -45,6 +45,13 @@ TNVisualPlanModelTheme ReadNVisualPlanModelTheme(bool Dark, std::string_view Sty
     style.FontColorDone = ThemeColour(prefix + "NVisualPlanModel.FontColorDone", 0xA0000000);
   }
   style.ReadStyle(StyleName);
+  if (Dark) {
+    // The line colours of the styles are dark ink for light paper, near-black on the dark board:
+    // light ones instead, each at least 3:1 against the dark paper.
+    style.LineNormalColor = ThemeColour("NVisualPlanModel.LineNormalColor.Dark", 0xA0FFFFFF);
+    style.LineStartOffsetColor = ThemeColour("NVisualPlanModel.LineStartOffsetColor.Dark", 0xFFFF6B6B);
+    style.LineEndOffsetColor = ThemeColour("NVisualPlanModel.LineEndOffsetColor.Dark", 0xFF6FA8FF);
+  }
   return theme;
 }
 

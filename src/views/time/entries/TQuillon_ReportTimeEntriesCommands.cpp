@@ -466,9 +466,7 @@ void TQuillon_ReportTimeEntriesPopulation::OnActElementClick(QObject* Sender)
   if (!cell || !owner_) return;
   services_.LogEvent(TQuillonUIEvent::QVUIE_RPAddFind);
   auto* picker = findActivityDialogFrame_;
-  picker->setFixedWidth(std::max(320, cell->width()));
-  const QPoint at = owner_->mapFromGlobal(cell->mapToGlobal(QPoint(0, 0)));
-  picker->move(at.x(), std::max(0, at.y() - (picker->height() - picker->SearchFieldHeight())));
+  picker->PlaceOver(*cell, &allActStrings_);
   picker->ShowDialog(row, &allActStrings_, SelectNodeCallback, selectAct);
   if (auto* weekRow = qobject_cast<TQuillon_ReportTimeEntries_WeekElement*>(Sender); weekRow && weekRow->ActNode &&
                                                                                        SelectNodeCallback)

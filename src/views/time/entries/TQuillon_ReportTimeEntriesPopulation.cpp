@@ -228,7 +228,10 @@ void TQuillon_ReportTimeEntriesPopulation::AddListHeadersTo(QWidget* HostLayout)
   box->addSpacing(12);
   box->addWidget(comment, 1);
   auto* type = title(QStringLiteral("Type of Work"));
-  type->setFixedWidth(182);
+  type->setObjectName(QStringLiteral("ListTypeOfWorkTitle"));
+  // Over the type cell and the row's glyphs to its right.
+  type->setFixedWidth(182 + workTypeColumnWidth_ - kWorkTypeMinWidth);
+  listTypeTitle_ = type;
   box->addWidget(type);
 }
 
@@ -340,6 +343,8 @@ void TQuillon_ReportTimeEntriesPopulation::MakeListElements()
 {
   ClearHost(listLayout_);
   listElements_.clear();
+  workTypeColumnWidth_ = kWorkTypeMinWidth;
+  if (listTypeTitle_) listTypeTitle_->setFixedWidth(182);
   const TDateTime today = DateOf(services_.Now());
   TQuillon_ReportTimeEntries_ListElement::TOptions options;
   options.UseBillable = services_.UseBillable();
@@ -736,6 +741,13 @@ void TQuillon_ReportTimeEntriesPopulation::ShowWorkTypeText(TQuillon_ReportTimeE
   QString description;
   Row->WorkTypeSelector->SetText(WorkTypeText(Row->TimeReportEntry->GetWorkTypeId(), description));
   Row->WorkTypeSelector->SetHintText(description);
+  const int needed = std::min(Row->WorkTypeSelector->WholeTextWidth(), kWorkTypeMaxWidth);
+  if (needed > workTypeColumnWidth_) {
+    workTypeColumnWidth_ = needed;
+    for (auto* row : listElements_) row->WorkTypeSelector->setFixedWidth(workTypeColumnWidth_);
+    if (listTypeTitle_) listTypeTitle_->setFixedWidth(182 + workTypeColumnWidth_ - kWorkTypeMinWidth);
+  }
+  Row->WorkTypeSelector->setFixedWidth(workTypeColumnWidth_);
 }
 
 QString TQuillon_ReportTimeEntriesPopulation::WorkTypeText(int32_t Id, QString& Description) const

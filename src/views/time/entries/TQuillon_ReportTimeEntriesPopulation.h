@@ -40,6 +40,7 @@
 #include "views/time/TQuillonFindActivityDialogFrame.h"
 #include "views/time/TTimeReportServices.h"
 
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -223,6 +224,12 @@ class TQuillon_ReportTimeEntriesPopulation : public QObject {
   bool timerRefusalTold_ = false;
   int32_t dowOffset_ = 0;
   int weekHeaderPosition_ = 300;
+  // The day list's "Type of Work" cells: as wide as the widest name shown (from 100 up to
+  // kWorkTypeMaxWidth), the same in every row, with the column title over them.
+  static constexpr int kWorkTypeMinWidth = 100;
+  static constexpr int kWorkTypeMaxWidth = 240;
+  int workTypeColumnWidth_ = kWorkTypeMinWidth;
+  QLabel* listTypeTitle_ = nullptr;
   QWidget* listHeaderLeftLayout_ = nullptr;
   TDateTime loadedWeekStartDate_ = 0;
   QString weekEntryCommentBeforeText_;

@@ -194,6 +194,14 @@ void TQuillon_ReportTimeEntries_WorkType::SetHintText(const QString& Text)
 
 QString TQuillon_ReportTimeEntries_WorkType::Text() const { return typeLabel_->text(); }
 
+int TQuillon_ReportTimeEntries_WorkType::WholeTextWidth() const
+{
+  typeLabel_->ensurePolished();
+  const QMargins margins = layout()->contentsMargins();
+  return typeLabel_->fontMetrics().horizontalAdvance(typeLabel_->text()) + 2 * typeLabel_->margin() + margins.left() +
+         margins.right() + 2 * frameWidth() + 2;
+}
+
 void TQuillon_ReportTimeEntries_WorkType::mouseReleaseEvent(QMouseEvent* Event)
 {
   if (Event->button() == Qt::LeftButton) emit clicked();

@@ -93,6 +93,8 @@ class TQuillon_ReportTimeEntries_WorkType : public QFrame {
   void SetText(const QString& Text);
   void SetHintText(const QString& Text);
   QString Text() const;
+  // The width that shows the whole text, margins included.
+  int WholeTextWidth() const;
  signals:
   void clicked();
  protected:

@@ -42,11 +42,11 @@ std::string CommitAllMessage(const TCommitAllCounts& C)
     if (C.ToCommitWithoutTime == 1)
       text += cr + "One entry has no time!";
     else if (C.ToCommitWithoutTime > 1)
-      text += cr + std::to_string(C.ToCommitWithoutTime) + " of the entries has no time!";
+      text += cr + std::to_string(C.ToCommitWithoutTime) + " of the entries have no time!";
     if (C.ToCommitWithoutComment == 1)
       text += cr + "One entry has no comment!";
     else if (C.ToCommitWithoutComment > 1)
-      text += cr + std::to_string(C.ToCommitWithoutComment) + " of the entries has no comment!";
+      text += cr + std::to_string(C.ToCommitWithoutComment) + " of the entries have no comment!";
     if (C.WithoutActivity == 1)
       text += cr + "There is one entry that can not be commited!";
     else if (C.WithoutActivity > 1)
