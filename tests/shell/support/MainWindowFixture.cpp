@@ -5,7 +5,9 @@
 #include "core/MainThreadDispatcher.h"
 #include "core/ScenarioMode.h"
 #include "core/accounts/NorvaneCurrentUser.h"
+#include "core/data/INorvanePersonsItem.h"
 #include "core/datamodule/TNorvaneDataModule.h"
+#include "model/registry/TNorvaneDataRegistry.h"
 #include "widgets/QtMainThreadDispatcher.h"
 
 namespace quillon::test {
@@ -24,6 +26,7 @@ void MainWindowFixture::TearDown()
 {
     window.reset();
     SetScenarioLevel(0);
+    SetCurrentUser(nullptr);
     ClearCurrentLogin();
     messageGuard.reset();
     database.reset();
@@ -31,7 +34,7 @@ void MainWindowFixture::TearDown()
     fontWarnings.reset();
 }
 
-void MainWindowFixture::OpenWindow(bool Show)
+void MainWindowFixture::OpenWindow(bool Show, int32_t Person)
 {
     window = std::make_unique<TQuillonMainForm>();
     window->SetTerminateHandler([this] { ++terminateCalls; });
@@ -40,6 +43,10 @@ void MainWindowFixture::OpenWindow(bool Show)
     window->Init(true, false, false);
     ASSERT_FALSE(window->IsTerminating());
     window->Init(false, true, false);
+    if (Person > 0) {
+        SetCurrentUser(window->Registry()->GetPersonsItem(Person));
+        ASSERT_NE(GetCurrentUser(), nullptr);
+    }
     window->Init(false, false, true);
     ASSERT_TRUE(window->IsInitialised());
     if (Show) {

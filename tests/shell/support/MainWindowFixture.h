@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "shell/TQuillonMainForm.h"
@@ -24,8 +25,10 @@ class MainWindowFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Creates the window over the database and runs the steps; Show also shows it.
-  void OpenWindow(bool Show = true);
+  // Creates the window over the database and runs the steps; Show also shows it. With a Person id,
+  // that person of the loaded rows becomes the current user before the start-up step, as the login
+  // makes the person of a user login (call SetCurrentLogin for that login first).
+  void OpenWindow(bool Show = true, int32_t Person = 0);
   // Runs the event loop until the window's completed checks reach Count (at most 20 s).
   bool WaitForChecks(int Count);
 
