@@ -296,23 +296,24 @@ class TNorvanePlanTableData : public TNorvaneTableData<Row>,
       LogPrint("Scenario Update " + table + " refused: no scenario", LogPrintLevel_Error);
       return {};
     }
-    auto createdInside = std::make_shared<std::map<const Row*, bool>>();
-    for (const auto& ref : rows) (*createdInside)[ref.Item.get()] = IsCreatedInScenario(*ref.Item, scenarioId);
-    const TBoundParams params = BindParams(upsertParams_, scenarioId);
-    TNorvanePendingSave pending = this->WriteRows(
-        q, false, ScenarioStatements().Upsert, params.Pointers, rows, "Scenario Update " + table + " ID:",
-        TNorvaneChangeMarksOnWrite::Clear,
-        [createdInside](Row& row) {
-          const auto it = createdInside->find(&row);
-          row.SetShadowed(it == createdInside->end() || !it->second);
-        },
-        TNorvaneWriteTarget::ScenarioCopies);
+    TNorvanePendingSave pending = FillScenarioUpsert(q, rows, scenarioId);
     if (!doExecute) return pending;
     LogPrint("Scenario Update Execute " + table, LogPrintLevel_Verbose);
     q.Execute();
     pending.Confirm();
     LogPrint("Scenario Update Done " + table, LogPrintLevel_Verbose);
     return {};
+  }
+
+  // Fills q with the scenario upsert of the one row id, as ScenarioUpdateSQL writes a changed row,
+  // without running it: for a caller that runs q inside a transaction of its own together with
+  // other statements, and confirms the returned object (marks cleared, shadow flag set) only once
+  // that transaction committed. Nothing (an empty object, q untouched) for an id not in Items, a
+  // deleted row or a scenario not above 0.
+  TNorvanePendingSave FillScenarioUpsertOfRow(db::Query& q, int32_t id, int32_t scenarioId) {
+    const std::shared_ptr<Row> row = this->FindItem(id);
+    if (!row || row->GetIsDeleted() || scenarioId <= 0) return {};
+    return FillScenarioUpsert(q, {{id, row}}, scenarioId);
   }
 
   // The scheduler's columns of the scenario's rows: every row not deleted whose ScenarioId is the
@@ -446,6 +447,23 @@ class TNorvanePlanTableData : public TNorvaneTableData<Row>,
   }
 
  protected:
+  // Fills q with the scenario upsert of rows (not run); the returned object clears their marks and
+  // sets each one's shadow flag, unless it was created inside the scenario (then cleared).
+  TNorvanePendingSave FillScenarioUpsert(db::Query& q, const std::vector<typename TBase::TRowRef>& rows,
+                                         int32_t scenarioId) {
+    auto createdInside = std::make_shared<std::map<const Row*, bool>>();
+    for (const auto& ref : rows) (*createdInside)[ref.Item.get()] = IsCreatedInScenario(*ref.Item, scenarioId);
+    const TBoundParams params = BindParams(upsertParams_, scenarioId);
+    return this->WriteRows(
+        q, false, ScenarioStatements().Upsert, params.Pointers, rows,
+        "Scenario Update " + this->Description().TableName + " ID:", TNorvaneChangeMarksOnWrite::Clear,
+        [createdInside](Row& row) {
+          const auto it = createdInside->find(&row);
+          row.SetShadowed(it == createdInside->end() || !it->second);
+        },
+        TNorvaneWriteTarget::ScenarioCopies);
+  }
+
   // --- Hooks (see the top of this file) ---
   virtual void AfterReadScenarioData(db::Query&, int32_t) {}
   virtual void OnScenarioRowRemoved(db::Query&, int32_t, int32_t) {}

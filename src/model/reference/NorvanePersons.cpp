@@ -11,16 +11,6 @@ namespace {
 
 using PersonRow = TNorvanePersonsItem;
 
-// The columns the user and manager levels may not update.
-bool IsRightsColumn(const std::string& name) {
-  return name == "HourCostId" || name == "Manager" || name == "Admin" || name == "UserName";
-}
-
-constexpr char kPlainUpdate[] =
-    "UPDATE quillon.Persons SET FirstName = :P0, LastName = :P1,  Initials = :P2,  EMail = :P3,  Notes = :P4,  "
-    "Developer = :P5,  Availability = :P6,  Regular = :P7,  Vacant = :P8,  Team = :P9,  Imaginary = :P10,  "
-    "Colour = :P11,  ToDoNotes = :P12  WHERE PersonID = :P13;";
-
 TNorvaneTableDescription<PersonRow> PersonsDescription() {
   using C = TNorvaneColumns<PersonRow>;
   std::vector<std::vector<std::string>> full = {
@@ -115,68 +105,7 @@ TNorvaneTableDescription<PersonRow> PersonsDescription() {
 
 }  // namespace
 
-void TNorvanePersonsItem::SetIsUpdated(bool value) {
-  if (value) {
-    Marks().Raise(TNorvaneChangeMarks::kUpdated);
-  } else {
-    Marks().Lower(TNorvaneChangeMarks::kUpdated | TNorvaneChangeMarks::kUpdatedData);
-  }
-}
-
-// The rights mark uses the data mark's bit, which persons (not positioned) have no other use for:
-// a successful save clears it together with IsUpdated (TNorvaneChangeMarks::LowerIfUnchanged).
-bool TNorvanePersonsItem::GetIsRightsUpdated() const { return Marks().Has(TNorvaneChangeMarks::kUpdatedData); }
-
-void TNorvanePersonsItem::MarkRightsChanged() {
-  Marks().Raise(TNorvaneChangeMarks::kUpdatedData);
-}
-
-void TNorvanePersonsItem::SetHourCostId(int32_t value) {
-  if (value != hourCostId_) MarkRightsChanged();
-  hourCostId_ = value;
-  MarkChanged();
-}
-
-void TNorvanePersonsItem::SetManager(bool value) {
-  if (value != manager_) MarkRightsChanged();
-  manager_ = value;
-  MarkChanged();
-}
-
-void TNorvanePersonsItem::SetAdmin(bool value) {
-  if (value != admin_) MarkRightsChanged();
-  admin_ = value;
-  MarkChanged();
-}
-
-void TNorvanePersonsItem::SetUserName(const std::string& value) {
-  if (value != userName_) MarkRightsChanged();
-  userName_ = value;
-  MarkChanged();
-}
-
-TNorvanePersonsData::TNorvanePersonsData(db::Query& q) : TNorvaneReferenceTableData(q, PersonsDescription()) {
-  for (const TColumn* column : FullParams()) {
-    if (!IsRightsColumn(column->Name)) plainParams_.push_back(column);
-  }
-}
-
-TNorvanePendingSave TNorvanePersonsData::UpdateSQL(db::Query& q, bool doExecute,
-                                                   TNorvaneWriteLogCategories& categories) {
-  std::vector<TRowRef> rows;
-  bool rights = false;
-  for (const auto& [id, row] : Items()) {
-    if (row->GetIsDeleted() || !row->GetIsUpdated()) continue;
-    rows.push_back({id, row});
-    rights = rights || row->GetIsRightsUpdated();
-  }
-  if (rows.empty()) return {};
-  categories = TNorvaneWriteLogCategories{NWLC_STRUCTURAL};
-  if (rights) return WriteRows(q, doExecute, Statements().Update, FullParams(), rows, "Update Persons ID:");
-  const std::string plain = GetDialect() == db::Dialect::PostgreSQL ? std::string(kPlainUpdate)
-                                                                     : NorvaneWithoutSchemaPrefix(kPlainUpdate);
-  return WriteRows(q, doExecute, plain, plainParams_, rows, "Update Persons ID:");
-}
+TNorvanePersonsData::TNorvanePersonsData(db::Query& q) : TNorvaneReferenceTableData(q, PersonsDescription()) {}
 
 std::shared_ptr<INorvanePersonsItem> TNorvanePersonsData::NewItem(const std::string& initials) {
   static const TNorvaneInsertStatements kInsert{

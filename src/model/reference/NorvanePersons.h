@@ -6,10 +6,12 @@
 //
 // Rights: the user and manager levels may update a person's names, notes, flags, colour and
 // availability, but not the rights columns (Manager, Admin), the login name (UserName) or the rate
-// (HourCostId); GetPrivileges grants them only the other columns. A save therefore writes the rights
-// columns only when a row's rights really changed since it was read or saved (the administrator's
-// edits); any other save leaves them out of its statement, so edits that the user and manager levels
-// may make still save under their grants.
+// (HourCostId); GetPrivileges grants them only the other columns, and the server's guard refuses a
+// change of them below the administrator level. A save writes only the columns that differ from what
+// this workstation last read or wrote (TNorvaneTableData.h), so the rights columns are written only
+// when a row's rights really changed (the administrator's edits), edits that the user and manager
+// levels may make still save under their grants, and two workstations editing different columns of
+// one person both keep their change.
 
 #include <cstdint>
 #include <memory>
@@ -27,14 +29,11 @@ class TNorvanePersonsItem final : public TNorvaneDataItem<INorvanePersonsItem> {
   // A placeholder person with id 0 that belongs to no table.
   static std::shared_ptr<TNorvanePersonsItem> CreateDummy() { return std::make_shared<TNorvanePersonsItem>(0); }
 
-  // Clearing also clears the rights mark (GetIsRightsUpdated).
-  void SetIsUpdated(bool value) override;
-
   void SetAvailability(double value) override { availability_ = value; MarkChanged(); }
   void SetDeveloper(bool value) override { developer_ = value; MarkChanged(); }
   void SetEMail(const std::string& value) override { email_ = value; MarkChanged(); }
   void SetFirstName(const std::string& value) override { firstName_ = value; MarkChanged(); }
-  void SetHourCostId(int32_t value) override;
+  void SetHourCostId(int32_t value) override { hourCostId_ = value; MarkChanged(); }
   void SetInitials(const std::string& value) override { initials_ = value; MarkChanged(); }
   void SetLastName(const std::string& value) override { lastName_ = value; MarkChanged(); }
   void SetNotes(const std::string& value) override { notes_ = value; MarkChanged(); }
@@ -44,9 +43,9 @@ class TNorvanePersonsItem final : public TNorvaneDataItem<INorvanePersonsItem> {
   void SetVacant(bool value) override { vacant_ = value; MarkChanged(); }
   void SetImaginary(bool value) override { imaginary_ = value; MarkChanged(); }
   void SetColor(int64_t value) override { color_ = value; MarkChanged(); }
-  void SetManager(bool value) override;
-  void SetAdmin(bool value) override;
-  void SetUserName(const std::string& value) override;
+  void SetManager(bool value) override { manager_ = value; MarkChanged(); }
+  void SetAdmin(bool value) override { admin_ = value; MarkChanged(); }
+  void SetUserName(const std::string& value) override { userName_ = value; MarkChanged(); }
   void SetSchedulerError(int32_t value) override { schedulerError_ = value; }
 
   int32_t GetPersonID() const override { return id_; }
@@ -69,10 +68,6 @@ class TNorvanePersonsItem final : public TNorvaneDataItem<INorvanePersonsItem> {
   std::string GetUserName() const override { return userName_; }
   int32_t GetSchedulerError() const override { return schedulerError_; }
 
-  // One of Manager, Admin, UserName or HourCostId was set to a different value since the row was
-  // last read or saved: the next save must write those columns.
-  bool GetIsRightsUpdated() const;
-
   // NewItem's direct stores (no change mark).
   void InitNew(const std::string& initials) {
     initials_ = initials;
@@ -80,8 +75,6 @@ class TNorvanePersonsItem final : public TNorvaneDataItem<INorvanePersonsItem> {
   }
 
  private:
-  void MarkRightsChanged();
-
   int32_t id_;
   std::string firstName_;
   std::string lastName_;
@@ -117,17 +110,9 @@ class TNorvanePersonsData final : public TNorvaneReferenceTableData<TNorvanePers
   int32_t ReadProjectData(db::Query& q, int32_t) override;
   std::string GetExportUserDataSQL(int32_t user) const override;
 
-  // The changed rows, as the protocol says, with one of two statements chosen for all of them: the
-  // full UPDATE when any written row's rights changed (GetIsRightsUpdated), otherwise the UPDATE
-  // without Manager, Admin, UserName and HourCostId. Log per row "Update Persons ID:" and the id.
-  TNorvanePendingSave UpdateSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) override;
-
   // Inserts a person with those initials at once; the new row starts marked changed with Developer
   // and Regular true and Availability 1.0. Throws db::DatabaseError (nothing is added then).
   std::shared_ptr<INorvanePersonsItem> NewItem(const std::string& initials);
-
- private:
-  std::vector<const TColumn*> plainParams_;
 };
 
 }  // namespace quillon

@@ -241,8 +241,9 @@ class INorvaneModelStore : public INorvaneWriteLogInterface, public INorvaneData
   // Stores a status update at once as one transaction (TNorvaneActStatusUpdate.h): the day's report
   // and the activity's status, estimate and remaining times, both or neither. Only after the commit
   // does the activity in memory take the new values (without change marks of its own); on any other
-  // outcome the registry's rows are as they were. In scenario mode the report and the activity are
-  // written by a save of the registry, as other scenario changes are. Blocking; main thread.
+  // outcome the registry's rows are as they were. In scenario mode the same transaction holds the
+  // scenario's report and the scenario's copy of the activity (written whole, as the scenario's save
+  // writes it, which leaves the row unmarked); nothing else is saved. Blocking; main thread.
   virtual TNorvaneStatusUpdateResult StoreActStatusUpdate(const TNorvaneActStatusUpdate& Update) = 0;
   // The activity's stored status report of the day of Date in the active scenario (the main plan's
   // outside scenario mode), or null. Reads the database; blocking; throws db::DatabaseError.

@@ -34,6 +34,43 @@ TNorvaneStatusUpdateResult ResultOf(const db::DatabaseError& error) {
   return TNorvaneStatusUpdateResult::Failed;
 }
 
+// The values a status update sets in the activity's row, and its change marks, as they were.
+class TActValuesBefore {
+ public:
+  explicit TActValuesBefore(const TNorvaneActItem& act)
+      : status_(act.GetStatus()),
+        p1_(act.GetTimeEst_P1()),
+        p2_(act.GetTimeEst_P2()),
+        reportDate_(act.GetReportDate()),
+        postReportWork_(act.GetPostReportWork()),
+        left_{act.GetTimeLeft_Exp(), act.GetTimeLeft_P10(), act.GetTimeLeft_P25(), act.GetTimeLeft_P75(),
+              act.GetTimeLeft_P90()},
+        marked_(act.GetIsUpdated()) {}
+
+  void Restore(TNorvaneActItem& act) const {
+    act.SetStatus(status_);
+    act.SetTimeEst_P1(p1_);
+    act.SetTimeEst_P2(p2_);
+    act.SetReportDate(reportDate_);
+    act.SetPostReportWork(postReportWork_);
+    act.SetTimeLeft_Exp(left_[0]);
+    act.SetTimeLeft_P10(left_[1]);
+    act.SetTimeLeft_P25(left_[2]);
+    act.SetTimeLeft_P75(left_[3]);
+    act.SetTimeLeft_P90(left_[4]);
+    if (!marked_) act.SetIsUpdated(false);
+  }
+
+ private:
+  TNorvaneActStatus status_;
+  double p1_;
+  double p2_;
+  TDateTime reportDate_;
+  float postReportWork_;
+  double left_[5];
+  bool marked_;
+};
+
 void RollBack(db::Connection& connection) {
   try {
     connection.Rollback();
@@ -75,15 +112,9 @@ TNorvaneStatusUpdateResult TNorvaneDataRegistry::StoreActStatusUpdate(const TNor
     act->SetPostReportWork(0);
     act->SetTimeLeftFromEstimate();
   };
-
-  if (GetScenarioLevel() > 0) {
-    // A scenario's rows are copies the registry's save makes; the report goes with that save.
-    AddActReportToBeStored(day, Update.ActId, Update.PersonId, Update.AssignedTo, Update.PrjId,
-                           static_cast<int32_t>(Update.NewState), 1, Update.TimeEst_P1, Update.TimeEst_P2, 0,
-                           Update.Comment);
-    setValues();
-    return SaveToStorageBlocking() ? TNorvaneStatusUpdateResult::Stored : TNorvaneStatusUpdateResult::Failed;
-  }
+  // What setValues changes, to be put back when a scenario's write does not commit.
+  const TActValuesBefore before(*act);
+  const int32_t scenarioId = GetScenarioLevel();
 
   TNorvaneActReportEntry entry;
   entry.SetDate(day);
@@ -97,6 +128,7 @@ TNorvaneStatusUpdateResult TNorvaneDataRegistry::StoreActStatusUpdate(const TNor
   entry.SetTimeEst_P2(Update.TimeEst_P2);
   entry.SetTimeEst_P3(0);
   entry.SetComment(Update.Comment);
+  entry.SetScenarioId(scenarioId);
 
   // Both statements on the main query, so one transaction on its connection holds them.
   db::Query& q = t.ADM->GetQuery();
@@ -105,33 +137,47 @@ TNorvaneStatusUpdateResult TNorvaneDataRegistry::StoreActStatusUpdate(const TNor
     LogPrint("StoreActStatusUpdate: called inside another transaction", LogPrintLevel_Error);
     return TNorvaneStatusUpdateResult::Failed;
   }
+  // In a scenario the activity's row is the scenario's copy of it, written whole as the scenario's
+  // save writes it: the row takes the new values first, and gives them back unless it committed.
+  TNorvanePendingSave scenarioCopy;
+  const auto fail = [&](TNorvaneStatusUpdateResult result) {
+    if (connection.InTransaction()) RollBack(connection);
+    if (scenarioId > 0) before.Restore(*act);
+    return result;
+  };
   try {
     connection.StartTransaction();
     // The activity first: its row lock makes a concurrent update of the same activity wait here,
     // and then see the day's report that update stored.
-    if (t.NorvaneActData->WriteStatusColumns(q, Update.ActId, columns) != 1) {
-      RollBack(connection);
+    if (scenarioId > 0) {
+      setValues();
+      scenarioCopy = t.NorvaneActData->FillScenarioUpsertOfRow(q, Update.ActId, scenarioId);
+      if (scenarioCopy.RowCount() != 1) return fail(TNorvaneStatusUpdateResult::ChangedElsewhere);
+      q.Execute();
+    } else if (t.NorvaneActData->WriteStatusColumns(q, Update.ActId, columns) != 1) {
       LogPrint("StoreActStatusUpdate: activity " + std::to_string(Update.ActId) + " is gone", LogPrintLevel_Error);
-      return TNorvaneStatusUpdateResult::ChangedElsewhere;
+      return fail(TNorvaneStatusUpdateResult::ChangedElsewhere);
     }
-    const auto stored = t.NorvaneActReportData->ReadDayReport(q, Update.ActId, day, 0);
+    const auto stored = t.NorvaneActReportData->ReadDayReport(q, Update.ActId, day, scenarioId);
     if (!SameDayReport(stored.get(), Update.SeenDayReport.get())) {
-      RollBack(connection);
       LogPrint("StoreActStatusUpdate: the day's report of activity " + std::to_string(Update.ActId) +
                    " was changed on another workstation",
                LogPrintLevel_Error);
-      return TNorvaneStatusUpdateResult::ChangedElsewhere;
+      return fail(TNorvaneStatusUpdateResult::ChangedElsewhere);
     }
     t.NorvaneActReportData->WriteReport(q, entry, Now());
     connection.Commit();
   } catch (const db::DatabaseError& e) {
-    if (connection.InTransaction()) RollBack(connection);
     LogPrint(std::string("StoreActStatusUpdate: nothing stored: ") + e.what(), LogPrintLevel_Error);
-    return ResultOf(e);
+    return fail(ResultOf(e));
   } catch (const std::exception& e) {
-    if (connection.InTransaction()) RollBack(connection);
     LogPrint(std::string("StoreActStatusUpdate: nothing stored: ") + e.what(), LogPrintLevel_Error);
-    return TNorvaneStatusUpdateResult::Failed;
+    return fail(TNorvaneStatusUpdateResult::Failed);
+  }
+  if (scenarioId > 0) {
+    // The copy holds the whole row, the row's own pending edits included: its marks go.
+    scenarioCopy.Confirm();
+    return TNorvaneStatusUpdateResult::Stored;
   }
   // The row's own pending edits keep their marks; the update itself is stored already.
   const bool wasMarked = act->GetIsUpdated();

@@ -1,8 +1,9 @@
-// Persons: round trips in both dialects, the read rules (notes, colour, rate), the new row, the two
-// UPDATE statements, and the rights the user and manager levels do not get on the real server.
+// Persons: round trips in both dialects, the read rules (notes, colour, rate), the new row, the
+// columns a save writes, and the rights the user and manager levels do not get on the real server.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -150,29 +151,32 @@ TEST_P(PersonsTest, SchedulerErrorNeverMarksTheRow) {
   EXPECT_EQ(person->GetSchedulerError(), 1);
 }
 
-// Which UPDATE a save chooses: the one without the rights columns unless a row's rights changed.
+// Which columns a save writes: those whose value differs from what the row was read with, the
+// rights columns (Manager, Admin, UserName, HourCostId) among them only when they really changed.
 struct StatementCase {
   const char* Name;
   std::function<void(INorvanePersonsItem&)> Edit;
-  bool WritesRights;
+  std::vector<std::string> Written;
 };
 
 const StatementCase kStatementCases[] = {
-    {"ToDoNotes", [](INorvanePersonsItem& p) { p.SetToDoNotes("x"); }, false},
-    {"NamesAndColour", [](INorvanePersonsItem& p) { p.SetFirstName("x"); p.SetColor(7); }, false},
-    {"AdminSameValue", [](INorvanePersonsItem& p) { p.SetAdmin(p.GetAdmin()); p.SetNotes("n"); }, false},
-    {"UserNameSameValue", [](INorvanePersonsItem& p) { p.SetUserName(p.GetUserName()); }, false},
-    {"Admin", [](INorvanePersonsItem& p) { p.SetAdmin(!p.GetAdmin()); }, true},
-    {"Manager", [](INorvanePersonsItem& p) { p.SetManager(!p.GetManager()); }, true},
-    {"UserName", [](INorvanePersonsItem& p) { p.SetUserName("someone"); }, true},
-    {"HourCostId", [](INorvanePersonsItem& p) { p.SetHourCostId(p.GetHourCostId() + 1); }, true},
+    {"ToDoNotes", [](INorvanePersonsItem& p) { p.SetToDoNotes("x"); }, {"ToDoNotes"}},
+    {"NamesAndColour", [](INorvanePersonsItem& p) { p.SetFirstName("x"); p.SetColor(7); }, {"FirstName", "Colour"}},
+    {"AdminSameValue", [](INorvanePersonsItem& p) { p.SetAdmin(p.GetAdmin()); p.SetNotes("n"); }, {"Notes"}},
+    {"UserNameSameValue", [](INorvanePersonsItem& p) { p.SetUserName(p.GetUserName()); }, {}},
+    {"Admin", [](INorvanePersonsItem& p) { p.SetAdmin(!p.GetAdmin()); }, {"Admin"}},
+    {"Manager", [](INorvanePersonsItem& p) { p.SetManager(!p.GetManager()); }, {"Manager"}},
+    {"UserNameAndEMail", [](INorvanePersonsItem& p) { p.SetUserName("someone"); p.SetEMail("s@x"); },
+     {"EMail", "UserName"}},
+    {"HourCostId", [](INorvanePersonsItem& p) { p.SetHourCostId(p.GetHourCostId() + 1); }, {"HourCostId"}},
+    {"ChangedAndBack", [](INorvanePersonsItem& p) { p.SetManager(!p.GetManager()); p.SetManager(!p.GetManager()); }, {}},
 };
 
 void PrintTo(const StatementCase& c, std::ostream* os) { *os << c.Name; }
 
 class PersonsStatementTest : public ::testing::TestWithParam<StatementCase> {};
 
-TEST_P(PersonsStatementTest, ChoosesTheStatementByRightsChanges) {
+TEST_P(PersonsStatementTest, WritesOnlyTheChangedColumns) {
   ReferenceTestDatabase db(db::Dialect::SQLite);
   db::Query& q = db.MainQuery();
   ReferenceTables t(q);
@@ -182,21 +186,27 @@ TEST_P(PersonsStatementTest, ChoosesTheStatementByRightsChanges) {
   auto person = t.Persons.Items().begin()->second;
   GetParam().Edit(*person);
   TNorvaneWriteLogCategories categories;
+  q.SetSQL("SELECT 1;");
   const TNorvanePendingSave pending = t.Persons.UpdateSQL(q, false, categories);
+  if (GetParam().Written.empty()) {
+    EXPECT_EQ(pending.RowCount(), 0u);
+    EXPECT_EQ(q.SQL(), "SELECT 1;") << "nothing to write";
+    EXPECT_FALSE(person->GetIsUpdated());
+    return;
+  }
   EXPECT_EQ(pending.RowCount(), 1u);
   EXPECT_TRUE(person->GetIsUpdated());  // not confirmed yet
-  const std::string full =
-      "UPDATE Persons SET FirstName = :P0, LastName = :P1,  Initials = :P2,  EMail = :P3,  Notes = :P4,  Developer = "
-      ":P5,  Availability = :P6,  HourCostId = :P7,  Regular = :P8,  Vacant = :P9,  Team = :P10,  Imaginary = :P11,  "
-      "Colour = :P12,  Manager = :P13,  Admin = :P14,  UserName = :P15,  ToDoNotes = :P16  WHERE PersonID = :P17;";
-  const std::string plain =
-      "UPDATE Persons SET FirstName = :P0, LastName = :P1,  Initials = :P2,  EMail = :P3,  Notes = :P4,  Developer = "
-      ":P5,  Availability = :P6,  Regular = :P7,  Vacant = :P8,  Team = :P9,  Imaginary = :P10,  Colour = :P11,  "
-      "ToDoNotes = :P12  WHERE PersonID = :P13;";
-  EXPECT_EQ(q.SQL(), GetParam().WritesRights ? full : plain);
+  const std::vector<std::string> columns = {"FirstName", "LastName", "Initials", "EMail",  "Notes",   "Developer",
+                                            "Availability", "HourCostId", "Regular", "Vacant", "Team",
+                                            "Imaginary", "Colour", "Manager", "Admin", "UserName", "ToDoNotes"};
+  for (const std::string& column : columns) {
+    const bool expected =
+        std::find(GetParam().Written.begin(), GetParam().Written.end(), column) != GetParam().Written.end();
+    EXPECT_EQ(q.SQL().find(" " + column + " = :") != std::string::npos, expected) << column << " in " << q.SQL();
+  }
+  EXPECT_NE(q.SQL().find("WHERE PersonID = :"), std::string::npos) << q.SQL();
   pending.Confirm();
   EXPECT_FALSE(person->GetIsUpdated());
-  EXPECT_FALSE(person->GetIsRightsUpdated());
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, PersonsStatementTest, ::testing::ValuesIn(kStatementCases),

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "core/DateTime.h"
+#include "core/ScenarioMode.h"
 #include "core/db/Query.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/registry/TNorvaneActStatusUpdate.h"
@@ -64,6 +65,7 @@ class StatusUpdateBase : public ::testing::Test {
   }
 
   void TearDown() override {
+    SetScenarioLevel(0);
     if (there_) there_->WaitForBackgroundWork();
     if (here_) here_->WaitForBackgroundWork();
     there_.reset();
@@ -275,6 +277,64 @@ TEST_P(StatusUpdateTest, AFailingReportWriteLeavesTheActivityAsItWas) {
   EXPECT_EQ(after.Status, before.Status);
   EXPECT_FLOAT_EQ(float(after.P2), float(before.P2));
   EXPECT_EQ(act_->GetStatus(), ACTSTATUS_NORMAL);
+}
+
+// In a scenario the day's report and the scenario's copy of the activity are one transaction too:
+// a report the server refuses leaves no copy, a copy it refuses leaves no report, and the rows in
+// memory keep what they held until both are stored.
+TEST_P(StatusUpdateTest, InAScenarioTheReportAndTheActivitysCopyAreStoredTogetherOrNeither) {
+  auto& r = *here_->Registry;
+  const int32_t scenario = r.NewTempScenarioItem(r.GetPersonsItem(personId_))->GetTempScenarioId();
+  SetScenarioLevel(scenario);
+  ASSERT_TRUE(r.UpdateFromStorage(false));
+  const int32_t actId = act_->GetActId();
+  const auto act = r.GetActItem(actId);
+  ASSERT_NE(act, nullptr);
+  const auto storedInScenario = [&] {
+    const std::string where = " WHERE ScenarioId = " + std::to_string(scenario);
+    db::Query q(database_->Connect());
+    q.OpenSQL("SELECT COUNT(*) AS n FROM " + Table("ActReport") + where + " AND ActId = " + std::to_string(actId) +
+              ";");
+    std::string text = "reports " + std::to_string(q.FieldByName("n").AsInteger());
+    q.OpenSQL("SELECT TimeEst_P2 FROM " + Table("Activities") + where + " AND ReplacesId = " +
+              std::to_string(actId) + ";");
+    text += q.Eof() ? ", no copy" : ", copy P2 " + std::to_string(q.FieldByName("TimeEst_P2").AsInteger());
+    return text;
+  };
+  const auto unchangedInMemory = [&] {
+    EXPECT_EQ(act->GetStatus(), ACTSTATUS_NORMAL);
+    EXPECT_DOUBLE_EQ(act->GetTimeEst_P2(), 20);
+    EXPECT_FALSE(act->GetIsUpdated()) << "nothing left for the next save";
+  };
+
+  // The report names a person who does not exist: its insert fails after the copy's.
+  EXPECT_EQ(r.StoreActStatusUpdate(Update(personId_ + 1000, ACTSTATUS_COMPLEBUTRISK, 0, 6, "Mine")), R::Failed);
+  EXPECT_EQ(storedInScenario(), "reports 0, no copy");
+  unchangedInMemory();
+
+  // The server refuses the copy: no report either.
+  here_->Exec(
+      "CREATE FUNCTION quillon.refuse_copy() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+      "RAISE EXCEPTION 'not yours' USING ERRCODE = '42501'; END $$;"
+      "CREATE TRIGGER refuse_copy BEFORE INSERT OR UPDATE ON quillon.Activities FOR EACH ROW EXECUTE FUNCTION "
+      "quillon.refuse_copy();",
+      "CREATE TRIGGER refuse_copy BEFORE INSERT ON Activities BEGIN SELECT RAISE(ABORT, 'not yours'); END;");
+  EXPECT_EQ(r.StoreActStatusUpdate(Update(personId_, ACTSTATUS_COMPLEBUTRISK, 0, 6, "Mine")),
+            Full() ? R::Refused : R::Failed);
+  EXPECT_EQ(storedInScenario(), "reports 0, no copy");
+  unchangedInMemory();
+
+  // Let through: both, and the main plan's row and reports are untouched.
+  here_->Exec("DROP TRIGGER refuse_copy ON quillon.Activities;", "DROP TRIGGER refuse_copy;");
+  EXPECT_EQ(r.StoreActStatusUpdate(Update(personId_, ACTSTATUS_COMPLEBUTRISK, 0, 6, "Mine")), R::Stored);
+  EXPECT_EQ(storedInScenario(), "reports 1, copy P2 6");
+  EXPECT_EQ(act->GetStatus(), ACTSTATUS_COMPLEBUTRISK);
+  EXPECT_DOUBLE_EQ(act->GetTimeEst_P2(), 6);
+  EXPECT_FALSE(act->GetIsUpdated());
+  const TStored main = Stored();
+  EXPECT_EQ(main.Status, int(ACTSTATUS_NORMAL));
+  EXPECT_FLOAT_EQ(float(main.P2), 20);
+  SetScenarioLevel(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, StatusUpdateTest,

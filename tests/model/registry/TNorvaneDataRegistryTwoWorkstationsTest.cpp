@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/ScenarioMode.h"
+#include "core/data/INorvanePersonsItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RegistryTestWorkstation.h"
 #include "support/TestDatabase.h"
@@ -103,6 +104,11 @@ std::map<std::string, std::string> Describe(const TNorvaneDataRegistry& r, const
   const auto dependency = r.GetDependenciesItem(p.DependencyId);
   values["dependency.offsets"] =
       dependency ? Number(dependency->GetSourceOffset()) + "/" + Number(dependency->GetTargetOffset()) : "missing";
+  const auto person = r.GetPersonsItem(p.PersonId);
+  values["person.firstName"] = person ? person->GetFirstName() : "missing";
+  values["person.email"] = person ? person->GetEMail() : "missing";
+  values["person.toDoNotes"] = person ? person->GetToDoNotes() : "missing";
+  values["person.manager"] = person ? std::to_string(person->GetManager()) : "missing";
   const auto category = r.GetCategoryItem(p.CategoryId);
   values["category.name"] = category ? category->GetCategoryName() : "missing";
   values["category.description"] = category ? category->GetDescription() : "missing";
@@ -214,6 +220,20 @@ const std::vector<TwoWorkstationsCase>& Cases() {
        [](TNorvaneDataRegistry& r, const Plan& p) { r.GetCategoryItem(p.CategoryId)->SetDescription("Long spans"); },
        [](TNorvaneDataRegistry& r, const Plan& p) { r.GetCategoryItem(p.CategoryId)->SetCategoryName("Viaducts"); },
        {{"category.name", "Viaducts"}, {"category.description", "Long spans"}}},
+      {"APersonRenamedThereKeepsTheNotesAndRightsSetHere",
+       nullptr,
+       [](TNorvaneDataRegistry& r, const Plan& p) {
+         r.GetPersonsItem(p.PersonId)->SetFirstName("Tove");
+         r.GetPersonsItem(p.PersonId)->SetEMail("tove@example.org");
+       },
+       [](TNorvaneDataRegistry& r, const Plan& p) {
+         r.GetPersonsItem(p.PersonId)->SetToDoNotes("Order the steel");
+         r.GetPersonsItem(p.PersonId)->SetManager(true);
+       },
+       {{"person.firstName", "Tove"},
+        {"person.email", "tove@example.org"},
+        {"person.toDoNotes", "Order the steel"},
+        {"person.manager", "1"}}},
       {"UsingAScenarioWritesTheMovedActivitysPositionAndKeepsTheOtherChanges",
        [](TNorvaneDataRegistry& r, const Plan& p) {
          const int32_t scenario = r.NewTempScenarioItem(r.GetPersonsItem(p.PersonId))->GetTempScenarioId();

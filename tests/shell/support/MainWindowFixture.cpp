@@ -5,7 +5,9 @@
 #include "core/MainThreadDispatcher.h"
 #include "core/ScenarioMode.h"
 #include "core/accounts/NorvaneCurrentUser.h"
+#include "core/data/INorvanePersonsItem.h"
 #include "core/datamodule/TNorvaneDataModule.h"
+#include "model/registry/TNorvaneDataRegistry.h"
 #include "widgets/QtMainThreadDispatcher.h"
 
 namespace quillon::test {
@@ -24,6 +26,7 @@ void MainWindowFixture::TearDown()
 {
     window.reset();
     SetScenarioLevel(0);
+    SetCurrentUser(nullptr);
     ClearCurrentLogin();
     messageGuard.reset();
     database.reset();
@@ -31,9 +34,16 @@ void MainWindowFixture::TearDown()
     fontWarnings.reset();
 }
 
-void MainWindowFixture::OpenWindow(bool Show)
+void MainWindowFixture::OpenWindow(bool Show, int32_t Person)
 {
-    OpenWindowOn(database->Params(), Show, {});
+    if (Person <= 0) {
+        OpenWindowOn(database->Params(), Show, {});
+        return;
+    }
+    OpenWindowOn(database->Params(), Show, [this, Person] {
+        SetCurrentUser(window->Registry()->GetPersonsItem(Person));
+        ASSERT_NE(GetCurrentUser(), nullptr);
+    });
 }
 
 void MainWindowFixture::OpenWindowOn(const db::ConnectionParams& Params, bool Show,

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -25,8 +26,10 @@ class MainWindowFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Creates the window over the database and runs the steps; Show also shows it.
-  void OpenWindow(bool Show = true);
+  // Creates the window over the database and runs the steps; Show also shows it. With a Person id,
+  // that person of the loaded rows becomes the current user before the start-up step, as the login
+  // makes the person of a user login (call SetCurrentLogin for that login first).
+  void OpenWindow(bool Show = true, int32_t Person = 0);
   // The same over Params (a person's own login); AfterLoad runs between the load and the start-up
   // step, where the login form picks the person whose user name the login is.
   void OpenWindowOn(const db::ConnectionParams& Params, bool Show, const std::function<void()>& AfterLoad);
