@@ -330,7 +330,7 @@ TEST_F(DataPageInMainWindow, ExploreExtraRowsShowMoreOrLessAndAPersonChangeKeeps
     QTest::mouseClick(explore->ExtraRowsToolBar(side)->Tool(1), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return explore->ExtraRowsHeight(side) == std::min(available, TQuillonDataExploreFrame::kExtraRowsLessHeight); },
-        5000));
+        kSettleDeadlineMs));
   }
 
   // Select a project row by a click, then a person change rebuilds the trees.
