@@ -674,10 +674,10 @@ step(852, "Global Selection Filter", (420, 160, 440, 220), "The Filter",
      highlight=rect(63, 86, 500, 78, 6), hint=("WhiteBoardArrowL", "Filter", 600, 110, -90, 80))
 step(854, "Rows and Columns", (420, 160, 440, 220), "Rows and Columns",
      ["Choose what the rows are, and what the columns: projects by month, people by work type."],
-     highlight=rect(63, 165, 497, 490, 6), hint=("WhiteBoardArrowL", "Rows", 300, 190, 100, 80))
+     highlight=rect(63, 165, 497, 423, 6), hint=("WhiteBoardArrowL", "Rows", 300, 190, 100, 80))
 step(856, "Additional rows", (420, 160, 440, 220), "More Rows",
      ["<b>Additional rows</b> and <b>Additional columns</b> below the lists add more lines to the grid."],
-     highlight=rect(63, 657, 497, -3, 6), hint=("WhiteBoardArrowL", "Extra rows", 300, 330, 100, 80))
+     highlight=rect(63, 590, 497, -3, 6), hint=("WhiteBoardArrowL", "Extra rows", 300, 330, 100, 80))
 step(858, "The Grid Area", (420, 160, 440, 220), "The Grid",
      ["The grid itself: double-click a cell to see the time reports behind its sum."],
      highlight=rect(566, 136, -8, -6, 6), hint=("WhiteBoardArrowL", "Double-click", 800, 300, -90, 80), words=EXPLORE_WORDS)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -44,19 +47,26 @@ TEST_F(ClockTest, ClearingTheClockPutsTheSystemClockBack) {
   EXPECT_NE(dynamic_cast<SystemClock*>(GetClock().get()), nullptr);
 }
 
-// The system clock reads local time; with the time zone fixed to UTC it must match the epoch seconds.
+// The system clock reads local time; with the time zone fixed to UTC it must read the same
+// millisecond as the system clock read just before or just after it, or one between. The reading is
+// compared in whole milliseconds: a reading at a whole second, as a double day count, rounds below the
+// same second computed as seconds / 86400 about one time in eight, and std::time() may read a clock
+// that lags the one std::chrono reads, so neither may bound it.
 TEST_F(ClockTest, SystemClockReadsLocalWallTime) {
   const char* previous = std::getenv("TZ");
   const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
   setenv("TZ", "UTC", 1);
   tzset();
 
-  const std::time_t before = std::time(nullptr);
+  using namespace std::chrono;
+  const auto unixMs = [] { return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(); };
+  const int64_t before = unixMs();
   const TDateTime now = SystemClock().Now();
-  const std::time_t after = std::time(nullptr);
+  const int64_t after = unixMs();
   const double unixEpochInDays = 25569;
-  EXPECT_GE(now, unixEpochInDays + static_cast<double>(before) / 86400);
-  EXPECT_LT(now, unixEpochInDays + static_cast<double>(after + 1) / 86400);
+  const int64_t nowMs = std::llround((now - unixEpochInDays) * 86'400'000.0);
+  EXPECT_GE(nowMs, before);
+  EXPECT_LE(nowMs, after);
 
   if (saved) {
     setenv("TZ", saved->c_str(), 1);

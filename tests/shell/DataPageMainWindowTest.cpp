@@ -46,16 +46,10 @@ namespace {
 
 using DataPageInMainWindow = SampleMainWindowFixture;
 
-// Ctrl+7 once the tab bar takes page changes, without waiting for the page to settle: the explore
-// tab's tests read its first layout, which differs once the data page has been laid out and painted
-// before the tab opens (the extra rows then start at 20 pixels, the filter panel half open).
+// Ctrl+7, and the data page settled.
 TQuillonDataFrame* OpenDataPage(TQuillonMainForm& Window)
 {
-  EXPECT_TRUE(WaitForLoadEnd());
-  Window.activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, kSettleDeadlineMs));
-  QWidget* focused = QApplication::focusWidget();
-  QTest::keyClick(focused != nullptr ? focused : &Window, Qt::Key_7, Qt::ControlModifier);
+  PressPageKey(Window, Qt::Key_7);
   return Window.DataFrame();
 }
 
@@ -336,7 +330,7 @@ TEST_F(DataPageInMainWindow, ExploreExtraRowsShowMoreOrLessAndAPersonChangeKeeps
     QTest::mouseClick(explore->ExtraRowsToolBar(side)->Tool(1), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return explore->ExtraRowsHeight(side) == std::min(available, TQuillonDataExploreFrame::kExtraRowsLessHeight); },
-        5000));
+        kSettleDeadlineMs));
   }
 
   // Select a project row by a click, then a person change rebuilds the trees.

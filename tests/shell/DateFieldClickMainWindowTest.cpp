@@ -38,9 +38,7 @@ TEST_P(DateFieldClick, IntoTheTextLeavesTheDate)
     ASSERT_TRUE(window);
     // The sample's user is a manager; the data tools of the settings are an administrator's.
     GetCurrentUser()->SetAdmin(true);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused != nullptr ? focused : window.get(), GetParam().PageKey, Qt::ControlModifier);
+    PressPageKey(*window, GetParam().PageKey);
     if (GetParam().ShowSubPage)
         GetParam().ShowSubPage(*window);
     // A page shows its fields once its own load has ended.

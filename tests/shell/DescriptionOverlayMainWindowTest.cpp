@@ -46,7 +46,7 @@ using DescriptionOverlayInMainWindow = SampleMainWindowFixture;
 
 bool OverlaySettled(TDescriptionOverlay* Overlay)
 {
-  return QTest::qWaitFor([&] { return Overlay->OverlayStatus() == DOS_Single; }, 3000);
+  return QTest::qWaitFor([&] { return Overlay->OverlayStatus() == DOS_Single; }, kSettleDeadlineMs);
 }
 
 TEST_F(DescriptionOverlayInMainWindow, OpensFromTheBoardAndSavesAnEditedDescription)
@@ -134,8 +134,9 @@ TEST_F(DescriptionOverlayInMainWindow, OpensFromThePriorityListAndJumpsToTheBoar
   ASSERT_TRUE(OverlaySettled(overlay));
 
   QTest::mouseClick(overlay->JumpButton(), Qt::LeftButton);
-  // The jump may arrive on a later turn of the event loop on a busy machine.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window->SelectedTab() == QZK_TAB_ZEPHRA; }, 10000));
+  // The jump is refused while a load holds the loading mark: the page change above waited until no
+  // home page refresh was on its way to take it.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->SelectedTab() == QZK_TAB_ZEPHRA; }, kSettleDeadlineMs));
   EXPECT_FALSE(overlay->isVisible());
   EXPECT_EQ(window->SelectedTab(), QZK_TAB_ZEPHRA);
 }

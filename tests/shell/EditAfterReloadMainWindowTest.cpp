@@ -752,7 +752,7 @@ void DragActivityIntoGroup(EditAfterReload& T)
     (void)QApplication::sendEvent(board->TreeView()->viewport(), &drop);
     // The move is made after the drop has returned.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return T.window->Registry()->GetActItem(T.EditedId)->GetParentId() == T.ReportId; }, 5000))
+        [&] { return T.window->Registry()->GetActItem(T.EditedId)->GetParentId() == T.ReportId; }, kSettleDeadlineMs))
         << "the registry's row moved";
 }
 

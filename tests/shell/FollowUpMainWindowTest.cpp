@@ -28,6 +28,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <algorithm>
 
 #include "core/FormatSettings.h"
@@ -617,10 +618,14 @@ TEST_P(FollowUpReload, SelectsTheSameRowAgainAndTheReportsFollowIt)
   QTest::keyClick(tree, Qt::Key_R, Qt::ControlModifier);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !rebuilt.isEmpty() && !GetGlobalState(NorvaneGlobalState_LOADING); }, 120000))
       << "no reload rebuilt the tree";
-  QApplication::processEvents();
 
-  TQuillon_ProjectTreeViewItem* selected = followUp->TreeCtrl()->SelectedRow();
-  EXPECT_TRUE(same(selected != nullptr ? selected->Node() : nullptr, chosen)) << "the tree selects the row again";
+  // The selection comes back as the reload's last steps run.
+  const auto selectedNode = [&] {
+    TQuillon_ProjectTreeViewItem* selected = followUp->TreeCtrl()->SelectedRow();
+    return selected != nullptr ? selected->Node() : nullptr;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return same(selectedNode(), chosen) && same(shown(), chosen); }, kSettleDeadlineMs));
+  EXPECT_TRUE(same(selectedNode(), chosen)) << "the tree selects the row again";
   EXPECT_TRUE(same(shown(), chosen)) << "the reports show what the tree selects";
   EXPECT_EQ(followUp->findChild<QPushButton*>(QStringLiteral("rSelectAllActive"))->isChecked(), !chosen);
 }
@@ -639,11 +644,24 @@ TEST_F(FollowUpInMainWindow, TheTreeHasColumnHeadersAndItsFirstValueColumnShowsW
   for (const QSize size : {QSize(1400, 900), QSize(1024, 700), window->minimumSize()}) {
     const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
     window->resize(size);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 10000)) << when;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return followUp->SplitterAnimation()->state() != QAbstractAnimation::Running; }, 10000));
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, kSettleDeadlineMs)) << when;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return followUp->SplitterAnimation()->state() != QAbstractAnimation::Running; },
+                                kSettleDeadlineMs));
     auto* first = followUp->findChild<QLabel*>(QStringLiteral("ProjectTreeHeader1"));
     ASSERT_NE(first, nullptr) << when;
+    // The header follows the tree's columns once the layouts the resize asked for have run.
+    const auto span = [&] {
+      const QWidget* viewport = tree->viewport();
+      return std::pair(viewport->mapFromGlobal(first->mapToGlobal(QPoint(0, 0))).x(),
+                       viewport->mapFromGlobal(first->mapToGlobal(QPoint(first->width(), 0))).x());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return first->isVisible() && span().first >= 0 &&
+                 (size == window->minimumSize() || span().second <= tree->viewport()->width());
+        },
+        kSettleDeadlineMs))
+        << when;
     EXPECT_TRUE(first->isVisible()) << when;
     EXPECT_EQ(first->text(), QStringLiteral("DoneByFrom")) << when;
     for (int position = 2; position <= 6; ++position) {

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalStates.h"
 #include "shell/support/SampleMainWindow.h"
 #include "shell/support/TextFits.h"
 #include "settings/page/TQuillonSettingsFrame.h"
@@ -59,11 +58,10 @@ TEST_P(PageTextsAtSize, ShowWholeInsideTheirParents)
   OpenWindow();
   ASSERT_TRUE(window);
   window->resize(c.Least ? window->minimumSize() : QSize(1600, 1000));
-  QApplication::processEvents();
   PressPageKey(*window, c.PageKey);
   QWidget* page = c.Page(*window);
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 10000));
+  ASSERT_TRUE(page->isVisible());
   if (c.TabButton != nullptr) {
     auto* tab = page->findChild<QPushButton*>(QLatin1String(c.TabButton));
     ASSERT_NE(tab, nullptr) << c.TabButton;
@@ -72,11 +70,12 @@ TEST_P(PageTextsAtSize, ShowWholeInsideTheirParents)
   if (c.ThenButton != nullptr) {
     auto* button = page->findChild<QPushButton*>(QLatin1String(c.ThenButton));
     ASSERT_NE(button, nullptr) << c.ThenButton;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, 10000)) << c.ThenButton;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, kSettleDeadlineMs)) << c.ThenButton;
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
-  // The page's animations (a panel's height or width) come to rest.
+  ASSERT_TRUE(WaitForLoadEnd());
+  // The page's animations (a panel's height or width) come to rest; a glow that pulses while a signal
+  // is set loops on.
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         for (const QAbstractAnimation* animation : page->findChildren<QAbstractAnimation*>())
@@ -84,23 +83,31 @@ TEST_P(PageTextsAtSize, ShowWholeInsideTheirParents)
             return false;
         return true;
       },
-      20000));
-  QApplication::processEvents();
-  for (const char* name : c.Widgets) {
-    const auto found = page->findChildren<QWidget*>(QLatin1String(name));
-    ASSERT_FALSE(found.isEmpty()) << name;
-    for (QWidget* widget : found) {
-      if (!widget->isVisible())
-        continue;
-      if (auto* label = qobject_cast<QLabel*>(widget)) {
-        EXPECT_EQ(LabelCut(*label), "") << name;
+      kSettleDeadlineMs));
+  // What is cut, of the named widgets shown; the layouts the last animation step asked for may still
+  // be on their way, so the test waits for nothing to be cut before it asserts.
+  const auto cuts = [&] {
+    std::string found;
+    for (const char* name : c.Widgets) {
+      const auto widgets = page->findChildren<QWidget*>(QLatin1String(name));
+      if (widgets.isEmpty())
+        found += std::string(name) + " is missing; ";
+      for (QWidget* widget : widgets) {
+        if (!widget->isVisible())
+          continue;
+        std::string cut;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+          cut += LabelCut(*label);
+        if (auto* edit = qobject_cast<QDateTimeEdit*>(widget))
+          cut += DateEditCut(*edit);
+        cut += OutsideParent(*widget);
+        if (!cut.empty())
+          found += std::string(name) + ": " + cut + "; ";
       }
-      if (auto* edit = qobject_cast<QDateTimeEdit*>(widget)) {
-        EXPECT_EQ(DateEditCut(*edit), "") << name;
-      }
-      EXPECT_EQ(OutsideParent(*widget), "") << name;
     }
-  }
+    return found;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cuts().empty(); }, kSettleDeadlineMs)) << cuts();
 }
 
 const std::vector<const char*> kExploreTexts{"AfterDateEdit",   "BeforeDateEdit",     "lPeriodTo",

@@ -64,7 +64,7 @@ class PresentationWindowInMainWindow : public SampleMainWindowFixture {
     if (!project || !window->OpenLiveProjectWindow(project->GetNodeId())) return nullptr;
     TCoOpViewCtrl_Form* live = CoOpViewCtrl_Window();
     if (live == nullptr) return nullptr;
-    for (int i = 0; i < 600 && live->LoadsDone == 0; ++i) QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return live->LoadsDone != 0; }, kSettleDeadlineMs));
     EXPECT_EQ(live->LoadsDone, 1);
     return live;
   }
@@ -201,7 +201,7 @@ TEST_F(PresentationWindowInMainWindow, TheLiveWindowOpensOnlyForAProjectTheUserM
   ASSERT_TRUE(window->OpenLiveProjectWindow(project->GetNodeId()));
   TCoOpViewCtrl_Form* live = CoOpViewCtrl_Window();
   ASSERT_NE(live, nullptr);
-  for (int i = 0; i < 600 && live->LoadsDone == 0; ++i) QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return live->LoadsDone != 0; }, kSettleDeadlineMs));
   ASSERT_EQ(live->LoadsDone, 1);
   EXPECT_EQ(live->ActiveProjectId, project->GetNodeId());
   ASSERT_NE(live->ActiveProjectNode, nullptr);

@@ -210,28 +210,22 @@ TEST_F(ScenarioFromMainWindow, CtrlSOnTheScenarioPageStoresTheScenariosPlannedWo
   EXPECT_TRUE(before.empty()) << "the sample stores no planned work for its scenario";
 
   page->HandleShortCut(QStringLiteral("Ctrl+S"));
-  for (int i = 0; i < 2400 && page->LastProgress() != 999999; ++i) QTest::qWait(25);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return page->LastProgress() == 999999; }, 240000));
   EXPECT_EQ(page->LastProgress(), 999999);
   EXPECT_FALSE(page->MonteCarloProgressIndicator->Active());
   // The expected pass's planned work of the scenario level is stored by a queued job.
   TNorvaneTimeDataReferenceArray stored;
-  for (int i = 0; i < 400; ++i) {
-    ASSERT_TRUE(window->Registry()->GetFutureData()->GetReferenceArray(level, stored));
-    if (!stored.empty()) break;
-    QTest::qWait(25);
-  }
+  bool read = true;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        read = read && window->Registry()->GetFutureData()->GetReferenceArray(level, stored);
+        return !read || !stored.empty();
+      },
+      kSettleDeadlineMs));
+  ASSERT_TRUE(read);
   EXPECT_FALSE(stored.empty());
 }
 
-
-// A user's Ctrl+digit, once the tab bar takes page changes (it ignores them while a page loads).
-void PressPageKey(TQuillonMainForm& Window, Qt::Key Key)
-{
-  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
-  QWidget* focused = QApplication::focusWidget();
-  QTest::keyClick(focused != nullptr ? focused : &Window, Key, Qt::ControlModifier);
-  ASSERT_TRUE(QTest::qWaitFor([] { return !GetGlobalState(NorvaneGlobalState_LOADING); }, 60000));
-}
 
 // Leaving scenario mode from its page, the board shows the main plan again: the project the
 // scenario renamed under its main name, in the header as on the board, and an activity whose

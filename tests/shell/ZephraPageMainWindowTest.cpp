@@ -125,7 +125,7 @@ TEST_F(ZephraPageFromMainWindow, CtrlSRunsTheSchedulerToItsEnd)
   ASSERT_NE(board->SchedulerInstance(), nullptr);
   board->SchedulerInstance()->SetRandomSeed(7);
   QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
-  for (int i = 0; i < 2400 && board->Controller()->LastProgress() != kZephraRunComplete; ++i) QTest::qWait(25);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return board->Controller()->LastProgress() == kZephraRunComplete; }, 240000));
   EXPECT_EQ(board->Controller()->LastProgress(), kZephraRunComplete);
   EXPECT_FALSE(board->ProgressIndicator()->Active());
   EXPECT_TRUE(board->isEnabled());

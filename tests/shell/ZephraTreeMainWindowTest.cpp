@@ -419,8 +419,7 @@ class RunButtonSymbols : public SampleMainWindowFixture, public ::testing::WithP
 TEST_P(RunButtonSymbols, ShowTheSchedulerWarning)
 {
   OpenWindow();
-  QTest::keyClick(window.get(), GetParam().Key, Qt::ControlModifier);
-  QApplication::processEvents();
+  PressPageKey(*window, GetParam().Key);
   QWidget* page = GetParam().PageOf(*window);
   ASSERT_NE(page, nullptr) << GetParam().Page;
   ASSERT_TRUE(page->isVisible()) << GetParam().Page;

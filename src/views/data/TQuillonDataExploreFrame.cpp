@@ -188,10 +188,14 @@ void TQuillonDataExploreFrame::FitPanelTitle(TExploreSide Side)
 
 void TQuillonDataExploreFrame::FitPeriodRow()
 {
-  if (globalPanel_ == nullptr || !FoldOntoTwoLines(periodBox_, globalPanel_->width())) return;
+  if (globalPanel_ == nullptr) return;
+  // Closed or open as the least height before the fold says: a panel closed at a folded period's
+  // height is not open once the period goes back onto one line.
+  const bool closed = !GlobalDetailsShown();
+  if (!FoldOntoTwoLines(periodBox_, globalPanel_->width())) return;
   if (QLayout* top = globalPanel_->layout()) top->activate();
   // The closed panel follows its title's new height.
-  if (!GlobalDetailsShown() && globalHeightAni_->state() != QAbstractAnimation::Running)
+  if (closed && globalHeightAni_->state() != QAbstractAnimation::Running)
     globalPanel_->setFixedHeight(MinimumGlobalHeight());
 }
 
@@ -199,11 +203,21 @@ void TQuillonDataExploreFrame::SideLayoutResized(TExploreSide Side)
 {
   FitPanelTitle(Side);
   // A tree squeezed below 14 pixels gets room back from the extra rows, which keep at least 20.
+  // Only in a shown frame: a hidden one is laid out at whatever size the data page's stack has
+  // before the page is shown (a few pixels high), and what it gave away would stay given away.
   TCondition& c = Cond(Side);
+  if (!isVisible()) return;
   if (c.HostTree == nullptr || c.AdditionalScroll == nullptr || c.HostTree->height() >= 14) return;
   if (c.AdditionalAnimation != nullptr && c.AdditionalAnimation->state() == QAbstractAnimation::Running) return;
   QWidget* panel = c.AdditionalScroll->parentWidget();
   c.AdditionalScroll->setFixedHeight(std::max(20, panel->height() - 40 - 14 - 14));
+}
+
+void TQuillonDataExploreFrame::showEvent(QShowEvent* Event)
+{
+  QWidget::showEvent(Event);
+  SideLayoutResized(TExploreSide::Rows);
+  SideLayoutResized(TExploreSide::Columns);
 }
 
 TQuillonDataExploreFrame::~TQuillonDataExploreFrame()

@@ -157,6 +157,8 @@ class TQuillonDataExploreFrame final : public QWidget {
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // Checks the trees' room once the frame is shown and laid out at its size.
+  void showEvent(QShowEvent* Event) override;
 
  private:
   struct TCondition {

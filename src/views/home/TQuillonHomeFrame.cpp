@@ -666,6 +666,12 @@ void TQuillonHomeFrame::AsyncDelayedUpdate(int DelayMs)
             self->RunRefreshSteps(generation, 0);
           },
           Qt::QueuedConnection);
+    } else {
+      QMetaObject::invokeMethod(
+          qApp, [self, generation] {
+            if (self && !self->IsStale(generation)) self->endedGeneration_ = generation;
+          },
+          Qt::QueuedConnection);
     }
     done->store(true);
   });
@@ -708,6 +714,7 @@ void TQuillonHomeFrame::RunRefreshSteps(uint64_t Generation, int Step)
       loadingHeldBy_ = 0;
       SetGlobalState(NorvaneGlobalState_LOADING, false);
       ++completedRefreshes_;
+      endedGeneration_ = Generation;
       return;
   }
   QTimer::singleShot(pause, this, [this, Generation, Step] { RunRefreshSteps(Generation, Step + 1); });

@@ -157,6 +157,10 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   // Completed refreshes (their last step ran) and the newest refresh's generation.
   int CompletedRefreshes() const { return completedRefreshes_; }
   uint64_t RefreshGeneration() const { return generation_; }
+  // The newest refresh is on its way: its background read has not ended, or its steps have not all
+  // run. The loading signal is raised only at its first step, after the read, so a page change
+  // asked for meanwhile may be refused later.
+  bool IsRefreshing() const { return endedGeneration_ != generation_; }
   // The running scheduler run's last progress report (-1 before its first).
   float LastProgress() const { return lastProgress_; }
   const std::shared_ptr<INorvaneDataStore>& DR() const { return dr_; }
@@ -218,6 +222,8 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   int attentionWidth_ = 325;
   // The newest refresh; main thread only.
   uint64_t generation_ = 0;
+  // The newest refresh that ran its last step or whose read failed; main thread only.
+  uint64_t endedGeneration_ = 0;
   // The refresh whose steps raised the loading signal and have not cleared it yet, or 0. A refresh
   // overtaken by a newer one clears the signal at its next step, so that a newer refresh whose read
   // failed never leaves the tab bar refusing every page change. Main thread only.

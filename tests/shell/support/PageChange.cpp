@@ -17,6 +17,7 @@
 #include "shell/TMainTabButton.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/TQuillonMainForm.h"
+#include "views/home/TQuillonHomeFrame.h"
 #include "widgets/TQuillonPageFrame.h"
 
 namespace quillon::test {
@@ -64,6 +65,15 @@ bool WaitUntilIdleAnd(const std::function<bool()>& Done, int DeadlineMs)
     return Done();
 }
 
+// No load holds the loading mark and none is on its way to take it: the home page's refresh reads
+// in the background first and raises the mark only when its steps begin, long after the page that
+// started it may have been left on a slow machine.
+bool Quiet(const TQuillonMainForm& Window)
+{
+    const TQuillonHomeFrame* home = Window.HomeFrame();
+    return !GetGlobalState(NorvaneGlobalState_LOADING) && (home == nullptr || !home->IsRefreshing());
+}
+
 }  // namespace
 
 bool WaitForLoadEnd(int DeadlineMs)
@@ -93,8 +103,6 @@ bool WaitForAnimationsToEnd(const QObject& Root, int DeadlineMs)
 
 bool ShowPage(TQuillonMainForm& Window, TMainTabEnum Tab, PageChangeBy By)
 {
-    if (!WaitForLoadEnd())
-        return false;
     const bool change = Window.SelectedTab() != Tab;
     const bool paint = change && Window.isVisible();
     if (By == PageChangeBy::Key) {
@@ -103,6 +111,12 @@ bool ShowPage(TQuillonMainForm& Window, TMainTabEnum Tab, PageChangeBy By)
             ADD_FAILURE() << "the main window did not become active";
             return false;
         }
+    }
+    // Last before the key or the click, with no turn of the event loop between them: a load that
+    // began meanwhile would have the tab bar ignore the change.
+    if (!QTest::qWaitFor([&Window] { return Quiet(Window); }, kSettleDeadlineMs)) {
+        ADD_FAILURE() << "a load still runs after " << kSettleDeadlineMs << " ms";
+        return false;
     }
     // Only a paint of the new page after the change counts: the page shown before may paint while
     // the window becomes active, and a page's first work is queued behind its showing.
@@ -124,14 +138,13 @@ bool ShowPage(TQuillonMainForm& Window, TMainTabEnum Tab, PageChangeBy By)
         const TQuillonPageFrame* page = Window.CurrentPage();
         // A page of a window never shown is only not hidden.
         const bool shown = page != nullptr && (Window.isVisible() ? page->isVisible() : !page->isHidden());
-        return Window.SelectedTab() == Tab && shown && !GetGlobalState(NorvaneGlobalState_LOADING) &&
-               (!paint || watch.Painted());
+        return Window.SelectedTab() == Tab && shown && Quiet(Window) && (!paint || watch.Painted());
     };
     if (WaitUntilIdleAnd(settled, kSettleDeadlineMs))
         return true;
     ADD_FAILURE() << "page " << TabIndex(Tab) << " did not settle within " << kSettleDeadlineMs << " ms: selected "
                   << TabIndex(Window.SelectedTab()) << (Window.CurrentPage() != nullptr ? ", made" : ", not made")
-                  << (GetGlobalState(NorvaneGlobalState_LOADING) ? ", still loading" : "")
+                  << (!Quiet(Window) ? ", still loading" : "")
                   << (paint && !watch.Painted() ? ", not painted" : "");
     return false;
 }

@@ -28,10 +28,11 @@ enum class PageChangeBy { Key, Click };
 inline constexpr int kSettleDeadlineMs = 60000;
 
 // Changes to Tab the way By says, once the tab bar takes page changes, and waits until the change
-// has settled: Tab selected, its page made and shown, the loading mark clear, (when the window is
-// shown and the page changed) the page painted once, all at a moment when the event loop has
-// nothing left to do, so that what the change queued has begun. False, with a test failure saying
-// what did not happen, when it has not settled by the deadline.
+// has settled: Tab selected, its page made and shown, the loading mark clear and no home page
+// refresh on its way to raise it, (when the window is shown and the page changed) the page painted
+// once, all at a moment when the event loop has nothing left to do, so that what the change queued
+// has begun. False, with a test failure saying what did not happen, when it has not settled by the
+// deadline.
 bool ShowPage(TQuillonMainForm& Window, TMainTabEnum Tab, PageChangeBy By = PageChangeBy::Key);
 
 // Ctrl+1 .. Ctrl+8 as a user presses it: ShowPage for the page of that digit.
