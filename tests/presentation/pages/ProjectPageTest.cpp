@@ -1,7 +1,8 @@
 // The presentation project page over the sample portfolio: a project opened from the priority list
 // and from the portfolio list shows its drawing with a legend of the drawn elements, Escape goes back
 // to the list's right-hand page, e and q cycle the plan's size modes (not in the timeline), z morphs
-// to the timeline and back, and a size mode the timeline cannot keep becomes "Total work".
+// to the timeline and back, and a size mode the timeline cannot keep becomes "Total work". The
+// plan/timeline switch stands above the page.
 
 #include <QApplication>
 #include <QTest>
@@ -29,6 +30,7 @@
 #include "presentation/support/ManualAnimationDriver.h"
 #include "presentation/support/PresentationWindowFixture.h"
 #include "presentation/window/TPresentationMode_Form.h"
+#include "presentation/window/IPresentationFrameLayouts.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
 
 namespace quillon::test {
@@ -390,6 +392,33 @@ TEST_F(ProjectPage, TheLegendGrowsOpenAndRefitsTheCardsOnResizeAndTextSize) {
   EXPECT_GT(page.LegendStrip()->height(), 0);
   FinishLegend(page);
   EXPECT_FALSE(page.IsLegendOpen());
+}
+
+// The plan and timeline buttons stand in the band right above the project page, at its left end,
+// wherever the splitter leaves the page.
+TEST_F(ProjectPage, ThePlanAndTimelineSwitchStandsInTheBandAboveThePage) {
+  Open(pvtTeamOverview);
+  auto rows = Ctrl().PortfolioList()->ProjectRows();
+  ASSERT_FALSE(rows.empty());
+  QTest::mouseClick(rows[0], Qt::LeftButton, {}, QPoint(100, 10));
+  TPresentationModeShowProject& page = *Ctrl().ShowProjectFrame();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const auto expectAbove = [&] {
+    const QRect pageAt(page.mapTo(Window(), QPoint(0, 0)), page.size());
+    const QRect band(page.TopTools()->mapTo(Window(), QPoint(0, 0)), page.TopTools()->size());
+    EXPECT_TRUE(page.TopTools()->isVisible());
+    EXPECT_EQ(band.left(), pageAt.left());
+    EXPECT_EQ(band.size(), QSize(TPresentationModeShowProject::kTopToolsWidth, TPresentationModeShowProject::kTopToolsHeight));
+    EXPECT_LE(band.bottom(), pageAt.top());
+    EXPECT_GE(band.bottom(), pageAt.top() - 16);
+  };
+  expectAbove();
+  // The list narrower: the page and its band move left.
+  Ctrl().GetFrameLayouts()->SetLeftWidth(300);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  expectAbove();
+  QTest::mouseClick(page.TimelineIcon(), Qt::LeftButton);
+  EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpToLumio);
 }
 
 }  // namespace

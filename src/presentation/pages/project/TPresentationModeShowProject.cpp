@@ -166,8 +166,10 @@ void TPresentationModeShowProject::BuildTools() {
   colorIndicator_->setObjectName(QStringLiteral("ColorIconIndicator"));
   colorIndicator_->move(1, -200);
 
+  // Not in the strip's row of tools: the band follows the page's left end (PlaceTopTools).
   topTools_ = new QWidget(Frame.LayoutTop());
   topTools_->setObjectName(QStringLiteral("ProjectViewTools"));
+  topTools_->resize(kTopToolsWidth, kTopToolsHeight);
   auto* Row = new QHBoxLayout(topTools_);
   Row->setContentsMargins(10, 0, 0, 0);
   Row->setSpacing(4);
@@ -176,7 +178,6 @@ void TPresentationModeShowProject::BuildTools() {
   for (auto* Icon : viewIcons_) Row->addWidget(Icon);
   connect(viewIcons_[0], &TNorvanePresentationStyledSvgIcon::clicked, this, [this] { SwitchView(Mode::pdpZephra); });
   connect(viewIcons_[1], &TNorvanePresentationStyledSvgIcon::clicked, this, [this] { SwitchView(Mode::pdpLumio); });
-  Frame.PlaceInTop(topTools_);
   topTools_->hide();
   topIndicator_ = new TPresentationToolIndicator(topTools_, QSize(33, 32), TPresentationIndicatorSides::TopAndSides,
                                                  TPresentationIndicatorAxis::Horizontal, kTopIndicatorMs);
@@ -185,7 +186,16 @@ void TPresentationModeShowProject::BuildTools() {
   // The layouts place the tools later (and again on every resize): the markers follow them.
   for (auto* Icon : displayModeIcons_) Icon->installEventFilter(this);
   for (auto* Icon : viewIcons_) Icon->installEventFilter(this);
+  // The column moves when the left part changes its width.
+  parentWidget()->installEventFilter(this);
   ColourIndicators();
+}
+
+void TPresentationModeShowProject::PlaceTopTools() {
+  QWidget* Strip = topTools_->parentWidget();
+  const QPoint PageLeft = Strip->mapFromGlobal(mapToGlobal(QPoint(0, 0)));
+  topTools_->setGeometry(PageLeft.x(), Strip->height() - kTopToolsHeight, kTopToolsWidth, kTopToolsHeight);
+  topTools_->raise();
 }
 
 int TPresentationModeShowProject::ModeIndicatorSpot() const {
@@ -224,7 +234,10 @@ void TPresentationModeShowProject::ColourIndicators() {
 void TPresentationModeShowProject::setVisible(bool Visible) {
   TNorvanePresentationStyledFrameRectangle::setVisible(Visible);
   if (rightTools_) rightTools_->setVisible(Visible);
-  if (topTools_) topTools_->setVisible(Visible);
+  if (topTools_) {
+    if (Visible) PlaceTopTools();
+    topTools_->setVisible(Visible);
+  }
 }
 
 void TPresentationModeShowProject::MarkTools() {
@@ -499,6 +512,7 @@ void TPresentationModeShowProject::Fit() {
 
 void TPresentationModeShowProject::resizeEvent(QResizeEvent* Event) {
   TNorvanePresentationStyledFrameRectangle::resizeEvent(Event);
+  PlaceTopTools();
   Fit();
 }
 
@@ -570,6 +584,10 @@ void TPresentationModeShowProject::CommitPan() {
 }
 
 bool TPresentationModeShowProject::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == parentWidget()) {
+    if (Event->type() == QEvent::Move || Event->type() == QEvent::Resize) PlaceTopTools();
+    return TNorvanePresentationStyledFrameRectangle::eventFilter(Watched, Event);
+  }
   if (Watched != paintBox_) {
     // A tool moved (its layout ran): the markers that rest go with their tools.
     if ((Event->type() == QEvent::Move || Event->type() == QEvent::Resize) && drawing_) PlaceIndicators(false);
