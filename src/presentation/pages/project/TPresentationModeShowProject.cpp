@@ -117,6 +117,10 @@ TPresentationModeShowProject::TPresentationModeShowProject(IPresentationViewCtrl
   VC.GetFrameLayouts()->PlaceInRight(this);
   SetStyleClass(QStringLiteral("FramePanel"));
   BuildTools();
+  // A highlight set elsewhere (the legend, the live panel's rows) repaints the drawing and the
+  // legend, whatever the background does.
+  ZephraSymbolHighlight().AddRedrawListener(paintBox_);
+  ZephraSymbolHighlight().AddRedrawListener(legendStrip_);
   hide();
 }
 
@@ -329,6 +333,8 @@ void TPresentationModeShowProject::ToggleLegend() {
 TPresentationModeShowProject::~TPresentationModeShowProject() {
   animation_->stop();
   legendHeightAni_->stop();
+  ZephraSymbolHighlight().RemoveRedrawListener(paintBox_);
+  ZephraSymbolHighlight().RemoveRedrawListener(legendStrip_);
   ZephraSymbolHighlight().Clear();
   // The cards sit in the legend strip, which goes with the page's children: the population frees
   // them first.
@@ -441,8 +447,10 @@ void TPresentationModeShowProject::SwitchView(Mode Target) {
     return;
   }
   if (!Settled(mode_)) {
-    // A morph is running: it heads for the new view at once.
-    mode_ = ToPlan ? Mode::pdpToZephra : Mode::pdpToLumio;
+    // A morph or re-layout is running: the target view is taken at once, without a second
+    // transition; the running animation only ends.
+    mode_ = Target;
+    if (drawing_) drawing_->ViewMode = mode_;
     MarkTools();
     topIndicator_->SlideTo(TopIndicatorSpot(ToPlan));
     paintBox_->update();
@@ -616,10 +624,13 @@ bool TPresentationModeShowProject::eventFilter(QObject* Watched, QEvent* Event) 
       const auto Node = drawing_->GetZephraNodeAt(mousePos_.x(), mousePos_.y());
       auto& Highlight = ZephraSymbolHighlight();
       const auto Item = Node ? Node->GetNodeItem() : nullptr;
-      if (Item && Highlight.SelectedItem() != Item)
+      if (Item && Highlight.SelectedItem() != Item) {
         Highlight.SetHighlightItem(Item);
-      else if (!Item && Highlight.SelectedItem())
+        paintBox_->update();
+      } else if (!Item && Highlight.SelectedItem()) {
         Highlight.Clear();
+        paintBox_->update();
+      }
       return true;
     }
     case QEvent::MouseButtonRelease: {
