@@ -20,6 +20,7 @@
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
 #include "scheduling/NorvaneSchedulerV2.h"
+#include "scheduling/HeldCoordinatorExecutor.h"
 #include "scheduling/NorvaneSchedulerV2Executor.h"
 #include "model/plan/INorvaneActItem.h"
 #include "model/plan/INorvaneProjectsItem.h"
@@ -294,27 +295,6 @@ TEST_F(AvailabilityPage, HoveringAPersonsDayHighlightsItsProject) {
   page.HandleMouseOverTimer();
   EXPECT_EQ(page.HighlightPrjId(), 0);
 }
-
-// Holds the first job it gets (a run's coordinator) until Release; later jobs (the run's workers)
-// run inline.
-class HeldCoordinatorExecutor final : public INorvaneSchedulerExecutor {
- public:
-  void Run(std::function<void()> Job) override {
-    if (!released_ && !held_) {
-      held_ = std::move(Job);
-      return;
-    }
-    Job();
-  }
-  void Release() {
-    released_ = true;
-    if (auto job = std::move(held_)) job();
-  }
-
- private:
-  std::function<void()> held_;
-  bool released_ = false;
-};
 
 double BusyShares(const TPresentationModeDrawAvailability& Plot) {
   double Sum = 0;
