@@ -10,6 +10,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -624,6 +625,18 @@ class Builder {
 
   static std::string Compact(const nlohmann::ordered_json& value) { return value.dump(-1, ' ', true); }
 
+  // The best (lowest) and the worst (highest) priority among the project's open priority points
+  // (those not reached, as the reports' milestone panel tells them); 0 and 0 when it has none.
+  static std::pair<int32_t, int32_t> OpenPriorityRange(const ProjectRecipe& recipe) {
+    int32_t best = 0, worst = 0;
+    for (const MilestoneRecipe& m : recipe.Milestones) {
+      if (m.Kind != MilestoneKind::PriorityPoint || m.Priority <= 0 || m.DeadlineDay < 0) continue;
+      best = best == 0 ? m.Priority : std::min(best, m.Priority);
+      worst = std::max(worst, m.Priority);
+    }
+    return {best, worst};
+  }
+
   void MakeProjectReports(BuiltProject& project) {
     const ProjectRecipe& recipe = *project.Recipe;
     if (recipe.State != ProjectState::Active && recipe.State != ProjectState::Ongoing && recipe.State != ProjectState::Done) return;
@@ -661,6 +674,9 @@ class Builder {
       report->SetNrOfActivities(acts);
       report->SetNrOfCompletedActivities(completed);
       report->SetNrOfUnresolvedRisks(static_cast<int32_t>(project.Risks.size()));
+      const auto [best, worst] = OpenPriorityRange(recipe);
+      report->SetPriority(best);
+      report->SetPriorityLow(worst);
 
       progress.push_back({{"Date", FormatIsoDate(Day(day))},
                           {"LastWork", work},

@@ -164,16 +164,17 @@ void TNorvaneDataRegistry::Clear() {
 }
 
 bool TNorvaneDataRegistry::UpdateFromStorage(bool ReadParalell) {
-  SetGlobalState(NorvaneGlobalState_RELOAD, true);
+  const TNorvaneReloadSignal signal = reloadSignal_;
+  if (signal) signal(true);
   bool result = false;
   try {
     result = Tables().ADM->ReadAllData(ReadParalell);
     if (InScenario()) ApplyShadowDeletes(Tables(), false);
   } catch (...) {
-    SetGlobalState(NorvaneGlobalState_RELOAD, false);
+    if (signal) signal(false);
     throw;
   }
-  SetGlobalState(NorvaneGlobalState_RELOAD, false);
+  if (signal) signal(false);
   return result;
 }
 
@@ -205,15 +206,16 @@ void TNorvaneDataRegistry::UpdateProjectDataFromStorageNonBlocking(int32_t PrjId
 void TNorvaneDataRegistry::ReadFreshNonBlocking(std::optional<int32_t> PrjId,
                                                 TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
                                                 TNorvaneModel_UpdateExtraTask ExtraAnyncTask) {
-  SetGlobalState(NorvaneGlobalState_RELOAD, true);
+  TNorvaneReloadSignal signal = reloadSignal_;
+  if (signal) signal(true);
   const std::string readName = PrjId ? "ReadProjectDataNonBlocking" : "ReadAllDataNonBlocking";
   std::shared_ptr<TNorvaneRegistryTables> fresh;
   try {
     fresh = std::make_shared<TNorvaneRegistryTables>(TNorvaneDataModule::CloneSharingSessions(adm_), tables_->NorvaneWriteLogData);
   } catch (const std::exception& e) {
     LogPrint("Exception in " + readName + ": " + e.what(), LogPrintLevel_Error);
-    PostToMainThread([UpdateDoneCallback] {
-      SetGlobalState(NorvaneGlobalState_RELOAD, false);
+    PostToMainThread([signal, UpdateDoneCallback] {
+      if (signal) signal(false);
       if (UpdateDoneCallback) UpdateDoneCallback(false);
     });
     return;
@@ -229,7 +231,7 @@ void TNorvaneDataRegistry::ReadFreshNonBlocking(std::optional<int32_t> PrjId,
     };
   }
   // Keeps the fresh set alive until the main thread has taken it or dropped it.
-  auto done = [weak, fresh, PrjId, readName, UpdateDoneCallback](bool success) mutable {
+  auto done = [weak, fresh, PrjId, readName, signal = std::move(signal), UpdateDoneCallback](bool success) mutable {
     // The fresh set of a full read is still private to this thread: its deletion records go on
     // before the hand-over. A project read's set lacks the other projects' rows the records may
     // name, so its records are applied after the hand-over, on the main thread.
@@ -241,7 +243,7 @@ void TNorvaneDataRegistry::ReadFreshNonBlocking(std::optional<int32_t> PrjId,
         success = false;
       }
     }
-    PostToMainThread([weak, fresh = std::move(fresh), PrjId, readName, UpdateDoneCallback, success]() mutable {
+    PostToMainThread([weak, fresh = std::move(fresh), PrjId, readName, signal, UpdateDoneCallback, success]() mutable {
       const auto self = weak.lock();
       bool taken = success && self != nullptr;
       if (taken) {
@@ -257,7 +259,7 @@ void TNorvaneDataRegistry::ReadFreshNonBlocking(std::optional<int32_t> PrjId,
         }
       }
       fresh.reset();
-      SetGlobalState(NorvaneGlobalState_RELOAD, false);
+      if (signal) signal(false);
       if (taken) self->NotifyRowsReplaced();
       if (UpdateDoneCallback) UpdateDoneCallback(taken);
     });
@@ -457,16 +459,17 @@ bool TNorvaneDataRegistry::SaveCalculatedValues(bool Async) {
 }
 
 bool TNorvaneDataRegistry::UpdateProjectDataFromStorage(int32_t PrjId, bool ReadParalell) {
-  SetGlobalState(NorvaneGlobalState_RELOAD, true);
+  const TNorvaneReloadSignal signal = reloadSignal_;
+  if (signal) signal(true);
   bool result = false;
   try {
     result = Tables().ADM->ReadProjectData(PrjId, ReadParalell);
     if (InScenario()) ApplyShadowDeletes(Tables(), false);
   } catch (...) {
-    SetGlobalState(NorvaneGlobalState_RELOAD, false);
+    if (signal) signal(false);
     throw;
   }
-  SetGlobalState(NorvaneGlobalState_RELOAD, false);
+  if (signal) signal(false);
   return result;
 }
 

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/GlobalStates.h"
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/datamodule/TNorvaneDataModuleTypes.h"
 #include "model/registry/INorvaneModelStore.h"
@@ -55,6 +56,13 @@
 #include "model/registry/TNorvaneRowsReplacedNotice.h"
 
 namespace quillon {
+
+// Told on the main thread that a read of one registry starts (true) and has ended (false). A
+// registry's reads raise the program's signal NorvaneGlobalState_RELOAD (the main window's reload
+// buttons glow while it is set) unless it was given another signal: a second window over its own
+// registry (the live project window) gives one of its own, so its loads leave the main window's
+// buttons alone.
+using TNorvaneReloadSignal = std::function<void(bool Reloading)>;
 
 class TNorvaneDataRegistry final : public INorvaneDataStore,
                                    public std::enable_shared_from_this<TNorvaneDataRegistry> {
@@ -69,6 +77,10 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   TNorvaneDataRegistry& operator=(const TNorvaneDataRegistry&) = delete;
 
   // --- Load and save ---
+
+  // The signal this registry's reads raise (see TNorvaneReloadSignal); empty: none. Main thread;
+  // a read already running reports its end to the signal it started with.
+  void SetReloadSignal(TNorvaneReloadSignal Signal) { reloadSignal_ = std::move(Signal); }
 
   // Replaces the change log's pending set by UpdatedCategories and queues the stamp of the current
   // user's change-log row on a pooled query (executed in the background after the bulk operation
@@ -425,6 +437,8 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   std::string lastSaveRefusal_;
   // Main thread: the listeners of the reload rule.
   TNorvaneRowsReplacedNotice rowsReplaced_;
+  // Main thread: raised around every read.
+  TNorvaneReloadSignal reloadSignal_ = [](bool Reloading) { SetGlobalState(NorvaneGlobalState_RELOAD, Reloading); };
 };
 
 }  // namespace quillon

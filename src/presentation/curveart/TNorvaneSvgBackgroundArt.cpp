@@ -1,12 +1,11 @@
 #include "presentation/curveart/TNorvaneSvgBackgroundArt.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QMetaObject>
 
 #include <chrono>
 
 #include "core/FormatSettings.h"
+#include "presentation/curveart/PresentationBackgroundImageFile.h"
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "widgets/SvgPathData.h"
 
@@ -91,19 +90,11 @@ void TNorvaneSvgBackgroundArt::ApplyPresentationSvgArtDef(const QJsonObject& Cur
 }
 
 bool TNorvaneSvgBackgroundArt::SelectAndUseBGImageFile(const QString& FileName) {
-  const QFileInfo Info(FileName);
-  if (!Info.isFile() || Info.size() > kMaxPictureFileBytes) return false;
-  // The reader's header gives the size before anything is decoded; Qt's allocation limit (one for
-  // the whole process, set at start-up, never changed here) stops a reader that reports no size or
-  // a smaller one than it decodes to, and the decoded sides are checked again.
-  QImageReader Reader(FileName);
-  const QSize Size = Reader.size();
-  if (Size.isValid() && (Size.width() > kMaxPictureSide || Size.height() > kMaxPictureSide ||
-                         static_cast<qint64>(Size.width()) * Size.height() * 4 > kMaxPictureBytes)) {
-    return false;
-  }
-  const QImage Picture = Reader.read();
-  if (Picture.isNull() || Picture.width() > kMaxPictureSide || Picture.height() > kMaxPictureSide) return false;
+  return UsePicture(FileName, ReadPresentationBackgroundImage(FileName));
+}
+
+bool TNorvaneSvgBackgroundArt::UsePicture(const QString& FileName, const QImage& Picture) {
+  if (Picture.isNull()) return false;
   std::lock_guard Lock(Mutex_);
   Settings_.Picture = Picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   Settings_.PictureFile = FileName;

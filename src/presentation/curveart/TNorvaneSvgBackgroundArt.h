@@ -34,13 +34,6 @@ class TNorvaneSvgBackgroundArt final : public INorvanePresentationStyle {
   // Called on the receiver's thread with each finished image (pixels, device scale 1).
   using ImageHandler = std::function<void(const QImage&)>;
 
-  // Files larger than this are not read as pictures.
-  static constexpr qint64 kMaxPictureFileBytes = 64LL * 1024 * 1024;
-  // Pictures larger than this on either side, or whose decoded pixels would take more bytes, are
-  // not decoded.
-  static constexpr int kMaxPictureSide = 16384;
-  static constexpr qint64 kMaxPictureBytes = 256LL * 1024 * 1024;
-
   // The "Flow" curves and the default colours; starts the worker unless Mode is None (then no
   // thread runs and tests draw with RenderNow). Receiver must outlive the art: its owner.
   enum class Worker { Start, None };
@@ -64,10 +57,12 @@ class TNorvaneSvgBackgroundArt final : public INorvanePresentationStyle {
   // blend mode keeps the one an earlier definition gave. Does not redraw.
   void ApplyPresentationSvgArtDef(const QJsonObject& CurveDef, const QJsonObject& GlobalDefines);
 
-  // Takes the picture of FileName and turns picture mode on. A missing file, one larger than
-  // kMaxPictureFileBytes, one whose picture is too large (kMaxPictureSide, kMaxPictureBytes) or does
-  // not decode changes nothing and gives false. Does not redraw.
+  // Takes the picture of FileName (read by ReadPresentationBackgroundImage, under its bounds) and
+  // turns picture mode on. A file that gives no picture changes nothing and gives false. Does not
+  // redraw.
   bool SelectAndUseBGImageFile(const QString& FileName);
+  // The same for a picture already read from FileName (on another thread); a null one gives false.
+  bool UsePicture(const QString& FileName, const QImage& Picture);
 
   // Stores the target size (points) and display scale, recomputes the interpolation count and wakes
   // the worker.

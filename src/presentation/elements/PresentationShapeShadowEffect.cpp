@@ -1,16 +1,48 @@
 #include "presentation/elements/PresentationShapeShadowEffect.h"
 
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QPaintDevice>
+#include <QPixmap>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
-// Qt's own blur, the one its drop shadow uses; exported by QtWidgets.
-void qt_blurImage(QPainter* Painter, QImage& BlurImage, qreal Radius, bool Quality, bool AlphaOnly, int Transposed);
-
 namespace quillon {
+namespace {
+
+// The shadow Qt's drop shadow casts from Shape (the shape painted with room around it for the
+// offset and the blur), tinted with Color, on a picture of Shape's size: drawn once through that
+// effect, by its public face, with the shadow cast so far to the right that none of the shape lies
+// over it, and that part of the scene taken.
+QImage CastLikeQtShadow(const QImage& Shape, QPointF Offset, qreal Radius, const QColor& Color) {
+  // Even: Qt's blur halves the picture first, pairing pixels from its left edge, and the pairs must
+  // fall as they would with the shadow where it belongs.
+  const qreal Away = 2 * std::ceil((Shape.width() + 4 * std::max<qreal>(Radius, 0) + 16) / 2);
+  QGraphicsScene Scene;
+  QGraphicsPixmapItem* Item = Scene.addPixmap(QPixmap::fromImage(Shape));
+  auto* Shadow = new QGraphicsDropShadowEffect;
+  Shadow->setColor(Color);
+  Shadow->setBlurRadius(Radius);
+  Shadow->setOffset(Offset + QPointF(Away, 0));
+  Item->setGraphicsEffect(Shadow);  // the item owns the effect
+  // The scene is drawn whole (an item is drawn only where its own shape is asked for), the shadow's
+  // part then taken.
+  const QSize Whole(static_cast<int>(Away) + Shape.width(), Shape.height());
+  QImage Drawn(Whole, QImage::Format_ARGB32_Premultiplied);
+  Drawn.fill(0);
+  {
+    QPainter Painter(&Drawn);
+    Scene.render(&Painter, QRectF(Drawn.rect()), QRectF(Drawn.rect()), Qt::IgnoreAspectRatio);
+  }
+  return Drawn.copy(QRect(QPoint(static_cast<int>(Away), 0), Shape.size()));
+}
+
+}  // namespace
 
 TPresentationShapeShadowEffect::TPresentationShapeShadowEffect(TShapePainter PaintShape, QObject* Owner)
     : QGraphicsEffect(Owner), PaintShape_(std::move(PaintShape)) {}
@@ -36,8 +68,8 @@ QRectF TPresentationShapeShadowEffect::boundingRectFor(const QRectF& Rect) const
 }
 
 void TPresentationShapeShadowEffect::MakeShadow(QSize Size, qreal PixelRatio) {
-  // The same steps as Qt's drop shadow over a picture of the bare shape, padded to the shadow's
-  // reach: the shape moved by the offset, its alpha blurred, then tinted with the colour.
+  // Qt's drop shadow over a picture of the bare shape, padded to the shadow's reach: the shape
+  // moved by the offset, its alpha blurred, then tinted with the colour.
   const QRect Pad = boundingRectFor(QRectF(QPointF(0, 0), QSizeF(Size))).toAlignedRect();
   const QSize Pixels(static_cast<int>(std::ceil(Pad.width() * PixelRatio)),
                      static_cast<int>(std::ceil(Pad.height() * PixelRatio)));
@@ -49,24 +81,7 @@ void TPresentationShapeShadowEffect::MakeShadow(QSize Size, qreal PixelRatio) {
     Painter.translate(-Pad.topLeft());
     PaintShape_(Painter, Size);
   }
-  QImage Moved(Pixels, QImage::Format_ARGB32_Premultiplied);
-  Moved.fill(0);
-  {
-    QPainter Painter(&Moved);
-    Painter.setCompositionMode(QPainter::CompositionMode_Source);
-    Painter.drawImage(Offset_ * PixelRatio, Shape);
-  }
-  QImage Blurred(Pixels, QImage::Format_ARGB32_Premultiplied);
-  Blurred.fill(0);
-  {
-    QPainter Painter(&Blurred);
-    qt_blurImage(&Painter, Moved, BlurRadius_ * PixelRatio, false, true, 0);
-  }
-  {
-    QPainter Painter(&Blurred);
-    Painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    Painter.fillRect(Blurred.rect(), Color_);
-  }
+  QImage Blurred = CastLikeQtShadow(Shape, Offset_ * PixelRatio, BlurRadius_ * PixelRatio, Color_);
   Blurred.setDevicePixelRatio(PixelRatio);
   Shadow_ = std::move(Blurred);
   ShadowOrigin_ = Pad.topLeft();

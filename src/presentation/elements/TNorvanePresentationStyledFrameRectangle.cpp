@@ -94,7 +94,9 @@ void TNorvanePresentationStyledFrameRectangle::PaintFrame(QPainter& Painter, QSi
   const QRectF Frame = QRectF(QPointF(0, 0), QSizeF(Size)).adjusted(Inset, Inset, -Inset, -Inset);
   QPainterPath Outline;
   Outline.addRoundedRect(Frame, Radius_, Radius_);
-  Painter.fillPath(Outline, FillColor_);
+  QColor Fill = FillColor_;
+  if (OpaqueFill_) Fill.setAlpha(255);
+  Painter.fillPath(Outline, Fill);
   if (BorderThickness_ > 0) {
     QLinearGradient Gradient(Frame.topLeft(), Frame.bottomRight());
     Gradient.setColorAt(0, BorderColor_);

@@ -56,6 +56,9 @@ class TNorvanePresentationStyledFrameRectangle : public QWidget, public INorvane
   // across the whole frame, along the strip's bottom edge.
   void PaintTopStripLine(QWidget& Strip, QColor A, QColor B) const;
   bool ScaleFlag_ = false;
+  // The fill drawn without its style transparency: a panel that lies over a page's figures (the
+  // settings panel) hides them.
+  bool OpaqueFill_ = false;
 
  private:
   QPointer<TNorvanePresentationStyle> Engine_;

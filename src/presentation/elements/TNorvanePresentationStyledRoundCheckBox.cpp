@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 #include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "widgets/NorvaneIcons.h"
@@ -27,14 +29,11 @@ TNorvanePresentationStyledRoundCheckBox::TNorvanePresentationStyledRoundCheckBox
   resize(kCheckBoxWidth, BaseHeight_);
   UncheckedMark_ = new TNorvanePathIcon(this);
   SetRoundCheckBoxIcon(UncheckedMark_);
-  UncheckedMark_->SetStrokeColor(Qt::white);
-  UncheckedMark_->SetFillColor(QColor::fromRgba(0x80FFFFFF));
   CheckedMark_ = new TNorvanePathIcon(this);
   SetRoundCheckBoxCheckedIcon(CheckedMark_);
-  CheckedMark_->SetStrokeColor(QColor::fromRgba(0x40FFFFFF));
-  CheckedMark_->SetFillColor(Qt::white);
   CheckedMark_->hide();
   Label_ = new QLabel(Text, this);
+  TNorvanePresentationStyledRoundCheckBox::ApplyContentColors();
   Label_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
   for (QWidget* Child : std::initializer_list<QWidget*>{UncheckedMark_, CheckedMark_, Label_}) {
     Child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -72,22 +71,40 @@ void TNorvanePresentationStyledRoundCheckBox::ApplyPresentationStyle(const QJson
   FillAnimation_.setDuration(StyleWholeNumber(ReadStyleNumber(QStringLiteral("BGAniDuration"), TypeEntry, 0.2) * 1000));
 
   FontSize_ = ReadStyleNumber(QStringLiteral("FontSize"), TypeEntry, 14);
-  QPalette Colors = Label_->palette();
-  Colors.setColor(QPalette::WindowText,
-                  QColor::fromRgba(ReadStyleColor(QStringLiteral("FontColor"), TypeEntry, GlobalDefines, 0xFFFFFFFF)));
-  Label_->setPalette(Colors);
-
-  CheckedMark_->SetStrokeColor(
-      QColor::fromRgba(ReadStyleColor(QStringLiteral("CheckedPathStrokeColor"), TypeEntry, GlobalDefines, 0x40FFFFFF)));
-  CheckedMark_->SetFillColor(
-      QColor::fromRgba(ReadStyleColor(QStringLiteral("CheckedPathFillColor"), TypeEntry, GlobalDefines, 0xFFFFFFFF)));
-  UncheckedMark_->SetStrokeColor(
-      QColor::fromRgba(ReadStyleColor(QStringLiteral("UncheckedPathStrokeColor"), TypeEntry, GlobalDefines, 0xFFFFFFFF)));
-  UncheckedMark_->SetFillColor(
-      QColor::fromRgba(ReadStyleColor(QStringLiteral("UncheckedPathFillColor"), TypeEntry, GlobalDefines, 0x80FFFFFF)));
+  LabelColor_ = QColor::fromRgba(ReadStyleColor(QStringLiteral("FontColor"), TypeEntry, GlobalDefines, 0xFFFFFFFF));
+  CheckedStroke_ =
+      QColor::fromRgba(ReadStyleColor(QStringLiteral("CheckedPathStrokeColor"), TypeEntry, GlobalDefines, 0x40FFFFFF));
+  CheckedFill_ =
+      QColor::fromRgba(ReadStyleColor(QStringLiteral("CheckedPathFillColor"), TypeEntry, GlobalDefines, 0xFFFFFFFF));
+  UncheckedStroke_ =
+      QColor::fromRgba(ReadStyleColor(QStringLiteral("UncheckedPathStrokeColor"), TypeEntry, GlobalDefines, 0xFFFFFFFF));
+  UncheckedFill_ =
+      QColor::fromRgba(ReadStyleColor(QStringLiteral("UncheckedPathFillColor"), TypeEntry, GlobalDefines, 0x80FFFFFF));
+  TNorvanePresentationStyledRoundCheckBox::ApplyContentColors();
   BaseHeight_ = StyleWholeNumber(ReadStyleNumber(QStringLiteral("Height"), TypeEntry, 24));
   Layout();
   update();
+}
+
+void TNorvanePresentationStyledRoundCheckBox::SetContentOpacity(double Opacity) {
+  Opacity_ = std::clamp(Opacity, 0.0, 1.0);
+  ApplyContentColors();
+  update();
+}
+
+QColor TNorvanePresentationStyledRoundCheckBox::AtOpacity(QColor Color) const {
+  Color.setAlphaF(static_cast<float>(Color.alphaF() * Opacity_));
+  return Color;
+}
+
+void TNorvanePresentationStyledRoundCheckBox::ApplyContentColors() {
+  QPalette Colors = Label_->palette();
+  Colors.setColor(QPalette::WindowText, AtOpacity(LabelColor_));
+  Label_->setPalette(Colors);
+  CheckedMark_->SetStrokeColor(AtOpacity(CheckedStroke_));
+  CheckedMark_->SetFillColor(AtOpacity(CheckedFill_));
+  UncheckedMark_->SetStrokeColor(AtOpacity(UncheckedStroke_));
+  UncheckedMark_->SetFillColor(AtOpacity(UncheckedFill_));
 }
 
 void TNorvanePresentationStyledRoundCheckBox::SetStyleClass(const QString& StyleClass) {
@@ -135,7 +152,7 @@ void TNorvanePresentationStyledRoundCheckBox::paintEvent(QPaintEvent*) {
   Pill.arcTo(QRectF(0, 0, 2 * Radius, height()), 90, 180);
   Pill.lineTo(width(), height());
   Pill.closeSubpath();
-  Painter.fillPath(Pill, Fill_);
+  Painter.fillPath(Pill, AtOpacity(Fill_));
 }
 
 void TNorvanePresentationStyledRoundCheckBox::mouseReleaseEvent(QMouseEvent* Event) {

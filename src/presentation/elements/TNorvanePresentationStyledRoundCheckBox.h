@@ -47,6 +47,10 @@ class TNorvanePresentationStyledRoundCheckBox : public QWidget, public INorvaneP
   TNorvanePathIcon* CheckedMark() const { return CheckedMark_; }
   TNorvanePathIcon* UncheckedMark() const { return UncheckedMark_; }
   QLabel* Label() const { return Label_; }
+  // The pill, the marks and the label drawn at this opacity (0 … 1; 1 at first), without a graphics
+  // effect, so a box inside a panel that casts a shadow still draws.
+  void SetContentOpacity(double Opacity);
+  double ContentOpacity() const { return Opacity_; }
 
  signals:
   void Changed(TNorvanePresentationStyledRoundCheckBox* Sender);
@@ -65,6 +69,11 @@ class TNorvanePresentationStyledRoundCheckBox : public QWidget, public INorvaneP
   void enterEvent(QEnterEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
+  // A colour as the box draws it at its opacity.
+  QColor AtOpacity(QColor Color) const;
+  // Gives the marks and the label their style colours at the box's opacity; subclasses add their
+  // own parts, calling it first.
+  virtual void ApplyContentColors();
 
  private:
   void Layout();
@@ -80,6 +89,12 @@ class TNorvanePresentationStyledRoundCheckBox : public QWidget, public INorvaneP
   QColor Fill_ = QColor::fromRgba(0x00CA68E8);
   QColor RestingFill_ = QColor::fromRgba(0x00CA68E8);
   QColor HoverFill_ = QColor::fromRgba(0x80CA68E8);
+  QColor LabelColor_ = QColor::fromRgba(0xFFFFFFFF);
+  QColor CheckedStroke_ = QColor::fromRgba(0x40FFFFFF);
+  QColor CheckedFill_ = QColor::fromRgba(0xFFFFFFFF);
+  QColor UncheckedStroke_ = QColor::fromRgba(0xFFFFFFFF);
+  QColor UncheckedFill_ = QColor::fromRgba(0x80FFFFFF);
+  double Opacity_ = 1;
   TNorvanePathIcon* UncheckedMark_ = nullptr;
   TNorvanePathIcon* CheckedMark_ = nullptr;
   QLabel* Label_ = nullptr;

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "core/usersettings/TNorvaneLocalConfig.h"
 #include "presentation/background/TNorvaneShaderBackground.h"
 #include "presentation/elements/TNorvanePresentationStyledPathIcon.h"
@@ -147,6 +149,9 @@ TPresentationMode_Frame::TPresentationMode_Frame(QWidget* Owner, TNorvanePresent
   Splitter_->SetRateLimit(12);
   Splitter_->SetShaderBackgroundToBlock(Background);
   Splitter_->AssignEngine(SplitterLayout, LayoutLeft, LayoutMain);
+  LeftPartWanted_ = kLeftPartWidth;
+  LayoutMain->installEventFilter(this);
+  connect(Splitter_, &TRateLimitedSplitterLogic::DragEnded, this, [this](int Width) { LeftPartWanted_ = Width; });
 
   if (Background_) {
     UpdatePausePlayIcon(Background_->IsAnimationRunning());
@@ -219,6 +224,7 @@ bool TPresentationMode_Frame::eventFilter(QObject* Watched, QEvent* Event) {
     TextSizeStep(static_cast<QWheelEvent*>(Event)->angleDelta().y() < 1 ? kTextSmallerStep : kTextLargerStep);
     return true;
   }
+  if (Watched == LayoutMain && Event->type() == QEvent::Resize) FitLeftPart();
   return QWidget::eventFilter(Watched, Event);
 }
 
@@ -228,7 +234,23 @@ void TPresentationMode_Frame::resizeEvent(QResizeEvent* Event) {
   PlaceSettingsPanel();
 }
 
-void TPresentationMode_Frame::FrameResized() { Splitter_->CheckAndAdjustContolWidthAfterHostResize(); }
+void TPresentationMode_Frame::FrameResized() { FitLeftPart(); }
+
+void TPresentationMode_Frame::SetLeftPartWidth(int Width) {
+  LeftPartWanted_ = Width;
+  FitLeftPart();
+}
+
+int TPresentationMode_Frame::LeftPartRoom() const {
+  return LayoutMain->width() - SplitterLayout->width() - LayoutRightTools->width() - kRightPartLeast;
+}
+
+void TPresentationMode_Frame::FitLeftPart() {
+  // Before the first layout the main area has no width of its own: the part takes its least width
+  // until the resize that follows.
+  const int Width = std::max(Splitter_->MinWidth, std::min(LeftPartWanted_, LeftPartRoom()));
+  if (LayoutLeft->minimumWidth() != Width || LayoutLeft->maximumWidth() != Width) LayoutLeft->setFixedWidth(Width);
+}
 
 void TPresentationMode_Frame::UpdatePausePlayIcon(bool Running) {
   PausePlay_->SetAltMode(!Running);

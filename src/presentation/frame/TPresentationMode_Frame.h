@@ -73,8 +73,17 @@ class TPresentationMode_Frame final : public QWidget {
   void UpdatePausePlayIcon(bool Running);
   // Connected to the settings panel's OnClose.
   void SelectStyleClosedHandler();
-  // Lets the splitter re-check the left part's width after a resize.
+  // Fits the left part's width again after a resize.
   void FrameResized();
+  // The width the left part's page wants (a drag of the splitter sets it too). The part gets it
+  // while the main area leaves the right part kRightPartLeast beside the splitter and the right
+  // tools, else what is left, but not less than the splitter's least width: a wide page never
+  // widens the window.
+  void SetLeftPartWidth(int Width);
+  int LeftPartWantedWidth() const { return LeftPartWanted_; }
+  static constexpr int kRightPartLeast = 200;
+  // The most the left part may take now.
+  int LeftPartRoom() const;
 
   // The page icon, or null when the page is not offered.
   TNorvanePresentationStyledSvgIcon* PageIcon(TPresentationModeFrame_Pages Page) const;
@@ -111,6 +120,7 @@ class TPresentationMode_Frame final : public QWidget {
   void HelpClicked();
   void HelpIconClicked();
   void PlaceSettingsPanel();
+  void FitLeftPart();
 
   QPointer<TNorvanePresentationStyle> Engine_;
   TNorvanePresentationStyleRegistry& Registry_;
@@ -131,6 +141,7 @@ class TPresentationMode_Frame final : public QWidget {
   TNorvanePresentationStyledSvgIcon* Help_ = nullptr;
   TPresentationModeFrame_ExtendedRateLimitedSplitterLogic* Splitter_ = nullptr;
   TNorvanePresentationStyleSelector* Selector_ = nullptr;
+  int LeftPartWanted_ = 0;
 };
 
 }  // namespace quillon

@@ -96,6 +96,7 @@ TNorvanePresentationStyleSelector::TNorvanePresentationStyleSelector(QWidget* Ow
       Settings_(Settings),
       PictureChooser_(DefaultPictureChooser) {
   setObjectName(QStringLiteral("PresentationStyleSelector"));
+  OpaqueFill_ = true;
   resize(kWidth, 400);
   if (Settings_) {
     ChosenStyle_ = QString::fromStdString(Settings_->PresentationViewStyle);

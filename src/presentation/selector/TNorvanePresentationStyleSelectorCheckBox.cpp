@@ -1,6 +1,5 @@
 #include "presentation/selector/TNorvanePresentationStyleSelectorCheckBox.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -24,11 +23,16 @@ class TSelectorStyleSwatch final : public QWidget {
     setFixedSize(20, 20);
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
+  void SetOpacity(double Opacity) {
+    Opacity_ = Opacity;
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter Painter(this);
     Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setOpacity(Opacity_);
     const QRectF Box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     QLinearGradient Fill(Box.topLeft(), Box.bottomRight());
     Fill.setColorAt(0, Top_);
@@ -42,6 +46,7 @@ class TSelectorStyleSwatch final : public QWidget {
   QColor Outline_;
   QColor Top_;
   QColor Bottom_;
+  double Opacity_ = 1;
 };
 
 constexpr int kSwatchLeft = 12;
@@ -59,7 +64,9 @@ TNorvanePresentationStyleSelectorCheckBox::TNorvanePresentationStyleSelectorChec
 void TNorvanePresentationStyleSelectorCheckBox::SetDef(std::shared_ptr<const TNorvanePresentationStyleSource> Source) {
   Source_ = std::move(Source);
   if (!Source_ || Swatch_) return;
-  Swatch_ = new TSelectorStyleSwatch(Label(), *Source_);
+  auto* Swatch = new TSelectorStyleSwatch(Label(), *Source_);
+  Swatch->SetOpacity(ContentOpacity());
+  Swatch_ = Swatch;
   Swatch_->move(kSwatchLeft, kSwatchTop);
   IndentLabel(kSwatchLeft + Swatch_->width() + 8);
 }
@@ -78,28 +85,27 @@ void TNorvanePresentationStyleSelectorCheckBox::SetDef(
   TypeIcon_->setFixedSize(18, 18);
   TypeIcon_->move(kTypeIconLeft, kTypeIconTop);
   TypeIcon_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  TypeIcon_->SetStrokeColor(AtOpacity(TypeIconColor_));
   IndentLabel(kTypeIconLeft + TypeIcon_->width() + 8);
 }
 
 void TNorvanePresentationStyleSelectorCheckBox::SetDisabled(bool Disabled) {
   Disabled_ = Disabled;
   setAttribute(Qt::WA_TransparentForMouseEvents, Disabled);
-  if (Disabled) {
-    auto* Effect = new QGraphicsOpacityEffect(this);
-    Effect->setOpacity(0.5);
-    setGraphicsEffect(Effect);
-  } else {
-    setGraphicsEffect(nullptr);
-  }
+  SetContentOpacity(Disabled ? 0.5 : 1.0);
+}
+
+void TNorvanePresentationStyleSelectorCheckBox::ApplyContentColors() {
+  TNorvanePresentationStyledRoundCheckBox::ApplyContentColors();
+  if (Swatch_) static_cast<TSelectorStyleSwatch*>(Swatch_)->SetOpacity(ContentOpacity());
+  if (TypeIcon_) TypeIcon_->SetStrokeColor(AtOpacity(TypeIconColor_));
 }
 
 void TNorvanePresentationStyleSelectorCheckBox::ApplyPresentationStyle(const QJsonObject& TypeEntry,
                                                                        const QJsonObject& GlobalDefines) {
   TNorvanePresentationStyledRoundCheckBox::ApplyPresentationStyle(TypeEntry, GlobalDefines);
-  if (TypeIcon_) {
-    TypeIcon_->SetStrokeColor(
-        QColor::fromRgba(ReadStyleColor(QStringLiteral("FontColor"), TypeEntry, GlobalDefines, 0xFFFFFFFF)));
-  }
+  TypeIconColor_ = QColor::fromRgba(ReadStyleColor(QStringLiteral("FontColor"), TypeEntry, GlobalDefines, 0xFFFFFFFF));
+  ApplyContentColors();
 }
 
 void TNorvanePresentationStyleSelectorCheckBox::Click() {

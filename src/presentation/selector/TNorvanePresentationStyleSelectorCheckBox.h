@@ -5,6 +5,8 @@
 // ever checks an enabled, unchecked box, so each column behaves as a radio group. A disabled box is
 // drawn half transparent and ignores the mouse. Main thread only.
 
+#include <QColor>
+
 #include <memory>
 
 #include "presentation/elements/TNorvanePresentationStyledRoundCheckBox.h"
@@ -44,6 +46,8 @@ class TNorvanePresentationStyleSelectorCheckBox final : public TNorvanePresentat
 
  protected:
   void Click() override;
+  // The base's colours, then the swatch's and the type icon's, at the box's opacity.
+  void ApplyContentColors() override;
 
  private:
   void IndentLabel(int Left);
@@ -53,6 +57,7 @@ class TNorvanePresentationStyleSelectorCheckBox final : public TNorvanePresentat
   QWidget* Swatch_ = nullptr;
   TNorvanePathIcon* TypeIcon_ = nullptr;
   bool Disabled_ = false;
+  QColor TypeIconColor_ = QColor::fromRgba(0xFFFFFFFF);
 };
 
 }  // namespace quillon

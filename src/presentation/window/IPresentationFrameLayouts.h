@@ -21,8 +21,11 @@ class IPresentationFrameLayouts {
   virtual QWidget* LayoutRight() const = 0;
   virtual QWidget* LayoutRightTools() const = 0;
 
-  // Makes Page a child of the left column, filling it; the column becomes Width wide.
+  // Makes Page a child of the left column, filling it; the column becomes Width wide (SetLeftWidth).
   virtual void PlaceInLeft(QWidget* Page, int Width) = 0;
+  // The width the left column's page wants. The column takes it as far as the window leaves the
+  // right column its least width, and what is left otherwise: the window keeps its size.
+  virtual void SetLeftWidth(int Width) = 0;
   // Makes Page a child of the right column, filling it.
   virtual void PlaceInRight(QWidget* Page) = 0;
   // Appends a tool icon to the top bar (after the frame's own).

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -18,7 +19,8 @@
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/style/TNorvanePresentationStyleRegistry.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
-#include "presentation/window/PresentationBackgroundImageFile.h"
+#include "presentation/curveart/PresentationBackgroundImageFile.h"
+#include "presentation/curveart/TNorvaneSvgBackgroundArt.h"
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationModeFrameLayouts.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
@@ -63,9 +65,10 @@ void PlaceOverMainForm(QWidget& Window, const QWidget* MainForm) {
   if (MainForm != nullptr) Window.setGeometry(MainForm->geometry());
 }
 
-// Reads the stored picture on a thread of its own (a large GIF decodes for seconds) and shows it
-// on the main thread if the background still exists; a file that gives no picture leaves the
-// background as it is.
+// Reads the stored picture on a thread of its own (a large GIF decodes for seconds), under the
+// settings panel's bounds, and hands it on the main thread to the background's art, which is put
+// in picture mode (as a choice in the panel does), if the background still exists; a file that
+// gives no picture leaves the background as it is.
 void ShowPictureWhenRead(TNorvaneShaderBackground& Background, const QString& FileName) {
   QPointer<TNorvaneShaderBackground> Guard(&Background);
   std::thread([Guard, FileName] {
@@ -75,13 +78,11 @@ void ShowPictureWhenRead(TNorvaneShaderBackground& Background, const QString& Fi
     // background still exists when the call runs.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [Guard, Picture = std::move(Picture)] {
+        [Guard, FileName, Picture = std::move(Picture)] {
           TNorvaneShaderBackground* B = Guard.data();
-          if (B == nullptr) return;
-          B->SetStillImage(Picture);
-          B->ShowStillImage();
-          B->StopAnimation();
-          B->update();
+          if (B == nullptr || !B->CurveArt().UsePicture(FileName, Picture)) return;
+          B->SetSvgArt(std::nullopt);
+          B->UpdateStillImageSize();
         },
         Qt::QueuedConnection);
   }).detach();

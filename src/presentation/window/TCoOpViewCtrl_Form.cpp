@@ -62,6 +62,8 @@ TCoOpViewCtrl_Form::TCoOpViewCtrl_Form(const std::shared_ptr<TNorvaneDataModule>
   // for the main window's pool, nor the other way round. Blocking while the main session opens.
   ADM = TNorvaneDataModule::Clone(Source);
   DR = TNorvaneDataRegistry::Create(ADM);
+  // The main window's reload buttons glow for the main window's registry; this window has none.
+  DR->SetReloadSignal({});
   APTree = TNorvaneProjectTree::Create(DR);
   // The tree is the window's own and goes with it; the guard covers a late holder all the same.
   APTree->SetCalcTimeDistHook([Self = QPointer<TCoOpViewCtrl_Form>(this)](INorvanePTNode& Root, INorvaneModelStore& Store) {

@@ -40,8 +40,12 @@ QWidget* TPresentationModeFrameLayouts::LayoutRightTools() const {
 void TPresentationModeFrameLayouts::PlaceInLeft(QWidget* Page, int Width) {
   if (!frame_) return;
   Fill(frame_->LayoutLeft, Page);
-  frame_->LayoutLeft->setFixedWidth(Width);
+  frame_->SetLeftPartWidth(Width);
   frame_->LayoutLeft->show();
+}
+
+void TPresentationModeFrameLayouts::SetLeftWidth(int Width) {
+  if (frame_) frame_->SetLeftPartWidth(Width);
 }
 
 void TPresentationModeFrameLayouts::PlaceInRight(QWidget* Page) {

@@ -21,6 +21,7 @@ class TPresentationModeFrameLayouts final : public IPresentationFrameLayouts {
   QWidget* LayoutRight() const override;
   QWidget* LayoutRightTools() const override;
   void PlaceInLeft(QWidget* Page, int Width) override;
+  void SetLeftWidth(int Width) override;
   void PlaceInRight(QWidget* Page) override;
   void PlaceInTop(QWidget* Icon) override;
   void PlaceInRightTools(QWidget* Tools) override;

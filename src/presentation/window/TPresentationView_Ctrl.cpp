@@ -154,8 +154,7 @@ void TPresentationView_Ctrl::ShowPrioPointsPage() {
   if (PrioList_) {
     PrioList_->setVisible(true);
     // The left part takes this page's width again: the other list page set its own.
-    if (FrameLayouts != nullptr && FrameLayouts->LayoutLeft() != nullptr)
-      FrameLayouts->LayoutLeft()->setFixedWidth(PrioList_->ListWidth());
+    if (FrameLayouts != nullptr) FrameLayouts->SetLeftWidth(PrioList_->ListWidth());
   } else {
     PrioList_ = new TPresentationMode_PrioList(*this, ShowNodeCallback());
   }
@@ -182,8 +181,7 @@ void TPresentationView_Ctrl::ShowPrjReportsPage() {
 
 void TPresentationView_Ctrl::ShowTeamOverviewPage() {
   if (PortfolioList_) {
-    if (FrameLayouts != nullptr && FrameLayouts->LayoutLeft() != nullptr)
-      FrameLayouts->LayoutLeft()->setFixedWidth(PortfolioList_->ListWidth());
+    if (FrameLayouts != nullptr) FrameLayouts->SetLeftWidth(PortfolioList_->ListWidth());
   } else {
     PortfolioList_ = new TPresentationMode_PortfolioList(*this, ShowNodeCallback());
   }

@@ -19,6 +19,14 @@
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
 #include "scheduling/NorvaneSchedulerV2.h"
+#include "scheduling/HeldCoordinatorExecutor.h"
+#include "scheduling/NorvaneSchedulerV2Executor.h"
+#include "model/plan/INorvaneActItem.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "model/registry/TNorvaneDataRegistry.h"
+#include "model/work/TNorvaneFutureData.h"
+#include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
+#include "presentation/frame/TPresentationMode_Frame.h"
 
 namespace quillon::test {
 namespace {
@@ -259,18 +267,38 @@ TEST_F(AvailabilityPage, PansByKeysNotWithShiftAndThreeTimesWithCtrl) {
 }
 
 TEST_F(AvailabilityPage, HoveringAPersonsDayHighlightsItsProject) {
+  // Stored work on an activity of the sample, by its person, three days on.
+  const auto& registry = sample->Station->Registry;
+  std::shared_ptr<INorvaneActItem> act;
+  std::shared_ptr<INorvanePersonsItem> person;
+  for (const auto& a : registry->GetActList()) {
+    if (act || !a || a->GetIsDeleted()) continue;
+    const auto p = registry->GetPersonsItem(a->GetDeveloperId());
+    if (p && !p->GetIsDeleted() && p->GetDeveloper()) {
+      act = a;
+      person = p;
+    }
+  }
+  ASSERT_TRUE(act && person);
+  const auto project = registry->GetProjectsItem(act->GetPrjId());
+  ASSERT_TRUE(project);
+  const double day3 = std::floor(Today()) + 3;
+  auto entries = registry->GetFutureData()->GetNewEntryList();
+  auto entry = registry->GetFutureData()->GetNewEntry(person->GetPersonID(), act->GetActId(), 0, day3);
+  entry->SetPrjId(project->GetPrjID());
+  entry->SetTime(6);
+  entries->push_back(entry);
+  ASSERT_TRUE(registry->GetFutureData()->SaveEntries(entries, false));
+
   Open(pvtTeamOverview);
   TPresentationModeShowAvailability& page = *Ctrl().ShowAvailabilityFrame();
   auto& plot = page.DrawAvailability();
-  // A day with stored work of some row.
-  int row = -1, day = -1;
-  for (size_t r = 0; r < plot.Elements().size() && row < 0; ++r)
-    for (int d = 0; d < 60 && row < 0; ++d)
-      if (plot.GetProjectOn(static_cast<int>(r), d) > 0) {
-        row = static_cast<int>(r);
-        day = d;
-      }
-  if (row < 0) GTEST_SKIP() << "the sample has no stored work within two months";
+  int row = -1;
+  for (size_t r = 0; r < plot.Elements().size(); ++r)
+    if (plot.Elements()[r]->GetPersonItem()->GetPersonID() == person->GetPersonID()) row = static_cast<int>(r);
+  ASSERT_GE(row, 0);
+  const int day = static_cast<int>(day3 - plot.StartDate());
+  ASSERT_EQ(plot.GetProjectOn(row, day), project->GetPrjID());
   const double X = plot.ColumnWidth() + day * plot.GetPixelsPerDay() + 0.5;
   const double Y = (row + 2) * 32 + 16;
   QTest::mouseMove(&page, QPoint(static_cast<int>(X), static_cast<int>(Y)));
@@ -285,6 +313,55 @@ TEST_F(AvailabilityPage, HoveringAPersonsDayHighlightsItsProject) {
   QTest::mouseMove(&page, QPoint(static_cast<int>(X), 10));
   page.HandleMouseOverTimer();
   EXPECT_EQ(page.HighlightPrjId(), 0);
+}
+
+double BusyShares(const TPresentationModeDrawAvailability& Plot) {
+  double Sum = 0;
+  for (const auto& Row : Plot.Elements())
+    for (const auto& Day : Row->DayInfoArray) Sum += Day.Availability;
+  return Sum;
+}
+
+// A run of the main window's scheduler writes the busy counts on its coordinator's thread: showing
+// the page meanwhile keeps the shares it had, and the next showing after the run reads the new ones.
+TEST_F(AvailabilityPage, KeepsItsBusySharesWhileAMainWindowRunWritesThem) {
+  scheduler->SetExecutor(std::make_shared<TNorvaneInlineExecutor>());
+  scheduler->RunPortfolioInBackground(Today(), 0, [](float) {});
+  ASSERT_FALSE(scheduler->GetBGJobActive());
+  ASSERT_GE(scheduler->DevSched->DevBusySimCount, 2);
+  Open(pvtTeamOverview);
+  TPresentationModeShowAvailability& page = *Ctrl().ShowAvailabilityFrame();
+  const double shown = BusyShares(page.DrawAvailability());
+  ASSERT_GT(shown, 0);
+  const auto showAgain = [this] {
+    QTest::mouseClick(Ctrl().GetPresentationModeFrame()->PageIcon(TPresentationModeFrame_Pages::PMFP_PrjReport),
+                      Qt::LeftButton);
+    QTest::mouseClick(Ctrl().GetPresentationModeFrame()->PageIcon(TPresentationModeFrame_Pages::PMFP_TeamOverview),
+                      Qt::LeftButton);
+  };
+
+  auto executor = std::make_shared<HeldCoordinatorExecutor>();
+  scheduler->SetExecutor(executor);
+  scheduler->RunPortfolioInBackground(Today(), 0, [](float) {});
+  ASSERT_TRUE(scheduler->GetBGJobActive());
+  // What the coordinator does first: every busy count back to 0.
+  scheduler->DevSched->ResetBusyCounts();
+  showAgain();
+  ASSERT_TRUE(page.isVisible());
+  EXPECT_DOUBLE_EQ(BusyShares(page.DrawAvailability()), shown);
+
+  executor->Release();
+  ASSERT_FALSE(scheduler->GetBGJobActive());
+  showAgain();
+  ASSERT_TRUE(page.isVisible());
+  const auto& sched = *scheduler->DevSched;
+  double expected = 0;
+  for (const auto& row : page.DrawAvailability().Elements())
+    if (row->DevSchedIndex >= 0)
+      for (int32_t busy : sched.DevBusyCount(row->DevSchedIndex))
+        expected += static_cast<float>(busy) / static_cast<float>(sched.DevBusySimCount);
+  EXPECT_NEAR(BusyShares(page.DrawAvailability()), expected, 1e-3);
+  EXPECT_GT(expected, 0);
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 // The presentation window's lists follow the text size the frame's keys set: a step up by Ctrl and
 // keypad plus on the window makes every row, its labels' places and fonts and the headings grow by
-// the step; Ctrl+Home brings them back. The priority list and the portfolio list alike.
+// the step; Ctrl+Home brings them back. The priority list and the portfolio list alike. The window
+// keeps its size meanwhile.
 
+#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
+#include "presentation/frame/TPresentationMode_Frame.h"
+#include "presentation/pages/portfolio/TPresentationMode_PortfolioListPrjElement.h"
+#include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioList.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioList.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
@@ -98,6 +104,53 @@ INSTANTIATE_TEST_SUITE_P(
                                pvtTeamOverview,
                                {QStringLiteral("PortfolioListPrjElement"), QStringLiteral("PortfolioListCatElement")}}),
     [](const ::testing::TestParamInfo<ListCase>& Info) { return std::string(Info.param.Name); });
+
+struct WidthCase {
+  const char* Name;
+  TPresentationViewTab Page;
+  bool ShowProject;  // page 3 with a project shown on the right
+  int ListWidth;     // the list's width at text scale 1
+};
+
+class WindowWidthAtTextScale : public PresentationWindowFixture, public ::testing::WithParamInterface<WidthCase> {};
+
+// Enlarging the text makes the lists want more room than the window has: the window keeps its
+// size, the list takes what the right column leaves, and at scale 1 again it has its own width.
+TEST_P(WindowWidthAtTextScale, StaysWhileTheListTakesWhatThePageLeaves) {
+  Open(GetParam().Page);
+  if (GetParam().ShowProject) {
+    auto Rows = Ctrl().PortfolioList()->ProjectRows();
+    ASSERT_FALSE(Rows.empty());
+    QTest::mouseClick(Rows[0], Qt::LeftButton, {}, QPoint(100, 10));
+    ASSERT_TRUE(Ctrl().ShowProjectFrame()->isVisible());
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  auto& Frame = *Ctrl().GetPresentationModeFrame();
+  const QSize Size = Window()->size();
+  EXPECT_EQ(Frame.LayoutLeft->width(), GetParam().ListWidth);
+  auto& Style = *Ctrl().GetPresentationStyle();
+  for (float Scale : {2.0f, TNorvanePresentationStyle::kMaxTextScale}) {
+    ASSERT_TRUE(EnlargeTextTo(Scale) || Style.TextScale() >= TNorvanePresentationStyle::kMaxTextScale - 0.001f);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(Window()->size(), Size) << Style.TextScale();
+    EXPECT_LE(Window()->minimumSizeHint().width(), Size.width()) << Style.TextScale();
+    const int Wanted = static_cast<int>(std::lround(GetParam().ListWidth * static_cast<double>(Style.TextScale())));
+    EXPECT_EQ(Frame.LayoutLeft->width(), std::min(Wanted, Frame.LeftPartRoom())) << Style.TextScale();
+    EXPECT_GE(Frame.LayoutRight->width(), TPresentationMode_Frame::kRightPartLeast) << Style.TextScale();
+  }
+  QTest::keyClick(Window(), Qt::Key_Home, Qt::ControlModifier);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_EQ(Window()->size(), Size);
+  EXPECT_EQ(Frame.LayoutLeft->width(), GetParam().ListWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, WindowWidthAtTextScale,
+    ::testing::Values(WidthCase{"PriorityList", pvtPrioPoints, false, TPresentationMode_PrioList::kListWidth},
+                      WidthCase{"PortfolioList", pvtTeamOverview, false, TPresentationMode_PortfolioList::kListWidth},
+                      WidthCase{"PortfolioListWithAProject", pvtTeamOverview, true,
+                                TPresentationMode_PortfolioList::kListWidth}),
+    [](const ::testing::TestParamInfo<WidthCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
 }  // namespace quillon::test

@@ -15,6 +15,12 @@
 #include "presentation/pages/common/PresentationRiskFactor.h"
 #include "presentation/pages/live/TPresentationModeProjectLiveItem.h"
 #include "presentation/pages/live/TPresentationModeProjectLive_Panel.h"
+#include "presentation/pages/live/TPresentationModeProjectLive_Title.h"
+#include "views/overlay/TDescriptionOverlay.h"
+#include "model/plan/INorvaneProjectsItem.h"
+#include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
+#include <QScrollArea>
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
 #include "presentation/support/PresentationWindowFixture.h"
@@ -131,6 +137,74 @@ TEST_F(LivePanel, ItsZoomAllIconShowsInTheTopBarAndFitsTheProject) {
   EXPECT_TRUE(page->ZoomAllOnUpdate);
   delete panel;
   EXPECT_EQ(Window()->findChild<QWidget*>(QStringLiteral("ZoomAllIcon")), nullptr);
+}
+
+// The title row: the project's pictogram with its status mark (none for an active project), the
+// name, a line under both, and a right click that opens the shown project's description card. The
+// list of rows repaints when the board highlight changes.
+TEST_F(LivePanel, ItsTitleRowShowsTheStatusAndOpensTheProjectsCard) {
+  Open(pvtPrioPoints);
+  std::shared_ptr<INorvanePTNode> active, other;
+  for (const auto& category : *sample->Tree()->Children())
+    for (const auto& node : *category->Children()) {
+      if (node->GetNodeType() != NPTNODE_PROJECT) continue;
+      const auto status = static_cast<const INorvanePTProjectNode&>(*node).GetProjectItem()->GetPrjStatus();
+      if (!active && status == PRJSTATUS_ACTIVE) active = node;
+      if (!other && status != PRJSTATUS_ACTIVE) other = node;
+    }
+  ASSERT_TRUE(active && other);
+  auto* panel = new TPresentationModeProjectLive_Panel(Ctrl(), Ctrl().ShowNodeCallback());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
+  auto& title = *panel->TitleRow();
+  panel->UpdateContents(other);
+  const auto otherStatus = static_cast<const INorvanePTProjectNode&>(*other).GetProjectItem()->GetPrjStatus();
+  EXPECT_TRUE(title.StatusMarkShown());
+  EXPECT_EQ(title.StatusMark(), otherStatus);
+  panel->UpdateContents(active);
+  EXPECT_FALSE(title.StatusMarkShown());
+  EXPECT_EQ(title.StatusMark(), otherStatus) << "an active project keeps the mark before";
+  EXPECT_EQ(panel->ProjectName()->text(),
+            QString::fromStdString(static_cast<const INorvanePTProjectNode&>(*active).GetProjectItem()->GetPrjName()));
+  EXPECT_EQ(title.height(), TPresentationModeProjectLive_Title::kHeight);
+
+  // The pictogram and the line are drawn.
+  const QImage drawn = title.grab().toImage();
+  const auto opaque = [&](QRect r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += qAlpha(drawn.pixel(x, y)) > 0 ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(opaque(QRect(4, 4, 32, 32)), 50);
+  EXPECT_GT(opaque(QRect(0, drawn.height() - 3, drawn.width(), 3)), drawn.width());
+
+  Ctrl().ShowProject(active);
+  QTest::mouseClick(&title, Qt::RightButton, {}, QPoint(20, 20));
+  ASSERT_NE(Ctrl().LocalDescriptionOverlay(), nullptr);
+  EXPECT_TRUE(Ctrl().LocalDescriptionOverlay()->isVisible());
+  EXPECT_EQ(Ctrl().LocalDescriptionOverlay()->ActiveNode(), active);
+
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  int paints = 0;
+  struct Counter : QObject {
+    int* n;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++*n;
+      return false;
+    }
+  } counter;
+  counter.n = &paints;
+  panel->ScrollArea()->viewport()->installEventFilter(&counter);
+  std::shared_ptr<INorvaneDataItem> person;
+  for (const auto* row : panel->Rows())
+    if (!person && row->PersonItem) person = row->PersonItem;
+  ASSERT_NE(person, nullptr);
+  ZephraSymbolHighlight().SetHighlightItem(person);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 5000));
+  ZephraSymbolHighlight().Clear();
+  panel->ScrollArea()->viewport()->removeEventFilter(&counter);
+  delete panel;
 }
 
 }  // namespace

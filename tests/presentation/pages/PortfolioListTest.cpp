@@ -174,6 +174,9 @@ TEST_F(PortfolioList, HeadingsAndColumnsStayWholeInsideThePage) {
   TPresentationMode_PortfolioList& page = Page();
   page.WaitForFigures();
   TNorvanePresentationStyle& style = *Ctrl().GetPresentationStyle();
+  // A window as wide as a usual screen, which has room for the page at twice the text size beside
+  // the right column's least width.
+  Window()->resize(1600, 1000);
   for (const float scale : {1.0f, 2.0f}) {
     SCOPED_TRACE(scale);
     ASSERT_TRUE(EnlargeTextTo(scale));

@@ -19,6 +19,7 @@
 #include "core/Clock.h"
 #include "fixture/PlanFixture.h"
 #include "model/plan/TNorvaneMilestonesItem.h"
+#include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "presentation/drawing/TPresentationDrawTimeline.h"
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
@@ -55,6 +56,39 @@ TEST_F(PrioList, NumbersTheRowsFromOneAndAgainOnCtrlR) {
   EXPECT_EQ(page.UpdateCount(), updates + 1);
   for (size_t i = 0; i < page.PrioListElements().size(); ++i)
     EXPECT_EQ(page.PrioListElements()[i]->Priority(), static_cast<int>(i + 1));
+}
+
+// The timeline is fitted to its own width once it has one: after the first showing, after Ctrl+R
+// and after coming back from another page; a zoom by the user stays until Home.
+TEST_F(PrioList, TheTimelineOpensFittedToItsWidth) {
+  // As a scheduler run leaves them: the priority points done within about four months.
+  int points = 0;
+  for (const auto& milestone : sample->Station->Registry->GetMilestonesList())
+    if (milestone && milestone->GetPriopoint()) milestone->SetDateDone_P90(std::floor(Today()) + 60 + 5 * points++);
+  ASSERT_GT(points, 0);
+  Open(pvtPrioPoints);
+  const auto fitted = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const TPresentationMode_PrioListTimeLine* timeline = Ctrl().PrioList()->PrioListTimeLine();
+    EXPECT_GT(timeline->width(), 300);
+    EXPECT_GT(timeline->MaxX, 0);
+    const double expected = std::clamp(std::floor(timeline->width() / timeline->MaxX), 1.0, 20.0);
+    return timeline->GetPixelsPerDay() == expected && timeline->LumioPan.x() == 0;
+  };
+  EXPECT_TRUE(fitted()) << Ctrl().PrioList()->PrioListTimeLine()->GetPixelsPerDay();
+  QTest::keyClick(Window(), Qt::Key_R, Qt::ControlModifier);
+  EXPECT_TRUE(fitted()) << "after Ctrl+R";
+  Open(pvtPrjReports);
+  Open(pvtPrioPoints);
+  EXPECT_TRUE(fitted()) << "after another page";
+
+  QTest::keyClick(Window(), Qt::Key_Plus);
+  const double zoomed = Ctrl().PrioList()->PrioListTimeLine()->GetPixelsPerDay();
+  Window()->resize(Window()->width() - 100, Window()->height());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_EQ(Ctrl().PrioList()->PrioListTimeLine()->GetPixelsPerDay(), zoomed);
+  QTest::keyClick(Window(), Qt::Key_Home);
+  EXPECT_TRUE(fitted()) << "after Home";
 }
 
 // A project or milestone name longer than its column ends in "…" instead of running into the next

@@ -1,7 +1,8 @@
 // The presentation project page over the sample portfolio: a project opened from the priority list
 // and from the portfolio list shows its drawing with a legend of the drawn elements, Escape goes back
 // to the list's right-hand page, e and q cycle the plan's size modes (not in the timeline), z morphs
-// to the timeline and back, and a size mode the timeline cannot keep becomes "Total work".
+// to the timeline and back, and a size mode the timeline cannot keep becomes "Total work". The
+// plan/timeline switch stands above the page; a highlight repaints the drawing and its legend.
 
 #include <QApplication>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <functional>
 
+#include "presentation/background/TNorvaneShaderBackground.h"
 #include "presentation/drawing/TPresentationDrawProject.h"
 #include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/pages/legend/TPresentationViewProjectLegendItem.h"
@@ -29,7 +31,9 @@
 #include "presentation/support/ManualAnimationDriver.h"
 #include "presentation/support/PresentationWindowFixture.h"
 #include "presentation/window/TPresentationMode_Form.h"
+#include "presentation/window/IPresentationFrameLayouts.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
+#include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
 
 namespace quillon::test {
 namespace {
@@ -134,11 +138,14 @@ TEST_F(ProjectPage, ZMorphsToTheTimelineAndBackLeavingUncertaintyAsTotalWork) {
   // Size modes do nothing in the timeline.
   Key('e');
   EXPECT_EQ(page.Drawing()->ZephraMode, Size::pdpSIZE);
-  // A switch asked for during a morph turns it at once.
+  // A switch asked for during a morph takes its view at once, without a second transition: the
+  // running morph only ends.
   Key('4');
   EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpToZephra);
   Key('5');
-  EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpToLumio);
+  EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpLumio);
+  EXPECT_TRUE(page.TimelineIcon()->IsSelected());
+  EXPECT_TRUE(page.IsProjectAnimationRunning());
   page.FinishAnimation();
   EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpLumio);
   Key('z');
@@ -390,6 +397,83 @@ TEST_F(ProjectPage, TheLegendGrowsOpenAndRefitsTheCardsOnResizeAndTextSize) {
   EXPECT_GT(page.LegendStrip()->height(), 0);
   FinishLegend(page);
   EXPECT_FALSE(page.IsLegendOpen());
+}
+
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* Widget) { Widget->installEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
+
+// A highlight that starts elsewhere repaints the drawing and the legend even while the background
+// stands still and paints nothing of its own: the pointer over a drawn element repaints the
+// legend's cards, over a legend card the drawing.
+TEST_F(ProjectPage, AHighlightRepaintsTheDrawingAndTheLegendOverAStillBackground) {
+  TPresentationModeShowProject& page = OpenFromPrioList();
+  ASSERT_NE(page.Drawing(), nullptr);
+  Ctrl().GetShaderBackground()->StopAnimation();
+  Key('i');
+  FinishLegend(page);
+  ASSERT_TRUE(page.IsLegendOpen());
+  auto cards = page.LegendPopulation()->GroupLegends();
+  ASSERT_FALSE(cards.empty());
+  // A point over a drawn element.
+  QPoint over(-1, -1);
+  for (int y = 4; y < page.PaintBox()->height() && over.x() < 0; y += 4)
+    for (int x = 4; x < page.PaintBox()->width() && over.x() < 0; x += 4)
+      if (page.Drawing()->GetZephraNodeAt(x, y)) over = QPoint(x, y);
+  ASSERT_GE(over.x(), 0);
+  const auto settle = [] {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  };
+
+  settle();
+  PaintCount card(cards.front());
+  QTest::mouseMove(page.PaintBox(), over);
+  ASSERT_NE(ZephraSymbolHighlight().SelectedItem(), nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return card.Count > 0; }, 5000));
+
+  // Off the drawing (which repaints itself as the pointer leaves), onto the strip's left end.
+  QTest::mouseMove(page.LegendStrip(), QPoint(1, page.LegendStrip()->height() / 2));
+  settle();
+  PaintCount drawing(page.PaintBox());
+  QTest::mouseMove(cards.back(), cards.back()->rect().center());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return drawing.Count > 0; }, 5000));
+}
+
+// The plan and timeline buttons stand in the band right above the project page, at its left end,
+// wherever the splitter leaves the page.
+TEST_F(ProjectPage, ThePlanAndTimelineSwitchStandsInTheBandAboveThePage) {
+  Open(pvtTeamOverview);
+  auto rows = Ctrl().PortfolioList()->ProjectRows();
+  ASSERT_FALSE(rows.empty());
+  QTest::mouseClick(rows[0], Qt::LeftButton, {}, QPoint(100, 10));
+  TPresentationModeShowProject& page = *Ctrl().ShowProjectFrame();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const auto expectAbove = [&] {
+    const QRect pageAt(page.mapTo(Window(), QPoint(0, 0)), page.size());
+    const QRect band(page.TopTools()->mapTo(Window(), QPoint(0, 0)), page.TopTools()->size());
+    EXPECT_TRUE(page.TopTools()->isVisible());
+    EXPECT_EQ(band.left(), pageAt.left());
+    EXPECT_EQ(band.size(), QSize(TPresentationModeShowProject::kTopToolsWidth, TPresentationModeShowProject::kTopToolsHeight));
+    EXPECT_LE(band.bottom(), pageAt.top());
+    EXPECT_GE(band.bottom(), pageAt.top() - 16);
+  };
+  expectAbove();
+  // The list narrower: the page and its band move left.
+  Ctrl().GetFrameLayouts()->SetLeftWidth(300);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  expectAbove();
+  QTest::mouseClick(page.TimelineIcon(), Qt::LeftButton);
+  EXPECT_EQ(page.ProjectDrawMode(), Mode::pdpToLumio);
 }
 
 }  // namespace

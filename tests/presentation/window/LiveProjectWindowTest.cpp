@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/GlobalStates.h"
 #include "core/datamodule/TNorvaneDataModule.h"
 #include "core/db/Query.h"
 #include "model/plan/INorvaneActItem.h"
@@ -193,6 +194,32 @@ TEST_F(LiveProjectWindow, FollowsAnotherWorkstationsSavesAndItsListenerSurvivesA
   EXPECT_EQ(CoOpViewCtrl_Window(), nullptr);
   EXPECT_TRUE(viewer->Registry->UpdateFromStorage(true));
   EXPECT_NE(viewer->Registry->GetActItem(act->GetActId()), nullptr);
+}
+
+// The main window's reload buttons glow while the program's RELOAD signal is set: the live
+// window's loads (the first, a project's reload, a switch to another project) leave it alone, while
+// the main window's own registry still raises it.
+TEST_F(LiveProjectWindow, ItsLoadsLeaveTheMainWindowsReloadSignalAlone) {
+  auto raised = std::make_shared<int>(0);
+  // Registrations stay for the program: the counter outlives the test.
+  RegisterGlobalStateCallback(NorvaneGlobalState_RELOAD, [raised](bool On) { *raised += On ? 1 : 0; });
+  ASSERT_TRUE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, projectId));
+  TCoOpViewCtrl_Form* live = CoOpViewCtrl_Window();
+  ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 1; }));
+  PlannerSaves("Lamp, brighter");
+  ASSERT_TRUE(WaitFor([&] { return live->ProjectReloads >= 1; }));
+  EXPECT_FALSE(CoOpViewCtrl_CreateNewWindow(owner.get(), nullptr, viewer->Module, otherProjectId));
+  ASSERT_TRUE(WaitFor([&] { return live->LoadsDone == 2; }));
+  EXPECT_EQ(*raised, 0);
+  EXPECT_FALSE(GetGlobalState(NorvaneGlobalState_RELOAD));
+
+  bool read = false;
+  viewer->Registry->UpdateFromStorageNonBlocking([&read](bool) { read = true; }, nullptr);
+  EXPECT_TRUE(GetGlobalState(NorvaneGlobalState_RELOAD));
+  ASSERT_TRUE(WaitFor([&] { return read; }));
+  EXPECT_EQ(*raised, 1);
+  EXPECT_FALSE(GetGlobalState(NorvaneGlobalState_RELOAD));
+  delete live;
 }
 
 // Saves that arrive while the page animates wait for the animation's end and then give one reload

@@ -13,6 +13,7 @@
 #include "model/tree/NorvaneProjectTree.h"
 #include "model/work/TNorvaneFutureData.h"
 #include "presentation/background/TNorvaneShaderBackground.h"
+#include "presentation/curveart/TNorvaneSvgBackgroundArt.h"
 #include "presentation/pages/availability/TPresentationModeShowAvailability.h"
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioList.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioList.h"
@@ -231,12 +232,14 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredNames{"AnUnknownBackgroundStays", "Dark", "Gone", "Dark", "Gone", false, false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-// The stored picture is read off the main thread: the window opens at once and the picture shows
-// when decoded.
-TEST_F(PresentationViewCtrl, AStoredPictureShowsOnceRead) {
+// The stored picture is read off the main thread under the settings panel's bounds (9000 pixels
+// wide: more than the window once took, no more than the panel takes): the window opens at once,
+// the picture shows when decoded, and a later redraw of the background (a new window size) draws
+// the picture again, not the curve art.
+TEST_F(PresentationViewCtrl, AStoredPictureShowsOnceReadAndStays) {
   QTemporaryDir Folder;
   const QString Good = Folder.filePath(QStringLiteral("good.png"));
-  QImage Picture(40, 30, QImage::Format_RGB32);
+  QImage Picture(9000, 8, QImage::Format_RGB32);
   Picture.fill(Qt::darkCyan);
   ASSERT_TRUE(Picture.save(Good, "PNG"));
   config->PresentationViewBackground = "Image File";
@@ -244,7 +247,16 @@ TEST_F(PresentationViewCtrl, AStoredPictureShowsOnceRead) {
   Open(pvtPrioPoints);
   TNorvaneShaderBackground* Background = Ctrl().GetShaderBackground();
   ASSERT_NE(Background, nullptr);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Background->IsShowingImage(); }, 20000));
+  const auto showsPicture = [&] {
+    const QImage& Still = Background->StillImage();
+    return Background->IsShowingImage() && Background->CurveArt().IsPictureMode() && !Still.isNull() &&
+           Still.pixelColor(Still.width() / 2, Still.height() / 2) == QColor(Qt::darkCyan);
+  };
+  EXPECT_TRUE(QTest::qWaitFor(showsPicture, 20000));
+  EXPECT_EQ(Background->CurveArt().PictureFile(), Good);
+  const QSize Before = Background->StillImage().size();
+  Window()->resize(Window()->width() - 60, Window()->height() - 40);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return showsPicture() && Background->StillImage().size() != Before; }, 20000));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "scheduling/NorvaneAnalysis.h"
 #include "scheduling/NorvaneScheduleDeveloper.h"
 #include "scheduling/NorvaneSchedulerV2.h"
+#include "scheduling/HeldCoordinatorExecutor.h"
 #include "scheduling/NorvaneSchedulerV2Executor.h"
 #include "views/resources/TQuillon_LumioElement.h"
 #include "views/resources/TQuillon_LumioElementPopulation.h"
@@ -205,27 +206,6 @@ TEST_F(LumioRunTest, ABusyShareOfASinglePassIsNotGiven) {
   EXPECT_FALSE(prio->GetBubbleText(Row(*prio, "Gamma done"), &lines, kRunStart + 2, 12));
 }
 
-// Holds the first job it gets (a run's coordinator) until Release; later jobs (the run's workers)
-// run inline.
-class LumioHeldCoordinatorExecutor final : public INorvaneSchedulerExecutor {
- public:
-  void Run(std::function<void()> Job) override {
-    if (!released_ && !held_) {
-      held_ = std::move(Job);
-      return;
-    }
-    Job();
-  }
-  void Release() {
-    released_ = true;
-    if (auto job = std::move(held_)) job();
-  }
-
- private:
-  std::function<void()> held_;
-  bool released_ = false;
-};
-
 // While a run merges its passes the rows read none of the scheduler's results: they show what
 // needs no run, and the results of the new run once it has ended.
 TEST_F(LumioRunTest, RowsReadNoResultsWhileARunIsActive) {
@@ -234,7 +214,7 @@ TEST_F(LumioRunTest, RowsReadNoResultsWhileARunIsActive) {
   people->ViewSettings().ShowAvailability = true;
   auto prio = MakePopulation(POPTYPE_PRIO);
   prio->ViewSettings().ShowProbabilityPlot = true;
-  auto executor = std::make_shared<LumioHeldCoordinatorExecutor>();
+  auto executor = std::make_shared<test::HeldCoordinatorExecutor>();
   scheduler_->SetExecutor(executor);
   bool complete = false;
   scheduler_->RunInBackground(2, 40, [&complete](float progress) { complete = complete || progress > 1; });

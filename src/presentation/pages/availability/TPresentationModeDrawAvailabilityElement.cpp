@@ -35,6 +35,13 @@ void TPresentationModeDrawAvailabilityElement::Update(const TNorvaneScheduler_Sc
                                                       const INorvaneModelStore& DR) {
   const TDevSchedInstance* Sched = Scheduler != nullptr ? Scheduler->DevSched.get() : nullptr;
   DevSchedIndex = Sched != nullptr && Person ? Sched->FindDevIndex(Person->GetPersonID()) : -1;
+  // While a run of the main window's scheduler is active its coordinator writes the busy counts: the
+  // row keeps the shares of its last update (on the same days) and reads them again after the run.
+  // The persons, the horizon and the start date change only between runs, on this thread.
+  const bool RunActive = Scheduler != nullptr && Scheduler->GetBGJobActive();
+  std::vector<float> KeptShares;
+  if (RunActive && DevSchedIndex >= 0 && Sched->GetStartDate() == BaseDate)
+    for (const auto& Day : DayInfoArray) KeptShares.push_back(Day.Availability);
   // An unknown person's row is emptied, so nothing of an earlier update stays drawn.
   DayInfoArray.clear();
   LastDayIndex = 0;
@@ -45,7 +52,9 @@ void TPresentationModeDrawAvailabilityElement::Update(const TNorvaneScheduler_Sc
   const int Horizon = std::max(0, Sched->GetScheduleLength());
   DayInfoArray.assign(static_cast<size_t>(Horizon), {});
   BaseDate = Sched->GetStartDate();
-  if (Sched->DevBusySimCount >= 2) {
+  if (RunActive) {
+    for (size_t d = 0; d < std::min(KeptShares.size(), DayInfoArray.size()); ++d) DayInfoArray[d].Availability = KeptShares[d];
+  } else if (Sched->DevBusySimCount >= 2) {
     const auto Busy = Sched->DevBusyCount(DevSchedIndex);
     const size_t Days = std::min(Busy.size(), DayInfoArray.size());
     for (size_t d = 0; d < Days; ++d)

@@ -58,7 +58,8 @@ class TPresentationModeDrawAvailabilityElement {
                                            const TNorvaneTimeDataReferenceArray& Future, const INorvaneModelStore& DR);
 
   // Recomputes the days, the name and the symbol. A person the scheduler does not know gets an
-  // empty row (no days, no name, no symbol).
+  // empty row (no days, no name, no symbol). While a background run of the scheduler is active the
+  // busy shares are not read: the row keeps those of its last update.
   void Update(const TNorvaneScheduler_SchedulerInstance* Scheduler, const TNorvaneTimeDataReferenceArray& Future,
               const INorvaneModelStore& DR);
 

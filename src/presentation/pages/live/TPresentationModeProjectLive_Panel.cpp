@@ -17,9 +17,12 @@
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/elements/TNorvanePresentationStyledSvgIcon.h"
 #include "presentation/pages/live/TPresentationModeProjectLiveItem.h"
+#include "presentation/pages/live/TPresentationModeProjectLive_Title.h"
 #include "presentation/window/IPresentationFrameLayouts.h"
 #include "presentation/pages/common/PresentationListScrollBox.h"
+#include "presentation/style/NorvanePresentationStyleReaders.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
+#include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
 
 namespace quillon {
 namespace {
@@ -64,18 +67,16 @@ TPresentationModeProjectLive_Panel::TPresentationModeProjectLive_Panel(IPresenta
   setObjectName(QStringLiteral("LiveLeftPanel"));
   auto* Column = new QVBoxLayout(this);
   Column->setContentsMargins(6, 4, 6, 3);
-  auto* Title = new TNorvanePresentationStyledBaseText(this, VC.GetPresentationStyle());
-  Title->SetStyleClass(QStringLiteral("MilestonePriority"));
-  Title->setText(QStringLiteral("Project Name"));
-  Title->setFixedHeight(40);
-  projectName_ = Title;
-  Column->addWidget(Title);
+  TitleRow_ = new TPresentationModeProjectLive_Title(this, VC, ShowNodeDecriptionCallback);
+  Column->addWidget(TitleRow_);
   const TPresentationListScrollBox List = MakePresentationListScrollBox(this);
   ScrollBox = List.ScrollBox;
   column_ = List.Column;
   Column->addWidget(ScrollBox, 1);
   VC.GetFrameLayouts()->PlaceInLeft(this, kPanelWidth);
   SetStyleClass(QStringLiteral("FramePanel"));
+  if (auto* Style = VC.GetPresentationStyle()) Style->ApplyTextScale(*TitleRow_);
+  ZephraSymbolHighlight().AddRedrawListener(ScrollBox->viewport());
 
   // A tool icon like the frame's own, painted in the style's colours over the background.
   QFile Picture(QStringLiteral(":/presentation/icons/project/ZoomAll.svg"));
@@ -90,7 +91,21 @@ TPresentationModeProjectLive_Panel::TPresentationModeProjectLive_Panel(IPresenta
   VC.GetFrameLayouts()->PlaceInTop(zoomAll_);
 }
 
-TPresentationModeProjectLive_Panel::~TPresentationModeProjectLive_Panel() { delete zoomAll_; }
+TPresentationModeProjectLive_Panel::~TPresentationModeProjectLive_Panel() {
+  ZephraSymbolHighlight().RemoveRedrawListener(ScrollBox->viewport());
+  delete zoomAll_;
+}
+
+QLabel* TPresentationModeProjectLive_Panel::ProjectName() const { return TitleRow_->ProjectName(); }
+
+void TPresentationModeProjectLive_Panel::ApplyPresentationStyle(const QJsonObject& TypeEntry,
+                                                                const QJsonObject& GlobalDefines) {
+  TNorvanePresentationStyledFrameRectangle::ApplyPresentationStyle(TypeEntry, GlobalDefines);
+  if (TitleRow_)
+    TitleRow_->SetLine(QColor::fromRgba(ReadStyleColor(QStringLiteral("BorderColor"), TypeEntry, GlobalDefines, 0)),
+                       QColor::fromRgba(ReadStyleColor(QStringLiteral("BorderColor1"), TypeEntry, GlobalDefines, 0)),
+                       BorderThickness());
+}
 
 TNorvanePresentationStyledSvgIcon* TPresentationModeProjectLive_Panel::ZoomAllIcon() const { return zoomAll_; }
 
@@ -101,7 +116,7 @@ void TPresentationModeProjectLive_Panel::UpdateContents(const std::shared_ptr<IN
   while (column_->count() > 1) delete column_->takeAt(0);
   if (!ProjectNode || ProjectNode->GetNodeType() != NPTNODE_PROJECT) return;
   const auto& Project = static_cast<const INorvanePTProjectNode&>(*ProjectNode).GetProjectItem();
-  projectName_->setText(Project ? QString::fromStdString(Project->GetPrjName()) : QString());
+  if (Project) TitleRow_->Update(*Project);
   const auto DR = VC.GetDR();
   if (!DR) return;
   const int32_t Pid = ProjectNode->GetNodeId();

@@ -293,10 +293,8 @@ int TPresentationMode_PortfolioList::ListWidth() const {
 
 void TPresentationMode_PortfolioList::SetTextScale(float Scale) {
   TNorvanePresentationStyledFrameRectangle::SetTextScale(Scale);
-  // The columns grow with the text, and the page with them.
-  if (isVisible())
-    if (QWidget* Left = VC.GetFrameLayouts()->LayoutLeft())
-      Left->setFixedWidth(static_cast<int>(std::lround(kListWidth * static_cast<double>(Scale))));
+  // The columns grow with the text, and the page with them as far as the window leaves room.
+  if (isVisible()) VC.GetFrameLayouts()->SetLeftWidth(static_cast<int>(std::lround(kListWidth * static_cast<double>(Scale))));
   TopLayout_->setFixedHeight(static_cast<int>(std::lround(kHeadingHeight * static_cast<double>(Scale))));
   headings_.Apply(Scale);
   const QMargins Margins = ScrollBox_->contentsMargins();

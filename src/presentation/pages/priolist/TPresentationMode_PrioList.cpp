@@ -185,10 +185,8 @@ int TPresentationMode_PrioList::ListWidth() const {
 void TPresentationMode_PrioList::SetTextScale(float Scale) {
   TNorvanePresentationStyledFrameRectangle::SetTextScale(Scale);
   textScale_ = Scale;
-  // The columns grow with the text, and the page with them.
-  if (isVisible())
-    if (QWidget* Left = VC.GetFrameLayouts()->LayoutLeft())
-      Left->setFixedWidth(static_cast<int>(std::lround(kListWidth * static_cast<double>(Scale))));
+  // The columns grow with the text, and the page with them as far as the window leaves room.
+  if (isVisible()) VC.GetFrameLayouts()->SetLeftWidth(static_cast<int>(std::lround(kListWidth * static_cast<double>(Scale))));
   // The headings and the rows (which follow the style themselves) grow alike, so the timeline's
   // lines stay beside their rows.
   TopLayout_->setFixedHeight(static_cast<int>(std::lround(kHeadingHeight * static_cast<double>(Scale))));

@@ -64,9 +64,20 @@ void TPresentationMode_PrioListTimeLine::ZoomToShowAll() {
   SetPixelsPerDay(MaxX > 0 ? std::floor(width() / MaxX) : kPresentationMaxPixelsPerDay);
   LumioPan.setX(0);
   LumioDelta.setX(0);
+  FitOnResize_ = true;
+}
+
+void TPresentationMode_PrioListTimeLine::resizeEvent(QResizeEvent* Event) {
+  TNorvanePresentationStyledFrameRectangle::resizeEvent(Event);
+  if (!FitOnResize_) return;
+  UpdateLayout();
+  ZoomToShowAll();
+  UpdateLayout();
+  update();
 }
 
 void TPresentationMode_PrioListTimeLine::ApplyPanDelta() {
+  FitOnResize_ = false;
   LumioPan += LumioDelta;
   const double MinX = -((EndDate - StartDate) * PixelsPerDay - PixelsPerDay);
   LumioPan.setX(std::clamp(LumioPan.x(), std::min(MinX, 0.0), 0.0));

@@ -36,7 +36,11 @@ class TPresentationMode_PrioListTimeLine final : public TNorvanePresentationStyl
   // Keys the list passes on: Home fits, "+" and "-" zoom, Left/Right and a/d pan (Ctrl: three times).
   void HandleKeyUp(int Key, QChar KeyChar, Qt::KeyboardModifiers Shift);
   void HandleMouseWheel(int Delta);
+  // Fits the latest 90 % date into the panel's width; the fit then follows the panel's size until
+  // the next zoom or pan (the panel is made before it has a size of its own).
   void ZoomToShowAll();
+  // Takes the pending pan within the axis and the rows; a user's zoom or pan, which ends the fit's
+  // following the size.
   void ApplyPanDelta();
   void UpdateLayout();
   double GetPixelsPerDay() const { return PixelsPerDay; }
@@ -60,6 +64,7 @@ class TPresentationMode_PrioListTimeLine final : public TNorvanePresentationStyl
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  public:
   ~TPresentationMode_PrioListTimeLine() override;
@@ -76,6 +81,7 @@ class TPresentationMode_PrioListTimeLine final : public TNorvanePresentationStyl
   QPointF MousePanningStart;
   double MousePanningStartScrollBoxY = 0;
   bool IsPanningWithMouse = false;
+  bool FitOnResize_ = true;
   // The date axis: day backgrounds of the working calendar, month lines and headers.
   std::unique_ptr<TPresentationDrawTimeline> Axis;
 };

@@ -117,6 +117,10 @@ TPresentationModeShowProject::TPresentationModeShowProject(IPresentationViewCtrl
   VC.GetFrameLayouts()->PlaceInRight(this);
   SetStyleClass(QStringLiteral("FramePanel"));
   BuildTools();
+  // A highlight set elsewhere (the legend, the live panel's rows) repaints the drawing and the
+  // legend, whatever the background does.
+  ZephraSymbolHighlight().AddRedrawListener(paintBox_);
+  ZephraSymbolHighlight().AddRedrawListener(legendStrip_);
   hide();
 }
 
@@ -166,8 +170,10 @@ void TPresentationModeShowProject::BuildTools() {
   colorIndicator_->setObjectName(QStringLiteral("ColorIconIndicator"));
   colorIndicator_->move(1, -200);
 
+  // Not in the strip's row of tools: the band follows the page's left end (PlaceTopTools).
   topTools_ = new QWidget(Frame.LayoutTop());
   topTools_->setObjectName(QStringLiteral("ProjectViewTools"));
+  topTools_->resize(kTopToolsWidth, kTopToolsHeight);
   auto* Row = new QHBoxLayout(topTools_);
   Row->setContentsMargins(10, 0, 0, 0);
   Row->setSpacing(4);
@@ -176,7 +182,6 @@ void TPresentationModeShowProject::BuildTools() {
   for (auto* Icon : viewIcons_) Row->addWidget(Icon);
   connect(viewIcons_[0], &TNorvanePresentationStyledSvgIcon::clicked, this, [this] { SwitchView(Mode::pdpZephra); });
   connect(viewIcons_[1], &TNorvanePresentationStyledSvgIcon::clicked, this, [this] { SwitchView(Mode::pdpLumio); });
-  Frame.PlaceInTop(topTools_);
   topTools_->hide();
   topIndicator_ = new TPresentationToolIndicator(topTools_, QSize(33, 32), TPresentationIndicatorSides::TopAndSides,
                                                  TPresentationIndicatorAxis::Horizontal, kTopIndicatorMs);
@@ -185,7 +190,16 @@ void TPresentationModeShowProject::BuildTools() {
   // The layouts place the tools later (and again on every resize): the markers follow them.
   for (auto* Icon : displayModeIcons_) Icon->installEventFilter(this);
   for (auto* Icon : viewIcons_) Icon->installEventFilter(this);
+  // The column moves when the left part changes its width.
+  parentWidget()->installEventFilter(this);
   ColourIndicators();
+}
+
+void TPresentationModeShowProject::PlaceTopTools() {
+  QWidget* Strip = topTools_->parentWidget();
+  const QPoint PageLeft = Strip->mapFromGlobal(mapToGlobal(QPoint(0, 0)));
+  topTools_->setGeometry(PageLeft.x(), Strip->height() - kTopToolsHeight, kTopToolsWidth, kTopToolsHeight);
+  topTools_->raise();
 }
 
 int TPresentationModeShowProject::ModeIndicatorSpot() const {
@@ -224,7 +238,10 @@ void TPresentationModeShowProject::ColourIndicators() {
 void TPresentationModeShowProject::setVisible(bool Visible) {
   TNorvanePresentationStyledFrameRectangle::setVisible(Visible);
   if (rightTools_) rightTools_->setVisible(Visible);
-  if (topTools_) topTools_->setVisible(Visible);
+  if (topTools_) {
+    if (Visible) PlaceTopTools();
+    topTools_->setVisible(Visible);
+  }
 }
 
 void TPresentationModeShowProject::MarkTools() {
@@ -316,6 +333,8 @@ void TPresentationModeShowProject::ToggleLegend() {
 TPresentationModeShowProject::~TPresentationModeShowProject() {
   animation_->stop();
   legendHeightAni_->stop();
+  ZephraSymbolHighlight().RemoveRedrawListener(paintBox_);
+  ZephraSymbolHighlight().RemoveRedrawListener(legendStrip_);
   ZephraSymbolHighlight().Clear();
   // The cards sit in the legend strip, which goes with the page's children: the population frees
   // them first.
@@ -428,8 +447,10 @@ void TPresentationModeShowProject::SwitchView(Mode Target) {
     return;
   }
   if (!Settled(mode_)) {
-    // A morph is running: it heads for the new view at once.
-    mode_ = ToPlan ? Mode::pdpToZephra : Mode::pdpToLumio;
+    // A morph or re-layout is running: the target view is taken at once, without a second
+    // transition; the running animation only ends.
+    mode_ = Target;
+    if (drawing_) drawing_->ViewMode = mode_;
     MarkTools();
     topIndicator_->SlideTo(TopIndicatorSpot(ToPlan));
     paintBox_->update();
@@ -499,6 +520,7 @@ void TPresentationModeShowProject::Fit() {
 
 void TPresentationModeShowProject::resizeEvent(QResizeEvent* Event) {
   TNorvanePresentationStyledFrameRectangle::resizeEvent(Event);
+  PlaceTopTools();
   Fit();
 }
 
@@ -570,6 +592,10 @@ void TPresentationModeShowProject::CommitPan() {
 }
 
 bool TPresentationModeShowProject::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == parentWidget()) {
+    if (Event->type() == QEvent::Move || Event->type() == QEvent::Resize) PlaceTopTools();
+    return TNorvanePresentationStyledFrameRectangle::eventFilter(Watched, Event);
+  }
   if (Watched != paintBox_) {
     // A tool moved (its layout ran): the markers that rest go with their tools.
     if ((Event->type() == QEvent::Move || Event->type() == QEvent::Resize) && drawing_) PlaceIndicators(false);
@@ -598,10 +624,13 @@ bool TPresentationModeShowProject::eventFilter(QObject* Watched, QEvent* Event) 
       const auto Node = drawing_->GetZephraNodeAt(mousePos_.x(), mousePos_.y());
       auto& Highlight = ZephraSymbolHighlight();
       const auto Item = Node ? Node->GetNodeItem() : nullptr;
-      if (Item && Highlight.SelectedItem() != Item)
+      if (Item && Highlight.SelectedItem() != Item) {
         Highlight.SetHighlightItem(Item);
-      else if (!Item && Highlight.SelectedItem())
+        paintBox_->update();
+      } else if (!Item && Highlight.SelectedItem()) {
         Highlight.Clear();
+        paintBox_->update();
+      }
       return true;
     }
     case QEvent::MouseButtonRelease: {

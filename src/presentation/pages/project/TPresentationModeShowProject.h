@@ -83,6 +83,11 @@ class TPresentationModeShowProject final : public TNorvanePresentationStyledFram
   TNorvanePresentationStyledSvgIcon* LegendIcon() const { return legendIcon_; }
   TNorvanePresentationStyledSvgIcon* PlanIcon() const { return viewIcons_[0]; }
   TNorvanePresentationStyledSvgIcon* TimelineIcon() const { return viewIcons_[1]; }
+  // The plan and timeline buttons' band: kTopToolsWidth × kTopToolsHeight in the window's top strip,
+  // at the page's left end, right above the page.
+  static constexpr int kTopToolsWidth = 84;
+  static constexpr int kTopToolsHeight = 32;
+  QWidget* TopTools() const { return topTools_; }
   QWidget* LegendStrip() const { return legendStrip_; }
   // The markers behind the selected size mode and colouring (sliding up and down in 0.3 s) and
   // the tab behind the selected view button (sliding sideways in 1 s).
@@ -134,6 +139,8 @@ class TPresentationModeShowProject final : public TNorvanePresentationStyledFram
   // tools); a marker that is sliding is left alone unless Force.
   void PlaceIndicators(bool Force);
   void ColourIndicators();
+  // Puts the plan and timeline buttons' band over the page's left end.
+  void PlaceTopTools();
 
   IPresentationViewCtrlInterface& VC;
   TDescriptionOverlay_ShowNodeCallback ShowNodeDecriptionCallback;

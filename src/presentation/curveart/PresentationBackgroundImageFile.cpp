@@ -1,4 +1,4 @@
-#include "presentation/window/PresentationBackgroundImageFile.h"
+#include "presentation/curveart/PresentationBackgroundImageFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,7 +9,8 @@ namespace quillon {
 namespace {
 
 bool FitsTheBound(const QSize& Size) {
-  return Size.isValid() && Size.width() <= kMaxBackgroundImageSide && Size.height() <= kMaxBackgroundImageSide;
+  return Size.isValid() && Size.width() <= kMaxBackgroundImageSide && Size.height() <= kMaxBackgroundImageSide &&
+         static_cast<qint64>(Size.width()) * Size.height() * 4 <= kMaxBackgroundImageBytes;
 }
 
 // The formats of the picture dialog's filter, as Qt names what it finds in a file's first bytes.

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "presentation/window/PresentationBackgroundImageFile.h"
+#include "presentation/curveart/PresentationBackgroundImageFile.h"
 
 namespace quillon {
 namespace {
@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"PngOverTheBound", "a.png", [] { return Png(kMaxBackgroundImageSide + 1, 2); }, QSize()},
         PictureCase{"BmpUnderAnotherName", "a.png", [] { return Encoded(QImage(5, 2, QImage::Format_RGB32), "BMP"); }, QSize(5, 2)},
         PictureCase{"GifDecodesToItsScreen", "a.gif", [] { return Gif(3, 2); }, QSize(3, 2)},
-        PictureCase{"GifScreenOverTheBound", "a.gif", [] { return Gif(16384, 4096); }, QSize()},
+        PictureCase{"GifScreenOverTheBound", "a.gif", [] { return Gif(kMaxBackgroundImageSide + 1, 2); }, QSize()},
+        PictureCase{"GifScreenOverTheByteBound", "a.gif", [] { return Gif(16384, 4097); }, QSize()},
         PictureCase{"IconHoldingALargePng", "a.ico", [] { return Icon(Png(16384, 4096)); }, QSize()},
         PictureCase{"IconNamedLikeAPng", "a.png", [] { return Icon(Png(16, 16)); }, QSize()},
         PictureCase{"NotAPicture", "a.png", [] { return QByteArray("not a picture"); }, QSize()},
