@@ -1,8 +1,8 @@
 #pragma once
 
-// The aurora background shader ("Aurora Night", resource aurora.sksl) computed in C++, for machines
-// where no OpenGL context can be made. Same function, line by line, as the shader text, with the
-// star table of AuroraShaderStarData.h. Pure; any thread.
+// The aurora background shader ("Aurora Night", resource aurora.sksl) computed in C++: what the
+// window shows. Same function as the shader text, with the star table of AuroraShaderStarData.h and
+// what depends on a column or a row only worked out once a frame. Pure; any thread.
 
 #include <QImage>
 #include <QSize>

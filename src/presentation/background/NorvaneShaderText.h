@@ -36,7 +36,7 @@ std::optional<QString> RewriteShaderColorLine(const QString& ShaderText, const Q
 // the text has no such line.
 std::optional<std::array<float, 4>> ReadShaderVec4Constant(const QString& ShaderText, const QString& Constant);
 
-// The built-in shader functions, each also written in C++ for machines without OpenGL.
+// The built-in shader functions, each written in C++ (the window evaluates its shader text by them).
 enum class TNorvaneShaderFunction { Unknown, Weave, Aurora };
 
 // Which function a text is, by its first line ("// Weave of the Norns: ...", "// Aurora Night: ...").

@@ -1,8 +1,8 @@
 #pragma once
 
-// The built-in background shader ("Weave of the Norns", resource weave.glsl) computed in C++, for
-// machines where no OpenGL context can be made. Same function, line by line, as the GLSL text.
-// Pure; any thread.
+// The built-in background shader ("Weave of the Norns", resource weave.glsl) computed in C++: what
+// the window shows. Same function as the GLSL text, with what depends on a column only worked out
+// once a frame. Pure; any thread.
 
 #include <QImage>
 #include <QSize>

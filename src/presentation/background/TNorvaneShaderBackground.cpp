@@ -1,6 +1,8 @@
 #include "presentation/background/TNorvaneShaderBackground.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
+#include <QWindow>
 #include <QPainter>
 
 #include <chrono>
@@ -15,8 +17,6 @@
 
 namespace quillon {
 namespace {
-
-constexpr int kFrameIntervalMs = 33;
 
 QWidget* RequireWindow(QWidget* Owner) {
   if (!Owner || !Owner->isWindow()) throw std::invalid_argument("Owner must be TForm");
@@ -45,8 +45,13 @@ TNorvaneShaderBackground::TNorvaneShaderBackground(QWidget* Owner, Clock Now, Cl
       ShaderText_(QString::fromUtf8(ReadPresentationResource(QStringLiteral("weave_glsl")))) {
   StillImage_ = QImage(1, 1, QImage::Format_RGB32);
   StillImage_.fill(Qt::black);
-  FrameTimer_.setInterval(kFrameIntervalMs);
+  FrameTimer_.setInterval(1000 / kActiveFramesPerSecond);
   connect(&FrameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+  IdleTimer_.setSingleShot(true);
+  IdleTimer_.setInterval(kIdleAfterMs);
+  connect(&IdleTimer_, &QTimer::timeout, this, [this] { SetIdle(true); });
+  // Input anywhere in the window passes through the application; only its type is looked at.
+  QCoreApplication::instance()->installEventFilter(this);
   Art_ = std::make_unique<TNorvaneSvgBackgroundArt>(this, [this](const QImage& Image) { SetStillImage(Image); });
   UpdateStillImageSize();
 }
@@ -103,13 +108,47 @@ void TNorvaneShaderBackground::RestartAnimation() {
   LastFrameMs_ = 0;
   StartedMs_ = Now_() - static_cast<qint64>(StoppedSeconds_ * 1000);
   Running_ = true;
+  SetIdle(false);
   FrameTimer_.start();
+  IdleTimer_.start();
+}
+
+void TNorvaneShaderBackground::SetIdle(bool Idle) {
+  if (Idle == Idle_) return;
+  Idle_ = Idle;
+  // setInterval on a running timer restarts it at the new rate.
+  FrameTimer_.setInterval(1000 / FramesPerSecond());
+}
+
+bool TNorvaneShaderBackground::eventFilter(QObject* Watched, QEvent* Event) {
+  switch (Event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+      break;
+    default:
+      return false;
+  }
+  if (!Running_) return false;
+  // The pointer's moves reach the window's native window even where no widget tracks them.
+  const QWidget* Form = window();
+  const bool InWindow = Watched->isWidgetType() ? static_cast<QWidget*>(Watched)->window() == Form
+                                                : Watched == Form->windowHandle();
+  if (InWindow) {
+    SetIdle(false);
+    IdleTimer_.start();
+  }
+  return false;
 }
 
 void TNorvaneShaderBackground::StopAnimation() {
   if (Running_) StoppedSeconds_ = AnimationSeconds();
   Running_ = false;
   FrameTimer_.stop();
+  IdleTimer_.stop();
 }
 
 bool TNorvaneShaderBackground::SetShaderDefSkSL(const QString& ShaderText, bool Animate) {

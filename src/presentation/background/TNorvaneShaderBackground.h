@@ -8,6 +8,10 @@
 // repaints all of it, so the window never shows two backgrounds at once. The colour style recolours
 // the shader text's marked colour constants. Main thread only.
 //
+// The animation runs at kActiveFramesPerSecond while the window is used (pointer, wheel, keys or
+// touch in it) and drops to kIdleFramesPerSecond once nothing has been for kIdleAfterMs: the
+// background's slow motion needs no more, and a window left showing it costs little processor time.
+//
 // The clocks are injected so the frame budget can be tried without waiting; they give milliseconds
 // and only their differences matter. The animation runs on a monotonic clock; a frame's cost is the
 // CPU time of drawing it, so a frame that merely waited for the processor (other programs busy, as
@@ -49,6 +53,10 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   static constexpr double kEvaluationScale = 0.125;
   // The animation's length; the shader sees the seconds since it began.
   static constexpr double kAnimationDurationSeconds = 100000000.0;
+  // Frames a second while the window is used, and once it has not been for kIdleAfterMs.
+  static constexpr int kActiveFramesPerSecond = 30;
+  static constexpr int kIdleFramesPerSecond = 12;
+  static constexpr int kIdleAfterMs = 3000;
   // Colour of a marked constant whose style value is no colour.
   static constexpr std::uint32_t kDefaultShaderColor = 0xFF1A43D0;
 
@@ -78,6 +86,9 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   void RestartAnimation();
   void StopAnimation();
   bool IsAnimationRunning() const { return Running_; }
+  // The rate the animation's frames are asked for now: kActiveFramesPerSecond while the window is
+  // used, else kIdleFramesPerSecond.
+  int FramesPerSecond() const { return Idle_ ? kIdleFramesPerSecond : kActiveFramesPerSecond; }
   // How far the animation has come, 0 … 1 of its 100,000,000 seconds.
   double AnimationProgress() const { return static_cast<double>(AnimationSeconds()) / kAnimationDurationSeconds; }
   // Takes the text as the current shader, re-applies the last style to it and runs it.
@@ -116,11 +127,15 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   void StoppedBySlowFrame();
 
  protected:
+  // Notes input anywhere in the owning window (the frame rate goes up again); lets every event pass.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
 
  private:
   float AnimationSeconds() const;
+  // Sets the frame rate: the idle one or the one while the window is used.
+  void SetIdle(bool Idle);
 
   Clock Now_;
   Clock Cost_;
@@ -147,6 +162,9 @@ class TNorvaneShaderBackground final : public QWidget, public INorvanePresentati
   float StoppedSeconds_ = 0;
   // Asks for the next frame while the animation runs.
   QTimer FrameTimer_;
+  // Runs out kIdleAfterMs after the last input in the window: the frame rate drops.
+  QTimer IdleTimer_;
+  bool Idle_ = false;
   // Declared last: its worker is joined before anything it delivers to goes.
   std::unique_ptr<TNorvaneSvgBackgroundArt> Art_;
 };

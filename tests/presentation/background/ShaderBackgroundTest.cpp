@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <vector>
 
 #include "presentation/background/NorvaneAuroraShader.h"
 #include "presentation/background/NorvaneShaderText.h"
@@ -258,6 +261,43 @@ TEST(ShaderBackground, LoadsBothBuiltInShaders) {
   EXPECT_EQ(Background.PaintFrame(Painter, Canvas.rect(), 0.0f), TNorvaneBackgroundFrame::StillImage);
 }
 
+// Both shaders' frames at a still time against the frames the earlier per-pixel evaluation drew
+// (frames/*.png, 200 × 125, the reduced size of a 1600 × 1000 window, in the Blue style's colour):
+// working out less per frame keeps the look.
+TEST(ShaderFrames, KeepTheLookOfTheReferenceFrames) {
+  struct Case {
+    const char* File;
+    bool Aurora;
+    float Seconds;
+  };
+  const std::array<float, 4> Blue{0.1015625f, 0.26171875f, 0.8125f, 0.99609375f};
+  const QDir Frames = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("frames"));
+  // 37.5 s: the weave's lines well apart from where they started; 301.3 s: the aurora with its
+  // meteor in the sky and a star twinkling.
+  for (const Case& Row : {Case{"weave.png", false, 37.5f}, Case{"aurora.png", true, 301.3f}}) {
+    SCOPED_TRACE(Row.File);
+    const QImage Reference = QImage(Frames.filePath(QString::fromLatin1(Row.File))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(Reference.size(), QSize(200, 125));
+    const QImage Frame = Row.Aurora ? RenderAuroraShader(Reference.size(), Row.Seconds, Blue)
+                                    : RenderWeaveShader(Reference.size(), Row.Seconds, Blue);
+    int Largest = 0;
+    qint64 Sum = 0;
+    for (int Y = 0; Y < Frame.height(); ++Y) {
+      for (int X = 0; X < Frame.width(); ++X) {
+        const QRgb A = Frame.pixel(X, Y);
+        const QRgb B = Reference.pixel(X, Y);
+        for (const int Difference : {std::abs(qRed(A) - qRed(B)), std::abs(qGreen(A) - qGreen(B)),
+                                     std::abs(qBlue(A) - qBlue(B))}) {
+          Largest = std::max(Largest, Difference);
+          Sum += Difference;
+        }
+      }
+    }
+    EXPECT_LE(Largest, 2);
+    EXPECT_LT(static_cast<double>(Sum) / (3.0 * Frame.width() * Frame.height()), 0.1);
+  }
+}
+
 TEST(AuroraShader, DarkensTheHorizonAndLightsStars) {
   const std::array<float, 4> Color{0.5f, 0.6f, 0.9f, 1.0f};
   const QImage Sky = RenderAuroraShader(QSize(400, 240), 1.0f, Color);
@@ -366,6 +406,52 @@ TEST(ShaderBackground, APartialRepaintShowsTheFrameAroundIt) {
   Background->repaint();
   EXPECT_NE(OnScreen(Window).copy(Inside), Before.copy(Inside));
   Background->StopAnimation();
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// A running background drops to the idle frame rate when nothing in its window is used, and goes
+// back up on the pointer, the wheel or a key in that window; input in another window leaves it idle.
+TEST(ShaderBackground, DropsItsFrameRateWhileTheWindowIsIdle) {
+  struct Case {
+    const char* Name;
+    std::function<void(QWidget& Window, QWidget& Other)> Input;
+    bool Wakes;
+  };
+  const std::vector<Case> Cases{
+      {"pointer moved", [](QWidget& Window, QWidget&) { QTest::mouseMove(&Window, QPoint(40, 30)); }, true},
+      {"key pressed", [](QWidget& Window, QWidget&) { QTest::keyClick(&Window, Qt::Key_Right); }, true},
+      {"pointer in another window", [](QWidget&, QWidget& Other) { QTest::mouseMove(&Other, QPoint(10, 10)); },
+       false},
+  };
+  constexpr int kIdle = TNorvaneShaderBackground::kIdleFramesPerSecond;
+  constexpr int kDeadlineMs = TNorvaneShaderBackground::kIdleAfterMs + 10000;
+  QWidget Window;
+  Window.resize(160, 100);
+  auto* Background = new TNorvaneShaderBackground(&Window);
+  Background->resize(Window.size());
+  QWidget Other;
+  Other.setGeometry(400, 0, 80, 60);
+  Window.show();
+  Other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Other));
+  Background->RunBGShader(true);
+  EXPECT_EQ(Background->FramesPerSecond(), TNorvaneShaderBackground::kActiveFramesPerSecond);
+  for (const Case& Row : Cases) {
+    SCOPED_TRACE(Row.Name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Background->FramesPerSecond() == kIdle; }, kDeadlineMs));
+    Row.Input(Window, Other);
+    EXPECT_EQ(Background->FramesPerSecond(), Row.Wakes ? TNorvaneShaderBackground::kActiveFramesPerSecond
+                                                       : kIdle);
+  }
+  // An idle window goes on animating, only more slowly.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Background->FramesPerSecond() == kIdle; }, kDeadlineMs));
+  EXPECT_TRUE(Background->IsAnimationRunning());
 }
 
 }  // namespace
