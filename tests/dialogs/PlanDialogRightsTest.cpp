@@ -204,18 +204,21 @@ const TDialogCase kDialogs[] = {
        if (!editable) return {};
        const std::string newName = std::string("Developer by ") + role.User;
        Retype(last->Edit, QString::fromStdString(newName));
-       team->CheckBox->setFocus();
-       QTest::keyClick(team->CheckBox, Qt::Key_Space);
-       if (manager->CheckBox->isEnabled()) {
-         manager->CheckBox->setFocus();
-         QTest::keyClick(manager->CheckBox, Qt::Key_Space);
+       for (const char* flag : {"Team", "Vacant", "Regular", "Manager"}) {
+         QCheckBox* box = FindNamed<TNorvaneObjectDialogCheckBoxElement>(dialog, flag)->CheckBox;
+         if (!box->isEnabled()) continue;
+         box->setFocus();
+         QTest::keyClick(box, Qt::Key_Space);
        }
-       return {newName, "true", role.Administrator ? "true" : "false"};
+       // Sam is a regular developer; each enabled box is turned over.
+       return {newName, "true", "true", "false", role.Administrator ? "true" : "false"};
      },
      {"SELECT LastName FROM quillon.Persons WHERE PersonId = 5;",
       "SELECT Team::text FROM quillon.Persons WHERE PersonId = 5;",
+      "SELECT Vacant::text FROM quillon.Persons WHERE PersonId = 5;",
+      "SELECT Regular::text FROM quillon.Persons WHERE PersonId = 5;",
       "SELECT Manager::text FROM quillon.Persons WHERE PersonId = 5;"},
-     {"Developer", "false", "false"}},
+     {"Developer", "false", "false", "true", "false"}},
 };
 
 struct TCase {
