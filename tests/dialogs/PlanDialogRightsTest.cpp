@@ -32,6 +32,7 @@
 #include "dialogs/plan/TNorvaneDependencyDialogElements.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
+#include "dialogs/support/RoleLoginDialogFixture.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RoleLoginsDatabase.h"
 #include "model/tree/NorvaneProjectTree.h"
@@ -221,49 +222,19 @@ const TDialogCase kDialogs[] = {
      {"Developer", "false", "false", "true", "false"}},
 };
 
-struct TCase {
-  const TDialogCase* Dialog;
-  const TRole* Role;
-};
-
-std::vector<TCase> AllCases() {
-  std::vector<TCase> cases;
-  for (const TDialogCase& dialog : kDialogs) {
-    for (const TRole& role : kRoles) cases.push_back({&dialog, &role});
-  }
-  return cases;
-}
-
-class PlanDialogRights : public ::testing::TestWithParam<TCase> {
+class PlanDialogRights : public test::RoleLoginDialogFixture<TDialogCase, TRole> {
  protected:
-  void SetUp() override {
-    QUILLON_SKIP_WITHOUT_POSTGRES();
-    database_ = std::make_unique<test::RoleLoginsDatabase>(kSeed, test::LoginsOf(kRoles));
-  }
-
-  void TearDown() override {
-    SetCurrentUser(nullptr);
-    SetCurrentLogin("", "", false);
-    station_.reset();
-    database_.reset();
-  }
-
-  std::shared_ptr<TScriptedMessageService> messages_ = std::make_shared<TScriptedMessageService>();
-  TMessageServiceGuard guard_{messages_};
-  test::DispatcherScope dispatcher_;
-  std::unique_ptr<test::RoleLoginsDatabase> database_;
-  std::unique_ptr<test::RegistryTestWorkstation> station_;
+  std::string Seed() const override { return kSeed; }
+  std::vector<test::TRoleLogin> Logins() const override { return test::LoginsOf(kRoles); }
 };
 
 TEST_P(PlanDialogRights, WhatTheDialogEnablesIsStoredOnTheOwnLogin) {
-  const TDialogCase& item = *GetParam().Dialog;
+  const TDialogCase& item = *GetParam().Item;
   const TRole& role = *GetParam().Role;
-  station_ = database_->Workstation(role.User, role.Person);
-  ASSERT_TRUE(station_->Registry->UpdateFromStorage(false));
-  TSession session{station_->Registry, station_->Module, station_->Registry->GetPersonsItem(role.Person), nullptr};
+  TSession session{nullptr, nullptr, LogIn(role.User, role.Person), nullptr};
   ASSERT_NE(session.User, nullptr);
-  SetCurrentLogin(role.User, database_->Name(), false);
-  SetCurrentUser(session.User);
+  session.Registry = station_->Registry;
+  session.Module = station_->Module;
   session.Tree = TNorvaneProjectTree::Create(station_->Registry);
   session.Tree->BuildFullTree();
 
@@ -284,18 +255,18 @@ TEST_P(PlanDialogRights, WhatTheDialogEnablesIsStoredOnTheOwnLogin) {
   });
   item.Show(session);
   ASSERT_TRUE(seen);
-  for (const auto& shown : messages_->Shown()) ADD_FAILURE() << shown.Text.toStdString();
+  ExpectNoMessages();
 
   ASSERT_EQ(expected.size(), item.Queries.size());
   for (size_t i = 0; i < item.Queries.size(); ++i) {
-    EXPECT_EQ(database_->Text(item.Queries[i]), expected[i]) << item.Queries[i];
+    EXPECT_EQ(Text(item.Queries[i]), expected[i]) << item.Queries[i];
   }
   station_->WaitForBackgroundWork();
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogsAndRoles, PlanDialogRights, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<TCase>& info) {
-                           return std::string(info.param.Dialog->Name) + "_" + info.param.Role->Name;
+INSTANTIATE_TEST_SUITE_P(DialogsAndRoles, PlanDialogRights, ::testing::ValuesIn(test::EveryRoleOn(kDialogs, kRoles)),
+                         [](const ::testing::TestParamInfo<test::TRoleCase<TDialogCase, TRole>>& info) {
+                           return std::string(info.param.Item->Name) + "_" + info.param.Role->Name;
                          });
 
 }  // namespace
