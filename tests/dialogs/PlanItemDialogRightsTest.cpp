@@ -28,6 +28,7 @@
 #include "dialogs/plan/NorvaneMilestoneDialogElements.h"
 #include "dialogs/support/DialogTestHelpers.h"
 #include "dialogs/support/ModalDialogDriver.h"
+#include "dialogs/support/RoleLoginDialogFixture.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RoleLoginsDatabase.h"
 #include "model/tree/NorvaneProjectTree.h"
@@ -142,51 +143,17 @@ const TItem kItems[] = {
      }},
 };
 
-struct TCase {
-  const TItem* Item;
-  const TRole* Role;
-};
-
-std::vector<TCase> AllCases() {
-  std::vector<TCase> cases;
-  for (const TItem& item : kItems) {
-    for (const TRole& role : kRoles) cases.push_back({&item, &role});
-  }
-  return cases;
-}
-
-class PlanItemDialogRights : public ::testing::TestWithParam<TCase> {
+class PlanItemDialogRights : public test::RoleLoginDialogFixture<TItem, TRole> {
  protected:
-  void SetUp() override {
-    QUILLON_SKIP_WITHOUT_POSTGRES();
-    database_ = std::make_unique<test::RoleLoginsDatabase>(kSeed, test::LoginsOf(kRoles));
-  }
-
-  void TearDown() override {
-    SetCurrentUser(nullptr);
-    SetCurrentLogin("", "", false);
-    station_.reset();
-    database_.reset();
-  }
-
-  std::string Text(const std::string& sql) const { return database_->Text(sql); }
-
-  std::shared_ptr<TScriptedMessageService> messages_ = std::make_shared<TScriptedMessageService>();
-  TMessageServiceGuard guard_{messages_};
-  test::DispatcherScope dispatcher_;
-  std::unique_ptr<test::RoleLoginsDatabase> database_;
-  std::unique_ptr<test::RegistryTestWorkstation> station_;
+  std::string Seed() const override { return kSeed; }
+  std::vector<test::TRoleLogin> Logins() const override { return test::LoginsOf(kRoles); }
 };
 
 TEST_P(PlanItemDialogRights, WhatTheDialogEnablesIsStoredOnTheOwnLogin) {
   const TItem& item = *GetParam().Item;
   const TRole& role = *GetParam().Role;
-  station_ = database_->Workstation(role.User, role.Person);
-  ASSERT_TRUE(station_->Registry->UpdateFromStorage(false));
-  const auto person = station_->Registry->GetPersonsItem(role.Person);
+  const auto person = LogIn(role.User, role.Person);
   ASSERT_NE(person, nullptr);
-  SetCurrentLogin(role.User, database_->Name(), false);
-  SetCurrentUser(person);
   const auto tree = TNorvaneProjectTree::Create(station_->Registry);
   tree->BuildFullTree();
   std::shared_ptr<INorvanePTNode> node;
@@ -220,7 +187,7 @@ TEST_P(PlanItemDialogRights, WhatTheDialogEnablesIsStoredOnTheOwnLogin) {
   });
   item.Show(node, station_->Registry, person);
   ASSERT_TRUE(seen);
-  for (const auto& shown : messages_->Shown()) ADD_FAILURE() << shown.Text.toStdString();
+  ExpectNoMessages();
 
   const std::string from = std::string(" FROM quillon.") + item.Table + item.Where;
   EXPECT_EQ(Text(std::string("SELECT ") + item.NameColumn + from), editable ? newName : item.StoredName);
@@ -229,8 +196,8 @@ TEST_P(PlanItemDialogRights, WhatTheDialogEnablesIsStoredOnTheOwnLogin) {
   station_->WaitForBackgroundWork();
 }
 
-INSTANTIATE_TEST_SUITE_P(ItemsAndRoles, PlanItemDialogRights, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<TCase>& info) {
+INSTANTIATE_TEST_SUITE_P(ItemsAndRoles, PlanItemDialogRights, ::testing::ValuesIn(test::EveryRoleOn(kItems, kRoles)),
+                         [](const ::testing::TestParamInfo<test::TRoleCase<TItem, TRole>>& info) {
                            return std::string(info.param.Item->Name) + "_" + info.param.Role->Name;
                          });
 
