@@ -36,6 +36,8 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -121,6 +123,12 @@ public:
 
     // Replaces how the program ends (default: a queued QCoreApplication::quit). Tests record it.
     void SetTerminateHandler(std::function<void()> Handler) { terminateHandler_ = std::move(Handler); }
+    // Replaces how the program starts itself again after the database's version moved past it
+    // (default: OpenUrlUtil_StartProgram). Tests record it instead of starting a second copy.
+    void SetRestartStarter(std::function<bool(const QString&, const QStringList&)> Starter)
+    {
+        restartStarter_ = std::move(Starter);
+    }
     // The news and help agent (not owned: it lives as long as the window, or is its child). It
     // answers the help button, F1 and "HelpIconClicked", and its news reach the home page (each
     // answer) and the settings page (handed the agent). Help is offered only where its web service
@@ -348,6 +356,7 @@ private:
     int failedChecks_ = 0;
 
     std::function<void()> terminateHandler_;
+    std::function<bool(const QString&, const QStringList&)> restartStarter_;
     QPointer<TNorvaniaGetNewsAgent> newsAgent_;
     TDescriptionOverlayHooks overlayHooks_;
     QPointer<TDescriptionOverlay> descriptionOverlay_;

@@ -149,7 +149,10 @@ void TQuillonMainForm::NewDataFound()
     restartThrottle_.QuestionAnswered();
     if (restart) {
         hide();
-        OpenUrlUtil_StartProgram(QCoreApplication::applicationFilePath(), {});
+        if (restartStarter_)
+            restartStarter_(QCoreApplication::applicationFilePath(), {});
+        else
+            OpenUrlUtil_StartProgram(QCoreApplication::applicationFilePath(), {});
         CloseProgram();
     }
 }

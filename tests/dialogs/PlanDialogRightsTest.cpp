@@ -194,13 +194,15 @@ const TDialogCase kDialogs[] = {
        auto* last = FindNamed<TNorvanePersonDialogLastNameElement>(dialog, "LastName");
        auto* team = FindNamed<TNorvaneObjectDialogCheckBoxElement>(dialog, "Team");
        auto* manager = FindNamed<TNorvaneObjectDialogCheckBoxElement>(dialog, "Manager");
+       auto* regular = FindNamed<TNorvaneObjectDialogCheckBoxElement>(dialog, "Regular");
        auto* cost = FindNamed<TNorvanePersonDialogCostElement>(dialog, "Cost");
-       EXPECT_TRUE(last && team && manager && cost);
-       if (!last || !team || !manager || !cost) return {};
+       EXPECT_TRUE(last && team && manager && regular && cost);
+       if (!last || !team || !manager || !regular || !cost) return {};
        EXPECT_EQ(last->Edit->isEnabled(), editable);
        EXPECT_EQ(team->CheckBox->isEnabled(), editable);
-       // Rights and rate are an administrator's.
+       // Rights and rate are an administrator's; Regular opens projects to every regular developer.
        EXPECT_EQ(manager->CheckBox->isEnabled(), role.Administrator);
+       EXPECT_EQ(regular->CheckBox->isEnabled(), role.Administrator);
        EXPECT_EQ(cost->ComboBox->isEnabled(), role.Administrator);
        if (!editable) return {};
        const std::string newName = std::string("Developer by ") + role.User;
@@ -212,7 +214,7 @@ const TDialogCase kDialogs[] = {
          QTest::keyClick(box, Qt::Key_Space);
        }
        // Sam is a regular developer; each enabled box is turned over.
-       return {newName, "true", "true", "false", role.Administrator ? "true" : "false"};
+       return {newName, "true", "true", role.Administrator ? "false" : "true", role.Administrator ? "true" : "false"};
      },
      {"SELECT LastName FROM quillon.Persons WHERE PersonId = 5;",
       "SELECT Team::text FROM quillon.Persons WHERE PersonId = 5;",

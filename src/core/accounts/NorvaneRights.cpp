@@ -87,7 +87,7 @@ constexpr TNorvaneRight kNorvaneRights[] = {
      {{kAdministrator, kManager, kScenarioWriter}}, {{kAdministrator, kManager, kScenarioWriter}}},
     // People and rates.
     {TRightsTable::Persons, TColumnGroup::Row, "", kAdministrators, kOwnRows, kAdministrators},
-    {TRightsTable::Persons, TColumnGroup::Rights, "admin,manager,developer,username,hourcostid", kNobody,
+    {TRightsTable::Persons, TColumnGroup::Rights, "admin,manager,developer,regular,username,hourcostid", kNobody,
      kAdministrators, kNobody},
     {TRightsTable::Persons, TColumnGroup::Shared, "notes", kNobody, kEveryPerson, kNobody},
     {TRightsTable::HourCost, TColumnGroup::Row, "", kAdministrators, kAdministrators, kAdministrators},

@@ -88,7 +88,8 @@ void AddFlags(TNorvaneObjectDialog& dialog, const std::shared_ptr<INorvanePerson
   Add<TNorvanePersonDialogAdminElement>(dialog, row, rightsReadOnly);
   Add<TNorvanePersonDialogTeamElement>(dialog, row, readOnly);
   Add<TNorvanePersonDialogVacantElement>(dialog, row, readOnly);
-  Add<TNorvanePersonDialogRegularElement>(dialog, row, readOnly);
+  // Regular opens the projects whose deputies include every regular developer: a right like the three above.
+  Add<TNorvanePersonDialogRegularElement>(dialog, row, rightsReadOnly);
 }
 
 }  // namespace

@@ -143,6 +143,8 @@ const TCase kRefused[] = {
     {"UserDropsTheirDeveloperFlag", "Cleo", "UPDATE quillon.Persons SET Developer = false WHERE PersonId = 4;"},
     {"ManagerMakesThemselvesDeveloper", "Mia", "UPDATE quillon.Persons SET Developer = true WHERE PersonId = 3;"},
     {"UserMakesThemselvesAdministrator", "Cleo", "UPDATE quillon.Persons SET Admin = true WHERE PersonId = 4;"},
+    // Regular opens every project whose deputies include all regular developers.
+    {"UserMakesThemselvesRegular", "Cleo", "UPDATE quillon.Persons SET Regular = NOT Regular WHERE PersonId = 4;"},
     {"ManagerAddsAPerson", "Mia", "INSERT INTO quillon.Persons(Initials, FirstName) VALUES ('XX', 'Ghost');"},
     {"ManagerRemovesAPerson", "Mia", "DELETE FROM quillon.Persons WHERE PersonId = 6;"},
     {"ManagerRenamesAnotherPerson", "Mia", "UPDATE quillon.Persons SET LastName = 'X' WHERE PersonId = 4;"},

@@ -51,6 +51,11 @@ void MainWindowFixture::OpenWindowOn(const db::ConnectionParams& Params, bool Sh
 {
     window = std::make_unique<TQuillonMainForm>();
     window->SetTerminateHandler([this] { ++terminateCalls; });
+    // A restart would start the test program again: it is recorded instead.
+    window->SetRestartStarter([this](const QString&, const QStringList&) {
+        ++restartCalls;
+        return true;
+    });
     window->PrepareDataModule(Params);
     ASSERT_TRUE(window->DataModule()->Connect()) << window->DataModule()->ConnectionErrorMsg();
     window->Init(true, false, false);

@@ -41,6 +41,8 @@ class MainWindowFixture : public ::testing::Test {
   std::unique_ptr<TMessageServiceGuard> messageGuard;
   std::unique_ptr<TQuillonMainForm> window;
   int terminateCalls = 0;
+  // Times the window started the program again (the database moved past its version).
+  int restartCalls = 0;
   // Fails the test on a Qt font warning; from SetUp to the end of TearDown.
   std::unique_ptr<TQtFontWarningCheck> fontWarnings;
 };

@@ -59,6 +59,11 @@ void SampleMainWindowFixture::OpenWindow(TNorvaniaGetNewsAgent* Agent, bool Show
 {
     window = std::make_unique<TQuillonMainForm>();
     window->SetTerminateHandler([this] { ++terminateCalls; });
+    // A restart would start the test program again: it is recorded instead.
+    window->SetRestartStarter([this](const QString&, const QStringList&) {
+        ++restartCalls;
+        return true;
+    });
     if (Agent != nullptr)
         window->SetNewsAgent(Agent);
     window->PrepareDataModule(file->Params());
