@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPaintDevice>
 #include <QPixmap>
-#include <QTransform>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -42,10 +42,28 @@ QImage CastLikeQtShadow(const QImage& Shape, QPointF Offset, qreal Radius, const
   return Drawn.copy(QRect(QPoint(static_cast<int>(Away), 0), Shape.size()));
 }
 
+// What the kept pictures of all shadow effects take in Qt's pixmap cache, in kilobytes. Main thread only.
+qint64 PicturesKilobytes = 0;
+// Qt's own default room for everything else in the cache.
+constexpr qint64 kOtherPixmapsKilobytes = 10240;
+constexpr qint64 kMostKilobytes = 1 << 20;
+
 }  // namespace
 
 TPresentationShapeShadowEffect::TPresentationShapeShadowEffect(TShapePainter PaintShape, QObject* Owner)
     : QGraphicsEffect(Owner), PaintShape_(std::move(PaintShape)) {}
+
+TPresentationShapeShadowEffect::~TPresentationShapeShadowEffect() { PicturesKilobytes -= PictureKilobytes_; }
+
+void TPresentationShapeShadowEffect::MakeRoomForPicture(QSize Pixels) {
+  // A cache too small for all the pictures on screen would drop one at each insertion, and every
+  // frame would render them all again. The limit is only raised, never lowered.
+  PicturesKilobytes -= PictureKilobytes_;
+  PictureKilobytes_ = static_cast<qint64>(Pixels.width()) * Pixels.height() * 4 / 1024 + 1;
+  PicturesKilobytes += PictureKilobytes_;
+  const qint64 Wanted = std::min(kOtherPixmapsKilobytes + PicturesKilobytes, kMostKilobytes);
+  if (QPixmapCache::cacheLimit() < Wanted) QPixmapCache::setCacheLimit(static_cast<int>(Wanted));
+}
 
 void TPresentationShapeShadowEffect::SetShadow(const QColor& Color, QPointF Offset, double BlurRadius) {
   if (Color == Color_ && Offset == Offset_ && BlurRadius == BlurRadius_) return;
@@ -91,6 +109,12 @@ void TPresentationShapeShadowEffect::MakeShadow(QSize Size, qreal PixelRatio) {
   ++ShadowRenders_;
 }
 
+bool TPresentationShapeShadowEffect::PictureIsCurrent(QSize Size, qreal PixelRatio) const {
+  // Shared means Qt's cache still holds the picture, so nothing inside the widget asked to repaint.
+  return !Picture_.isNull() && !Picture_.isDetached() && Picture_.devicePixelRatio() == PixelRatio &&
+         Picture_.deviceIndependentSize().toSize() == Size;
+}
+
 void TPresentationShapeShadowEffect::draw(QPainter* Painter) {
   const QSize Size = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect().size();
   const qreal PixelRatio = Painter->device() ? Painter->device()->devicePixelRatio() : 1.0;
@@ -98,11 +122,15 @@ void TPresentationShapeShadowEffect::draw(QPainter* Painter) {
     if (!ShadowValid_ || ShadowSize_ != Size || ShadowRatio_ != PixelRatio) MakeShadow(Size, PixelRatio);
     Painter->drawImage(ShadowOrigin_, Shadow_);
   }
-  // The widget paints itself with its own offset into the device, as with no effect; under the
-  // effect's translated painter it would be moved twice. The painter is Qt's for this one draw (its
-  // state is put back or the painter ended after it), and the widget's painting leaves it unusable.
-  Painter->setWorldTransform(QTransform());
-  drawSource(Painter);
+  if (Size.isEmpty()) return;
+  if (!PictureIsCurrent(Size, PixelRatio)) {
+    // Dropped first, so that the cache's room is not counted twice and the old picture freed.
+    Picture_ = QPixmap();
+    MakeRoomForPicture(Size * PixelRatio);
+    Picture_ = sourcePixmap(Qt::LogicalCoordinates, &PictureOrigin_, QGraphicsEffect::NoPad);
+    ++PictureRenders_;
+  }
+  Painter->drawPixmap(PictureOrigin_, Picture_);
 }
 
 }  // namespace quillon

@@ -3,13 +3,20 @@
 // A drop shadow cast by a widget's shape rather than by everything it paints: the shape (a panel's
 // fill and outline, painted by the owner's callback) is blurred once into an image, kept while the
 // widget's size, the shadow's colour, offset and blur and the device pixel ratio stay the same, and
-// drawn under the widget at each paint. The widget and its children then paint straight onto the
-// window as without an effect, so a repaint of a small part costs only that part. It looks as a
-// QGraphicsDropShadowEffect on the bare shape does. Main thread only.
+// drawn under the widget at each paint. It looks as a QGraphicsDropShadowEffect on the bare shape does.
+//
+// The widget's own picture (it and its children, rendered once onto a transparent pixmap) is kept
+// too and drawn over the shadow at each paint, so an animated background behind the widget repaints
+// the background and blends two pictures, never the widget's content. The picture is the one Qt keeps
+// for the effect's source (sourcePixmap): Qt drops it when the widget or any widget inside it asks
+// for a repaint (update, repaint, a child shown, hidden or moved) or is resized, and the effect then
+// renders the widget afresh. Main thread only.
 
 #include <QColor>
 #include <QGraphicsEffect>
 #include <QImage>
+#include <QPixmap>
+#include <QPoint>
 #include <QPointF>
 #include <QSize>
 
@@ -25,6 +32,7 @@ class TPresentationShapeShadowEffect : public QGraphicsEffect {
   using TShapePainter = std::function<void(QPainter&, QSize)>;
 
   TPresentationShapeShadowEffect(TShapePainter PaintShape, QObject* Owner);
+  ~TPresentationShapeShadowEffect() override;
 
   void SetShadow(const QColor& Color, QPointF Offset, double BlurRadius);
   QColor Color() const { return Color_; }
@@ -34,6 +42,8 @@ class TPresentationShapeShadowEffect : public QGraphicsEffect {
   void InvalidateShape();
   // How many times the shadow image was made.
   int ShadowRenders() const { return ShadowRenders_; }
+  // How many times the widget's own picture was rendered.
+  int PictureRenders() const { return PictureRenders_; }
 
   QRectF boundingRectFor(const QRectF& Rect) const override;
 
@@ -42,6 +52,8 @@ class TPresentationShapeShadowEffect : public QGraphicsEffect {
 
  private:
   void MakeShadow(QSize Size, qreal PixelRatio);
+  bool PictureIsCurrent(QSize Size, qreal PixelRatio) const;
+  void MakeRoomForPicture(QSize Pixels);
 
   TShapePainter PaintShape_;
   QColor Color_ = QColor(63, 63, 63, 180);
@@ -54,6 +66,13 @@ class TPresentationShapeShadowEffect : public QGraphicsEffect {
   qreal ShadowRatio_ = 0;
   bool ShadowValid_ = false;
   int ShadowRenders_ = 0;
+  // The widget's picture, shared with Qt's pixmap cache while Qt holds it there: once Qt has dropped
+  // its copy (the widget changed) this one is no longer shared and is rendered again.
+  QPixmap Picture_;
+  QPoint PictureOrigin_;
+  int PictureRenders_ = 0;
+  // What this picture was given in Qt's pixmap cache, in kilobytes.
+  qint64 PictureKilobytes_ = 0;
 };
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
 // The framed panel's drop shadow, cast by the panel's shape and kept between paints: it looks as
 // Qt's drop shadow effect on the same panel does, and is made again only when the panel's size or
-// style changes.
+// style changes. The panel's own picture is kept too: a window repainting behind the panel (an
+// animated background) blends it, and the panel is drawn again only when it or a child changed.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,15 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QPainter>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 
 #include "presentation/elements/PresentationShapeShadowEffect.h"
 #include "presentation/elements/TNorvanePresentationStyledFrameRectangle.h"
@@ -127,6 +132,117 @@ TEST(PresentationShapeShadow, KeepsTheShadowUntilSizeOrStyleChanges) {
     Row.Change();
     Paint(Window);
     EXPECT_EQ(Shadow.ShadowRenders(), Row.Renders);
+  }
+}
+
+// A child of a panel that fills itself, lighter while the pointer is over it, and counts its paints.
+class HoverBox : public QWidget {
+ public:
+  using QWidget::QWidget;
+  static constexpr QRgb kPlain = qRgb(40, 60, 200);
+  static constexpr QRgb kLit = qRgb(250, 220, 40);
+  int Paints = 0;
+  bool Lit = false;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    ++Paints;
+    QPainter(this).fillRect(rect(), QColor(Lit ? kLit : kPlain));
+  }
+  void enterEvent(QEnterEvent*) override { Lit = true; update(); }
+  void leaveEvent(QEvent*) override { Lit = false; update(); }
+};
+
+// A window whose whole ground changes colour at every frame, as the animated backgrounds do.
+class AnimatedGround : public QWidget {
+ public:
+  explicit AnimatedGround(QWidget* Owner = nullptr) : QWidget(Owner) {
+    connect(&Frames, &QTimer::timeout, this, [this] { ++Frame; update(); });
+    Frames.start(10);
+  }
+  int Frame = 0;
+  QTimer Frames;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor::fromHsv(Frame * 7 % 360, 120, 90)); }
+};
+
+struct PanelInWindow {
+  explicit PanelInWindow(double ShadowDistance = 3, double ShadowSoftness = 0.3) {
+    Window.resize(400, 300);
+    Panel = new TNorvanePresentationStyledFrameRectangle(&Window);
+    Panel->setGeometry(30, 30, 260, 180);
+    Panel->ApplyPresentationStyle(FrameStyle("$FF000000", ShadowDistance, ShadowSoftness, 0.6), {});
+    Box = new HoverBox(Panel);
+    Box->setGeometry(40, 40, 100, 60);
+    Window.show();
+  }
+  AnimatedGround Window;
+  TNorvanePresentationStyledFrameRectangle* Panel;
+  HoverBox* Box;
+};
+
+TEST(PresentationPanelPicture, BackgroundFramesBlendTheKeptPictureAndAHoverShowsAtOnce) {
+  PanelInWindow W;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W.Window));
+  const TPresentationShapeShadowEffect& Shadow = *W.Panel->Shadow();
+  QTRY_VERIFY(W.Box->Paints > 0);
+  const int PaintsBefore = W.Box->Paints;
+  const int RendersBefore = Shadow.PictureRenders();
+  const int FrameBefore = W.Window.Frame;
+  QTRY_VERIFY_WITH_TIMEOUT(W.Window.Frame >= FrameBefore + 20, 20000);
+  QCoreApplication::processEvents();
+  // Twenty background frames later the panel's content was not painted again.
+  EXPECT_EQ(W.Box->Paints, PaintsBefore);
+  EXPECT_EQ(Shadow.PictureRenders(), RendersBefore);
+
+  // The pointer over the box lights it on screen while the background keeps animating, and off again.
+  const QPoint InBox = W.Box->mapTo(&W.Window, W.Box->rect().center());
+  const auto ShownAt = [&](QPoint At) { return W.Window.grab().toImage().pixel(At); };
+  QTest::mouseMove(&W.Window, QPoint(350, 260));
+  QTest::mouseMove(&W.Window, InBox);
+  QTRY_VERIFY_WITH_TIMEOUT(W.Box->Lit, 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(ShownAt(InBox), HoverBox::kLit, 10000);
+  QTest::mouseMove(&W.Window, QPoint(350, 260));
+  QTRY_COMPARE_WITH_TIMEOUT(ShownAt(InBox), HoverBox::kPlain, 10000);
+  EXPECT_GT(Shadow.PictureRenders(), RendersBefore);
+}
+
+TEST(PresentationPanelPicture, TheKeptPictureLooksAsAFreshlyDrawnPanel) {
+  struct Step {
+    const char* What;
+    std::function<void(PanelInWindow&)> Change;
+  };
+  const Step Steps[] = {
+      {"as first shown", [](PanelInWindow&) {}},
+      {"child lit", [](PanelInWindow& W) { W.Box->Lit = true; W.Box->update(); }},
+      {"child moved", [](PanelInWindow& W) { W.Box->move(90, 70); }},
+      {"child hidden", [](PanelInWindow& W) { W.Box->hide(); }},
+      {"panel resized", [](PanelInWindow& W) { W.Panel->resize(300, 200); }},
+      {"panel restyled", [](PanelInWindow& W) {
+         W.Panel->ApplyPresentationStyle(FrameStyle("$FF000000", 0, 0, 0.6, "$80203040", 4), {});
+       }},
+  };
+  // No shadow, so that only the panel's own picture is compared.
+  PanelInWindow W(0, 0);
+  W.Window.Frames.stop();
+  const TPresentationShapeShadowEffect& Shadow = *W.Panel->Shadow();
+  for (std::size_t Done = 0; Done < std::size(Steps); ++Done) {
+    SCOPED_TRACE(Steps[Done].What);
+    Steps[Done].Change(W);
+    // Drawn twice: the second time from the kept picture.
+    const QImage First = Paint(W.Window);
+    const int Renders = Shadow.PictureRenders();
+    const QImage Kept = Paint(W.Window);
+    EXPECT_EQ(Shadow.PictureRenders(), Renders);
+    EXPECT_EQ(LargestDifference(Kept, First), 0);
+
+    // The same panel, changed the same way, drawn straight onto its window with no effect.
+    PanelInWindow Reference(0, 0);
+    Reference.Window.Frames.stop();
+    for (std::size_t Step = 0; Step <= Done; ++Step) Steps[Step].Change(Reference);
+    Reference.Panel->setGraphicsEffect(nullptr);
+    EXPECT_LE(LargestDifference(Kept, Paint(Reference.Window)), 1);
   }
 }
 

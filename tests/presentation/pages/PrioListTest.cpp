@@ -381,6 +381,7 @@ TEST_F(PrioList, TheTimelinesDateAxisFollowsItsScaleAndPan) {
   for (const Case& c : {Case{10, -500, -500}, Case{2.5, -40, -40}, Case{20, 30, 0}}) {
     line.SetPixelsPerDay(c.pixelsPerDay);
     line.LumioPan = QPointF(c.pan, 0);
+    line.update();  // the pan is a plain field: who sets it asks for the repaint, as the page's keys do
     ASSERT_FALSE(line.grab().isNull());
     const TPresentationDrawTimeline& axis = line.DateAxis();
     EXPECT_DOUBLE_EQ(axis.PixelsPerDay(), c.pixelsPerDay);

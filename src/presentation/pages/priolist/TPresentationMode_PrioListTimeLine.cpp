@@ -46,7 +46,9 @@ TPresentationMode_PrioListTimeLine::TPresentationMode_PrioListTimeLine(
 TPresentationMode_PrioListTimeLine::~TPresentationMode_PrioListTimeLine() = default;
 
 void TPresentationMode_PrioListTimeLine::SetPixelsPerDay(double Value) {
+  const double Before = PixelsPerDay;
   PixelsPerDay = std::clamp(Value, kPresentationMinPixelsPerDay, kPresentationMaxPixelsPerDay);
+  if (PixelsPerDay != Before) update();
 }
 
 void TPresentationMode_PrioListTimeLine::UpdateLayout() {
