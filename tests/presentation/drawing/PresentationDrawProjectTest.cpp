@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "core/Clock.h"
+#include "core/config/TQuillon_StyleConfig.h"
 #include "core/settings/NorvaneSystemConfig.h"
 #include "fixture/PlanFixture.h"
 #include "model/tree/NorvaneProjectTree.h"
@@ -483,6 +484,8 @@ TEST_F(PresentationDrawProjectTest, TheAxisSpansTheLongPlanHorizon) {
   // A date holiday on day 1500 (a Wednesday) and the planned work on days 1500 and 1502.
   Plan.AddScheduleRule({.RuleType = 5, .ConditionDateA = kToday + 1500});
   Future = {{kToday + 1500, 1, PrjId, A->GetActId()}, {kToday + 1502, 1, PrjId, A->GetActId()}};
+  // The day colours come from the style; a test run on its own has not read it yet.
+  GlobalStyleConfig().CheckInit();
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     SystemConfigValue(NSCV_UseLongPlan).ValueAsBoolean = C.UseLongPlan;
