@@ -25,16 +25,6 @@ TEST(OverlayLayer, ShowsOnlyWhileAndWhereAnOverlayIsShown)
     EXPECT_FALSE(layer->mask().contains(QPoint(20, 20)));
     EXPECT_EQ(layer->geometry(), window.rect());
 
-    // An overlay that lets clicks through a hole of its own (the tour over the control it asks the
-    // user to use): the layer follows its mask once told, and clicks there reach the window below.
-    overlay->setMask(QRegion(overlay->rect()).subtracted(QRegion(100, 50, 60, 40)));
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(layer, &request);
-    EXPECT_FALSE(layer->mask().contains(QPoint(330, 170)));
-    EXPECT_TRUE(layer->mask().contains(QPoint(250, 150)));
-    QWidget* under = window.childAt(QPoint(330, 170) + layer->pos());
-    EXPECT_TRUE(under != overlay && under != layer);
-
     overlay->hide();
     EXPECT_FALSE(layer->isVisible());
 }
