@@ -89,15 +89,6 @@ class DemoTour : public ::testing::Test {
   // ignores clicks meanwhile), and waits until it has settled.
   void SelectTab(TMainTabEnum Tab) { ASSERT_TRUE(ShowPage(*window_, Tab, PageChangeBy::Click)); }
 
-  // Starts, leaves the welcome at once and gives the window its default size.
-  void StartPastTheWelcomeAtDefaultSize() {
-    Start();
-    Settle();
-    QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);
-    window_->resize(TQuillonMainForm::kClientWidth, TQuillonMainForm::kClientHeight);
-    QCoreApplication::processEvents();  // the layouts follow the size
-  }
-
   TWuboTourDriver* Driver() const { return window_->findChild<TWuboTourDriver*>(QStringLiteral("WuboTourDriver")); }
   int ShownStep() const {
     const TWuboStep* step = Driver()->StateRecord().ActiveStep();
@@ -342,7 +333,11 @@ TEST_F(DemoTour, TheDialogStaysInsideASmallerWindow) {
 // (found under the mouse as a user's click finds it, not behind the overlay) and then goes on; a
 // click elsewhere on the overlay still goes on as on every step.
 TEST_F(DemoTour, StepsThatAskForAnActionLetItReachTheControlAndGoOn) {
-  StartPastTheWelcomeAtDefaultSize();
+  Start();
+  Settle();
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
+  window_->resize(TQuillonMainForm::kClientWidth, TQuillonMainForm::kClientHeight);
+  QCoreApplication::processEvents();  // the layouts follow the size
   const auto startFromContents = [&](const QString& title) {
     QTest::mouseClick(window_->HelpButton(), Qt::LeftButton);
     ClickDialogButton(title);
@@ -572,7 +567,11 @@ TEST_F(DemoTour, TheBoardsStoryChaptersShowTheProjectTheyTellOf) {
 // buttons and the help button are checked from the start; the controls inside a page once that
 // page is open.
 TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
-  StartPastTheWelcomeAtDefaultSize();
+  Start();
+  Settle();
+  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
+  window_->resize(TQuillonMainForm::kClientWidth, TQuillonMainForm::kClientHeight);
+  QCoreApplication::processEvents();  // the layouts follow the size
   QWidget* layer = window_->OverlayLayout();
   ASSERT_EQ(layer->size(), QSize(1300, 700));
   const auto covers = [&](int stepId, QWidget* control) {
