@@ -88,10 +88,8 @@ private:
 };
 
 // The layer above the pages that holds the overlays (the description overlay, the home calendar).
-// It shows only while one of its children is shown, and only where they are (within a child's mask
-// where it has one: the tour lets clicks through to the control it asks the user to use): clicks
-// elsewhere go through to the page below. A child whose mask changed sends the layer a layout
-// request, which brings the layer up to date.
+// It shows only while one of its children is shown, and only where they are: clicks elsewhere go
+// through to the page below.
 class TOverlayLayer final : public QWidget {
 public:
     explicit TOverlayLayer(QWidget* Parent) : QWidget(Parent)
@@ -110,8 +108,6 @@ protected:
         }
         if (Event->type() == QEvent::ChildAdded || Event->type() == QEvent::ChildRemoved)
             QMetaObject::invokeMethod(this, [this] { Follow(); }, Qt::QueuedConnection);
-        if (Event->type() == QEvent::LayoutRequest)
-            Follow();
         return QWidget::event(Event);
     }
 
@@ -140,7 +136,7 @@ private:
         QRegion shown;
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!child->isHidden())
-                shown += child->mask().isEmpty() ? QRegion(child->geometry()) : child->mask().translated(child->pos());
+                shown += child->geometry();
         }
         if (shown.isEmpty()) {
             hide();

@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeView>
 
 #include <filesystem>
 #include <functional>
@@ -327,127 +326,6 @@ TEST_F(DemoTour, TheDialogStaysInsideASmallerWindow) {
     if (step->Has(TWuboElement::WUBO_HINT))
       if (const std::optional<QRectF> caption = captionRect(*step)) EXPECT_TRUE(room.contains(*caption));
   }
-}
-
-// A step that asks for an action on its highlighted control lets the action through to the control
-// (found under the mouse as a user's click finds it, not behind the overlay) and then goes on; a
-// click elsewhere on the overlay still goes on as on every step.
-TEST_F(DemoTour, StepsThatAskForAnActionLetItReachTheControlAndGoOn) {
-  Start();
-  Settle();
-  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
-  window_->resize(TQuillonMainForm::kClientWidth, TQuillonMainForm::kClientHeight);
-  QCoreApplication::processEvents();  // the layouts follow the size
-  const auto startFromContents = [&](const QString& title) {
-    QTest::mouseClick(window_->HelpButton(), Qt::LeftButton);
-    ClickDialogButton(title);
-  };
-  const auto continueTo = [&](int step) {
-    while (ShownStep() != step && ShownStep() > 0 && !::testing::Test::HasFailure())
-      ClickDialogButton(QStringLiteral("continue ..."));
-    Settle();
-  };
-  // The widget a user's mouse meets at Point of the window, and Point in its coordinates.
-  const auto underMouse = [&](QPoint Point) -> std::pair<QWidget*, QPoint> {
-    QWidget* under = window_->childAt(Point);
-    EXPECT_NE(under, nullptr);
-    if (!under) return {nullptr, {}};
-    // Neither the guide's overlay nor the layer that holds it.
-    EXPECT_FALSE(under == window_->OverlayLayout() || window_->OverlayLayout()->isAncestorOf(under))
-        << "the overlay takes the action at " << Point.x() << "," << Point.y();
-    return {under, under->mapFrom(window_.get(), Point)};
-  };
-  const auto rowPoint = [&](QTreeView* tree, const QString& name) -> QPoint {
-    const QModelIndexList found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1,
-                                                       Qt::MatchExactly | Qt::MatchRecursive);
-    EXPECT_FALSE(found.isEmpty()) << name.toStdString();
-    if (found.isEmpty()) return {};
-    tree->scrollTo(found.first());
-    QCoreApplication::processEvents();
-    return tree->viewport()->mapTo(window_.get(), tree->visualRect(found.first()).center());
-  };
-  const QString portal = QStringLiteral("Customer Portal Relaunch");
-
-  // "Click here" on the planning board's button: the board opens and its chapter begins, once.
-  startFromContents(QStringLiteral("Navigation"));
-  continueTo(122);
-  ASSERT_EQ(ShownStep(), 122);
-  QWidget* boardButton = window_->MainTabSelect()->TabButton(QZK_TAB_ZEPHRA);
-  ASSERT_TRUE(WaitForLoadEnd());  // the bar takes no page change while the home page refreshes
-  {
-    const auto [under, at] = underMouse(boardButton->mapTo(window_.get(), boardButton->rect().center()));
-    ASSERT_NE(under, nullptr);
-    QTest::mouseClick(under, Qt::LeftButton, {}, at);
-  }
-  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_ZEPHRA; }, 30000));
-  ASSERT_TRUE(WaitForLoadEnd());
-  EXPECT_TRUE(QTest::qWaitFor([this] { return ShownStep() == 201; }, 10000)) << ShownStep();
-
-  // The double-click on a project in the board's tree opens it, and the step goes on.
-  TZephraFrame* board = window_->ZephraFrame();
-  ASSERT_NE(board, nullptr);
-  startFromContents(QStringLiteral("Project Creation"));
-  continueTo(266);
-  ASSERT_EQ(ShownStep(), 266);
-  // The chapter shows the project it tells of first.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return board->HeaderText() == QStringLiteral("Sensor Platform 3.0"); }, 30000));
-  ASSERT_TRUE(WaitForLoadEnd());
-  {
-    const auto [under, at] = underMouse(rowPoint(board->TreeView(), portal));
-    ASSERT_NE(under, nullptr);
-    // A user's double-click: a click, then the second press that is the double-click, and its release.
-    QTest::mouseClick(under, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(under, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(under, Qt::LeftButton, {}, at);
-  }
-  EXPECT_TRUE(QTest::qWaitFor([&] { return board->HeaderText() == portal; }, 30000)) << board->HeaderText().toStdString();
-  EXPECT_TRUE(QTest::qWaitFor([this] { return ShownStep() == 268; }, 10000)) << ShownStep();
-  // Elsewhere a click is "next" as ever.
-  Settle();
-  QTest::mouseClick(Driver()->Overlay(), Qt::LeftButton, {}, QPoint(900, 650));
-  EXPECT_EQ(ShownStep(), 270);
-
-  // Choosing the project in the data page's tree.
-  SelectTab(QZK_TAB_DATA);
-  ASSERT_TRUE(WaitForLoadEnd());
-  window_->DataFrame()->ShowTab(DataFrameTabs_PrjReports);
-  ASSERT_TRUE(WaitForLoadEnd());
-  startFromContents(QStringLiteral("Reports"));
-  continueTo(802);
-  ASSERT_EQ(ShownStep(), 802);
-  QTreeView* dataTree = nullptr;
-  for (QTreeView* tree : window_->DataFrame()->findChildren<QTreeView*>(QStringLiteral("tvProjects")))
-    if (!dataTree && tree->isVisible()) dataTree = tree;
-  ASSERT_NE(dataTree, nullptr);
-  {
-    const auto [under, at] = underMouse(rowPoint(dataTree, portal));
-    ASSERT_NE(under, nullptr);
-    QTest::mouseClick(under, Qt::LeftButton, {}, at);
-  }
-  EXPECT_EQ(dataTree->currentIndex().data().toString(), portal);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return ShownStep() == 804; }, 10000)) << ShownStep();
-
-  // "Reset History" on the settings step resets the history instead of ending the chapter.
-  SelectTab(QZK_TAB_SETTINGS);
-  ASSERT_TRUE(WaitForLoadEnd());
-  startFromContents(QStringLiteral("Settings"));
-  ASSERT_EQ(ShownStep(), 900);
-  Settle();
-  auto* reset = window_->findChild<QPushButton*>(QStringLiteral("bWuboReset"));
-  auto* stats = window_->findChild<QLabel*>(QStringLiteral("lWuboStats"));
-  ASSERT_TRUE(reset && stats);
-  EXPECT_NE(stats->text(), QStringLiteral("0 % Completed"));
-  {
-    const auto [under, at] = underMouse(reset->mapTo(window_.get(), reset->rect().center()));
-    ASSERT_EQ(under, reset);
-    QTest::mouseClick(under, Qt::LeftButton, {}, at);
-  }
-  EXPECT_EQ(stats->text(), QStringLiteral("0 % Completed"));
-  // The emptied history holds no chapter, the settings one neither; the guide rests.
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(Driver()->StateRecord().ChapterStates.empty());
-  EXPECT_EQ(ShownStep(), -1);
-  EXPECT_EQ(stats->text(), QStringLiteral("0 % Completed"));
 }
 
 // The settings page carries the tour's group among its launcher links: unticked it sends the guide
