@@ -92,6 +92,7 @@ constexpr std::string_view kPersonRightsGuardFunction =
     "  ELSIF NEW.Admin IS DISTINCT FROM OLD.Admin OR NEW.Manager IS DISTINCT FROM OLD.Manager\n"
     "        OR NEW.UserName IS DISTINCT FROM OLD.UserName\n"
     "        OR to_jsonb(NEW)->'developer' IS DISTINCT FROM to_jsonb(OLD)->'developer'\n"
+    "        OR to_jsonb(NEW)->'regular' IS DISTINCT FROM to_jsonb(OLD)->'regular'\n"
     "        OR to_jsonb(NEW)->'hourcostid' IS DISTINCT FROM to_jsonb(OLD)->'hourcostid' THEN\n"
     "    RAISE EXCEPTION 'Not authorised to change rights or user names.' USING ERRCODE = '42501';\n"
     "  ELSIF to_jsonb(NEW) IS DISTINCT FROM to_jsonb(OLD)\n"
