@@ -56,11 +56,12 @@ class RoleLoginDialogFixture : public ::testing::TestWithParam<TRoleCase<ItemT, 
     database_.reset();
   }
 
-  // The seed rows (tables named with "quillon.") and the persons' logins.
+  // The rows the test starts from (statements that name each table with its schema, "quillon.")
+  // and a login for each person.
   virtual std::string Seed() const = 0;
   virtual std::vector<TRoleLogin> Logins() const = 0;
 
-  // Blocking. A workstation on user's own login with its registry read, the person personId as the
+  // Blocking. A workstation on the user's own login with its registry read, the person personId as the
   // current user; answers that person (null, and a test failure, when the registry has none).
   std::shared_ptr<INorvanePersonsItem> LogIn(const std::string& user, int32_t personId) {
     station_ = database_->Workstation(user, personId);
