@@ -61,6 +61,27 @@ namespace {
 // A point on the timeline's date header, where no hint shows.
 constexpr int kTimelineHeaderBottom = 20;
 
+// The first project row of the follow-up tree (under its first category that holds one), or null.
+TQuillon_ProjectTreeViewItem* FirstProjectRow(TQuillonDataFollowUpFrame& FollowUp)
+{
+  TQuillon_ProjectTreeViewItem* projectRow = nullptr;
+  for (const auto& row : FollowUp.TreeCtrl()->Model()->TopLevel()) {
+    for (const auto& child : row->Children())
+      if (!projectRow && child->NodeType() == NPTNODE_PROJECT) projectRow = child.get();
+    if (!projectRow && row->NodeType() == NPTNODE_PROJECT) projectRow = row.get();
+  }
+  return projectRow;
+}
+
+// The id of the project's last activity in the registry's list, 0 when it has none.
+int32_t LastActivityOf(const TNorvaneDataRegistry& Registry, int32_t PrjId)
+{
+  int32_t actId = 0;
+  for (const auto& act : Registry.GetActList())
+    if (act && !act->GetIsDeleted() && act->GetPrjId() == PrjId) actId = act->GetActId();
+  return actId;
+}
+
 class FollowUpInMainWindow : public SampleMainWindowFixture {
  protected:
   TQuillonDataFollowUpFrame* OpenFollowUp(int Tab)
@@ -233,17 +254,10 @@ TEST_F(FollowUpInMainWindow, TheTimelineHintKeysPanAndZoom)
 
   // The first project row of the tree; seven reports on one of its activities today.
   QTreeView* tree = followUp->TreeView();
-  TQuillon_ProjectTreeViewItem* projectRow = nullptr;
-  for (const auto& row : followUp->TreeCtrl()->Model()->TopLevel()) {
-    for (const auto& child : row->Children())
-      if (!projectRow && child->NodeType() == NPTNODE_PROJECT) projectRow = child.get();
-    if (!projectRow && row->NodeType() == NPTNODE_PROJECT) projectRow = row.get();
-  }
+  TQuillon_ProjectTreeViewItem* projectRow = FirstProjectRow(*followUp);
   ASSERT_NE(projectRow, nullptr);
   const int32_t prjId = projectRow->Node()->GetNodeId();
-  int32_t actId = 0;
-  for (const auto& act : window->Registry()->GetActList())
-    if (act && !act->GetIsDeleted() && act->GetPrjId() == prjId) actId = act->GetActId();
+  const int32_t actId = LastActivityOf(*window->Registry(), prjId);
   ASSERT_GT(actId, 0);
   std::vector<int32_t> people;
   for (const auto& person : window->Registry()->GetPersonsList())
@@ -388,17 +402,10 @@ TEST_F(FollowUpInMainWindow, TheTimelineDrawsWithTheSharedTimelinePainters)
   free->SetConditionDateA(IncDay(today, -4));
 
   // The first project row: one hour on a day it had none, and a long day today.
-  TQuillon_ProjectTreeViewItem* projectRow = nullptr;
-  for (const auto& row : followUp->TreeCtrl()->Model()->TopLevel()) {
-    for (const auto& child : row->Children())
-      if (!projectRow && child->NodeType() == NPTNODE_PROJECT) projectRow = child.get();
-    if (!projectRow && row->NodeType() == NPTNODE_PROJECT) projectRow = row.get();
-  }
+  TQuillon_ProjectTreeViewItem* projectRow = FirstProjectRow(*followUp);
   ASSERT_NE(projectRow, nullptr);
   const int32_t prjId = projectRow->Node()->GetNodeId();
-  int32_t actId = 0;
-  for (const auto& act : window->Registry()->GetActList())
-    if (act && !act->GetIsDeleted() && act->GetPrjId() == prjId) actId = act->GetActId();
+  const int32_t actId = LastActivityOf(*window->Registry(), prjId);
   ASSERT_GT(actId, 0);
   followUp->SetFromDate(IncDay(today, -30));
   const std::vector<float> before = timeline->DayHours(projectRow->Node(), 0);
