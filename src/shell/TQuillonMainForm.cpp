@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -39,6 +40,7 @@
 #include "scheduling/NorvaneCalcTimeDist.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "scheduling/NorvaneWorkSchedule.h"
+#include "shell/OverlayPassThrough.h"
 #include "shell/TMainTabSelect.h"
 #include "shell/login/QuillonDatabaseKey.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
@@ -89,7 +91,8 @@ private:
 
 // The layer above the pages that holds the overlays (the description overlay, the home calendar).
 // It shows only while one of its children is shown, and only where they are: clicks elsewhere go
-// through to the page below.
+// through to the page below, and so do clicks in the region a child names in its pass-through
+// property (OverlayPassThrough.h).
 class TOverlayLayer final : public QWidget {
 public:
     explicit TOverlayLayer(QWidget* Parent) : QWidget(Parent)
@@ -124,6 +127,11 @@ protected:
             if (Watched->parent() == this)
                 Follow();
             break;
+        case QEvent::DynamicPropertyChange:
+            if (Watched->parent() == this &&
+                static_cast<QDynamicPropertyChangeEvent*>(Event)->propertyName() == kOverlayPassThroughProperty)
+                Follow();
+            break;
         default:
             break;
         }
@@ -135,8 +143,13 @@ private:
     {
         QRegion shown;
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!child->isHidden())
-                shown += child->geometry();
+            if (child->isHidden())
+                continue;
+            QRegion area(child->geometry());
+            const QVariant through = child->property(kOverlayPassThroughProperty);
+            if (through.isValid())
+                area -= through.value<QRegion>().translated(child->pos());
+            shown += area;
         }
         if (shown.isEmpty()) {
             hide();

@@ -10,10 +10,12 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QLabel>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <filesystem>
 #include <functional>
@@ -39,6 +41,8 @@
 #include "views/board/page/TZephraFrame.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/priority/TPrioFrame.h"
+#include "views/priority/TQuillon_PrioListPopulation.h"
+#include "views/priority/TQuillon_PrioListElement.h"
 #include "views/time/TTimeFrame.h"
 #include "support/SampleDatabase.h"
 #include "widgets/MessageService.h"
@@ -87,6 +91,15 @@ class DemoTour : public ::testing::Test {
   // Selects the page with a click on its button, once the page before has finished loading (the bar
   // ignores clicks meanwhile), and waits until it has settled.
   void SelectTab(TMainTabEnum Tab) { ASSERT_TRUE(ShowPage(*window_, Tab, PageChangeBy::Click)); }
+
+  // Starts, leaves the welcome at once and gives the window its default size.
+  void StartPastTheWelcomeAtDefaultSize() {
+    Start();
+    Settle();
+    QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);
+    window_->resize(TQuillonMainForm::kClientWidth, TQuillonMainForm::kClientHeight);
+    QCoreApplication::processEvents();  // the layouts follow the size
+  }
 
   TWuboTourDriver* Driver() const { return window_->findChild<TWuboTourDriver*>(QStringLiteral("WuboTourDriver")); }
   int ShownStep() const {
@@ -328,6 +341,144 @@ TEST_F(DemoTour, TheDialogStaysInsideASmallerWindow) {
   }
 }
 
+// A step that asks for an action on its highlighted control (a click, a double-click, a drag) lets
+// the action through to the control (the window sends the mouse past the overlay there, as a user's
+// click goes) and then goes on; a click elsewhere on the overlay still goes on as on every step.
+TEST_F(DemoTour, StepsThatAskForAnActionLetItReachTheControlAndGoOn) {
+  StartPastTheWelcomeAtDefaultSize();
+  const auto startFromContents = [&](const QString& title) {
+    QTest::mouseClick(window_->HelpButton(), Qt::LeftButton);
+    ClickDialogButton(title);
+  };
+  const auto continueTo = [&](int step) {
+    while (ShownStep() != step && ShownStep() > 0 && !::testing::Test::HasFailure())
+      ClickDialogButton(QStringLiteral("continue ..."));
+    Settle();
+  };
+  // A user's mouse at Point of the window goes where the window sends it (through the overlay
+  // layer's mask): it must meet a control there, neither the guide's overlay nor the layer holding it.
+  const auto meetsControl = [&](QPoint Point) {
+    QWidget* under = window_->childAt(Point);
+    const bool control = under && under != window_->OverlayLayout() && !window_->OverlayLayout()->isAncestorOf(under);
+    EXPECT_TRUE(control) << "the overlay takes the action at " << Point.x() << "," << Point.y();
+    return control;
+  };
+  const auto userClick = [&](QPoint Point) {
+    if (meetsControl(Point)) QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, Point);
+  };
+  const auto userDoubleClick = [&](QPoint Point) {
+    if (meetsControl(Point)) QTest::mouseDClick(window_->windowHandle(), Qt::LeftButton, {}, Point);
+  };
+  const auto rowPoint = [&](QTreeView* tree, const QString& name) -> QPoint {
+    const QModelIndexList found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1,
+                                                       Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_FALSE(found.isEmpty()) << name.toStdString();
+    if (found.isEmpty()) return {};
+    tree->scrollTo(found.first());
+    QCoreApplication::processEvents();
+    return tree->viewport()->mapTo(window_.get(), tree->visualRect(found.first()).center());
+  };
+  const QString portal = QStringLiteral("Customer Portal Relaunch");
+
+  // "Click here" on the planning board's button: the board opens and its chapter begins, once.
+  startFromContents(QStringLiteral("Navigation"));
+  continueTo(122);
+  ASSERT_EQ(ShownStep(), 122);
+  QWidget* boardButton = window_->MainTabSelect()->TabButton(QZK_TAB_ZEPHRA);
+  ASSERT_TRUE(WaitForLoadEnd());  // the bar takes no page change while the home page refreshes
+  userClick(boardButton->mapTo(window_.get(), boardButton->rect().center()));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->SelectedTab() == QZK_TAB_ZEPHRA; }, 30000));
+  ASSERT_TRUE(WaitForLoadEnd());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return ShownStep() == 201; }, 10000)) << ShownStep();
+
+  // The double-click on a project in the board's tree opens it, and the step goes on.
+  TZephraFrame* board = window_->ZephraFrame();
+  ASSERT_NE(board, nullptr);
+  startFromContents(QStringLiteral("Project Creation"));
+  continueTo(266);
+  ASSERT_EQ(ShownStep(), 266);
+  // The chapter shows the project it tells of first.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return board->HeaderText() == QStringLiteral("Sensor Platform 3.0"); }, 30000));
+  ASSERT_TRUE(WaitForLoadEnd());
+  userDoubleClick(rowPoint(board->TreeView(), portal));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return board->HeaderText() == portal; }, 30000)) << board->HeaderText().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([this] { return ShownStep() == 268; }, 10000)) << ShownStep();
+  // Elsewhere a click is "next" as ever.
+  Settle();
+  QTest::mouseClick(Driver()->Overlay(), Qt::LeftButton, {}, QPoint(900, 650));
+  EXPECT_EQ(ShownStep(), 270);
+
+  // A row of the priority list dragged onto another: the press meets the row, the drop (delivered as
+  // the drag's own loop delivers it, to the widget under the mouse that takes drops) reorders the
+  // list, and the step goes on.
+  SelectTab(QZK_TAB_PRIO);
+  ASSERT_TRUE(WaitForLoadEnd());
+  startFromContents(QStringLiteral("Milestone Priority List"));
+  continueTo(402);
+  ASSERT_EQ(ShownStep(), 402);
+  {
+    const auto& rows = window_->PrioFrame()->PrioList()->Rows();
+    ASSERT_GE(rows.size(), 5u);
+    TQuillon_PrioListElement* moved = rows[4];
+    const int32_t movedId = moved->MilestoneItem->GetMilestoneId();
+    const QPoint from = moved->mapTo(window_.get(), moved->rect().center());
+    const QPoint to = rows[1]->mapTo(window_.get(), rows[1]->rect().center());
+    ASSERT_TRUE(meetsControl(from) && meetsControl(to));
+    ASSERT_TRUE(moved->isAncestorOf(window_->childAt(from)) || window_->childAt(from) == moved);
+    QWidget* target = window_->childAt(to);
+    while (target && !target->acceptDrops()) target = target->parentWidget();
+    ASSERT_NE(target, nullptr);
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(kPrioListRowMimeType), QByteArray::number(moved->Tag));
+    const QPointF at = target->mapFrom(window_.get(), to);
+    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      const auto& now = window_->PrioFrame()->PrioList()->Rows();
+      return now.size() > 1 && now[1]->MilestoneItem && now[1]->MilestoneItem->GetMilestoneId() == movedId;
+    }, 30000));
+  }
+  EXPECT_TRUE(QTest::qWaitFor([this] { return ShownStep() == 404; }, 10000)) << ShownStep();
+
+  // Choosing the project in the data page's tree.
+  SelectTab(QZK_TAB_DATA);
+  ASSERT_TRUE(WaitForLoadEnd());
+  window_->DataFrame()->ShowTab(DataFrameTabs_PrjReports);
+  ASSERT_TRUE(WaitForLoadEnd());
+  startFromContents(QStringLiteral("Reports"));
+  continueTo(802);
+  ASSERT_EQ(ShownStep(), 802);
+  QTreeView* dataTree = nullptr;
+  for (QTreeView* tree : window_->DataFrame()->findChildren<QTreeView*>(QStringLiteral("tvProjects")))
+    if (!dataTree && tree->isVisible()) dataTree = tree;
+  ASSERT_NE(dataTree, nullptr);
+  userClick(rowPoint(dataTree, portal));
+  EXPECT_EQ(dataTree->currentIndex().data().toString(), portal);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return ShownStep() == 804; }, 10000)) << ShownStep();
+
+  // "Reset History" on the settings step resets the history instead of ending the chapter.
+  SelectTab(QZK_TAB_SETTINGS);
+  ASSERT_TRUE(WaitForLoadEnd());
+  startFromContents(QStringLiteral("Settings"));
+  ASSERT_EQ(ShownStep(), 900);
+  Settle();
+  auto* reset = window_->findChild<QPushButton*>(QStringLiteral("bWuboReset"));
+  auto* stats = window_->findChild<QLabel*>(QStringLiteral("lWuboStats"));
+  ASSERT_TRUE(reset && stats);
+  EXPECT_NE(stats->text(), QStringLiteral("0 % Completed"));
+  const QPoint resetCentre = reset->mapTo(window_.get(), reset->rect().center());
+  ASSERT_EQ(window_->childAt(resetCentre), reset);
+  userClick(resetCentre);
+  EXPECT_EQ(stats->text(), QStringLiteral("0 % Completed"));
+  // The emptied history holds no chapter, the settings one neither; the guide rests.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Driver()->StateRecord().ChapterStates.empty());
+  EXPECT_EQ(ShownStep(), -1);
+  EXPECT_EQ(stats->text(), QStringLiteral("0 % Completed"));
+}
+
 // The settings page carries the tour's group among its launcher links: unticked it sends the guide
 // away, ticked it brings it back, the reset empties the history.
 TEST_F(DemoTour, SettingsPageSwitchesTheGuideAndResetsItsHistory) {
@@ -445,11 +596,7 @@ TEST_F(DemoTour, TheBoardsStoryChaptersShowTheProjectTheyTellOf) {
 // buttons and the help button are checked from the start; the controls inside a page once that
 // page is open.
 TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
-  Start();
-  Settle();
-  QTest::mouseClick(Driver()->Overlay()->ExitButton(), Qt::LeftButton);  // the welcome, left at once
-  window_->resize(TQuillonMainForm::kClientWidth, TQuillonMainForm::kClientHeight);
-  QCoreApplication::processEvents();  // the layouts follow the size
+  StartPastTheWelcomeAtDefaultSize();
   QWidget* layer = window_->OverlayLayout();
   ASSERT_EQ(layer->size(), QSize(1300, 700));
   const auto covers = [&](int stepId, QWidget* control) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -16,6 +18,7 @@
 #include "demo/tour/TWuboPathButton.h"
 #include "demo/tour/WuboGlow.h"
 #include "demo/tour/WuboOverlayGeometry.h"
+#include "shell/OverlayPassThrough.h"
 #include "widgets/SimpleSkiaHtmlParser.h"
 
 namespace quillon {
@@ -205,7 +208,79 @@ void TWuboOverlay::ApplyFrame() {
     exitButton_->raise();
     menuButton_->raise();
   }
+  ApplyActionRegion(f);
   update();
+}
+
+void TWuboOverlay::ApplyActionRegion(const TWuboOverlayFrame& Frame) {
+  const TWuboStep* step = machine_->ActiveStep();
+  const bool standing = Frame.FullHost && Frame.Status == WUBO_ACTIVE && step;
+  const int id = standing && WuboStepAction(*step) != TWuboStepAction::None ? step->id : -1;
+  const QSize host = host_ ? host_->size() : size();
+  if (id == actionStepId_ && (id < 0 || host == actionHost_)) return;
+  if (actionStepId_ < 0 && id >= 0) qApp->installEventFilter(this);
+  if (actionStepId_ >= 0 && id < 0) qApp->removeEventFilter(this);
+  actionStepId_ = id;
+  actionHost_ = host;
+  actionPressInside_ = false;
+  actionRegion_ = id >= 0 ? WuboActionRegion(QSizeF(host), *step) : QRegion();
+  // The host layer leaves the region to the control below it (OverlayPassThrough.h).
+  setProperty(kOverlayPassThroughProperty, actionRegion_.isEmpty() ? QVariant() : QVariant::fromValue(actionRegion_));
+}
+
+bool TWuboOverlay::IsStepAction(const QEvent& Event, QPointF GlobalPos) {
+  const bool inside = actionRegion_.contains(mapFromGlobal(GlobalPos).toPoint());
+  const TWuboStepAction action = machine_->ActiveStep() ? WuboStepAction(*machine_->ActiveStep())
+                                                        : TWuboStepAction::None;
+  switch (Event.type()) {
+    case QEvent::MouseButtonPress:
+      if (static_cast<const QMouseEvent&>(Event).button() == Qt::LeftButton) {
+        actionPressInside_ = inside;
+        actionPressPos_ = GlobalPos;
+      }
+      return false;
+    case QEvent::MouseButtonRelease: {
+      if (static_cast<const QMouseEvent&>(Event).button() != Qt::LeftButton || !actionPressInside_) return false;
+      actionPressInside_ = false;
+      if (!inside) return false;
+      const bool moved = (GlobalPos - actionPressPos_).manhattanLength() >= QApplication::startDragDistance();
+      return action == TWuboStepAction::Click || (action == TWuboStepAction::Drag && moved);
+    }
+    case QEvent::MouseButtonDblClick:
+      return inside && action == TWuboStepAction::DoubleClick;
+    case QEvent::Drop:
+      return inside && action == TWuboStepAction::Drag;
+    default:
+      return false;
+  }
+}
+
+bool TWuboOverlay::eventFilter(QObject* Watched, QEvent* Event) {
+  const QEvent::Type type = Event->type();
+  const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                     type == QEvent::MouseButtonDblClick || type == QEvent::Drop;
+  if (!mouse || actionStepId_ < 0 || !machine_ || !Watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(Watched);
+  // The overlay's own clicks are commands; another window's clicks are not the step's.
+  if (widget == this || isAncestorOf(widget) || widget->window() != window()) return false;
+  const QPointF global = type == QEvent::Drop
+                             ? widget->mapToGlobal(static_cast<QDropEvent*>(Event)->position())
+                             : static_cast<QMouseEvent*>(Event)->globalPosition();
+  if (IsStepAction(*Event, global)) GoOnAfterAction();
+  return false;
+}
+
+void TWuboOverlay::GoOnAfterAction() {
+  // Once the control has handled the action (a page change, an opened project, a reordered list):
+  // the step goes on unless that already moved the tour on or sent the guide away.
+  if (goOnQueued_) return;
+  goOnQueued_ = true;
+  const int id = actionStepId_;
+  QTimer::singleShot(0, this, [this, id] {
+    goOnQueued_ = false;
+    const TWuboStep* step = machine_ ? machine_->ActiveStep() : nullptr;
+    if (step && step->id == id && Status() == WUBO_ACTIVE) Send("next");
+  });
 }
 
 void TWuboOverlay::RenderText() {

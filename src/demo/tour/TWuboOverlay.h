@@ -18,7 +18,12 @@
 //
 // Commands: every click becomes a command text for the tour driver: "click" on the overlay or on the
 // panel outside its buttons, "exit" and "menu" from the two buttons, and the dialog's button lines
-// send their "OnClick" values. Escape sends "exit" while the overlay has the focus.
+// send their "OnClick" values. Escape sends "exit" while the overlay has the focus. A step that asks
+// for an action on its highlighted control (WuboStepAction) lets the mouse through inside its
+// highlight (the host layer leaves that region to the control below, OverlayPassThrough.h): the
+// click, double-click or drag reaches the control, and once the control has taken it the step goes
+// on with "next" (unless the action itself already moved the tour on or sent the guide away). A
+// click anywhere else is "click" as on every step.
 //
 // Threads: main thread only. The tutorial (not owned) and the shown step outlive the overlay's use
 // of them; the overlay itself is a child of its host and goes with it.
@@ -89,12 +94,20 @@ class TWuboOverlay final : public QWidget, public IWuboOverlay {
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  // Watches the application's mouse events while an action step stands (see the header comment).
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   void Send(const std::string& Command);
   void ApplyFrame();
   void RenderText();
   void StartClock();
+  // The mouse goes through inside the action region of a standing action step, and is watched there
+  // by an application event filter installed only while such a step stands.
+  void ApplyActionRegion(const TWuboOverlayFrame& Frame);
+  // Whether the event, at GlobalPos, was the step's action on the control inside the region.
+  bool IsStepAction(const QEvent& Event, QPointF GlobalPos);
+  void GoOnAfterAction();
   void Tick();
   void PaintGuide(QPainter& Painter) const;
   void PaintHint(QPainter& Painter);
@@ -124,6 +137,14 @@ class TWuboOverlay final : public QWidget, public IWuboOverlay {
   int glowStepId_ = -1;
   QSize glowHost_;
   std::map<int, TWuboGlow> glows_;
+  // The action step standing, the host size its region was made for, and the region (overlay
+  // coordinates); the left press of the action started inside it at PressPos.
+  int actionStepId_ = -1;
+  QSize actionHost_;
+  QRegion actionRegion_;
+  bool actionPressInside_ = false;
+  QPointF actionPressPos_;
+  bool goOnQueued_ = false;
 };
 
 }  // namespace quillon

@@ -83,6 +83,11 @@ void TWuboStateRecord::ResetStateHistory() {
   EventLogUsageMask = 0;
   BookmarkChapterId = 0;
   BookmarkStepIndex = 0;
+  // A step shown belongs to the history just emptied: the guide rests, and the tour begins anew at
+  // the next page change.
+  if (overlay_ && activeStep_) overlay_->Activate(static_cast<const TWuboStep*>(nullptr));
+  activeChapter_ = nullptr;
+  activeStep_ = nullptr;
   WriteInBackground();
 }
 

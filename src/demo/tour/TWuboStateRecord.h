@@ -75,7 +75,8 @@ class TWuboStateRecord final {
   // does not exist (blocking), then reads it; on success remembers FileName, enters the home page and
   // hides the overlay when the user had sent the guide away.
   void InitStateMachine(const std::string& FileName, const TWuboTutorial* Tutorial, IWuboOverlay* Overlay);
-  // Back to a fresh start (the user accepted the guide, nothing seen); written in the background.
+  // Back to a fresh start (the user accepted the guide, nothing seen); a step shown goes and the guide
+  // rests. Written in the background.
   void ResetStateHistory();
 
   // False when the file does not exist. A file that is not a JSON object gives the zeroed record.

@@ -94,6 +94,39 @@ std::optional<QPainterPath> WuboHighlightOutline(QSizeF Host, const TWuboStep& S
                              kHighlightRadius);
 }
 
+TWuboStepAction WuboStepAction(const TWuboStep& Step) {
+  switch (Step.id) {
+    case 122:  // "Click here": the next page's button in the bar
+    case 296:
+    case 334:
+    case 512:
+    case 638:
+    case 720:
+    case 802:  // choose the project in the data page's tree
+    case 900:  // the tour's switch and "Reset History"
+      return TWuboStepAction::Click;
+    case 266:  // double-click a project in the board's tree to open it
+      return TWuboStepAction::DoubleClick;
+    case 402:  // drag a priority point up or down
+      return TWuboStepAction::Drag;
+    default:
+      return TWuboStepAction::None;
+  }
+}
+
+QRegion WuboActionRegion(QSizeF Host, const TWuboStep& Step) {
+  if (WuboStepAction(Step) == TWuboStepAction::None) return {};
+  const std::optional<QPainterPath> outline = WuboHighlightOutline(Host, Step, 0);
+  if (!outline) return {};
+  // Half the ring's width: the ring is stroked 5 wide on the outline.
+  constexpr int kRingInside = 3;
+  const QRect inside = outline->boundingRect().toAlignedRect().adjusted(kRingInside, kRingInside, -kRingInside,
+                                                                        -kRingInside);
+  if (inside.isEmpty()) return {};
+  const bool round = Step.HighLight.IsCircle && Step.HighLight.Diameter > 0;
+  return QRegion(inside, round ? QRegion::Ellipse : QRegion::Rectangle);
+}
+
 QPainterPath WuboBubblePath(const QRectF& Panel) {
   return WuboRoundedRectPath(QSizeF(), 0, 0, Panel.x() - kBubbleMargin, Panel.y() - kBubbleMargin,
                              Panel.width() + 2 * kBubbleMargin, Panel.height() + 2 * kBubbleMargin, kBubbleRadius);

@@ -13,6 +13,7 @@
 
 #include <QPainterPath>
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 
 #include "demo/tour/WuboDefinitionTypes.h"
@@ -38,6 +39,17 @@ QRectF WuboFitDialogRect(QSizeF Host, const QRectF& Dialog);
 // lights the whole area right of and below its centre instead, ending |d| short of the right and
 // bottom edges (a rounded rectangle). nullopt when the step has no highlight.
 std::optional<QPainterPath> WuboHighlightOutline(QSizeF Host, const TWuboStep& Step, double F);
+
+// What a step asks the user to do on its highlighted control while it is shown: click it (a page's
+// button, a tree's project, the tour's own switches), double-click it (a project to open) or drag in
+// it (a row to reorder). None for the steps that only show and tell.
+enum class TWuboStepAction : uint8_t { None, Click, DoubleClick, Drag };
+TWuboStepAction WuboStepAction(const TWuboStep& Step);
+
+// Where the step's action reaches the control under the overlay: inside its highlight at rest (the
+// ring's inner half stays the overlay's, so the ring shows whole). Empty when the step asks for no
+// action or has no highlight.
+QRegion WuboActionRegion(QSizeF Host, const TWuboStep& Step);
 
 // The bubble around the panel (6 points of margin, radius 15) and its pointer towards the guide.
 QPainterPath WuboBubblePath(const QRectF& Panel);
