@@ -37,6 +37,7 @@
 #include "demo/tour/TWuboTourDriver.h"
 #include "shell/TQuillonMainForm.h"
 #include "shell/login/TNorvaniaGetNewsAgent.h"
+#include "views/board/page/TZephraFrame.h"
 #include "widgets/MessageService.h"
 #include "widgets/QuillonFilePlaces.h"
 #include "widgets/OpenUrlUtil.h"
@@ -386,9 +387,10 @@ void TForm1::bStartClick() {
     return;
   }
   // The planning board's chapters tell the story of one project of the sample portfolio: when one of
-  // them comes up the board shows that project, after the page change that started the chapter has
-  // been handled (the board picks its own first project while it opens). Only while that chapter is
-  // still shown: a chapter left before the jump ran (for another chapter, or for another page by
+  // them comes up the board shows that project, fitted into the board as opening it fits it (the
+  // steps light its symbols where the fit puts them), after the page change that started the chapter
+  // has been handled (the board picks its own first project while it opens). Only while that chapter
+  // is still shown: a chapter left before the jump ran (for another chapter, or for another page by
   // Ctrl+digit) must not pull the window back to the board.
   tour->OnChapterShown = [window = QPointer<TQuillonMainForm>(window.get()),
                           tour = QPointer<TWuboTourDriver>(tour)](const TWuboChapter& Chapter) {
@@ -396,7 +398,10 @@ void TForm1::bStartClick() {
     const TWuboChapter* chapter = &Chapter;
     QTimer::singleShot(0, window, [window, tour, chapter] {
       if (!tour || tour->ShownChapter() != chapter) return;
-      if (const int32_t id = StoryProjectId(*window); id != 0) CallGlobalCallback("JumpToZephraProject", id);
+      const int32_t id = StoryProjectId(*window);
+      if (id == 0) return;
+      CallGlobalCallback("JumpToZephraProject", id);
+      if (TZephraFrame* board = window->ZephraFrame()) board->FitPlan();
     });
   };
   // The tour's command refreshes the settings page's group, so the switch and the share follow it.

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGraphicsObject>
+#include <QGraphicsView>
 #include <QPushButton>
 #include <QLabel>
 #include <QMimeData>
@@ -39,6 +41,10 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "views/board/page/TZephraFrame.h"
+#include "views/board/page/TZephraMainFrame.h"
+#include "views/board/scene/INVisualPlanModelObject.h"
+#include "views/board/scene/TNVisualPlanHost.h"
+#include "views/board/scene/TNVisualPlanModel.h"
 #include "views/data/TQuillonDataFrame.h"
 #include "views/priority/TPrioFrame.h"
 #include "views/priority/TQuillon_PrioListPopulation.h"
@@ -591,6 +597,94 @@ TEST_F(DemoTour, TheBoardsStoryChaptersShowTheProjectTheyTellOf) {
   }
 }
 
+// The plan's steps light what their words name, on the plan fitted into the board as the chapter
+// opens it (a user who zoomed in before gets the fit all the same): each lit rectangle covers the
+// named symbol or bar, lights that item rather than the board, and lies inside the board's view.
+TEST_F(DemoTour, ThePlansStepsLightTheItemTheyNameInsideTheView) {
+  StartPastTheWelcomeAtDefaultSize();
+  SelectTab(QZK_TAB_ZEPHRA);
+  ASSERT_TRUE(WaitForLoadEnd());
+  TZephraFrame* board = window_->ZephraFrame();
+  TNVisualPlanModel* plan = board->Canvas()->VisualPlanModel();
+  // The user opened the story's project and zoomed in on it before starting the chapter.
+  for (const auto& project : window_->Registry()->GetProjectsList())
+    if (project->GetPrjName() == "Sensor Platform 3.0" && project->GetScenarioId() == 0)
+      CallGlobalCallback("JumpToZephraProject", project->GetPrjID());
+  ASSERT_EQ(board->HeaderText(), QStringLiteral("Sensor Platform 3.0"));
+  ASSERT_TRUE(WaitForLoadEnd());
+  for (int i = 0; i < 12; ++i) plan->Zoom(true);
+  const double zoomedIn = plan->Scale;
+  QTest::mouseClick(window_->HelpButton(), Qt::LeftButton);
+  ClickDialogButton(QStringLiteral("Project Plans"));
+  ASSERT_EQ(ShownStep(), 201);
+  QWidget* layer = window_->OverlayLayout();
+  QGraphicsView* host = plan->Host;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return plan->Scale < zoomedIn; }, 10000)) << plan->Scale;
+  // Points of the board's view in the layer's (the window's) coordinates.
+  const auto toLayer = [&](QPoint p) { return layer->mapFrom(window_.get(), host->viewport()->mapTo(window_.get(), p)); };
+  const QRect view(toLayer(QPoint(0, 0)), host->viewport()->size());
+
+  // The name an item goes by: its own, a dependency's its two ends' ("from -> to").
+  const auto nameOf = [](const INorvanePTNode& node) -> std::string {
+    if (node.GetNodeType() == NPTNODE_DEPENDENCY) {
+      const auto& dependency = static_cast<const INorvanePTDependencyNode&>(node);
+      const auto source = dependency.GetSource();
+      const auto target = dependency.GetTarget();
+      const auto last = [](const std::string& path) {
+        const size_t at = path.rfind(" - ");
+        return at == std::string::npos ? path : path.substr(at + 3);
+      };
+      return (source ? last(source->GetNamePath(true)) : "") + " -> " + (target ? last(target->GetNamePath(true)) : "");
+    }
+    const std::string path = node.GetNamePath(true);
+    const size_t at = path.rfind(" - ");
+    return at == std::string::npos ? path : path.substr(at + 3);
+  };
+  const auto placeOf = [&](INVisualPlanModelObject* visual) {
+    QGraphicsObject* item = visual->GraphicsObject();
+    const QRectF inScene = item->mapRectToScene(item->boundingRect() | item->childrenBoundingRect());
+    // What shows of it: the view cuts off what lies beyond its edges.
+    const QRect inView = host->mapFromScene(inScene).boundingRect() & host->viewport()->rect();
+    return QRect(toLayer(inView.topLeft()), inView.size());
+  };
+  struct Case {
+    int step;
+    TNorvanePTNodeType kind;
+    const char* name;
+  };
+  for (const Case& c : {Case{210, NPTNODE_ACT, "Sensor driver rewrite"}, Case{212, NPTNODE_MILESTONE, "Beta release"},
+                        Case{214, NPTNODE_DISCRISK, "Sensor accuracy below target"},
+                        Case{216, NPTNODE_DEPENDENCY, "System integration test -> Field trial on two vessels"}}) {
+    SCOPED_TRACE(c.step);
+    while (ShownStep() != c.step && ShownStep() > 0 && !::testing::Test::HasFailure())
+      ClickDialogButton(QStringLiteral("continue ..."));
+    ASSERT_EQ(ShownStep(), c.step);
+    Settle();
+    INVisualPlanModelObject* named = nullptr;
+    std::string seen;
+    for (INVisualPlanModelObject* visual : plan->Visuals()) {
+      const auto node = visual->GetNode();
+      if (!node || node->GetNodeType() != c.kind) continue;
+      const QRect at = placeOf(visual);
+      seen += "\n  " + nameOf(*node) + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
+              std::to_string(at.width()) + "x" + std::to_string(at.height());
+      if (nameOf(*node) == c.name) named = visual;
+    }
+    ASSERT_NE(named, nullptr) << c.name << " among" << seen;
+    const QRect item = placeOf(named);
+    const TWuboStep* step = Driver()->StateRecord().ActiveStep();
+    const QRect lit = WuboHighlightOutline(QSizeF(layer->size()), *step, 0)->boundingRect().toAlignedRect();
+    const auto text = [](const QRect& r) {
+      return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+             std::to_string(r.height());
+    };
+    EXPECT_TRUE(lit.contains(item)) << c.name << " at " << text(item) << ", lit " << text(lit) << seen;
+    EXPECT_TRUE(view.contains(lit)) << "lit " << text(lit) << ", view " << text(view);
+    EXPECT_LT(lit.width(), view.width() / 3) << "lit " << text(lit) << " lights the board, not " << c.name;
+    EXPECT_LT(lit.height(), view.height() / 3) << "lit " << text(lit) << " lights the board, not " << c.name;
+  }
+}
+
 // Each step that points at a control of the window covers that control's centre at the window's
 // default size, so a change of the window's layout that moves the control shows here. The page
 // buttons and the help button are checked from the start; the controls inside a page once that
@@ -638,7 +732,7 @@ TEST_F(DemoTour, HighlightsCoverTheControlsTheyPointAt) {
   const auto timeTab = [&](int tab) { return [this, tab] { window_->TimeFrame()->SetActiveTab(tab); }; };
   const auto dataTab = [&](TDataFrameTabs tab) { return [this, tab] { window_->DataFrame()->ShowTab(tab); }; };
   const std::vector<PageCase> inPage = {
-      {202, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {210, QZK_TAB_ZEPHRA, "VisualPlanHost"},
+      {202, QZK_TAB_ZEPHRA, "VisualPlanHost"},
       {218, QZK_TAB_ZEPHRA, "VisualPlanHost"},       {252, QZK_TAB_ZEPHRA, "iReloadBtn"},
       {254, QZK_TAB_ZEPHRA, "iRecalcBtn"},           {256, QZK_TAB_ZEPHRA, "iPrintBtn"},
       {256, QZK_TAB_ZEPHRA, "iCopyImgBtn"},

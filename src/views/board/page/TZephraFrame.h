@@ -97,6 +97,9 @@ class TZephraFrame final : public TQuillonPageFrame {
   // Shows the node of that kind and id (project to discrete risk) in the tree and on the board,
   // when its project is visible to the logged-in person; other kinds select the first row.
   void ShowProjectAndThing(TNorvanePTNodeType Kind, int32_t Id);
+  // Fits the shown project into the board as opening it does (zoom and pan), keeping the selection;
+  // nothing without a shown project.
+  void FitPlan();
   // The kind and id last asked for with ShowProjectAndThing (NPTNODE_EMPTY and 0 before).
   TNorvanePTNodeType ShownKind() const { return shownKind_; }
   int32_t ShownId() const { return shownId_; }

@@ -673,6 +673,20 @@ void TZephraFrame::RefitIfResized()
   refitOnShow_ = false;
   const auto project = ActiveProject();
   if (project == nullptr || canvas_->size() == shownAtSize_) return;
+  FitPlan();
+}
+
+void TZephraFrame::FitPlan()
+{
+  const auto project = ActiveProject();
+  if (project == nullptr) return;
+  if (!isVisible()) {
+    // A hidden page has no size to fit into: it fits once it is shown.
+    refitOnShow_ = true;
+    shownAtSize_ = QSize();
+    return;
+  }
+  shownAtSize_ = canvas_->size();
   auto* scene = canvas_->VisualPlanModel();
   const auto selected = scene->GetSelectedNode();
   scene->ShowProject(project);
