@@ -353,8 +353,11 @@ void TWuboOverlay::PaintHint(QPainter& Painter) {
   const QString caption = QString::fromStdString(step->Hint.HintText);
   const QFontMetricsF metrics(font);
   const double captionWidth = metrics.horizontalAdvance(caption);
-  const TWuboHintPlacement placement = WuboFitHintCaption(host, WuboHintPlacement(host, *step), captionWidth,
-                                                          metrics.ascent(), metrics.descent(), metrics.height());
+  TWuboHintPlacement placement = WuboFitHintCaption(host, WuboHintPlacement(host, *step), captionWidth,
+                                                    metrics.ascent(), metrics.descent(), metrics.height());
+  if (step->Has(TWuboElement::WUBO_DIALOG))
+    placement = WuboKeepCaptionOffBubble(host, placement, f.Panel, captionWidth, metrics.ascent(), metrics.descent(),
+                                         metrics.height());
   const double x = placement.Side == TWuboHintSide::Right ? placement.CaptionX : placement.CaptionX - captionWidth;
   const double baseline = placement.CaptionTop + metrics.height() / 2;
   Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

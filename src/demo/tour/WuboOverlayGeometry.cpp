@@ -177,6 +177,27 @@ TWuboHintPlacement WuboFitHintCaption(QSizeF Host, TWuboHintPlacement Placement,
   return Placement;
 }
 
+TWuboHintPlacement WuboKeepCaptionOffBubble(QSizeF Host, TWuboHintPlacement Placement, const QRectF& Panel,
+                                            double CaptionWidth, double Ascent, double Descent, double LineHeight) {
+  if (Placement.Side == TWuboHintSide::None) return Placement;
+  const double left = Placement.Side == TWuboHintSide::Right ? Placement.CaptionX : Placement.CaptionX - CaptionWidth;
+  const double top = Placement.CaptionTop + LineHeight / 2 - Ascent;
+  const double height = Ascent + Descent;
+  // The bubble with its margin and half its edge's stroke, and a little air.
+  constexpr double kAir = 4;
+  const QRectF bubble = Panel.adjusted(-kBubbleMargin - 3, -kBubbleMargin - 3, kBubbleMargin + 3, kBubbleMargin + 3);
+  if (!QRectF(left, top, CaptionWidth, height).intersects(bubble)) return Placement;
+  const double up = bubble.top() - kAir - height - top;
+  const double down = bubble.bottom() + kAir - top;
+  const bool upFits = top + up >= kWindowInset;
+  const bool downFits = top + down + height <= Host.height() - kWindowInset;
+  if (!upFits && !downFits) return Placement;
+  const double dy = upFits && (!downFits || -up <= down) ? up : down;
+  Placement.CaptionTop += dy;
+  Placement.Vector += QSizeF(0, dy);
+  return Placement;
+}
+
 QPainterPath WuboHintArrowPath(double Left, double Top, double Width, double Height, double D) {
   static const QPainterPath head =
       SvgPathToPainterPath(u"M0,0 c10,-5 20,-20 20,-20 c-5,20 -5,20 0,40 c0,-5 -15,-15 -18,-16");

@@ -82,6 +82,13 @@ TWuboHintPlacement WuboHintPlacement(QSizeF Host, const TWuboStep& Step);
 TWuboHintPlacement WuboFitHintCaption(QSizeF Host, TWuboHintPlacement Placement, double CaptionWidth, double Ascent,
                                       double Descent, double LineHeight);
 
+// The placement with its caption (measured as for WuboFitHintCaption) moved off the dialog's bubble
+// around Panel, where a smaller host brought the two together (white on white the caption would not
+// show): above the bubble or below it, whichever is the shorter move inside the host less an inset.
+// Unchanged when they lie apart or neither side has room.
+TWuboHintPlacement WuboKeepCaptionOffBubble(QSizeF Host, TWuboHintPlacement Placement, const QRectF& Panel,
+                                            double CaptionWidth, double Ascent, double Descent, double LineHeight);
+
 // The hand-drawn arrow: a curved tail from the caption end (Point + Vector, moved back by D) to the
 // point, then a head drawn from the point, turned along the tail's end and shrunk for short arrows.
 // D is 10 for a right-hand caption and -10 for a left-hand one.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -586,6 +588,51 @@ TEST(ShippedWuboHintsTest, EveryArrowEndsAtItsHighlightsEdge) {
     ++checked;
   }
   EXPECT_GT(checked, 40);
+}
+
+
+// A smaller window can bring a hint's caption under the dialog's bubble, where white on white it does
+// not show (the help step at 1000 by 620): it moves above or below the bubble, inside the window; at
+// the default size, where the definition placed every caption clear of its bubble, none moves.
+TEST(ShippedWuboHintsTest, CaptionsKeepOffTheirBubbleInASmallerWindow) {
+  TWuboTutorial tutorial(WuboEmbeddedDefinition());
+  ASSERT_EQ(tutorial.ErrorMsg(), "");
+  QFont font(TWuboOverlay::HandwritingFamily());
+  font.setPixelSize(static_cast<int>(TWuboOverlay::kHintFontSize));
+  const QFontMetricsF metrics(font);
+  int moved = 0;
+  for (const QSizeF host : {QSizeF(1300, 700), QSizeF(1000, 620), QSizeF(660, 620)}) {
+    for (const auto& step : tutorial.InstructionSteps()) {
+      if (!step->Has(TWuboElement::WUBO_HINT) || !step->Has(TWuboElement::WUBO_DIALOG)) continue;
+      SCOPED_TRACE(std::to_string(step->id) + " at " + std::to_string(int(host.width())));
+      const double width = metrics.horizontalAdvance(QString::fromStdString(step->Hint.HintText));
+      const QRectF panel = WuboFitDialogRect(host, WuboDialogRect(host, *step, false));
+      const TWuboHintPlacement fitted = WuboFitHintCaption(host, WuboHintPlacement(host, *step), width, metrics.ascent(),
+                                                           metrics.descent(), metrics.height());
+      const TWuboHintPlacement kept = WuboKeepCaptionOffBubble(host, fitted, panel, width, metrics.ascent(),
+                                                               metrics.descent(), metrics.height());
+      const auto captionOf = [&](const TWuboHintPlacement& p) {
+        const double left = p.Side == TWuboHintSide::Right ? p.CaptionX : p.CaptionX - width;
+        return QRectF(left, p.CaptionTop + metrics.height() / 2 - metrics.ascent(), width,
+                      metrics.ascent() + metrics.descent());
+      };
+      // The bubble as drawn: its edge is stroked 5 wide.
+      const QRectF bubble = WuboBubblePath(panel).boundingRect().adjusted(-3, -3, 3, 3);
+      if (host == QSizeF(1300, 700)) {
+        EXPECT_EQ(kept.CaptionTop, fitted.CaptionTop);
+        continue;
+      }
+      if (kept.CaptionTop == fitted.CaptionTop) continue;
+      ++moved;
+      EXPECT_TRUE(captionOf(fitted).intersects(bubble));
+      EXPECT_FALSE(captionOf(kept).intersects(bubble));
+      EXPECT_TRUE(QRectF(QPointF(0, 0), host).contains(captionOf(kept)));
+      EXPECT_EQ(kept.Point, fitted.Point);
+      EXPECT_EQ(kept.Vector, QSizeF(kept.CaptionX - kept.Point.x(), kept.CaptionTop - kept.Point.y()));
+      if (step->id == 120 && host == QSizeF(1000, 620)) moved += 1000;
+    }
+  }
+  EXPECT_GT(moved, 1000) << "the help step's caption at 1000 by 620 moves off its bubble";
 }
 
 }  // namespace
