@@ -14,6 +14,7 @@
 #include "core/config/TQuillon_StyleConfig.h"
 #include "reports/export/NorvaneODT.h"
 #include "reports/TQuillon_DataPrjReportsPart.h"
+#include "widgets/TElidedLabel.h"
 #include "widgets/DisplayDate.h"
 #include "widgets/MessageService.h"
 #include "widgets/NorvaneIcons.h"
@@ -85,13 +86,14 @@ TQuillon_DataPrjReportsHeader::TQuillon_DataPrjReportsHeader(QWidget* AOwner,
     if (OnClick && ExpandClicks) OnClick(this);
   });
 
-  Title = new QLabel(this);
+  // A narrow list shortens the title with an ellipsis (its hint holds it whole) and keeps the
+  // export and edit buttons inside the list.
+  Title = new TElidedLabel(this);
   Title->setObjectName(QStringLiteral("ReportHeaderTitle"));
   Title->setTextFormat(Qt::PlainText);
   QFont font = Title->font();
   font.setPixelSize(14);
   Title->setFont(font);
-  Title->setMinimumWidth(200);
   row->addSpacing(16);
   row->addWidget(Title, 1);
 
@@ -171,6 +173,7 @@ void TQuillon_DataPrjReportsHeader::UpdateVisual() {
   const QString date = ReportItem ? DisplayDate(ReportItem->GetReportDate()) : QString();
   const QString name = PrjItem ? QString::fromStdString(PrjItem->GetPrjName()) : QString();
   Title->setText(date + u' ' + name);
+  Title->setToolTip(Title->text());
 }
 
 void TQuillon_DataPrjReportsHeader::SortParts() {

@@ -31,7 +31,7 @@ struct PageTextsCase {
   const char* Name;
   Qt::Key PageKey;
   QWidget* (*Page)(const TQuillonMainForm&);
-  // The page's tab button to click first, or null.
+  // The page's tab button (or tab) to click first, or null.
   const char* TabButton;
   // Labels and date fields, by object name, whose text must show whole.
   std::vector<const char*> Widgets;
@@ -63,7 +63,7 @@ TEST_P(PageTextsAtSize, ShowWholeInsideTheirParents)
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(page->isVisible());
   if (c.TabButton != nullptr) {
-    auto* tab = page->findChild<QPushButton*>(QLatin1String(c.TabButton));
+    auto* tab = page->findChild<QWidget*>(QLatin1String(c.TabButton));
     ASSERT_NE(tab, nullptr) << c.TabButton;
     QTest::mouseClick(tab, Qt::LeftButton);
   }
@@ -120,6 +120,9 @@ const std::vector<const char*> kFollowUpTexts{"deFromDate",           "lListTitl
                                               "lBottomEntryCountTitle", "lBottomEntryCount", "lBottomReportCountTitle",
                                               "lBottomReportCountVal"};
 
+// The heading and the two sub-page tabs' captions.
+const std::vector<const char*> kTimeTexts{"Text_Title", "lTabCaption"};
+
 INSTANTIATE_TEST_SUITE_P(
     Pages, PageTextsAtSize,
     ::testing::Values(PageTextsCase{"ExploreLeast", Qt::Key_7, DataPage, "rTabExplore", kExploreTexts, true},
@@ -132,8 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PageTextsCase{"FollowUpLarge", Qt::Key_7, DataPage, "rFollowUp", kFollowUpTexts, false},
                       PageTextsCase{"PriorityLeast", Qt::Key_6, PrioPage, nullptr, {"Text_Title"}, true},
                       PageTextsCase{"PriorityLarge", Qt::Key_6, PrioPage, nullptr, {"Text_Title"}, false},
-                      PageTextsCase{"TimeLeast", Qt::Key_2, TimePage, nullptr, {"Text_Title"}, true},
-                      PageTextsCase{"TimeLarge", Qt::Key_2, TimePage, nullptr, {"Text_Title"}, false},
+                      PageTextsCase{"TimeLeast", Qt::Key_2, TimePage, "rTabReportTime", kTimeTexts, true},
+                      PageTextsCase{"TimeLarge", Qt::Key_2, TimePage, "rTabReportTime", kTimeTexts, false},
+                      PageTextsCase{"ActivityStatusLeast", Qt::Key_2, TimePage, "rTabActivityReport", kTimeTexts, true},
+                      PageTextsCase{"ActivityStatusLarge", Qt::Key_2, TimePage, "rTabActivityReport", kTimeTexts, false},
                       PageTextsCase{"WorkScheduleLeast", Qt::Key_3, WorkSchedulePage, nullptr, {"Text_Title"}, true},
                       PageTextsCase{"WorkScheduleLarge", Qt::Key_3, WorkSchedulePage, nullptr, {"Text_Title"}, false},
                       PageTextsCase{"ResourcesLeast", Qt::Key_5, ResourcePage, nullptr, {"Text_Title"}, true},

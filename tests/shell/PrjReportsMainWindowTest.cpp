@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -28,6 +29,7 @@
 #include "reports/TQuillon_DataPrjReportsHeader.h"
 #include "views/data/TQuillonDataPrjReportsFrame.h"
 #include "widgets/QuillonFilePlaces.h"
+#include "widgets/TElidedLabel.h"
 
 namespace quillon::test {
 namespace {
@@ -97,6 +99,54 @@ TEST_F(PrjReportsInMainWindow, TheExportAsksForTheFileInTheDocumentsFolder)
   EXPECT_TRUE(proposed.startsWith(QDir(documents).absolutePath() + u'/')) << proposed.toStdString();
   EXPECT_TRUE(proposed.contains(QString::fromStdString(window->Registry()->GetProjectsItem(header->ReportItem->GetPrjId())->GetPrjName())))
       << proposed.toStdString();
+}
+
+// The report list at the window's least size as at a large one: every report's row lies inside the
+// list with its export and edit buttons, nothing scrolls sideways, and a title with no room for
+// all of it ends in an ellipsis with the whole title in its hint.
+TEST_F(PrjReportsInMainWindow, EveryReportRowFitsTheListWithItsButtons)
+{
+  OpenWindow();
+  ASSERT_TRUE(window);
+  PressPageKey(*window, Qt::Key_7);
+  TQuillonDataPrjReportsFrame* reports = window->DataFrame()->PrjReportsFrame();
+  ASSERT_NE(reports->ReportsPopulation(), nullptr);
+  auto* list = reports->findChild<QScrollArea*>(QStringLiteral("ReportsScrollBox"));
+  ASSERT_NE(list, nullptr);
+  for (const QSize size : {window->minimumSize(), QSize(1600, 1000)}) {
+    const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
+    window->resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, kSettleDeadlineMs)) << when;
+    const auto cuts = [&] {
+      std::string found;
+      int headers = 0;
+      if (list->horizontalScrollBar()->isVisible()) found += "the list scrolls sideways; ";
+      const QRect view = list->viewport()->rect();
+      for (const auto& element : reports->ReportsPopulation()->Elements) {
+        if (!element || !element->IsHeader()) continue;
+        ++headers;
+        auto* header = static_cast<TQuillon_DataPrjReportsHeader*>(element.data());
+        auto* title = header->findChild<TElidedLabel*>(QStringLiteral("ReportHeaderTitle"));
+        const std::string name = title != nullptr ? title->text().toStdString() : "a report";
+        for (const char* part : {"ReportHeaderTitle", "ReportExport", "ReportEdit"}) {
+          auto* widget = header->findChild<QWidget*>(QLatin1String(part));
+          if (widget == nullptr) {
+            found += name + ": " + part + " is missing; ";
+            continue;
+          }
+          const QRect at(widget->mapTo(list->viewport(), QPoint(0, 0)), widget->size());
+          if (at.left() < view.left() || at.right() > view.right())
+            found += name + ": " + part + " lies outside the list; ";
+        }
+        if (title != nullptr && title->ShownText() != title->text() &&
+            (!title->ShownText().endsWith(QChar(0x2026)) || title->toolTip() != title->text()))
+          found += name + ": cut without an ellipsis and its hint; ";
+      }
+      if (headers == 0) found += "no report listed; ";
+      return found;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cuts().empty(); }, kSettleDeadlineMs)) << when << ": " << cuts();
+  }
 }
 
 // A report's Milestones element with dates beyond the plan's horizon: "not within the plan's

@@ -36,6 +36,7 @@
 #include "model/support/RegistryTestWorkstation.h"
 #include "model/work/TNorvaneTimeReportEntry.h"
 #include "shell/support/SampleMainWindow.h"
+#include "shell/support/TextFits.h"
 #include "views/overlay/DescriptionOverlayEntry.h"
 #include "views/overlay/TDescriptionOverlay.h"
 #include "views/time/TQuillonFindActivityDialogFrame.h"
@@ -168,13 +169,13 @@ TEST_F(TimePageInMainWindow, TheTitleIsThePageHeadingAndStaysWholeAtTheMinimumWi
     EXPECT_TRUE(title->font().bold());
     window->resize(window->minimumSize());
     QApplication::processEvents();
-    // Both sub-pages: the title is whole and the tabs beside it do not move.
+    // Both sub-pages: the title is whole (in a smaller font or on two lines where the tabs' whole
+    // captions leave it less room) and the tabs beside it do not move.
     std::optional<int> tabsAt;
     for (int tab : {0, 1, 0}) {
         page->TabClick(tab);
         QApplication::processEvents();
-        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()))
-            << "\"" << title->text().toStdString() << "\" is not cut";
+        EXPECT_EQ(LabelCut(*title), "") << "\"" << title->text().toStdString() << "\" is not cut";
         const int x = title->geometry().right();
         if (tabsAt) {
             EXPECT_EQ(x, *tabsAt) << "the tabs stay where they were";

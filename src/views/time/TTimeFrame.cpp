@@ -36,15 +36,13 @@
 
 namespace quillon {
 
-// One of the two sub-page tabs: top corners rounded, outlined while chosen.
+// One of the two sub-page tabs: top corners rounded, outlined while chosen. Its caption shows whole:
+// the tab asks for the caption's width beside the icon, and the heading beside it gives way first.
 class TTimeTab : public QWidget {
  public:
-  TTimeTab(QWidget* Parent, int Tag, const QString& Text, const QString& Icon) : QWidget(Parent), tag_(Tag), text_(Text)
+  TTimeTab(QWidget* Parent, int Tag, const QString& Text, const QString& Icon) : QWidget(Parent), tag_(Tag)
   {
-    // 200 wide where the top bar has room; a narrow window shortens the text, down to the icon.
     setFixedHeight(34);
-    setMinimumWidth(44);
-    setMaximumWidth(200);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setObjectName(Tag == 0 ? QStringLiteral("rTabReportTime") : QStringLiteral("rTabActivityReport"));
@@ -53,6 +51,12 @@ class TTimeTab : public QWidget {
     icon_->SetPicture(Icon, QColor(), QColor(), QSize(20, 20), TPathIconWrapMode::Fit);
     icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
     icon_->move(12, 8);
+    caption_ = new QLabel(Text, this);
+    caption_->setObjectName(QStringLiteral("lTabCaption"));
+    caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    caption_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    // At least 200 wide where the top bar has room.
+    setMaximumWidth(std::max(200, sizeHint().width()));
   }
   void SetStroke(bool On)
   {
@@ -60,12 +64,16 @@ class TTimeTab : public QWidget {
     update();
   }
   bool Stroke() const { return stroke_; }
-  QSize sizeHint() const override { return {200, 34}; }
-  // The text as drawn at the tab's width.
-  QString ShownText() const { return fontMetrics().elidedText(text_, Qt::ElideRight, std::max(0, width() - 44)); }
+  QSize sizeHint() const override
+  {
+    return {kCaptionLeft + caption_->fontMetrics().horizontalAdvance(caption_->text()) + kCaptionRight, 34};
+  }
+  // Never narrower than the whole caption: the heading gives way instead (TTimeFrame::FitTitle).
+  QSize minimumSizeHint() const override { return sizeHint(); }
   std::function<void(int)> OnClick;
 
  protected:
+  void resizeEvent(QResizeEvent*) override { caption_->setGeometry(kCaptionLeft, 0, width() - kCaptionLeft - 4, height()); }
   void paintEvent(QPaintEvent*) override
   {
     QPainter p(this);
@@ -81,8 +89,6 @@ class TTimeTab : public QWidget {
     p.setBrush(QColor::fromRgba(0xFFF5F6F8u));
     p.setPen(stroke_ ? QPen(QColor::fromRgba(0xFF76767Eu), 1) : Qt::NoPen);
     p.drawPath(path);
-    p.setPen(Qt::black);
-    p.drawText(QRectF(40, 0, width() - 44, height()), Qt::AlignVCenter | Qt::AlignLeft, ShownText());
   }
   void mouseReleaseEvent(QMouseEvent* Event) override
   {
@@ -90,10 +96,13 @@ class TTimeTab : public QWidget {
   }
 
  private:
+  static constexpr int kCaptionLeft = 40;
+  // The caption's right padding, the rounded corner's room.
+  static constexpr int kCaptionRight = 10;
   int tag_;
-  QString text_;
   bool stroke_ = false;
   TNorvanePathIcon* icon_ = nullptr;
+  QLabel* caption_ = nullptr;
 };
 
 namespace {
@@ -101,6 +110,10 @@ namespace {
 constexpr float kRunExpectedDone = 0.0F;
 constexpr int kMinimumPageWidth = 250 + 868;
 constexpr int kMinimumPageHeight = 480;
+// The heading's size where the top bar has room, and the least it takes before it wraps.
+constexpr int kTitlePixels = 20;
+constexpr int kLeastTitlePixels = 12;
+constexpr int kTitleGap = 24;
 
 TNorvanePathIcon* TopButton(QWidget* Parent, const char* Name, const char* Picture, const QString& Hint)
 {
@@ -141,13 +154,10 @@ TTimeFrame::TTimeFrame(QWidget* Parent, TTimeReportServices Services)
   titleFont.setBold(true);
   textTitle_->setFont(titleFont);
   textTitle_->setAlignment(Qt::AlignCenter);
-  // As wide as the longer of the two sub-pages' titles: the tabs beside it stay in place.
-  const QFontMetrics titleMetrics(titleFont);
-  textTitle_->setFixedWidth(std::max(titleMetrics.horizontalAdvance(QStringLiteral("Report Time")),
-                                     titleMetrics.horizontalAdvance(QStringLiteral("Update Activity Status"))) +
-                            8);
+  // FitTitle sets its width: the longer of the two sub-pages' titles where there is room, so that
+  // the tabs beside it stay in place.
   topBox->addWidget(textTitle_);
-  topBox->addSpacing(24);
+  topBox->addSpacing(kTitleGap);
   rTabReportTime_ = new TTimeTab(top, 0, QStringLiteral("Report Time"), QStringLiteral(":/views/time/tab-report.svg"));
   rTabActivityReport_ =
       new TTimeTab(top, 1, QStringLiteral("Update Activity Status"), QStringLiteral(":/views/time/tab-status.svg"));
@@ -303,6 +313,7 @@ void TTimeFrame::SetActiveTab(int Tab)
     }
     if (reportActStatusFrame_) reportActStatusFrame_->hide();
     textTitle_->setText(QStringLiteral("Report Time"));
+    FitTitle();
     // The week's columns need their width: a narrower window scrolls them sideways.
     mainLayout_->setMinimumWidth(kMinimumPageWidth);
   } else if (Tab == 1) {
@@ -314,10 +325,59 @@ void TTimeFrame::SetActiveTab(int Tab)
       if (statusSlot_.Update) statusSlot_.Update(reportActStatusFrame_);
     }
     textTitle_->setText(QStringLiteral("Update Activity Status"));
+    FitTitle();
     // The activity-status page fits the window's minimum width by itself (its columns give way).
     mainLayout_->setMinimumWidth(0);
   }
   if (RegisterUIEvent && (Tab == 0 || Tab == 1)) RegisterUIEvent(Tab == 0 ? 14 : 15);
+}
+
+void TTimeFrame::resizeEvent(QResizeEvent* Event)
+{
+  TQuillonPageFrame::resizeEvent(Event);
+  FitTitle();
+}
+
+void TTimeFrame::FitTitle()
+{
+  QWidget* top = textTitle_->parentWidget();
+  auto* topBox = static_cast<QBoxLayout*>(top->layout());
+  const QMargins margins = topBox->contentsMargins();
+  // Between the title, the two tabs, the progress and the two buttons.
+  const int spacings = 5 * topBox->spacing();
+  const int others = rTabReportTime_->sizeHint().width() + rTabActivityReport_->sizeHint().width() +
+                     progressLayout_->minimumWidth() + iRecalcBtn_->width() + iReloadBtn_->width() + spacings + kTitleGap;
+  const int room = std::max(0, width() - margins.left() - margins.right() - others);
+  constexpr int kPadding = 8;
+  QFont font = textTitle_->font();
+  font.setPixelSize(kTitlePixels);
+  const QFontMetrics full(font);
+  const int wanted = std::max(full.horizontalAdvance(QStringLiteral("Report Time")),
+                              full.horizontalAdvance(QStringLiteral("Update Activity Status"))) +
+                     kPadding;
+  bool wrap = false;
+  if (wanted > room) {
+    // The largest size at which the title fits on one line, or on two with every word whole.
+    const QString text = textTitle_->text();
+    for (int pixels = kTitlePixels; pixels >= kLeastTitlePixels; --pixels) {
+      font.setPixelSize(pixels);
+      const QFontMetrics metrics(font);
+      if (metrics.horizontalAdvance(text) + kPadding <= room) {
+        wrap = false;
+        break;
+      }
+      bool wordsFit = true;
+      for (const QString& word : text.split(QLatin1Char(' ')))
+        wordsFit = wordsFit && metrics.horizontalAdvance(word) + kPadding <= room;
+      const QRect lines = metrics.boundingRect(QRect(0, 0, std::max(1, room - kPadding), 10000),
+                                               Qt::TextWordWrap | Qt::AlignCenter, text);
+      wrap = true;
+      if (wordsFit && lines.height() <= top->height()) break;
+    }
+  }
+  textTitle_->setFont(font);
+  textTitle_->setWordWrap(wrap);
+  textTitle_->setFixedWidth(std::min(wanted, room));
 }
 
 void TTimeFrame::TabClick(int Tag)

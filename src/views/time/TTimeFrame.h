@@ -90,7 +90,12 @@ class TTimeFrame : public TQuillonPageFrame {
   bool Reloading() const { return reloading_; }
   int RunsStarted() const { return runsStarted_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
  private:
+  // Gives the heading the room the two tabs (whole), the progress and the two buttons leave it.
+  void FitTitle();
   void ReloadDone();
   void EnsureStatusPage();
   void StorePlannedWork();
