@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/Clock.h"
 #include "fixture/PlanFixture.h"
@@ -33,6 +32,7 @@
 #include "presentation/pages/priolist/TPresentationMode_PrioListTimeLine.h"
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
+#include "presentation/support/LargestImageDifference.h"
 #include "presentation/support/PresentationWindowFixture.h"
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
@@ -226,18 +226,6 @@ TEST_F(PrioList, ARowClickShowsItsProjectAndASecondClickTheTimeline) {
   EXPECT_TRUE(page.PrioListTimeLine()->isVisible());
 }
 
-int LargestDifference(const QImage& A, const QImage& B) {
-  if (A.size() != B.size()) return 256;
-  int Largest = 0;
-  for (int y = 0; y < A.height(); ++y)
-    for (int x = 0; x < A.width(); ++x) {
-      const QRgb P = A.pixel(x, y), Q = B.pixel(x, y);
-      Largest = std::max({Largest, std::abs(qRed(P) - qRed(Q)), std::abs(qGreen(P) - qGreen(Q)),
-                          std::abs(qBlue(P) - qBlue(Q)), std::abs(qAlpha(P) - qAlpha(Q))});
-    }
-  return Largest;
-}
-
 // The pointer moving over the rows lights one row after the other: the list and the timeline draw
 // again only the rows whose highlight changed, into their kept pictures, and each panel then looks
 // as it does drawn afresh.
@@ -272,12 +260,12 @@ TEST_F(PrioList, AHoverRedrawsOnlyTheRowsItChangesAndThePanelsLookAsDrawnAfresh)
     EXPECT_EQ(linePicture.PictureRenders(), lineRenders);
     const QImage listAfter = page.grab().toImage();
     const QImage lineAfter = line.grab().toImage();
-    EXPECT_GT(LargestDifference(listAfter, listBefore), 0) << "the highlight shows";
+    EXPECT_GT(LargestImageDifference(listAfter, listBefore), 0) << "the highlight shows";
     // Drawn afresh: the panels asked to repaint whole.
     page.update();
     line.update();
-    EXPECT_EQ(LargestDifference(page.grab().toImage(), listAfter), 0);
-    EXPECT_EQ(LargestDifference(line.grab().toImage(), lineAfter), 0);
+    EXPECT_EQ(LargestImageDifference(page.grab().toImage(), listAfter), 0);
+    EXPECT_EQ(LargestImageDifference(line.grab().toImage(), lineAfter), 0);
     EXPECT_GT(listPicture.PictureRenders(), listRenders);
   }
 }
