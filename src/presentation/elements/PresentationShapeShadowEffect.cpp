@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +116,12 @@ bool TPresentationShapeShadowEffect::PictureIsCurrent(QSize Size, qreal PixelRat
          Picture_.deviceIndependentSize().toSize() == Size;
 }
 
+void TPresentationShapeShadowEffect::RenderPartAgain(QWidget& Source, const QRect& Part) {
+  if (PartSource_ != &Source) PendingParts_ = QRegion();
+  PartSource_ = &Source;
+  PendingParts_ += Part & Source.rect();
+}
+
 void TPresentationShapeShadowEffect::draw(QPainter* Painter) {
   const QSize Size = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect().size();
   const qreal PixelRatio = Painter->device() ? Painter->device()->devicePixelRatio() : 1.0;
@@ -124,13 +131,58 @@ void TPresentationShapeShadowEffect::draw(QPainter* Painter) {
   }
   if (Size.isEmpty()) return;
   if (!PictureIsCurrent(Size, PixelRatio)) {
-    // Dropped first, so that the cache's room is not counted twice and the old picture freed.
+    // Dropped first, so that the cache's room is not counted twice and the old pictures freed.
     Picture_ = QPixmap();
+    Shown_ = QPixmap();
     MakeRoomForPicture(Size * PixelRatio);
     Picture_ = sourcePixmap(Qt::LogicalCoordinates, &PictureOrigin_, QGraphicsEffect::NoPad);
+    PendingParts_ = QRegion();
     ++PictureRenders_;
+  } else if (!PendingParts_.isEmpty() && PartSource_ && PartSource_->graphicsEffect() == this) {
+    // The parts cleared and rendered again as the source renders its picture (itself and its
+    // children, no window ground). Called while Qt paints through this effect, so the source paints
+    // plainly and not through the effect again. The first part copies the picture away from Qt's,
+    // which must stay shared with Qt's cache alone to tell whether Qt dropped it.
+    const QRegion Parts = PendingParts_;
+    PendingParts_ = QRegion();
+    if (Shown_.isNull()) {
+      Shown_ = Picture_.copy();
+      Shown_.setDevicePixelRatio(Picture_.devicePixelRatio());
+    }
+    {
+      QPainter Clear(&Shown_);
+      Clear.setCompositionMode(QPainter::CompositionMode_Source);
+      Clear.setClipRegion(Parts.translated(-PictureOrigin_));
+      Clear.fillRect(Parts.boundingRect().translated(-PictureOrigin_), Qt::transparent);
+    }
+    PartSource_->render(&Shown_, Parts.boundingRect().topLeft() - PictureOrigin_, Parts, QWidget::DrawChildren);
+    ++PartRenders_;
   }
-  Painter->drawPixmap(PictureOrigin_, Picture_);
+  PendingParts_ = QRegion();
+  Painter->drawPixmap(PictureOrigin_, Shown_.isNull() ? Picture_ : Shown_);
+}
+
+void PresentationUpdatePart(QWidget& Widget, const QRect& Rect) {
+  // The nearest panel with an enabled shape shadow; a disabled effect on the way paints plainly.
+  QWidget* Panel = nullptr;
+  TPresentationShapeShadowEffect* Effect = nullptr;
+  for (QWidget* W = &Widget; W != nullptr && !W->isWindow(); W = W->parentWidget()) {
+    QGraphicsEffect* Any = W->graphicsEffect();
+    if (Any == nullptr || !Any->isEnabled()) continue;
+    Effect = qobject_cast<TPresentationShapeShadowEffect*>(Any);
+    if (Effect != nullptr) Panel = W;
+    break;
+  }
+  if (Panel == nullptr || Panel->parentWidget() == nullptr || !Widget.isVisible()) {
+    Widget.update(Rect);
+    return;
+  }
+  const QRect InPanel = QRect(Widget.mapTo(Panel, Rect.topLeft()), Rect.size()) & Panel->rect();
+  if (InPanel.isEmpty()) return;
+  Effect->RenderPartAgain(*Panel, InPanel);
+  // The window repaints the part's place; Qt's picture of the panel stays, as it does when the
+  // background behind the panel changes.
+  Panel->parentWidget()->update(InPanel.translated(Panel->pos()));
 }
 
 }  // namespace quillon

@@ -5,6 +5,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLegend>
 #include <QPieSeries>
@@ -54,6 +56,58 @@ void StyleLabel(QLabel* Label, const QColor& Color, double Size, float Scale) {
 }
 
 int LineHeight(const QLabel* Label) { return Label ? QFontMetrics(Label->font()).height() : 0; }
+// A label's line at the style's size (a tile label's font may be smaller while its tile is narrow).
+int LineHeight(const QLabel* Label, double Size, float Scale) {
+  return Label ? QFontMetrics(PixelFont(Label->font(), Size, Scale)).height() : 0;
+}
+
+// Keeps a tile label's one line whole: when its tile is narrower than the text at the style's size
+// (a large text scale in a narrow column), the font shrinks until the text fits the label's width,
+// and grows back to the style's size when the room returns. It follows the label's resizes; the
+// label owns it.
+class TFitLabelText final : public QObject {
+ public:
+  static constexpr const char* kName = "FitLabelText";
+
+  // Lets Label's font be at most PixelSize pixels, smaller where its width needs it.
+  static void Apply(QLabel* Label, int PixelSize) {
+    if (!Label) return;
+    auto* Fit = static_cast<TFitLabelText*>(Label->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+    if (!Fit) {
+      Fit = new TFitLabelText(Label);
+      Label->installEventFilter(Fit);
+    }
+    Fit->PixelSize_ = PixelSize;
+    Fit->Fit();
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == parent() && Event->type() == QEvent::Resize) Fit();
+    return false;
+  }
+
+ private:
+  explicit TFitLabelText(QLabel* Label) : QObject(Label) { setObjectName(QLatin1String(kName)); }
+
+  void Fit() {
+    auto* Label = static_cast<QLabel*>(parent());
+    QFont Font = Label->font();
+    Font.setPixelSize(PixelSize_);
+    const int Text = QFontMetrics(Font).horizontalAdvance(Label->text());
+    const int Room = Label->contentsRect().width();
+    if (Text > Room && Room > 0) Font.setPixelSize(std::max(1, PixelSize_ * Room / Text));
+    if (Font.pixelSize() != Label->font().pixelSize()) Label->setFont(Font);
+  }
+
+  int PixelSize_ = 1;
+};
+
+// A tile's label: styled as every label, its text kept whole in the tile's width.
+void StyleTileLabel(QLabel* Label, const QColor& Color, double Size, float Scale) {
+  StyleLabel(Label, Color, Size, Scale);
+  TFitLabelText::Apply(Label, Scaled(Size, Scale));
+}
 
 // The tiles draw their ground from a style sheet naming the tile, which also decides their labels'
 // text colour (a style sheet overrides the labels' palettes): the same rules with other colours.
@@ -81,17 +135,18 @@ void ApplyInfoLook(TQuillon_DataPrjReportsInfo& Info, const QJsonObject& Entry, 
   const double ValueSize = StyleNumber("ValueFontSize", Entry, 16);
   const double StatValSize = StyleNumber("StatValFontSize", Entry, 12);
   const double StatDescSize = StyleNumber("StatDescFontSize", Entry, 12);
-  for (QLabel* Label : {Info.lWorkDoneDesc, Info.lWorkLeftDesc, Info.lPrioDesc}) StyleLabel(Label, Desc, DescSize, Scale);
-  for (QLabel* Label : {Info.lWorkDoneVal, Info.lWorkLeftVal, Info.lPrioVal}) StyleLabel(Label, Value, ValueSize, Scale);
+  for (QLabel* Label : {Info.lWorkDoneDesc, Info.lWorkLeftDesc, Info.lPrioDesc}) StyleTileLabel(Label, Desc, DescSize, Scale);
+  for (QLabel* Label : {Info.lWorkDoneVal, Info.lWorkLeftVal, Info.lPrioVal}) StyleTileLabel(Label, Value, ValueSize, Scale);
   const std::array<QLabel*, 3> StatNames{Info.findChild<QLabel*>(QStringLiteral("Statp50")),
                                          Info.findChild<QLabel*>(QStringLiteral("Statp75")),
                                          Info.findChild<QLabel*>(QStringLiteral("Statp90"))};
-  for (QLabel* Label : StatNames) StyleLabel(Label, Desc, StatDescSize, Scale);
+  for (QLabel* Label : StatNames) StyleTileLabel(Label, Desc, StatDescSize, Scale);
   const std::array<QLabel*, 3> StatValues{Info.lStatP50Val, Info.lStatP75Val, Info.lStatP90Val};
   // Each percentile line is as high as its texts need.
-  const int StatLine = std::max({Scaled(17, Scale), LineHeight(StatValues[0]), LineHeight(StatNames[0])});
+  const int StatLine = std::max(
+      {Scaled(17, Scale), LineHeight(StatValues[0], StatValSize, Scale), LineHeight(StatNames[0], StatDescSize, Scale)});
   for (QLabel* Label : StatValues) {
-    StyleLabel(Label, Value, StatValSize, Scale);
+    StyleTileLabel(Label, Value, StatValSize, Scale);
     if (QWidget* Line = Label->parentWidget()) Line->setFixedHeight(StatLine);
   }
   const QColor WorkLeft = StyleColor("WorkLeftBGColor", Entry, Defines, Record.ColorQZK_Orange & 0x40FFFFFFu);
@@ -106,7 +161,7 @@ void ApplyInfoLook(TQuillon_DataPrjReportsInfo& Info, const QJsonObject& Entry, 
             {{Info.lPrioVal, Value}, {Info.lPrioDesc, Desc}});
   Info.SetPrioPointSymbolColor(StyleColor("PrioPointSymbolColor", Entry, Defines, Record.MilestoneShapeColor));
   // Their widths at most: in a column too narrow at a large text scale the tiles narrow together
-  // (their texts cut at the tile's edge) instead of lying over each other.
+  // (their texts shrinking to the tile's width) instead of lying over each other.
   const std::array<std::pair<QFrame*, int>, 3> Widths{
       {{Info.WorkDoneLayout, 150}, {Info.WorkLeftLayout, 150}, {Info.StatLayout, 76}}};
   for (const auto& [Tile, Width] : Widths) {
@@ -122,7 +177,8 @@ void ApplyInfoLook(TQuillon_DataPrjReportsInfo& Info, const QJsonObject& Entry, 
   }
   // The style's height, or what the texts need when they are larger: a value and its description
   // with the tiles' margins (4 above and below), or three percentile lines below 3.
-  const int Texts = std::max(LineHeight(Info.lWorkDoneVal) + LineHeight(Info.lWorkDoneDesc) + 8, 3 * StatLine + 3);
+  const int Texts = std::max(
+      LineHeight(Info.lWorkDoneVal, ValueSize, Scale) + LineHeight(Info.lWorkDoneDesc, DescSize, Scale) + 8, 3 * StatLine + 3);
   // The row's own margins (2 above and below) around the tiles.
   Info.SetElementHeight(std::max(Scaled(StyleNumber("Height", Entry, 46), Scale), Texts) + 4);
 }

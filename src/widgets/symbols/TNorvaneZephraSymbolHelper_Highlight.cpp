@@ -134,6 +134,7 @@ void TNorvaneZephraSymbolHelper_Highlight::RepaintListeners() {
   for (const QPointer<QWidget>& widget : RedrawListeners) {
     if (widget) widget->update();
   }
+  emit HighlightRepaint();
 }
 
 TNorvaneZephraSymbolHelper_Highlight& ZephraSymbolHighlight() {

@@ -53,6 +53,11 @@ class TNorvaneZephraSymbolHelper_Highlight final : public QObject {
   const std::shared_ptr<INorvaneDataItem>& SelectedItem() const { return FSelectedItem; }
   const std::set<int32_t>& ActGroupIDs() const { return FActGroupIDs; }
 
+ signals:
+  // Once per burst of changes, when the listeners are repainted: for a widget that repaints only
+  // what the change touched.
+  void HighlightRepaint();
+
  private:
   void RestartTimer();
   void RepaintListeners();

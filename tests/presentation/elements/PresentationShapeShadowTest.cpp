@@ -21,6 +21,7 @@
 
 #include "presentation/elements/PresentationShapeShadowEffect.h"
 #include "presentation/elements/TNorvanePresentationStyledFrameRectangle.h"
+#include "presentation/support/LargestImageDifference.h"
 
 namespace quillon {
 namespace {
@@ -38,17 +39,6 @@ QImage Paint(QWidget& Window) {
   Image.fill(Qt::white);
   Window.render(&Image, QPoint(), QRegion(), QWidget::DrawChildren);
   return Image;
-}
-
-int LargestDifference(const QImage& A, const QImage& B) {
-  int Largest = 0;
-  for (int y = 0; y < A.height(); ++y)
-    for (int x = 0; x < A.width(); ++x) {
-      const QRgb P = A.pixel(x, y), Q = B.pixel(x, y);
-      Largest = std::max({Largest, std::abs(qRed(P) - qRed(Q)), std::abs(qGreen(P) - qGreen(Q)),
-                          std::abs(qBlue(P) - qBlue(Q)), std::abs(qAlpha(P) - qAlpha(Q))});
-    }
-  return Largest;
 }
 
 bool HasShadowBeside(const QImage& Image, const QRect& Frame) {
@@ -92,7 +82,7 @@ TEST(PresentationShapeShadow, LooksAsQtsDropShadowOnTheSamePanel) {
     Panel->setGraphicsEffect(Reference);
     const QImage Expected = Paint(Window);
 
-    if (Row.ShadowBelow) { EXPECT_LE(LargestDifference(Cast, Expected), 3); }
+    if (Row.ShadowBelow) { EXPECT_LE(test::LargestImageDifference(Cast, Expected), 3); }
     // The panel itself where it belongs.
     EXPECT_NE(Cast.pixel(Panel->geometry().center()), qRgb(255, 255, 255));
     EXPECT_EQ(Cast.pixel(Panel->geometry().topLeft() - QPoint(2, 2)), qRgb(255, 255, 255));
@@ -235,14 +225,14 @@ TEST(PresentationPanelPicture, TheKeptPictureLooksAsAFreshlyDrawnPanel) {
     const int Renders = Shadow.PictureRenders();
     const QImage Kept = Paint(W.Window);
     EXPECT_EQ(Shadow.PictureRenders(), Renders);
-    EXPECT_EQ(LargestDifference(Kept, First), 0);
+    EXPECT_EQ(test::LargestImageDifference(Kept, First), 0);
 
     // The same panel, changed the same way, drawn straight onto its window with no effect.
     PanelInWindow Reference(0, 0);
     Reference.Window.Frames.stop();
     for (std::size_t Step = 0; Step <= Done; ++Step) Steps[Step].Change(Reference);
     Reference.Panel->setGraphicsEffect(nullptr);
-    EXPECT_LE(LargestDifference(Kept, Paint(Reference.Window)), 1);
+    EXPECT_LE(test::LargestImageDifference(Kept, Paint(Reference.Window)), 1);
   }
 }
 

@@ -4,6 +4,8 @@
 // keeps its size meanwhile.
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -11,8 +13,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
+#include "presentation/overview/TPresentationMode_PrjReportOverview.h"
 #include "presentation/frame/TPresentationMode_Frame.h"
 #include "presentation/pages/portfolio/TPresentationMode_PortfolioListPrjElement.h"
 #include "presentation/pages/project/TPresentationModeShowProject.h"
@@ -22,6 +26,7 @@
 #include "presentation/support/PresentationWindowFixture.h"
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
+#include "reports/TQuillon_DataPrjReportsInfo.h"
 
 namespace quillon::test {
 namespace {
@@ -142,6 +147,53 @@ TEST_P(WindowWidthAtTextScale, StaysWhileTheListTakesWhatThePageLeaves) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   EXPECT_EQ(Window()->size(), Size);
   EXPECT_EQ(Frame.LayoutLeft->width(), GetParam().ListWidth);
+}
+
+using ReportOverviewTextScale = PresentationWindowFixture;
+
+// The report overview's figure tiles narrow together when the text outgrows the column: each
+// value and caption then shrinks to its tile's width, whole ("1 ... 2" in the priority tile, not
+// the "..." of its middle), and takes the style's size again once the text is back at 1.
+TEST_F(ReportOverviewTextScale, TheTilesTextsStayWholeAtEveryTextSize) {
+  Open(pvtPrjReports);
+  auto& Style = *Ctrl().GetPresentationStyle();
+  const auto Infos = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    std::vector<TQuillon_DataPrjReportsInfo*> Found;
+    for (QWidget* Row : Ctrl().PrjReportOverview()->Rows()) {
+      auto Inside = Row->findChildren<TQuillon_DataPrjReportsInfo*>();
+      if (auto* Info = qobject_cast<TQuillon_DataPrjReportsInfo*>(Row)) Inside.prepend(Info);
+      for (auto* Info : Inside)
+        if (Info->isVisible()) Found.push_back(Info);
+    }
+    return Found;
+  };
+  const auto Whole = [](const QLabel* Label) {
+    return QFontMetrics(Label->font()).horizontalAdvance(Label->text()) <= Label->contentsRect().width();
+  };
+  std::map<const QLabel*, int> SizeAtOne;
+  for (float Scale : {1.0f, 2.0f, TNorvanePresentationStyle::kMaxTextScale}) {
+    ASSERT_TRUE(EnlargeTextTo(Scale) || Style.TextScale() >= TNorvanePresentationStyle::kMaxTextScale - 0.001f);
+    SCOPED_TRACE(Style.TextScale());
+    const auto Shown = Infos();
+    ASSERT_FALSE(Shown.empty());
+    bool Ranges = false;
+    for (auto* Info : Shown) {
+      for (const QLabel* Label : {Info->lWorkDoneVal, Info->lWorkDoneDesc, Info->lWorkLeftVal, Info->lWorkLeftDesc,
+                                  Info->lPrioVal, Info->lPrioDesc, Info->lStatP50Val, Info->lStatP75Val, Info->lStatP90Val}) {
+        EXPECT_TRUE(Whole(Label)) << Label->objectName().toStdString() << " \"" << Label->text().toStdString() << "\" in "
+                                  << Label->contentsRect().width() << " at " << Label->font().pixelSize() << " px";
+        if (Scale == 1.0f) SizeAtOne[Label] = Label->font().pixelSize();
+      }
+      Ranges = Ranges || Info->lPrioVal->text().contains(QStringLiteral(" ... "));
+    }
+    EXPECT_TRUE(Ranges) << "a project with several priority points shows their range";
+  }
+  QTest::keyClick(Window(), Qt::Key_Home, Qt::ControlModifier);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  for (auto* Info : Infos())
+    for (const QLabel* Label : {Info->lWorkDoneVal, Info->lPrioVal, Info->lPrioDesc})
+      if (SizeAtOne.contains(Label)) EXPECT_EQ(Label->font().pixelSize(), SizeAtOne[Label]) << Label->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

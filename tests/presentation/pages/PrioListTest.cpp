@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/tree/NorvaneProjectTree.h"
 #include "presentation/drawing/TPresentationDrawTimeline.h"
+#include "presentation/elements/PresentationShapeShadowEffect.h"
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/pages/common/PresentationTimelineSteps.h"
 #include "presentation/pages/priolist/PrioListRowFigures.h"
@@ -30,11 +32,13 @@
 #include "presentation/pages/priolist/TPresentationMode_PrioListTimeLine.h"
 #include "presentation/pages/project/TPresentationModeShowProject.h"
 #include "presentation/style/TNorvanePresentationStyle.h"
+#include "presentation/support/LargestImageDifference.h"
 #include "presentation/support/PresentationWindowFixture.h"
 #include "presentation/window/TPresentationMode_Form.h"
 #include "presentation/window/TPresentationView_Ctrl.h"
 #include "scheduling/NorvaneSchedulerV2.h"
 #include "views/overlay/TDescriptionOverlay.h"
+#include "widgets/symbols/TNorvaneZephraSymbolHelper_Highlight.h"
 
 namespace quillon::test {
 namespace {
@@ -220,6 +224,50 @@ TEST_F(PrioList, ARowClickShowsItsProjectAndASecondClickTheTimeline) {
   QTest::keyClick(Window(), Qt::Key_Escape);
   EXPECT_FALSE(a->IsSelected());
   EXPECT_TRUE(page.PrioListTimeLine()->isVisible());
+}
+
+// The pointer moving over the rows lights one row after the other: the list and the timeline draw
+// again only the rows whose highlight changed, into their kept pictures, and each panel then looks
+// as it does drawn afresh.
+TEST_F(PrioList, AHoverRedrawsOnlyTheRowsItChangesAndThePanelsLookAsDrawnAfresh) {
+  Open(pvtPrioPoints);
+  TPresentationMode_PrioList& page = *Ctrl().PrioList();
+  TPresentationMode_PrioListTimeLine& line = *page.PrioListTimeLine();
+  const auto& rows = page.PrioListElements();
+  ASSERT_GE(rows.size(), 2u);
+  QSignalSpy repaints(&ZephraSymbolHighlight(), &TNorvaneZephraSymbolHelper_Highlight::HighlightRepaint);
+  struct Step {
+    const char* What;
+    int Row;  // -1: the pointer off the list
+  };
+  const TPresentationShapeShadowEffect& listPicture = *page.Shadow();
+  const TPresentationShapeShadowEffect& linePicture = *line.Shadow();
+  QTest::mouseMove(Window(), QPoint(2, Window()->height() - 2));
+  QTRY_VERIFY_WITH_TIMEOUT(listPicture.PictureRenders() > 0 && linePicture.PictureRenders() > 0, 10000);
+  for (const Step& step : {Step{"first row", 0}, Step{"second row", 1}, Step{"off the list", -1}}) {
+    SCOPED_TRACE(step.What);
+    const QImage listBefore = page.grab().toImage();
+    const int listRenders = listPicture.PictureRenders(), lineRenders = linePicture.PictureRenders();
+    const int listParts = listPicture.PartRenders(), lineParts = linePicture.PartRenders();
+    const int repaintsBefore = static_cast<int>(repaints.count());
+    const QPoint at = step.Row < 0 ? QPoint(2, Window()->height() - 2)
+                                   : rows[static_cast<size_t>(step.Row)]->mapTo(Window(), QPoint(150, 10));
+    QTest::mouseMove(Window(), at);
+    QTRY_VERIFY_WITH_TIMEOUT(repaints.count() > repaintsBefore, 10000);
+    // The window paints the rows' places from the kept pictures with the two rows drawn again.
+    QTRY_VERIFY_WITH_TIMEOUT(listPicture.PartRenders() > listParts && linePicture.PartRenders() > lineParts, 10000);
+    EXPECT_EQ(listPicture.PictureRenders(), listRenders);
+    EXPECT_EQ(linePicture.PictureRenders(), lineRenders);
+    const QImage listAfter = page.grab().toImage();
+    const QImage lineAfter = line.grab().toImage();
+    EXPECT_GT(LargestImageDifference(listAfter, listBefore), 0) << "the highlight shows";
+    // Drawn afresh: the panels asked to repaint whole.
+    page.update();
+    line.update();
+    EXPECT_EQ(LargestImageDifference(page.grab().toImage(), listAfter), 0);
+    EXPECT_EQ(LargestImageDifference(line.grab().toImage(), lineAfter), 0);
+    EXPECT_GT(listPicture.PictureRenders(), listRenders);
+  }
 }
 
 TEST_F(PrioList, ARightClickOpensTheMilestonesDescriptionCard) {

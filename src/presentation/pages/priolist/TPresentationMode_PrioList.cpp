@@ -11,6 +11,7 @@
 
 #include "model/plan/INorvaneMilestonesItem.h"
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
+#include "presentation/elements/PresentationShapeShadowEffect.h"
 #include "presentation/elements/TNorvanePresentationStyledBaseText.h"
 #include "presentation/pages/priolist/PrioListColumns.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioListElement.h"
@@ -78,12 +79,20 @@ TPresentationMode_PrioList::TPresentationMode_PrioList(IPresentationViewCtrlInte
   VC.ShowProject(nullptr);
   SetStyleClass(QStringLiteral("FramePanel"));
   Style->ApplyTextScale(*this);
-  ZephraSymbolHighlight().AddRedrawListener(ScrollBox_->viewport());
+  connect(&ZephraSymbolHighlight(), &TNorvaneZephraSymbolHelper_Highlight::HighlightRepaint, this,
+          &TPresentationMode_PrioList::RepaintHighlightChanges);
 }
 
-TPresentationMode_PrioList::~TPresentationMode_PrioList() {
-  ZephraSymbolHighlight().RemoveRedrawListener(ScrollBox_->viewport());
-  delete timeline_;
+TPresentationMode_PrioList::~TPresentationMode_PrioList() { delete timeline_; }
+
+void TPresentationMode_PrioList::RepaintHighlightChanges() {
+  // A hover changes one or two rows: only they are drawn again, here and in the timeline, into the
+  // panels' kept pictures.
+  for (auto* Row : rows_) {
+    if (!Row->TakeHighlightChange()) continue;
+    PresentationUpdatePart(*Row, Row->rect());
+    if (timeline_) timeline_->UpdateRow(*Row);
+  }
 }
 
 TPresentationMode_PrioListTimeLine* TPresentationMode_PrioList::PrioListTimeLine() const { return timeline_; }

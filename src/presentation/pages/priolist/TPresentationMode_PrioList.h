@@ -9,7 +9,8 @@
 // The rows are made anew when the page is made, whenever it is shown and on Ctrl+R, from the
 // scheduler's priority points (collected, sorted and numbered afresh; a scheduler run in progress is
 // stopped first, so that the points can be read) and the milestones' stored results. Nothing
-// rebuilds the page when a run ends in the background. Main thread only.
+// rebuilds the page when a run ends in the background. A highlight change repaints only the rows
+// whose look it changed, in the list and in the timeline. Main thread only.
 
 #include <QPointer>
 
@@ -62,6 +63,8 @@ class TPresentationMode_PrioList final : public TNorvanePresentationStyledFrameR
 
  private:
   void ShowTimeline();
+  // Repaints the rows the last highlight change touched (main thread, after a burst of changes).
+  void RepaintHighlightChanges();
 
   IPresentationViewCtrlInterface& VC;
   TDescriptionOverlay_ShowNodeCallback ShowNodeDecriptionCallback;

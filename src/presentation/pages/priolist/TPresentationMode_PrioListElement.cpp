@@ -86,6 +86,7 @@ TPresentationMode_PrioListElement::TPresentationMode_PrioListElement(QWidget* Ow
                      Qt::AlignRight);
   SetStyleClass(QStringLiteral("PrioListItem"));
   if (Style) SetTextScale(Style->TextScale());
+  TakeHighlightChange();
 }
 
 void TPresentationMode_PrioListElement::SetTextScale(float Scale) {
@@ -212,6 +213,17 @@ void TPresentationMode_PrioListElement::DrawElement(QPainter& Painter, double Sc
 void TPresentationMode_PrioListElement::SetAsUnselected() {
   IsSelected_ = false;
   update();
+}
+
+bool TPresentationMode_PrioListElement::TakeHighlightChange() {
+  const auto& Highlight = ZephraSymbolHighlight();
+  const bool Lit = Highlight.IsHighlighted(Milestone.get());
+  const auto& Item = Highlight.SelectedItem();
+  const bool Outlined = Item && Item.get() == static_cast<const INorvaneDataItem*>(Milestone.get());
+  if (Lit == ShownLit_ && Outlined == ShownOutlined_) return false;
+  ShownLit_ = Lit;
+  ShownOutlined_ = Outlined;
+  return true;
 }
 
 void TPresentationMode_PrioListElement::ApplyPresentationStyle(const QJsonObject& TypeEntry,

@@ -47,6 +47,9 @@ class TPresentationMode_PrioListElement final : public TNorvanePresentationStyle
   // Draws the box plot and the symbol at the row's height (ScrollOffsetY: the list's scroll).
   void DrawElement(QPainter& Painter, double ScrollOffsetY) const;
   void SetAsUnselected();
+  // True when the highlight changed how the row looks (its symbol opaque or not, its outline) since
+  // the last call or since it was made; the row then needs a repaint, here and in the timeline.
+  bool TakeHighlightChange();
   void ApplyPresentationStyle(const QJsonObject& TypeEntry, const QJsonObject& GlobalDefines) override;
   // The row's height, its labels and its pictograms grow with the scale.
   void SetTextScale(float Scale) override;
@@ -95,6 +98,9 @@ class TPresentationMode_PrioListElement final : public TNorvanePresentationStyle
   TDescriptionOverlay_ShowNodeCallback ShowNodeDecriptionCallback;
   int Priority_ = 0;
   bool IsSelected_ = false;
+  // How the highlight left the row at the last TakeHighlightChange.
+  bool ShownLit_ = false;
+  bool ShownOutlined_ = false;
   TPrioListWorkSums Sums_;
   QPainterPath MilestoneBaseShape;
   QColor MilestoneBaseColor;

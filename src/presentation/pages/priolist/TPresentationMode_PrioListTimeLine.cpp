@@ -15,6 +15,7 @@
 #include "model/tree/NorvaneProjectTreeInterfaces.h"
 #include "model/registry/INorvaneModelStore.h"
 #include "presentation/drawing/TPresentationDrawTimeline.h"
+#include "presentation/elements/PresentationShapeShadowEffect.h"
 #include "presentation/pages/common/PresentationTimelineSteps.h"
 #include "presentation/pages/priolist/TPresentationMode_PrioListElement.h"
 #include "scheduling/NorvaneSchedulerV2.h"
@@ -40,7 +41,6 @@ TPresentationMode_PrioListTimeLine::TPresentationMode_PrioListTimeLine(
   UpdateLayout();
   ZoomToShowAll();
   UpdateLayout();
-  ZephraSymbolHighlight().AddRedrawListener(this);
 }
 
 TPresentationMode_PrioListTimeLine::~TPresentationMode_PrioListTimeLine() = default;
@@ -123,6 +123,13 @@ double TPresentationMode_PrioListTimeLine::ScrollOffset() const {
   if (!SyncScrollBox) return 0;
   // The list's rows begin below its headings, which are as high as this panel's header.
   return SyncScrollBox->verticalScrollBar()->value() - SyncScrollBox->y();
+}
+
+void TPresentationMode_PrioListTimeLine::UpdateRow(const TPresentationMode_PrioListElement& Row) {
+  // DrawElement keeps to the row's height; its lines stick out by half their width (the row's scale).
+  const int Margin = static_cast<int>(std::ceil(2 * Row.Scale())) + 2;
+  const int Top = static_cast<int>(std::floor(Row.y() - ScrollOffset()));
+  PresentationUpdatePart(*this, QRect(0, Top - Margin, width(), Row.height() + 2 * Margin + 1));
 }
 
 std::shared_ptr<INorvanePTNode> TPresentationMode_PrioListTimeLine::GetMilestoneNodeAt(double Y) const {

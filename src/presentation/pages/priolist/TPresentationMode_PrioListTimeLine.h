@@ -45,6 +45,8 @@ class TPresentationMode_PrioListTimeLine final : public TNorvanePresentationStyl
   void UpdateLayout();
   double GetPixelsPerDay() const { return PixelsPerDay; }
   void SetPixelsPerDay(double Value);
+  // Repaints the band where the timeline draws the row (its box plot and symbol).
+  void UpdateRow(const TPresentationMode_PrioListElement& Row);
   // The milestone node of the row at a panel y, or null.
   std::shared_ptr<INorvanePTNode> GetMilestoneNodeAt(double Y) const;
 
