@@ -625,7 +625,7 @@ std::vector<OpenFault> OpenFaults() {
     faults.push_back({normal, e.step, e.what});
   for (const Entry& e : std::initializer_list<Entry>{
       {110, "page button"}, {112, "page button"}, {114, "page button"}, {116, "page button"}, {118, "page button"},
-      {120, "caption"}, {122, "page button"}, {202, "VisualPlanHost"}, {210, "VisualPlanHost"},
+      {122, "page button"}, {202, "VisualPlanHost"}, {210, "VisualPlanHost"},
       {218, "VisualPlanHost"}, {284, "VisualPlanHost"}, {290, "caption"}, {290, "iCriticalPath"}, {292, "caption"},
       {292, "iKeyPerson"}, {294, "iCostDistButton"}, {296, "page button"}, {302, "TimelineHeaderScrollBox"},
       {304, "TimelineScrollBox"}, {320, "TimelineScrollBox"}, {324, "caption"}, {328, "TimelineScrollBox"},
