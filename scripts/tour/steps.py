@@ -644,14 +644,14 @@ step(820, "Follow Up", (-1, -1, 460, 250), "Follow Up",
      maxx=DATA_MAX)
 step(822, "Data Selection", (420, 160, 440, 220), "Selection",
      ["Choose what to follow: projects, people, a time range."],
-     highlight=rect(63, 88, 298, 108, 6), hint=("WhiteBoardArrowR", "Select", 300, 160, 100, 80), maxx=DATA_MAX,
+     highlight=rect(63, 88, 350, 108, 6), hint=("WhiteBoardArrowR", "Select", 300, 160, 100, 80), maxx=DATA_MAX,
      words=FOLLOW_WORDS)
 step(824, "Data Selection Tree", (420, 160, 440, 220), "The Tree",
      ["Tick the projects and groups in the tree."],
-     highlight=rect(63, 198, 300, -6, 6), hint=("WhiteBoardArrowL", "Tick", 300, 350, 100, 80), maxx=DATA_MAX)
+     highlight=rect(63, 198, 350, -6, 6), hint=("WhiteBoardArrowL", "Tick", 300, 350, 100, 80), maxx=DATA_MAX)
 step(826, "DoneByFrom", (420, 160, 440, 220), "By Whom and When",
      ["<b>Show work from</b> sets the first day, <b>by Developer</b> the people whose work counts."],
-     highlight=rect(63, 88, 300, 40, 6), hint=("WhiteBoardArrowL", "Who and when", 300, 180, 100, 80),
+     highlight=rect(63, 100, 350, 44, 6), hint=("WhiteBoardArrowL", "Who and when", 300, 180, 100, 80),
      maxx=DATA_MAX)
 step(828, "The Data Area", (420, 160, 440, 220), "The Data",
      ["The area on the right shows the chosen work in three tabs."],
