@@ -51,6 +51,7 @@
 // Threads: the caller's, on the query given; blocking. Statement failures throw db::DatabaseError.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/data/INorvaneDataInterface.h"
@@ -63,5 +64,14 @@ namespace quillon {
 // quillon, its guard trigger. Run by the service login (owner of the schema) after the
 // tables exist; repeating it is harmless.
 void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables);
+
+// The persons table's guard (quillon.qzk_guard_person_rights, a trigger function before each row),
+// made from the rights table's entries of Persons as the other guards are: an administrator's
+// statement passes (and the plan guards' memory is forgotten); below that, a person is added or
+// removed by nobody, and each column group of a row changes only as its rule says, for the row as
+// it was and as it becomes (the rights columns: administrators; the shared notes: also the person
+// and every person on a developer's row; the rest: the person themself). Columns the table lacks
+// read as unchanged. CreateDatabaseRoles installs it.
+std::string NorvanePersonsGuardFunction();
 
 }  // namespace quillon
