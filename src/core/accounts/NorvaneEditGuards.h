@@ -42,7 +42,10 @@
 // A right taken away holds at once: a transaction found allowed to write a project through that
 // project's rights holds a share lock on the project's row and on its own person's row until it
 // ends, so an administrator's change of the project's administrator or deputies, or of the person's
-// flags, waits for that transaction, and every later one is asked again.
+// flags or user name, waits for that transaction, and every later one is asked again. The account
+// functions lock the person's row too before a login's level (its group roles), name or existence
+// changes (NorvaneAccountFunctions.h), so taking a login out of the administrator group role waits
+// the same way.
 //
 // One STABLE SECURITY DEFINER function answers "may this session edit project P"
 // (quillon.qzk_may_edit_project); every function here fixes its search path, so no session can
