@@ -191,6 +191,11 @@ const TProbe kProbes[] = {
     {"ForecastStored", T::Future, G::Row, O::Add,
      "INSERT INTO quillon.Future(Date, Time, PersonId, ActId, PrjId) VALUES ('2026-12-22', 8, 3, 2, 2);", 2, 3},
     {"ForecastReplaced", T::Future, G::Row, O::Delete, "DELETE FROM quillon.Future;", 2, 3},
+    // Projects: a new one in the main plan, a scenario's copy.
+    {"ProjectCreated", T::Projects, G::Row, O::Add,
+     "INSERT INTO quillon.Projects(PrjName, Administrator) VALUES ('New', @me@);"},
+    {"ProjectCopiedIntoUmasScenario", T::Projects, G::Row, O::Add,
+     "INSERT INTO quillon.Projects(PrjName, Administrator, ScenarioId) VALUES ('Copy', 3, 2);", 0, 0, 0, 2, 7},
     // Scenarios.
     {"OwnScenarioCreated", T::TempScenario, G::Row, O::Add,
      "INSERT INTO quillon.TempScenario(CreatedBy, Name) VALUES (@me@, 'Mine');", 0, kMe},
