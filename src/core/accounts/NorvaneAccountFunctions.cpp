@@ -92,6 +92,26 @@ constexpr std::string_view kGrantLevelFunction =
     "END\n"
     "$f$;";
 
+// A right taken away holds at once: before an account's level, name or existence changes, the
+// persons rows the account logs in as are locked for update. A transaction of that login that was
+// found allowed to write a project holds its person's row for share to its end (the edit guards'
+// qzk_guard_hold), so the change waits for it, and every later transaction is asked again under the
+// new membership. Without a persons table there is nothing to hold.
+constexpr std::string_view kHoldAccountPersonFunction =
+    "CREATE OR REPLACE FUNCTION quillon.qzk_hold_account_person(account text) RETURNS void\n"
+    "LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $f$\n"
+    "DECLARE\n"
+    "  prefix text := pg_catalog.lower(pg_catalog.current_database()) || '_';\n"
+    "BEGIN\n"
+    "  IF pg_catalog.to_regclass('quillon.persons') IS NULL\n"
+    "     OR pg_catalog.left(account, pg_catalog.length(prefix)) <> prefix THEN\n"
+    "    RETURN;\n"
+    "  END IF;\n"
+    "  EXECUTE 'SELECT 1 FROM quillon.Persons q WHERE q.UserName = $1 FOR UPDATE OF q'\n"
+    "    USING pg_catalog.substr(account, pg_catalog.length(prefix) + 1);\n"
+    "END\n"
+    "$f$;";
+
 constexpr std::string_view kCreateAccountFunction =
     "CREATE OR REPLACE FUNCTION quillon.qzk_create_account(account text, level integer, encrypted text)\n"
     "RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
@@ -112,6 +132,7 @@ constexpr std::string_view kSetLevelFunction =
     "RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
     "BEGIN\n"
     "  PERFORM quillon.qzk_check_account(account, true);\n"
+    "  PERFORM quillon.qzk_hold_account_person(account);\n"
     "  PERFORM quillon.qzk_grant_account_level(account, level);\n"
     "END\n"
     "$f$;";
@@ -131,6 +152,7 @@ constexpr std::string_view kRenameFunction =
     "RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
     "BEGIN\n"
     "  PERFORM quillon.qzk_check_account(account, true);\n"
+    "  PERFORM quillon.qzk_hold_account_person(account);\n"
     "  PERFORM quillon.qzk_check_account(new_name, false);\n"
     "  EXECUTE pg_catalog.format('ALTER ROLE %I RENAME TO %I', account, new_name);\n"
     "END\n"
@@ -141,15 +163,17 @@ constexpr std::string_view kDropFunction =
     "RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$\n"
     "BEGIN\n"
     "  PERFORM quillon.qzk_check_account(account, true);\n"
+    "  PERFORM quillon.qzk_hold_account_person(account);\n"
     "  EXECUTE pg_catalog.format('DROP ROLE %I', account);\n"
     "END\n"
     "$f$;";
 
 // The helpers run only inside the account functions (as the owner); the account functions are for
 // the administrator group role alone.
-constexpr std::array<std::string_view, 4> kHelperSignatures = {
+constexpr std::array<std::string_view, 5> kHelperSignatures = {
     "quillon.qzk_account_groups()", "quillon.qzk_check_account(text, boolean)",
-    "quillon.qzk_check_password(text)", "quillon.qzk_grant_account_level(text, integer)"};
+    "quillon.qzk_check_password(text)", "quillon.qzk_grant_account_level(text, integer)",
+    "quillon.qzk_hold_account_person(text)"};
 constexpr std::array<std::string_view, 5> kAccountSignatures = {
     "quillon.qzk_create_account(text, integer, text)", "quillon.qzk_set_account_level(text, integer)",
     "quillon.qzk_set_account_password(text, text)", "quillon.qzk_rename_account(text, text)",
@@ -177,7 +201,7 @@ constexpr std::string_view kRevokeAdminOptions =
 void InstallAccountFunctions(db::Query& Q, const std::string& adminRole) {
   for (const std::string_view function :
        {kAccountGroupsFunction, kCheckAccountFunction, kCheckPasswordFunction, kGrantLevelFunction,
-        kCreateAccountFunction, kSetLevelFunction, kSetPasswordFunction, kRenameFunction, kDropFunction}) {
+        kHoldAccountPersonFunction, kCreateAccountFunction, kSetLevelFunction, kSetPasswordFunction, kRenameFunction, kDropFunction}) {
     Q.ExecSQL(std::string(function));
   }
   for (const std::string_view signature : kHelperSignatures) {

@@ -21,7 +21,9 @@
 // encrypted as SCRAM-SHA-256 verifiers. Every identifier enters a statement through format('%I')
 // and the verifier through format('%L'); every function fixes its search path. A refusal raises
 // SQLSTATE 42501 (or 42710 for an account that exists, 42704 for one that does not, 22023 for a bad
-// level or password) with a message naming the account.
+// level or password) with a message naming the account. Changing an account's level, name or
+// existence first locks the persons rows it logs in as, so it waits for that login's open
+// transactions that hold their person's row (the edit guards' hold of a right, NorvaneEditGuards.h).
 //
 // Threads: the caller's, on the query given; blocking. Statement failures throw db::DatabaseError.
 

@@ -639,7 +639,8 @@ constexpr TRowGuard kRowGuards[] = {
 constexpr uint32_t kRowConditions =
     static_cast<uint32_t>(TRightsCondition::ProjectEditor) | static_cast<uint32_t>(TRightsCondition::RowPerson) |
     static_cast<uint32_t>(TRightsCondition::Responsible) | static_cast<uint32_t>(TRightsCondition::ScenarioWriter) |
-    static_cast<uint32_t>(TRightsCondition::ScenarioRow) | static_cast<uint32_t>(TRightsCondition::MainPlanRow);
+    static_cast<uint32_t>(TRightsCondition::ScenarioRow) | static_cast<uint32_t>(TRightsCondition::MainPlanRow) |
+    static_cast<uint32_t>(TRightsCondition::DeveloperRow);
 constexpr uint32_t kSessionConditions = static_cast<uint32_t>(TRightsCondition::Administrator) |
                                         static_cast<uint32_t>(TRightsCondition::Manager) |
                                         static_cast<uint32_t>(TRightsCondition::ProjectEditor) |
@@ -665,6 +666,8 @@ std::string ClauseSql(TRightsClause clause, const TRowGuard& g) {
   if (has(TRightsCondition::AnyPerson)) add("person IS NOT NULL");
   if (has(TRightsCondition::RowPerson)) add("@r@.PersonId = person");
   if (has(TRightsCondition::Responsible)) add(g.Responsible.empty() ? "false" : std::string(g.Responsible));
+  // Read as JSON, so that a persons table without the flag reads it as false.
+  if (has(TRightsCondition::DeveloperRow)) add("COALESCE((pg_catalog.to_jsonb(@r@)->>'developer')::boolean, false)");
   if (has(TRightsCondition::ProjectEditor)) {
     add("quillon.qzk_person_may_edit_project(person, me.manager, me.developer, me.regular, @r@.PrjId)");
     if (!g.ItemInProject.empty()) add(g.ItemInProject);
@@ -686,9 +689,10 @@ std::string ClauseSql(TRightsClause clause, const TRowGuard& g) {
 // The check of `rule` on row `alias` (NEW or OLD): the clauses that need no more than the session's
 // person first, the session's flags (qzk_session_rights, read once) only when those failed; a pass
 // through the project's rights holds that project's row and the person's row to the transaction's end
-// (qzk_guard_hold). Refuses with 42501 when no clause holds.
+// (qzk_guard_hold). Refuses with 42501 when no clause holds, saying `refusal` (an SQL string literal)
+// when one is given.
 std::string RuleCheck(const TRightsRule& rule, const TRowGuard& g, std::string_view alias, std::string_view verb,
-                      bool orphanMayGo) {
+                      bool orphanMayGo, std::string_view refusalLiteral = {}) {
   std::vector<TRightsClause> clauses;
   for (const TRightsClause clause : rule.AnyOf) {
     if (clause != 0) clauses.push_back(clause);
@@ -712,9 +716,10 @@ std::string RuleCheck(const TRightsRule& rule, const TRowGuard& g, std::string_v
     sql += "    IF NOT ok THEN ok := quillon.qzk_row_orphaned(pg_catalog.to_jsonb(" + std::string(alias) + ")); END IF;\n";
   }
   const std::string refusal =
-      alias == "NULL" ? "'Not authorised to " + std::string(verb) + " %.', TG_TABLE_NAME"
-                      : "'Not authorised to " + std::string(verb) + " % of person %.', TG_TABLE_NAME, " +
-                            std::string(alias) + ".PersonId";
+      !refusalLiteral.empty() ? std::string(refusalLiteral)
+      : alias == "NULL"       ? "'Not authorised to " + std::string(verb) + " %.', TG_TABLE_NAME"
+                              : "'Not authorised to " + std::string(verb) + " % of person %.', TG_TABLE_NAME, " +
+                              std::string(alias) + ".PersonId";
   sql += "    IF NOT ok THEN\n"
          "      RAISE EXCEPTION " + refusal + " USING ERRCODE = '42501';\n"
          "    END IF;\n";
@@ -772,7 +777,78 @@ std::string RowGuardFunction(const TNorvaneRight& right, const TRowGuard& g, con
   return sql;
 }
 
+// Whether any of the comma-separated columns differs between the rows old_row and new_row (JSON, so
+// that a column the table lacks reads as the same nothing on both sides).
+std::string ColumnsChanged(std::string_view columns) {
+  std::string sql;
+  for (size_t start = 0; start < columns.size();) {
+    const size_t end = std::min(columns.find(',', start), columns.size());
+    const std::string column(columns.substr(start, end - start));
+    sql += (sql.empty() ? "" : " OR ") + std::string("new_row->'") + column + "' IS DISTINCT FROM old_row->'" + column +
+           "'";
+    start = end + 1;
+  }
+  return sql.empty() ? "false" : sql;
+}
+
+// The refusal of a change of each column group of a person's row, as the persons guard says it.
+std::string_view PersonsRefusal(TColumnGroup group) {
+  return group == TColumnGroup::Rights ? "'Not authorised to change rights or user names.'"
+                                       : "'Not authorised to change another person.'";
+}
+
 }  // namespace
+
+std::string NorvanePersonsGuardFunction() {
+  const TRowGuard g{TRightsTable::Persons, "", ""};
+  const TNorvaneRight* row = FindNorvaneRight(TRightsTable::Persons, TColumnGroup::Row);
+  std::string grouped;  // the columns of every group but the row's, as a text array's elements
+  std::string changes;
+  for (const TNorvaneRight& right : NorvaneRights()) {
+    if (right.Table != TRightsTable::Persons || right.Group == TColumnGroup::Row) continue;
+    grouped += (grouped.empty() ? "" : ",") + std::string(right.Columns);
+    changes += "    IF " + ColumnsChanged(right.Columns) + " THEN\n" +
+               RuleCheck(right.Change, g, "OLD", "change", false, PersonsRefusal(right.Group)) +
+               RuleCheck(right.Change, g, "NEW", "change", false, PersonsRefusal(right.Group)) + "    END IF;\n";
+  }
+  changes += "    IF (new_row - '{" + grouped + "}'::text[]) IS DISTINCT FROM (old_row - '{" + grouped +
+             "}'::text[]) THEN\n" + RuleCheck(row->Change, g, "OLD", "change", false, PersonsRefusal(TColumnGroup::Row)) +
+             RuleCheck(row->Change, g, "NEW", "change", false, PersonsRefusal(TColumnGroup::Row)) + "    END IF;\n";
+  return "CREATE OR REPLACE FUNCTION quillon.qzk_guard_person_rights() RETURNS trigger LANGUAGE plpgsql\n"
+         "SET search_path = pg_catalog, pg_temp AS $guard$\n"
+         "DECLARE\n"
+         "  person integer := quillon.qzk_session_person();\n"
+         "  me record;\n"
+         "  known boolean := false;\n"
+         "  ok boolean;\n"
+         "  old_row jsonb;\n"
+         "  new_row jsonb;\n"
+         "BEGIN\n"
+         // An administrator's statement (also under the administrator group role, SET ROLE) passes
+         // at once. Who may edit which project may change with this row: the plan guards ask again.
+         "  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND (rolsuper OR rolcreaterole))\n"
+         "     OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = 'qzk_admin_' || "
+         "pg_catalog.lower(pg_catalog.current_database())\n"
+         "                AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER'))\n"
+         "     OR (quillon.qzk_session_rights()).administrator THEN\n"
+         "    PERFORM quillon.qzk_guard_forget();\n"
+         "    RETURN COALESCE(NEW, OLD);\n"
+         "  END IF;\n"
+         "  IF TG_OP = 'INSERT' THEN\n" +
+         RuleCheck(row->Add, g, "NEW", "add", false, "'Not authorised to add persons.'") +
+         "  ELSIF TG_OP = 'DELETE' THEN\n" +
+         RuleCheck(row->Delete, g, "OLD", "delete", false, "'Not authorised to remove persons.'") +
+         "    RETURN OLD;\n"
+         "  ELSE\n"
+         "    old_row := pg_catalog.to_jsonb(OLD);\n"
+         "    new_row := pg_catalog.to_jsonb(NEW);\n"
+         "    IF new_row = old_row THEN RETURN NEW; END IF;\n" +
+         changes +
+         "  END IF;\n"
+         "  RETURN NEW;\n"
+         "END\n"
+         "$guard$;";
+}
 
 void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables) {
   for (const std::string_view statement : kGuardMemory) Q.ExecSQL(std::string(statement));

@@ -42,7 +42,10 @@
 // A right taken away holds at once: a transaction found allowed to write a project through that
 // project's rights holds a share lock on the project's row and on its own person's row until it
 // ends, so an administrator's change of the project's administrator or deputies, or of the person's
-// flags, waits for that transaction, and every later one is asked again.
+// flags or user name, waits for that transaction, and every later one is asked again. The account
+// functions lock the person's row too before a login's level (its group roles), name or existence
+// changes (NorvaneAccountFunctions.h), so taking a login out of the administrator group role waits
+// the same way.
 //
 // One STABLE SECURITY DEFINER function answers "may this session edit project P"
 // (quillon.qzk_may_edit_project); every function here fixes its search path, so no session can
@@ -51,6 +54,7 @@
 // Threads: the caller's, on the query given; blocking. Statement failures throw db::DatabaseError.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/data/INorvaneDataInterface.h"
@@ -63,5 +67,14 @@ namespace quillon {
 // quillon, its guard trigger. Run by the service login (owner of the schema) after the
 // tables exist; repeating it is harmless.
 void InstallEditGuards(db::Query& Q, const std::vector<std::shared_ptr<INorvaneDataInterface>>& tables);
+
+// The persons table's guard (quillon.qzk_guard_person_rights, a trigger function before each row),
+// made from the rights table's entries of Persons as the other guards are: an administrator's
+// statement passes (and the plan guards' memory is forgotten); below that, a person is added or
+// removed by nobody, and each column group of a row changes only as its rule says, for the row as
+// it was and as it becomes (the rights columns: administrators; the shared notes: also the person
+// and every person on a developer's row; the rest: the person themself). Columns the table lacks
+// read as unchanged. CreateDatabaseRoles installs it.
+std::string NorvanePersonsGuardFunction();
 
 }  // namespace quillon

@@ -89,7 +89,8 @@ constexpr TNorvaneRight kNorvaneRights[] = {
     {TRightsTable::Persons, TColumnGroup::Row, "", kAdministrators, kOwnRows, kAdministrators},
     {TRightsTable::Persons, TColumnGroup::Rights, "admin,manager,developer,regular,username,hourcostid", kNobody,
      kAdministrators, kNobody},
-    {TRightsTable::Persons, TColumnGroup::Shared, "notes", kNobody, kEveryPerson, kNobody},
+    {TRightsTable::Persons, TColumnGroup::Shared, "notes", kNobody,
+     {{kAdministrator, kRowPerson, C::AnyPerson | C::DeveloperRow}}, kNobody},
     {TRightsTable::HourCost, TColumnGroup::Row, "", kAdministrators, kAdministrators, kAdministrators},
 };
 
@@ -126,6 +127,7 @@ bool Holds(TRightsClause clause, const TRightsPerson& person, const TRightsRow& 
   if (has(C::ScenarioWriter) && !(row.ScenarioId != 0 && row.MayChangeScenario)) return false;
   if (has(C::ScenarioRow) && row.ScenarioId == 0) return false;
   if (has(C::MainPlanRow) && row.ScenarioId != 0) return false;
+  if (has(C::DeveloperRow) && !row.DeveloperRow) return false;
   return true;
 }
 

@@ -41,8 +41,8 @@
 //                                              hand it to another creator
 //   ScenarioDeleted  rows of a scenario        administrators, managers, the scenario's creator
 //   Persons          the row, rights columns   administrators
-//                    Notes (shared to-do       every person, on a developer's row (the home page
-//                    notes)                    lists developers)
+//                    Notes (shared to-do       every person on a developer's row (the home page
+//                    notes)                    lists developers), the person on their own row
 //                    the other columns         administrators, the person themself
 //   HourCost         every row                 administrators
 //
@@ -112,6 +112,7 @@ enum class TRightsCondition : uint32_t {
   ScenarioWriter = 1u << 6,  // the row is in a scenario the person may change (manager or creator)
   ScenarioRow = 1u << 7,     // the row is in a scenario (not the main plan)
   MainPlanRow = 1u << 8,     // the row is in the main plan
+  DeveloperRow = 1u << 9,    // the row is a developer's (Persons: the row's person has Developer)
 };
 
 using TRightsClause = uint32_t;  // TRightsCondition bits, all of which must hold; 0: unused
@@ -164,6 +165,7 @@ struct TRightsRow {
   bool Responsible = false;       // the person develops, supervises, manages or approves its item
   int32_t ScenarioId = 0;         // 0: the main plan
   bool MayChangeScenario = false;  // a manager or the scenario's creator
+  bool DeveloperRow = false;       // a persons row: that person has Developer
 };
 
 // Whether the person may do `operation` on `group` of a row of `table`. A group the table does not

@@ -66,47 +66,6 @@ bool LookUp(db::Query& Q, const std::string& sql, const std::vector<std::string>
   return answer;
 }
 
-// The guard of the persons table's rights columns (see CreateDatabaseRoles). The administrator
-// role's name is worked out inside the function, so no name is written into its text. Every guard
-// fixes its search path (the catalogue first, temporary objects last), so no session can put a
-// function or operator of its own in the guard's way.
-constexpr std::string_view kPersonRightsGuardFunction =
-    "CREATE OR REPLACE FUNCTION quillon.qzk_guard_person_rights() RETURNS trigger LANGUAGE plpgsql\n"
-    "SET search_path = pg_catalog, pg_temp AS $guard$\n"
-    "BEGIN\n"
-    "  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND (rolsuper OR rolcreaterole))\n"
-    "     OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = 'qzk_admin_' || lower(current_database())\n"
-    "                AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER'))\n"
-    "     OR (quillon.qzk_session_rights()).administrator THEN\n"
-    // Who may edit which project may change with this row: the plan guards ask again.
-    "    PERFORM quillon.qzk_guard_forget();\n"
-    "    RETURN COALESCE(NEW, OLD);\n"
-    "  END IF;\n"
-    "  IF TG_OP = 'INSERT' THEN\n"
-    "    IF COALESCE(NEW.Admin, false) OR COALESCE(NEW.Manager, false) THEN\n"
-    "      RAISE EXCEPTION 'Not authorised to grant administrator or manager rights.' USING ERRCODE = '42501';\n"
-    "    END IF;\n"
-    "    RAISE EXCEPTION 'Not authorised to add persons.' USING ERRCODE = '42501';\n"
-    "  ELSIF TG_OP = 'DELETE' THEN\n"
-    "    RAISE EXCEPTION 'Not authorised to remove persons.' USING ERRCODE = '42501';\n"
-    "  ELSIF NEW.Admin IS DISTINCT FROM OLD.Admin OR NEW.Manager IS DISTINCT FROM OLD.Manager\n"
-    "        OR NEW.UserName IS DISTINCT FROM OLD.UserName\n"
-    "        OR to_jsonb(NEW)->'developer' IS DISTINCT FROM to_jsonb(OLD)->'developer'\n"
-    "        OR to_jsonb(NEW)->'regular' IS DISTINCT FROM to_jsonb(OLD)->'regular'\n"
-    "        OR to_jsonb(NEW)->'hourcostid' IS DISTINCT FROM to_jsonb(OLD)->'hourcostid' THEN\n"
-    "    RAISE EXCEPTION 'Not authorised to change rights or user names.' USING ERRCODE = '42501';\n"
-    "  ELSIF to_jsonb(NEW) IS DISTINCT FROM to_jsonb(OLD)\n"
-    "        AND OLD.PersonId IS DISTINCT FROM (quillon.qzk_session_rights()).person\n"
-    // A developer's shared to-do notes are every person's to write (NorvaneRights.h, Shared).
-    "        AND NOT ((to_jsonb(NEW) - 'notes') = (to_jsonb(OLD) - 'notes')\n"
-    "                 AND COALESCE((to_jsonb(OLD)->>'developer')::boolean, false)\n"
-    "                 AND (quillon.qzk_session_rights()).person IS NOT NULL) THEN\n"
-    "    RAISE EXCEPTION 'Not authorised to change another person.' USING ERRCODE = '42501';\n"
-    "  END IF;\n"
-    "  RETURN NEW;\n"
-    "END\n"
-    "$guard$;";
-
 // The guard of the change log: below the administrator level a session writes only the row of its
 // own person (the persons row whose user name makes its account name), so nobody can forge another
 // workstation's stamps or version.
@@ -141,8 +100,9 @@ void InstallTableGuard(db::Query& Q, const std::string& tableName, std::string_v
             " FOR EACH ROW EXECUTE FUNCTION quillon." + name + "();");
 }
 
+// The persons table's guard, made from the rights table (NorvanePersonsGuardFunction).
 void InstallPersonRightsGuard(db::Query& Q, const std::string& tableName) {
-  InstallTableGuard(Q, tableName, kPersonRightsGuardFunction, "qzk_guard_person_rights",
+  InstallTableGuard(Q, tableName, NorvanePersonsGuardFunction(), "qzk_guard_person_rights",
                     "INSERT OR UPDATE OR DELETE");
 }
 

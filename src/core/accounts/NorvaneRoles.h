@@ -72,11 +72,12 @@ class TNorvaneDatabaseRoleScope final {
 // object's GetPrivileges text per level (in registration order); then the account functions
 // (InstallAccountFunctions: CREATEROLE and ADMIN OPTION given out by earlier versions are taken
 // back) and the edit guards of the plan tables and hour costs (NorvaneEditGuards.h). Where a table
-// object named "Persons" is registered, a trigger on that table lets nobody who is not an
-// administrator (member of the administrator role, allowed to create roles as the service login is,
-// or the login of a person with Admin) add or remove persons, change another person's row, or
-// change the rights columns (Admin, Manager, Developer), the rate or UserName of any row, so that
-// an account below that level cannot raise its own rights. Where one named "WriteLog" is
+// object named "Persons" is registered, a trigger on that table, made from the rights table
+// (NorvanePersonsGuardFunction), lets nobody who is not an administrator (member of the
+// administrator role, allowed to create roles as the service login is, or the login of a person
+// with Admin) add or remove persons, change another person's row (but a developer's shared notes),
+// or change the rights columns (Admin, Manager, Developer, Regular), the rate or UserName of any
+// row, so that an account below that level cannot raise its own rights. Where one named "WriteLog" is
 // registered, a trigger there lets a session below that level write only the change-log row of its
 // own person. Repeating it is harmless. Run by a service login (owner of the schema).
 void CreateDatabaseRoles(db::Query& Q, std::string_view database,

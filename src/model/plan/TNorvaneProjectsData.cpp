@@ -66,7 +66,10 @@ TNorvanePlanTableDescription<Project> ProjectsDescription() {
   d.ClassName = "TNorvaneProjectsData";
   d.KeyColumn = "PrjId";
   d.Category = NWLC_STRUCTURAL;
-  d.Privileges = {"", "SELECT, UPDATE", "SELECT, INSERT, UPDATE, DELETE", "ALL PRIVILEGES"};
+  // Every level that writes writes rows too: who may add or delete which project is the rights
+  // table's, held by the guard of the plan tables (a manager's new project on a user-level login, a
+  // scenario's copies by its creator, a deputy deleting an empty project).
+  d.Privileges = {"", "SELECT, INSERT, UPDATE, DELETE", "SELECT, INSERT, UPDATE, DELETE", "ALL PRIVILEGES"};
   // Bound in the UPDATE's parameter order (LastInfoUpdate is stamped by the server, read only), and
   // read in this order.
   d.Columns = {

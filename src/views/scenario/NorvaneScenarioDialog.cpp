@@ -8,6 +8,7 @@
 
 #include <exception>
 
+#include "core/accounts/NorvaneRights.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "dialogs/framework/TNorvaneObjectDialog.h"
 #include "dialogs/framework/TNorvaneObjectDialogErrorFrame.h"
@@ -37,7 +38,13 @@ const QString kCloneExplanation = QStringLiteral(
 QString NorvaneScenario_CreateRefusal(const INorvanePersonsItem* User)
 {
   if (User == nullptr) return QStringLiteral("Service user can not create new scenarios.");
-  if (!User->GetAdmin() && !User->GetManager()) return QStringLiteral("You are not authorised to create new scenarios.");
+  // A scenario is made in the maker's own name; the rights table gives that to administrators and
+  // managers (as the server's guard of the scenarios does).
+  const TRightsPerson who{User->GetPersonID(), User->GetAdmin(), User->GetManager()};
+  TRightsRow row;
+  row.PersonId = User->GetPersonID();
+  if (!NorvaneMayWrite(who, TRightsTable::TempScenario, TColumnGroup::Row, TRightsOperation::Add, row))
+    return QStringLiteral("You are not authorised to create new scenarios.");
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/ScenarioMode.h"
+#include "core/accounts/NorvaneRights.h"
 #include "core/data/INorvaneDataItem.h"
 #include "core/data/INorvanePersonsItem.h"
 #include "model/registry/INorvaneModelStore.h"
@@ -23,8 +24,12 @@ QString Failure(const QString& What, const std::exception& Error)
 QString ScenarioMode_ChangeRefusal(const INorvanePersonsItem* User, const INorvaneTempScenarioItem* Scenario)
 {
   if (User == nullptr) return QStringLiteral("Service user can not change scenarios.");
-  if (User->GetAdmin() || User->GetManager()) return {};
-  if (Scenario != nullptr && Scenario->GetCreatedBy() == User->GetPersonID()) return {};
+  // As the rights table has it (and the server's guard of the scenarios): administrators, managers
+  // and the scenario's creator.
+  const TRightsPerson who{User->GetPersonID(), User->GetAdmin(), User->GetManager()};
+  TRightsRow row;
+  row.PersonId = Scenario != nullptr ? Scenario->GetCreatedBy() : 0;
+  if (NorvaneMayWrite(who, TRightsTable::TempScenario, TColumnGroup::Row, TRightsOperation::Change, row)) return {};
   return QStringLiteral("You are not authorised to change this scenario.");
 }
 

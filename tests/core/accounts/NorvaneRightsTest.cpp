@@ -37,6 +37,13 @@ TRightsRow Responsible(int32_t person) {
   return row;
 }
 
+// The persons row of a developer.
+TRightsRow DeveloperOwned(int32_t person) {
+  TRightsRow row = OwnedBy(person);
+  row.DeveloperRow = true;
+  return row;
+}
+
 TRightsRow InScenario(bool mayChange) {
   TRightsRow row;
   row.ScenarioId = 1;
@@ -116,7 +123,9 @@ const TCase kCases[] = {
     // People.
     {"UserChangesOwnNotes", kUser, T::Persons, G::Row, O::Change, OwnedBy(4), true},
     {"UserChangesOwnFlags", kUser, T::Persons, G::Rights, O::Change, OwnedBy(4), false},
-    {"UserWritesAnothersSharedNotes", kUser, T::Persons, G::Shared, O::Change, OwnedBy(3), true},
+    {"UserWritesADevelopersSharedNotes", kUser, T::Persons, G::Shared, O::Change, DeveloperOwned(3), true},
+    {"UserWritesSharedNotesOfSomeoneWhoIsNoDeveloper", kUser, T::Persons, G::Shared, O::Change, OwnedBy(3), false},
+    {"UserWritesOwnSharedNotes", kUser, T::Persons, G::Shared, O::Change, OwnedBy(4), true},
     {"UserRenamesAnotherPerson", kUser, T::Persons, G::Row, O::Change, OwnedBy(3), false},
     {"ManagerChangesAnHourCost", kManager, T::HourCost, G::Row, O::Change, {}, false},
 };

@@ -197,7 +197,7 @@ TEST(ProjectsTable, NamesVersionAndPrivileges) {
   EXPECT_EQ(table->GetTableName(), "Projects");
   EXPECT_EQ(table->GetVersion(), 6);
   EXPECT_EQ(table->GetPrivileges(NDROLE_READONLY), "");
-  EXPECT_EQ(table->GetPrivileges(NDROLE_USER), "SELECT, UPDATE");
+  EXPECT_EQ(table->GetPrivileges(NDROLE_USER), "SELECT, INSERT, UPDATE, DELETE");
   EXPECT_EQ(table->GetPrivileges(NDROLE_MANAGER), "SELECT, INSERT, UPDATE, DELETE");
   EXPECT_EQ(table->GetPrivileges(NDROLE_ADMIN), "ALL PRIVILEGES");
   EXPECT_EQ(table->GetPrivileges(static_cast<TNorvaneDataRoles>(9)), "");

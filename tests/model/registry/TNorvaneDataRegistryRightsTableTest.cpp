@@ -191,6 +191,11 @@ const TProbe kProbes[] = {
     {"ForecastStored", T::Future, G::Row, O::Add,
      "INSERT INTO quillon.Future(Date, Time, PersonId, ActId, PrjId) VALUES ('2026-12-22', 8, 3, 2, 2);", 2, 3},
     {"ForecastReplaced", T::Future, G::Row, O::Delete, "DELETE FROM quillon.Future;", 2, 3},
+    // Projects: a new one in the main plan, a scenario's copy.
+    {"ProjectCreated", T::Projects, G::Row, O::Add,
+     "INSERT INTO quillon.Projects(PrjName, Administrator) VALUES ('New', @me@);"},
+    {"ProjectCopiedIntoUmasScenario", T::Projects, G::Row, O::Add,
+     "INSERT INTO quillon.Projects(PrjName, Administrator, ScenarioId) VALUES ('Copy', 3, 2);", 0, 0, 0, 2, 7},
     // Scenarios.
     {"OwnScenarioCreated", T::TempScenario, G::Row, O::Add,
      "INSERT INTO quillon.TempScenario(CreatedBy, Name) VALUES (@me@, 'Mine');", 0, kMe},
@@ -300,15 +305,22 @@ TEST_F(RightsTableServerTest, TheSchedulersColumnsCarryNothingElse) {
   EXPECT_EQ(Text("SELECT ActName || TimeEst_P1 FROM quillon.Activities WHERE ActId = 2;"), before);
 }
 
-// Two sessions: a deputy (and a regular developer on a project open to every regular developer)
-// writes in an open transaction; the administrator's removal of the deputyship (of the Developer
-// flag) waits until that transaction ends, and the next transaction is refused.
+// Two sessions: a deputy (and a regular developer on a project open to every regular developer, a
+// project's administrator, an administrator by the administrator group role alone) writes in an
+// open transaction; the administrator's removal of the deputyship (of the Developer flag, the
+// renaming of the person, the login's move to the user level) waits until that transaction ends,
+// and the next transaction is refused.
 TEST_F(RightsTableServerTest, ARightTakenAwayWaitsForTheTransactionsThatUseItAndHoldsAfter) {
+  // Root administers by the login's membership of the administrator group role only.
+  database_->Connect()->ExecuteScript(
+      "INSERT INTO quillon.Persons(FirstName, Initials, UserName, Developer) VALUES ('Root', 'RO', 'Root', true);");
+  database_->AddLogin({"Root", NDROLE_ADMIN});
+  const std::string root = MakeDatabaseUserName("Root", database_->Name());
   const struct {
-    const char* User;
-    const char* Write;
-    const char* Revoke;
-    const char* After;
+    std::string User;
+    std::string Write;
+    std::string Revoke;
+    std::string After;
   } cases[] = {
       {"Dan", "UPDATE quillon.Activities SET ActName = 'Deputy''s' WHERE ActId = 2;",
        "UPDATE quillon.Projects SET DeputyAdministrators = '[]' WHERE PrjId = 2;",
@@ -316,6 +328,13 @@ TEST_F(RightsTableServerTest, ARightTakenAwayWaitsForTheTransactionsThatUseItAnd
       {"Reg", "UPDATE quillon.Activities SET ActName = 'Regular''s' WHERE ActId = 3;",
        "UPDATE quillon.Persons SET Developer = false WHERE PersonId = 6;",
        "UPDATE quillon.Activities SET ActName = 'After' WHERE ActId = 3;"},
+      {"Cleo", "UPDATE quillon.Activities SET ActName = 'Cleo''s' WHERE ActId = 1;",
+       "UPDATE quillon.Persons SET UserName = 'Cleopatra' WHERE PersonId = 4;",
+       "UPDATE quillon.Activities SET ActName = 'After' WHERE ActId = 1;"},
+      {"Root", "UPDATE quillon.Activities SET ActName = 'Root''s' WHERE ActId = 2;",
+       "SELECT quillon.qzk_set_account_level(" + std::string("'") + root + "', " +
+           std::to_string(static_cast<int>(NDROLE_USER)) + ");",
+       "UPDATE quillon.Activities SET ActName = 'After' WHERE ActId = 2;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.User);
