@@ -2,7 +2,10 @@
 // project renames his own activity from Report Time's status tab ("Edit"), while an administrator
 // on another workstation takes the deputyship away. The server refuses the save; the window says
 // that he is not allowed (not that the connection failed), shows and holds the stored name again,
-// and his next change that is still his to make (a status report on his activity) is stored.
+// and his next change that is still his to make (a status report on his activity) is stored. On
+// the work-schedule page a refusal takes back only what was refused: an administrator's change of
+// the general rules, refused once her rights were taken away meanwhile, is taken back on screen and
+// in the registry, while her own rule's change, pending in the same save, is stored.
 
 #include <QApplication>
 #include <QLabel>
@@ -26,11 +29,16 @@
 #include "model/plan/INorvaneActItem.h"
 #include "model/registry/TNorvaneDataRegistry.h"
 #include "model/support/RoleLoginsDatabase.h"
+#include "model/work/INorvaneScheduleRuleItem.h"
 #include "shell/support/MainWindowFixture.h"
+#include "views/schedule/TQuillon_WorkScheduleElement.h"
+#include "views/schedule/TQuillon_WorkSchedulePopulation.h"
+#include "views/schedule/TWorkScheduleFrame.h"
 #include "views/time/TTimeFrame.h"
 #include "views/time/status/TQuillonReportActStatusFrame.h"
 #include "views/time/status/TQuillon_ReportActStatusCard.h"
 #include "views/time/status/TQuillon_ReportActStatusCardPopulation.h"
+#include "widgets/TNorvanePathIcon.h"
 
 namespace quillon::test {
 namespace {
@@ -48,7 +56,10 @@ constexpr const char* kSeed =
     "INSERT INTO quillon.Projects(PrjName, Administrator, DeputyAdministrators, PrjStatus, Category) VALUES"
     " ('Harbour', 3, '[4]', 2, (SELECT min(CategoryId) FROM quillon.Category));"
     "INSERT INTO quillon.Activities(PrjId, DeveloperId, ActName, WorkTypeId, TimeEst_P1, TimeEst_P2)"
-    " VALUES (1, 4, 'Survey', (SELECT min(WorkTypeId) FROM quillon.WorkType), 8, 16);";
+    " VALUES (1, 4, 'Survey', (SELECT min(WorkTypeId) FROM quillon.WorkType), 8, 16);"
+    "INSERT INTO quillon.ScheduleRule(PersonId, RuleType, Effect, Name) VALUES (NULL, 1, 8, 'Normal work day');"
+    "INSERT INTO quillon.ScheduleRule(PersonId, RuleType, ConditionDateA, ConditionDateB, Effect, Name) VALUES"
+    " (2, 12, current_date + 30, current_date + 34, 0, 'Holiday');";
 
 class RefusalInMainWindow : public MainWindowFixture {
  protected:
@@ -66,9 +77,12 @@ class RefusalInMainWindow : public MainWindowFixture {
   }
 
   // Dex's window, logged in as the login form leaves it: his login, his person.
-  void OpenDexsWindow() {
-    SetCurrentLogin("Dex", logins_->Name(), false);
-    OpenWindowOn(logins_->ParamsOf("Dex"), true, [this] { SetCurrentUser(window->Registry()->GetPersonsItem(kDex)); });
+  void OpenDexsWindow() { OpenWindowOf("Dex", kDex); }
+
+  void OpenWindowOf(const char* User, int32_t Person) {
+    SetCurrentLogin(User, logins_->Name(), false);
+    OpenWindowOn(logins_->ParamsOf(User), true,
+                 [this, Person] { SetCurrentUser(window->Registry()->GetPersonsItem(Person)); });
   }
 
   // Ctrl+2, the status tab, a click on the card of activity 1.
@@ -140,6 +154,67 @@ TEST_F(RefusalInMainWindow, ARefusedRenameIsToldAsSuchTakenBackAndTheNextReportI
   for (size_t i = messagesBefore; i < messages->Shown().size(); ++i) {
     ADD_FAILURE() << "unexpected message: " << messages->Shown()[i].Text.toStdString();
   }
+}
+
+// The row of the listed rule of that type (the first), or null.
+TQuillon_WorkScheduleElement* RowOfType(TWorkScheduleFrame& Page, int32_t RuleType) {
+  for (auto* row : Page.RuleList()->PopulationElements()) {
+    if (row->RuleItem() && row->RuleItem()->GetRuleType() == RuleType) return row;
+  }
+  return nullptr;
+}
+
+TEST_F(RefusalInMainWindow, ARefusedScheduleRuleIsTakenBackAloneAndTheOtherPendingRuleIsStored) {
+  OpenWindowOf("Ada", kAda);
+  ASSERT_TRUE(window);
+  PressPageKey(*window, Qt::Key_3);
+  TWorkScheduleFrame* page = window->WorkScheduleFrame();
+  ASSERT_NE(page, nullptr);
+
+  // Her own holiday renamed, and the general normal work day shortened: two pending changes.
+  ASSERT_EQ(page->RuleList()->PopulatedPersonId(), kAda);
+  TQuillon_WorkScheduleElement* holiday = RowOfType(*page, 12);
+  ASSERT_NE(holiday, nullptr);
+  const auto ownRule = holiday->RuleItem();
+  Retype(holiday->NameEdit(), QStringLiteral("Sea trip"));
+  QTest::keyClick(holiday->NameEdit(), Qt::Key_Tab);
+  auto* general = page->findChild<QLabel*>(QStringLiteral("BaseScheduleLabel"));
+  ASSERT_NE(general, nullptr);
+  QTest::mouseClick(general, Qt::LeftButton, {}, general->rect().center());
+  ASSERT_EQ(page->RuleList()->PopulatedPersonId(), 0);
+  TQuillon_WorkScheduleElement* normalDay = RowOfType(*page, 1);
+  ASSERT_NE(normalDay, nullptr);
+  const auto generalRule = normalDay->RuleItem();
+  const QString shownBefore = normalDay->EffectEdit()->text();
+  Retype(normalDay->EffectEdit(), QStringLiteral("2"));
+  QTest::keyClick(normalDay->EffectEdit(), Qt::Key_Tab);
+  ASSERT_FLOAT_EQ(generalRule->GetEffect(), 2.0F);
+  ASSERT_TRUE(generalRule->GetIsUpdated());
+  ASSERT_TRUE(ownRule->GetIsUpdated()) << "her own change is still pending";
+
+  // Another administrator takes her rights away meanwhile: her login's level and her flag.
+  {
+    RegistryTestWorkstation& service = logins_->Service();
+    ASSERT_TRUE(SetDatabaseUserLevel(service.Module->GetQuery(), logins_->Name(),
+                                     MakeDatabaseUserName("Ada", logins_->Name()), NDROLE_USER));
+    logins_->Connect()->ExecuteScript("UPDATE quillon.Persons SET Admin = false WHERE PersonId = 2;");
+  }
+
+  messages->ClearShown();
+  ASSERT_EQ(normalDay->CurrentButtonRole(), TQuillon_WorkScheduleElement::ButtonRole::Save);
+  QTest::mouseClick(normalDay->ActionButton(), Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !messages->Shown().empty(); }, kPatienceMs));
+  const QString told = messages->Shown()[0].Text;
+  EXPECT_TRUE(told.startsWith(QStringLiteral("You are not allowed to change these schedule entries."))) << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("try again"))) << told.toStdString();
+  // The refused hours are back, in the registry and on screen; her own rule is stored.
+  EXPECT_FLOAT_EQ(generalRule->GetEffect(), 8.0F);
+  EXPECT_FALSE(generalRule->GetIsUpdated());
+  EXPECT_EQ(normalDay->EffectEdit()->text(), shownBefore);
+  EXPECT_EQ(logins_->Text("SELECT Effect::int FROM quillon.ScheduleRule WHERE PersonId IS NULL;"), "8");
+  EXPECT_EQ(logins_->Text("SELECT Name FROM quillon.ScheduleRule WHERE PersonId = 2;"), "Sea trip");
+  EXPECT_EQ(ownRule->GetName(), "Sea trip");
+  EXPECT_FALSE(ownRule->GetIsUpdated());
 }
 
 }  // namespace

@@ -82,6 +82,13 @@ int32_t GetCurrentUserId() {
   return login.Person ? login.Person->GetPersonID() : 0;
 }
 
+TRightsPerson CurrentRightsPerson() {
+  const TCurrentLogin login = Snapshot();
+  if (login.ServiceLogin) return {0, true, true};
+  if (!login.Person) return {};
+  return {login.Person->GetPersonID(), login.Person->GetAdmin(), login.Person->GetManager()};
+}
+
 void ClearCurrentLogin() {
   TCurrentLogin previous;
   {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/accounts/NorvaneRights.h"
 #include "core/data/INorvanePersonsItem.h"
 
 namespace quillon {
@@ -35,6 +36,10 @@ bool CurrentUserIsManager();
 bool CurrentUserIsDeveloper();
 // The person's id, 0 without a person (the service flag is not looked at).
 int32_t GetCurrentUserId();
+// The session as the rights table (NorvaneRights.h) sees it: a service login is an administrator
+// without a person; a person's login carries the person's id and flags; nobody logged in has no
+// right.
+TRightsPerson CurrentRightsPerson();
 
 // Empties the state as at program start (a new login attempt replaces it anyway; tests start clean).
 void ClearCurrentLogin();

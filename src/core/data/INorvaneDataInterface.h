@@ -67,6 +67,19 @@ class INorvaneDataInterface {
   virtual void ShiftTime(db::Query& q, int32_t days) = 0;
 };
 
+// A save the server refused for want of a right (SQLSTATE 42501: a grant or an edit guard), again
+// row by row, so that a refusal costs only the refused rows: the table's one statement is refused
+// as a whole when any of its rows is.
+class INorvaneRowWiseSave {
+ public:
+  virtual ~INorvaneRowWiseSave() = default;
+  // Writes each changed row alone, as UpdateSQL writes it, one statement (and so one transaction of
+  // its own) per row: the rows the server stores lose their marks as after a save; the rows it
+  // refuses keep them, and their ids are returned in id order. Other database failures pass on,
+  // leaving the rows not yet written marked. categories takes in the categories of what was written.
+  virtual std::vector<int32_t> UpdateRowWise(db::Query& q, TNorvaneWriteLogCategories& categories) = 0;
+};
+
 // Reads the rows of one project.
 class INorvaneProjectDataItem {
  public:

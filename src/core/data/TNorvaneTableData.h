@@ -65,7 +65,7 @@ enum class TNorvaneChangeMarksOnWrite : uint8_t {
 enum class TNorvaneWriteTarget : uint8_t { OwnRows, ScenarioCopies };
 
 template <class Row>
-class TNorvaneTableData : public INorvaneDataInterface {
+class TNorvaneTableData : public INorvaneDataInterface, public INorvaneRowWiseSave {
  public:
   using TRow = Row;
   using TRowInterface = typename Row::TRowInterface;
@@ -119,6 +119,7 @@ class TNorvaneTableData : public INorvaneDataInterface {
     std::vector<bool> changed;
     for (const auto& [id, row] : items_) {
       if (row->GetIsDeleted() || !row->GetIsUpdated()) continue;
+      if (onlyRow_ && id != *onlyRow_) continue;
       const uint64_t snapshot = row->ChangeMarksSnapshot();
       std::vector<db::Value> values = BindColumns(*row, id);
       if (!row->Baseline().Compare(values, changed)) {
@@ -172,6 +173,36 @@ class TNorvaneTableData : public INorvaneDataInterface {
           filled.back().FillInto(query, false);
           ranEarlier->store(true, std::memory_order_release);
         });
+  }
+
+  // --- INorvaneRowWiseSave ---
+
+  // Runs this object's own UpdateSQL (an override included) once per changed row, with every other
+  // row left out of it.
+  std::vector<int32_t> UpdateRowWise(db::Query& q, TNorvaneWriteLogCategories& categories) override {
+    std::vector<int32_t> changed;
+    for (const auto& [id, row] : items_) {
+      if (!row->GetIsDeleted() && row->GetIsUpdated()) changed.push_back(id);
+    }
+    std::vector<int32_t> refused;
+    for (const int32_t id : changed) {
+      onlyRow_ = id;
+      try {
+        TNorvaneWriteLogCategories written;
+        UpdateSQL(q, true, written);
+        categories |= written;
+      } catch (const db::DatabaseError& e) {
+        onlyRow_.reset();
+        if (!e.IsRefused()) throw;
+        refused.push_back(id);
+        continue;
+      } catch (...) {
+        onlyRow_.reset();
+        throw;
+      }
+      onlyRow_.reset();
+    }
+    return refused;
   }
 
   // Tables whose scheduler-computed columns are saved override this.
@@ -839,6 +870,8 @@ class TNorvaneTableData : public INorvaneDataInterface {
   std::mutex columnSetUpdatesMutex_;  // guards columnSetUpdates_
   std::map<std::vector<bool>, TColumnSetUpdate> columnSetUpdates_;
   TItems items_;
+  // Set only while UpdateRowWise writes one row: UpdateSQL then writes that row alone.
+  std::optional<int32_t> onlyRow_;
 };
 
 // Out of line, so that a table whose rows are compiled once (extern template) does not destroy

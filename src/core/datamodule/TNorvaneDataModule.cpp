@@ -516,6 +516,38 @@ bool TNorvaneDataModule::ReadSpecificData(const std::vector<std::shared_ptr<INor
   return success;
 }
 
+std::vector<std::shared_ptr<INorvaneDataInterface>> TNorvaneDataModule::SaveRowWise(
+    const std::vector<std::shared_ptr<INorvaneDataInterface>>& Data) {
+  auto ticket = connectionPool_->BulkGate().Enter();
+  const int32_t scenarioLevel = std::max(0, GetScenarioLevel());
+  std::vector<std::shared_ptr<INorvaneDataInterface>> left;
+  for (const auto& data : Data) {
+    if (!data) continue;
+    auto* rowWise = dynamic_cast<INorvaneRowWiseSave*>(data.get());
+    if (rowWise == nullptr || ScenarioCapable(*data, scenarioLevel) != nullptr) {
+      left.push_back(data);
+      continue;
+    }
+    const std::string table = data->GetTableName();
+    try {
+      fdQuery_->Clear();
+      TNorvaneWriteLogCategories categories;
+      const std::vector<int32_t> refused = rowWise->UpdateRowWise(*fdQuery_, categories);
+      if (AddWriteLogCategorty && !categories.IsEmpty()) AddWriteLogCategorty(categories);
+      if (!refused.empty()) {
+        std::string ids;
+        for (const int32_t id : refused) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+        LogPrint(table + ": the server refused the rows " + ids, LogPrintLevel_Error);
+        left.push_back(data);
+      }
+    } catch (...) {
+      LogPrint("Exception in SaveRowWise " + table + ": " + CurrentExceptionText(), LogPrintLevel_Error);
+      left.push_back(data);
+    }
+  }
+  return left;
+}
+
 void TNorvaneDataModule::RunNonBlocking(const std::string& Name, std::function<bool(TNorvaneDataModule&, bool)> Read,
                                         TNorvaneModel_UpdateDoneCallback UpdateDoneCallback,
                                         TNorvaneModel_UpdateExtraTask ExtraAnyncTask) {

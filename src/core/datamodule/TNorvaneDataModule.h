@@ -138,6 +138,15 @@ class TNorvaneDataModule final : public std::enable_shared_from_this<TNorvaneDat
   // values and lose their change marks; objects and ids stay. Blocking. True when every object
   // was read; a failure is logged.
   bool ReadSpecificData(const std::vector<std::shared_ptr<INorvaneDataInterface>>& Data);
+  // Saves the given table objects again row by row (INorvaneRowWiseSave), in order on the main
+  // query, after any bulk operation running on the pool: for table objects whose save the server
+  // refused, so that the rows it allows are stored and only the refused ones are left. Answers the
+  // objects that still hold refused or unwritten rows, in the given order: those with a refused
+  // row, those that cannot save row by row (no such capability, or scenario copies in scenario
+  // mode) and those whose retry failed otherwise (logged). Categories of what was written go to
+  // AddWriteLogCategorty. Blocking.
+  std::vector<std::shared_ptr<INorvaneDataInterface>> SaveRowWise(
+      const std::vector<std::shared_ptr<INorvaneDataInterface>>& Data);
   // Saves one table object as UpdateAllData does. Async true: returns true at once and saves on a
   // new background thread with the scenario state of this moment; the outcome goes to OnDone, and
   // a failure is logged at the error level. Async false: on the main query, returns the outcome

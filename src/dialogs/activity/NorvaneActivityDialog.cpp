@@ -197,6 +197,22 @@ void NorvaneActivityDialog_AddElementsForPlanning(TNorvaneObjectDialog& Dialog,
   Dialog.AddElement(container);
 }
 
+TNorvaneActivityRights NorvaneActivityDialog_RightsOf(const INorvanePersonsItem* Person,
+                                                      const INorvaneProjectsItem* Project, const INorvaneActItem& Act) {
+  if (Person == nullptr) return {true, true};
+  const TRightsPerson who{Person->GetPersonID(), Person->GetAdmin(), Person->GetManager()};
+  TRightsRow row;
+  row.MayEditProject = Project != nullptr && NorvanePersonDialog_MayEditProject(*Person, *Project);
+  row.Responsible = Person->GetPersonID() == Act.GetDeveloperId();
+  row.PersonId = Person->GetPersonID();  // the status report is in the person's own name
+  TNorvaneActivityRights rights;
+  rights.MayEdit = NorvaneMayWrite(who, TRightsTable::Activities, TColumnGroup::Row, TRightsOperation::Change, row);
+  rights.MayReport =
+      NorvaneMayWrite(who, TRightsTable::Activities, TColumnGroup::Report, TRightsOperation::Change, row) &&
+      NorvaneMayWrite(who, TRightsTable::ActReport, TColumnGroup::Row, TRightsOperation::Add, row);
+  return rights;
+}
+
 int NorvaneActivityDialog_ShowEditDialog(const std::shared_ptr<INorvanePTActNode>& ActNode,
                                          const std::shared_ptr<INorvaneDataStore>& DataStore,
                                          const std::shared_ptr<INorvanePersonsItem>& CurrentUser, bool AllowDelete,
@@ -209,18 +225,9 @@ int NorvaneActivityDialog_ShowEditDialog(const std::shared_ptr<INorvanePTActNode
   const std::shared_ptr<INorvaneProjectsItem> project = prjNode ? prjNode->GetProjectItem() : nullptr;
   // What the rights table lets this person change of the activity: the whole row (mayEdit), or
   // only its status and estimate as its developer reports them.
-  bool mayEdit = true;
-  bool readOnly = false;
-  if (CurrentUser) {
-    const TRightsPerson who{CurrentUser->GetPersonID(), CurrentUser->GetAdmin(), CurrentUser->GetManager()};
-    TRightsRow row;
-    row.MayEditProject = project && NorvanePersonDialog_MayEditProject(*CurrentUser, *project);
-    row.Responsible = CurrentUser->GetPersonID() == act->GetDeveloperId();
-    mayEdit = NorvaneMayWrite(who, TRightsTable::Activities, TColumnGroup::Row, TRightsOperation::Change, row);
-    const bool mayReport =
-        NorvaneMayWrite(who, TRightsTable::Activities, TColumnGroup::Report, TRightsOperation::Change, row);
-    readOnly = !mayEdit && !mayReport;
-  }
+  const TNorvaneActivityRights rights = NorvaneActivityDialog_RightsOf(CurrentUser.get(), project.get(), *act);
+  const bool mayEdit = rights.MayEdit;
+  const bool readOnly = !rights.MayEdit && !rights.MayReport;
 
   const TNorvaneActStatus oldStatus = act->GetStatus();
   const float oldP1 = static_cast<float>(act->GetTimeEst_P1());

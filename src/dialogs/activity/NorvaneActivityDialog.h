@@ -37,7 +37,21 @@ namespace quillon {
 class INorvaneActItem;
 class INorvaneDataStore;
 class INorvanePersonsItem;
+class INorvaneProjectsItem;
 class TNorvaneObjectDialog;
+
+// What the rights table (NorvaneRights.h) lets a person do with an activity, as the server's guards
+// hold it: change the whole row (MayEdit: an administrator, whoever may edit the project), or
+// report its status and estimate (MayReport: a status report in the person's own name and the
+// activity's status and estimate; also the activity's developer).
+struct TNorvaneActivityRights {
+  bool MayEdit = false;
+  bool MayReport = false;
+};
+
+// Person null: a service login, which may do both. Project null: a project the person may not edit.
+TNorvaneActivityRights NorvaneActivityDialog_RightsOf(const INorvanePersonsItem* Person,
+                                                      const INorvaneProjectsItem* Project, const INorvaneActItem& Act);
 
 // The code with which the "Update Status" button closes the edit dialog.
 inline constexpr int kNorvaneActivityDialog_UpdateStatusResult = 99;

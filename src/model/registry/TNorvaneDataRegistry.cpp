@@ -418,10 +418,14 @@ void TNorvaneDataRegistry::TakeBackRefusedRows() {
   if (!refusal.Refused()) return;
   std::string tables;
   for (const auto& table : refusal.Tables) tables += (tables.empty() ? "" : ", ") + table->GetTableName();
-  LogPrint("The server refused the changes of " + tables + " (" + refusal.Message + "); they are taken back",
+  LogPrint("The server refused changes of " + tables + " (" + refusal.Message +
+               "); the rows it allows are saved one by one and the refused ones taken back",
            LogPrintLevel_Error);
   try {
-    if (!t.ADM->ReadSpecificData(refusal.Tables)) {
+    // A table's save is one statement, refused as a whole for one refused row: its other rows are
+    // stored now, and the read takes back only what is left, the refused rows.
+    const auto left = t.ADM->SaveRowWise(refusal.Tables);
+    if (!t.ADM->ReadSpecificData(left)) {
       LogPrint("The refused changes could not be read back; the next reload takes them back", LogPrintLevel_Error);
     }
     if (InScenario()) ApplyShadowDeletes(t, false);

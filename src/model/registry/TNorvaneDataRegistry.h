@@ -128,8 +128,10 @@ class TNorvaneDataRegistry final : public INorvaneDataStore,
   void UpdatePostReportWorkBlocking() override;
   // Writes every changed row on pooled queries in parallel, then queues the change-log stamp of the
   // pending set. Blocking for the rows. False when any table failed; its rows stay marked, except
-  // where the server refused the table for want of a right (LastSaveRefusal): those tables are read
-  // again at once, so their rows show what the database holds and wait for no later save.
+  // where the server refused the table for want of a right (LastSaveRefusal): such a table is saved
+  // again row by row at once, which stores every row the server allows, and then read again, so
+  // that only the refused rows are taken back (they show what the database holds and wait for no
+  // later save). In scenario mode a refused table is taken back whole.
   bool SaveToStorage() override;
   // Writes every changed row on the main query, in registration order, then writes the stamp on the
   // main query before returning. False when any table or the stamp failed; a refusal is taken back

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -54,7 +55,7 @@ QFont Sized(QFont Font, double Points)
 
 bool HomeMayEditSchedule(int32_t PersonId)
 {
-  return IsServiceLogin() || (PersonId > 0 && IsCurrentUser(PersonId)) || CurrentUserIsAdmin();
+  return NorvaneMayWritePersonRow(CurrentRightsPerson(), TRightsTable::ScheduleRule, std::max(PersonId, 0));
 }
 
 TWorkScheduleLimitedDialog::TWorkScheduleLimitedDialog(QWidget* Parent) : QDialog(Parent)

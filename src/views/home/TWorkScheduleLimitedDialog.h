@@ -100,8 +100,8 @@ class TWorkScheduleLimitedDialog final : public QDialog {
   bool closedByReload_ = false;
 };
 
-// Who may edit a person's schedule from the home page: a service login, the person, an
-// administrator.
+// Who may edit a person's schedule from the home page, as the rights table says of schedule rules:
+// the person, an administrator (a service login among them).
 bool HomeMayEditSchedule(int32_t PersonId);
 
 // Shows the dialog modally over Parent for that entry (or a new one) and answers its result. Tests

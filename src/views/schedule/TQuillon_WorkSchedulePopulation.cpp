@@ -24,6 +24,7 @@
 #include "views/schedule/WorkScheduleRuleLogic.h"
 #include "widgets/MessageService.h"
 #include "widgets/NorvaneIcons.h"
+#include "widgets/SaveFailureMessage.h"
 #include "widgets/TNorvanePathIcon.h"
 
 namespace quillon {
@@ -258,12 +259,24 @@ void TQuillon_WorkSchedulePopulation::OnSaveRuleClick(TQuillon_WorkScheduleEleme
     if (!dr_ || Row == nullptr)
         return;
     if (!dr_->SaveToStorage()) {
-        // The registry keeps the rows marked: the button stays a save button and the next save
-        // (this one again, or leaving the page) sends them.
         LogPrint("Saving the work-schedule rules failed", LogPrintLevel_Error);
-        ShowOkMessage(TQuillonMessageKind::Error,
-                      QStringLiteral("The schedule entries could not be saved. Your changes are kept; please try again."),
-                      host_);
+        const bool refused = !dr_->LastSaveRefusal().empty();
+        // A refusal: the registry stored what the server allows and took back only the refused
+        // rules, which the rows show again. Otherwise it keeps the rows marked: the button stays a
+        // save button and the next save (this one again, or leaving the page) sends them.
+        ShowSaveFailure(*dr_, QStringLiteral("these schedule entries"),
+                        QStringLiteral("The schedule entries could not be saved. Your changes are kept; please try again."),
+                        host_);
+        if (refused) {
+            SetGlobalState(NorvaneGlobalState_RECALC, true);
+            for (TQuillon_WorkScheduleElement* shown : elements_) {
+                shown->UpdateVisual();
+                shown->UpdateButtonVisual();
+            }
+            if (OnRequestRedraw)
+                OnRequestRedraw();
+            return;
+        }
         Row->UpdateButtonVisual();
         return;
     }

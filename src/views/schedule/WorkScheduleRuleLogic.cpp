@@ -92,12 +92,13 @@ int SortGroup(int Type)
 
 bool WorkScheduleMayEditList(int32_t PersonId)
 {
-    if (IsServiceLogin() || CurrentUserIsAdmin())
-        return true;
-    return PersonId > 0 && IsCurrentUser(PersonId);
+    return NorvaneMayWritePersonRow(CurrentRightsPerson(), TRightsTable::ScheduleRule, std::max(PersonId, 0));
 }
 
-bool WorkScheduleMayManage() { return (IsServiceLogin() || CurrentUserIsAdmin()) && !IsScenarioMode(); }
+bool WorkScheduleMayManage()
+{
+    return NorvaneMayWritePersonRow(CurrentRightsPerson(), TRightsTable::ScheduleRule, 0) && !IsScenarioMode();
+}
 
 std::vector<TNorvaneWorkScheduleRuleType> WorkScheduleOfferedTypes(bool Personal)
 {

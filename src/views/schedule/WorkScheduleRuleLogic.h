@@ -21,11 +21,12 @@ namespace quillon {
 class INorvaneScheduleRuleItem;
 struct FormatSettings;
 
-// A service login and an administrator may edit every list; anyone else only the list of the
-// person who is the user (PersonId 0, the general rules, only the first two).
+// Whether the rights table (NorvaneRights.h) lets the session write the rules of the list: the
+// person's own list, and every list for an administrator (a service login among them); PersonId 0,
+// the general rules, only an administrator. The server's guards hold the same.
 bool WorkScheduleMayEditList(int32_t PersonId);
-// Managing the schedules (holiday import, general rules, clean-up of the general list): a service
-// login or an administrator, outside scenario mode.
+// Managing the schedules (holiday import, general rules, clean-up of the general list): whoever may
+// write the general rules, outside scenario mode.
 bool WorkScheduleMayManage();
 
 // The types a new rule of a list may have, in list order: 1 to 7 for the general rules, 8 to 19

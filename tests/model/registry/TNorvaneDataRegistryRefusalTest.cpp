@@ -32,7 +32,9 @@ constexpr const char* kSeed =
     "INSERT INTO quillon.Projects(PrjName, Administrator, DeputyAdministrators) VALUES ('Portal', 2, '[]');"
     "INSERT INTO quillon.Activities(PrjId, DeveloperId, ActName, WorkTypeId, TimeEst_P1, TimeEst_P2)"
     " SELECT 1, v.DeveloperId, v.ActName, (SELECT min(WorkTypeId) FROM quillon.WorkType), 8, 16"
-    "   FROM (VALUES (3, 'Design'), (2, 'Review')) AS v(DeveloperId, ActName);";
+    "   FROM (VALUES (3, 'Design'), (2, 'Review')) AS v(DeveloperId, ActName);"
+    "INSERT INTO quillon.ScheduleRule(PersonId, RuleType, Effect, Name) VALUES"
+    " (NULL, 1, 8, 'Normal work day'), (3, 12, 0, 'Holiday');";
 
 enum class TSave { Blocking, Parallel };
 
@@ -60,6 +62,10 @@ class RegistryRefusalTest : public ::testing::TestWithParam<TSave> {
 
   std::string Text(const std::string& sql) const { return database_->Text(sql); }
 
+ public:
+  std::string StoredText(const std::string& sql) const { return Text(sql); }
+
+ protected:
   std::unique_ptr<test::RoleLoginsDatabase> database_;
   RegistryTestWorkstation* service_ = nullptr;
 };
@@ -128,6 +134,81 @@ TEST_P(RegistryRefusalTest, WhatTheServerAllowedInTheSameSaveIsStored) {
   EXPECT_EQ(Text("SELECT TimeEst_P2::int FROM quillon.Activities WHERE ActId = 1;"), "30");
   EXPECT_EQ(r.GetActItem(1)->GetTimeEst_P2(), 30);
   EXPECT_FALSE(r.GetActItem(1)->GetIsUpdated());
+}
+
+// Two pending changes in one table, one of them refused: the table's statement is refused as a
+// whole, yet only the refused row is taken back; the other is stored by the same save, and the next
+// save has nothing refused in its way.
+struct TOneOfTwoRefused {
+  const char* Name;
+  std::function<void(TNorvaneDataRegistry&, RegistryRefusalTest&)> Edit;
+  // Both rows as stored, as text: what the database must hold after the save.
+  const char* Stored;
+  const char* Expected;
+  // Both rows in memory, the same way, and whether either is still marked.
+  std::function<std::string(TNorvaneDataRegistry&, RegistryRefusalTest&)> InMemory;
+  std::function<bool(TNorvaneDataRegistry&, RegistryRefusalTest&)> Marked;
+};
+
+int32_t RuleId(const RegistryRefusalTest& test, const char* where);
+
+const TOneOfTwoRefused kOneOfTwoRefused[] = {
+    {"ActivitiesAnothersNameAndHerOwnEstimate",
+     [](TNorvaneDataRegistry& r, RegistryRefusalTest&) {
+       r.GetActItem(2)->SetActName("Taken");
+       r.GetActItem(1)->SetTimeEst_P2(30);
+     },
+     "SELECT string_agg(ActName || ':' || TimeEst_P2::int, ',' ORDER BY ActId) FROM quillon.Activities;",
+     "Design:30,Review:16",
+     [](TNorvaneDataRegistry& r, RegistryRefusalTest&) {
+       return r.GetActItem(1)->GetActName() + ":" + std::to_string(static_cast<int>(r.GetActItem(1)->GetTimeEst_P2())) +
+              "," + r.GetActItem(2)->GetActName() + ":" +
+              std::to_string(static_cast<int>(r.GetActItem(2)->GetTimeEst_P2()));
+     },
+     [](TNorvaneDataRegistry& r, RegistryRefusalTest&) {
+       return r.GetActItem(1)->GetIsUpdated() || r.GetActItem(2)->GetIsUpdated();
+     }},
+    {"ScheduleRulesTheGeneralOneAndHerOwn",
+     [](TNorvaneDataRegistry& r, RegistryRefusalTest& t) {
+       r.GetScheduleRuleItem(RuleId(t, "PersonId IS NULL"))->SetEffect(2);
+       r.GetScheduleRuleItem(RuleId(t, "PersonId = 3"))->SetName("Sea trip");
+     },
+     "SELECT string_agg(Name || ':' || Effect::int, ',' ORDER BY PersonId NULLS FIRST) FROM quillon.ScheduleRule;",
+     "Normal work day:8,Sea trip:0",
+     [](TNorvaneDataRegistry& r, RegistryRefusalTest& t) {
+       const auto general = r.GetScheduleRuleItem(RuleId(t, "PersonId IS NULL"));
+       const auto own = r.GetScheduleRuleItem(RuleId(t, "PersonId = 3"));
+       return general->GetName() + ":" + std::to_string(static_cast<int>(general->GetEffect())) + "," +
+              own->GetName() + ":" + std::to_string(static_cast<int>(own->GetEffect()));
+     },
+     [](TNorvaneDataRegistry& r, RegistryRefusalTest& t) {
+       return r.GetScheduleRuleItem(RuleId(t, "PersonId IS NULL"))->GetIsUpdated() ||
+              r.GetScheduleRuleItem(RuleId(t, "PersonId = 3"))->GetIsUpdated();
+     }},
+};
+
+int32_t RuleId(const RegistryRefusalTest& test, const char* where) {
+  return std::stoi(test.StoredText(std::string("SELECT ScheduleRuleId FROM quillon.ScheduleRule WHERE ") + where + ";"));
+}
+
+TEST_P(RegistryRefusalTest, ARefusalTakesBackOnlyTheRefusedRowOfItsTable) {
+  for (const TOneOfTwoRefused& edit : kOneOfTwoRefused) {
+    SCOPED_TRACE(edit.Name);
+    auto cleo = Workstation("Cleo", kCleo);
+    TNorvaneDataRegistry& r = *cleo->Registry;
+    edit.Edit(r, *this);
+    EXPECT_FALSE(Save(*cleo));
+    EXPECT_NE(r.LastSaveRefusal().find("Not authorised"), std::string::npos) << r.LastSaveRefusal();
+    EXPECT_EQ(Text(edit.Stored), edit.Expected);
+    EXPECT_EQ(edit.InMemory(r, *this), edit.Expected);
+    EXPECT_FALSE(edit.Marked(r, *this));
+
+    // The next save goes through.
+    r.GetActItem(1)->SetTimeEst_P1(4);
+    EXPECT_TRUE(Save(*cleo));
+    EXPECT_EQ(r.LastSaveRefusal(), "");
+    EXPECT_EQ(Text("SELECT TimeEst_P1::int FROM quillon.Activities WHERE ActId = 1;"), "4");
+  }
 }
 
 // A failure that is not a refusal (here a constraint of the table) is no refusal: the change stays

@@ -619,7 +619,18 @@ void TQuillonDataStatusAndReportsSubFrame::ShowAct(const std::shared_ptr<INorvan
   lTimeLeftHeader_->show();
   EstimateLayout_->show();
   SetTopEnd(TTopEnd::UpdateButton);
+  bUpdate_->setEnabled(MayReportOn(*act));
   FinishShow(Node, PersonId, After, QStringLiteral("Reported work and updates"), {});
+}
+
+bool TQuillonDataStatusAndReportsSubFrame::MayReportOn(const INorvaneActItem& Act) const {
+  // Whoever the rights table lets report on the activity: its developer, an administrator, and
+  // whoever may edit its project (a manager on her project's activities).
+  if (IsServiceLogin()) return true;
+  const auto user = GetCurrentUser();
+  if (!user || !dr_) return false;
+  const auto project = dr_->GetProjectsItem(Act.GetPrjId());
+  return NorvaneActivityDialog_RightsOf(user.get(), project.get(), Act).MayReport;
 }
 
 void TQuillonDataStatusAndReportsSubFrame::ShowGroup(const std::shared_ptr<INorvanePTNode>& Node, int32_t PersonId,
@@ -941,7 +952,7 @@ void TQuillonDataStatusAndReportsSubFrame::bUpdateClick() {
   if (!selectedActNode_ || !shownNode_ || shownNode_->GetNodeType() != NPTNODE_ACT || !dr_) return;
   const auto& act = selectedActNode_->GetActItem();
   if (!act) return;
-  if (!(IsServiceLogin() || CurrentUserIsAdmin() || IsCurrentUser(act->GetDeveloperId()))) return;
+  if (!MayReportOn(*act)) return;
   auto node = selectedActNode_;
   const QPointer<TQuillonDataStatusAndReportsSubFrame> self(this);  // the dialog's event loop may free the card
   if (ShowActivityReportForm(this, node, dr_) == 1 && self) ShowAct(node, personId_, 0);

@@ -14,8 +14,9 @@
 // edit button opens the node's edit dialog and the Update button the status-update form, which save
 // their own changes. Rights: the edit icon is at full opacity only for those who may edit the node
 // (a service login, an administrator, the project's manager, or the item's responsible person);
-// for the others it stays at 0.3 and a click does nothing, and so does Update for anyone but the
-// activity's developer, an administrator or a service login. The jump button fires the named
+// for the others it stays at 0.3 and a click does nothing. Update is enabled for whoever the rights
+// table lets report on the activity (its developer, an administrator or a service login, whoever
+// may edit its project). The jump button fires the named
 // application events "JumpToZephraProject" … "JumpToZephraDiscRisk" with the node's id.
 //
 // A null node leaves the frame as it was. Threads: main thread only.
@@ -40,6 +41,7 @@ class QToolButton;
 
 namespace quillon {
 
+class INorvaneActItem;
 class INorvaneDataStore;
 class INorvanePTNode;
 class INorvanePTActNode;
@@ -103,6 +105,9 @@ class TQuillonDataStatusAndReportsSubFrame final : public QWidget {
   enum class TTopEnd : uint8_t { Description, TimeLeftHeader, Plot, Legend, UpdateButton };
 
   void Build();
+  // Whether the session may report status on the activity (the rights table, as the server holds
+  // it); the Update button is enabled for exactly that.
+  bool MayReportOn(const INorvaneActItem& Act) const;
   bool BeginShow(const std::shared_ptr<INorvanePTNode>& Node);
   void SetTitle(const std::string& Title, const std::string& Path, const std::string& Description);
   void SetTopEnd(TTopEnd End);
