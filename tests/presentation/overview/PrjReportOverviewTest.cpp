@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -692,9 +693,11 @@ TEST_F(PrjReportOverviewTest, TheQueuedRefreshDiesWithThePage) {
   MakePage();
   delete Page;
   Page = nullptr;
-  // The refresh was queued for 10 ms; waiting past it must touch nothing of the page.
-  QTest::qWait(30);
-  SUCCEED();
+  // The refresh was queued for 10 ms; a timer of the same length started after it fires after it
+  // would have, and until then nothing of the page may be touched.
+  bool past = false;
+  QTimer::singleShot(10, [&past] { past = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&past] { return past; }, 30000));
 }
 
 }  // namespace

@@ -377,9 +377,9 @@ TEST_F(BoardSceneTest, AnAnimationNeverOutlivesItsSymbol) {
   // The row goes mid-animation; the symbol and its animation go with it.
   node->Delete(station_.Registry());
   model_->RemoveDeletedItems();
+  // No frame of the animation can come: it is gone with the symbol.
   EXPECT_FALSE(symbol);
   EXPECT_FALSE(animation);
-  QTest::qWait(600);  // the animation's remaining frames would have run here
   model_->SetVisualMode(NVPMMode_NORMAL);
   // The delayed save timer is the model's own: a new scene stops nothing it still needs.
   model_->StartDelayedSave(500);
@@ -626,7 +626,13 @@ TEST_F(BoardSceneTest, ScreenshotsOfEverySampleProjectInBothThemes) {
         // The add menu, open in the middle of the view.
         model_->SetEditMode(true);
         QTest::mouseClick(host_.viewport(), Qt::RightButton, {}, QPoint(600, 400));
-        QTest::qWait(400);
+        const auto opening = model_->PieMenu()->findChildren<QVariantAnimation*>();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+              return std::all_of(opening.begin(), opening.end(),
+                                 [](const QVariantAnimation* a) { return a->state() == QAbstractAnimation::Stopped; });
+            },
+            30000));
         SaveShotIfAsked(host_, name + "_addmenu");
         model_->PieMenu()->Deactivate();
         model_->SetEditMode(false);
