@@ -112,6 +112,7 @@ TNorvaneScheduler_SchedulerInstance::TNorvaneScheduler_SchedulerInstance(const T
 TNorvaneScheduler_SchedulerInstance::~TNorvaneScheduler_SchedulerInstance() {
   if (!GetBGJobActive()) return;
   ActiveBGJobId->fetch_add(1);
+  Gate->EndRunNotBegun();
   std::unique_lock lock(Gate->Mutex);
   Gate->Idle.wait(lock, [this] { return Gate->ActiveCoordinators.load() == 0; });
 }

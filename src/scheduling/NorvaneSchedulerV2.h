@@ -166,8 +166,8 @@ class TNorvaneScheduler_SchedulerInstance {
   // TNorvaneScheduler_ProgressCallback). Refused (logged, callback -1) while an earlier coordinator
   // is still active; a failure to build the tree is reported the same way.
   void RunInBackground(int32_t ThreadCount, int32_t PassesPerThread, TNorvaneScheduler_ProgressCallback ProgressCallback);
-  // Main thread. Supersedes the current run and waits (100 ms steps, about 30 s at most) until its
-  // coordinator has finished. Blocks.
+  // Main thread. Supersedes the current run and waits (30 s at most) until its coordinator has
+  // finished; a run whose coordinator has not begun yet ends at once, with no results. Blocks.
   virtual void AbortRunInBackground();
   // Runs PassCount random passes on the instance itself, on the calling thread; no results.
   void RunMonteCarloScheduling(int32_t PassCount);

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "core/BlockingQueue.h"
 #include "core/CountDownLatch.h"
@@ -32,8 +31,8 @@ namespace quillon {
 
 namespace {
 
-constexpr int32_t kBackgroundAbortWaitSteps = 301;
-constexpr auto kBackgroundAbortWaitStep = std::chrono::milliseconds(100);
+// How long an abort waits for a coordinator that has begun to let go of the instance.
+constexpr auto kBackgroundAbortWait = std::chrono::seconds(30);
 constexpr float kErrorShareFloor = 0.005F;
 
 // The seed of worker Slot's generator in a run seeded with Seed (splitmix64 of the two).
@@ -111,6 +110,17 @@ struct TNorvaneSchedulerRun {
   std::vector<int32_t> PassesRun;
   std::vector<std::string> WorkerErrors;
   CountDownLatch WorkersDone;
+
+  // Whether the coordinator's job has begun: the job takes the run (Waiting -> Begun) before it
+  // touches the instance; an abort takes a run whose job has not begun (Waiting -> Ended) and ends
+  // it on the main thread (TGate::EndRunNotBegun). Whichever comes first wins.
+  enum class TStart { Waiting, Begun, Ended };
+  std::atomic<TStart> Start{TStart::Waiting};
+
+  bool TakeStart(TStart To) {
+    TStart waiting = TStart::Waiting;
+    return Start.compare_exchange_strong(waiting, To);
+  }
 
   bool IsCurrent() const { return JobId == ActiveJobId->load(); }
 
@@ -565,9 +575,16 @@ void TNorvaneScheduler_SchedulerInstance::RunInBackground(int32_t ThreadCount, i
   run->Root = NPTreeRoot;
 
   Gate->Enter();
+  Gate->CurrentRun = run;
   try {
-    Executor->Run([this, run] { TNorvaneSchedulerRunAccess::Coordinator(*this, run); });
+    // A job that begins after an abort ended its run finds the run taken and leaves the instance
+    // (which may be gone by then) alone.
+    Executor->Run([this, run] {
+      if (run->TakeStart(TNorvaneSchedulerRun::TStart::Begun)) TNorvaneSchedulerRunAccess::Coordinator(*this, run);
+    });
   } catch (const std::exception& e) {
+    // Should the job have begun all the same, its coordinator ends the run and reports.
+    if (!run->TakeStart(TNorvaneSchedulerRun::TStart::Ended)) return;
     Gate->Leave();
     // The callback went to the run, which never started: the failure is reported through it.
     ProgressCallback = run->Callback;
@@ -577,7 +594,24 @@ void TNorvaneScheduler_SchedulerInstance::RunInBackground(int32_t ThreadCount, i
 
 void TNorvaneScheduler_SchedulerInstance::AbortRunInBackground() {
   ActiveBGJobId->fetch_add(1);
-  for (int32_t i = 0; i < kBackgroundAbortWaitSteps && GetBGJobActive(); ++i) std::this_thread::sleep_for(kBackgroundAbortWaitStep);
+  if (Gate->EndRunNotBegun()) {
+    // As a coordinator's first steps would: the last run's results belong to the tree built before.
+    NodeMCDoneDates.clear();
+    RunDayCounts.reset();
+    SortedColumns = 0;
+    MergedPassCount = 0;
+  }
+  std::unique_lock lock(Gate->Mutex);
+  Gate->Idle.wait_for(lock, kBackgroundAbortWait, [this] { return Gate->ActiveCoordinators.load() == 0; });
+}
+
+bool TNorvaneScheduler_SchedulerInstance::TGate::EndRunNotBegun() {
+  const std::shared_ptr<TNorvaneSchedulerRun> run = CurrentRun.lock();
+  CurrentRun.reset();
+  if (!run || !run->TakeStart(TNorvaneSchedulerRun::TStart::Ended)) return false;
+  Leave();
+  run->Post(nullptr, kNorvaneScheduler_ProgressDone);
+  return true;
 }
 
 void TNorvaneSchedulerRunAccess::MergeCopy(TNorvaneScheduler_SchedulerInstance& Instance,

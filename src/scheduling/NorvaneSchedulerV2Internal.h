@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -12,12 +13,22 @@
 
 namespace quillon {
 
-// Counts the coordinators working on an instance. The instance's destructor waits on Idle until the
-// count is 0; a coordinator lowers it (and notifies) as its last touch of the instance.
+struct TNorvaneSchedulerRun;
+
+// Counts the coordinators working on an instance. An abort and the instance's destructor wait on
+// Idle until the count is 0; a coordinator lowers it (and notifies) as its last touch of the
+// instance, or the main thread does for a run whose coordinator has not begun (EndRunNotBegun).
 struct TNorvaneScheduler_SchedulerInstance::TGate {
   std::atomic<int32_t> ActiveCoordinators{0};
   std::mutex Mutex;  // guards the wait on Idle
   std::condition_variable Idle;
+  // The run last started, while its coordinator's job holds it. Main thread.
+  std::weak_ptr<TNorvaneSchedulerRun> CurrentRun;
+
+  // Ends the current run if its coordinator has not begun: the coordinator's job, should it still
+  // come, returns without touching the instance, and the run's callback hears the end (done, no
+  // passes merged). True if it ended one. Main thread.
+  bool EndRunNotBegun();
 
   void Enter() { ActiveCoordinators.fetch_add(1); }
   void Leave() {

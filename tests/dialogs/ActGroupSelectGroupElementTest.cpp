@@ -171,7 +171,7 @@ TEST_F(SelectGroupElementTest, AnItemWhoseGroupWasDeletedCannotBeSavedUntilAGrou
   dialog.AddElement(element);
   dialog.AddStdButtons({B::NODStdButton_ABORT, B::NODStdButton_SAVE});
   dialog.show();
-  QTRY_VERIFY_WITH_TIMEOUT(!dialog.Timer()->isActive(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Timer()->isActive(); }, 30000));
   EXPECT_EQ(element->ComboBox->currentIndex(), -1);
 
   QTest::mouseClick(dialog.StdButton(B::NODStdButton_SAVE), Qt::LeftButton);
@@ -240,7 +240,7 @@ TEST(SelectGroupElementSampleTest, ListsASampleProjectsGroupsWithTheirPaths) {
   auto* element = new TNorvaneActGroupDialog_SelectGroupElement(&dialog, project, false);
   dialog.AddElement(element);
   dialog.show();
-  QTRY_VERIFY_WITH_TIMEOUT(!dialog.Timer()->isActive(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Timer()->isActive(); }, 30000));
   ASSERT_GT(element->ComboBox->count(), 2);
   bool nested = false;
   for (const auto& entry : element->Entries()) nested = nested || entry.Text.contains(QStringLiteral(" / "));

@@ -51,7 +51,7 @@ class ObjectDialogTest : public ::testing::Test {
   // Shows the dialog and waits for the deferred load.
   void ShowAndLoad() {
     dialog_.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog_.Timer()->isActive(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog_.Timer()->isActive(); }, 30000));
     journal_->Lines.clear();
   }
   TMessageServiceGuard& Guard() { return guard_; }
@@ -79,11 +79,11 @@ TEST_F(ObjectDialogTest, ValuesAreLoadedAfterTheWindowIsShownAndAgainOnEveryShow
   EXPECT_TRUE(name->Edit->text().isEmpty());
   dialog_.show();
   EXPECT_TRUE(name->Edit->text().isEmpty()) << "restored before the window was shown";
-  QTRY_COMPARE_WITH_TIMEOUT(name->Edit->text(), QStringLiteral("Paint the fence"), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return name->Edit->text() == QStringLiteral("Paint the fence"); }, 30000));
   dialog_.hide();
   (*row_)["Name"] = "Paint the gate";
   dialog_.show();
-  QTRY_COMPARE_WITH_TIMEOUT(name->Edit->text(), QStringLiteral("Paint the gate"), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return name->Edit->text() == QStringLiteral("Paint the gate"); }, 30000));
 }
 
 TEST_F(ObjectDialogTest, TheFirstFailureStopsVerificationAndNothingIsApplied) {
@@ -211,7 +211,7 @@ TEST_P(DialogKeyTest, KeysConfirmOrCancelOnlyWithTheirButton) {
   dialog.AddElement(name);
   dialog.AddStdButtons(GetParam().Buttons);
   dialog.show();
-  QTRY_VERIFY_WITH_TIMEOUT(!dialog.Timer()->isActive(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Timer()->isActive(); }, 30000));
   name->Edit->setFocus();
   QTest::keyClick(name->Edit, static_cast<Qt::Key>(GetParam().Key), GetParam().Modifiers);
   if (GetParam().ExpectedResult == 0) {
@@ -338,7 +338,7 @@ TEST_P(MemoCommandTest, HandledCommandLinesVanishWhenTheMemoLosesTheFocusOrOnCtr
     dialog.AddElement(name);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.Timer()->isActive(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Timer()->isActive(); }, 30000));
     journal->Lines.clear();
     memo->Memo->setFocus();
     memo->Memo->setPlainText(GetParam().Typed);

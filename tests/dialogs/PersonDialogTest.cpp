@@ -241,7 +241,7 @@ TEST(PersonDialogSaveTest, AManagerChosenInTheDialogIsSavedThroughPostgreSQLAndR
   dialog.AddStdButtons({TNorvaneObjectDialogStdButtons::NODStdButton_ABORT,
                         TNorvaneObjectDialogStdButtons::NODStdButton_SAVE});
   dialog.show();
-  QTRY_VERIFY_WITH_TIMEOUT(!dialog.Timer()->isActive(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Timer()->isActive(); }, 30000));
   EXPECT_EQ(NorvanePersonDialog_GetSelectedPersonId(*manager->ComboBox), owner->GetPersonID());
   ASSERT_TRUE(dialog.HandleCommand(QStringLiteral("NX")));
   QTest::mouseClick(dialog.StdButton(TNorvaneObjectDialogStdButtons::NODStdButton_SAVE), Qt::LeftButton);

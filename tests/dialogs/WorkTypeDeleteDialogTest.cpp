@@ -253,7 +253,8 @@ TEST(WorkTypeDeleteDialogSampleTest, ThePickerOpensOverTheDialogOnTheSampleWorkT
       })
       .Then([&](TNorvaneObjectDialog& dialog) {
         TQuillonWorkTypeDialogFrame& picker = *dialog.findChild<TQuillonWorkTypeDialogFrame*>();
-        QTRY_VERIFY_WITH_TIMEOUT(picker.OpacityAnimation->state() == QAbstractAnimation::Stopped, 30000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return picker.OpacityAnimation->state() == QAbstractAnimation::Stopped; }, 30000));
         test::SaveShotIfAsked(dialog, "worktype-delete-picker");
         dialog.CloseAbort();
       });

@@ -212,7 +212,7 @@ TEST_F(WorkTypePickerTest, EnterReportsOnlyANewTypeAndKeepsThePickerOpenWhileADo
   QTest::mouseDClick(frame_->tvWorkTypes->viewport(), Qt::LeftButton, {}, rect.center());
   ASSERT_EQ(reports_.size(), 2u);
   EXPECT_EQ(reports_[1].second, Id(design_));
-  QTRY_VERIFY_WITH_TIMEOUT(!frame_->isVisible(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame_->isVisible(); }, 30000));
 }
 
 TEST_F(WorkTypePickerTest, EscapeAndFocusElsewhereCloseButTheTreeKeepsItOpen) {
@@ -226,11 +226,11 @@ TEST_F(WorkTypePickerTest, EscapeAndFocusElsewhereCloseButTheTreeKeepsItOpen) {
   EXPECT_EQ(frame_->OpacityAnimation->direction(), QAbstractAnimation::Forward) << "clicking into the tree closed it";
 
   elsewhere_->setFocus();
-  QTRY_VERIFY_WITH_TIMEOUT(!frame_->isVisible(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame_->isVisible(); }, 30000));
 
   Open(0);
   Key(Qt::Key_Escape);
-  QTRY_VERIFY_WITH_TIMEOUT(!frame_->isVisible(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame_->isVisible(); }, 30000));
   EXPECT_TRUE(reports_.empty());
 }
 
@@ -249,7 +249,7 @@ TEST_F(WorkTypeTreeElementTest, TheBoxShowsTheChoiceAndThePickerChangesIt) {
   EXPECT_EQ(element->TypeLabel->text(), QStringLiteral("Support Bugs"));
   EXPECT_EQ(element->WorkTypeDialogFrame->parentWidget(), &dialog) << "the picker floats over the dialog";
   dialog.show();
-  QTRY_VERIFY_WITH_TIMEOUT(!dialog.Timer()->isActive(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Timer()->isActive(); }, 30000));
 
   QTest::mouseClick(element->BGRect, Qt::LeftButton);
   TQuillonWorkTypeDialogFrame& picker = *element->WorkTypeDialogFrame;
@@ -273,7 +273,7 @@ TEST_F(WorkTypeTreeElementTest, ThePickerOpensOnTheCurrentTypeScrolledIntoViewAn
   auto* element = new TNorvaneWorkTypeDialogWorkTypeTreeElement(&dialog, *station_->Registry, Id(analysis_), false);
   dialog.AddElement(element);
   dialog.show();
-  QTRY_VERIFY_WITH_TIMEOUT(!dialog.Timer()->isActive(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Timer()->isActive(); }, 30000));
   TQuillonWorkTypeDialogFrame& picker = *element->WorkTypeDialogFrame;
   QTreeWidget& tree = *picker.tvWorkTypes;
 
@@ -294,10 +294,11 @@ TEST_F(WorkTypeTreeElementTest, ThePickerOpensOnTheCurrentTypeScrolledIntoViewAn
       EXPECT_TRUE(item->parent()->isExpanded());
     }
     EXPECT_TRUE(tree.viewport()->rect().contains(tree.visualItemRect(item))) << "the current type is out of view";
-    QTRY_VERIFY_WITH_TIMEOUT(picker.OpacityAnimation->state() == QAbstractAnimation::Stopped, 30000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return picker.OpacityAnimation->state() == QAbstractAnimation::Stopped; }, 30000));
     test::SaveShotIfAsked(dialog, std::string("work-type-picker-") + step.Name);
     picker.CancelClick();
-    QTRY_VERIFY_WITH_TIMEOUT(!picker.isVisible(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker.isVisible(); }, 30000));
   }
 
   // Still nothing is preselected: the type shown can be chosen, and is reported.

@@ -2,8 +2,9 @@
 
 // A scheduler executor for tests that need a run to be "going on": it holds the first job it gets
 // (a run's coordinator, counted as active from RunInBackground on) until Release, which runs it on
-// the calling thread; later jobs (the run's workers) run inline. Release before the scheduler
-// instance goes: its destructor waits for the held coordinator. One thread at a time.
+// the calling thread; later jobs (the run's workers) run inline. An abort (or the instance's
+// destructor) ends the held run; released after that, the coordinator returns at once. One thread
+// at a time.
 
 #include <functional>
 #include <utility>

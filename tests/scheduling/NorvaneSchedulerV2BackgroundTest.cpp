@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/GlobalStates.h"
+#include "scheduling/HeldCoordinatorExecutor.h"
 #include "scheduling/SchedulerTestSupport.h"
 
 namespace quillon::test {
@@ -415,6 +416,56 @@ TEST(SchedulerRunTest, AbortRightAfterStartEndsTheRunWithoutMerging) {
   ASSERT_TRUE(h.Dispatcher->PumpUntil([&] { return progress.Finished(); }, kRunTimeoutMs));
   EXPECT_EQ(progress.Values.back(), kNorvaneScheduler_ProgressDone);
   EXPECT_EQ(h.Scheduler->GetMergedPassCount(), 0);
+}
+
+// An abort of a run whose coordinator had not begun (no thread for it yet) used to wait its whole
+// 30 s for it; it now ends the run at once, and the coordinator, should it still come, leaves the
+// instance alone.
+TEST(SchedulerRunTest, AnAbortEndsARunWhoseCoordinatorHasNotBegunAtOnce) {
+  SchedulerHarness h;
+  RandomPlan plan(h);
+  h.Prepare();
+  UseInlineRun(h, 1);
+  Progress progress;
+  h.Scheduler->RunInBackground(2, 3, progress.Callback());
+  h.Dispatcher->Pump();
+  ASSERT_EQ(h.Scheduler->GetMergedPassCount(), 6);
+  auto held = std::make_shared<HeldCoordinatorExecutor>();
+  h.Scheduler->SetExecutor(held);
+  Progress aborted;
+  h.Scheduler->RunInBackground(2, 3, aborted.Callback());
+  ASSERT_TRUE(h.Scheduler->GetBGJobActive());
+
+  h.Scheduler->AbortRunInBackground();
+  EXPECT_FALSE(h.Scheduler->GetBGJobActive());
+  EXPECT_EQ(h.Scheduler->GetMergedPassCount(), 0) << "the last run's results belong to the tree built before";
+  h.Dispatcher->Pump();
+  EXPECT_EQ(aborted.Values, std::vector<float>{kNorvaneScheduler_ProgressDone});
+  held->Release();
+  h.Dispatcher->Pump();
+  EXPECT_EQ(aborted.Values, std::vector<float>{kNorvaneScheduler_ProgressDone}) << "the late coordinator ran";
+  EXPECT_EQ(h.Scheduler->GetMergedPassCount(), 0);
+
+  UseInlineRun(h, 1);
+  h.Scheduler->RunInBackground(2, 3, progress.Callback());
+  h.Dispatcher->Pump();
+  EXPECT_EQ(progress.Values.back(), kNorvaneScheduler_ProgressDone);
+  EXPECT_EQ(h.Scheduler->GetMergedPassCount(), 6);
+}
+
+// Used to wait for ever for a coordinator that had not begun.
+TEST(SchedulerRunTest, DestroyingTheInstanceEndsARunWhoseCoordinatorHasNotBegun) {
+  SchedulerHarness h;
+  RandomPlan plan(h);
+  h.Prepare();
+  auto held = std::make_shared<HeldCoordinatorExecutor>();
+  h.Scheduler->SetExecutor(held);
+  Progress progress;
+  h.Scheduler->RunInBackground(2, 3, progress.Callback());
+  h.Scheduler.reset();
+  held->Release();
+  h.Dispatcher->Pump();
+  EXPECT_EQ(progress.Values, std::vector<float>{kNorvaneScheduler_ProgressDone});
 }
 
 TEST(SchedulerRunTest, DestroyingTheInstanceDuringARunWaitsForItsCoordinator) {

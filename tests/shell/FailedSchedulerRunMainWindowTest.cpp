@@ -1,11 +1,11 @@
-// A scheduler run that fails, met from the main window on every page that runs the scheduler: the
-// run cannot start its background job (the executor throws), or a second run is asked for while
-// the first one still holds the instance. The page's indicator stops, the schedule stopwatch stops,
-// the pages' warning symbols show the failed run, and the next run goes through to its end.
+// A scheduler run that fails or does not get going, met from the main window on every page that
+// runs the scheduler: the run cannot start its background job (the executor throws), or a second
+// run is asked for while the first one's job has not begun. The page's indicator stops, the
+// schedule stopwatch stops, the pages' warning symbols show a failed run, and the next run goes
+// through to its end.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 
 #include <atomic>
@@ -58,8 +58,8 @@ class TCountingExecutor final : public INorvaneSchedulerExecutor {
   std::shared_ptr<std::atomic<int>> pending_ = std::make_shared<std::atomic<int>>(0);
 };
 
-// Keeps the first job (a run that does not get going) until released; later jobs run on their
-// own threads.
+// Keeps the first job (a run that does not get going) until released, which runs it on the
+// calling thread; later jobs run on their own threads.
 class THoldingExecutor final : public INorvaneSchedulerExecutor {
  public:
   void Run(std::function<void()> Job) override
@@ -73,7 +73,7 @@ class THoldingExecutor final : public INorvaneSchedulerExecutor {
   void Release()
   {
     released_ = true;
-    if (held_) inner_->Run(std::exchange(held_, nullptr));
+    if (auto job = std::exchange(held_, nullptr)) job();
   }
 
  private:
@@ -117,13 +117,25 @@ class FailedSchedulerRun : public SampleMainWindowFixture, public ::testing::Wit
     return page != nullptr && page->isVisible() ? page : nullptr;
   }
 
-  // Lets queued loads and any first run of the page end, so the run under test is the only one.
+  // Lets queued loads and any first run of the page end, so the run under test is the only one: the
+  // run's last report (which follows its end) has reached the page once its indicator and the
+  // schedule stopwatch have stopped.
   void Settle()
   {
     TNorvaneScheduler_SchedulerInstance* scheduler = window->SchedulerInstance();
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !GetGlobalState(NorvaneGlobalState_LOADING) && !scheduler->GetBGJobActive(); }, kRunTimeoutMs));
-    QTest::qWait(0);
+        [&] {
+          return !GetGlobalState(NorvaneGlobalState_LOADING) && !scheduler->GetBGJobActive() && RunReportsShown();
+        },
+        kRunTimeoutMs));
+  }
+
+  bool RunReportsShown()
+  {
+    QWidget* page = window->CurrentPage();
+    auto* indicator =
+        page != nullptr ? page->findChild<TQZK_ProgressIndicator*>(QStringLiteral("MonteCarloProgressIndicator")) : nullptr;
+    return (indicator == nullptr || !indicator->Active()) && !UIEventLog().IsScheduleStopwatchRunning();
   }
 
   void PressRun() { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); }
@@ -151,9 +163,7 @@ class FailedSchedulerRun : public SampleMainWindowFixture, public ::testing::Wit
     auto executor = std::make_shared<TCountingExecutor>();
     scheduler->SetExecutor(executor);
     PressRun();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return executor->AllReturned(); }, kRunTimeoutMs));
-    QTest::qWait(0);
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return executor->AllReturned() && RunReportsShown(); }, kRunTimeoutMs));
     EXPECT_EQ(scheduler->GetLastRunError(), "");
     EXPECT_GT(scheduler->GetMergedPassCount(), 0);
     auto* indicator = Page->findChild<TQZK_ProgressIndicator*>(QStringLiteral("MonteCarloProgressIndicator"));
@@ -181,9 +191,10 @@ TEST_P(FailedSchedulerRun, ARunWhoseJobCannotStartEndsOnThePageAndTheNextRunComp
   ExpectNextRunCompletes(page);
 }
 
-// The second run waits for the first to let go (the abort wait of the program, some 30 s) and
-// then gives up.
-TEST_P(FailedSchedulerRun, ASecondRunWhileTheFirstHoldsTheInstanceEndsOnThePageAndTheNextRunCompletes)
+// The second run used to wait for the first to let go (the abort wait, some 30 s, the window
+// frozen) and then give up as "still active": it ends the first at once and goes through, and the
+// first, let go at last, changes nothing.
+TEST_P(FailedSchedulerRun, ASecondRunWhileTheFirstHasNotBegunEndsTheFirstAtOnceAndCompletes)
 {
   const TPageCase& c = GetParam();
   QWidget* page = OpenPage(c);
@@ -191,20 +202,20 @@ TEST_P(FailedSchedulerRun, ASecondRunWhileTheFirstHoldsTheInstanceEndsOnThePageA
   TNorvaneScheduler_SchedulerInstance* scheduler = window->SchedulerInstance();
   auto holding = std::make_shared<THoldingExecutor>();
   scheduler->SetExecutor(holding);
-  SetGlobalState(NorvaneGlobalState_SCHEDULEERROR, false);
 
   PressRun();
   ASSERT_TRUE(scheduler->GetBGJobActive());
-  PressRun();
-  ASSERT_TRUE(QTest::qWaitFor([] { return GetGlobalState(NorvaneGlobalState_SCHEDULEERROR); }, kRunTimeoutMs));
-  EXPECT_NE(scheduler->GetLastRunError().find("still active"), std::string::npos) << scheduler->GetLastRunError();
-  ExpectFailureShown(page, c);
-
-  // The first run, let go at last, ends as superseded; then a run of its own goes through.
-  holding->Release();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !scheduler->GetBGJobActive(); }, kRunTimeoutMs));
-  QTest::qWait(0);
   ExpectNextRunCompletes(page);
+  const int32_t merged = scheduler->GetMergedPassCount();
+
+  holding->Release();
+  EXPECT_FALSE(scheduler->GetBGJobActive());
+  EXPECT_EQ(scheduler->GetMergedPassCount(), merged);
+  EXPECT_EQ(scheduler->GetLastRunError(), "");
+  auto* indicator = page->findChild<TQZK_ProgressIndicator*>(QStringLiteral("MonteCarloProgressIndicator"));
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_FALSE(indicator->Active());
+  EXPECT_FALSE(UIEventLog().IsScheduleStopwatchRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -294,7 +294,8 @@ TEST_F(FollowUpInMainWindow, TheTimelineHintKeysPanAndZoom)
   auto* bubble = window->findChild<TWorkScheduleHintBubble*>(QStringLiteral("TimelineHintBubble"));
   ASSERT_NE(bubble, nullptr);
   EXPECT_TRUE(bubble->isVisible());
-  QTRY_COMPARE_WITH_TIMEOUT(bubble->HintLabel(5)->text(), QStringLiteral("(Right click to show entries.)"), 10000);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return bubble->HintLabel(5)->text() == QStringLiteral("(Right click to show entries.)"); }, 10000));
   EXPECT_TRUE(bubble->HintLabel(1)->text().contains(DisplayDate(DateOf(GetToday()))));
   EXPECT_TRUE(bubble->HintLabel(2)->text().endsWith(QStringLiteral(" h)"))) << bubble->HintLabel(2)->text().toStdString();
   EXPECT_FALSE(bubble->Big());
@@ -437,7 +438,7 @@ TEST_F(FollowUpInMainWindow, TheTimelineDrawsWithTheSharedTimelinePainters)
   ASSERT_EQ(timeline->PixelsPerDay(), 20);
   const float pan = static_cast<float>(timeline->NumberOfDays()) * 20 - static_cast<float>(timeline->width()) + 10;
   for (int i = 0; i < 200 && timeline->PanOffset() < pan - 20; ++i) Key(Qt::Key_D, QStringLiteral("d"));
-  QTRY_VERIFY_WITH_TIMEOUT(timeline->isVisible(), 10000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return timeline->isVisible(); }, 10000));
 
   const TQuillon_StyleConfig& style = GlobalStyleConfig();
   const int header = TQuillonDataTimelineSubFrame::HeaderHeight();

@@ -231,7 +231,7 @@ void OpenCalendarFlower(TQuillonMainForm& Window, THomeCalendarOverlay*& Overlay
   ASSERT_NE(row, nullptr);
   QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(21, 30));
   ASSERT_TRUE(overlay->isVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(overlay->Progress() >= 1.0, 10000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->Progress() >= 1.0; }, 10000));
   Overlay = overlay;
 }
 

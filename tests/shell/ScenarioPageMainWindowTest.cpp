@@ -86,7 +86,7 @@ TEST_F(ScenarioFromMainWindow, TheBoardButtonCreatesAScenarioAndTabZeroShowsItsP
   // Leaving scenario mode from the page (Yes is the scripted answer) brings the home page back.
   page->bExitScenarioClick();
   EXPECT_FALSE(IsScenarioMode());
-  QTRY_VERIFY_WITH_TIMEOUT(!page->IsReloading(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsReloading(); }, 30000));
   EXPECT_FALSE(page->isVisible());
   ASSERT_NE(window->HomeFrame(), nullptr);
   EXPECT_TRUE(window->HomeFrame()->isVisible());

@@ -228,7 +228,7 @@ TEST_F(SettingsPageInMainWindow, TheDemosSettingsExportProposesNoHalfTitle)
         proposed = Dialog.findChild<QWidget*>(QStringLiteral("TemplateTitle"))->findChild<QLineEdit*>()->text();
     });
     QTest::mouseClick(exportButton, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(proposed, QString(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposed == QString(); }, 10000));
 }
 
 // The Users tab's Cost column shows each person's hour-cost category and cost whole ("Senior
@@ -275,15 +275,16 @@ TEST_F(SettingsPageInMainWindow, TabAfterANewCategorysNameLeavesTheKeysInItsRow)
     ASSERT_GE(before, 1U);
     QLineEdit* name = categories->Rows().back()->NameEdit();
     ASSERT_EQ(categories->Rows().back()->CategoryItem(), nullptr) << "the creation row";
-    QTRY_VERIFY_WITH_TIMEOUT(name->isVisible(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->isVisible(); }, 10000));
     QTest::mouseClick(name, Qt::LeftButton);
     QTest::keyClicks(name, QStringLiteral("Research"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTRY_COMPARE_WITH_TIMEOUT(categories->Rows().size(), before + 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return categories->Rows().size() == before + 1; }, 10000));
     auto* created = categories->Rows()[before - 1];
     ASSERT_NE(created->CategoryItem(), nullptr);
     EXPECT_EQ(created->CategoryItem()->GetCategoryName(), "Research");
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(created->CommentEdit()), 10000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == static_cast<QWidget*>(created->CommentEdit()); }, 10000));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
     EXPECT_TRUE(page->isVisible()) << "the page stays";
     EXPECT_EQ(created->CommentEdit()->text(), QStringLiteral("2"));

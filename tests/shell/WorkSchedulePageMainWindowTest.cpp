@@ -81,7 +81,7 @@ TEST_F(WorkSchedulePageInMainWindow, TheGeneralCaptionShowsTheGeneralRulesAsItsI
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(marker, nullptr);
     // The people column shows its "General" entry once the page has settled.
-    QTRY_VERIFY_WITH_TIMEOUT(caption->isVisible() && icon->isVisible(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return caption->isVisible() && icon->isVisible(); }, 10000));
     int32_t personId = 0;
     for (const auto& person : window->Registry()->GetPersonsList())
         if (person && !person->GetIsDeleted() && personId == 0) personId = person->GetPersonID();

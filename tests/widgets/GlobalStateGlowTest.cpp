@@ -3,6 +3,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QPushButton>
+#include <QSequentialAnimationGroup>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -35,9 +36,12 @@ TEST_F(SignalGlow, RegisteredWhileSetPulsesAtOnceAndEndsInvisibleAfterClearing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return glow->Opacity() > 0.5; }, 30000));
 
     registry->Set(NorvaneGlobalState_RELOAD, false);
-    // The running pulse finishes (at most 1.2 s) instead of being cut off, and the glow ends at 0.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return glow->Opacity() == 0; }, 30000));
-    QTest::qWait(700);
+    // The running pulse finishes (at most 1.2 s) instead of being cut off, and the glow ends at 0:
+    // the pulse has stopped, so no further one comes.
+    auto* pulse = glow->findChild<QSequentialAnimationGroup*>();
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return glow->Opacity() == 0 && pulse->state() == QAbstractAnimation::Stopped; }, 30000));
     EXPECT_EQ(glow->Opacity(), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QSequentialAnimationGroup>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,9 +53,12 @@ TEST_F(CommonHintTest, AllLabelsFadeInAfterTheMouseRests) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return hint.CommonOpacity() == 1; }, 30000));
 
   // From one hinted control to the next: the fade-out is replaced by a fade-in.
+  // The group's animation has run its course once it stops; the labels stayed shown all along.
   SendLeave(first);
   SendEnter(second);
-  QTest::qWait(400);
+  auto* animation = hint.findChild<QSequentialAnimationGroup*>();
+  ASSERT_NE(animation, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return animation->state() == QAbstractAnimation::Stopped; }, 30000));
   EXPECT_EQ(hint.CommonOpacity(), 1);
 
   SendLeave(second);

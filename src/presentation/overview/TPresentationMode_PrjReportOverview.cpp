@@ -234,7 +234,9 @@ void TPresentationMode_PrjReportOverview::UpdateContents() {
   QueueRefresh(true);
 }
 
-void TPresentationMode_PrjReportOverview::ShowSingleReport(const std::shared_ptr<INorvaneProjectReportItem>& PrjRep) {
+void TPresentationMode_PrjReportOverview::ShowSingleReport(const std::shared_ptr<INorvaneProjectReportItem>& Shown) {
+  // The caller's pointer may be an entry of the list this call rebuilds: the report is held here.
+  const std::shared_ptr<INorvaneProjectReportItem> PrjRep = Shown;
   if (!PrjRep) return;
   StoredScrollVieportYPos_ = ScrollBox_->verticalScrollBar()->value();
   Column_->setUpdatesEnabled(false);

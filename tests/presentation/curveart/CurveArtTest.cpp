@@ -376,7 +376,7 @@ TEST(CurveArtWorker, DeliversImagesOnTheMainThreadAndEndsWithTheArt) {
       Delivered << Image.size();
     });
     Art.UpdateImage(30, 20, 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!Delivered.isEmpty(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Delivered.isEmpty(); }, 30000));
     EXPECT_EQ(Delivered.last(), QSize(60, 40));
     Art.UpdateImage(400, 300, 1);
   }

@@ -1,8 +1,9 @@
 // Every project of the demo edition's sample portfolio drawn by the presentation in both views, and
-// its board written as SVG that rsvg-convert renders at the drawing's size (skipped with a message
-// where rsvg-convert is not installed). The rendered SVG of each board, in every size mode, looks
-// like the drawing: both over black, scaled down, differ in few pixels (with QUILLON_SHOT_DIR naming
-// a folder, both pictures are saved there).
+// its timeline written as SVG that rsvg-convert renders at the drawing's size (skipped with a
+// message where rsvg-convert is not installed). The rendered SVG of each board, in every size mode,
+// looks like the drawing: both over black, scaled down, differ in few pixels (with QUILLON_SHOT_DIR
+// naming a folder, both pictures are saved there). The SVG is rendered at half its size, which is
+// all the comparison at a quarter needs and halves rsvg-convert's time.
 
 #include <gtest/gtest.h>
 
@@ -44,14 +45,16 @@ struct TSampleBoards {
   TPresentationDrawProject_StyleSettings Style;
 };
 
-// Renders Svg with rsvg-convert into Base.png and reads it back; a null image when that failed.
-QImage RenderSvg(const QString& Rsvg, const QStringList& Svg, const QString& Base) {
+// Renders Svg with rsvg-convert at its size divided by Divisor into Base.png and reads it back; a
+// null image when that failed.
+QImage RenderSvg(const QString& Rsvg, const QStringList& Svg, const QString& Base, int Divisor) {
   QFile File(Base + ".svg");
   if (!File.open(QIODevice::WriteOnly)) return {};
   File.write(Svg.join('\n').toUtf8());
   File.close();
   QProcess Convert;
-  Convert.start(Rsvg, {QStringLiteral("-o"), Base + ".png", File.fileName()});
+  Convert.start(Rsvg, {QStringLiteral("-z"), QString::number(1.0 / Divisor), QStringLiteral("-o"), Base + ".png",
+                       File.fileName()});
   if (!Convert.waitForFinished(120000) || Convert.exitCode() != 0) {
     ADD_FAILURE() << Convert.readAllStandardError().toStdString();
     return {};
@@ -119,21 +122,11 @@ TEST(SampleProjectsSvg, EveryProjectInBothViews) {
     for (const auto& Element : Drawing.Elements()) {
       EXPECT_TRUE(QRectF(QPointF(0, 0), Size).contains(Element->CurrentPosition()));
     }
+    // The board's SVG is rendered and compared with the drawing by TheSvgOfEachBoardLooksLikeTheBoard.
     if (Rsvg.isEmpty()) continue;
-    for (const auto Mode : {TPresentationDrawProject_Mode::pdpZephra, TPresentationDrawProject_Mode::pdpLumio}) {
-      QStringList Svg;
-      Drawing.MakeSVG(Mode, Svg, Size);
-      const QString Base = Folder.filePath(QStringLiteral("p%1_%2").arg(Row->GetPrjID()).arg(static_cast<int>(Mode)));
-      QFile File(Base + ".svg");
-      ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-      File.write(Svg.join('\n').toUtf8());
-      File.close();
-      QProcess Convert;
-      Convert.start(Rsvg, {QStringLiteral("-o"), Base + ".png", File.fileName()});
-      ASSERT_TRUE(Convert.waitForFinished(120000));
-      EXPECT_EQ(Convert.exitCode(), 0) << Convert.readAllStandardError().toStdString();
-      EXPECT_EQ(QImage(Base + ".png").size(), Size.toSize());
-    }
+    QStringList Svg;
+    Drawing.MakeSVG(TPresentationDrawProject_Mode::pdpLumio, Svg, Size);
+    EXPECT_EQ(RenderSvg(Rsvg, Svg, Folder.filePath(QStringLiteral("p%1").arg(Row->GetPrjID())), 1).size(), Size.toSize());
   }
   EXPECT_GT(Projects, 0);
   if (Rsvg.isEmpty()) GTEST_SKIP() << "rsvg-convert is not installed (scripts/setup installs librsvg2-bin)";
@@ -176,11 +169,11 @@ TEST(SampleProjectsSvg, TheSvgOfEachBoardLooksLikeTheBoard) {
       Painter.end();
       QStringList Svg;
       Drawing.MakeSVG(TPresentationDrawProject_Mode::pdpZephra, Svg, Size);
-      const QImage Rendered =
-          RenderSvg(Rsvg, Svg, Folder.filePath(QStringLiteral("b%1_%2").arg(Row->GetPrjID()).arg(static_cast<int>(SizeMode))));
-      ASSERT_EQ(Rendered.size(), Size.toSize());
+      const QImage Rendered = RenderSvg(
+          Rsvg, Svg, Folder.filePath(QStringLiteral("b%1_%2").arg(Row->GetPrjID()).arg(static_cast<int>(SizeMode))), 2);
+      ASSERT_EQ(Rendered.size(), Size.toSize() / 2);
       const QImage A = OverBlackScaled(Drawn, 4);
-      const QImage B = OverBlackScaled(Rendered, 4);
+      const QImage B = OverBlackScaled(Rendered, 2);
       if (const char* Shots = std::getenv("QUILLON_SHOT_DIR"); Shots && *Shots) {
         const QString Name = QStringLiteral("%1/svg-p%2-mode%3-").arg(QString::fromLocal8Bit(Shots)).arg(Row->GetPrjID()).arg(static_cast<int>(SizeMode));
         OverBlackScaled(Drawn, 1).save(Name + "drawn.png");

@@ -176,11 +176,11 @@ TEST(PresentationPanelPicture, BackgroundFramesBlendTheKeptPictureAndAHoverShows
   PanelInWindow W;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W.Window));
   const TPresentationShapeShadowEffect& Shadow = *W.Panel->Shadow();
-  QTRY_VERIFY(W.Box->Paints > 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return W.Box->Paints > 0; }, 30000));
   const int PaintsBefore = W.Box->Paints;
   const int RendersBefore = Shadow.PictureRenders();
   const int FrameBefore = W.Window.Frame;
-  QTRY_VERIFY_WITH_TIMEOUT(W.Window.Frame >= FrameBefore + 20, 20000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return W.Window.Frame >= FrameBefore + 20; }, 20000));
   QCoreApplication::processEvents();
   // Twenty background frames later the panel's content was not painted again.
   EXPECT_EQ(W.Box->Paints, PaintsBefore);
@@ -191,10 +191,10 @@ TEST(PresentationPanelPicture, BackgroundFramesBlendTheKeptPictureAndAHoverShows
   const auto ShownAt = [&](QPoint At) { return W.Window.grab().toImage().pixel(At); };
   QTest::mouseMove(&W.Window, QPoint(350, 260));
   QTest::mouseMove(&W.Window, InBox);
-  QTRY_VERIFY_WITH_TIMEOUT(W.Box->Lit, 10000);
-  QTRY_COMPARE_WITH_TIMEOUT(ShownAt(InBox), HoverBox::kLit, 10000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return W.Box->Lit; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownAt(InBox) == HoverBox::kLit; }, 10000));
   QTest::mouseMove(&W.Window, QPoint(350, 260));
-  QTRY_COMPARE_WITH_TIMEOUT(ShownAt(InBox), HoverBox::kPlain, 10000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownAt(InBox) == HoverBox::kPlain; }, 10000));
   EXPECT_GT(Shadow.PictureRenders(), RendersBefore);
 }
 

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -35,6 +36,7 @@
 #include "reports/TQuillon_DataPrjReportsCharts.h"
 #include "reports/TQuillon_DataPrjReportsInfo.h"
 #include "reports/TQuillon_DataPrjReportsMilestones.h"
+#include "widgets/support/MouseSteps.h"
 
 namespace quillon {
 namespace {
@@ -391,11 +393,16 @@ TEST_F(PrjReportOverviewTest, HeaderPicturesAreStyledDrawingsThatFollowThePointe
   auto* Report = Headers[0]->ReportIcon();
   EXPECT_EQ(Report->PathColor().rgba(), 0xE26186FDu);
   EXPECT_EQ(Headers[0]->ShowHideIcon()->PathColor().rgba(), 0x40C0C0FFu);
-  QTest::mouseMove(Report);
-  QTRY_COMPARE(Report->PathColor().rgba(), 0xFFFFFFFFu);
-  QTest::mouseMove(Headers[0]->ShowHideIcon());
-  QTRY_COMPARE(Report->PathColor().rgba(), 0xE26186FDu);
-  EXPECT_EQ(Headers[0]->ShowHideIcon()->PathColor().rgba(), 0xFFFFFFFFu);
+  // (QTRY_COMPARE here used to end the test early and unseen, after 15 s: a failed Qt check only
+  // returns from a GoogleTest body. The offscreen platform tells the window, not the icons, of a move
+  // from one icon to the next; the pointer's enter and leave are handed to them.)
+  auto* Eye = Headers[0]->ShowHideIcon();
+  testing_support::SendEnter(Report);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Report->PathColor().rgba() == 0xFFFFFFFFu; }, 30000));
+  testing_support::SendLeave(Report);
+  testing_support::SendEnter(Eye);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return Report->PathColor().rgba() == 0xE26186FDu && Eye->PathColor().rgba() == 0xFFFFFFFFu; }, 30000));
 
   // The eye hides the project; with "Show hidden reports" it comes back with the crossed eye, and
   // "click to unhide all" shows it again.
@@ -692,9 +699,11 @@ TEST_F(PrjReportOverviewTest, TheQueuedRefreshDiesWithThePage) {
   MakePage();
   delete Page;
   Page = nullptr;
-  // The refresh was queued for 10 ms; waiting past it must touch nothing of the page.
-  QTest::qWait(30);
-  SUCCEED();
+  // The refresh was queued for 10 ms; a timer of the same length started after it fires after it
+  // would have, and until then nothing of the page may be touched.
+  bool past = false;
+  QTimer::singleShot(10, [&past] { past = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&past] { return past; }, 30000));
 }
 
 }  // namespace

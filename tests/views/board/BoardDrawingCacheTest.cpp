@@ -152,7 +152,8 @@ class BoardDrawingCacheTest : public ::testing::TestWithParam<TBoardChange> {
   }
   void WaitForCircles() {
     for (TNVisualAct* act : Acts()) {
-      QTRY_VERIFY_WITH_TIMEOUT(act->Circle->Animation()->state() != QAbstractAnimation::Running, 30000);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] { return act->Circle->Animation()->state() != QAbstractAnimation::Running; }, 30000));
     }
   }
   DispatcherScope dispatcher_;

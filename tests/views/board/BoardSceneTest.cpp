@@ -281,7 +281,7 @@ TEST_F(BoardSceneTest, DraggingMovesTheSymbolOntoTheGridAndSavesAfterTheDelay) {
   EXPECT_NEAR(moved.y(), 47 / model_->Scale, 5);
   EXPECT_TRUE(model_->DelayedSaveTimer()->isActive());
   EXPECT_EQ(model_->DelayedSaveTimer()->interval(), 500);
-  QTRY_VERIFY_WITH_TIMEOUT(!model_->DelayedSaveTimer()->isActive(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !model_->DelayedSaveTimer()->isActive(); }, 30000));
   const auto reader = Reader();
   const auto stored = reader->Registry->GetActItem(act->ActNode->GetNodeId());
   ASSERT_TRUE(stored);
@@ -377,9 +377,9 @@ TEST_F(BoardSceneTest, AnAnimationNeverOutlivesItsSymbol) {
   // The row goes mid-animation; the symbol and its animation go with it.
   node->Delete(station_.Registry());
   model_->RemoveDeletedItems();
+  // No frame of the animation can come: it is gone with the symbol.
   EXPECT_FALSE(symbol);
   EXPECT_FALSE(animation);
-  QTest::qWait(600);  // the animation's remaining frames would have run here
   model_->SetVisualMode(NVPMMode_NORMAL);
   // The delayed save timer is the model's own: a new scene stops nothing it still needs.
   model_->StartDelayedSave(500);
@@ -416,7 +416,7 @@ TEST_F(BoardSceneTest, ThePieModeDrawsTheWorkLeftWedgeAtTheBottom) {
   row->SetTimeLeft_Exp(6);
   model_->SetVisualMode(NVPMMode_NORMAL);
   model_->SetVisualMode(NVPMMode_PIE);
-  QTRY_VERIFY_WITH_TIMEOUT(act->Circle->Animation()->state() != QAbstractAnimation::Running, 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return act->Circle->Animation()->state() != QAbstractAnimation::Running; }, 30000));
   const double r = act->Circle->Diameter() / 2;
   ASSERT_GT(r, 4);
   // The circle item alone, painted onto a transparent image with its centre in the middle.
@@ -492,12 +492,12 @@ TEST_F(BoardSceneTest, APingFlashesTheRingAndBringsANodeNearTheEdgeToTheMiddle) 
   model_->SelectNode(act->ActNode, true);
   EXPECT_TRUE(model_->Finder()->isVisible());
   EXPECT_NEAR(model_->Finder()->sceneBoundingRect().center().x(), at.x(), 5);
-  QTRY_VERIFY_WITH_TIMEOUT(!model_->Finder()->isVisible(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !model_->Finder()->isVisible(); }, 30000));
   EXPECT_NEAR(model_->VisualCenterX(), at.x(), 1e-6);
   // 20 pixels from the left edge at zoom 1: the view glides to put it in the middle.
   model_->SetVisualCenterX(at.x() + 600 - 20);
   model_->SelectNode(act->ActNode, true);
-  QTRY_VERIFY_WITH_TIMEOUT(std::abs(model_->VisualCenterX() - at.x()) < 1, 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(model_->VisualCenterX() - at.x()) < 1; }, 30000));
   EXPECT_NEAR(model_->VisualCenterY(), at.y(), 1e-6);
 }
 
@@ -565,9 +565,9 @@ TEST_F(BoardSceneTest, TheAddMenuOpensOnARightClickAndAKeyClosesIt) {
   ASSERT_TRUE(menu->isVisible());
   EXPECT_NEAR(menu->scale(), 1 / model_->Scale, 1e-6);
   EXPECT_NEAR(menu->Centre().x(), host_.mapToScene(at).x(), 1 / model_->Scale + 1e-9);
-  QTRY_COMPARE_WITH_TIMEOUT(menu->Diameter(), 200.0, 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->Diameter() == 200.0; }, 30000));
   EXPECT_TRUE(model_->HandleKeyPress(QChar('x'), 'X'));
-  QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 30000));
 }
 
 TEST_F(BoardSceneTest, ConnectionKeysAreHandledWhateverIsSelected) {
@@ -626,7 +626,13 @@ TEST_F(BoardSceneTest, ScreenshotsOfEverySampleProjectInBothThemes) {
         // The add menu, open in the middle of the view.
         model_->SetEditMode(true);
         QTest::mouseClick(host_.viewport(), Qt::RightButton, {}, QPoint(600, 400));
-        QTest::qWait(400);
+        const auto opening = model_->PieMenu()->findChildren<QVariantAnimation*>();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+              return std::all_of(opening.begin(), opening.end(),
+                                 [](const QVariantAnimation* a) { return a->state() == QAbstractAnimation::Stopped; });
+            },
+            30000));
         SaveShotIfAsked(host_, name + "_addmenu");
         model_->PieMenu()->Deactivate();
         model_->SetEditMode(false);

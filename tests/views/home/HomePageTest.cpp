@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -263,7 +264,8 @@ TEST_P(HomePageWidths, ColumnsSitSideBySideWithoutOverlapping)
   window.resize(GetParam().Width, 560);
   window.show();
   ASSERT_TRUE(WaitForRefreshes(1));
-  QTest::qWait(50);
+  // The layout requests the refresh's contents posted, and those they post in turn, are all handled.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const QRect triplet = page.TripletLayout()->geometry();
   const QRect notes = page.NotesLayout()->geometry();
   const QRect right = page.RightLayout()->geometry();
