@@ -134,6 +134,11 @@ step(122, "Next Step", (220, 200, 440, 220), "Next Step",
 # the tree with the project unfolded, the plan's left end beside the lit plan (the plan's names run
 # from y 250 to 490) and the view and colour buttons on the right.
 BOARD_WORDS = [(63, 0, 1300, 50), (63, 70, 313, 600), (316, 250, 1248, 490), (1252, 55, 1300, 630)]
+# With the plan's steps, also the hints of the view, colour and analysis buttons, which fade in over the
+# plan's right edge beside their buttons: the view buttons' from y 86 to 287, the others' from 336 to
+# 625, where they stand at 1000 by 620 (the column keeps to the window's right edge, a caption keeps its
+# place unless the window's edge pushes it in) and from there to the right and bottom edges.
+PLAN_WORDS = BOARD_WORDS + [(849, 86, 1300, 287), (747, 336, 1300, 700)]
 # The items the plan's steps name, where the chapter shows them: Sensor Platform 3.0 fitted into the
 # board at the window's default size (the chapter fits the plan when it starts), each with its label
 # and a few points of margin; the risk's diamond sits at the view's right edge (x 1249).
@@ -158,24 +163,24 @@ step(210, "Zephra Activity symbol", (120, 300, 420, 240), "Activities",
       "colours it by who does it.",
       "Coloured by person, most of the firmware turns Sofia Berg's red."],
      highlight=SENSOR_DRIVER_REWRITE, hint=("WhiteBoardArrowL", "Activities", 600, 140, -60, 160),
-     words=BOARD_WORDS)
+     words=PLAN_WORDS)
 step(212, "Milestones", (120, 300, 420, 220), "Milestones",
      ["Stars are milestones, on the right of the plan. <b>Beta release</b> and <b>Product launch</b> are priority points: the "
       "scheduler plans towards them and forecasts their dates."],
      highlight=BETA_RELEASE, hint=("WhiteBoardArrowL", "Milestones", 700, 200, -80, 120),
-     words=BOARD_WORDS)
+     words=PLAN_WORDS)
 step(214, "Ext DiskRisk and start", (120, 300, 440, 260), "External Work, Risks and Start Points",
      ["A large red-framed diamond with an exclamation mark is a risk: <i>Sensor accuracy below "
       "target</i> may send the front-end back to the lab. A square is external work, such as the enclosure tooling from the "
       "supplier: it takes calendar time but nobody's hours. A start point holds work until a date."],
      highlight=SENSOR_ACCURACY_RISK, hint=("WhiteBoardArrowL", "Risks", 760, 260, -90, 100),
-     words=BOARD_WORDS)
+     words=PLAN_WORDS)
 step(216, "Dependencies", (120, 300, 420, 220), "Dependencies",
      ["The lines are dependencies: finish to start, start to start with an offset, finish together. "
       "The lit one lets the field trial wait for the system integration test, which waits for the beta "
       "release and so for the firmware, which waits for Sofia."],
      highlight=FIELD_TRIAL_DEPENDENCY, hint=("WhiteBoardArrowL", "Dependencies", 820, 180, -100, 150),
-     words=BOARD_WORDS)
+     words=PLAN_WORDS)
 step(218, "Creating Activities", (120, 260, 440, 240), "Linking Activities",
      ["In the edit view (the pen under <b>View</b>) a selected activity shows two connection points: "
       "click one, then the activity it should link to. The scheduler plans the change at once."],
