@@ -590,17 +590,16 @@ TEST(ShippedWuboHintsTest, EveryArrowEndsAtItsHighlightsEdge) {
   EXPECT_GT(checked, 40);
 }
 
-
 // A smaller window can bring a hint's caption under the dialog's bubble, where white on white it does
-// not show (the help step at 1000 by 620): it moves above or below the bubble, inside the window; at
-// the default size, where the definition placed every caption clear of its bubble, none moves.
+// not show: it moves above or below the bubble, inside the window, so every caption of the shipped
+// tour shows at every size; at the default size, where the definition placed every caption clear of
+// its bubble, none moves.
 TEST(ShippedWuboHintsTest, CaptionsKeepOffTheirBubbleInASmallerWindow) {
   TWuboTutorial tutorial(WuboEmbeddedDefinition());
   ASSERT_EQ(tutorial.ErrorMsg(), "");
   QFont font(TWuboOverlay::HandwritingFamily());
   font.setPixelSize(static_cast<int>(TWuboOverlay::kHintFontSize));
   const QFontMetricsF metrics(font);
-  int moved = 0;
   for (const QSizeF host : {QSizeF(1300, 700), QSizeF(1000, 620), QSizeF(660, 620)}) {
     for (const auto& step : tutorial.InstructionSteps()) {
       if (!step->Has(TWuboElement::WUBO_HINT) || !step->Has(TWuboElement::WUBO_DIALOG)) continue;
@@ -618,21 +617,32 @@ TEST(ShippedWuboHintsTest, CaptionsKeepOffTheirBubbleInASmallerWindow) {
       };
       // The bubble as drawn: its edge is stroked 5 wide.
       const QRectF bubble = WuboBubblePath(panel).boundingRect().adjusted(-3, -3, 3, 3);
+      // Every caption shows clear of its bubble and inside the window, at every size.
+      EXPECT_FALSE(captionOf(kept).intersects(bubble));
+      EXPECT_TRUE(QRectF(QPointF(0, 0), host).contains(captionOf(kept)));
       if (host == QSizeF(1300, 700)) {
         EXPECT_EQ(kept.CaptionTop, fitted.CaptionTop);
         continue;
       }
-      if (kept.CaptionTop == fitted.CaptionTop) continue;
-      ++moved;
-      EXPECT_TRUE(captionOf(fitted).intersects(bubble));
-      EXPECT_FALSE(captionOf(kept).intersects(bubble));
-      EXPECT_TRUE(QRectF(QPointF(0, 0), host).contains(captionOf(kept)));
-      EXPECT_EQ(kept.Point, fitted.Point);
-      EXPECT_EQ(kept.Vector, QSizeF(kept.CaptionX - kept.Point.x(), kept.CaptionTop - kept.Point.y()));
-      if (step->id == 120 && host == QSizeF(1000, 620)) moved += 1000;
+      if (kept.CaptionTop != fitted.CaptionTop) {
+        EXPECT_TRUE(captionOf(fitted).intersects(bubble));
+        EXPECT_EQ(kept.Point, fitted.Point);
+        EXPECT_EQ(kept.Vector, QSizeF(kept.CaptionX - kept.Point.x(), kept.CaptionTop - kept.Point.y()));
+      }
+      if (host != QSizeF(1000, 620)) continue;
+      // A caption a smaller window brings under the bubble moves off it; its arrow's point stays.
+      TWuboHintPlacement under = fitted;
+      under.CaptionX = panel.center().x() - width / 2;
+      under.Side = TWuboHintSide::Right;
+      under.CaptionTop = panel.center().y();
+      under.Vector = QSizeF(under.CaptionX - under.Point.x(), under.CaptionTop - under.Point.y());
+      const TWuboHintPlacement movedOff =
+          WuboKeepCaptionOffBubble(host, under, panel, width, metrics.ascent(), metrics.descent(), metrics.height());
+      EXPECT_FALSE(captionOf(movedOff).intersects(bubble));
+      EXPECT_EQ(movedOff.Point, under.Point);
+      EXPECT_EQ(movedOff.Vector, QSizeF(movedOff.CaptionX - movedOff.Point.x(), movedOff.CaptionTop - movedOff.Point.y()));
     }
   }
-  EXPECT_GT(moved, 1000) << "the help step's caption at 1000 by 620 moves off its bubble";
 }
 
 }  // namespace
