@@ -520,8 +520,9 @@ TEST_F(HomePageInMainWindow, TheDayCalendarsDateFieldShowsItsDateWhole)
     ASSERT_TRUE(QTest::qWaitFor([&] { return HomeAnimationsAtRest(*page); }, 30000));
     const std::string when = std::to_string(size.width()) + " by " + std::to_string(size.height());
     ASSERT_TRUE(date->isVisible()) << when;
-    EXPECT_EQ(DateEditCut(*date), "") << when;
-    EXPECT_EQ(OutsideParent(*date), "") << when;
+    // The column's last width change may still have its layout pass on the way.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return DateEditCut(*date).empty() && OutsideParent(*date).empty(); }, 10000))
+        << when << ": " << DateEditCut(*date) << OutsideParent(*date);
   }
 }
 

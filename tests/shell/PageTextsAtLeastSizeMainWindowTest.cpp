@@ -19,6 +19,7 @@
 #include "shell/support/TextFits.h"
 #include "settings/page/TQuillonSettingsFrame.h"
 #include "views/data/TQuillonDataFrame.h"
+#include "views/home/TQuillonHomeFrame.h"
 #include "views/priority/TPrioFrame.h"
 #include "views/resources/TLumioFrame.h"
 #include "views/schedule/TWorkScheduleFrame.h"
@@ -43,6 +44,7 @@ struct PageTextsCase {
 // Names the case in a failure message.
 void PrintTo(const PageTextsCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
+QWidget* HomePage(const TQuillonMainForm& Window) { return Window.HomeFrame(); }
 QWidget* DataPage(const TQuillonMainForm& Window) { return Window.DataFrame(); }
 QWidget* PrioPage(const TQuillonMainForm& Window) { return Window.PrioFrame(); }
 QWidget* TimePage(const TQuillonMainForm& Window) { return Window.TimeFrame(); }
@@ -120,12 +122,17 @@ const std::vector<const char*> kFollowUpTexts{"deFromDate",           "lListTitl
                                               "lBottomEntryCountTitle", "lBottomEntryCount", "lBottomReportCountTitle",
                                               "lBottomReportCountVal"};
 
+// The panels' titles and the notes' heading.
+const std::vector<const char*> kHomeTexts{"lAttentionTitle", "lProjectsTitle", "lNotesHeader"};
+
 // The heading and the two sub-page tabs' captions.
 const std::vector<const char*> kTimeTexts{"Text_Title", "lTabCaption"};
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, PageTextsAtSize,
-    ::testing::Values(PageTextsCase{"ExploreLeast", Qt::Key_7, DataPage, "rTabExplore", kExploreTexts, true},
+    ::testing::Values(PageTextsCase{"HomeLeast", Qt::Key_1, HomePage, nullptr, kHomeTexts, true},
+                      PageTextsCase{"HomeLarge", Qt::Key_1, HomePage, nullptr, kHomeTexts, false},
+                      PageTextsCase{"ExploreLeast", Qt::Key_7, DataPage, "rTabExplore", kExploreTexts, true},
                       PageTextsCase{"ExploreLarge", Qt::Key_7, DataPage, "rTabExplore", kExploreTexts, false},
                       PageTextsCase{"ExploreDetailsLeast", Qt::Key_7, DataPage, "rTabExplore", kExploreDetailsTexts,
                                     true, "GlobalFilterArrow"},

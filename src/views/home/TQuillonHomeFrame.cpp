@@ -55,6 +55,8 @@ constexpr int kReportedTimeCollapsed = 47;
 constexpr int kTripletWidth = 650;
 constexpr int kAttentionWidth = 325;
 constexpr int kRightWidth = 300;
+// The attention column's least width: an attention row's least width (192) with the panel's margins.
+constexpr int kAttentionLeastWidth = 211;
 
 const TQuillon_StyleConfig& FrameStyle()
 {
@@ -369,9 +371,10 @@ void TQuillonHomeFrame::BuildWidgets()
   reportedTimeBody_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   tripletBox->addWidget(reportedTimeLayout_);
 
-  // Attention and latest updates side by side.
+  // Attention and latest updates side by side, or one above the other in a narrow window.
   auto* pair = new QWidget(tripletLayout_);
   auto* pairBox = new QHBoxLayout(pair);
+  pairBox_ = pairBox;
   pairBox->setContentsMargins(0, 0, 0, 0);
   pairBox->setSpacing(0);
   tripletBox->addWidget(pair, 1);
@@ -962,7 +965,9 @@ void TQuillonHomeFrame::AdjustColumnWidths()
   // A column narrowed for a small window gets back the width the user gave it (300 at first) as
   // far as the notes keep 50, once the window grows again; otherwise its width would depend on the
   // sizes the window went through.
-  if (notes(r) < 600 && r < rightWidthWanted_) r = std::max(r, std::min(rightWidthWanted_, w - t - 50 - s));
+  // With the panels stacked the notes keep their heading's width too.
+  const int notesKept = panelsStacked_ ? std::max(50, NotesHeadingWidth()) : 50;
+  if (notes(r) < 600 && r < rightWidthWanted_) r = std::max(r, std::min(rightWidthWanted_, w - t - notesKept - s));
   r = std::max(0, r);
   // A window narrower than the panels' own widths: the calendar keeps a usable width and the
   // triplet column gives way, instead of the columns being drawn over each other.
@@ -980,12 +985,42 @@ void TQuillonHomeFrame::ApplyClampedWidths()
 {
   // The right column's fixed width, not its geometry: the layout applies a new width later.
   const int room = width() - (splitterLayout_->isHidden() ? 0 : splitterLayout_->width()) -
-                   std::min(rightLayout_->maximumWidth(), width()) - 50;
-  const int triplet = std::max(100, std::min(tripletWidth_, room));
+                   std::min(rightLayout_->maximumWidth(), width());
+  // The notes keep room for their heading on one line where the panels beside them can give it:
+  // side by side while both panels keep their least widths, else one above the other in a column
+  // as wide as the wider of them needs.
+  const int notes = NotesHeadingWidth();
+  const int sideBySide = kAttentionLeastWidth + std::max(60, ProjectsTitleWidth());
+  const bool stacked = room - notes < sideBySide;
+  const int most = stacked ? std::max(room - notes, std::max(kAttentionLeastWidth, ProjectsTitleWidth()))
+                           : std::max(sideBySide, room - notes);
+  const int triplet = std::max(100, std::min({tripletWidth_, most, room - 50}));
   tripletLayout_->setFixedWidth(triplet);
+  if (stacked != panelsStacked_) {
+    panelsStacked_ = stacked;
+    pairBox_->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    pairBox_->setStretchFactor(attentionLayout_, stacked ? 1 : 0);
+  }
+  if (stacked) {
+    attentionLayout_->setFixedWidth(triplet);
+    return;
+  }
   const bool attentionExpanded = activePanels_ & HomePanelBit(HFP_Attention);
   const int projects = attentionExpanded ? 60 : std::max(60, ProjectsTitleWidth());
   attentionLayout_->setFixedWidth(std::max(50, std::min(attentionWidth_, triplet - projects)));
+}
+
+int TQuillonHomeFrame::NotesHeadingWidth() const
+{
+  // The heading's own width plus the margins of the frame and the column around it.
+  const auto* heading = notesLayout_->findChild<QWidget*>(QStringLiteral("lNotesHeader"));
+  int width = heading != nullptr ? heading->sizeHint().width() : 0;
+  for (const QWidget* outer = heading != nullptr ? heading->parentWidget() : nullptr; outer != nullptr;
+       outer = outer->parentWidget()) {
+    if (const QLayout* layout = outer->layout()) width += layout->contentsMargins().left() + layout->contentsMargins().right();
+    if (outer == notesLayout_) break;
+  }
+  return width;
 }
 
 int TQuillonHomeFrame::ProjectsTitleWidth() const

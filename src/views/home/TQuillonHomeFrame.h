@@ -45,6 +45,7 @@
 #include "views/home/TQuillonHomeServices.h"
 #include "widgets/TQuillonPageFrame.h"
 
+class QBoxLayout;
 class QComboBox;
 class QDateEdit;
 class QGraphicsOpacityEffect;
@@ -187,6 +188,8 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   void ApplyClampedWidths();
   // The width the latest-updates panel needs to show its icon and its whole title.
   int ProjectsTitleWidth() const;
+  // The notes heading's width on one line with the margins around it in the notes column.
+  int NotesHeadingWidth() const;
   void ReapArrivedThreads();
   // Shows of the reported-time title bar what fits its width (see the definition).
   void FitReportedTimeTitleBar();
@@ -220,6 +223,9 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   // The widths the panel animations want (the page may give less).
   int tripletWidth_ = 650;
   int attentionWidth_ = 325;
+  // Whether the attention and latest-updates panels lie one above the other (a window too narrow
+  // for them side by side and the notes' heading beside them); ApplyClampedWidths decides.
+  bool panelsStacked_ = false;
   // The newest refresh; main thread only.
   uint64_t generation_ = 0;
   // The newest refresh that ran its last step or whose read failed; main thread only.
@@ -267,6 +273,7 @@ class TQuillonHomeFrame : public TQuillonPageFrame {
   QWidget* reportedTimeBodyHeader_ = nullptr;
   THomeScrollBox* reportedTimeBody_ = nullptr;
   QWidget* attentionLayout_ = nullptr;
+  QBoxLayout* pairBox_ = nullptr;
   QWidget* rAttention_ = nullptr;
   THomeScrollBox* attentionBox_ = nullptr;
   QWidget* rProjects_ = nullptr;
