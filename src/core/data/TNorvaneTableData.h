@@ -10,8 +10,9 @@
 // by ReadRows and advanced by every successful write of the row's own database row. UpdateSQL
 // compares each marked row with its baseline and writes only the columns that differ, so another
 // workstation's change to a column this one did not touch survives. A store of calculated values
-// writes its columns, advances their baseline and clears the marks only of rows with nothing else
-// left to write (TNorvaneChangeMarksOnWrite::Served). Writes to scenario copies leave the baseline
+// (UpdateChangedOfSQL) writes those of its columns that differ from the baseline in the same way,
+// so a copy read before another workstation's scheduler run never undoes that run; it advances
+// their baseline and clears the marks only of rows with nothing else left to write. Writes to scenario copies leave the baseline
 // alone: it stays that of the main-plan row, so applying a scenario writes every column the
 // scenario changed. Where both workstations changed the same column, the later save wins.
 //
@@ -137,42 +138,7 @@ class TNorvaneTableData : public INorvaneDataInterface, public INorvaneRowWiseSa
     if (groups.empty()) return {};
     if (Statements().Update.empty()) throw std::logic_error(description_.TableName + ": no UPDATE statement");
     categories = TNorvaneWriteLogCategories{description_.Category};
-    std::vector<TNorvanePendingSave> written;
-    std::vector<TFilledGroup> filled;
-    size_t rowCount = 0;
-    for (auto& [columns, rows] : groups) {
-      TFilledGroup group;
-      TNorvanePendingSave pending =
-          WriteChangedGroup(q, doExecute, UpdateStatementFor(columns), rows, doExecute ? nullptr : &group);
-      rowCount += rows.size();
-      if (doExecute) {
-        pending.Confirm();
-      } else {
-        written.push_back(std::move(pending));
-        filled.push_back(std::move(group));
-      }
-    }
-    if (doExecute) return {};
-    if (written.size() == 1) return written.front();
-    // q holds the last statement; the earlier ones run when the executor asks, and their rows are
-    // confirmed only once they did.
-    auto ranEarlier = std::make_shared<std::atomic<bool>>(false);
-    return TNorvanePendingSave(
-        rowCount,
-        [written = std::move(written), ranEarlier]() {
-          const bool earlier = ranEarlier->load(std::memory_order_acquire);
-          for (size_t i = 0; i < written.size(); ++i) {
-            if (earlier || i + 1 == written.size()) written[i].Confirm();
-          }
-        },
-        [filled = std::move(filled), ranEarlier](db::Query& query) {
-          for (size_t i = 0; i + 1 < filled.size(); ++i) {
-            filled[i].FillInto(query, false);
-            query.Execute();
-          }
-          filled.back().FillInto(query, false);
-          ranEarlier->store(true, std::memory_order_release);
-        });
+    return WriteGroups(q, doExecute, groups);
   }
 
   // --- INorvaneRowWiseSave ---
@@ -296,6 +262,45 @@ class TNorvaneTableData : public INorvaneDataInterface, public INorvaneRowWiseSa
     int32_t Id;
     std::shared_ptr<Row> Item;
   };
+
+  // Writes of the rows given only those of the columns part names (binders of bound columns; the
+  // key may be among them) whose values differ from the row's baseline, in sets as UpdateSQL writes
+  // them: a derived store (the scheduler's results) never sends a value this workstation did not
+  // compute, so a copy read before another workstation's run cannot undo that run. A row that
+  // differs in none of them writes nothing and, when no other column differs either, loses its
+  // marks at once; a written row keeps its marks while another of its columns differs (a user's
+  // edit still to be saved), as TNorvaneChangeMarksOnWrite::Served says. categories := written
+  // when anything is written, else it stays as it was.
+  TNorvanePendingSave UpdateChangedOfSQL(db::Query& q, bool doExecute, const std::vector<const TColumn*>& part,
+                                         const std::vector<TRowRef>& rows, TNorvaneWriteLogCategories& categories,
+                                         TNorvaneWriteLogCategories written) {
+    std::vector<bool> outside(boundCount_, true);
+    for (const TColumn* column : part) {
+      if (column == &keyColumn_) continue;
+      const std::optional<size_t> index = BoundIndexOf(column->Name);
+      if (!index) throw std::logic_error(description_.TableName + ": " + column->Name + " is no bound column");
+      outside[*index] = false;
+    }
+    std::vector<bool> inside(boundCount_);
+    for (size_t i = 0; i < boundCount_; ++i) inside[i] = !outside[i];
+    std::map<std::vector<bool>, std::vector<TChangedRow>> groups;
+    std::vector<bool> changed;
+    std::vector<bool> others;
+    for (const TRowRef& ref : rows) {
+      const uint64_t snapshot = ref.Item->ChangeMarksSnapshot();
+      std::vector<db::Value> values = BindColumns(*ref.Item, ref.Id);
+      const bool othersDiffer = ref.Item->Baseline().Compare(values, others, &inside);
+      if (!ref.Item->Baseline().Compare(values, changed, &outside)) {
+        if (!othersDiffer) ref.Item->ClearChangeMarksIfUnchanged(snapshot);
+        continue;
+      }
+      groups[changed].push_back({ref.Id, ref.Item, snapshot, std::move(values), othersDiffer});
+    }
+    if (groups.empty()) return {};
+    if (Statements().Update.empty()) throw std::logic_error(description_.TableName + ": no UPDATE statement");
+    categories = written;
+    return WriteGroups(q, doExecute, groups);
+  }
 
   const TDescription& Description() const { return description_; }
   // The statements of this object's dialect.
@@ -560,7 +565,49 @@ class TNorvaneTableData : public INorvaneDataInterface, public INorvaneRowWiseSa
     std::shared_ptr<Row> Item;
     uint64_t Snapshot;
     std::vector<db::Value> Values;  // every bound column, as BindColumns gives them
+    bool KeepMarks = false;         // another column still differs: its marks stay once written
   };
+
+  // Writes the groups of UpdateSQL or UpdateChangedOfSQL, one statement per set of columns.
+  TNorvanePendingSave WriteGroups(db::Query& q, bool doExecute,
+                                  std::map<std::vector<bool>, std::vector<TChangedRow>>& groups) {
+    std::vector<TNorvanePendingSave> written;
+    std::vector<TFilledGroup> filled;
+    size_t rowCount = 0;
+    for (auto& [columns, rows] : groups) {
+      TFilledGroup group;
+      TNorvanePendingSave pending =
+          WriteChangedGroup(q, doExecute, UpdateStatementFor(columns), rows, doExecute ? nullptr : &group);
+      rowCount += rows.size();
+      if (doExecute) {
+        pending.Confirm();
+      } else {
+        written.push_back(std::move(pending));
+        filled.push_back(std::move(group));
+      }
+    }
+    if (doExecute) return {};
+    if (written.size() == 1) return written.front();
+    // q holds the last statement; the earlier ones run when the executor asks, and their rows are
+    // confirmed only once they did.
+    auto ranEarlier = std::make_shared<std::atomic<bool>>(false);
+    return TNorvanePendingSave(
+        rowCount,
+        [written = std::move(written), ranEarlier]() {
+          const bool earlier = ranEarlier->load(std::memory_order_acquire);
+          for (size_t i = 0; i < written.size(); ++i) {
+            if (earlier || i + 1 == written.size()) written[i].Confirm();
+          }
+        },
+        [filled = std::move(filled), ranEarlier](db::Query& query) {
+          for (size_t i = 0; i + 1 < filled.size(); ++i) {
+            filled[i].FillInto(query, false);
+            query.Execute();
+          }
+          filled.back().FillInto(query, false);
+          ranEarlier->store(true, std::memory_order_release);
+        });
+  }
 
   // An UPDATE for one set of changed columns (UpdateStatementFor).
   struct TColumnSetUpdate {
@@ -635,24 +682,28 @@ class TNorvaneTableData : public INorvaneDataInterface, public INorvaneRowWiseSa
       std::shared_ptr<Row> Item;
       uint64_t Snapshot;
       std::vector<db::Value> Values;  // every bound column
+      bool KeepMarks;
     };
     std::vector<TWritten> written;
     written.reserve(rows.size());
-    for (TChangedRow& row : rows) written.push_back({std::move(row.Item), row.Snapshot, std::move(row.Values)});
+    for (TChangedRow& row : rows) {
+      written.push_back({std::move(row.Item), row.Snapshot, std::move(row.Values), row.KeepMarks});
+    }
     // A row without a baseline (a new row) takes its first from what it held when written: from
-    // then on only what changes here is sent.
+    // then on only what changes here is sent. One whose other columns are still to be saved keeps
+    // none, so that save sends them.
     TNorvanePendingSave pending(written.size(), [written = std::move(written), columns = statement.Columns]() {
       std::vector<db::Value> values;
       for (const TWritten& row : written) {
         TNorvaneRowBaseline& baseline = row.Item->Baseline();
         if (!baseline.IsKnown()) {
-          baseline.Take(row.Values);
+          if (!row.KeepMarks) baseline.Take(row.Values);
         } else {
           values.clear();
           for (size_t column : columns) values.push_back(row.Values[column]);
           baseline.Advance(columns, values);
         }
-        row.Item->ClearChangeMarksIfUnchanged(row.Snapshot);
+        if (!row.KeepMarks) row.Item->ClearChangeMarksIfUnchanged(row.Snapshot);
       }
     });
     if (!doExecute) return pending;

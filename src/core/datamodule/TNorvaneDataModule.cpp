@@ -782,6 +782,8 @@ bool TNorvaneDataModule::UpdateCalculatedData(bool Async, TNorvaneDataDoneCallba
       }
       if (!q.IsEmpty()) {
         TraceQuery(sqlTrace_.get(), lastTable, "UpdateCalculatedSQL", q);
+        // A table whose rows changed in several sets of columns left the earlier statements here.
+        pending.back().RunEarlier(q);
         q.Execute();
       }
     }

@@ -121,11 +121,6 @@ constexpr std::string_view kUpdateData =
     " DateDone_P10 = :P26,  DateDone_P90 = :P27, Billable = :P28  WHERE ActId = :29;";
 constexpr std::string_view kUpdatePosition =
     "UPDATE quillon.Activities SET PositionX = :P0,  PositionY = :P1  WHERE ActId = :P2;";
-constexpr std::string_view kUpdateCalculated =
-    "UPDATE quillon.Activities SET  StatisticsValid = :P0,  TimeLeft_P25 = :P1,  TimeLeft_P75 = :P2, "
-    " TimeLeft_P10 = :P3,  TimeLeft_P90 = :P4,  DateDone_P25 = :P5,  DateDone_P50 = :P6, "
-    " DateDone_P75 = :P7,  DateDone_P10 = :P8,  DateDone_P90 = :P9,  DateDone_Exp = :P10, "
-    "TimeLeft_Exp = :P11, Sheduled     = :P12 WHERE ActId = :P13;";
 constexpr std::string_view kInsertGroup =
     "INSERT INTO quillon.Activities(PrjId, DeveloperId, WorkTypeId, ActName, ParentId) VALUES (:P1, :P2, "
     ":P3, :P4, :P5) RETURNING ActId;";
@@ -527,9 +522,8 @@ TNorvanePendingSave TNorvaneActData::UpdateCalculatedSQL(db::Query& q, bool doEx
     if (!row->GetIsDeleted() && row->GetStatisticsValid()) rows.push_back({id, row});
   }
   if (rows.empty()) return {};
-  categories = TNorvaneWriteLogCategories{NWLC_SCHEDULE};
-  return WriteRows(q, doExecute, Text(kUpdateCalculated, GetDialect()), calculatedParams_, rows,
-                   "Update calculated Activities ID:", TNorvaneChangeMarksOnWrite::Served);
+  return UpdateChangedOfSQL(q, doExecute, calculatedParams_, rows, categories,
+                            TNorvaneWriteLogCategories{NWLC_SCHEDULE});
 }
 
 std::string TNorvaneActData::GetExportUserDataSQL(int32_t user) const {

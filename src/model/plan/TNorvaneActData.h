@@ -49,8 +49,9 @@ class TNorvaneActData final : public TNorvanePlanTableData<TNorvaneActItem>,
   // has no project condition and reads every main-plan activity.
   int32_t ReadProjectData(db::Query& q, int32_t prjId) override;
 
-  // Writes the scheduler's columns of every row that is not deleted and has StatisticsValid;
-  // categories := {NWLC_SCHEDULE} when there is one. Change marks are left alone.
+  // Writes, of every row that is not deleted and has StatisticsValid, the scheduler's columns that
+  // differ from what the row was read with (TNorvaneTableData::UpdateChangedOfSQL);
+  // categories := {NWLC_SCHEDULE} when one is written.
   TNorvanePendingSave UpdateCalculatedSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) override;
 
   // Developer, project name, activity name, description, status and expected finish of every

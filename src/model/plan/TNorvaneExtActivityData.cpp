@@ -231,14 +231,8 @@ TNorvanePendingSave TNorvaneExtActivityData::UpdateCalculatedSQL(db::Query& q, b
     if (!row->GetIsDeleted() && row->GetStatisticsValid()) rows.push_back({id, row});
   }
   if (rows.empty()) return {};
-  categories = TNorvaneWriteLogCategories{NWLC_SCHEDULE};
-  static const std::string kSql =
-      "UPDATE quillon.ExtActivity SET  TimeLeft_Exp = :P0,  TimeLeft_P25 = :P1,  TimeLeft_P75 = :P2,  "
-      "TimeLeft_P10 = :P3,  TimeLeft_P90 = :P4,  DateDone_Exp = :P5,  DateDone_P25 = :P6,  DateDone_P50 = :P7,  "
-      "DateDone_P75 = :P8,  DateDone_P10 = :P9,  DateDone_P90 = :P10, StatisticsValid = :P11,  StartDate = :P12,  "
-      "Ready = :P13,  ReadyDate = :P14  WHERE ExtActId = :P15;";
-  return WriteRows(q, doExecute, InDialect(kSql), calculatedParams_, rows, "Update calculated ExtActivity ID:",
-                   TNorvaneChangeMarksOnWrite::Served);
+  return UpdateChangedOfSQL(q, doExecute, calculatedParams_, rows, categories,
+                            TNorvaneWriteLogCategories{NWLC_SCHEDULE});
 }
 
 std::string TNorvaneExtActivityData::GetExportUserDataSQL(int32_t user) const {

@@ -42,9 +42,10 @@ class TNorvaneExtActivityData final : public TNorvanePlanTableData<TNorvaneExtAc
   // nothing in the full edition. Raises db::DatabaseError.
   void ShiftTime(db::Query& q, int32_t days) override;
 
-  // Writes the scheduler's results, StatisticsValid, StartDate, Ready and ReadyDate of every row
-  // not marked deleted whose StatisticsValid is set; categories := {NWLC_SCHEDULE}. Change marks
-  // stay.
+  // Writes, of the scheduler's results, StatisticsValid, StartDate, Ready and ReadyDate, those that
+  // differ from what the row was read with, of every row not marked deleted whose StatisticsValid
+  // is set (TNorvaneTableData::UpdateChangedOfSQL); categories := {NWLC_SCHEDULE} when one is
+  // written.
   TNorvanePendingSave UpdateCalculatedSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) override;
 
   int32_t ReadProjectData(db::Query& q, int32_t prjId) override;

@@ -260,13 +260,8 @@ TNorvanePendingSave TNorvaneMilestonesData::UpdateCalculatedSQL(db::Query& q, bo
     if (!row->GetIsDeleted()) rows.push_back({id, row});
   }
   if (rows.empty()) return {};
-  categories = TNorvaneWriteLogCategories{NWLC_SCHEDULE};
-  static const std::string kSql =
-      "UPDATE quillon.Milestones SET  MilestoneReached = :P0,  DateDone_Exp = :P1,  DateDone_P25 = :P2,  "
-      "DateDone_P50 = :P3,  DateDone_P75 = :P4,  DateDone_P10 = :P5,  DateDone_P90 = :P6,  "
-      "DeadlineProbability = :P7, Scheduled = :P8 WHERE MilestoneID = :P9;";
-  return WriteRows(q, doExecute, InDialect(kSql), calculatedParams_, rows, "Update calculated Milestones ID:",
-                   TNorvaneChangeMarksOnWrite::Served);
+  return UpdateChangedOfSQL(q, doExecute, calculatedParams_, rows, categories,
+                            TNorvaneWriteLogCategories{NWLC_SCHEDULE});
 }
 
 TNorvanePendingSave TNorvaneMilestonesData::UpdatePrioSQL(db::Query& q, bool doExecute) {

@@ -43,8 +43,9 @@ class TNorvaneMilestonesData final : public TNorvanePlanTableData<TNorvaneMilest
   // nothing in the full edition. Raises db::DatabaseError.
   void ShiftTime(db::Query& q, int32_t days) override;
 
-  // Writes MilestoneReached, the six DateDone values, DeadlineProbability and Scheduled of every
-  // row not marked deleted, changed or not; categories := {NWLC_SCHEDULE}. Change marks stay.
+  // Writes, of MilestoneReached, the six DateDone values, DeadlineProbability and Scheduled, those
+  // that differ from what the row was read with, of every row not marked deleted
+  // (TNorvaneTableData::UpdateChangedOfSQL); categories := {NWLC_SCHEDULE} when one is written.
   TNorvanePendingSave UpdateCalculatedSQL(db::Query& q, bool doExecute, TNorvaneWriteLogCategories& categories) override;
 
   int32_t ReadProjectData(db::Query& q, int32_t prjId) override;

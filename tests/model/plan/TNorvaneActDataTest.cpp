@@ -103,11 +103,6 @@ constexpr std::string_view kUpdateDataText =
     " DateDone_P10 = :P26,  DateDone_P90 = :P27, Billable = :P28  WHERE ActId = :29;";
 constexpr std::string_view kUpdatePositionText =
     "UPDATE quillon.Activities SET PositionX = :P0,  PositionY = :P1  WHERE ActId = :P2;";
-constexpr std::string_view kUpdateCalculatedText =
-    "UPDATE quillon.Activities SET  StatisticsValid = :P0,  TimeLeft_P25 = :P1,  TimeLeft_P75 = :P2, "
-    " TimeLeft_P10 = :P3,  TimeLeft_P90 = :P4,  DateDone_P25 = :P5,  DateDone_P50 = :P6, "
-    " DateDone_P75 = :P7,  DateDone_P10 = :P8,  DateDone_P90 = :P9,  DateDone_Exp = :P10, "
-    "TimeLeft_Exp = :P11, Sheduled     = :P12 WHERE ActId = :P13;";
 constexpr std::string_view kExportHeadText =
     "SELECT developerid, prjname, actname, Activities.description, status, "
     "datedone_exp FROM quillon.Activities   LEFT JOIN quillon.projects on projects.prjid = "
@@ -634,11 +629,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ActUpdateChoiceTest,
                                   (std::get<0>(info.param) == db::Dialect::PostgreSQL ? "PostgreSQL" : "SQLite");
                          });
 
-TEST_P(ActTableTest, CalculatedSaveWritesTheSchedulersColumnsOfValidRowsAndKeepsMarksOfRowsWithMoreToSave) {
+TEST_P(ActTableTest, CalculatedSaveWritesTheSchedulersChangedColumnsOfValidRowsAndKeepsMarksOfRowsWithMoreToSave) {
   const auto valid = t_->NewAct("Valid");
   const auto edited = t_->NewAct("Edited");
   const auto renamed = t_->NewAct("Renamed");
   const auto deleted = t_->NewAct("Deleted");
+  const auto unchanged = t_->NewAct("Unchanged");
   t_->Save(t_->Acts());
   const auto table = t_->OtherActs();
   table->ReadData(t_->Pooled());
@@ -646,6 +642,10 @@ TEST_P(ActTableTest, CalculatedSaveWritesTheSchedulersColumnsOfValidRowsAndKeeps
   const auto e = table->FindAct(edited->GetActId());
   const auto r = table->FindAct(renamed->GetActId());
   table->FindAct(deleted->GetActId())->SetIsDeleted(true);
+  ASSERT_TRUE(table->FindAct(unchanged->GetActId())->GetStatisticsValid());
+  // Another workstation's run, after this copy was read: columns this one does not change keep it.
+  const std::string others = Id(valid->GetActId()) + ", " + Id(renamed->GetActId()) + ", " + Id(unchanged->GetActId());
+  t_->Db().Exec("UPDATE " + t_->P() + "Activities SET TimeLeft_P90 = 7 WHERE ActId IN (" + others + ");");
 
   const TDateTime finish = EncodeDateTime({2024, 6, 3, 12, 0, 0, 0});
   v->SetDateDone_P50(finish);
@@ -660,8 +660,11 @@ TEST_P(ActTableTest, CalculatedSaveWritesTheSchedulersColumnsOfValidRowsAndKeeps
   TNorvaneWriteLogCategories categories{NWLC_WORK};
   ASSERT_TRUE(table->UpdateCalculatedSQL(q, true, categories).IsEmpty());
   EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_SCHEDULE});
-  EXPECT_EQ(q.SQL(), ActInDialect(kUpdateCalculatedText, GetParam()));
-  EXPECT_EQ(q.ArraySize(), 2u);
+  // Two sets of changed columns, two statements; the one left in q is the scheduled row's.
+  EXPECT_EQ(q.SQL(), ActInDialect("UPDATE quillon.Activities SET Sheduled = :P11, TimeLeft_P10 = :P21, "
+                                  "DateDone_P50 = :P24 WHERE ActId = :31;",
+                                  GetParam()));
+  EXPECT_EQ(q.ArraySize(), 1u);
   EXPECT_FALSE(v->GetIsUpdated()) << "only the scheduler's columns changed: nothing is left to save";
   EXPECT_TRUE(e->GetIsUpdated()) << "not written";
   EXPECT_TRUE(r->GetIsUpdated()) << "the rename is still to be saved";
@@ -675,6 +678,8 @@ TEST_P(ActTableTest, CalculatedSaveWritesTheSchedulersColumnsOfValidRowsAndKeeps
       << "the edited row is not written";
   EXPECT_EQ(t_->CountActs("ActId = " + Id(renamed->GetActId()) + " AND TimeLeft_P10 = 4 AND ActName = 'Renamed'"), 1)
       << "the scheduler's column is written, the rename is not";
+  EXPECT_EQ(t_->CountActs("ActId IN (" + others + ") AND TimeLeft_P90 = 7"), 3)
+      << "neither a changed row's other columns nor an unchanged row are written from the old copy";
 
   // The next save writes the rename alone: the written columns count as stored.
   db::Query next(t_->Db().Connect());

@@ -17,11 +17,6 @@ namespace {
 
 // --- The statements of the full edition, as the table's contract states them ---
 
-const std::string kCalculatedUpdate =
-    "UPDATE quillon.ExtActivity SET  TimeLeft_Exp = :P0,  TimeLeft_P25 = :P1,  TimeLeft_P75 = :P2,  "
-    "TimeLeft_P10 = :P3,  TimeLeft_P90 = :P4,  DateDone_Exp = :P5,  DateDone_P25 = :P6,  DateDone_P50 "
-    "= :P7,  DateDone_P75 = :P8,  DateDone_P10 = :P9,  DateDone_P90 = :P10, StatisticsValid = :P11, "
-    " StartDate = :P12,  Ready = :P13,  ReadyDate = :P14  WHERE ExtActId = :P15;";
 const std::string kScenarioUpsert =
     "INSERT INTO quillon.ExtActivity ( PrjId, ParentId,  ScenarioId,  ReplacesId,  ActManager,  ActName, "
     " Description,  TimeEst_Type,  TimeEst_P1,  TimeEst_P2,  TimeEst_P3,  TimeLeft_Exp,  TimeLeft_P25, "
@@ -207,24 +202,28 @@ TEST_P(ExtActivityDbTest, ReadsGiveLineFeedsAndMakeEveryRowValidForTheCalculated
   auto a = New(project, "a");
   auto b = New(project, "b");
   auto gone = New(project, "gone");
+  auto unchanged = New(project, "unchanged");
   Save(E(), Pooled());
   ASSERT_TRUE(E().DeleteItem(gone, &t_->Db().MainQuery()));
   db::Query update(t_->Db().Connect());
   update.SetSQL("UPDATE " + t_->P() + "ExtActivity SET Description = :P0;");
   update.SetParam(0, db::Value(std::string("x\u2029y\u2028z")));
   update.Execute();
-  EXPECT_EQ(E().ReadData(Pooled()), 2);
+  EXPECT_EQ(E().ReadData(Pooled()), 3);
   EXPECT_EQ(a->GetDescription(), "x\ny\nz");
   EXPECT_TRUE(gone->GetIsDeleted());
 
-  // After a read every row is valid; a changed estimate takes one out of the calculated save.
+  // After a read every row is valid; a changed estimate takes one out of the calculated save. Of a
+  // valid row only the calculated columns changed here are written: another workstation's run,
+  // stored after this read, keeps the others, also on a valid row that changed nothing.
+  t_->Db().Exec("UPDATE " + t_->P() + "ExtActivity SET TimeLeft_P90 = 7;");
   b->SetTimeEst_P1(1);
   a->SetTimeLeft_Exp(3.5);
   a->SetExtActName("pending");
   db::Query q(t_->Db().Connect());
   TNorvaneWriteLogCategories categories;
   const TNorvanePendingSave pending = E().UpdateCalculatedSQL(q, false, categories);
-  EXPECT_EQ(q.SQL(), InDialect(GetParam(), kCalculatedUpdate));
+  EXPECT_EQ(q.SQL(), InDialect(GetParam(), "UPDATE quillon.ExtActivity SET TimeLeft_Exp = :P11 WHERE ExtActId = :P28;"));
   EXPECT_EQ(q.ArraySize(), 1u);
   EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_SCHEDULE});
   q.Execute();
@@ -232,9 +231,12 @@ TEST_P(ExtActivityDbTest, ReadsGiveLineFeedsAndMakeEveryRowValidForTheCalculated
   EXPECT_TRUE(a->GetIsUpdated()) << "the calculated save leaves the marks alone";
   EXPECT_EQ(Count("TimeLeft_Exp = 3.5"), 1);
   EXPECT_EQ(Count("ActName = 'pending'"), 0);
+  EXPECT_EQ(Count("TimeLeft_P90 = 7"), 3) << "nothing else is written from the old copy";
+  EXPECT_TRUE(unchanged->GetStatisticsValid());
 
   b->SetStatisticsValid(false);
   a->SetStatisticsValid(false);
+  unchanged->SetStatisticsValid(false);
   TNorvaneWriteLogCategories untouched{NWLC_WORK};
   db::Query empty(t_->Db().Connect());
   EXPECT_TRUE(E().UpdateCalculatedSQL(empty, true, untouched).IsEmpty());

@@ -19,10 +19,6 @@ namespace {
 
 // --- The statements of the full edition, as the table's contract states them ---
 
-const std::string kMsCalculatedUpdate =
-    "UPDATE quillon.Milestones SET  MilestoneReached = :P0,  DateDone_Exp = :P1,  DateDone_P25 = :P2, "
-    " DateDone_P50 = :P3,  DateDone_P75 = :P4,  DateDone_P10 = :P5,  DateDone_P90 = :P6,  DeadlineProbability "
-    "= :P7, Scheduled = :P8 WHERE MilestoneID = :P9;";
 const std::string kPrioUpdate = "UPDATE quillon.Milestones SET  Priority = :P0  WHERE MilestoneID = :P1;";
 const std::string kMsScenarioUpsert =
     "INSERT INTO quillon.Milestones ( PrjId, ParentId,  TempId,  MilstoneName,  Description,  Priopoint, "
@@ -214,31 +210,38 @@ TEST_P(MilestonesDbTest, ANullTimeStampReadsAsZeroAndLineSeparatorsAsLineFeeds) 
   EXPECT_EQ(row->GetDescription(), "a\nb\nc");
 }
 
-TEST_P(MilestonesDbTest, CalculatedSaveWritesEveryLiveRowAndKeepsPendingEdits) {
+TEST_P(MilestonesDbTest, CalculatedSaveWritesTheChangedColumnsOfLiveRowsAndKeepsPendingEdits) {
   const auto project = t_->NewProject();
   auto edited = M().NewItem(project, "edited", nullptr, 0);
   auto plain = M().NewItem(project, "plain", nullptr, 0);
   auto gone = M().NewItem(project, "gone", nullptr, 0);
+  auto unchanged = M().NewItem(project, "unchanged", nullptr, 0);
   Save(M(), Pooled());
   ASSERT_TRUE(M().DeleteItem(gone, &t_->Db().MainQuery()));
+  // Another workstation's run stored after this one's copy was written.
+  t_->Db().Exec("UPDATE " + t_->P() + "Milestones SET DeadlineProbability = 0.75, Scheduled = TRUE;");
   for (const auto& row : {edited, plain}) {
     row->SetMilestoneReached(true);
     row->SetDateDone_P90(EncodeDate(2025, 1, 31));
     row->SetDeadlineProbability(0.25f);
-    row->SetScheduled(true);
   }
   edited->SetMilestoneName("pending edit");
 
   db::Query q(t_->Db().Connect());
   TNorvaneWriteLogCategories categories{NWLC_STRUCTURAL};
   const TNorvanePendingSave pending = M().UpdateCalculatedSQL(q, false, categories);
-  EXPECT_EQ(q.SQL(), InDialect(GetParam(), kMsCalculatedUpdate));
-  EXPECT_EQ(q.ArraySize(), 2u) << "changed or not, deleted rows excluded";
+  EXPECT_EQ(q.SQL(), InDialect(GetParam(), "UPDATE quillon.Milestones SET MilestoneReached = :P14, DateDone_P90 = "
+                                            ":P20, DeadlineProbability = :P23 WHERE MilestoneID = :P27;"));
+  EXPECT_EQ(q.ArraySize(), 2u) << "the changed rows: neither the unchanged nor the deleted one";
   EXPECT_EQ(categories, TNorvaneWriteLogCategories{NWLC_SCHEDULE});
   q.Execute();
   pending.Confirm();
   EXPECT_TRUE(edited->GetIsUpdated()) << "the name is still to be saved";
-  EXPECT_EQ(Count("MilestoneReached AND Scheduled AND DeadlineProbability = 0.25"), 2);
+  EXPECT_EQ(Count("MilestoneReached AND Scheduled AND DeadlineProbability = 0.25"), 2)
+      << "the scheduled flag not changed here keeps the other workstation's value";
+  EXPECT_EQ(Count("MilestoneId = " + std::to_string(unchanged->GetMilestoneId()) +
+                  " AND Scheduled AND DeadlineProbability = 0.75"),
+            1);
   EXPECT_EQ(Count("MilstoneName = 'pending edit'"), 0);
   Save(M(), Pooled());
   EXPECT_EQ(Count("MilstoneName = 'pending edit'"), 1);

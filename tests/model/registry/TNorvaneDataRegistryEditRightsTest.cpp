@@ -296,14 +296,15 @@ TEST_F(EditRightsTest, TheProgramsOwnSavesOnAUsersLoginStillWork) {
   EXPECT_EQ(Text("SELECT TimeEst_P2 FROM quillon.Activities WHERE ActId = 3;"), "6");
   EXPECT_EQ(Text("SELECT ModelView_Zoom FROM quillon.Projects WHERE PrjId = 2;"), "1.5");
 
-  // A scheduler run's results over every project.
+  // A scheduler run's results over every project: the rows differ in which columns changed (the
+  // added row's StatisticsValid too), so the store takes more than one statement.
   for (const auto& act : r.GetActList()) {
     act->SetStatisticsValid(true);
     act->SetDateDone_P50(47000);
   }
   ASSERT_TRUE(r.SaveCalculatedValues(false));
   cleo.WaitForBackgroundWork();
-  EXPECT_EQ(Text("SELECT count(*) FROM quillon.Activities WHERE StatisticsValid;"), "4");
+  EXPECT_EQ(Text("SELECT count(*) FROM quillon.Activities WHERE DateDone_P50 = '2028-09-04';"), "4");
 
   // Mia's project is not hers to rename: the save is refused, and the name is taken back.
   other->SetPrjName("Taken");

@@ -171,6 +171,19 @@ const std::vector<TwoWorkstationsCase>& Cases() {
         {"act0.finishP50", "46000"},
         {"act1.finishP50", "46001"},
         {"act2.finishP50", "46002"}}},
+      {"ARecomputedRemainingTimeKeepsTheOtherWorkstationsSchedulerRun",
+       nullptr,
+       [](TNorvaneDataRegistry& r, const Plan& p) { RunSchedulerAndStore(r, p); },
+       [](TNorvaneDataRegistry& r, const Plan& p) {
+         // As after a status update: the project's remaining times computed again here and stored,
+         // on a copy read before the other workstation's run.
+         for (size_t i = 0; i < p.ActIds.size(); ++i) Act(r, p, i)->SetStatisticsValid(true);
+         Act(r, p, 1)->SetTimeLeft_P25(4);
+         ASSERT_TRUE(r.SaveCalculatedValues(false));
+       },
+       {{"act0.finishP50", "46000"},
+        {"act1.finishP50", "46001"},
+        {"act2.finishP50", "46002"}}},
       {"APlainEditWritesOnlyItsRowAndColumns",
        nullptr,
        [](TNorvaneDataRegistry& r, const Plan& p) {
