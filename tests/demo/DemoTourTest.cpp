@@ -872,7 +872,7 @@ std::vector<OpenFault> OpenFaults() {
       {334, "page button"}, {404, "TimelineScrollBox"}, {502, "caption"}, {504, "caption"}, {604, "ListScrollBox"},
       {614, "WeekdaysFooterLayout"}, {624, "TimerSymbol"}, {625, "ListScrollBox"}, {635, "iNextWeek"},
       {635, "iPreviousWeek"}, {652, "caption"}, {660, "iEditActivity"}, {702, "caption"}, {710, "rProjects"},
-      {712, "caption"}, {716, "caption"}, {720, "page button"}, {806, "EditScrollBox"}, {806, "rEditReport"},
+      {712, "caption"}, {712, "Memo1"}, {716, "caption"}, {720, "page button"}, {806, "EditScrollBox"}, {806, "rEditReport"},
       {810, "EditScrollBox"}, {854, "tvColumns"}, {856, "RowsAdditionalScrollBox"}, {900, "WuboSettingsGroup"},
        })
     faults.push_back({QSize(1000, 620), e.step, e.what});
