@@ -682,6 +682,9 @@ TEST_P(CommitQuestionInMainWindow, CountsItsNotesInGoodGrammarAndShowsTheRowsWho
 
     // The activity picker of the first row: below the row, its search field over the activity cell.
     auto* row = population->ListElements().front();
+    // The cell takes a click only inside itself: wait until the row has its laid-out width.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->ActElement->isVisible() && row->ActElement->width() > 40; }, 10000))
+        << row->ActElement->width();
     QTest::mouseClick(row->ActElement, Qt::LeftButton, {}, QPoint(20, row->ActElement->height() / 2));
     TQuillonFindActivityDialogFrame* picker = population->FindActivityDialogFrame();
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible(); }, 10000));
